@@ -30,7 +30,12 @@ struct Odblokowanie {
 bool zapiszDomyslne(ZbiorRekordow& z, long rekord, int rok)
 {
     z.wybierz();
-    if (!z.idzDo(rekord) || !z.zablokujRekord()) {
+    if (!z.idzDo(rekord)) {
+        NIEPOWODZENIE("Nie można zapisać parametrów roku " + std::to_string(rok) +
+                      ": tabela ROK nie ma już jego wiersza.");
+        return false;
+    }
+    if (!z.zablokujRekord()) {
         NIEPOWODZENIE(OknoEdycji::TEKST_BLOKADY);
         return false;
     }
@@ -157,8 +162,15 @@ bool EdycjaRoku::otworz(std::optional<int> rok, bool bezOkna)
     if (PULAZBIOROW().obszar(obszar) == nullptr)
         throw BladWykonania("EdycjaRoku:otworz wymaga otwartej tabeli ROK w bieżącym obszarze roboczym.");
     auto zbior = std::make_shared<ZbiorObszaru>(obszar);
-    if (!zbior->dopiszRekord()) {
-        NIEPOWODZENIE(TEKST_BLOKADY);
+    // Only a lock held elsewhere is "edited on another workstation"; a write the system
+    // refuses (a full disk) says why.
+    try {
+        if (!zbior->dopiszRekord()) {
+            NIEPOWODZENIE(TEKST_BLOKADY);
+            return false;
+        }
+    } catch (const BladWykonania& blad) {
+        NIEPOWODZENIE(blad.tekst());
         return false;
     }
     const long rekord = zbior->numerRekordu();

@@ -1,4 +1,5 @@
 #include "Indeksowanie.h"
+#include "NowyRok.h"
 #include "UsunRok.h"
 
 #include "PrzenoszenieKont.h"
@@ -169,9 +170,10 @@ void Indeksowanie::Start(bool lPelne)
         TestowaniePolaczenia();
         // A failed connection has ended the program: nothing more is done on the data.
         if (trwaZakonczenie()) return;
-        // A year deletion the program did not live to finish is finished before the years are used;
-        // so is a move of the booking accounts after a change of the lump-sum rates.
+        // A year deletion or roll-over the program did not live to finish is finished before the
+        // years are used; so is a move of the booking accounts after a change of the lump-sum rates.
         UsunRok::dokonczPrzerwaneUsuwanie();
+        NowyRok::dokonczPrzerwaneTworzenie();
         try {
             PrzenoszenieKont::dokonczPrzerwane();
         } catch (const std::exception& blad) {

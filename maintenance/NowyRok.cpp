@@ -3,17 +3,23 @@
 
 #include "OpisBledu.h"
 
+#include "Diagnostyka.h"
 #include "EdycjaStawekRyczaltu.h"
 #include "Firma.h"
 #include "Indeksowanie.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "Opcje.h"
+#include "Pliki.h"
+#include "PolaczenieSql.h"
 #include "PrzeniesienieDanychFirmy.h"
 #include "PrzeniesienieWspolnikow.h"
 #include "RejestrKlas.h"
+#include "RokNaSerwerze.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
+#include "SilnikXql.h"
+#include "SqlManager.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
 #include "WarstwaBazy.h"
@@ -30,6 +36,25 @@ namespace jx {
 
 namespace {
 
+// Counts the failures told while it stands and passes every message on: a step that told its
+// own failure is not told again by the roll-over.
+class LicznikNiepowodzen : public Rozmowca {
+public:
+    LicznikNiepowodzen() : dalej_(rozmowca()) { ustawRozmowce(this); }
+    ~LicznikNiepowodzen() override { ustawRozmowce(&dalej_); }
+    LicznikNiepowodzen(const LicznikNiepowodzen&) = delete;
+    LicznikNiepowodzen& operator=(const LicznikNiepowodzen&) = delete;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        if (k.rodzaj == RodzajKomunikatu::Niepowodzenie || k.rodzaj == RodzajKomunikatu::BladKrytyczny) ++ile;
+        return dalej_.pokaz(k);
+    }
+    int ile = 0;
+
+private:
+    Rozmowca& dalej_;
+};
+
 using Z = ZmiennePubliczne;
 namespace fs = std::filesystem;
 namespace P = PrzeniesienieDanychFirmy;
@@ -38,6 +63,17 @@ NowyRok::OtwarcieEdytoraFirmy& edytorFirmy()
 {
     static NowyRok::OtwarcieEdytoraFirmy e;
     return e;
+}
+
+NowyRok::PunktKontrolny& punktKontrolny()
+{
+    static NowyRok::PunktKontrolny p;
+    return p;
+}
+
+void punkt(const std::string& krok)
+{
+    if (const auto& p = punktKontrolny()) p(krok);
 }
 
 // The roll-over's network section, left when the roll-over ends, on every path.
@@ -92,6 +128,13 @@ private:
     bool zostaw_ = false;
 };
 
+std::string bezKropki(std::string t)
+{
+    while (!t.empty() && (t.back() == '.' || t.back() == ' '))
+        t.pop_back();
+    return t;
+}
+
 bool wFolderze(const fs::path& plik, const fs::path& folder)
 {
     std::error_code e;
@@ -119,46 +162,102 @@ void zamknijTabeleFolderu(const fs::path& folder)
     TabelaDbf::zamknijNieuzywane();
 }
 
+// The file that goes with a year being built while the server may hold its rows: a folder
+// "<year>.nowy" holding it is a roll-over that committed (or may have committed) the year's rows
+// and did not live to give the folder its name; a year's folder holding it is one that got its
+// name and is whole.
+constexpr const char* ZNACZNIK = "TWORZENIE ROKU.TXT";
+
+std::string zapiszZnacznik(const fs::path& folder, int rok)
+{
+    return RokNaSerwerze::zapiszZnacznik(folder / ZNACZNIK,
+                                         "Rok " + std::to_string(rok) +
+                                             " jest tworzony. Jeżeli program zostanie przerwany, zanim folder roku "
+                                             "otrzyma swoją nazwę, dane tego roku zostaną usunięte z serwera SQL przy "
+                                             "następnym uruchomieniu programu.",
+                                         RokNaSerwerze::znacznikFirmy(rok));
+}
+
+void usunZnacznik(const fs::path& folder)
+{
+    std::error_code e;
+    fs::remove(folder / ZNACZNIK, e);
+}
+
+// The company's rows of the year deleted from the server in one committed transaction; "" when
+// done, else the reason.
+std::string usunWierszeRoku(int rok)
+{
+    if (std::string blad = RokNaSerwerze::polacz(); !blad.empty()) return blad;
+    try {
+        TransakcjaSql transakcja;
+        RokNaSerwerze::usunWiersze(rok);
+        transakcja.zatwierdz();
+        return {};
+    } catch (const std::exception& e) {
+        return trescBledu(e);
+    }
+}
+
 // The new year's folder. It is built in a folder beside the years whose name is no year
 // ("<year>.nowy"), and renamed into place once its data is whole, so a roll-over stopped at
 // any point (an error, or the program killed) never leaves a year folder that looks real.
-// Unless the year was finished, the folder is removed with everything in it and the lazy
-// table registrations made in it are dropped, so no later open makes it again.
+// Tables kept on the SQL server are built as files there too; their rows go to the server in
+// one transaction before the rename, with a marker in the folder that makes them the build's
+// until the folder has its name. Unless the year was finished, the rows are deleted, the folder
+// removed with everything in it and the lazy table registrations made in it dropped.
 class FolderRoku {
 public:
-    FolderRoku(const std::string& budowany, const std::string& docelowy)
-        : budowany_(sciezkaZ(budowany)), docelowy_(sciezkaZ(docelowy)), tekstBudowanego_(budowany)
+    FolderRoku(const std::string& budowany, const std::string& docelowy, int rok)
+        : budowany_(sciezkaZ(budowany).parent_path()), docelowy_(sciezkaZ(docelowy).parent_path()),
+          tekstBudowanego_(budowany), rok_(rok)
     {
         std::error_code e;
-        // What a roll-over of this year that was stopped half-way left goes first.
+        // What a roll-over of this year that was stopped half-way left goes first (the server
+        // holds none of its rows: they were looked for before).
         fs::remove_all(budowany_, e);
         fs::create_directories(budowany_, e);
         const std::error_code utworzenie = e;
-        if (!fs::is_directory(budowany_, e))
+        if (!fs::is_directory(fs::symlink_status(budowany_, e)))
             throw BladNowegoRoku("nie udało się utworzyć folderu " + budowany_.string() +
                                  (utworzenie ? ": " + opisBleduSystemu(utworzenie) : std::string()));
     }
     ~FolderRoku()
     {
-        if (gotowy_) return;
-        porzucLeniweWFolderze(tekstBudowanego_);
-        std::error_code e;
-        if (przeniesiony_) {
-            // Out of sight whole first, then removed.
-            zamknijTabeleFolderu(docelowy_);
-            fs::rename(docelowy_, budowany_, e);
-            if (e) {
-                fs::remove_all(docelowy_, e);
-                return;
-            }
+        try {
+            porzuc();
+        } catch (...) {
+            // The caller tells what failed; what stays is finished by the next start.
         }
-        zamknijTabeleFolderu(budowany_);
-        fs::remove_all(budowany_, e);
     }
     FolderRoku(const FolderRoku&) = delete;
     FolderRoku& operator=(const FolderRoku&) = delete;
 
-    // The data is whole: the folder takes the year's name.
+    // The rows of the tables kept on the server, from the files built here, as the year's rows
+    // in one transaction. The marker is written first: from then on the server's rows of the
+    // year may be this build's, and they go with it when it is abandoned.
+    void przeslijNaSerwer()
+    {
+        if (RokNaSerwerze::tabele().empty()) return;
+        if (std::string blad = RokNaSerwerze::polacz(); !blad.empty())
+            throw BladNowegoRoku("nie udało się przesłać danych roku na serwer SQL: " + bezKropki(blad));
+        zamknijTabeleFolderu(budowany_);
+        if (std::string blad = zapiszZnacznik(budowany_, rok_); !blad.empty())
+            throw BladNowegoRoku("nie udało się zapisać pliku " + (budowany_ / ZNACZNIK).string() + ": " + blad);
+        naSerwerze_ = true;
+        punkt("znacznik");
+        try {
+            TransakcjaSql transakcja;
+            RokNaSerwerze::zapiszWiersze(budowany_, rok_);
+            punkt("wiersze na serwerze");
+            transakcja.zatwierdz();
+        } catch (const std::exception& e) {
+            throw BladNowegoRoku("nie udało się przesłać danych roku na serwer SQL: " + bezKropki(trescBledu(e)));
+        }
+        punkt("zatwierdzone");
+    }
+
+    // The data is whole: the folder takes the year's name, and its rows are no longer the build's.
     void przenies()
     {
         zamknijTabeleFolderu(budowany_);
@@ -175,28 +274,64 @@ public:
             throw BladNowegoRoku("nie udało się przenieść folderu " + budowany_.string() +
                                  " na miejsce roku: " + opisBleduSystemu(e));
         przeniesiony_ = true;
+        punkt("przeniesiony");
+        if (naSerwerze_) {
+            usunZnacznik(docelowy_);
+            punkt("bez znacznika");
+        }
     }
     void gotowe() { gotowy_ = true; }
+
+    // Takes the half-made year back: the folder out of sight, the server's rows of the year
+    // deleted, then the folder removed. "" when nothing stays, else what stays, for the user.
+    std::string porzuc()
+    {
+        if (gotowy_) return {};
+        gotowy_ = true;
+        porzucLeniweWFolderze(tekstBudowanego_);
+        std::error_code e;
+        fs::path folder = budowany_;
+        if (przeniesiony_) {
+            // Out of sight whole first, its marker back in it while the rows are on the server.
+            if (naSerwerze_) zapiszZnacznik(docelowy_, rok_);
+            zamknijTabeleFolderu(docelowy_);
+            fs::rename(docelowy_, budowany_, e);
+            if (e) folder = docelowy_;
+        }
+        zamknijTabeleFolderu(folder);
+        if (naSerwerze_) {
+            punkt("porzucenie");
+            if (const std::string blad = usunWierszeRoku(rok_); !blad.empty())
+                return "Dane tego roku pozostały na serwerze SQL (" + bezKropki(blad) + ") wraz z folderem " +
+                       folder.string() + ". Zostaną usunięte przy następnym uruchomieniu programu.";
+        }
+        fs::remove_all(folder, e);
+        return {};
+    }
 
 private:
     fs::path budowany_;
     fs::path docelowy_;
     std::string tekstBudowanego_;
+    int rok_;
+    bool naSerwerze_ = false; // the server's rows of the year may be this build's
     bool przeniesiony_ = false;
     bool gotowy_ = false;
 };
 
-// A table kept on the SQL server: the manager brings files and server in step (true, and
-// the table's name in an array). An explicit false is a failed transfer.
-void menedzerSql(const std::string& metoda, const std::string& tabela)
+// A table kept on the SQL server: the manager brings its files up to date from the server
+// (true, and the table's name in an array). An explicit false is a failed transfer, told with
+// the manager's reason when it gives one.
+void pobierzZSerwera(const std::string& tabela)
 {
     const Wartosc menedzer = Z::pobierz("oSqlManager");
     if (!menedzer.jestObiektem()) return;
     const Wartosc argumenty[] = {Wartosc(true), Wartosc(Tablica{Wartosc(tabela)})};
-    const Wartosc wynik = menedzer.obiekt()->wyslij(metoda, argumenty);
-    if (wynik.jestLogiczna() && !wynik.logiczna())
-        throw BladNowegoRoku(metoda == "updateDBF" ? "nie udało się pobrać tabeli " + tabela + " z serwera SQL"
-                                                   : "nie udało się przesłać tabeli " + tabela + " na serwer SQL");
+    const Wartosc wynik = menedzer.obiekt()->wyslij("updateDBF", argumenty);
+    if (!wynik.jestLogiczna() || wynik.logiczna()) return;
+    const auto* sql = dynamic_cast<const SqlManager*>(menedzer.obiekt().get());
+    throw BladNowegoRoku("nie udało się pobrać tabeli " + tabela + " z serwera SQL" +
+                         (sql && !sql->ostatniBlad.empty() ? " (" + bezKropki(sql->ostatniBlad) + ")" : std::string()));
 }
 
 std::string rozszerzenieDanych()
@@ -213,8 +348,11 @@ void kopiujPlik(const std::string& folderBazowy, const std::string& folderNowy, 
 {
     const fs::path zrodlo = znajdzPlikBezWielkosciLiter(sciezkaZ(folderBazowy), nazwa);
     if (zrodlo.empty()) return;
-    if (!warstwaBazy().COPYFILE(zrodlo.string(), folderNowy + nazwa, true))
-        throw BladNowegoRoku("nie udało się skopiować pliku " + nazwa + " z roku " + std::to_string(rokBazowy));
+    std::string powod;
+    if (!warstwaBazy().COPYFILE(zrodlo.string(), folderNowy + nazwa, true, powod))
+        throw BladNowegoRoku("nie udało się skopiować pliku " + nazwa + " z roku " + std::to_string(rokBazowy) +
+                             (powod.empty() ? std::string() : ": " + powod));
+    punkt("kopia " + nazwa);
 }
 
 // The data file and the memo file of a table of the base year.
@@ -243,8 +381,10 @@ void utworzTabeleRoku(const std::string& folder)
         std::error_code e;
         if (!utworzona && !fs::is_regular_file(plikTabeli(sciezkaZ(sciezka + "." + rozszerzenieDanych())), e))
             throw BladNowegoRoku("nie udało się utworzyć tabeli " + t.nazwa);
+        punkt("tabela " + t.nazwa);
     }
     P::przygotujInwentaryzacje();
+    punkt("spis z natury");
 }
 
 // The base year's company, sub-register, account and partner tables, the carry-overs and
@@ -256,42 +396,38 @@ void utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std:
 
     auto& w = warstwaBazy();
     // The files are brought up to date from the server before they are copied, so no stale
-    // row reaches the new year; the partners' too.
+    // row reaches the new year; the partners' too. The copies reach the server with the rest of
+    // the year once it is whole.
     for (const char* tabela : {"FIRMA", "EWID", "KONTA", "WSPOLNIK"}) {
-        const bool sql = w.XDLISSQLTABLE(tabela);
-        if (sql) {
+        if (w.XDLISSQLTABLE(tabela)) {
             w.XDLCREATELAZY(folderNowy + tabela, tabela);
-            menedzerSql("updateDBF", tabela);
+            pobierzZSerwera(tabela);
         }
         kopiujTabele(folderBazowy, folderNowy, tabela, bazowy);
-        if (sql) menedzerSql("updateSQL", tabela);
     }
-    const bool inwentSql = w.XDLISSQLTABLE("INWENT");
-    if (inwentSql) {
+    if (w.XDLISSQLTABLE("INWENT")) {
         w.XDLCREATELAZY(folderNowy + "INWENT", "INWENT");
-        menedzerSql("updateDBF", "INWENT");
+        pobierzZSerwera("INWENT");
     }
 
     P::przeniesRejestryPrzejazdow(folderBazowy);
+    punkt("rejestry przejazdów");
     const P::StanZamkniecia stan = P::odczytajStanZamkniecia(folderBazowy);
-    if (inwentSql) menedzerSql("updateSQL", "INWENT");
     if (bazowy == rok - 1) P::bilansOtwarciaSrodkowTrwalych(bazowy, folderBazowy);
     P::utworzDanePlacowe(folderBazowy, folderNowy, rok);
+    punkt("płace");
 
     utworzTabeleRoku(folderNowy);
     P::zapiszStanOtwarcia(stan);
     const P::DaneFirmyNowegoRoku firma = P::przeniesFirme();
-    if (!przeniesWspolnikow(bazowy, firma.dataRozpoczecia, firma.zawieszona))
-        throw BladNowegoRoku("nie udało się przenieść danych wspólników");
+    punkt("firma");
+    if (std::string powod; !przeniesWspolnikow(bazowy, firma.dataRozpoczecia, firma.zawieszona, &powod))
+        throw BladNowegoRoku("nie udało się przenieść danych wspólników" +
+                             (powod.empty() ? std::string() : ": " + bezKropki(powod)));
+    punkt("wspólnicy");
     EdycjaStawekRyczaltu::migracjaKontKsiegowych(Wartosc(bazowy), Wartosc(rok));
     P::przeniesProporcjeVat(bazowy, rok);
-}
-
-std::string bezKropki(std::string t)
-{
-    while (!t.empty() && (t.back() == '.' || t.back() == ' '))
-        t.pop_back();
-    return t;
+    punkt("proporcja VAT");
 }
 
 } // namespace
@@ -306,6 +442,11 @@ std::string NowyRok::folderTworzony(const std::string& korzen, int rok)
 NowyRok::NowyRok() { rok = static_cast<int>(Z::pobierz("RokKsiegowy").liczba()) + 1; }
 
 void NowyRok::ustawEdytorFirmy(OtwarcieEdytoraFirmy otwarcie) { edytorFirmy() = std::move(otwarcie); }
+
+void NowyRok::ustawPunktKontrolny(PunktKontrolny p)
+{
+    punktKontrolny() = std::move(p);
+}
 
 bool NowyRok::utworz()
 {
@@ -323,6 +464,12 @@ bool NowyRok::utworz()
     Z::ustaw("MiesiacKsiegowy", 1);
     Z::ustaw("KatalogDanych", folderNowy);
 
+    const auto odmowa = [&](const std::string& powod) {
+        poprzednie.przywroc();
+        sekcja.opusc();
+        NIEPOWODZENIE("Nie można utworzyć danych dla roku " + tekstRoku + ": " + powod + ".");
+        return false;
+    };
     std::error_code e;
     if (fs::is_directory(sciezkaZ(folderNowy), e)) {
         // From here on the program works in that year.
@@ -332,46 +479,73 @@ bool NowyRok::utworz()
         WybierzTaFirme();
         return false;
     }
-    // Rows the server still holds of the year would come back in it: a deletion of the year
-    // that the program did not live to finish is finished first, and any other rows refuse it.
+    // Anything else under the year's name (a file, a link to nothing) would stop the finished
+    // year from taking its name.
+    if (const fs::path miejsce = sciezkaZ(korzen + tekstRoku); fs::exists(fs::symlink_status(miejsce, e)))
+        return odmowa("w miejscu folderu " + miejsce.string() +
+                      " jest plik, a nie folder. Usuń lub przenieś ten plik i spróbuj ponownie");
+    // Rows the server still holds of the year would come back in it: a deletion or a roll-over
+    // of the year that the program did not live to finish is finished first, and any other rows
+    // refuse it.
     UsunRok::dokonczPrzerwaneUsuwanie();
+    dokonczPrzerwaneTworzenie();
     if (const std::string dane = UsunRok::daneRokuNaSerwerze(rok); !dane.empty()) {
-        poprzednie.przywroc();
-        sekcja.opusc();
-        NIEPOWODZENIE("Nie można utworzyć danych dla roku " + tekstRoku + ": " + dane + ".");
-        return false;
+        std::string pozostalosc = opisPrzerwanegoTworzenia(rok);
+        if (pozostalosc.empty()) pozostalosc = UsunRok::opisPrzerwanegoUsuwania(rok);
+        return odmowa(pozostalosc.empty() ? dane : pozostalosc);
     }
 
     const bool zRokuBazowego = bazowy && fs::is_directory(sciezkaZ(folderBazowy), e);
+    std::optional<FolderRoku> folder;
     std::string blad;
     try {
-        WYMUSROK(Wartosc(rok));
-        FolderRoku folder(folderBudowany, folderNowy);
+        int powiedziane = 0;
+        {
+            LicznikNiepowodzen licznik;
+            WYMUSROK(Wartosc(rok));
+            powiedziane = licznik.ile;
+        }
+        // The year check tells its own failure (with the system's reason); the roll-over stops
+        // without saying it again.
+        if (!XQLEXISTS("FROM ROK WHERE ROK_KS={1}", rok)) {
+            if (powiedziane == 0) throw BladNowegoRoku("nie zapisano parametrów roku " + tekstRoku + " w tabeli ROK");
+            poprzednie.przywroc();
+            sekcja.opusc();
+            return false;
+        }
+        punkt("rok");
+        folder.emplace(folderBudowany, folderNowy, rok);
         // The steps open the year's tables by name: in the folder being built.
         Z::ustaw("KatalogDanych", folderBudowany);
         if (zRokuBazowego)
             utworzZRokuBazowego(*bazowy, folderBazowy, folderBudowany, rok);
         else
             utworzTabeleRoku(folderBudowany);
-        folder.przenies();
+        folder->przeslijNaSerwer();
+        folder->przenies();
         Z::ustaw("KatalogDanych", folderNowy);
         // The maintenance run of the new year works on the year under its name.
         Indeksowanie::nowe(Wartosc(rok));
-        folder.gotowe();
+        punkt("konserwacja");
+        folder->gotowe();
     } catch (const fs::filesystem_error& w) {
         // A file system error names its reason in Polish, not in the library's words.
         blad = bezKropki(opisBledu(w));
     } catch (const std::exception& w) {
-        blad = bezKropki(w.what());
+        blad = bezKropki(trescBledu(w));
         if (blad.empty()) blad = "nieoczekiwany błąd";
     } catch (...) {
         blad = "nieoczekiwany błąd";
     }
     if (!blad.empty()) {
-        poprzednie.przywroc();
-        sekcja.opusc();
-        NIEPOWODZENIE("Nie można utworzyć danych dla roku " + tekstRoku + ": " + blad + ".");
-        return false;
+        std::string pozostalo;
+        try {
+            if (folder) pozostalo = folder->porzuc();
+        } catch (const std::exception& w) {
+            pozostalo = "Nie udało się wycofać utworzonych danych: " + bezKropki(opisBledu(w)) + ".";
+        }
+        folder.reset();
+        return odmowa(blad + (pozostalo.empty() ? std::string() : ".\n" + bezKropki(pozostalo)));
     }
 
     poprzednie.zostaw();
@@ -381,6 +555,157 @@ bool NowyRok::utworz()
         oOkno = edytorFirmy()(zRokuBazowego ? TYTUL_NOWEGO_ROKU : TYTUL_NOWEJ_FIRMY, zRokuBazowego ? -2 : 0);
     }
     return true;
+}
+
+namespace {
+
+// A folder of the data root that a roll-over left with its marker: "<year>.nowy" (the rows it
+// committed, if any, are the build's) or the year's own folder (renamed after the commit: whole).
+struct PrzerwaneTworzenie {
+    int rok = 0;
+    fs::path folder;
+    bool nazwany = false;      // the folder has the year's name
+    bool zZnacznikiem = false; // something stands where the marker goes
+};
+
+std::vector<PrzerwaneTworzenie> przerwaneTworzenia(const fs::path& korzen)
+{
+    std::vector<PrzerwaneTworzenie> wynik;
+    std::error_code blad;
+    for (fs::directory_iterator it(korzen, blad), koniec; !blad && it != koniec; it.increment(blad)) {
+        const std::string n = it->path().filename().string();
+        PrzerwaneTworzenie p;
+        p.folder = it->path();
+        if (const auto rok = rokZNazwyFolderu(n)) {
+            p.rok = *rok;
+            p.nazwany = true;
+        } else if (const auto rokBudowany =
+                       n.size() == 9 && n.ends_with(".nowy") ? rokZNazwyFolderu(n.substr(0, 4)) : std::nullopt) {
+            p.rok = *rokBudowany;
+        } else {
+            continue;
+        }
+        // A link is none of the program's folders: nothing in it is touched.
+        std::error_code b;
+        if (!fs::is_directory(it->symlink_status(b))) continue;
+        p.zZnacznikiem = RokNaSerwerze::jestZnacznik(p.folder / ZNACZNIK);
+        // A year's folder without the marker is just a year.
+        if (p.nazwany && !p.zZnacznikiem) continue;
+        wynik.push_back(std::move(p));
+    }
+    std::sort(wynik.begin(), wynik.end(), [](const auto& a, const auto& b) { return a.folder < b.folder; });
+    return wynik;
+}
+
+bool jestWpis(const fs::path& p)
+{
+    std::error_code e;
+    return fs::exists(fs::symlink_status(p, e));
+}
+
+void slad(const std::string& tekst)
+{
+    if (Diagnostyka::wlaczona()) Diagnostyka::trace(tekst);
+}
+
+std::string opisNiedokonczonego(int rok, const fs::path& folder, const std::vector<std::string>& tabele)
+{
+    const std::string r = std::to_string(rok);
+    return "serwer SQL przechowuje dane roku " + r + " (tabele " + RokNaSerwerze::wyliczenie(tabele) +
+           "), które mogą pochodzić z przerwanego tworzenia tego roku, a plik " + (folder / ZNACZNIK).string() +
+           ", który by to rozstrzygnął, jest nieczytelny albo dotyczy innej firmy lub innego roku. Zmień nazwę "
+           "folderu " +
+           folder.string() + " na " + r + " i uruchom program ponownie: rok " + r +
+           " wróci z danymi z serwera i będzie można go zachować albo usunąć kreatorem usuwania roku "
+           "(Administracja/Usuń rok księgowy)";
+}
+
+} // namespace
+
+void NowyRok::dokonczPrzerwaneTworzenie()
+{
+    const std::string tekstKorzenia = Z::pobierz("KatalogKorzenia").jakoTekst();
+    if (tekstKorzenia.empty()) return;
+    const fs::path korzen = sciezkaZ(tekstKorzenia);
+    if (przerwaneTworzenia(korzen).empty()) return;
+    // Inside the section, as the roll-over itself; a workstation holding it may be building the
+    // year right now, and the work is left to the next start.
+    const bool wlasnaSekcja = !SekcjaSieciowa::wSekcji(SEKCJA);
+    if (wlasnaSekcja && !SekcjaSieciowa::wejdz(SEKCJA)) return;
+    // What cannot be finished is told by a start; inside a roll-over (the section already held)
+    // the roll-over's own refusal tells it, once.
+    const bool zglaszaj = wlasnaSekcja;
+    for (const PrzerwaneTworzenie& p : przerwaneTworzenia(korzen)) {
+        const std::string tekstRoku = std::to_string(p.rok);
+        const fs::path znacznik = p.folder / ZNACZNIK;
+        const bool nasz = RokNaSerwerze::czytajZnacznik(znacznik) == RokNaSerwerze::znacznikFirmy(p.rok);
+        if (p.nazwany) {
+            // Renamed only after the commit: the year is whole and its marker has done its work.
+            if (nasz) usunZnacznik(p.folder);
+            slad("Znacznik tworzenia roku " + tekstRoku + " w " + p.folder.string() +
+                 (nasz ? " usunięty: rok jest kompletny" : " pominięty: nie dotyczy tej firmy i tego roku"));
+            continue;
+        }
+        // Stopped before it wrote its marker, beside a folder of its year (whose rows the server's
+        // are), or without a server: only files, which nothing reads.
+        if (!p.zZnacznikiem || jestWpis(korzen / tekstRoku) || RokNaSerwerze::tabele().empty()) {
+            REMOVEDIR(p.folder.string());
+            slad("Folder przerwanego tworzenia roku " + tekstRoku + " " + p.folder.string() + " usunięty");
+            continue;
+        }
+        std::vector<std::string> tabele;
+        std::string blad = RokNaSerwerze::sprawdzWiersze(p.rok, tabele);
+        if (!blad.empty()) {
+            if (zglaszaj)
+                NIEPOWODZENIE("Nie można dokończyć przerwanego tworzenia roku " + tekstRoku + " (folder " +
+                              p.folder.string() + "): " + bezKropki(blad) +
+                              ".\nZostanie to ponowione przy następnym uruchomieniu programu.");
+            continue;
+        }
+        if (!nasz) {
+            // Rows it cannot prove to be the build's stay, and so does the folder that may bring
+            // them back; with none on the server the folder is only files.
+            if (tabele.empty()) {
+                REMOVEDIR(p.folder.string());
+            } else if (zglaszaj) {
+                NIEPOWODZENIE("Nie można dokończyć przerwanego tworzenia roku " + tekstRoku + ": " +
+                              opisNiedokonczonego(p.rok, p.folder, tabele) + ".");
+            }
+            slad("Przerwane tworzenie roku " + tekstRoku + " w " + p.folder.string() +
+                 (tabele.empty() ? " usunięte: serwer nie przechowuje danych tego roku"
+                                 : " pominięte: znacznik nie dotyczy tej firmy i tego roku"));
+            continue;
+        }
+        punkt("dokończenie " + tekstRoku);
+        blad = usunWierszeRoku(p.rok);
+        if (!blad.empty()) {
+            if (zglaszaj)
+                NIEPOWODZENIE("Nie udało się usunąć z serwera SQL danych przerwanego tworzenia roku " + tekstRoku +
+                              ":\n" + bezKropki(blad) + ".\nZostaną usunięte przy następnym uruchomieniu programu.");
+            continue;
+        }
+        punkt("dokończenie " + tekstRoku + ": usunięte z serwera");
+        usunZnacznik(p.folder);
+        REMOVEDIR(p.folder.string());
+        if (!tabele.empty())
+            POWIADOMIENIE("Tworzenie roku " + tekstRoku +
+                          " zostało wcześniej przerwane: jego niepełne dane zostały usunięte z serwera SQL (tabele " +
+                          RokNaSerwerze::wyliczenie(tabele) + "). Rok można utworzyć ponownie.");
+        slad("Przerwane tworzenie roku " + tekstRoku + " w " + p.folder.string() + " dokończone");
+    }
+    if (wlasnaSekcja) SekcjaSieciowa::opusc(SEKCJA);
+}
+
+std::string NowyRok::opisPrzerwanegoTworzenia(int rok)
+{
+    const std::string tekstKorzenia = Z::pobierz("KatalogKorzenia").jakoTekst();
+    if (tekstKorzenia.empty()) return {};
+    const fs::path folder = sciezkaZ(tekstKorzenia) / (std::to_string(rok) + ".nowy");
+    std::error_code e;
+    if (!fs::is_directory(fs::symlink_status(folder, e)) || !RokNaSerwerze::jestZnacznik(folder / ZNACZNIK)) return {};
+    std::vector<std::string> tabele;
+    if (!RokNaSerwerze::sprawdzWiersze(rok, tabele).empty() || tabele.empty()) return {};
+    return opisNiedokonczonego(rok, folder, tabele);
 }
 
 Wartosc NowyRok::wyslij(std::string_view metoda, Argumenty argumenty)

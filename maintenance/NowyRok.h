@@ -47,8 +47,30 @@ public:
     // is built in folderTworzony and takes its name only once its data is whole.
     bool utworz();
     // The folder beside the years (ending in "/") in which utworz() builds the year before
-    // renaming it into place: "<year>.nowy", a name no year list takes.
+    // renaming it into place: "<year>.nowy", a name no year list takes. With tables kept on the
+    // SQL server the year's rows go there from the files built in it, in one transaction before
+    // the rename, while the folder holds a marker that makes them the build's.
     static std::string folderTworzony(const std::string& korzen, int rok);
+
+    // Finishes the roll-overs the program did not live to finish (called by every maintenance
+    // run and by the roll-over): a "<year>.nowy" folder whose marker names the data root's
+    // company and the year, with no folder of that year, has the year's rows deleted from the
+    // server (one committed transaction) and is removed; a year's folder still holding its
+    // marker has the marker removed; a "<year>.nowy" folder without a marker (nothing of it was
+    // sent) is removed. Rows it cannot prove to be a build's (a marker that cannot be read or
+    // names another company or year) stay with their folder, and a start tells the user where
+    // the folder is and what to do (inside a roll-over, which holds the section, the roll-over's
+    // refusal says it). Takes the section unless this program holds it; another workstation
+    // holding it leaves the work to the next start.
+    static void dokonczPrzerwaneTworzenie();
+    // Why the server's rows of the year may be an interrupted roll-over's that cannot be finished,
+    // naming its folder and what the user can do; "" when no such folder stands in the data root.
+    static std::string opisPrzerwanegoTworzenia(int rok);
+
+    // Called at each step of utworz() and of the finishing with the step's name (tests stop a
+    // roll-over there).
+    using PunktKontrolny = std::function<void(const std::string& krok)>;
+    static void ustawPunktKontrolny(PunktKontrolny punkt);
 
     // The company editor, given its title and its mode (0 a new company, -2 the data of a
     // new year). The program installs it where the editor is linked; without one no

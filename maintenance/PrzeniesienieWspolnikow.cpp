@@ -1,6 +1,7 @@
 #include "PrzeniesienieWspolnikow.h"
 
 #include "Diagnostyka.h"
+#include "OpisBledu.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZusWspolnika.h"
@@ -114,12 +115,13 @@ void przeniesWiersz(ObszarRoboczy& o, int rokBazowy, const Data& dataRozpoczecia
 
 } // namespace
 
-bool przeniesWspolnikow(int rokBazowy, const Data& dataRozpoczecia, const std::string& zawieszona)
+bool przeniesWspolnikow(int rokBazowy, const Data& dataRozpoczecia, const std::string& zawieszona, std::string* powod)
 {
     const int poprzedni = SELECT();
     const int obszar = OTWORZZBIOR("WSPOLNIK", Wartosc(), false);
     if (obszar < 0) {
         DBSELECTAREA(poprzedni);
+        if (powod) *powod = "nie można otworzyć tabeli WSPOLNIK";
         return false;
     }
     bool udane = true;
@@ -132,6 +134,7 @@ bool przeniesWspolnikow(int rokBazowy, const Data& dataRozpoczecia, const std::s
             przeniesWiersz(o, rokBazowy, dataRozpoczecia, zawieszona);
     } catch (const std::exception& blad) {
         Diagnostyka::raportujBlad(blad);
+        if (powod) *powod = opisBledu(blad);
         udane = false;
     }
     DBSELECTAREA(obszar);

@@ -10,8 +10,10 @@ namespace jx {
 
 // Runs on the new year's WSPOLNIK (RokKsiegowy and KatalogDanych point at the new year).
 // dataRozpoczecia and zawieszona come from the new year's company row. False when the
-// table cannot be opened or a row cannot be carried (the error goes to the diagnostics):
-// the roll-over then stops rather than leave partners half carried.
-bool przeniesWspolnikow(int rokBazowy, const Data& dataRozpoczecia, const std::string& zawieszona);
+// table cannot be opened or a row cannot be carried (the error goes to the diagnostics, and
+// its reason to powod when given): the roll-over then stops rather than leave partners half
+// carried.
+bool przeniesWspolnikow(int rokBazowy, const Data& dataRozpoczecia, const std::string& zawieszona,
+                        std::string* powod = nullptr);
 
 } // namespace jx

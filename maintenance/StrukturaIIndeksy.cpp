@@ -140,6 +140,12 @@ void Indeksowanie::TworzeniePlikowIndeksowych(bool lTylkoSql)
     if (!tabele.jestTablica()) return;
 
     auto* postep = dynamic_cast<OknoPostepu*>(oOkno.get());
+    // A cause that stops one table's index files (a full disk, a folder that may not be
+    // written) stops every table's alike: told with the first, the rest are built quietly.
+    bool cicho = lQueit;
+    const auto zbuduj = [&](const std::string& sciezka, const Wartosc& wpis, bool pierwszy) {
+        if (!baza.XDLCREATEINDEXES(sciezka, wpis, pierwszy, cicho, false)) cicho = true;
+    };
     for (const Wartosc& wpis : *tabele.tablica()) {
         if (postep) postep->zrob();
         if (logicznePole(wpis, "isTemporaryTable")) continue;
@@ -152,11 +158,11 @@ void Indeksowanie::TworzeniePlikowIndeksowych(bool lTylkoSql)
             if (!pojedyncza) folder = folderRoku(aLataIndeksowane[j]);
             if (!lTylkoSql || baza.XDLISSQLTABLE(nazwa)) {
                 const bool pierwszy = j == 0;
-                baza.XDLCREATEINDEXES(folder + nazwa, wpis, pierwszy, lQueit, false);
+                zbuduj(folder + nazwa, wpis, pierwszy);
                 if (maKopieMiesieczne(nazwa))
                     for (int miesiac = 1; miesiac <= 12; ++miesiac) {
                         const std::string kopia = kopiaMiesieczna(folder, miesiac, nazwa);
-                        if (kopiaIstnieje(baza, kopia)) baza.XDLCREATEINDEXES(kopia, wpis, pierwszy, lQueit, false);
+                        if (kopiaIstnieje(baza, kopia)) zbuduj(kopia, wpis, pierwszy);
                     }
             }
             if (pojedyncza) break; // a single table once, with the first year's flag

@@ -6,7 +6,6 @@
 #include "Aplikacja.h"
 #include "Diagnostyka.h"
 #include "GlowneOkno.h"
-#include "Katalog.h"
 #include "Komunikaty.h"
 #include "Kreator.h"
 #include "ObszarRoboczy.h"
@@ -14,10 +13,9 @@
 #include "PolaczenieSql.h"
 #include "PoleZaznaczenia.h"
 #include "RejestrKlas.h"
+#include "RokNaSerwerze.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
-#include "SqlManager.h"
-#include "TabeleSql.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
 #include "Zdarzenia.h"
@@ -91,27 +89,6 @@ std::string pozostalosci(const fs::path& folder)
     return lista;
 }
 
-// The per-year tables this data root keeps on the SQL server: those its manager keeps there
-// now and those its settings file names, which the program reads at its next start. None
-// while no server is configured: the tables are then read from their files.
-std::set<std::string> tabeleRoczneNaSerwerze()
-{
-    std::set<std::string> tabele;
-    if (!ustawieniaSqlZOpcji().kompletne()) return tabele;
-    const auto dodaj = [&](const Tablica& nazwy) {
-        for (const Wartosc& w : nazwy) {
-            const std::string n = wielkieLitery(ALLTRIM(w.jakoTekst()));
-            const OpisTabeli* t = nazwaSqlPoprawna(n) ? Katalog::tabela(n) : nullptr;
-            if (t && !t->tymczasowa && !t->pojedyncza) tabele.insert(t->nazwa);
-        }
-    };
-    const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
-    if (auto* menedzer = m.jestObiektem() ? dynamic_cast<SqlManager*>(m.obiekt().get()) : nullptr)
-        dodaj(*menedzer->aTable);
-    dodaj(*SqlManager().aTable);
-    return tabele;
-}
-
 // The year's rows of the data root's company in the per-year tables kept on the server,
 // deleted inside one transaction that is committed only once the year's folder is out of
 // sight: a year whose folder stays keeps its rows, and rows that stay keep their folder.
@@ -121,24 +98,11 @@ public:
     // the server), else the reason, with nothing deleted.
     std::string usun(int rok)
     {
-        const std::set<std::string> tabele = tabeleRoczneNaSerwerze();
-        if (tabele.empty()) return {};
-        auto& p = PolaczenieSql::biezace();
-        if (!p.polaczone())
-            if (std::string blad = p.polacz(ustawieniaSqlZOpcji()); !blad.empty()) return blad;
+        if (RokNaSerwerze::tabele().empty()) return {};
+        if (std::string blad = RokNaSerwerze::polacz(); !blad.empty()) return blad;
         try {
             transakcja_.emplace();
-            const std::vector<ParametrSql> firmaIRok{std::to_string(idFirmySql()), std::to_string(rok)};
-            for (const std::string& t : tabele) {
-                // A table the server does not hold has no rows there to delete.
-                const WynikSql jest = p.wykonaj("SELECT 1 FROM information_schema.tables WHERE table_schema = "
-                                                "current_schema() AND table_name = lower($1)",
-                                                {t});
-                if (jest.wiersze() == 0) continue;
-                p.wykonaj("DELETE FROM " + identyfikatorSql(t) +
-                              " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2",
-                          firmaIRok);
-            }
+            RokNaSerwerze::usunWiersze(rok);
             return {};
         } catch (const std::exception& e) {
             transakcja_.reset();
@@ -171,22 +135,15 @@ private:
 // deleted: a folder aside holding it is a deletion the program did not live to finish.
 constexpr const char* ZNACZNIK = "USUWANIE ROKU.TXT";
 
-// Whose deletion a marker stands for: the company on the server and the year it was written
-// for; a finisher acts only on a marker of the company it works for and of its folder's year.
-struct OpisZnacznika {
-    long firma = 0;
-    int rok = 0;
-};
-
-bool zapiszZnacznik(const fs::path& folder, const std::string& tekstRoku, const OpisZnacznika& opisZnacznika)
+// "" when written, else the reason.
+std::string zapiszZnacznikUsuwania(const fs::path& folder, const std::string& tekstRoku,
+                                   const RokNaSerwerze::Znacznik& znacznik)
 {
-    // Made anew beside and renamed into place: nothing outside the folder is ever written
-    // through a link standing where the marker goes.
-    return zapiszPlikCaly(folder / ZNACZNIK, "Rok " + tekstRoku +
-                                                 " jest usuwany. Jego dane na serwerze SQL zostaną usunięte przy "
-                                                 "następnym uruchomieniu programu.\r\nFirma=" +
-                                                 std::to_string(opisZnacznika.firma) +
-                                                 "\r\nRok=" + std::to_string(opisZnacznika.rok) + "\r\n");
+    return RokNaSerwerze::zapiszZnacznik(folder / ZNACZNIK,
+                                         "Rok " + tekstRoku +
+                                             " jest usuwany. Jego dane na serwerze SQL zostaną usunięte przy "
+                                             "następnym uruchomieniu programu.",
+                                         znacznik);
 }
 
 void usunZnacznik(const fs::path& folder)
@@ -194,30 +151,9 @@ void usunZnacznik(const fs::path& folder)
     usunPlikTrwale(folder / ZNACZNIK); // gone for good: its folder synced
 }
 
-bool maZnacznik(const fs::path& folder)
-{
-    std::error_code blad;
-    return fs::is_regular_file(fs::symlink_status(folder / ZNACZNIK, blad));
-}
-
-// The company and the year a marker was written for; none when it is no regular file of a
-// marker's size or does not name both.
-std::optional<OpisZnacznika> czytajZnacznik(const fs::path& folder)
-{
-    const std::optional<std::string> znacznik = czytajPlikCaly(folder / ZNACZNIK, 4096);
-    if (!znacznik) return std::nullopt;
-    const std::string& tresc = *znacznik;
-    static const std::regex firma(R"((?:^|\n)Firma=(\d{1,9})\r?(?:\n|$))");
-    static const std::regex rok(R"((?:^|\n)Rok=(\d{4})\r?(?:\n|$))");
-    std::smatch mf;
-    std::smatch mr;
-    if (!std::regex_search(tresc, mf, firma) || !std::regex_search(tresc, mr, rok)) return std::nullopt;
-    return OpisZnacznika{std::stol(mf[1].str()), std::stoi(mr[1].str())};
-}
-
-// The years whose folder aside holds the marker while the year itself has no folder, with that
-// folder aside.
-std::vector<std::pair<int, fs::path>> przerwaneUsuwania(const fs::path& korzen)
+// Every folder aside of the data root ("<year>.usuwany", "<year>.usuwany.2" ...), a link in such
+// a place included, with its year.
+std::vector<std::pair<int, fs::path>> odlozone(const fs::path& korzen)
 {
     static const std::regex nazwa(R"((\d{4})\.usuwany(\.\d+)?)");
     std::vector<std::pair<int, fs::path>> wynik;
@@ -226,13 +162,39 @@ std::vector<std::pair<int, fs::path>> przerwaneUsuwania(const fs::path& korzen)
         std::smatch m;
         const std::string n = it->path().filename().string();
         if (!std::regex_match(n, m, nazwa)) continue;
-        std::error_code b;
-        if (!fs::is_directory(it->symlink_status(b)) || !maZnacznik(it->path())) continue;
-        if (istnieje(korzen / m[1].str())) continue;
-        wynik.emplace_back(std::stoi(m[1].str()), it->path());
+        if (const auto rok = rokZNazwyFolderu(m[1].str())) wynik.emplace_back(*rok, it->path());
     }
     std::sort(wynik.begin(), wynik.end());
     return wynik;
+}
+
+bool katalog(const fs::path& p)
+{
+    std::error_code blad;
+    return fs::is_directory(fs::symlink_status(p, blad));
+}
+
+void slad(const std::string& tekst)
+{
+    if (Diagnostyka::wlaczona()) Diagnostyka::trace(tekst);
+}
+
+// Why a deletion cannot be finished and what the user can do: the year's folder lies in the
+// folder aside (or is that folder, from an older program) and goes back to its place.
+std::string opisNiedokonczonego(int rok, const fs::path& korzen, const fs::path& usuwany,
+                                const std::vector<std::string>& tabele)
+{
+    const std::string r = std::to_string(rok);
+    std::error_code e;
+    const fs::path folderRoku = fs::exists(fs::symlink_status(usuwany / r, e)) ? usuwany / r : usuwany;
+    return "serwer SQL przechowuje dane roku " + r + " (tabele " + RokNaSerwerze::wyliczenie(tabele) + "), a plik " +
+           (usuwany / ZNACZNIK).string() +
+           ", który pozwoliłby dokończyć ich usuwanie, nie istnieje, jest nieczytelny albo dotyczy innej firmy lub "
+           "innego roku. Aby odzyskać rok " +
+           r + ", przenieś folder " + folderRoku.string() + " na miejsce " + (korzen / r).string() +
+           " i uruchom program ponownie; rok można potem usunąć ponownie kreatorem usuwania roku (Administracja/Usuń "
+           "rok "
+           "księgowy)";
 }
 
 std::string bladSerwera(const std::string& tekstRoku, const std::string& blad)
@@ -356,27 +318,42 @@ bool UsunRok::usun()
     }
 
     bool przeniesiony = false;
+    fs::path cel; // where the year's folder went
     // The year goes out of sight whole first: a file that cannot be removed must not leave a
     // half-deleted year that the program would open again as if nothing had happened.
     if (istnieje(folder)) {
-        // The marker goes aside with the folder: a program killed before the commit leaves a
-        // folder aside that the next start recognises and finishes (dokonczPrzerwaneUsuwanie).
-        if (serwer.otwarta() && !zapiszZnacznik(folder, tekstRoku, {idFirmySql(), Rok})) {
-            usunZnacznik(folder);
-            serwer.wycofaj();
-            SekcjaSieciowa::opusc(SEKCJA);
-            NIEPOWODZENIE("Nie udało się usunąć danych roku " + tekstRoku + ": nie można zapisać pliku " +
-                          (folder / ZNACZNIK).string() + ". Żadne dane nie zostały usunięte.");
-            return false;
-        }
         // What an earlier removal of this year left aside goes first, so the name is free;
         // when it cannot go, the year is moved beside it under a numbered name.
         if (istnieje(usuwany)) usunFolder(usuwany);
         for (int n = 2; istnieje(usuwany); ++n)
             usuwany = folderUsuwany(korzen, Rok) + "." + std::to_string(n);
-        const std::string blad = przeniesFolder(folder, usuwany);
+        cel = usuwany;
+        if (serwer.otwarta()) {
+            // The marker goes into a folder aside of its own, in the data root, and the year's
+            // folder into it: a program killed before the commit leaves a folder aside that the
+            // next start recognises and finishes, and nothing is ever written into the year's
+            // folder, which may be a link to a folder elsewhere.
+            std::error_code e;
+            fs::create_directory(usuwany, e);
+            const std::string blad =
+                e ? opisBleduSystemu(e) : zapiszZnacznikUsuwania(usuwany, tekstRoku, RokNaSerwerze::znacznikFirmy(Rok));
+            if (!blad.empty()) {
+                fs::remove_all(usuwany, e);
+                serwer.wycofaj();
+                SekcjaSieciowa::opusc(SEKCJA);
+                NIEPOWODZENIE("Nie udało się usunąć danych roku " + tekstRoku + ": nie można zapisać pliku " +
+                              (usuwany / ZNACZNIK).string() + " (" + blad + "). Żadne dane nie zostały usunięte.");
+                return false;
+            }
+            cel = usuwany / tekstRoku;
+        }
+        const std::string blad = przeniesFolder(folder, cel);
         if (!blad.empty() || istnieje(folder)) {
-            usunZnacznik(folder);
+            if (cel != usuwany) {
+                std::error_code e;
+                usunZnacznik(usuwany);
+                fs::remove(usuwany, e); // empty once the marker is gone
+            }
             serwer.wycofaj();
             SekcjaSieciowa::opusc(SEKCJA);
             NIEPOWODZENIE("Nie udało się usunąć danych roku " + tekstRoku + ": folderu " + folder.string() +
@@ -386,19 +363,25 @@ bool UsunRok::usun()
             return false;
         }
         przeniesiony = true;
-        utrwalFolder(korzen); // the year aside, with its marker, before the server's rows go
+        // The year aside, with its marker, is on the disk before the server's rows go.
+        utrwalFolder(korzen);
+        if (cel != usuwany) utrwalFolder(usuwany);
     }
     if (const std::string blad = serwer.zatwierdz(); !blad.empty()) {
         // The rows stay on the server, so the year comes back whole.
-        const bool przywrocony = !przeniesiony || przeniesFolder(usuwany, folder).empty();
+        const bool przywrocony = !przeniesiony || przeniesFolder(cel, folder).empty();
         if (przeniesiony) utrwalFolder(korzen);
-        if (przywrocony && przeniesiony) usunZnacznik(folder);
+        if (przywrocony && przeniesiony && cel != usuwany) {
+            std::error_code e;
+            usunZnacznik(usuwany);
+            fs::remove(usuwany, e);
+        }
         SekcjaSieciowa::opusc(SEKCJA);
         if (przywrocony)
             NIEPOWODZENIE(bladSerwera(tekstRoku, blad));
         else
             NIEPOWODZENIE("Nie udało się usunąć danych roku " + tekstRoku + " z serwera SQL:\n" + blad +
-                          "\nFolder roku pozostał pod nazwą " + usuwany.string() +
+                          "\nFolder roku pozostał jako " + cel.string() +
                           ", a usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
         return false;
     }
@@ -407,7 +390,7 @@ bool UsunRok::usun()
     if (istnieje(usuwany)) usunFolder(usuwany);
     const bool zostalo = istnieje(usuwany);
     SekcjaSieciowa::opusc(SEKCJA);
-    // The year is gone whatever stayed aside; the user may remove the rest by hand.
+    // The year is gone whatever stayed aside; the next start removes the rest, or the user.
     if (zostalo)
         NIEPOWODZENIE("Dane roku " + tekstRoku +
                       " zostały usunięte, ale nie udało się usunąć wszystkich plików. "
@@ -422,66 +405,88 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
     const std::string tekstKorzenia = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
     if (tekstKorzenia.empty()) return;
     const fs::path korzen = sciezkaZ(tekstKorzenia);
-    if (przerwaneUsuwania(korzen).empty()) return;
+    if (odlozone(korzen).empty()) return;
     // Inside the section, as the deletion itself; a workstation holding it leaves the work to
     // the next start.
     const bool wlasnaSekcja = !SekcjaSieciowa::wSekcji(SEKCJA);
     if (wlasnaSekcja && !SekcjaSieciowa::wejdz(SEKCJA)) return;
-    const long firma = idFirmySql();
-    for (const auto& [rok, usuwany] : przerwaneUsuwania(korzen)) {
+    // What cannot be finished is told by a start; inside a roll-over (the section already held)
+    // the roll-over's own refusal tells it, once.
+    const bool zglaszaj = wlasnaSekcja;
+    const bool serwerowy = !RokNaSerwerze::tabele().empty();
+    for (const auto& [rok, usuwany] : odlozone(korzen)) {
         const std::string tekstRoku = std::to_string(rok);
-        // A marker of another company (or of none the program can read) is not this start's
-        // to finish: it would delete this company's rows of the year.
-        const std::optional<OpisZnacznika> znacznik = czytajZnacznik(usuwany);
-        if (!znacznik || znacznik->firma != firma || znacznik->rok != rok) {
-            if (Diagnostyka::wlaczona())
-                Diagnostyka::trace("Przerwane usuwanie roku " + tekstRoku + " w " + usuwany.string() +
-                                   " pominięte: znacznik nie dotyczy firmy " + std::to_string(firma) + " i tego roku");
+        // Beside a folder of its year the year's rows are that year's; without a server there
+        // are none: what lies aside is only files of a deletion that got so far.
+        if (istnieje(korzen / tekstRoku) || !serwerowy) {
+            usunFolder(usuwany);
+            slad("Pozostałości usuwania roku " + tekstRoku + " w " + usuwany.string() +
+                 (istnieje(usuwany) ? " nie zostały usunięte" : " usunięte"));
+            continue;
+        }
+        const bool nasz =
+            katalog(usuwany) && RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok);
+        std::vector<std::string> tabele;
+        std::string blad = RokNaSerwerze::sprawdzWiersze(rok, tabele);
+        if (!blad.empty()) {
+            if (zglaszaj)
+                NIEPOWODZENIE("Nie udało się dokończyć usuwania roku " + tekstRoku + " z serwera SQL:\n" + blad +
+                              "\nUsuwanie zostanie ponowione przy następnym uruchomieniu programu.");
+            continue;
+        }
+        if (!nasz) {
+            // Rows it cannot prove to be the deletion's stay, and so does the year aside that
+            // brings them back; with none on the server the deletion was done.
+            if (tabele.empty()) {
+                usunFolder(usuwany);
+                slad("Pozostałości usuniętego roku " + tekstRoku + " w " + usuwany.string() + " usunięte");
+            } else if (zglaszaj) {
+                NIEPOWODZENIE("Nie można dokończyć przerwanego usuwania roku " + tekstRoku + ": " +
+                              opisNiedokonczonego(rok, korzen, usuwany, tabele) + ".");
+            }
             continue;
         }
         WierszeRokuNaSerwerze serwer;
-        std::string blad = serwer.usun(rok);
+        blad = serwer.usun(rok);
         if (blad.empty()) blad = serwer.zatwierdz();
         if (!blad.empty()) {
-            NIEPOWODZENIE("Nie udało się dokończyć usuwania roku " + tekstRoku + " z serwera SQL:\n" + blad +
-                          "\nUsuwanie zostanie ponowione przy następnym uruchomieniu programu.");
+            if (zglaszaj)
+                NIEPOWODZENIE("Nie udało się dokończyć usuwania roku " + tekstRoku + " z serwera SQL:\n" + blad +
+                              "\nUsuwanie zostanie ponowione przy następnym uruchomieniu programu.");
             continue;
         }
         usunZnacznik(usuwany);
-        // What cannot be removed stays out of sight, as after any deletion.
+        // What cannot be removed stays out of sight, and goes at a later start.
         usunFolder(usuwany);
-        POWIADOMIENIE("Dokończono przerwane usuwanie roku " + tekstRoku +
-                      ": dane tego roku zostały usunięte z serwera SQL.");
+        if (!tabele.empty())
+            POWIADOMIENIE("Dokończono przerwane usuwanie roku " + tekstRoku +
+                          ": dane tego roku zostały usunięte z serwera SQL.");
     }
     if (wlasnaSekcja) SekcjaSieciowa::opusc(SEKCJA);
 }
 
+std::string UsunRok::opisPrzerwanegoUsuwania(int rok)
+{
+    const std::string tekstKorzenia = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (tekstKorzenia.empty()) return {};
+    const fs::path korzen = sciezkaZ(tekstKorzenia);
+    for (const auto& [r, usuwany] : odlozone(korzen)) {
+        if (r != rok) continue;
+        std::vector<std::string> tabele;
+        if (!RokNaSerwerze::sprawdzWiersze(rok, tabele).empty() || tabele.empty()) return {};
+        return opisNiedokonczonego(rok, korzen, usuwany, tabele);
+    }
+    return {};
+}
+
 std::string UsunRok::daneRokuNaSerwerze(int rok)
 {
-    const std::set<std::string> tabele = tabeleRoczneNaSerwerze();
+    if (RokNaSerwerze::tabele().empty()) return {};
+    std::vector<std::string> tabele;
+    if (const std::string blad = RokNaSerwerze::sprawdzWiersze(rok, tabele); !blad.empty())
+        return "nie można sprawdzić, czy serwer SQL przechowuje dane tego roku (" + blad + ")";
     if (tabele.empty()) return {};
-    auto& p = PolaczenieSql::biezace();
-    if (!p.polaczone())
-        if (std::string blad = p.polacz(ustawieniaSqlZOpcji()); !blad.empty())
-            return "nie można sprawdzić, czy serwer SQL przechowuje dane tego roku (" + blad + ")";
-    std::string znalezione;
-    try {
-        const std::vector<ParametrSql> firmaIRok{std::to_string(idFirmySql()), std::to_string(rok)};
-        for (const std::string& t : tabele) {
-            const WynikSql jest = p.wykonaj("SELECT 1 FROM information_schema.tables WHERE table_schema = "
-                                            "current_schema() AND table_name = lower($1)",
-                                            {t});
-            if (jest.wiersze() == 0) continue;
-            const WynikSql w = p.wykonaj("SELECT 1 FROM " + identyfikatorSql(t) +
-                                             " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2 LIMIT 1",
-                                         firmaIRok);
-            if (w.wiersze() > 0) znalezione += (znalezione.empty() ? "" : ", ") + t;
-        }
-    } catch (const std::exception& e) {
-        return "nie można sprawdzić, czy serwer SQL przechowuje dane tego roku (" + trescBledu(e) + ")";
-    }
-    if (znalezione.empty()) return {};
-    return "serwer SQL przechowuje jeszcze dane tego roku (tabele " + znalezione +
+    return "serwer SQL przechowuje jeszcze dane tego roku (tabele " + RokNaSerwerze::wyliczenie(tabele) +
            "). Przywróć folder roku z kopii bezpieczeństwa albo usuń te dane z serwera";
 }
 

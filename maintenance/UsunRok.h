@@ -38,7 +38,8 @@ public:
     void potwierdz();
     void koniec();
     // Inside the network section: moves the year's folder aside under a name that is no
-    // year (folderUsuwany), removes it there and starts the program again. A folder that
+    // year (folderUsuwany; with rows on the server into that folder, beside the deletion's
+    // marker), removes it there and starts the program again. A folder that
     // cannot be moved aside is left whole: the user is told, nothing is deleted, no restart,
     // false. Files that cannot be removed afterwards stay only in the folder aside, which
     // no year list shows: the user is told what stayed, and the program starts again
@@ -51,12 +52,21 @@ public:
     // finished by its next start (dokonczPrzerwaneUsuwanie).
     bool usun();
 
-    // Finishes the deletions the program did not live to finish: a folder aside that still
-    // holds the deletion's marker, with no folder of its year, has the year's rows deleted from
-    // the server (one committed transaction) and is then removed. Takes the section unless this
-    // program holds it already; another workstation holding it leaves the work to the next
-    // start. A server that fails is told to the user and the folder aside stays for next time.
+    // Finishes the deletions the program did not live to finish: a folder aside whose marker
+    // names the data root's company and the year, with no folder of that year, has the year's
+    // rows deleted from the server (one committed transaction) and is then removed, told when
+    // there were rows. What a finished deletion left aside (beside the year made again, without
+    // a server, or with no row of the year left on the server) goes too. A folder aside whose
+    // rows cannot be proved to be the deletion's (a marker missing, unreadable, of another
+    // company or year) stays with them, and a start tells the user where the year lies and what
+    // to do (inside a roll-over, which holds the section, the roll-over's refusal says it).
+    // Takes the section unless this program holds it already; another workstation holding it
+    // leaves the work to the next start. A server that fails is told and the work is left for
+    // next time.
     static void dokonczPrzerwaneUsuwanie();
+    // Why the server's rows of the year may be an interrupted deletion's that cannot be finished,
+    // naming where the year lies and what the user can do; "" when no such folder aside stands.
+    static std::string opisPrzerwanegoUsuwania(int rok);
     // "" when the SQL server holds no row of the year of the data root's company in the per-year
     // tables kept there (or no table is kept there); else the reason, in Polish, without a
     // closing point: the tables that hold rows, or why the server could not be asked.

@@ -29,10 +29,10 @@ void WarstwaBazy::XDLSTRUCTUREUPDATE(const std::string& n, const Wartosc& drugi,
 {
     jx::XDLSTRUCTUREUPDATE(n, drugi, trzeci);
 }
-void WarstwaBazy::XDLCREATEINDEXES(const std::string& sciezka, const Wartosc& wpis, bool pierwszyRok, bool cicho,
+bool WarstwaBazy::XDLCREATEINDEXES(const std::string& sciezka, const Wartosc& wpis, bool pierwszyRok, bool cicho,
                                    bool piaty)
 {
-    jx::XDLCREATEINDEXES(sciezka, wpis, pierwszyRok, cicho, piaty);
+    return jx::XDLCREATEINDEXES(sciezka, wpis, pierwszyRok, cicho, piaty);
 }
 std::string WarstwaBazy::DBESETDEFAULT() { return jx::DBESETDEFAULT(); }
 std::string WarstwaBazy::DBCOMPONENTDATAEXT(const std::string& silnik) { return jx::DBCOMPONENTDATAEXT(silnik); }
@@ -49,9 +49,9 @@ void WarstwaBazy::XDLCREATELAZY(const std::string& sciezka, const std::string& n
 }
 bool WarstwaBazy::XDLCREATE(const std::string& sciezka, const std::string& nazwa) { return jx::XDLCREATE(sciezka, nazwa); }
 std::string WarstwaBazy::DBCOMPONENTMEMOEXT(const std::string& silnik) { return jx::DBCOMPONENTMEMOEXT(silnik); }
-bool WarstwaBazy::COPYFILE(const std::string& skad, const std::string& dokad, bool zastap)
+bool WarstwaBazy::COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, std::string& powod)
 {
-    return jx::COPYFILE(skad, dokad, zastap);
+    return jx::COPYFILE(skad, dokad, zastap, &powod);
 }
 
 WarstwaBazy& warstwaBazy() { return *biezaca(); }

@@ -18,7 +18,8 @@ public:
     virtual bool XDLISSQLTABLE(const std::string& nazwa);
     virtual void XDLREGISTERCREATELAZY(const std::string& nazwaLubSciezka);
     virtual void XDLSTRUCTUREUPDATE(const std::string& nazwaLubSciezka, const Wartosc& drugi, bool trzeci);
-    virtual void XDLCREATEINDEXES(const std::string& sciezka, const Wartosc& wpis, bool pierwszyRok, bool cicho,
+    // False when the index files could not be built (told unless cicho).
+    virtual bool XDLCREATEINDEXES(const std::string& sciezka, const Wartosc& wpis, bool pierwszyRok, bool cicho,
                                   bool piaty);
     virtual std::string DBESETDEFAULT();
     virtual std::string DBCOMPONENTDATAEXT(const std::string& silnik);
@@ -31,7 +32,8 @@ public:
     virtual void XDLCREATELAZY(const std::string& sciezka, const std::string& nazwa);
     virtual bool XDLCREATE(const std::string& sciezka, const std::string& nazwa);
     virtual std::string DBCOMPONENTMEMOEXT(const std::string& silnik);
-    virtual bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap);
+    // A failed copy gives the system's reason in Polish in powod.
+    virtual bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, std::string& powod);
 };
 
 // The layer the steps call; ustawWarstweBazy(nullptr) goes back to the database layer itself.

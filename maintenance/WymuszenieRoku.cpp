@@ -1,5 +1,8 @@
 #include "WymuszenieRoku.h"
 
+#include "BladWykonania.h"
+#include "OpisBledu.h"
+
 #include "EdycjaRoku.h"
 #include "EdycjaStawekRyczaltu.h"
 #include "FunkcjeWyrazen.h"
@@ -56,7 +59,10 @@ void WYMUSROK(const Wartosc& rokW)
     const fs::path plik = sciezkaTabeli("ROK");
     std::error_code e;
     if (!fs::exists(plik, e)) {
-        fs::create_directories(plik.parent_path(), e);
+        // A folder that cannot be made is the reason to tell, not the table missing in it.
+        if (!fs::create_directories(plik.parent_path(), e) && e)
+            throw BladWykonania("Nie można utworzyć folderu \"" + plik.parent_path().string() +
+                                "\": " + opisBleduSystemu(e) + ".");
         const std::string bezRozszerzenia = (plik.parent_path() / plik.stem()).string();
         XDLCREATE(bezRozszerzenia, "ROK");
         XDLCREATEINDEXES(bezRozszerzenia, Wartosc("ROK"));

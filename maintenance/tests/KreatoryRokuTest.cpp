@@ -3,6 +3,7 @@
 
 #include "Aplikacja.h"
 #include "GlowneOkno.h"
+#include "Indeksowanie.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
 #include "Kreator.h"
@@ -495,6 +496,46 @@ TEST_F(KreatoryRokuTest, DeletingAYearWhoseFilesCannotAllBeRemovedLeavesNoHalfDe
     EXPECT_TRUE(UsunRok::nowe()->usun());
     EXPECT_FALSE(jest("2024"));
     EXPECT_FALSE(fs::exists(usuwany));
+}
+
+// Without a server a folder aside holds only the files of a deletion the user confirmed: the
+// next start removes it (a deletion killed after the move, or leftovers), beside the year made
+// again too; a link in its place goes as a link, the folder it points to keeps its files.
+TEST_F(KreatoryRokuTest, WhatADeletionLeftAsideGoesAtTheNextStart)
+{
+    const fs::path zewnetrzny = program / "Zewnetrzne";
+    plik("../Zewnetrzne/FIRMA.DBF", "dane poza folderem danych");
+    struct Przypadek {
+        const char* opis;
+        std::string folder; // under the data root
+        bool link;
+        bool rokPonownie;
+    };
+    const Przypadek przypadki[] = {
+        {"the year moved aside", "2024.usuwany", false, false},
+        {"a numbered folder aside beside the year made again", "2024.usuwany.2", false, true},
+        {"a link in place of the folder aside", "2024.usuwany", true, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        lata({2023});
+        if (p.rokPonownie) lata({2023, 2024});
+        const fs::path odlozony = korzen / p.folder;
+        if (p.link)
+            fs::create_symlink(zewnetrzny, odlozony);
+        else
+            plik(p.folder + "/KSIEGA.DBF");
+        {
+            testy::SkryptowanyRozmowca rozmowca;
+            Indeksowanie::nowe({}, {}, {}, true);
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        EXPECT_FALSE(fs::exists(fs::symlink_status(odlozony)));
+        EXPECT_EQ(czytaj(zewnetrzny / "FIRMA.DBF"), "dane poza folderem danych");
+        EXPECT_EQ(jest("2024"), p.rokPonownie);
+        EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
+        fs::remove_all(korzen / "2024");
+    }
 }
 
 // A year folder that cannot be moved aside is left whole: nothing is deleted, the user is

@@ -57,6 +57,7 @@ public:
     std::set<std::string> pliki;      // paths of existing data files, as the steps build them
     std::set<std::string> tabeleSql;  // tables that XDLISSQLTABLE answers true for
     std::string bladXql;              // a native statement that contains this text fails
+    bool bladIndeksow = false;        // every index build fails (as on a full disk)
     std::vector<std::string> wywolania;
 
     Wartosc XDLTABLES() override
@@ -76,10 +77,11 @@ public:
     {
         wywolania.push_back("XDLSTRUCTUREUPDATE " + n + " " + tekst(drugi) + " " + (trzeci ? ".T." : ".F."));
     }
-    void XDLCREATEINDEXES(const std::string& s, const Wartosc& wpis, bool pierwszy, bool cicho, bool piaty) override
+    bool XDLCREATEINDEXES(const std::string& s, const Wartosc& wpis, bool pierwszy, bool cicho, bool piaty) override
     {
         wywolania.push_back("XDLCREATEINDEXES " + s + " " + tekst(wpis) + " " + (pierwszy ? ".T." : ".F.") + " " +
                             (cicho ? ".T." : ".F.") + " " + (piaty ? ".T." : ".F."));
+        return !bladIndeksow;
     }
     std::string DBESETDEFAULT() override { return "DBFNTX"; }
     std::string DBCOMPONENTDATAEXT(const std::string& silnik) override { return silnik == "DBFNTX" ? "DBF" : "?"; }

@@ -3,19 +3,24 @@
 #include "NowyRok.h"
 
 #include "Aktywa.h"
+#include "Aplikacja.h"
+#include "BezZapisu.h"
 #include "BladWykonania.h"
 #include "Firma.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
 #include "NagrywajacaBaza.h"
 #include "Place.h"
+#include "PlikiTestow.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
 #include "SkryptowanyRozmowca.h"
 #include "SprzedazMieszana.h"
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
+#include "UsunRok.h"
 #include "WarstwaBazy.h"
+#include "ZapisujacyRozmowca.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "years/DaneRoczne.h"
@@ -71,13 +76,16 @@ public:
         if (nazwa == zlaTabela) return false;
         return WarstwaBazy::XDLCREATE(sciezka, nazwa);
     }
-    bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap) override
+    bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, std::string& powod) override
     {
         const std::string nazwa = sciezkaZ(dokad).filename().string();
         dziennik_.push_back("COPYFILE " + nazwa);
         if (podgladaj) podgladaj("COPYFILE " + nazwa);
-        if (nazwa == zlaKopia) return false;
-        return WarstwaBazy::COPYFILE(skad, dokad, zastap);
+        if (nazwa == zlaKopia) {
+            powod = "brak uprawnień do pliku lub folderu";
+            return false;
+        }
+        return WarstwaBazy::COPYFILE(skad, dokad, zastap, powod);
     }
 
 private:
@@ -195,21 +203,7 @@ protected:
     std::shared_ptr<WarstwaRoku> warstwa;
 };
 
-// Records every message. The maintenance run of the new year tells its own completions,
-// which are its business; the roll-over's failures are checked from the list.
-class Zapisujacy : public Rozmowca {
-public:
-    Zapisujacy() { ustawRozmowce(this); }
-    ~Zapisujacy() override { ustawRozmowce(nullptr); }
-    Zapisujacy(const Zapisujacy&) = delete;
-    Zapisujacy& operator=(const Zapisujacy&) = delete;
-    Odpowiedz pokaz(const Komunikat& k) override
-    {
-        if (k.rodzaj == RodzajKomunikatu::Niepowodzenie) niepowodzenia.push_back(k.tekst);
-        return {};
-    }
-    std::vector<std::string> niepowodzenia;
-};
+using testy::Zapisujacy;
 
 // The company object of the year the user worked in, with December the other way round
 // than the base year's row: the new year must not follow it.
@@ -452,6 +446,61 @@ TEST_F(NowyRokTest, HeldSectionRefusesWithoutChangingTheYear)
     niczegoNieZostawil(2026, "sekcja zajęta");
 }
 
+// A data root this user may not write into: the roll-over and the deletion of a year each say
+// so once, with the system's reason, whether it stops them at their section's lock file or,
+// when that file is there from before, at their first write; nothing is written or removed and
+// the program stays in its year.
+TEST_F(NowyRokTest, AnUnwritableDataRootIsToldWithItsReason)
+{
+    rokBazowy(2025);
+    Aplikacja::ustawPonowneUruchomienie([](const std::vector<std::string>&) { ADD_FAILURE() << "restart"; });
+    const std::string sekcja = "Nie można rozpocząć operacji \"Zmiana roku księgowego\": nie można utworzyć pliku " +
+                               SekcjaSieciowa::plikBlokady(NowyRok::SEKCJA) + " (brak uprawnień do pliku lub folderu).";
+    struct Przypadek {
+        const char* opis;
+        bool plikSekcji; // the section's lock file made before
+        std::string nowyRok;
+        std::string usuniecie;
+    };
+    const Przypadek przypadki[] = {
+        {"without the section's file", false, sekcja, sekcja},
+        {"with the section's file", true,
+         "Nie można utworzyć danych dla roku 2026: Nie można utworzyć folderu \"" + (korzen / "Tabele").string() +
+             "\": brak uprawnień do pliku lub folderu.",
+         "Nie udało się usunąć danych roku 2025: folderu " + (korzen / "2025").string() +
+             " nie można przenieść (brak uprawnień do pliku lub folderu). Żadne dane nie zostały usunięte.\nZamknij "
+             "programy, które mogą używać tych plików, i spróbuj ponownie."},
+    };
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const auto przed = testy::zawartoscFolderu(korzen);
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        if (p.plikSekcji) testy::zapiszPlik(SekcjaSieciowa::plikBlokady(NowyRok::SEKCJA), "");
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        testy::BezZapisu blokada(korzen);
+        if (!blokada.dziala()) GTEST_SKIP() << "this file system cannot lock a folder";
+        {
+            Zapisujacy rozmowca;
+            EXPECT_FALSE(nowyRok(2026, 2025)->utworz());
+            EXPECT_EQ(rozmowca.niepowodzenia, std::vector<std::string>{p.nowyRok});
+        }
+        {
+            Zapisujacy rozmowca;
+            EXPECT_FALSE(UsunRok::nowe()->usun());
+            EXPECT_EQ(rozmowca.niepowodzenia, std::vector<std::string>{p.usuniecie});
+        }
+        blokada.zwolnij();
+        auto po = testy::zawartoscFolderu(korzen);
+        po.erase("Sekcja Zmiana roku księgowego.lck");
+        EXPECT_EQ(po, przed);
+        EXPECT_EQ(Z::pobierz("RokKsiegowy").jakoLiczba(), 2025);
+        EXPECT_TRUE(sekcjaWolna());
+    }
+    Aplikacja::ustawPonowneUruchomienie({});
+}
+
 // Each copy, creation and carry-over that fails stops the roll-over with its name, and
 // takes the half-made year back.
 TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
@@ -469,18 +518,22 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
     };
     const std::string n = "Nie można utworzyć danych dla roku 2026: ";
     const Przypadek przypadki[] = {
-        {"logo", true, "Logo.dat", "", "", false, false, n + "nie udało się skopiować pliku Logo.dat z roku 2025."},
+        {"logo", true, "Logo.dat", "", "", false, false,
+         n + "nie udało się skopiować pliku Logo.dat z roku 2025: brak uprawnień do pliku lub folderu."},
         {"stopka WZ", true, "StopkaWZ.txt", "", "", false, false,
-         n + "nie udało się skopiować pliku StopkaWZ.txt z roku 2025."},
-        {"FIRMA", true, "FIRMA.DBF", "", "", false, false, n + "nie udało się skopiować pliku FIRMA.DBF z roku 2025."},
+         n + "nie udało się skopiować pliku StopkaWZ.txt z roku 2025: brak uprawnień do pliku lub folderu."},
+        {"FIRMA", true, "FIRMA.DBF", "", "", false, false,
+         n + "nie udało się skopiować pliku FIRMA.DBF z roku 2025: brak uprawnień do pliku lub folderu."},
         {"FIRMA memo", true, "FIRMA.DBT", "", "", false, false,
-         n + "nie udało się skopiować pliku FIRMA.DBT z roku 2025."},
-        {"EWID", true, "EWID.DBF", "", "", false, false, n + "nie udało się skopiować pliku EWID.DBF z roku 2025."},
-        {"KONTA", true, "KONTA.DBF", "", "", false, false, n + "nie udało się skopiować pliku KONTA.DBF z roku 2025."},
+         n + "nie udało się skopiować pliku FIRMA.DBT z roku 2025: brak uprawnień do pliku lub folderu."},
+        {"EWID", true, "EWID.DBF", "", "", false, false,
+         n + "nie udało się skopiować pliku EWID.DBF z roku 2025: brak uprawnień do pliku lub folderu."},
+        {"KONTA", true, "KONTA.DBF", "", "", false, false,
+         n + "nie udało się skopiować pliku KONTA.DBF z roku 2025: brak uprawnień do pliku lub folderu."},
         {"WSPOLNIK", true, "WSPOLNIK.DBF", "", "", false, false,
-         n + "nie udało się skopiować pliku WSPOLNIK.DBF z roku 2025."},
+         n + "nie udało się skopiować pliku WSPOLNIK.DBF z roku 2025: brak uprawnień do pliku lub folderu."},
         {"WSPOLNIK memo", true, "WSPOLNIK.DBT", "", "", false, false,
-         n + "nie udało się skopiować pliku WSPOLNIK.DBT z roku 2025."},
+         n + "nie udało się skopiować pliku WSPOLNIK.DBT z roku 2025: brak uprawnień do pliku lub folderu."},
         {"rejestry przejazdów", true, "", "", "PRZEJAZEW.DBF", false, false,
          n + "nie udało się otworzyć ewidencji przebiegu pojazdów roku bazowego."},
         {"przejazdy", true, "", "", "PRZEJAZ.DBF", false, false,
@@ -535,8 +588,8 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
 }
 
 // Tables kept on the SQL server: the files are brought up to date from the server before
-// each copy (the partners' too) and the server from the copies after; the stock table is
-// registered and brought over before its carry-over and sent back after reading it.
+// each copy (the partners' too), and the stock table before its carry-over. The copies go to
+// the server with the rest of the year once it is whole (tried on a real server elsewhere).
 TEST_F(NowyRokTest, SqlTablesAreBroughtUpToDateAroundTheirCopies)
 {
     rokBazowy(2025);
@@ -555,25 +608,20 @@ TEST_F(NowyRokTest, SqlTablesAreBroughtUpToDateAroundTheirCopies)
         "oSqlManager:updateDBF(.T.,{FIRMA})",
         "COPYFILE FIRMA.DBF",
         "COPYFILE FIRMA.DBT",
-        "oSqlManager:updateSQL(.T.,{FIRMA})",
         "COPYFILE EWID.DBF",
         "COPYFILE KONTA.DBF",
         "XDLCREATELAZY 2026.nowy/WSPOLNIK WSPOLNIK",
         "oSqlManager:updateDBF(.T.,{WSPOLNIK})",
         "COPYFILE WSPOLNIK.DBF",
         "COPYFILE WSPOLNIK.DBT",
-        "oSqlManager:updateSQL(.T.,{WSPOLNIK})",
         "XDLCREATELAZY 2026.nowy/INWENT INWENT",
         "oSqlManager:updateDBF(.T.,{INWENT})",
         "XDLCREATELAZY 2026.nowy/PRZEJAZEW PRZEJAZEW",
-        "oSqlManager:updateSQL(.T.,{INWENT})",
     };
     std::vector<std::string> wywolania;
     for (const auto& w : baza.wywolania)
         if (w.rfind("COPYFILE", 0) == 0 || w.rfind("XDLCREATELAZY", 0) == 0 || w.rfind("oSqlManager:update", 0) == 0)
             wywolania.push_back(w);
-    ASSERT_GE(wywolania.size(), oczekiwane.size());
-    wywolania.resize(oczekiwane.size());
     EXPECT_EQ(wywolania, oczekiwane);
 }
 
@@ -603,7 +651,6 @@ TEST_F(NowyRokTest, CopiedAccountsFollowTheMovedLumpSumRates)
     EXPECT_EQ(stare[1][0].jakoLiczba(), 2);
 }
 
-// A transfer that the SQL manager reports failed stops the roll-over like a failed copy.
 // Partners that cannot be carried (a base table without the partner's PESEL) stop the
 // roll-over like any other failed step: no year is left with partners half carried.
 TEST_F(NowyRokTest, PartnersThatCannotBeCarriedLeaveNoHalfMadeYear)
@@ -618,11 +665,13 @@ TEST_F(NowyRokTest, PartnersThatCannotBeCarriedLeaveNoHalfMadeYear)
         EXPECT_FALSE(nowyRok(2026, 2025)->utworz());
         EXPECT_EQ(rozmowca.niepowodzenia,
                   std::vector<std::string>{
-                      "Nie można utworzyć danych dla roku 2026: nie udało się przenieść danych wspólników."});
+                      "Nie można utworzyć danych dla roku 2026: nie udało się przenieść danych wspólników: Tabela "
+                      "WSPOLNIK nie ma pola DATAURODZE."});
     }
     niczegoNieZostawil(2026, "wspólnicy");
 }
 
+// A transfer that the SQL manager reports failed stops the roll-over like a failed copy.
 TEST_F(NowyRokTest, FailedSqlTransferLeavesNoHalfMadeYear)
 {
     // Answers false to one call, nothing to the others.
@@ -632,7 +681,9 @@ TEST_F(NowyRokTest, FailedSqlTransferLeavesNoHalfMadeYear)
         Wartosc wyslij(std::string_view metoda, Argumenty a) override
         {
             const Wartosc w = NagrywajacyMenedzerSql::wyslij(metoda, a);
-            if (a.size() > 1 && std::string(metoda) + " " + (*a[1].tablica())[0].jakoTekst() == zle_) return false;
+            if (a.size() > 1 && a[1].jestTablica() &&
+                std::string(metoda) + " " + (*a[1].tablica())[0].jakoTekst() == zle_)
+                return false;
             return w;
         }
 
@@ -646,8 +697,7 @@ TEST_F(NowyRokTest, FailedSqlTransferLeavesNoHalfMadeYear)
     const Przypadek przypadki[] = {
         {"updateDBF FIRMA", "nie udało się pobrać tabeli FIRMA z serwera SQL"},
         {"updateDBF WSPOLNIK", "nie udało się pobrać tabeli WSPOLNIK z serwera SQL"},
-        {"updateSQL WSPOLNIK", "nie udało się przesłać tabeli WSPOLNIK na serwer SQL"},
-        {"updateSQL INWENT", "nie udało się przesłać tabeli INWENT na serwer SQL"},
+        {"updateDBF INWENT", "nie udało się pobrać tabeli INWENT z serwera SQL"},
     };
     rokBazowy(2025);
     warstwa->sql = {"FIRMA", "WSPOLNIK", "INWENT"};

@@ -229,10 +229,10 @@ TEST_F(KrokiBazy, IndexCreationGivesBackTheSelectedWorkArea)
     PulaZbiorow::biezaca().wybierz(obszar);
     // The fake moves the selection away, as a real index build may.
     struct PrzenoszacaBaza : NagrywajacaBaza {
-        void XDLCREATEINDEXES(const std::string& s, const Wartosc& w, bool a, bool b, bool c) override
+        bool XDLCREATEINDEXES(const std::string& s, const Wartosc& w, bool a, bool b, bool c) override
         {
             PulaZbiorow::biezaca().wybierz(0);
-            NagrywajacaBaza::XDLCREATEINDEXES(s, w, a, b, c);
+            return NagrywajacaBaza::XDLCREATEINDEXES(s, w, a, b, c);
         }
     };
     auto przenoszaca = std::make_shared<PrzenoszacaBaza>();
@@ -243,6 +243,26 @@ TEST_F(KrokiBazy, IndexCreationGivesBackTheSelectedWorkArea)
     EXPECT_EQ(przenoszaca->wywolania.size(), 1u);
     EXPECT_EQ(PulaZbiorow::biezaca().wybranyNumer(), obszar);
     PULAZBIOROW().zamknijWszystkie();
+}
+
+// Index files that cannot be built (a full disk, a folder this user may not write into) fail
+// for every table alike: the first failure is told, the tables after it are still built but
+// quietly, so one cause gives one message and not one a table.
+TEST_F(KrokiBazy, AFailedIndexBuildIsToldOnceNotOnceATable)
+{
+    baza->bladIndeksow = true;
+    run.aLataIndeksowane = {2023, 2024};
+    run.TworzeniePlikowIndeksowych();
+    std::vector<std::string> indeksy;
+    for (const auto& l : baza->wywolania)
+        if (l.rfind("XDLCREATEINDEXES", 0) == 0) indeksy.push_back(l);
+    EXPECT_EQ(indeksy, (std::vector<std::string>{
+                           "XDLCREATEINDEXES " + r + "Tabele\\ROK ROK .T. .F. .F.",
+                           "XDLCREATEINDEXES " + r + "2023\\FIRMA FIRMA .T. .T. .F.",
+                           "XDLCREATEINDEXES " + r + "2024\\FIRMA FIRMA .F. .T. .F.",
+                           "XDLCREATEINDEXES " + r + "2023\\SRODKI SRODKI .T. .T. .F.",
+                           "XDLCREATEINDEXES " + r + "2024\\SRODKI SRODKI .F. .T. .F.",
+                       }));
 }
 
 // The database layer itself on a temporary data root: an old file of every year gets the

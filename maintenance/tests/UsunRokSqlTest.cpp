@@ -6,15 +6,19 @@
 #include "UsunRok.h"
 
 #include "Aplikacja.h"
+#include "BezZapisu.h"
 #include "Komunikaty.h"
 #include "KorzenDanych.h"
 #include "ObszarRoboczy.h"
+#include "PlikiTestow.h"
 #include "PolaczenieSql.h"
 #include "SekcjaSieciowa.h"
 #include "SerwerSqlTestowy.h"
 #include "SilnikTabeli.h"
 #include "SqlManager.h"
+#include "TabelaDbf.h"
 #include "TabeleRoku.h"
+#include "ZapisujacyRozmowca.h"
 #include "Zbiory.h"
 
 #include <QSettings>
@@ -28,6 +32,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace testy_usun_rok_sql {
 
@@ -40,22 +45,7 @@ constexpr const char* SEKCJA = "Zmiana roku księgowego";
 constexpr long FIRMA = 3;
 const char* const TABELE[] = {"DZIENNIK", "WPISY", "CENNIK"};
 
-// Records the failures shown; other messages are answered as a click on OK.
-class Zapisujacy : public Rozmowca {
-public:
-    Zapisujacy() { ustawRozmowce(this); }
-    ~Zapisujacy() override { ustawRozmowce(nullptr); }
-    Zapisujacy(const Zapisujacy&) = delete;
-    Zapisujacy& operator=(const Zapisujacy&) = delete;
-    Odpowiedz pokaz(const Komunikat& k) override
-    {
-        if (k.rodzaj == RodzajKomunikatu::Niepowodzenie) niepowodzenia.push_back(k.tekst);
-        if (k.rodzaj == RodzajKomunikatu::Powiadomienie) powiadomienia.push_back(k.tekst);
-        return {};
-    }
-    std::vector<std::string> niepowodzenia;
-    std::vector<std::string> powiadomienia;
-};
+using testy::Zapisujacy;
 
 // A port of this machine on which nothing listens.
 int zamknietyPort()
@@ -244,6 +234,7 @@ TEST_F(UsuwanieRokuNaSerwerze, AFailureOnEitherSideLeavesTheYearWhole)
                                                "$$ BEGIN RAISE EXCEPTION 'usuwanie zablokowane'; END $$;\n" +
                                                wyzwalacz + " EXECUTE FUNCTION jx_test_blokada();");
     };
+    std::optional<testy::BezZapisu> zablokowany;
     struct Przypadek {
         std::string opis;
         std::function<void()> przygotuj;
@@ -274,6 +265,16 @@ TEST_F(UsuwanieRokuNaSerwerze, AFailureOnEitherSideLeavesTheYearWhole)
                  [](const std::string&, const std::string&) { return std::string("Zasób zajęty"); });
          },
          "Nie udało się usunąć danych roku 2023: folderu ", "(Zasób zajęty). Żadne dane nie zostały usunięte."},
+        // The section's lock file is there from before; the marker's folder cannot be made.
+        {"the data root may not be written into",
+         [&] {
+             ASSERT_TRUE(SekcjaSieciowa::wejdz(SEKCJA));
+             SekcjaSieciowa::opusc(SEKCJA);
+             zablokowany.emplace(korzen);
+         },
+         "Nie udało się usunąć danych roku 2023: nie można zapisać pliku " +
+             (fs::path(UsunRok::folderUsuwany(korzen.string(), 2023)) / "USUWANIE ROKU.TXT").string(),
+         "(brak uprawnień do pliku lub folderu). Żadne dane nie zostały usunięte."},
     };
     const StanSerwera przed = serwer();
     const int port = opcje->sql().port;
@@ -281,6 +282,10 @@ TEST_F(UsuwanieRokuNaSerwerze, AFailureOnEitherSideLeavesTheYearWhole)
         SCOPED_TRACE(p.opis);
         PolaczenieSql::biezace().wykonaj("DROP FUNCTION IF EXISTS jx_test_blokada() CASCADE");
         p.przygotuj();
+        if (zablokowany && !zablokowany->dziala()) {
+            zablokowany.reset();
+            continue;
+        }
         {
             Zapisujacy rozmowca;
             EXPECT_FALSE(UsunRok::nowe()->usun());
@@ -289,6 +294,7 @@ TEST_F(UsuwanieRokuNaSerwerze, AFailureOnEitherSideLeavesTheYearWhole)
             EXPECT_EQ(tekst.rfind(p.poczatek, 0), 0u) << tekst;
             EXPECT_NE(tekst.find(p.powod), std::string::npos) << tekst;
         }
+        zablokowany.reset();
         UsunRok::ustawPrzeniesienieFolderu({});
 
         EXPECT_TRUE(fs::exists(korzen / "2023" / "DZIENNIK.DBF"));
@@ -351,10 +357,9 @@ TEST_F(UsuwanieRokuNaSerwerze, ADeletionKilledHalfWayIsFinishedByTheNextStart)
         }
         EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
         EXPECT_FALSE(fs::exists(korzen / "2023"));
-        // Killed before the commit, the folder aside is the start's to remove; after it, what
-        // stays aside is no year and goes with the year's next deletion, as after any removal
-        // that left files.
-        EXPECT_EQ(fs::exists(UsunRok::folderUsuwany(korzen.string(), 2023)), !p.wierszePoZabiciu);
+        // Killed before the commit, the folder aside is the deletion's to finish; after it, what
+        // stays aside is the leftover of a finished deletion: both go.
+        EXPECT_FALSE(fs::exists(UsunRok::folderUsuwany(korzen.string(), 2023)));
         EXPECT_EQ(serwer(), bezRoku) << "the year is gone with all its rows";
 
         std::vector<std::string> niepowodzenia;
@@ -405,50 +410,221 @@ TEST_F(UsuwanieRokuNaSerwerze, ALinkInPlaceOfTheMarkerIsReplacedAndItsTargetUnto
     EXPECT_EQ(czytaj(cudzy), "dane uzytkownika");
 }
 
-// A folder aside is finished by the start only when its marker names the company the program
-// works for and the folder's year; any other marker leaves the folder and every row where they
-// are. The deletion it finishes is told to the user once.
-TEST_F(UsuwanieRokuNaSerwerze, TheStartFinishesOnlyAMarkerOfItsCompanyAndYearAndSaysSo)
+// A deletion stopped after it moved the year aside (its folder "2023.usuwany" with its marker,
+// the rows still on the server) is finished by the next start only when the marker names the
+// company the program works for and the year. Any other marker (blank, text, a year out of
+// range, another company's or year's, too large, a link, a folder) or none at all leaves the
+// folder and every row, and the start says once where the year is and what to do; the
+// roll-over of that year says the same instead of making it; doing what it says gives the year
+// back whole. The deletion it finishes is told once.
+TEST_F(UsuwanieRokuNaSerwerze, TheStartFinishesADeletionOnlyAsFarAsItsMarkerProvesAndTellsTheRest)
 {
+    struct Zabicie {};
     const StanSerwera przed = serwer();
     const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2023);
     const fs::path znacznik = usuwany / "USUWANIE ROKU.TXT";
-    PULAZBIOROW().zamknijWszystkie();
-    fs::rename(korzen / "2023", usuwany);
+    const fs::path obcy = program / "obcy.txt";
     const std::string poczatek = "Rok 2023 jest usuwany.\r\n";
-    struct Przypadek {
-        const char* opis;
-        std::string tresc;
+    const std::string dobry = poczatek + "Firma=3\r\nRok=2023\r\n";
+    zapisz(obcy, dobry);
+    // The deletion killed right after the year went aside: the next start has it to finish.
+    const auto przerwij = [&] {
+        UsunRok::ustawPrzeniesienieFolderu([](const std::string& z, const std::string& na) -> std::string {
+            fs::rename(z, na);
+            throw Zabicie{};
+        });
+        {
+            Zapisujacy rozmowca;
+            EXPECT_THROW(UsunRok::nowe()->usun(), Zabicie);
+        }
+        UsunRok::ustawPrzeniesienieFolderu({});
+        poZabiciu();
     };
-    const Przypadek obce[] = {
-        {"another company", poczatek + "Firma=7\r\nRok=2023\r\n"},
-        {"another year", poczatek + "Firma=3\r\nRok=2024\r\n"},
-        {"no company", poczatek + "Rok=2023\r\n"},
-        {"no year", poczatek + "Firma=3\r\n"},
-        {"too large", poczatek + "Firma=3\r\nRok=2023\r\n" + std::string(8192, 'x')},
-    };
-    for (const auto& p : obce) {
-        SCOPED_TRACE(p.opis);
-        zapisz(znacznik, p.tresc);
+    const auto naStart = [] {
         Zapisujacy rozmowca;
         Indeksowanie::nowe({}, {}, {}, true);
-        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
-        EXPECT_TRUE(rozmowca.powiadomienia.empty()) << rozmowca.powiadomienia.front();
-        EXPECT_TRUE(fs::exists(znacznik));
+        PULAZBIOROW().zamknijWszystkie();
+        return std::make_pair(rozmowca.niepowodzenia, rozmowca.powiadomienia);
+    };
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> znacznik;
+    };
+    const auto tekst = [&](std::string t) { return [&, t] { zapisz(znacznik, t); }; };
+    const Przypadek uszkodzone[] = {
+        {"blank", tekst("")},
+        {"text", tekst("to nie jest znacznik")},
+        {"a year out of range", tekst(poczatek + "Firma=3\r\nRok=2100\r\n")},
+        {"another company's", tekst(poczatek + "Firma=7\r\nRok=2023\r\n")},
+        {"another year's", tekst(poczatek + "Firma=3\r\nRok=2024\r\n")},
+        {"too large", tekst(dobry + std::string(8192, 'x'))},
+        {"a link to a marker outside", [&] { fs::create_symlink(obcy, znacznik); }},
+        {"a folder", [&] { fs::create_directories(znacznik); }},
+        {"none", [] {}},
+    };
+    for (const auto& p : uszkodzone) {
+        SCOPED_TRACE(p.opis);
+        przerwij();
+        ASSERT_TRUE(fs::exists(usuwany / "2023" / "DZIENNIK.DBF")) << "the year lies in the folder aside";
+        fs::remove(znacznik);
+        p.znacznik();
+        const auto [bledy, powiadomienia] = naStart();
+        EXPECT_TRUE(powiadomienia.empty()) << powiadomienia.front();
+        ASSERT_EQ(bledy.size(), 1u);
+        EXPECT_EQ(bledy[0].rfind("Nie można dokończyć przerwanego usuwania roku 2023: serwer SQL przechowuje dane roku "
+                                 "2023 (tabele DZIENNIK, WPISY)",
+                                 0),
+                  0u)
+            << bledy[0];
+        EXPECT_NE(bledy[0].find("przenieś folder " + (usuwany / "2023").string() + " na miejsce " +
+                                (korzen / "2023").string()),
+                  std::string::npos)
+            << bledy[0];
         EXPECT_EQ(serwer(), przed);
+        EXPECT_TRUE(fs::exists(usuwany / "2023" / "DZIENNIK.DBF"));
+        EXPECT_EQ(czytaj(obcy), dobry);
+        EXPECT_EQ(ponowneUruchomienia, 0);
+
+        // The roll-over of that year says the same, once.
+        std::vector<std::string> niepowodzenia;
+        EXPECT_FALSE(utworzPonownie(2023, niepowodzenia));
+        ASSERT_EQ(niepowodzenia.size(), 1u);
+        EXPECT_EQ(niepowodzenia[0],
+                  "Nie można utworzyć danych dla roku 2023: " + bledy[0].substr(bledy[0].find(": ") + 2));
+        EXPECT_EQ(serwer(), przed);
+
+        // What the user is told to do gives the year back whole.
+        fs::rename(usuwany / "2023", korzen / "2023");
+        fs::remove_all(usuwany);
+        EXPECT_TRUE(naStart().first.empty());
+        EXPECT_EQ(dokumenty(2023), (std::vector<std::string>{"1/2023", "2/2023"}));
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2023);
+        ZmiennePubliczne::ustaw("KatalogDanych", (korzen / "2023").string() + "/");
     }
-    zapisz(znacznik, poczatek + "Firma=3\r\nRok=2023\r\n");
+    EXPECT_EQ(czytaj(obcy), dobry);
+
+    // The marker of the company and the year: the start finishes the deletion and says so.
+    przerwij();
+    zapisz(znacznik, dobry);
+    const auto [bledy, powiadomienia] = naStart();
+    EXPECT_TRUE(bledy.empty()) << bledy.front();
+    ASSERT_EQ(powiadomienia.size(), 1u);
+    EXPECT_NE(powiadomienia.front().find("2023"), std::string::npos) << powiadomienia.front();
+    EXPECT_NE(powiadomienia.front().find("serwera SQL"), std::string::npos);
+    EXPECT_FALSE(fs::exists(usuwany));
+    EXPECT_EQ(serwer(),
+              (StanSerwera{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}}));
+}
+
+// What a finished deletion left aside (its rows gone from the server) goes at the next start,
+// whatever its marker holds, also beside the year made again; so does the folder aside of a
+// deletion stopped before the year was moved into it, beside the year it did not delete.
+TEST_F(UsuwanieRokuNaSerwerze, LeftoversOfADeletionGoAtTheNextStart)
+{
+    const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2023);
+    const StanSerwera przed = serwer();
+    {
+        // Stopped before the year went aside: only the folder aside with its marker.
+        struct Zabicie {};
+        UsunRok::ustawPrzeniesienieFolderu(
+            [](const std::string&, const std::string&) -> std::string { throw Zabicie{}; });
+        Zapisujacy rozmowca;
+        EXPECT_THROW(UsunRok::nowe()->usun(), Zabicie);
+        UsunRok::ustawPrzeniesienieFolderu({});
+        poZabiciu();
+    }
+    ASSERT_TRUE(fs::exists(usuwany));
     {
         Zapisujacy rozmowca;
         Indeksowanie::nowe({}, {}, {}, true);
         EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
-        ASSERT_EQ(rozmowca.powiadomienia.size(), 1u);
-        EXPECT_NE(rozmowca.powiadomienia.front().find("2023"), std::string::npos) << rozmowca.powiadomienia.front();
-        EXPECT_NE(rozmowca.powiadomienia.front().find("serwera SQL"), std::string::npos);
+        EXPECT_TRUE(rozmowca.powiadomienia.empty()) << rozmowca.powiadomienia.front();
     }
+    PULAZBIOROW().zamknijWszystkie();
     EXPECT_FALSE(fs::exists(usuwany));
-    EXPECT_EQ(serwer(),
-              (StanSerwera{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}}));
+    EXPECT_EQ(serwer(), przed);
+    EXPECT_EQ(dokumenty(2023), (std::vector<std::string>{"1/2023", "2/2023"}));
+
+    // A deletion that committed and left files aside, with any marker or none, beside the year
+    // made again or without it.
+    struct Przypadek {
+        const char* opis;
+        std::string znacznik; // "" none
+        bool rokPonownie;
+    };
+    const Przypadek przypadki[] = {
+        {"no marker", "", false},
+        {"a damaged marker", "uszkodzony", false},
+        {"no marker, the year made again", "", true},
+        {"the company's marker, the year made again", "Rok 2023 jest usuwany.\r\nFirma=3\r\nRok=2023\r\n", true},
+    };
+    PULAZBIOROW().zamknijWszystkie();
+    {
+        Zapisujacy rozmowca;
+        ASSERT_TRUE(UsunRok::nowe()->usun());
+    }
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        zapisz(usuwany / "2023" / "DZIENNIK.DBF", "pozostałość");
+        if (!p.znacznik.empty()) zapisz(usuwany / "USUWANIE ROKU.TXT", p.znacznik);
+        std::vector<std::string> niepowodzenia;
+        if (p.rokPonownie) {
+            ASSERT_TRUE(utworzPonownie(2023, niepowodzenia));
+        }
+        {
+            Zapisujacy rozmowca;
+            Indeksowanie::nowe({}, {}, {}, true);
+            EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+            EXPECT_TRUE(rozmowca.powiadomienia.empty()) << rozmowca.powiadomienia.front();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        EXPECT_FALSE(fs::exists(usuwany));
+        EXPECT_EQ(fs::exists(korzen / "2023" / "DZIENNIK.DBF"), p.rokPonownie);
+        if (p.rokPonownie) {
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            fs::remove_all(korzen / "2023");
+        }
+    }
+}
+
+// A year whose folder is a link to a folder outside the data root: its deletion writes nothing
+// there (the marker stays in the data root), a deletion stopped after the move is finished by
+// the next start, and the linked folder keeps every file; only the link goes.
+TEST_F(UsuwanieRokuNaSerwerze, AYearFolderThatIsALinkIsDeletedWithoutWritingOutsideTheDataRoot)
+{
+    struct Zabicie {};
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path zewnetrzny = program / "Zewnetrzne" / "2023";
+    fs::create_directories(zewnetrzny.parent_path());
+    fs::rename(korzen / "2023", zewnetrzny);
+    fs::create_symlink(zewnetrzny, korzen / "2023");
+    const auto przed = testy::zawartoscFolderu(zewnetrzny);
+    const StanSerwera bezRoku{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}};
+    UsunRok::ustawPrzeniesienieFolderu([&](const std::string& z, const std::string& na) -> std::string {
+        EXPECT_EQ(testy::zawartoscFolderu(zewnetrzny), przed) << "nothing written outside before the move";
+        fs::rename(z, na);
+        throw Zabicie{};
+    });
+    {
+        Zapisujacy rozmowca;
+        EXPECT_THROW(UsunRok::nowe()->usun(), Zabicie);
+    }
+    UsunRok::ustawPrzeniesienieFolderu({});
+    poZabiciu();
+    EXPECT_EQ(testy::zawartoscFolderu(zewnetrzny), przed);
+    {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        EXPECT_EQ(rozmowca.powiadomienia.size(), 1u);
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(korzen / "2023")));
+    EXPECT_FALSE(fs::exists(UsunRok::folderUsuwany(korzen.string(), 2023)));
+    EXPECT_EQ(serwer(), bezRoku);
+    EXPECT_EQ(testy::zawartoscFolderu(zewnetrzny), przed);
 }
 
 // Rows of a year that the server holds while the year has no folder (a folder removed by hand,

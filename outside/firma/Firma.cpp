@@ -104,8 +104,7 @@ std::vector<int> lataDanych()
     if (ALLTRIM(korzen).empty() || !std::filesystem::is_directory(sciezkaZ(korzen), blad)) return lata;
     for (const auto& wpis : std::filesystem::directory_iterator(sciezkaZ(korzen), blad)) {
         const std::string nazwa = wpis.path().filename().string();
-        if (nazwa.size() == 4 && nazwa.find_first_not_of("0123456789") == std::string::npos && wpis.is_directory(blad))
-            lata.push_back(std::stoi(nazwa));
+        if (const auto rok = rokZNazwyFolderu(nazwa); rok && wpis.is_directory(blad)) lata.push_back(*rok);
     }
     std::sort(lata.begin(), lata.end());
     return lata;

@@ -23,67 +23,100 @@ namespace jx {
 
 namespace fs = std::filesystem;
 
-bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap)
+bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, std::string* powod)
 {
     const fs::path z = sciezkaZ(skad);
     fs::path d = sciezkaZ(dokad);
     std::error_code e;
-    if (!fs::is_regular_file(z, e)) return false;
+    // The system's reason, in Polish, for the caller that tells the user.
+    const auto nie = [powod](const std::error_code& blad) {
+        if (powod) *powod = opisBleduSystemu(blad);
+        return false;
+    };
+    if (!fs::is_regular_file(z, e)) return nie(e ? e : std::make_error_code(std::errc::no_such_file_or_directory));
     if (fs::is_directory(d, e)) d /= z.filename();
-    if (fs::exists(d, e) && !zastap) return false;
+    if (fs::exists(d, e) && !zastap) return nie(std::make_error_code(std::errc::file_exists));
     const fs::path tymczasowy = d.parent_path() / (d.filename().string() + ".kopia.tmp");
     if (!fs::copy_file(z, tymczasowy, fs::copy_options::overwrite_existing, e)) {
+        const std::error_code blad = e;
         fs::remove(tymczasowy, e);
-        return false;
+        return nie(blad);
     }
     // The copy's bytes on the disk before its name, and its name before the caller relies on it.
+    std::error_code blad;
+    errno = 0;
     const int fd = ::open(tymczasowy.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool zapisana = fd >= 0 && ::fsync(fd) == 0;
+    if (fd < 0 || ::fsync(fd) != 0) blad = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
     if (fd >= 0) ::close(fd);
-    if (zapisana) fs::rename(tymczasowy, d, e);
-    if (!zapisana || e) {
+    if (!blad) fs::rename(tymczasowy, d, blad);
+    if (blad) {
         fs::remove(tymczasowy, e);
-        return false;
+        return nie(blad);
     }
-    return utrwalFolder(d.parent_path());
+    errno = 0;
+    if (!utrwalFolder(d.parent_path())) return nie(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
+    return true;
 }
 
-bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc, unsigned tryb)
+namespace {
+
+// zapiszPlikCaly with the first failing step's reason in the user's words.
+bool zapiszCaly(const fs::path& plik, std::string_view tresc, unsigned tryb, std::string* powod)
 {
+    int blad = 0; // the first failing call's
+    const auto sprawdz = [&](bool udane) {
+        if (!udane && blad == 0) blad = errno != 0 ? errno : EIO;
+        return udane;
+    };
+    const auto nie = [&] {
+        if (powod) *powod = opisBleduSystemu(blad != 0 ? blad : EIO);
+        return false;
+    };
     // A marker rewritten says that the tables' earlier changes are made: they are on the disk
     // first.
     try {
         utrwalZapisaneTabele();
-    } catch (const std::exception&) {
+    } catch (const std::exception& w) {
+        if (powod) *powod = w.what();
         return false;
     }
     const fs::path nowy = plik.string() + ".nowy";
     std::error_code e;
     fs::remove(nowy, e); // a link only itself
+    errno = 0;
     const int fd = ::open(nowy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, tryb);
-    if (fd < 0) return false;
+    if (!sprawdz(fd >= 0)) return nie();
     bool dobrze = true;
     for (std::size_t od = 0; dobrze && od < tresc.size();) {
         const ssize_t n = ::write(fd, tresc.data() + od, tresc.size() - od);
         if (n < 0 && errno == EINTR) continue;
-        dobrze = n > 0;
+        dobrze = sprawdz(n > 0);
         if (dobrze) od += static_cast<std::size_t>(n);
     }
-    dobrze = dobrze && ::fsync(fd) == 0;
-    dobrze = ::close(fd) == 0 && dobrze;
-    dobrze = dobrze && ::rename(nowy.c_str(), plik.c_str()) == 0;
-    if (!dobrze) ::unlink(nowy.c_str());
+    dobrze = dobrze && sprawdz(::fsync(fd) == 0);
+    dobrze = sprawdz(::close(fd) == 0) && dobrze;
+    dobrze = dobrze && sprawdz(::rename(nowy.c_str(), plik.c_str()) == 0);
+    if (!dobrze) {
+        ::unlink(nowy.c_str());
+        return nie();
+    }
     // The new name on the disk before anything relies on it.
-    return dobrze && utrwalFolder(plik.parent_path());
+    errno = 0;
+    return sprawdz(utrwalFolder(plik.parent_path())) || nie();
+}
+
+} // namespace
+
+bool zapiszPlikCaly(const fs::path& plik, std::string_view tresc, unsigned tryb)
+{
+    return zapiszCaly(plik, tresc, tryb, nullptr);
 }
 
 std::string zapiszPlikCalyZPowodem(const fs::path& plik, std::string_view tresc, unsigned tryb)
 {
-    // The step that failed left its errno; the removal of the new file after it keeps it.
-    errno = 0;
-    if (zapiszPlikCaly(plik, tresc, tryb)) return {};
-    const int blad = errno;
-    return blad != 0 ? opisBleduSystemu(blad) : std::string("nie udało się zapisać całego pliku");
+    std::string powod;
+    if (zapiszCaly(plik, tresc, tryb, &powod)) return {};
+    return powod.empty() ? std::string("nie udało się zapisać całego pliku") : powod;
 }
 
 std::optional<std::string> czytajPlikCaly(const fs::path& plik, std::size_t najwiecej)

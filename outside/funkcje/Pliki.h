@@ -17,7 +17,8 @@ namespace jx {
 // COPYFILE(from, to[, replace]): true when the file was copied. An existing target is
 // replaced only when zastap is true. The copy is written beside the target, synced and renamed
 // into place, its folder synced, so neither a stop nor a power loss leaves a half-copied target.
-bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap = false);
+// When it fails, powod (if given) gets the system's reason in Polish ("brak miejsca na dysku").
+bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap = false, std::string* powod = nullptr);
 
 // A small file (a marker, a journal of a change) written whole: the text goes into
 // "<file>.nowy", made afresh (one left there before, or a link in its place, is removed

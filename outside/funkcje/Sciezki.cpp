@@ -14,6 +14,18 @@ std::string wielkieLitery(std::string_view t)
     return w;
 }
 
+std::optional<int> rokZNazwyFolderu(std::string_view nazwa)
+{
+    if (nazwa.size() != 4) return std::nullopt;
+    int rok = 0;
+    for (char c : nazwa) {
+        if (c < '0' || c > '9') return std::nullopt;
+        rok = rok * 10 + (c - '0');
+    }
+    if (rok < NAJSTARSZY_ROK_DANYCH || rok > NAJNOWSZY_ROK_DANYCH) return std::nullopt;
+    return rok;
+}
+
 fs::path sciezkaZ(std::string_view tekst)
 {
     std::string s;

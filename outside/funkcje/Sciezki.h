@@ -3,6 +3,7 @@
 // doubled separator collapses. Table files are found whatever the case of their names.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,13 @@ std::filesystem::path znajdzPlikBezWielkosciLiter(const std::filesystem::path& f
 // The file that the path names, found without regard to case in its folder; when no
 // such file exists, the path with its name in capitals (how new table files are made).
 std::filesystem::path plikTabeli(const std::filesystem::path& sciezka);
+
+// The year a folder of the data root stands for: its whole name is the year written with
+// four digits, from NAJSTARSZY_ROK_DANYCH to NAJNOWSZY_ROK_DANYCH (no blanks, no sign, nothing
+// after it). None for any other name: "Tabele", "2024.nowy", " 2024", "02024", "2100".
+inline constexpr int NAJSTARSZY_ROK_DANYCH = 1900;
+inline constexpr int NAJNOWSZY_ROK_DANYCH = 2099;
+std::optional<int> rokZNazwyFolderu(std::string_view nazwa);
 
 // ASCII upper case (table and field names).
 std::string wielkieLitery(std::string_view t);

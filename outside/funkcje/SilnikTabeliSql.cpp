@@ -24,14 +24,10 @@ namespace jx {
 
 std::shared_ptr<SilnikTabeli> SilnikTabeliSql::dla(const fs::path& plik, TrybOtwarcia tryb)
 {
+    if (!plikNaSerwerze(plik)) return nullptr;
     const std::string nazwa = wielkieLitery(plik.stem().string());
-    if (!tabelaNaSerwerze(nazwa)) return nullptr;
     const OpisTabeli* opis = Katalog::tabela(nazwa);
-    int rok = rokSql();
-    if (!opis->pojedyncza) {
-        const std::string folder = plik.parent_path().filename().string();
-        if (folder.size() == 4 && folder.find_first_not_of("0123456789") == std::string::npos) rok = std::stoi(folder);
-    }
+    const int rok = opis->pojedyncza ? rokSql() : *rokZNazwyFolderu(plik.parent_path().filename().string());
     auto& p = PolaczenieSql::biezace();
     if (!p.polaczone()) {
         const std::string blad = p.polacz(ustawieniaSqlZOpcji());

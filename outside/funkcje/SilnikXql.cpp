@@ -603,8 +603,7 @@ bool istnieje(const fs::path& p)
 {
     std::error_code e;
     // A table kept on the server lives there whether or not its year has a file.
-    return fs::is_regular_file(p, e) || leniwaTabela(p) != nullptr ||
-           tabelaNaSerwerze(wielkieLitery(p.stem().string()));
+    return fs::is_regular_file(p, e) || leniwaTabela(p) != nullptr || plikNaSerwerze(p);
 }
 
 // Opens the query's table in a new work area (selected); 0 when the file does not exist.

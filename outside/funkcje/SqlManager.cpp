@@ -265,6 +265,14 @@ bool tabelaNaSerwerze(const std::string& nazwa)
     return menedzer && tabelaTrwala(n) && zawiera(*menedzer->aTable, n) && menedzer->isSqlConfigured();
 }
 
+bool plikNaSerwerze(const std::filesystem::path& plik)
+{
+    const std::string nazwa = wielkieLitery(plik.stem().string());
+    if (!tabelaNaSerwerze(nazwa)) return false;
+    const OpisTabeli* opis = Katalog::tabela(nazwa);
+    return opis->pojedyncza || rokZNazwyFolderu(plik.parent_path().filename().string()).has_value();
+}
+
 ObiektPtr SQLMANAGER()
 {
     return std::make_shared<SqlManager>();

@@ -6,6 +6,7 @@
 
 #include "Wartosc.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,11 @@ private:
 
 // XDLISSQLTABLE: whether the catalogue table is kept on the server of oSqlManager.
 bool tabelaNaSerwerze(const std::string& nazwa);
+
+// Whether the table file at the path is read on the server: its table is kept there and, for a
+// table of the years, the file lies in a year's folder, whose year its rows carry there. A file
+// of any other folder (a year being built, a month's copy) is the file itself.
+bool plikNaSerwerze(const std::filesystem::path& plik);
 
 // SQLMANAGER():new()
 ObiektPtr SQLMANAGER();

@@ -1197,7 +1197,7 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
 {
     // The append lock before the change lock, as every writer takes them.
     if (!zablokujDopisywanie(kto))
-        throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
+        throw BladBlokady("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;
@@ -1447,7 +1447,7 @@ template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
         mial = it != rekordy_.end() && it->second.kto == kto;
     }
     if (!mial && !zablokujDopisywanie(kto))
-        throw BladWykonania("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
+        throw BladBlokady("Nie można zablokować tabeli \"" + sciezka_.string() + "\" do dopisania rekordu.");
     struct Zwolnienie {
         TabelaDbf* t;
         const void* kto;
@@ -2413,11 +2413,12 @@ void TabelaDbf::utworz(const fs::path& plikDbf, const std::vector<PoleTabeli>& p
         if (fd < 0)
             throw BladWykonania("Nie można utworzyć pliku \"" + p.string() + "\": " + opisBleduSystemu(errno) + ".");
         const bool ok = zapiszWszystko(fd, dane, ile, 0);
+        const int blad = errno;
         ::close(fd);
         if (!ok) {
             std::error_code e;
             fs::remove(p, e);
-            throw BladWykonania("Nie można zapisać pliku \"" + p.string() + "\".");
+            throw BladWykonania("Nie można zapisać pliku \"" + p.string() + "\": " + opisBleduSystemu(blad) + ".");
         }
     };
     if (memo) {

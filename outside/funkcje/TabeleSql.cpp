@@ -75,9 +75,9 @@ std::map<int, fs::path> plikiTabeli(const OpisTabeli& t, bool tylkoIstniejace)
     }
     std::error_code e;
     for (const auto& w : fs::directory_iterator(k, e)) {
-        const std::string n = w.path().filename().string();
-        if (n.size() != 4 || n.find_first_not_of("0123456789") != std::string::npos || !w.is_directory()) continue;
-        if (auto p = znajdz(w.path()); !p.empty()) pliki[std::stoi(n)] = p;
+        const auto rok = rokZNazwyFolderu(w.path().filename().string());
+        if (!rok || !w.is_directory()) continue;
+        if (auto p = znajdz(w.path()); !p.empty()) pliki[*rok] = p;
     }
     return pliki;
 }
@@ -302,58 +302,89 @@ bool bajtyDatySql(std::string_view tekst, char* pole)
     return true;
 }
 
+namespace {
+
+// Every live row of a table file inserted into the server table: the file's columns that the
+// server has, then the company and, for a per-year table, the year.
+void wstawWierszePliku(const OpisTabeli& t, const fs::path& plik, int rok, long firma)
+{
+    auto& p = PolaczenieSql::biezace();
+    const std::vector<PoleTabeli> kol = kolumnySql(t);
+    auto tabela = TabelaDbf::otworz(plik, TrybOtwarcia::Wspolny);
+    std::vector<std::pair<int, const PoleTabeli*>> pola;
+    std::string nazwy, miejsca;
+    int n = 0;
+    for (const PoleTabeli& k : kol) {
+        if (k.nazwa == "FIRMA_ID" || (k.nazwa == "ROK" && !t.pojedyncza)) continue;
+        const int poz = tabela->pozycjaPola(k.nazwa);
+        if (poz < 0) continue;
+        pola.emplace_back(poz, &k);
+        nazwy += (n ? ", " : "") + identyfikatorSql(k.nazwa);
+        miejsca += n ? ", $" : "$";
+        miejsca += std::to_string(++n);
+    }
+    nazwy += std::string(n ? ", " : "") + "firma_id";
+    miejsca += n ? ", $" : "$";
+    miejsca += std::to_string(++n);
+    if (!t.pojedyncza) {
+        nazwy += ", rok";
+        miejsca += ", $" + std::to_string(++n);
+    }
+    const std::string wstaw = "INSERT INTO " + tabelaSql(t) + " (" + nazwy + ") VALUES (" + miejsca + ")";
+    std::vector<char> rekord(tabela->dlugoscRekordu());
+    const std::uint32_t liczba = tabela->odswiezLiczbeRekordow();
+    for (std::uint32_t r = 1; r <= liczba; ++r) {
+        tabela->czytajRekord(r, rekord.data());
+        if (rekord[0] == '*') continue;
+        std::vector<ParametrSql> wartosci;
+        for (const auto& [poz, pole] : pola)
+            wartosci.push_back(parametrSql(*pole, tabela->wartosc(rekord.data(), poz)));
+        wartosci.emplace_back(std::to_string(firma));
+        if (!t.pojedyncza) wartosci.emplace_back(std::to_string(rok));
+        p.wykonaj(wstaw, wartosci);
+    }
+}
+
+} // namespace
+
 bool przeniesTabeleNaSerwer(const OpisTabeli& t, std::string& blad)
 {
     try {
         auto& p = PolaczenieSql::biezace();
         if (!p.polaczone()) throw BladWykonania("brak połączenia z serwerem SQL");
         const long firma = idFirmySql();
-        const std::vector<PoleTabeli> kol = kolumnySql(t);
         TransakcjaSql transakcja;
         aktualizujStruktureSql(t);
         p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1", {std::to_string(firma)});
-        for (const auto& [rok, plik] : plikiTabeli(t, true)) {
-            auto tabela = TabelaDbf::otworz(plik, TrybOtwarcia::Wspolny);
-            // The file's columns that the server has, then the year and the company.
-            std::vector<std::pair<int, const PoleTabeli*>> pola;
-            std::string nazwy, miejsca;
-            int n = 0;
-            for (const PoleTabeli& k : kol) {
-                if (k.nazwa == "FIRMA_ID" || (k.nazwa == "ROK" && !t.pojedyncza)) continue;
-                const int poz = tabela->pozycjaPola(k.nazwa);
-                if (poz < 0) continue;
-                pola.emplace_back(poz, &k);
-                nazwy += (n ? ", " : "") + identyfikatorSql(k.nazwa);
-                miejsca += n ? ", $" : "$";
-                miejsca += std::to_string(++n);
-            }
-            nazwy += std::string(n ? ", " : "") + "firma_id";
-            miejsca += n ? ", $" : "$";
-            miejsca += std::to_string(++n);
-            if (!t.pojedyncza) {
-                nazwy += ", rok";
-                miejsca += ", $" + std::to_string(++n);
-            }
-            const std::string wstaw = "INSERT INTO " + tabelaSql(t) + " (" + nazwy + ") VALUES (" + miejsca + ")";
-            std::vector<char> rekord(tabela->dlugoscRekordu());
-            const std::uint32_t liczba = tabela->odswiezLiczbeRekordow();
-            for (std::uint32_t r = 1; r <= liczba; ++r) {
-                tabela->czytajRekord(r, rekord.data());
-                if (rekord[0] == '*') continue;
-                std::vector<ParametrSql> wartosci;
-                for (const auto& [poz, pole] : pola)
-                    wartosci.push_back(parametrSql(*pole, tabela->wartosc(rekord.data(), poz)));
-                wartosci.emplace_back(std::to_string(firma));
-                if (!t.pojedyncza) wartosci.emplace_back(std::to_string(rok));
-                p.wykonaj(wstaw, wartosci);
-            }
-        }
+        for (const auto& [rok, plik] : plikiTabeli(t, true))
+            wstawWierszePliku(t, plik, rok, firma);
         transakcja.zatwierdz();
         return true;
     } catch (const std::exception& e) {
         blad = trescBledu(e);
         return false;
     }
+}
+
+void zapiszRokNaSerwerze(const OpisTabeli& t, const fs::path& plik, int rok)
+{
+    if (t.pojedyncza) throw BladWykonania("Tabela " + t.nazwa + " nie należy do roku.");
+    auto& p = PolaczenieSql::biezace();
+    if (!p.polaczone()) throw BladWykonania("brak połączenia z serwerem SQL");
+    const long firma = idFirmySql();
+    std::error_code e;
+    const bool wiersze =
+        fs::is_regular_file(plik, e) && TabelaDbf::otworz(plik, TrybOtwarcia::Wspolny)->liczbaRekordow() > 0;
+    const bool jest = p.wykonaj("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND "
+                                "table_name = lower($1)",
+                                {t.nazwa})
+                          .wiersze() > 0;
+    // A table the server does not hold yet is made only when there is a row to put in it.
+    if (!jest && !wiersze) return;
+    if (!jest) aktualizujStruktureSql(t);
+    p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2",
+              {std::to_string(firma), std::to_string(rok)});
+    if (wiersze) wstawWierszePliku(t, plik, rok, firma);
 }
 
 bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
@@ -398,6 +429,17 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
             std::error_code e;
             fs::remove(nowy, e);
             fs::remove(nowyMemo, e);
+            // A file written only in part (a full disk) does not stay beside the year's tables.
+            struct Sprzatanie {
+                const fs::path& dbf;
+                const fs::path& dbt;
+                ~Sprzatanie()
+                {
+                    std::error_code b;
+                    fs::remove(dbf, b);
+                    fs::remove(dbt, b);
+                }
+            } sprzatanie{nowy, nowyMemo};
             std::uint64_t licznik = 0;
             if (fs::exists(plik, e)) licznik = TabelaDbf::otworz(plik, TrybOtwarcia::Wylaczny)->licznikZmian();
             TabelaDbf::utworz(nowy, t.pola);

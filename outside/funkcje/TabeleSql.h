@@ -12,6 +12,7 @@
 #include "PolaczenieSql.h"
 #include "Wartosc.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,12 @@ bool bajtyDatySql(std::string_view tekst, char* pole);
 // table) replaces the company's rows on the server, in one transaction. False, with the
 // reason, when anything failed: the server is then as before and the table files untouched.
 bool przeniesTabeleNaSerwer(const OpisTabeli& t, std::string& blad);
+// One year of a per-year table put on the server from a table file: the file's live rows become
+// the company's rows of that year, replacing those the server held. Inside the caller's
+// transaction (a failure is thrown and the caller's rollback undoes it); a table the server does
+// not hold yet is made only when the file has rows. The file may lie in any folder: the year is
+// the one given.
+void zapiszRokNaSerwerze(const OpisTabeli& t, const std::filesystem::path& plik, int rok);
 // updateDBF of one table: each table file is written anew from the server's rows (of its year
 // and the company) into a temporary file renamed into place.
 bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad);

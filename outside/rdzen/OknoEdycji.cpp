@@ -153,7 +153,13 @@ bool OknoEdycji::zapiszRekord()
     if (zbior != nullptr) {
         bool zablokowany = false;
         if (nowyRekord()) {
-            zablokowany = zbior->dopiszRekord();
+            // Only a lock held elsewhere is the refused lock; any other failure says why.
+            try {
+                zablokowany = zbior->dopiszRekord();
+            } catch (const BladWykonania& blad) {
+                NIEPOWODZENIE(blad.tekst());
+                return false;
+            }
         } else if (zbior->idzDo(Rekord)) {
             zablokowany = zbior->zablokujRekord();
         } else {

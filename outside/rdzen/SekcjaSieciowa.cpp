@@ -1,10 +1,13 @@
 #include "SekcjaSieciowa.h"
 
 #include "Komunikaty.h"
+#include "OpisBledu.h"
 #include "ZnacznikZmiany.h"
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <map>
@@ -50,6 +53,7 @@ bool SekcjaSieciowa::wejdz(const std::string& nazwa, bool komunikat)
     const std::string plik = plikBlokady(nazwa);
     auto& s = stan();
     bool weszlo = false;
+    int blad = 0; // why the lock file could not be made or locked; 0 when another holds it
     {
         std::lock_guard lock(s.blokada);
         if (s.otwarte.count(plik) == 0) {
@@ -64,14 +68,24 @@ bool SekcjaSieciowa::wejdz(const std::string& nazwa, bool komunikat)
                     s.otwarte[plik] = fd;
                     weszlo = true;
                 } else {
+                    if (errno != EACCES && errno != EAGAIN) blad = errno;
                     ::close(fd);
                 }
+            } else {
+                blad = errno;
             }
         }
     }
-    if (!weszlo && komunikat)
-        NIEPOWODZENIE("Operacja \"" + nazwa +
-                      "\" jest w tej chwili wykonywana na innym stanowisku. Spróbuj ponownie później.");
+    if (!weszlo && komunikat) {
+        // Only a lock held elsewhere is another workstation's work; a lock file that cannot be
+        // made or locked says why.
+        if (blad != 0)
+            NIEPOWODZENIE("Nie można rozpocząć operacji \"" + nazwa + "\": nie można utworzyć pliku " + plik + " (" +
+                          opisBleduSystemu(blad) + ").");
+        else
+            NIEPOWODZENIE("Operacja \"" + nazwa +
+                          "\" jest w tej chwili wykonywana na innym stanowisku. Spróbuj ponownie później.");
+    }
     return weszlo;
 }
 

@@ -13,8 +13,9 @@ public:
     // The data root where the lock files live (set when the company is chosen).
     static void ustawKatalog(const std::string& katalog);
 
-    // Enters the section; false when another workstation (or this one) is in it. With
-    // komunikat the refusal is also told to the user.
+    // Enters the section; false when another workstation (or this one) is in it, or when its
+    // lock file cannot be made. With komunikat the refusal is also told to the user, with the
+    // system's reason when the lock file is the cause.
     static bool wejdz(const std::string& nazwa, bool komunikat = false);
     static void opusc(const std::string& nazwa);
     static bool wSekcji(const std::string& nazwa);

@@ -142,7 +142,7 @@ bool ZbiorObszaru::dopiszRekord()
     try {
         obszar().dopisz();
         return true;
-    } catch (const BladWykonania&) {
+    } catch (const BladBlokady&) {
         return false; // the header lock was refused: reported by the editor as a refused lock
     }
 }

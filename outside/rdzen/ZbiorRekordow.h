@@ -47,7 +47,8 @@ public:
     // Drops what was written into the current (locked) row and not yet stored, so that a
     // write refused half-way stores nothing of it.
     virtual void porzucZmiany() {}
-    // RECAPPEND: a blank row, current and locked; false when it could not be added.
+    // RECAPPEND: a blank row, current and locked; false when another holds the lock it needs.
+    // Any other failure (a file that may not be written, a full disk) is thrown with its reason.
     virtual bool dopiszRekord() = 0;
     // Deletes the current row (held locked by the caller).
     virtual void usunRekord() = 0;

@@ -13,6 +13,13 @@ public:
     std::string tekst() const { return what(); }
 };
 
+// A lock that another holder keeps (another workstation, another work area): the same
+// operation may succeed later, unlike a write the system refuses.
+class BladBlokady : public BladWykonania {
+public:
+    using BladWykonania::BladWykonania;
+};
+
 // RAISEERROR of the runtime.
 [[noreturn]] inline void RAISEERROR(const std::string& tekst) { throw BladWykonania(tekst); }
 

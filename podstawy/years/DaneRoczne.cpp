@@ -24,14 +24,11 @@ int biezacyRokKalendarzowy()
     return Data::dzis().rok();
 }
 
-// The year a folder name stands for, or 0. Only the plain decimal form counts: 2024 and
-// " 2024 ", not 02024, 2024a or -5; more than nine digits cannot be a year.
+// The year a folder name stands for, or 0: only a whole name that is a year the program
+// works with (the data layer's rule), so every year listed opens by its number.
 int rokZNazwy(const std::string& nazwa)
 {
-    const std::string t = ALLTRIM(nazwa);
-    if (t.empty() || t.size() > 9 || t[0] == '0') return 0;
-    if (!std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
-    return std::stoi(t);
+    return rokZNazwyFolderu(nazwa).value_or(0);
 }
 
 // A year's data is a folder; a plain file of that name is not a year to open.

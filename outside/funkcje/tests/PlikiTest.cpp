@@ -1,4 +1,6 @@
 #include "Pliki.h"
+
+#include "BezZapisu.h"
 #include "PomocTabel.h"
 
 #include <QSettings>
@@ -84,6 +86,44 @@ TEST(Pliki, CopyReplacesAnExistingFileOnlyWhenAsked)
     EXPECT_EQ(testy::czytajPlik(k.korzen / "2024" / "zrodlo.txt"), "nowa treść");
     for (const auto& p : fs::recursive_directory_iterator(k.korzen))
         EXPECT_EQ(p.path().string().find(".tmp"), std::string::npos) << p.path();
+}
+
+// A copy or a whole-file write that fails says why, in the system's words put in Polish, so a
+// caller can tell the user the cause and not only that it failed.
+TEST(Pliki, AFailedCopyOrWriteGivesTheSystemsReason)
+{
+    TymczasowyKorzen k;
+    const fs::path z = k.korzen / "zrodlo.txt", d = k.korzen / "cel.txt", zamkniety = k.korzen / "zamkniety";
+    testy::zapiszPlik(z, "treść");
+    testy::zapiszPlik(d, "stara");
+    fs::create_directories(zamkniety);
+    testy::zapiszPlik(k.korzen / "plik", "x");
+    testy::BezZapisu blokada(zamkniety);
+    struct Przypadek {
+        const char* opis;
+        fs::path skad, dokad;
+        bool zastap;
+        std::string powod;
+    };
+    std::vector<Przypadek> przypadki = {
+        {"no source", k.korzen / "brak.txt", d, true, "nie ma takiego pliku ani folderu"},
+        {"a target not to be replaced", z, d, false, "plik lub folder o tej nazwie już istnieje"},
+        {"a missing folder", z, k.korzen / "brak" / "cel.txt", true, "nie ma takiego pliku ani folderu"},
+        {"a file where a folder should be", z, k.korzen / "plik" / "cel.txt", true, "część ścieżki nie jest folderem"},
+    };
+    if (blokada.dziala())
+        przypadki.push_back({"a folder that may not be written", z, zamkniety / "cel.txt", true,
+                             "brak uprawnień do pliku lub folderu"});
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::string powod;
+        EXPECT_FALSE(COPYFILE(p.skad.string(), p.dokad.string(), p.zastap, &powod));
+        EXPECT_EQ(powod, p.powod);
+        if (p.skad == z && p.zastap) {
+            EXPECT_EQ(zapiszPlikCalyZPowodem(p.dokad, "x"), p.powod);
+        }
+    }
+    EXPECT_EQ(testy::czytajPlik(d), "stara");
 }
 
 TEST(Pliki, RemovingAFolderKeepsTheFilesOfTheKeepList)

@@ -108,6 +108,37 @@ protected:
     std::shared_ptr<SqlManager> menedzer;
 };
 
+// A table kept on the server is read there only from a folder named by a year, whose rows the
+// server keeps under that year; its file in any other folder (a year being built, a month's copy)
+// is that file, and a write to it reaches no row of the server.
+TEST_F(TabelaNaSerwerze, AFileOutsideAYearsFolderIsTheFileItself)
+{
+    const auto serwer = [] { return PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM kasa").tekst(0, 0); };
+    const std::string przed = serwer();
+    for (const char* folder : {"2024.nowy", "2024/ST-01", "Kopia", "2100"}) {
+        SCOPED_TRACE(folder);
+        const fs::path plik = korzen.korzen / folder / "KASA.DBF";
+        fs::create_directories(plik.parent_path());
+        TabelaDbf::utworz(plik, Katalog::tabela("KASA")->pola);
+        ASSERT_NE(OTWORZZBIOR((korzen.korzen / folder / "KASA").string(), {}, false), -1);
+        EXPECT_NE(biezacyObszar().tabela().plikDbf(), nullptr) << "the file, not the server";
+        EXPECT_TRUE(nazwy().empty());
+        ASSERT_TRUE(RECAPPEND());
+        biezacyObszar().ustawPole("NAZWA_SKR", Wartosc("w pliku"));
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+        EXPECT_EQ(serwer(), przed);
+        ASSERT_NE(OTWORZZBIOR((korzen.korzen / folder / "KASA").string(), {}, false), -1);
+        biezacyObszar().naPoczatek();
+        EXPECT_EQ(nazwy(), std::vector<std::string>{"w pliku"});
+        ZAMKNIJZBIOR();
+    }
+    // The year's own folder is still the server's.
+    ASSERT_NE(OTWORZZBIOR((korzen.korzen / "2024" / "KASA").string(), {}, false), -1);
+    EXPECT_EQ(biezacyObszar().tabela().plikDbf(), nullptr);
+    EXPECT_EQ(nazwy(), (std::vector<std::string>{"drugi", "pierwszy"}));
+}
+
 TEST_F(TabelaNaSerwerze, ReadsTheYearsAndCompanysRowsAndStampsWrites)
 {
     ASSERT_TRUE(XDLISSQLTABLE("KASA"));

@@ -12,6 +12,7 @@
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 
+#include "BezZapisu.h"
 #include "PomocTabel.h"
 #include "SkryptowanyRozmowca.h"
 
@@ -244,6 +245,32 @@ TEST_F(TabelaKontrahentow, NewRecordIsAppendedToTheTableOnSave)
     testy::przetworzZdarzenia();
     EXPECT_EQ(zPliku(5, "NAZWA"), "Zakład Szewski");
     EXPECT_EQ(zbior->iloscRekordow(), 4);
+}
+
+// A new record that the table cannot take for another reason than a lock held elsewhere (a
+// file this user may only read) is not "edited on another workstation": the editor says why,
+// keeps the edits and writes nothing.
+TEST_F(TabelaKontrahentow, AnAppendRefusedForAnotherReasonThanALockSaysWhy)
+{
+    testy::BezZapisu blokada(plik);
+    if (!blokada.dziala()) GTEST_SKIP() << "this file system cannot lock a file";
+    auto zbior = ZbiorObszaru::otworz("KONTRAH");
+    ASSERT_NE(zbior, nullptr);
+    QPointer<EdycjaNazwy> e = new EdycjaNazwy;
+    e->init("Nowy kontrahent", zbior, 0);
+    testy::wpiszTekst(static_cast<PoleTekstowe*>(e->Pole[1])->linia(), "Zakład Szewski");
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Tabela \"" + plik.string() +
+                               "\" jest tylko do odczytu: brak uprawnień do zapisu tego pliku.");
+        EXPECT_FALSE(e->zapisz());
+    }
+    testy::przetworzZdarzenia();
+    ASSERT_FALSE(e.isNull());
+    EXPECT_EQ(e->Pole[1]->pobierzDana().tekst(), "Zakład Szewski");
+    EXPECT_EQ(zbior->iloscRekordow(), 3);
+    e->destroy();
+    testy::przetworzZdarzenia();
 }
 
 TEST_F(TabelaKontrahentow, ListWindowOpensItsEditorForNewAndCurrentRows)

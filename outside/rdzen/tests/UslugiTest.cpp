@@ -10,6 +10,7 @@
 #include "Ustawienia.h"
 #include "XmlDocument.h"
 
+#include "BezZapisu.h"
 #include "SkryptowanyRozmowca.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace testy_uslugi {
@@ -307,6 +310,55 @@ TEST(SekcjaSieciowa, TellsTheUserWhenAskedAndKeepsNamesInsideTheDataRoot)
         EXPECT_FALSE(SekcjaSieciowa::wejdz("Zmiana roku księgowego", true));
     }
     SekcjaSieciowa::opusc("Zmiana roku księgowego");
+}
+
+// A lock file that cannot be made (a data root this user may not write into, a missing one, a
+// file where the folder should be) is no other workstation's work: the refusal names the file
+// and the system's reason, and the section can be entered once the cause is gone.
+TEST(SekcjaSieciowa, ALockFileThatCannotBeMadeIsToldWithItsReason)
+{
+    const std::string katalog = testy::tymczasowyKatalog("sekcja3");
+    struct Przypadek {
+        const char* opis;
+        std::string folder;
+        std::function<bool()> przygotuj; // false: this system cannot make the case
+        std::string powod;
+    };
+    std::optional<testy::BezZapisu> blokada;
+    const Przypadek przypadki[] = {
+        {"a folder this user may not write into", katalog + "/dane",
+         [&] {
+             fs::create_directories(katalog + "/dane");
+             blokada.emplace(katalog + "/dane");
+             return blokada->dziala();
+         },
+         "brak uprawnień do pliku lub folderu"},
+        {"a missing folder", katalog + "/brak", [] { return true; }, "nie ma takiego pliku ani folderu"},
+        {"a file where the folder should be", katalog + "/plik",
+         [&] {
+             std::ofstream(katalog + "/plik") << "x";
+             return true;
+         },
+         "część ścieżki nie jest folderem"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        if (!p.przygotuj()) continue;
+        SekcjaSieciowa::ustawKatalog(p.folder);
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujNiepowodzenia(
+                "Nie można rozpocząć operacji \"Zmiana roku księgowego\": nie można utworzyć pliku " +
+                SekcjaSieciowa::plikBlokady("Zmiana roku księgowego") + " (" + p.powod + ").");
+            EXPECT_FALSE(SekcjaSieciowa::wejdz("Zmiana roku księgowego", true));
+        }
+        EXPECT_FALSE(SekcjaSieciowa::wSekcji("Zmiana roku księgowego"));
+        blokada.reset();
+    }
+    SekcjaSieciowa::ustawKatalog(katalog + "/dane");
+    EXPECT_TRUE(SekcjaSieciowa::wejdz("Zmiana roku księgowego", true));
+    SekcjaSieciowa::opusc("Zmiana roku księgowego");
+    SekcjaSieciowa::ustawKatalog("");
 }
 
 TEST(Bitmapa, LoadsNumberedIconsAndGivesNothingForAMissingOne)

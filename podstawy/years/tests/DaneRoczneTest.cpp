@@ -97,10 +97,24 @@ TEST(DaneRoczne, ListsOnlyFoldersNamedByAYearInAscendingOrder)
         {{"1999", "1985", "2035"}, {1985, 1999, 2035}}, // lists ignore the search range
         {{"2018", "2023#", "2021"}, {2018, 2021}},      // a plain file is no year's data
         {{"2018", "2020", "2019"}, {2018, 2019, 2020}}, // no gap-filling, no duplicates
+        // Only a whole name that is a year the program works with: a folder it could not open
+        // by that year (blanks around it) or a number past the years (which would stand
+        // after the newest year) is no year.
+        {{"2024", "2100", "123456789", "10000", "1899"}, {2024}},
+        {{" 2022 ", "2023 ", " 2021", "2020"}, {2020}},
+        {{"1900", "2099"}, {1900, 2099}},
+        {{"2024.nowy", "2023.usuwany", "2023.usuwany.2"}, {}},
     };
     for (const auto& p : przypadki) {
         KorzenZLatami korzen(p.wpisy);
-        EXPECT_EQ(DaneRoczne::dostepneLata(), p.lata) << ::testing::PrintToString(p.wpisy);
+        const std::vector<int> lata = DaneRoczne::dostepneLata();
+        EXPECT_EQ(lata, p.lata) << ::testing::PrintToString(p.wpisy);
+        // every year listed is one that exists, and the last is the newest
+        for (int r : lata)
+            EXPECT_TRUE(DaneRoczne::istnieje(r)) << r;
+        if (!lata.empty()) {
+            EXPECT_TRUE(DaneRoczne::ostatniRok(lata.back()));
+        }
     }
 }
 

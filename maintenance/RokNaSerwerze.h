@@ -1,0 +1,54 @@
+#pragma once
+// One accounting year of the data root's company (Sql/FirmaId) in the per-year tables kept on
+// the SQL server, and the marker files that tie a folder of the data root to such rows while a
+// year is being made or deleted: a roll-over or a deletion killed half-way leaves a folder and
+// its marker, from which the next start knows which rows belong to what it did.
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace jx::RokNaSerwerze {
+
+// The per-year tables this data root keeps on the server: those its manager keeps there now
+// and those its settings file names, which the program reads at its next start. None while no
+// server is configured: the tables are then read from their files.
+std::set<std::string> tabele();
+
+// Connects when not connected; "" when connected, else the reason.
+std::string polacz();
+
+// The tables kept on the server that hold rows of the year; throws when the server cannot be
+// asked.
+std::vector<std::string> tabeleZWierszami(int rok);
+// The same connecting first: "" with the tables in tabele, else why the server could not be asked.
+std::string sprawdzWiersze(int rok, std::vector<std::string>& tabele);
+// The tables' names for the user: "DZIENNIK, WPISY".
+std::string wyliczenie(const std::vector<std::string>& tabele);
+// Deletes the year's rows from every table kept there, inside the caller's transaction.
+void usunWiersze(int rok);
+// Every table kept there gets the year's rows from its table file in the folder (a table
+// without a file gets none), replacing what the server held of the year, inside the caller's
+// transaction.
+void zapiszWiersze(const std::filesystem::path& folder, int rok);
+
+// Whose rows a marker stands for: the company on the server and the year.
+struct Znacznik {
+    long firma = 0;
+    int rok = 0;
+    bool operator==(const Znacznik&) const = default;
+};
+// Writes the marker: the text for a reader, then "Firma=" and "Rok=" lines. Never through a
+// link standing where it goes; synced. "" when written, else the reason.
+std::string zapiszZnacznik(const std::filesystem::path& plik, const std::string& opis, const Znacznik& z);
+// The marker's company and year; none when it is missing, is no regular file of a marker's
+// size, or does not name both (a year outside the years the program works with included).
+std::optional<Znacznik> czytajZnacznik(const std::filesystem::path& plik);
+// Whether something stands where the marker goes (a file, a link, anything).
+bool jestZnacznik(const std::filesystem::path& plik);
+// The marker of the data root's company and the year.
+Znacznik znacznikFirmy(int rok);
+
+} // namespace jx::RokNaSerwerze

@@ -1,0 +1,696 @@
+// The year roll-over on both storage modes, in table files and with the year tables kept on a
+// real PostgreSQL server (the throw-away cluster of the SQL tests): the new year holds what
+// the base year carries, as the program reads it, and a roll-over that stops leaves nothing
+// of itself behind, so that the next one gives the same year.
+#include "Indeksowanie.h"
+#include "NowyRok.h"
+
+#include "Aplikacja.h"
+#include "BezZapisu.h"
+#include "Katalog.h"
+#include "Komunikaty.h"
+#include "KorzenDanych.h"
+#include "ObszarRoboczy.h"
+#include "PlikiTestow.h"
+#include "PolaczenieSql.h"
+#include "SekcjaSieciowa.h"
+#include "SerwerSqlTestowy.h"
+#include "SilnikTabeli.h"
+#include "SqlManager.h"
+#include "TabelaDbf.h"
+#include "TabeleRoku.h"
+#include "Tekst.h"
+#include "ZapisujacyRozmowca.h"
+#include "Zbiory.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testy_nowy_rok_sql {
+
+using namespace jx;
+namespace fs = std::filesystem;
+using Z = ZmiennePubliczne;
+
+namespace {
+
+constexpr long ID_FIRMY = 3;
+// The year tables the server keeps in the server mode: the carried ones, the trips the
+// registers are carried with, and one that the new year gets empty.
+const std::vector<std::string> TABELE_SERWERA = {"FIRMA",     "EWID",    "KONTA",  "WSPOLNIK",
+                                                 "PRZEJAZEW", "PRZEJAZ", "INWENT", "DZIENNIK"};
+
+enum class Tryb { Pliki, Serwer };
+
+std::string nazwaTrybu(const ::testing::TestParamInfo<Tryb>& i)
+{
+    return i.param == Tryb::Pliki ? "Pliki" : "Serwer";
+}
+
+using testy::Zapisujacy;
+
+class RokNaObuTrybach : public testy::KorzenDanych, public ::testing::WithParamInterface<Tryb> {
+protected:
+    void SetUp() override
+    {
+        KorzenDanych::SetUp();
+        if (serwerowy()) WYMAGA_SERWERA_SQL();
+        SekcjaSieciowa::ustawKatalog(korzen.string());
+        NowyRok::ustawEdytorFirmy([](const std::string&, long) -> QWidget* { return nullptr; });
+        rokBazowy();
+        PULAZBIOROW().zamknijWszystkie();
+        if (serwerowy()) {
+            QSettings(QString::fromStdString((korzen / "Sql.ini").string()), QSettings::IniFormat)
+                .setValue("Sql/FirmaId", static_cast<qlonglong>(ID_FIRMY));
+            opcje = testy::SerwerSqlTestowy::opcjeSerwera();
+            zarejestrujSqlManager(); // as the program's start-up does
+            menedzer = std::make_shared<SqlManager>();
+            Z::ustaw("oSqlManager", ObiektPtr(menedzer));
+            ASSERT_EQ(menedzer->Connect(true), "");
+            usunTabeleSerwera();
+            ASSERT_TRUE(menedzer->updateSQL(true, TABELE_SERWERA)) << menedzer->ostatniBlad;
+            menedzer->save();
+        }
+        usunRok(2025);
+        // The program as it works after its start: the statutory tables completed, which the
+        // partners' contributions of the new year are computed from.
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        ASSERT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        PULAZBIOROW().zamknijWszystkie();
+    }
+
+    void TearDown() override
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        XDLRESETLAZY();
+        if (serwerowy()) {
+            if (!PolaczenieSql::biezace().polaczone()) PolaczenieSql::biezace().polacz(ustawieniaSqlZOpcji());
+            if (PolaczenieSql::biezace().polaczone()) usunTabeleSerwera();
+            PolaczenieSql::biezace().rozlacz();
+            ustawWyborSilnika(nullptr);
+        }
+        NowyRok::ustawEdytorFirmy({});
+        SekcjaSieciowa::ustawKatalog("");
+        Z::usun("MiesiacKsiegowy");
+        for (const char* nazwa : {"oFirma", "oUstawieniaFirmy", "Firma", "FirmaPelna", "RodzajDzialalnosci", "Ryczalt",
+                                  "WVat", "RejestryNVat", "Vat_Kw", "Vat_UE_Kw", "Ryczalt_KW"})
+            Z::usun(nazwa);
+        KorzenDanych::TearDown();
+    }
+
+    bool serwerowy() const { return GetParam() == Tryb::Serwer; }
+
+    static void usunTabeleSerwera()
+    {
+        for (const std::string& t : TABELE_SERWERA)
+            PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(t));
+    }
+
+    fs::path tabela(int rok, const std::string& t) const { return korzen / std::to_string(rok) / t; }
+
+    // 2024: a company, two sub-registers, two accounts, two partners, an open trip register
+    // with its trips, and a closing stock that counts.
+    void rokBazowy()
+    {
+        using testy::dopiszWiersze;
+        dopiszWiersze(
+            tabela(2024, "FIRMA"), "FIRMA",
+            {{{"NAZWASKR", Wartosc("Piekarnia")}, {"M_KAS", Wartosc("NNNNNNNNNNNT")}, {"WVAT", Wartosc(true)}}});
+        dopiszWiersze(tabela(2024, "EWID"), "EWID",
+                      {{{"NR_EWID", Wartosc(1)}, {"OPIS", Wartosc("Sklep")}},
+                       {{"NR_EWID", Wartosc(2)}, {"OPIS", Wartosc("Hurtownia")}}});
+        dopiszWiersze(tabela(2024, "KONTA"), "KONTA", {{{"KSIEGA", Wartosc(7)}}, {{"KSIEGA", Wartosc(8)}}});
+        dopiszWiersze(tabela(2024, "WSPOLNIK"), "WSPOLNIK",
+                      {{{"NAZWISKO", Wartosc("Kowalski")}, {"UDZIAL12", Wartosc(60)}},
+                       {{"NAZWISKO", Wartosc("Nowak")}, {"UDZIAL12", Wartosc(40)}}});
+        dopiszWiersze(tabela(2024, "PRZEJAZEW"), "PRZEJAZEW",
+                      {{{"NR_EW", Wartosc(1)}, {"RODZAJ", Wartosc(1)}, {"LICZNIK_S", Wartosc(1000)}}});
+        dopiszWiersze(tabela(2024, "PRZEJAZ"), "PRZEJAZ",
+                      {{{"NR_EW", Wartosc(1)}, {"DATA", Wartosc(Data(2024, 12, 20))}, {"LICZNIK_K", Wartosc(15300)}}});
+        std::vector<testy::Wiersz> inwent(13);
+        inwent[12] = {{"WARTOSC", Wartosc(5000.5)}, {"PODLEGA", Wartosc(true)}};
+        dopiszWiersze(tabela(2024, "INWENT"), "INWENT", inwent);
+        dopiszWiersze(tabela(2024, "DZIENNIK"), "DZIENNIK", {{{"ROK", Wartosc(2024)}}});
+    }
+
+    // The live rows of a year's table as the program reads them (by the year's path: the
+    // file, or the server in the server mode).
+    long wierszy(int rok, const std::string& t) const
+    {
+        long n = 0;
+        KontekstZbioru k;
+        if (!k.otworz(tabela(rok, t).string())) return -1;
+        ObszarRoboczy& o = biezacyObszar();
+        for (o.naPoczatek(); !o.eof(); o.pomin())
+            ++n;
+        return n;
+    }
+
+    // The server's rows of the company's year, per table kept there (empty in the file mode).
+    std::map<std::string, long> wierszeSerwera(int rok) const
+    {
+        std::map<std::string, long> w;
+        if (!serwerowy()) return w;
+        for (const std::string& t : TABELE_SERWERA) {
+            const WynikSql r =
+                PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM " + identyfikatorSql(t) +
+                                                     " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2",
+                                                 {std::to_string(ID_FIRMY), std::to_string(rok)});
+            if (const long n = std::stol(r.tekst(0, 0)); n > 0) w[t] = n;
+        }
+        return w;
+    }
+
+    // The year as the program reads it: every year table of the catalogue with each live row's
+    // fields as text, and on the server the company's rows of the year per table.
+    using StanRoku = std::map<std::string, std::vector<std::string>>;
+    StanRoku stanRoku(int rok) const
+    {
+        StanRoku stan;
+        for (const auto& t : Katalog::tabele()) {
+            if (t.tymczasowa || t.pojedyncza) continue;
+            KontekstZbioru k;
+            if (!k.otworz(tabela(rok, t.nazwa).string())) {
+                stan[t.nazwa].push_back("(brak tabeli)");
+                continue;
+            }
+            ObszarRoboczy& o = biezacyObszar();
+            for (o.naPoczatek(); !o.eof(); o.pomin()) {
+                std::string w;
+                for (const auto& pole : t.pola)
+                    w += RTRIM(o.pole(pole.nazwa).jakoTekst()) + "|";
+                stan[t.nazwa].push_back(w);
+            }
+        }
+        for (const auto& [t, n] : wierszeSerwera(rok))
+            stan["serwer " + t].push_back(std::to_string(n));
+        return stan;
+    }
+
+    // The same year, or the first table in which the two differ.
+    static ::testing::AssertionResult takiSam(const StanRoku& jest, const StanRoku& wzor)
+    {
+        if (jest == wzor) return ::testing::AssertionSuccess();
+        std::set<std::string> tabele;
+        for (const auto* s : {&jest, &wzor})
+            for (const auto& [t, w] : *s)
+                tabele.insert(t);
+        for (const std::string& t : tabele) {
+            const auto a = jest.count(t) ? jest.at(t) : std::vector<std::string>{};
+            const auto b = wzor.count(t) ? wzor.at(t) : std::vector<std::string>{};
+            if (a == b) continue;
+            std::string opis = t + ": " + std::to_string(a.size()) + " wierszy, wzór " + std::to_string(b.size());
+            for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+                if (a[i] != b[i]) {
+                    opis += "; wiersz " + std::to_string(i + 1) + ": " + a[i].substr(0, 120) + " / wzór " +
+                            b[i].substr(0, 120);
+                    break;
+                }
+            return ::testing::AssertionFailure() << opis;
+        }
+        return ::testing::AssertionFailure();
+    }
+
+    // The year gone without a trace, on both sides: a fresh start for the next roll-over.
+    void usunRok(int rok)
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        XDLRESETLAZY();
+        TabelaDbf::zamknijNieuzywane();
+        for (const fs::path& f : {korzen / std::to_string(rok), korzen / (std::to_string(rok) + ".nowy")})
+            fs::remove_all(f);
+        if (serwerowy())
+            for (const std::string& t : TABELE_SERWERA)
+                PolaczenieSql::biezace().wykonaj("DELETE FROM " + identyfikatorSql(t) + " WHERE rok = $1",
+                                                 {std::to_string(rok)});
+        // The program works in the base year again.
+        Z::ustaw("RokKsiegowy", 2024);
+        Z::ustaw("KatalogDanych", (korzen / "2024").string() + "/");
+    }
+
+    // What the data root holds beside the years: nothing that a roll-over left.
+    std::vector<std::string> pozostalosci() const
+    {
+        std::vector<std::string> w;
+        for (const auto& e : fs::directory_iterator(korzen)) {
+            const std::string n = e.path().filename().string();
+            if (n.find(".nowy") != std::string::npos || n.find(".usuwany") != std::string::npos) w.push_back(n);
+            if (fs::exists(e.path() / "TWORZENIE ROKU.TXT")) w.push_back(n + "/TWORZENIE ROKU.TXT");
+        }
+        return w;
+    }
+
+    bool utworz(int rok, std::optional<int> bazowy, std::vector<std::string>& niepowodzenia)
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        Zapisujacy rozmowca;
+        auto nowy = NowyRok::nowe();
+        nowy->rok = rok;
+        nowy->rokPoprzedni = bazowy;
+        const bool zrobiony = nowy->utworz();
+        niepowodzenia = rozmowca.niepowodzenia;
+        PULAZBIOROW().zamknijWszystkie();
+        return zrobiony;
+    }
+
+    std::shared_ptr<Opcje> opcje;
+    std::shared_ptr<SqlManager> menedzer;
+};
+
+} // namespace
+
+namespace {
+
+// What a child process does with the data root: a roll-over of 2025 from 2024, or a start (the
+// quick maintenance run), killing itself with SIGKILL at the given step (counted from 1) of
+// the roll-over and its finishing; 0 never.
+int wDziecku(const fs::path& program, bool serwer, const std::string& co, int zabijPrzy,
+             const std::map<std::string, std::string>& srodowisko = {})
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (const auto& [nazwa, wartosc] : srodowisko)
+            ::setenv(nazwa.c_str(), wartosc.c_str(), 1);
+        ::setenv("JX_NOWY_ROK_PROGRAM", program.c_str(), 1);
+        ::setenv("JX_NOWY_ROK_TRYB", serwer ? "serwer" : "pliki", 1);
+        ::setenv("JX_NOWY_ROK_CO", co.c_str(), 1);
+        ::setenv("JX_NOWY_ROK_KROK", std::to_string(zabijPrzy).c_str(), 1);
+        ::execl("/proc/self/exe", "nowy_rok", "--gtest_filter=NowyRokWDziecku.*", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stan = 0;
+    ::waitpid(pid, &stan, 0);
+    return stan;
+}
+
+} // namespace
+
+// 2025 from 2024: the company, its two sub-registers, two accounts and two partners are read
+// in the new year as they were in the base year, the open trip register and the opening
+// stock with them, and every other table is empty; on the server those are the year's rows.
+TEST_P(RokNaObuTrybach, TheNewYearReadsTheCarriedRows)
+{
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+
+    const std::map<std::string, long> oczekiwane{{"FIRMA", 1},     {"EWID", 2},    {"KONTA", 2},   {"WSPOLNIK", 2},
+                                                 {"PRZEJAZEW", 1}, {"PRZEJAZ", 0}, {"INWENT", 13}, {"DZIENNIK", 0}};
+    for (const auto& [t, n] : oczekiwane)
+        EXPECT_EQ(wierszy(2025, t), n) << t;
+    if (serwerowy()) {
+        std::map<std::string, long> naSerwerze = oczekiwane;
+        std::erase_if(naSerwerze, [](const auto& w) { return w.second == 0; });
+        EXPECT_EQ(wierszeSerwera(2025), naSerwerze);
+    }
+    const auto wspolnicy = testy::odczytaj(tabela(2025, "WSPOLNIK"), {"NAZWISKO", "UDZIAL01"});
+    ASSERT_EQ(wspolnicy.size(), 2u);
+    EXPECT_EQ(RTRIM(wspolnicy[0][0].jakoTekst()), "Kowalski");
+    EXPECT_EQ(wspolnicy[0][1].jakoLiczba(), 60);
+    const auto inwent = testy::odczytaj(tabela(2025, "INWENT"), {"WARTOSC", "PIERWSZA"});
+    ASSERT_EQ(inwent.size(), 13u);
+    EXPECT_DOUBLE_EQ(inwent[0][0].jakoLiczba(), 5000.5);
+    EXPECT_TRUE(inwent[0][1].jakoLogiczna());
+    // the base year is as it was
+    EXPECT_EQ(wierszy(2024, "FIRMA"), 1);
+    EXPECT_EQ(wierszy(2024, "WSPOLNIK"), 2);
+}
+
+// A file named by the year where the finished year's folder goes: the roll-over says so and
+// writes nothing. A file that appears there while the year is being built stops its rename: the
+// year is taken back on both sides, also the rows the build sent to the server. Once the file
+// is gone the roll-over gives the same year as one that never stopped.
+TEST_P(RokNaObuTrybach, AFileNamedByTheYearStopsTheRollOverWithoutLeavingAnything)
+{
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    const StanRoku wzor = stanRoku(2025);
+    usunRok(2025);
+
+    const fs::path plik = korzen / "2025";
+    struct Przypadek {
+        const char* opis;
+        std::string krok; // the step at which the file appears; "" for one there from the start
+        std::string komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"a file from the start", "",
+         "Nie można utworzyć danych dla roku 2025: w miejscu folderu " + plik.string() +
+             " jest plik, a nie folder. Usuń lub przenieś ten plik i spróbuj ponownie."},
+        {"a file made while the year is built", serwerowy() ? "zatwierdzone" : "proporcja VAT",
+         "Nie można utworzyć danych dla roku 2025: nie udało się przenieść folderu " + (korzen / "2025.nowy").string() +
+             " na miejsce roku: część ścieżki nie jest folderem."},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        if (p.krok.empty()) testy::zapiszPlik(plik, "to nie jest rok");
+        NowyRok::ustawPunktKontrolny([&](const std::string& krok) {
+            if (krok == p.krok) testy::zapiszPlik(plik, "to nie jest rok");
+        });
+        EXPECT_FALSE(utworz(2025, 2024, niepowodzenia));
+        NowyRok::ustawPunktKontrolny({});
+        EXPECT_EQ(niepowodzenia, std::vector<std::string>{p.komunikat});
+        EXPECT_EQ(testy::czytajPlik(plik), "to nie jest rok");
+        EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{})) << "no row of the stopped roll-over";
+        EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+        EXPECT_EQ(Z::pobierz("RokKsiegowy").jakoLiczba(), 2024);
+
+        fs::remove(plik);
+        ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+        EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+        EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+        usunRok(2025);
+    }
+}
+
+// A roll-over stopped after it sent the year (its folder "2025.nowy" with its marker, the rows on
+// the server): the next start finishes it only when the marker names this company and the
+// year. Any other marker (blank, text, a year out of range, another company's or another year's,
+// a link, a folder, too large) leaves the folder and the rows, and the start says once where the
+// folder is and what to do, as the roll-over of that year does instead of making it; doing what
+// it says (the folder renamed to the year) gives the year back whole. A folder that cannot be
+// removed keeps its rows deleted and goes at a later start. Without a server the folder of a
+// stopped roll-over is only files and goes.
+TEST_P(RokNaObuTrybach, TheStartFinishesAStoppedRollOverOnlyAsFarAsItsMarkerProves)
+{
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    const StanRoku wzor = stanRoku(2025);
+    const std::map<std::string, long> wiersze = wierszeSerwera(2025);
+    const fs::path folder = korzen / "2025.nowy";
+    const fs::path znacznik = folder / "TWORZENIE ROKU.TXT";
+    const fs::path obcy = program / "obcy.txt";
+    const std::string poczatek = "Rok 2025 jest tworzony.\r\n";
+    const std::string dobry = poczatek + "Firma=3\r\nRok=2025\r\n";
+    testy::zapiszPlik(obcy, dobry);
+    const auto naStart = [this] {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        PULAZBIOROW().zamknijWszystkie();
+        return std::make_pair(rozmowca.niepowodzenia, rozmowca.powiadomienia);
+    };
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> znacznik;
+    };
+    const auto tekst = [&](std::string t) { return [&, t] { testy::zapiszPlik(znacznik, t); }; };
+    const Przypadek uszkodzone[] = {
+        {"blank", tekst("")},
+        {"text", tekst("to nie jest znacznik")},
+        {"a year out of range", tekst(poczatek + "Firma=3\r\nRok=2100\r\n")},
+        {"a year of five digits", tekst(poczatek + "Firma=3\r\nRok=20255\r\n")},
+        {"another company's", tekst(poczatek + "Firma=7\r\nRok=2025\r\n")},
+        {"another year's", tekst(poczatek + "Firma=3\r\nRok=2024\r\n")},
+        {"too large", tekst(dobry + std::string(8192, 'x'))},
+        {"a link to a marker outside", [&] { fs::create_symlink(obcy, znacznik); }},
+        {"a folder", [&] { fs::create_directories(znacznik); }},
+    };
+    const std::string folderTekst = folder.string();
+    for (const auto& p : uszkodzone) {
+        SCOPED_TRACE(p.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::rename(korzen / "2025", folder);
+        p.znacznik();
+        const auto [bledy, powiadomienia] = naStart();
+        EXPECT_TRUE(powiadomienia.empty()) << powiadomienia.front();
+        if (!serwerowy()) {
+            EXPECT_TRUE(bledy.empty()) << bledy.front();
+            EXPECT_FALSE(fs::exists(folder)) << "only files";
+            ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+            continue;
+        }
+        ASSERT_EQ(bledy.size(), 1u);
+        EXPECT_EQ(bledy[0].rfind("Nie można dokończyć przerwanego tworzenia roku 2025: serwer SQL przechowuje dane "
+                                 "roku 2025 (tabele EWID, FIRMA, INWENT, KONTA, PRZEJAZEW, WSPOLNIK)",
+                                 0),
+                  0u)
+            << bledy[0];
+        EXPECT_NE(bledy[0].find("Zmień nazwę folderu " + folderTekst + " na 2025"), std::string::npos) << bledy[0];
+        EXPECT_TRUE(fs::exists(folder));
+        EXPECT_EQ(wierszeSerwera(2025), wiersze);
+        EXPECT_EQ(testy::czytajPlik(obcy), dobry);
+
+        // The roll-over of that year says the same, once.
+        EXPECT_FALSE(utworz(2025, 2024, niepowodzenia));
+        ASSERT_EQ(niepowodzenia.size(), 1u);
+        EXPECT_EQ(niepowodzenia[0],
+                  "Nie można utworzyć danych dla roku 2025: " + bledy[0].substr(bledy[0].find(": ") + 2));
+        EXPECT_EQ(wierszeSerwera(2025), wiersze);
+
+        // What the user is told to do gives the year back whole.
+        fs::rename(folder, korzen / "2025");
+        if (&p == &uszkodzone[0]) {
+            EXPECT_TRUE(naStart().first.empty());
+            EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+        }
+        fs::remove_all(korzen / "2025" / "TWORZENIE ROKU.TXT");
+    }
+    if (!serwerowy()) return;
+
+    // The marker of this company and year: the start finishes the roll-over and says so. A
+    // folder that cannot be removed keeps the rows deleted and goes at a later start.
+    struct Dobry {
+        const char* opis;
+        bool zablokowany;
+    };
+    for (const Dobry d : {Dobry{"a folder that cannot be removed", true}, Dobry{"a folder that goes", false}}) {
+        SCOPED_TRACE(d.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        if (!fs::exists(korzen / "2025")) {
+            ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+        }
+        fs::rename(korzen / "2025", folder);
+        testy::zapiszPlik(znacznik, dobry);
+        std::optional<testy::BezZapisu> blokada;
+        if (d.zablokowany) {
+            blokada.emplace(folder);
+            if (!blokada->dziala()) continue;
+        }
+        const auto [bledy, powiadomienia] = naStart();
+        EXPECT_TRUE(bledy.empty()) << bledy.front();
+        ASSERT_EQ(powiadomienia.size(), 1u);
+        EXPECT_EQ(powiadomienia[0], "Tworzenie roku 2025 zostało wcześniej przerwane: jego niepełne dane zostały "
+                                    "usunięte z serwera SQL (tabele EWID, FIRMA, INWENT, KONTA, PRZEJAZEW, WSPOLNIK). "
+                                    "Rok można utworzyć ponownie.");
+        EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{}));
+        EXPECT_EQ(fs::exists(folder), d.zablokowany);
+        if (d.zablokowany) {
+            blokada->zwolnij();
+            const auto [drugieBledy, drugiePowiadomienia] = naStart();
+            EXPECT_TRUE(drugieBledy.empty()) << drugieBledy.front();
+            EXPECT_TRUE(drugiePowiadomienia.empty()) << "nothing more was on the server";
+            EXPECT_FALSE(fs::exists(folder));
+        }
+    }
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+    EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+    EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+}
+
+namespace {
+
+std::vector<std::string> linie(const fs::path& plik)
+{
+    std::vector<std::string> w;
+    std::ifstream f(plik);
+    for (std::string l; std::getline(f, l);)
+        w.push_back(l);
+    return w;
+}
+
+} // namespace
+
+// A disk that fills up at different moments of the roll-over (a stand-in for the disk loaded
+// into the process that makes the year): the user is told once that there is no room on the
+// disk, the roll-over stops and leaves nothing behind, the base year as it was; once there is
+// room again the year is made as if nothing had happened.
+TEST_P(RokNaObuTrybach, AFullDiskIsToldOnceAndLeavesNothingBehind)
+{
+    // The year's tax parameters too are to be written by each roll-over: ROK as it is before.
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const auto tabele = testy::zawartoscFolderu(korzen / "Tabele");
+    const auto przywrocTabele = [&] {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(korzen / "Tabele");
+        for (const auto& [nazwa, tresc] : tabele)
+            testy::zapiszZFolderami(korzen / "Tabele" / nazwa, tresc);
+    };
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    const StanRoku wzor = stanRoku(2025);
+    usunRok(2025);
+    const StanRoku bazowy = stanRoku(2024);
+
+    const fs::path komunikaty = program / "komunikaty.txt";
+    for (const long long miejsce : {0LL, 3000LL, 30000LL}) {
+        SCOPED_TRACE("miejsce na dysku: " + std::to_string(miejsce));
+        przywrocTabele();
+        fs::remove(komunikaty);
+        const int stan = wDziecku(program, serwerowy(), "utworz", 0,
+                                  {{"LD_PRELOAD", JX_PELNY_DYSK},
+                                   {"JX_PELNY_DYSK", korzen.string()},
+                                   {"JX_PELNY_DYSK_PO", std::to_string(miejsce)},
+                                   {"JX_NOWY_ROK_KOMUNIKATY", komunikaty.string()}});
+        ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
+        const std::vector<std::string> powiedziane = linie(komunikaty);
+        std::size_t razy = 0;
+        for (const std::string& l : powiedziane)
+            for (std::size_t i = l.find("brak miejsca na dysku"); i != std::string::npos;
+                 i = l.find("brak miejsca na dysku", i + 1))
+                ++razy;
+        EXPECT_EQ(razy, 1u) << ::testing::PrintToString(powiedziane);
+        EXPECT_EQ(powiedziane.size(), 1u) << ::testing::PrintToString(powiedziane);
+        for (const std::string& l : powiedziane)
+            EXPECT_EQ(l.rfind("N ", 0), 0u) << l;
+        EXPECT_FALSE(fs::exists(korzen / "2025"));
+        EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+        EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{}));
+        EXPECT_TRUE(takiSam(stanRoku(2024), bazowy));
+        for (const auto& e : fs::directory_iterator(korzen / "2024"))
+            EXPECT_EQ(e.path().filename().string().find(".JXSQL."), std::string::npos) << e.path();
+    }
+    przywrocTabele();
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+    EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+}
+
+// The program stopped dead (SIGKILL) at steps of the roll-over, chosen at random with a fixed
+// seed and every step of its sending to the server, and at the steps with which the next start
+// finishes it: the start leaves no trace of the stopped roll-over (or the year whole, when it
+// got its name), and the roll-over made again gives the same year as one that never stopped.
+TEST_P(RokNaObuTrybach, ARollOverKilledAtAnyStepIsMadeAgainEqualToAnUnbrokenOne)
+{
+    std::vector<std::string> kroki;
+    NowyRok::ustawPunktKontrolny([&](const std::string& k) { kroki.push_back(k); });
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    NowyRok::ustawPunktKontrolny({});
+    const StanRoku wzor = stanRoku(2025);
+    usunRok(2025);
+
+    struct Przypadek {
+        int krok;                // of the roll-over
+        int krokDokonczenia = 0; // of the start that finishes it, killed too; 0 none
+    };
+    std::vector<Przypadek> przypadki;
+    std::mt19937 losowanie(2025);
+    for (int i = 0; i < (serwerowy() ? 2 : 4); ++i)
+        przypadki.push_back({std::uniform_int_distribution<int>(1, static_cast<int>(kroki.size()))(losowanie)});
+    for (std::size_t i = 0; i < kroki.size(); ++i)
+        for (const char* k : {"znacznik", "wiersze na serwerze", "zatwierdzone", "przeniesiony", "bez znacznika"})
+            if (kroki[i] == k) przypadki.push_back({static_cast<int>(i) + 1});
+    if (serwerowy()) {
+        // Committed and not yet renamed: the start that finishes it is stopped before and after
+        // it deleted the rows.
+        const auto zatwierdzone = std::find(kroki.begin(), kroki.end(), "zatwierdzone") - kroki.begin() + 1;
+        przypadki.push_back({static_cast<int>(zatwierdzone), 1});
+        przypadki.push_back({static_cast<int>(zatwierdzone), 2});
+    }
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE("zabity przy kroku " + std::to_string(p.krok) + " (" + kroki[p.krok - 1] + ")" +
+                     (p.krokDokonczenia ? ", dokończenie przy kroku " + std::to_string(p.krokDokonczenia) : ""));
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const int stan = wDziecku(program, serwerowy(), "utworz", p.krok);
+        ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL) << stan;
+        if (p.krokDokonczenia) {
+            const int drugi = wDziecku(program, serwerowy(), "start", p.krokDokonczenia);
+            ASSERT_TRUE(WIFSIGNALED(drugi) && WTERMSIG(drugi) == SIGKILL) << drugi;
+        }
+        // The next start.
+        XDLRESETLAZY();
+        {
+            Zapisujacy rozmowca;
+            Indeksowanie::nowe({}, {}, {}, true);
+            EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+        EXPECT_TRUE(SekcjaSieciowa::wejdz(NowyRok::SEKCJA));
+        SekcjaSieciowa::opusc(NowyRok::SEKCJA);
+        if (!fs::exists(korzen / "2025")) {
+            EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{})) << "no row of the stopped roll-over";
+            ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+            EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+        }
+        EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+        EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+        usunRok(2025);
+    }
+}
+
+// The roll-over or the start of a child process of the test above, stopped at a step.
+TEST(NowyRokWDziecku, UtworzAlboStart)
+{
+    const char* program = std::getenv("JX_NOWY_ROK_PROGRAM");
+    if (!program) GTEST_SKIP() << "only run as a child of ARollOverKilledAtAnyStepIsMadeAgainEqualToAnUnbrokenOne";
+    const fs::path p(program);
+    const fs::path korzen = p / "Dane";
+    Z::ustaw("KatalogProgramu", p.string());
+    Z::ustaw("KatalogKorzenia", korzen.string() + "/");
+    Z::ustaw("KatalogRdzenia", (p / "Rdzen" / "JX").string() + "/");
+    Z::ustaw("RokKsiegowy", 2024);
+    Z::ustaw("KatalogDanych", (korzen / "2024").string() + "/");
+    ustawAplikacje(std::make_shared<Aplikacja>("2024.2.1"));
+    Z::ustaw("Opcje", ObiektPtr(std::make_shared<Opcje>()));
+    SekcjaSieciowa::ustawKatalog(korzen.string());
+    NowyRok::ustawEdytorFirmy([](const std::string&, long) -> QWidget* { return nullptr; });
+    if (std::string(std::getenv("JX_NOWY_ROK_TRYB")) == "serwer") {
+        testy::SerwerSqlTestowy::opcjeSerwera();
+        zarejestrujSqlManager();
+        auto menedzer = std::make_shared<SqlManager>();
+        Z::ustaw("oSqlManager", ObiektPtr(menedzer));
+        ASSERT_EQ(menedzer->Connect(true), "");
+    }
+    const int zabij = std::atoi(std::getenv("JX_NOWY_ROK_KROK"));
+    int krok = 0;
+    NowyRok::ustawPunktKontrolny([&](const std::string&) {
+        if (++krok == zabij) ::kill(::getpid(), SIGKILL);
+    });
+    Zapisujacy rozmowca;
+    if (std::string(std::getenv("JX_NOWY_ROK_CO")) == "start") {
+        Indeksowanie::nowe({}, {}, {}, true);
+    } else {
+        auto nowy = NowyRok::nowe();
+        nowy->rok = 2025;
+        nowy->rokPoprzedni = 2024;
+        nowy->utworz();
+    }
+    // What the user was told, for the test that started this process: one message a line.
+    if (const char* plik = std::getenv("JX_NOWY_ROK_KOMUNIKATY")) {
+        std::ofstream f(plik);
+        const auto wiersz = [&](const char* rodzaj, std::string t) {
+            for (std::size_t i = t.find('\n'); i != std::string::npos; i = t.find('\n', i))
+                t.replace(i, 1, " / ");
+            f << rodzaj << t << "\n";
+        };
+        for (const auto* lista : {&rozmowca.niepowodzenia, &rozmowca.inne})
+            for (const std::string& t : *lista)
+                wiersz("N ", t);
+        for (const std::string& t : rozmowca.powiadomienia)
+            wiersz("P ", t);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tryby, RokNaObuTrybach, ::testing::Values(Tryb::Pliki, Tryb::Serwer), nazwaTrybu);
+
+} // namespace testy_nowy_rok_sql
