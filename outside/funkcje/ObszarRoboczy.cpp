@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <set>
 
 namespace jx {
@@ -735,6 +736,16 @@ void PulaZbiorow::zamknij(int numer)
     std::unique_ptr<ObszarRoboczy> o = std::move(it->second);
     obszary_.erase(it);
     ustawObszar(numer, nullptr);
+    if (std::uncaught_exceptions() > 0) {
+        // Closed by a guard while an error is on its way up: a failed last write thrown as well
+        // would end the program. The error on its way is the one its catcher tells; the row it
+        // interrupted is not written, as the error's own path expects.
+        try {
+            o->zapisz();
+        } catch (...) {
+        }
+        return;
+    }
     o->zapisz(); // a failed write is reported here, before the area goes
 }
 
@@ -754,7 +765,8 @@ void PulaZbiorow::zamknijWszystkie()
     }
     // Closing everything closes the tables kept open after their last use too.
     TabelaDbf::zamknijNieuzywane();
-    if (blad) std::rethrow_exception(blad);
+    // As in zamknij: never a second error while one is on its way up.
+    if (blad && std::uncaught_exceptions() == 0) std::rethrow_exception(blad);
 }
 
 std::vector<int> PulaZbiorow::otwarte() const

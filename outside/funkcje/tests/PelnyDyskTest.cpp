@@ -289,4 +289,68 @@ TEST(PelnyDysk, AFileSizeLimitRefusesTheAppendWithAPolishReason)
     }
 }
 
+// An area closed by a guard while an error is already on its way up (the stack unwinding),
+// whose last write then fails as well (a file-size limit met by its index): the error on its way
+// reaches its catcher and the program goes on, instead of a second error thrown from the guard
+// ending the program; the rows written before are all there.
+TEST(PelnyDysk, AWriteFailedWhileAnErrorUnwindsDoesNotEndTheProgram)
+{
+    for (const bool wszystkie : {false, true}) {
+        SCOPED_TRACE(wszystkie ? "every area closed" : "one area closed");
+        testy::TymczasowyKorzen k;
+        testy::Zamykanie z;
+        const fs::path p = tabelaNaDysku(k.korzen);
+        const fs::path folder = p.parent_path();
+        fs::path indeks;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().extension() == ".NTX") indeks = e.path();
+        ASSERT_FALSE(indeks.empty());
+        ASSERT_GT(OTWORZZBIOR("TOWARY"), 0); // the journal made: the appends make no file
+        const std::string opis = testy::tekstZDziecka([&] {
+            PULAZBIOROW().zamknijWszystkie();
+            ::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit r {};
+            r.rlim_cur = r.rlim_max = fs::file_size(indeks);
+            ::setrlimit(RLIMIT_FSIZE, &r);
+            int zlapanych = 0;
+            // Each row is appended in its own open of the table and left in the area's buffer;
+            // the guard's close writes it, with its key, until a key needs a page the limit
+            // leaves no room for.
+            for (int i = 0; i < 60; ++i) {
+                try {
+                    if (OTWORZZBIOR("TOWARY", Wartosc("NAZWA")) <= 0) return std::string("nie otwarto");
+                    struct Zamkniecie {
+                        bool wszystkie;
+                        ~Zamkniecie()
+                        {
+                            if (wszystkie)
+                                PULAZBIOROW().zamknijWszystkie();
+                            else
+                                ZAMKNIJZBIOR();
+                        }
+                    } zamkniecie{wszystkie};
+                    RECAPPEND();
+                    biezacyObszar().ustawPole("NAZWA", Wartosc("nowy " + std::to_string(i)));
+                    throw std::runtime_error("przerwano");
+                } catch (const std::runtime_error& e) {
+                    if (std::string(e.what()) != "przerwano") return std::string(e.what());
+                    ++zlapanych;
+                }
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            return "złapanych " + std::to_string(zlapanych);
+        });
+        EXPECT_EQ(opis, "złapanych 60");
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        ASSERT_GT(OTWORZZBIOR("TOWARY", Wartosc("NAZWA")), 0);
+        int stare = 0;
+        for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin())
+            if (biezacyObszar().pole("NAZWA").tekst().rfind("towar ", 0) == 0) ++stare;
+        EXPECT_EQ(stare, 20);
+        PULAZBIOROW().zamknijWszystkie();
+    }
+}
+
 } // namespace testy_pelny_dysk
