@@ -11,6 +11,7 @@
 #include "Portal.h"
 #include "PowodBledu.h"
 #include "RejestrKlas.h"
+#include "SekcjaSieciowa.h"
 #include "Zakonczenie.h"
 #include "Zbiory.h"
 #include "Zip.h"
@@ -225,8 +226,9 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
         if (!pasuja) break;
         std::string rozszerzenie = plik.extension().string();
         if (!rozszerzenie.empty()) rozszerzenie.erase(0, 1);
-        if (plikDziennikaRekordow(plik)) {
-            // The record journal of a table open now (the lock file's): neither data nor unknown.
+        if (plikDziennikaRekordow(plik) || plikSekcjiSieciowej(plik)) {
+            // The record journal of a table open now (the lock file's), a section's lock file:
+            // neither data nor unknown, and the archive leaves them out.
         } else if (naLiscie(rozszerzenie, "PDF|JPG|JPEG|PNG|HEIC")) {
             pasuja = PlikHash::zamienPlikNaPlikHash(plik.string());
         } else if (naLiscie(rozszerzenie, "DBF|DBT|XML|INI|DAT|NTX|HASH|TXT|PIT|CRT|KEY|JSON")) {

@@ -16,6 +16,7 @@
 #include "Pliki.h"
 #include "PowodBledu.h"
 #include "RejestrKlas.h"
+#include "SekcjaSieciowa.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
 #include "Zdarzenia.h"
@@ -141,12 +142,13 @@ bool cofnij(const std::vector<Przeniesienie>& dziennik)
 }
 
 // True when the data root holds anything but its lock file (and the record journal of the lock
-// file, which this run holds open).
+// file, which this run holds open, or a section's lock file).
 bool saDane(const fs::path& korzen)
 {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(korzen, ec))
-        if (!pasujeDoMaski(e.path().filename().string(), PLIK_BLOKADY) && !plikDziennikaRekordow(e.path()))
+        if (!pasujeDoMaski(e.path().filename().string(), PLIK_BLOKADY) && !plikDziennikaRekordow(e.path()) &&
+            !plikSekcjiSieciowej(e.path()))
             return true;
     return false;
 }

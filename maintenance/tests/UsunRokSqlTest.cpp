@@ -30,6 +30,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -265,11 +266,10 @@ TEST_F(UsuwanieRokuNaSerwerze, AFailureOnEitherSideLeavesTheYearWhole)
                  [](const std::string&, const std::string&) { return std::string("Zasób zajęty"); });
          },
          "Nie udało się usunąć danych roku 2023: folderu ", "(Zasób zajęty). Żadne dane nie zostały usunięte."},
-        // The section's lock file is there from before; the marker's folder cannot be made.
+        // The section's lock file is there, left by a killed run; the marker's folder cannot be made.
         {"the data root may not be written into",
          [&] {
-             ASSERT_TRUE(SekcjaSieciowa::wejdz(SEKCJA));
-             SekcjaSieciowa::opusc(SEKCJA);
+             std::ofstream(SekcjaSieciowa::plikBlokady(SEKCJA)).flush();
              zablokowany.emplace(korzen);
          },
          "Nie udało się usunąć danych roku 2023: nie można zapisać pliku " +

@@ -1,8 +1,9 @@
 #pragma once
 // A section that only one workstation may be in at a time: an exclusive lock on a file
-// in the data root, held until opusc (or the end of the process).
+// in the data root, held until opusc (or the end of the process), which removes the file.
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -10,17 +11,17 @@ namespace jx {
 
 class SekcjaSieciowa {
 public:
-    // The data root where the lock files live (set when the company is chosen).
+    // The folder of the lock files; empty (the default): the data root, KatalogKorzenia.
     static void ustawKatalog(const std::string& katalog);
 
     // Enters the section; false when another workstation (or this one) is in it, or when its
-    // lock file cannot be made. With komunikat the refusal is also told to the user, with the
-    // system's reason when the lock file is the cause.
+    // lock file cannot be made (or there is no data root). With komunikat the refusal is also told to the user, with
+    // the system's reason when the lock file is the cause.
     static bool wejdz(const std::string& nazwa, bool komunikat = false);
     static void opusc(const std::string& nazwa);
     static bool wSekcji(const std::string& nazwa);
 
-    // The lock file of a section: the name made safe for a file name.
+    // The lock file of a section: the name made safe for a file name; empty without a data root.
     static std::string plikBlokady(const std::string& nazwa);
 
     // SekcjaSieciowa():new(name) and the object's own enter and leave.
@@ -47,6 +48,10 @@ private:
     bool weszla_ = false;
     bool wlasna_ = false;
 };
+
+// Whether a file is a section's lock file ("Sekcja <name>.lck"): the state of a section in use
+// or left by a killed program, never data, so archives leave it out.
+bool plikSekcjiSieciowej(const std::filesystem::path& plik);
 
 class ZnacznikZmiany;
 

@@ -1,6 +1,7 @@
 #include "Zip.h"
 
 #include "DziennikRekordow.h"
+#include "SekcjaSieciowa.h"
 #include "TabelaDbf.h"
 #include "Trwalosc.h"
 
@@ -514,8 +515,11 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
                 for (const auto& p : pozycje) {
                     const std::string nazwa = fs::relative(p, katalog).generic_string();
                     const auto st = fs::symlink_status(p);
-                    // A record journal is the state of tables open at the moment, never data.
-                    if (fs::is_symlink(st) || (fs::is_regular_file(st) && plikDziennikaRekordow(p))) continue;
+                    // A record journal is the state of tables open at the moment, a section's lock
+                    // file that of a section; neither is data.
+                    if (fs::is_symlink(st) ||
+                        (fs::is_regular_file(st) && (plikDziennikaRekordow(p) || plikSekcjiSieciowej(p))))
+                        continue;
                     if (fs::is_directory(st))
                         zapiszKatalog(a.get(), nazwa, czasPliku(p));
                     else if (fs::is_regular_file(st))
@@ -587,8 +591,9 @@ void UNZIP(const fs::path& archiwum, const fs::path& katalog)
         przejdz(archiwum, [&](archive* a, const std::string& nazwa, bool folder) {
             const fs::path cel = katalog / nazwa;
             std::error_code e;
-            // A record journal packed by an older version belongs to files that are gone.
-            if (!folder && plikDziennikaRekordow(cel)) return;
+            // A record journal or a section's lock file packed by an older version belongs to
+            // files or a run that are gone.
+            if (!folder && (plikDziennikaRekordow(cel) || plikSekcjiSieciowej(cel))) return;
             if (folder) {
                 fs::create_directories(cel, e);
                 if (e) rzuc("Nie można utworzyć folderu " + cel.string() + ": " + powodSystemu(e));

@@ -8,6 +8,7 @@
 #include "OknoDanychLokalnych.h"
 #include "PlikiTestow.h"
 #include "PortalTestowy.h"
+#include "SekcjaSieciowa.h"
 #include "SkryptowanyRozmowca.h"
 #include "Zakonczenie.h"
 #include "Zip.h"
@@ -137,6 +138,26 @@ TEST(ArchiwumWChmurze, CheckOutWorkCheckInReturnsTheDataWithHashStubsAndRemovesT
 
     ArchiwumWChmurze::checkIn(); // a second check-in does nothing
     EXPECT_EQ(c.portal->zwroty.size(), 1u);
+}
+
+// The lock files of sections (one in use by this run, one left by a killed run) are no data
+// and no unknown file: the check-in goes on, and the archive carries neither.
+TEST(ArchiwumWChmurze, SectionLockFilesAreNeitherUploadedNorAnUnknownFile)
+{
+    Chmura c;
+    c.naPortalu(DANE);
+    ArchiwumWChmurze::checkOut();
+    SekcjaSieciowa::ustawKatalog("");
+    ASSERT_TRUE(SekcjaSieciowa::wejdz("Zmiana roku księgowego"));
+    ASSERT_TRUE(fs::exists(c.kopia() / "Sekcja Zmiana roku księgowego.lck"));
+    zapiszZFolderami(c.kopia() / "Sekcja Przenoszenie kont księgowych.lck", "");
+    {
+        SkryptowanyRozmowca rozmowca; // any message fails the test
+        ArchiwumWChmurze::checkIn();
+    }
+    SekcjaSieciowa::opusc("Zmiana roku księgowego");
+    EXPECT_EQ(c.portal->zwroty, std::vector<bool>{true});
+    EXPECT_EQ(c.archiwumPortalu(), DANE);
 }
 
 TEST(ArchiwumWChmurze, AnyProblemAtCheckInKeepsTheWorkingCopyAndThePortalsArchive)

@@ -10,6 +10,7 @@
 #include "Program.h"
 #include "Przebieg.h"
 #include "Sasiedzi.h"
+#include "SekcjaSieciowa.h"
 #include "SkryptowanyRozmowca.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"
@@ -193,6 +194,12 @@ TEST(Program, EachModeTakesItsDataAndLockWhereItShould)
             EXPECT_EQ(tekst("gFirma"), "FirmaA");
             EXPECT_EQ(tekst("gFirmaZrodloParametr"), k.tmp("Biura/FirmaA"));
         }
+        // The sections entered on the way (the first start makes its year in one) lock in the
+        // data root, and leave no lock file there or in the working folder.
+        EXPECT_EQ(SekcjaSieciowa::plikBlokady("Zmiana roku księgowego"), korzen + "Sekcja Zmiana roku księgowego.lck");
+        for (const std::string& folder : {QDir::currentPath().toStdString(), korzen})
+            for (const auto& plik : QDir(QString::fromStdString(folder)).entryList({"Sekcja *.lck"}, QDir::Files))
+                ADD_FAILURE() << folder << ": " << plik.toStdString();
     }
 }
 

@@ -9,11 +9,13 @@
 #include "SrodowiskoQt.h"
 #include "Ustawienia.h"
 #include "XmlDocument.h"
+#include "ZmiennePubliczne.h"
 
 #include "BezZapisu.h"
 #include "SkryptowanyRozmowca.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QProcess>
@@ -26,6 +28,12 @@
 #include <functional>
 #include <optional>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 namespace testy_uslugi {
 
@@ -359,6 +367,182 @@ TEST(SekcjaSieciowa, ALockFileThatCannotBeMadeIsToldWithItsReason)
     EXPECT_TRUE(SekcjaSieciowa::wejdz("Zmiana roku księgowego", true));
     SekcjaSieciowa::opusc("Zmiana roku księgowego");
     SekcjaSieciowa::ustawKatalog("");
+}
+
+namespace {
+
+// The section lock files in a folder ("Sekcja <name>.lck").
+std::vector<std::string> plikiSekcji(const fs::path& folder)
+{
+    std::vector<std::string> pliki;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().filename().string().rfind("Sekcja ", 0) == 0 && e.path().extension() == ".lck")
+            pliki.push_back(e.path().filename().string());
+    return pliki;
+}
+
+// The data root as the program keeps it, and no folder set for the sections apart from it.
+struct KorzenSekcji {
+    explicit KorzenSekcji(const std::string& korzen)
+    {
+        SekcjaSieciowa::ustawKatalog("");
+        ZmiennePubliczne::ustaw("KatalogKorzenia", korzen.empty() ? korzen : korzen + "/");
+    }
+    ~KorzenSekcji() { ZmiennePubliczne::ustaw("KatalogKorzenia", Wartosc()); }
+};
+
+// The working folder of this program for a scope.
+struct FolderRoboczy {
+    QString poprzedni = QDir::currentPath();
+    explicit FolderRoboczy(const std::string& folder)
+    {
+        fs::create_directories(folder);
+        QDir::setCurrent(QString::fromStdString(folder));
+    }
+    ~FolderRoboczy() { QDir::setCurrent(poprzedni); }
+};
+
+} // namespace
+
+// The other workstation of the test below: its own working folder, the shared data root.
+TEST(SekcjaSieciowaPomocnik, HoldsTheSectionOfTheDataRoot)
+{
+    const char* korzen = std::getenv("JX_SEKCJA_KORZEN");
+    const char* znaki = std::getenv("JX_SEKCJA_ZNAKI");
+    if (korzen == nullptr || znaki == nullptr) GTEST_SKIP() << "uruchamiany tylko przez test dwóch stanowisk";
+    const KorzenSekcji k(korzen);
+    const bool weszlo = SekcjaSieciowa::wejdz("Zmiana roku księgowego");
+    std::ofstream(std::string(znaki) + "/gotowy.tmp") << (weszlo ? "T" : "N");
+    fs::rename(std::string(znaki) + "/gotowy.tmp", std::string(znaki) + "/gotowy");
+    for (int i = 0; i < 600 && !fs::exists(std::string(znaki) + "/koniec"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SekcjaSieciowa::opusc("Zmiana roku księgowego");
+}
+
+// Two workstations that share a data root on a network drive start in folders of their own:
+// the lock lives in the data root, so they exclude each other, and leaving takes it away.
+TEST(SekcjaSieciowa, TwoWorkstationsOnOneDataRootExcludeEachOtherAndLeaveNoLockFile)
+{
+    const std::string katalog = testy::tymczasowyKatalog("sekcja-stanowiska");
+    const std::string korzen = katalog + "/Dane", znaki = katalog + "/znaki";
+    fs::create_directories(korzen);
+    fs::create_directories(znaki);
+    fs::create_directories(katalog + "/drugie");
+    const FolderRoboczy roboczy(katalog + "/pierwsze");
+    const KorzenSekcji k(korzen);
+
+    QProcess drugi;
+    QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
+    srodowisko.insert("JX_SEKCJA_KORZEN", QString::fromStdString(korzen));
+    srodowisko.insert("JX_SEKCJA_ZNAKI", QString::fromStdString(znaki));
+    drugi.setProcessEnvironment(srodowisko);
+    drugi.setWorkingDirectory(QString::fromStdString(katalog + "/drugie"));
+    drugi.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=SekcjaSieciowaPomocnik.HoldsTheSectionOfTheDataRoot"});
+    ASSERT_TRUE(drugi.waitForStarted());
+    for (int i = 0; i < 1200 && !fs::exists(znaki + "/gotowy"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_EQ(wczytajPlik(znaki + "/gotowy"), "T");
+
+    EXPECT_EQ(plikiSekcji(korzen), std::vector<std::string>{"Sekcja Zmiana roku księgowego.lck"});
+    EXPECT_FALSE(SekcjaSieciowa::wejdz("Zmiana roku księgowego")) << "the other workstation is in it";
+    ASSERT_TRUE(SekcjaSieciowa::wejdz("Księgowanie dokumentów")); // another section is free
+    SekcjaSieciowa::opusc("Księgowanie dokumentów");
+
+    std::ofstream(znaki + "/koniec") << "";
+    ASSERT_TRUE(drugi.waitForFinished(15000));
+    EXPECT_EQ(drugi.exitCode(), 0);
+    EXPECT_EQ(plikiSekcji(korzen), std::vector<std::string>{}) << "left: no lock file stays";
+
+    ASSERT_TRUE(SekcjaSieciowa::wejdz("Zmiana roku księgowego"));
+    EXPECT_EQ(plikiSekcji(korzen), std::vector<std::string>{"Sekcja Zmiana roku księgowego.lck"});
+    SekcjaSieciowa::opusc("Zmiana roku księgowego");
+    EXPECT_EQ(plikiSekcji(korzen), std::vector<std::string>{});
+    for (const char* f : {"/pierwsze", "/drugie"})
+        EXPECT_EQ(plikiSekcji(katalog + f), std::vector<std::string>{}) << "nothing in the working folder " << f;
+}
+
+// A holder killed inside the section leaves its lock file, but the system released its lock:
+// the next one takes the file, and removes it when it leaves.
+TEST(SekcjaSieciowa, ALockFileLeftByAKilledHolderIsTaken)
+{
+    const std::string korzen = testy::tymczasowyKatalog("sekcja-zabity");
+    const KorzenSekcji k(korzen);
+    const pid_t dziecko = ::fork();
+    ASSERT_NE(dziecko, -1);
+    if (dziecko == 0) {
+        if (SekcjaSieciowa::wejdz("Zmiana roku księgowego")) ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int stan = 0;
+    ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+    ASSERT_TRUE(WIFSIGNALED(stan)) << "killed inside the section";
+    ASSERT_EQ(plikiSekcji(korzen), std::vector<std::string>{"Sekcja Zmiana roku księgowego.lck"});
+
+    ASSERT_TRUE(SekcjaSieciowa::wejdz("Zmiana roku księgowego"));
+    SekcjaSieciowa::opusc("Zmiana roku księgowego");
+    EXPECT_EQ(plikiSekcji(korzen), std::vector<std::string>{});
+}
+
+// Leaving removes the lock file while its lock is still held, so one who opened the file just
+// before may lock a file no longer at its place; it must see that and start again. Several
+// workstations enter and leave as fast as they can: never two are inside at once.
+TEST(SekcjaSieciowa, TheRemovalOfTheLockFileOnLeavingNeverLetsTwoIn)
+{
+    const std::string korzen = testy::tymczasowyKatalog("sekcja-wyscig");
+    const std::string wewnatrz = testy::tymczasowyKatalog("sekcja-wyscig-znak") + "/wewnatrz";
+    const KorzenSekcji k(korzen);
+    constexpr int kStanowisk = 4;
+    std::vector<pid_t> dzieci;
+    for (int i = 0; i < kStanowisk; ++i) {
+        const pid_t d = ::fork();
+        ASSERT_NE(d, -1);
+        if (d == 0) {
+            // 1: two were inside at once; else 2 when it was inside, 0 when never.
+            int wynik = 0;
+            const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+            while (std::chrono::steady_clock::now() < koniec) {
+                if (!SekcjaSieciowa::wejdz("Zmiana roku księgowego")) continue;
+                const int fd = ::open(wewnatrz.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+                if (fd < 0) ::_exit(1);
+                ::close(fd);
+                ::unlink(wewnatrz.c_str());
+                SekcjaSieciowa::opusc("Zmiana roku księgowego");
+                wynik = 2;
+            }
+            ::_exit(wynik);
+        }
+        dzieci.push_back(d);
+    }
+    int weszly = 0;
+    for (const pid_t d : dzieci) {
+        int stan = 0;
+        ASSERT_EQ(::waitpid(d, &stan, 0), d);
+        ASSERT_TRUE(WIFEXITED(stan));
+        EXPECT_NE(WEXITSTATUS(stan), 1) << "two workstations were inside at once";
+        weszly += WEXITSTATUS(stan) == 2 ? 1 : 0;
+    }
+    EXPECT_GT(weszly, 0);
+    EXPECT_EQ(plikiSekcji(korzen), std::vector<std::string>{});
+}
+
+// With no data root chosen there is no place shared with other workstations: the section is
+// refused with its reason, and no lock file is made in the working folder.
+TEST(SekcjaSieciowa, WithoutADataRootNoLockFileIsMadeInTheWorkingFolder)
+{
+    const std::string katalog = testy::tymczasowyKatalog("sekcja-bez-korzenia");
+    const FolderRoboczy roboczy(katalog);
+    const KorzenSekcji k("");
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia(
+            "Nie można rozpocząć operacji \"Zmiana roku księgowego\": nie wybrano folderu danych programu.");
+        EXPECT_FALSE(SekcjaSieciowa::wejdz("Zmiana roku księgowego", true));
+    }
+    EXPECT_FALSE(SekcjaSieciowa::wejdz("Zmiana roku księgowego"));
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji("Zmiana roku księgowego"));
+    EXPECT_EQ(plikiSekcji(katalog), std::vector<std::string>{});
 }
 
 TEST(Bitmapa, LoadsNumberedIconsAndGivesNothingForAMissingOne)
