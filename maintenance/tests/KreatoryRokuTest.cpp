@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -440,6 +441,98 @@ TEST_F(KreatoryRokuTest, EnterInEitherYearWizardPressesItsDrawnDefaultNext)
     nowy->kreator();
     EXPECT_TRUE(jest("2024/FIRMA.DBF"));
     EXPECT_TRUE(ponowneUruchomienia.empty());
+}
+
+// As the user works with the keyboard alone: the wizard is the active window, each key goes to
+// the control that has the focus, and every page starts with its focus on its own field or on
+// "Dalej". Hiding a page moved the focus of the active window on to "Anuluj", so Enter on the
+// last page closed the wizard without the roll-over or the deletion.
+TEST_F(KreatoryRokuTest, KeysAloneWalkEitherActiveYearWizardToWhatItsLastPageSays)
+{
+    lata({2023, 2024});
+    testy::SkryptowanyRozmowca rozmowca;
+    // The control that has the focus once the window is active and a control has it. A
+    // control added to a page shows through the event queue and takes the focus the page gave
+    // it then.
+    const auto fokus = [](Kreator& k) -> QWidget* {
+        if (!QTest::qWaitForWindowActive(&k)) return nullptr;
+        QCoreApplication::processEvents();
+        QPointer<QWidget> w;
+        const bool jest = QTest::qWaitFor([&] {
+            w = QApplication::focusWidget();
+            return w != nullptr && k.isAncestorOf(w) && w->isVisible();
+        });
+        return jest ? w.data() : nullptr;
+    };
+    // A key where the focus stands; a page starts at its field or at the drawn default.
+    const auto klawisz = [&fokus](Kreator& k, Qt::Key klawisz, bool poczatekStrony = true) {
+        QWidget* w = fokus(k);
+        ASSERT_NE(w, nullptr) << "no control of the active wizard has the focus";
+        if (poczatekStrony) {
+            EXPECT_NE(w, k.przyciskAnuluj()) << "the focus left on \"Anuluj\" on page " << k.oKrok->id();
+            EXPECT_NE(w, k.przyciskWstecz()) << "on page " << k.oKrok->id();
+        }
+        EXPECT_TRUE(k.przyciskDalej()->isDefault());
+        QTest::keyClick(w, klawisz);
+    };
+    const auto aktywuj = [](Kreator& k) {
+        k.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&k)) << "the wizard is not the active window";
+    };
+
+    // The new year: Enter on the year, Tab to "Wstecz" and Enter back to the year, Enter on the
+    // year, Enter on the summary runs the roll-over, which refuses a year made meanwhile by
+    // another workstation and says so.
+    auto nowy = NowyRok::nowe();
+    QPointer<Kreator> okno;
+    wTrakcie(*nowy, [&](Kreator& k) {
+        okno = &k;
+        aktywuj(k);
+        ASSERT_EQ(k.oKrok->id(), "WybierzRok");
+        klawisz(k, Qt::Key_Return);
+        ASSERT_EQ(k.oKrok->id(), "Koniec");
+        klawisz(k, Qt::Key_Tab);
+        ASSERT_EQ(fokus(k), k.przyciskWstecz());
+        klawisz(k, Qt::Key_Return, false);
+        ASSERT_EQ(k.oKrok->id(), "WybierzRok");
+        klawisz(k, Qt::Key_Return);
+        ASSERT_EQ(k.oKrok->id(), "Koniec");
+        EXPECT_EQ(nowy->rok, 2025);
+        plik("2025/FIRMA.DBF");
+        rozmowca.oczekujNiepowodzenia("Dane dla roku 2025 już istnieją");
+        klawisz(k, Qt::Key_Return);
+    });
+    nowy->kreator();
+    EXPECT_TRUE(rozmowca.wszystkiePokazane()) << "Enter on the last page ran the roll-over";
+    EXPECT_TRUE(okno.isNull() || !okno->isVisible());
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    ZmiennePubliczne::usun("oFirma");
+    fs::remove_all(korzen / "2025");
+
+    // The deletion: Enter, Shift+Tab to "Wstecz" and Enter back to the first page, which has
+    // no field, Enter, Space ticks the box, Enter, Enter on the summary deletes the year.
+    auto usun = UsunRok::nowe();
+    ASSERT_EQ(usun->Rok, 2024);
+    wTrakcie(*usun, [&](Kreator& k) {
+        aktywuj(k);
+        klawisz(k, Qt::Key_Return);
+        ASSERT_EQ(k.oKrok->id(), "Potwierdz");
+        QTest::keyClick(fokus(k), Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(fokus(k), k.przyciskWstecz());
+        klawisz(k, Qt::Key_Return, false);
+        ASSERT_EQ(k.oKrok->id(), "Start");
+        klawisz(k, Qt::Key_Return);
+        ASSERT_EQ(k.oKrok->id(), "Potwierdz");
+        klawisz(k, Qt::Key_Space);
+        EXPECT_TRUE(k.oKrok->dozor("Potwierdz").jakoLogiczna());
+        klawisz(k, Qt::Key_Enter);
+        ASSERT_EQ(k.oKrok->id(), "Koniec");
+        klawisz(k, Qt::Key_Return);
+    });
+    usun->kreator();
+    EXPECT_FALSE(jest("2024")) << "Enter on the last page deleted the year";
+    EXPECT_TRUE(jest("2023"));
+    EXPECT_EQ(ponowneUruchomienia.size(), 1u);
 }
 
 // Files that cannot be removed stay only in the folder moved aside: the year is gone from

@@ -151,6 +151,7 @@ void Kreator::dalej()
     // window going away under it takes nothing it still needs.
     const std::function<void()> blok = oKrok->blokDalej();
     if (!blok) return;
+    fokusNaDalej();
     oKrok->pokaz(false);
     nowyKrok();
     blok();
@@ -165,11 +166,20 @@ bool Kreator::moznaWstecz() const
 void Kreator::wstecz()
 {
     if (!moznaWstecz()) return;
+    fokusNaDalej();
     kroki_.pop_back();
     const std::function<void()> budowa = kroki_.back()->obecny();
     kroki_.pop_back();
     nowyKrok();
     budowa();
+}
+
+void Kreator::fokusNaDalej()
+{
+    // A page that goes while one of its controls has the focus hands the focus on along the
+    // tab order, where "Anuluj" comes first, and Enter would then cancel the wizard. The next
+    // page starts at the default instead, unless it gives one of its fields the focus.
+    if (dalej_ != nullptr && dalej_->isEnabled()) dalej_->setFocus(Qt::OtherFocusReason);
 }
 
 void Kreator::nowyKrok()

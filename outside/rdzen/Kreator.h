@@ -112,6 +112,7 @@ private:
     friend class KrokKreatora;
     void nowyKrok();
     void odswiezPrzyciski();
+    void fokusNaDalej();
 
     std::vector<std::unique_ptr<KrokKreatora>> kroki_;
     PrzyciskZIkona* wstecz_ = nullptr;
