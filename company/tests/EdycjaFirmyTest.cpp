@@ -678,7 +678,7 @@ TEST(EdycjaFirmy, FitsTheWorkAreaAndShowsEveryCaptionWhole)
             for (QLabel* n : e->findChildren<QLabel*>())
                 if (dynamic_cast<Napis*>(n) != nullptr && !n->font().bold())
                     rozmiary[n->fontInfo().pixelSize()].push_back(n->text().toStdString());
-            if (std::string(c.opis) == "czcionka programu")
+            if (std::string(c.opis) == "czcionka programu") {
                 EXPECT_EQ(rozmiary.size(), 1u) << [&] {
                     std::string t;
                     for (const auto& [rozmiar, napisy] : rozmiary)
@@ -686,6 +686,7 @@ TEST(EdycjaFirmy, FitsTheWorkAreaAndShowsEveryCaptionWhole)
                              std::to_string(napisy.size()) + ")\n";
                     return t;
                 }();
+            }
             // The captions the users found cut short, by name.
             std::set<std::string> znalezione;
             for (QLabel* n : e->findChildren<QLabel*>())

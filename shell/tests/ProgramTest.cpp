@@ -3185,8 +3185,9 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
             EXPECT_EQ(kom.tekst.rfind(p.czeka ? TEKST_PODGLADU_BEZ_ODPOWIEDZI : TEKST_BRAKU_PODGLADU, 0), 0u)
                 << kom.tekst;
             // The path named is the file the viewer was given.
-            if (i < static_cast<std::size_t>(widziane.size()))
+            if (i < static_cast<std::size_t>(widziane.size())) {
                 EXPECT_NE(kom.tekst.find(widziane[static_cast<int>(i)].toStdString()), std::string::npos) << kom.tekst;
+            }
         }
     }
 }

@@ -877,7 +877,9 @@ TEST(KartotekiInnyPodatnik, AnswerAboutAnotherTaxpayerFillsNothingAndIsTold)
             EXPECT_EQ(w->czlonek("Blad"), p.komunikat);
             niczegoNieWypelniono(*w);
             // The session opened is still closed.
-            if (b) EXPECT_EQ(b->operacje().back(), "Wyloguj");
+            if (b) {
+                EXPECT_EQ(b->operacje().back(), "Wyloguj");
+            }
         }
     }
 }

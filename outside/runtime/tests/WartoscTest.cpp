@@ -200,7 +200,9 @@ TEST(Wartosc, MovingIntoAnyValueGivesTheMovedValue)
             Wartosc z = zrodlo;
             c = std::move(z);
             EXPECT_TRUE(c == zrodlo);
-            if (zrodlo.jestTekstem()) EXPECT_EQ(c.tekst(), zrodlo.tekst());
+            if (zrodlo.jestTekstem()) {
+                EXPECT_EQ(c.tekst(), zrodlo.tekst());
+            }
         }
     EXPECT_EQ(tablica.use_count(), 2); // here and in the kinds
 }

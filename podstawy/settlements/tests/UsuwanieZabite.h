@@ -84,7 +84,9 @@ inline void odtworzUsuwany(KorzenRozliczen& k)
                                   "FROM KASA WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}"})
         while (XQL(zapytanie, 2024, "KLI", "FV 1")) {
             bool jest = XQLNEXT();
-            if (jest) EXPECT_TRUE(XQLDELETERECORD());
+            if (jest) {
+                EXPECT_TRUE(XQLDELETERECORD());
+            }
             XQLCLOSE();
             if (!jest) break;
         }
@@ -217,7 +219,9 @@ inline void usunieciaZabite(KorzenRozliczen& k, const std::function<void()>& prz
         if (s.zaplacone.empty()) {
             ++usunietych;
             EXPECT_TRUE(s.zaplaty.empty());
-            if (wTransakcji) EXPECT_EQ(s.kasy, 0);
+            if (wTransakcji) {
+                EXPECT_EQ(s.kasy, 0);
+            }
         } else {
             ++calych;
             // whole: every payment, the paid amount and the cash document
