@@ -620,7 +620,7 @@ TEST(Wyglad, FileChooserColumnsFollowTheProgramsLanguageUnderAnyLocale)
     }
     const QLocale polski(QLocale::Polish, QLocale::Poland);
     const QLocale poprzedni;
-    for (const QLocale jezyk : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), polski}) {
+    for (const QLocale& jezyk : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), polski}) {
         SCOPED_TRACE(jezyk.name().toStdString());
         QLocale::setDefault(jezyk);
         QFileDialog wybor(nullptr, "Plik kopii", katalog.path());
