@@ -663,48 +663,31 @@ TEST(DziennikRekordow, TableTheUserMayOnlyReadOpensReadsAndRefusesWrites)
     const std::string tabelaPrzed = testy::czytajPlik(p);
     const std::string dziennikPrzed = testy::czytajPlik(plikDziennika(p));
 
-    int rura[2];
-    ASSERT_EQ(::pipe(rura), 0);
-    const pid_t czytelnik = ::fork();
-    ASSERT_GE(czytelnik, 0);
-    if (czytelnik == 0) {
-        ::close(rura[0]);
+    const std::string opis = testy::tekstZDziecka([&] {
         std::string opis;
-        try {
-            // Root reads every file: the reader is a user the modes apply to.
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) throw std::runtime_error("setuid");
-            RozmowcaCzytelnika r;
-            ustawRozmowce(&r);
-            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-            int cale = 0, wierszy = 0;
-            for (o.naPoczatek(); !o.eof(); o.pomin(), ++wierszy) {
-                long wersja = 0;
-                cale += caly(o, wersja) && wersja == (o.numerRekordu() == numer ? 1 : 0);
-            }
-            opis += "wierszy " + std::to_string(wierszy) + ", całych " + std::to_string(cale) + "\n";
-            for (const auto& t : r.teksty)
-                opis += "komunikat: " + t + "\n";
-            o.idzDo(1);
-            try {
-                FORCERECLOCK();
-                opis += "zapis: przyjęty\n";
-            } catch (const BladWykonania& e) {
-                opis += std::string("zapis: ") + e.what() + "\n";
-            }
-            ustawRozmowce(nullptr);
-        } catch (const std::exception& e) {
-            opis += std::string("błąd: ") + e.what() + "\n";
+        // Root reads every file: the reader is a user the modes apply to.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) throw std::runtime_error("setuid");
+        RozmowcaCzytelnika r;
+        ustawRozmowce(&r);
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        int cale = 0, wierszy = 0;
+        for (o.naPoczatek(); !o.eof(); o.pomin(), ++wierszy) {
+            long wersja = 0;
+            cale += caly(o, wersja) && wersja == (o.numerRekordu() == numer ? 1 : 0);
         }
-        (void)!::write(rura[1], opis.data(), opis.size());
-        ::_exit(0);
-    }
-    ::close(rura[1]);
-    std::string opis;
-    char b[512];
-    for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
-        opis.append(b, static_cast<std::size_t>(n));
-    ::close(rura[0]);
-    ::waitpid(czytelnik, nullptr, 0);
+        opis += "wierszy " + std::to_string(wierszy) + ", całych " + std::to_string(cale) + "\n";
+        for (const auto& t : r.teksty)
+            opis += "komunikat: " + t + "\n";
+        o.idzDo(1);
+        try {
+            FORCERECLOCK();
+            opis += "zapis: przyjęty\n";
+        } catch (const BladWykonania& e) {
+            opis += std::string("zapis: ") + e.what() + "\n";
+        }
+        ustawRozmowce(nullptr);
+        return opis;
+    });
     EXPECT_NE(opis.find("wierszy 20, całych 20\n"), std::string::npos) << opis;
     EXPECT_NE(
         opis.find("zapis: Tabela \"" + p.string() + "\" jest tylko do odczytu: brak uprawnień do zapisu tego pliku."),
