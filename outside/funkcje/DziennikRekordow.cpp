@@ -1372,7 +1372,17 @@ std::vector<std::uint32_t> DziennikRekordow::dokonczPorzucone()
     return rozdarte;
 }
 
-bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie, const char* obecne)
+std::uint64_t DziennikRekordow::stanRekordu(std::uint64_t przesuniecie) const
+{
+    std::uint64_t suma = 0;
+    for (std::uint64_t o = przesuniecie >> kPrzesuniecieObszaru;
+         o <= (przesuniecie + dlugoscRekordu_ - 1) >> kPrzesuniecieObszaru; ++o)
+        suma += licznik(o).load();
+    return suma;
+}
+
+bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie, const char* obecne,
+                              std::uint64_t stanObecnych)
 {
     if (uciety_.load(std::memory_order_relaxed)) zglosUciecie(); // never a write without the journal
     if (!zwiazany_.load(std::memory_order_relaxed)) zwiaz();
@@ -1394,6 +1404,10 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     // A pending write of this record left by a program gone: made good first, so its bytes never
     // land after these (looked for only when entries not this process's are taken).
     if (zajeteOczekujace().load() > mojeOczekujace_.size()) dokonczOczekujace(numer);
+    // The caller's copy of the record is of before such a write went in place (made good above,
+    // or by another program meanwhile: each moves the regions' counters once it is in place, and
+    // one under way keeps its entry, which the steps above wait for): the file's bytes then.
+    if (obecne && stanRekordu(przesuniecie) != stanObecnych) obecne = nullptr;
     // A free entry of the pending part, looked for from after the last one this process took.
     const std::size_t n = liczbaOczekujacych_;
     const std::size_t start = kWpisow + podpowiedz_ % n;

@@ -111,10 +111,17 @@ public:
     // Writes record numer (its bytes at przesuniecie of the table file) through the journal's
     // pending part: seen by every reader at once, written in place by utrwal. The caller holds
     // the record's lock and keeps it in the system until utrwal gives the record back. The
-    // record's bytes as they are now in obecne, or nullptr (then read from the file). False when
-    // no pending entry is free: the caller syncs (utrwal) and tries again. Throws when the pending
-    // part cannot be made (a full disk).
-    bool zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie, const char* obecne = nullptr);
+    // record's bytes as they are now in obecne, or nullptr (then read from the file), copied
+    // after stanRekordu(przesuniecie) gave stanObecnych: read from the file all the same when a
+    // killed writer's write of the record went in place since (made good by this call or by
+    // another program). False when no pending entry is free: the caller syncs (utrwal) and tries
+    // again. Throws when the pending part cannot be made (a full disk).
+    bool zapisz(std::uint32_t numer, const char* bajty, std::uint64_t przesuniecie, const char* obecne = nullptr,
+                std::uint64_t stanObecnych = 0);
+    // The counters of the file regions of the record at przesuniecie: every write in place there
+    // moves them, so bytes of the record copied after this are still its bytes while it gives
+    // the same.
+    std::uint64_t stanRekordu(std::uint64_t przesuniecie) const;
 
     // This process's writes pending in the journal: how many, and since when the first of them.
     std::size_t oczekujacych() const;

@@ -1377,7 +1377,8 @@ void utrwaleniePrzedCzekaniemNaZdarzenia()
 
 } // namespace
 
-void TabelaDbf::zapiszPrzezDziennik(std::uint32_t numer, const char* bufor, std::uint64_t gdzie, const char* obecne)
+void TabelaDbf::zapiszPrzezDziennik(std::uint32_t numer, const char* bufor, std::uint64_t gdzie, const char* obecne,
+                                    std::uint64_t stanObecnych)
 {
     utrwaleniePrzedCzekaniemNaZdarzenia();
     // A batch is made durable in parts: when this process's pending writes fill most of the
@@ -1387,7 +1388,7 @@ void TabelaDbf::zapiszPrzezDziennik(std::uint32_t numer, const char* bufor, std:
                   std::chrono::steady_clock::now() - dziennik_->oczekujaceOd() >= kNajdluzszeOczekiwanie))
         utrwalZapisaneTabele();
     const auto koniecCzekania = std::chrono::steady_clock::now() + kCzekanieNaBlokade;
-    while (!dziennik_->zapisz(numer, bufor, gdzie, obecne)) {
+    while (!dziennik_->zapisz(numer, bufor, gdzie, obecne, stanObecnych)) {
         // Every entry pending: this process's own are made durable, others' are waited for.
         if (dziennik_->oczekujacych() > 0) {
             utrwalZapisaneTabele();
@@ -1410,9 +1411,11 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
     // The journal keeps the record's bytes as they are: from the mapping when the table has one
     // (no system call; a record cut away meanwhile reads with pread there).
     const char* obecne = nullptr;
+    std::uint64_t stan = 0;
     thread_local std::vector<char> kopia;
     if (const MapaRekordow* m = dziennik_ ? mapaRekordow_.load(std::memory_order_acquire) : nullptr;
         m && gdzie + dlugoscRekordu_ <= m->dlugosc) {
+        stan = dziennik_->stanRekordu(gdzie);
         kopia.resize(dlugoscRekordu_);
         if (kopiujZMapy(kopia.data(), m->dane + gdzie, dlugoscRekordu_) && (kopia[0] == ' ' || kopia[0] == '*'))
             obecne = kopia.data();
@@ -1423,7 +1426,7 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
     ++wersja_;
     bool zapisany = true;
     if (dziennik_) {
-        zapiszPrzezDziennik(numer, bufor, gdzie, obecne);
+        zapiszPrzezDziennik(numer, bufor, gdzie, obecne, stan);
     } else {
         zapisany = zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie);
     }

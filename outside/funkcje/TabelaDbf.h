@@ -307,7 +307,8 @@ private:
     // A table opened read-only refuses every write and lock for one with the runtime error.
     void sprawdzZapisywalnosc() const;
     std::uint32_t czytajRekordyBezDziennika(std::uint32_t numer, std::uint32_t ile, char* bufor);
-    void zapiszPrzezDziennik(std::uint32_t numer, const char* bufor, std::uint64_t gdzie, const char* obecne);
+    void zapiszPrzezDziennik(std::uint32_t numer, const char* bufor, std::uint64_t gdzie, const char* obecne,
+                             std::uint64_t stanObecnych);
     // Runs f with the number of records the header's count gives (as far as the file holds
     // them), under the append lock, the bytes past them kept beside the table first.
     template <class F> auto podBlokadaDopisywania(const void* kto, F&& f);

@@ -312,6 +312,55 @@ TEST(DziennikRekordow, RecordTornByAKillIsMadeWholeByWhoeverMeetsItNext)
     EXPECT_FALSE(fs::exists(plikDziennika(p)));
 }
 
+// A writer killed with its write pending, then the next writer of that record killed with its
+// write pending too, in a program that had the table open and the record read before (no open
+// made the first entry good): the next open has the second write. The second entry keeps the
+// record's bytes as the file holds them once the first write was made good in place, not those
+// its program read before, else the replay takes the record for newer data and drops it.
+TEST(DziennikRekordow, SecondKilledWriteOfARecordReplaysOverTheFirst)
+{
+    constexpr std::uint32_t kNumer = 5;
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    TabelaDbf::zamknijNieuzywane();
+    int doDziecka[2], doRodzica[2];
+    ASSERT_EQ(::pipe(doDziecka), 0);
+    ASSERT_EQ(::pipe(doRodzica), 0);
+    const pid_t drugi = ::fork();
+    ASSERT_GE(drugi, 0);
+    if (drugi == 0) {
+        // Read as a program at work reads (enough look-ups for the table to be mapped).
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        for (int i = 0; i < 64; ++i)
+            o.idzDo(1 + static_cast<std::uint32_t>(i) % 20);
+        char c = 'o';
+        if (::write(doRodzica[1], &c, 1) != 1 || ::read(doDziecka[0], &c, 1) != 1) ::_exit(2);
+        // Killed where its pending write would go in place.
+        DziennikRekordow::ustawPrzerwanie([](int, const char*, std::uint64_t, std::size_t) { ::raise(SIGKILL); });
+        nastepnaWersja(o, kNumer);
+        utrwalZapisaneTabele();
+        ::_exit(3);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(doRodzica[0], &c, 1), 1);
+    zabijPisarza(p, kNumer, true);
+    ASSERT_EQ(::write(doDziecka[1], "d", 1), 1);
+    int stan = 0;
+    ASSERT_EQ(::waitpid(drugi, &stan, 0), drugi);
+    ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL) << "the second writer was stopped before its write";
+    for (int* f : {doDziecka, doRodzica}) {
+        ::close(f[0]);
+        ::close(f[1]);
+    }
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    o.idzDo(kNumer);
+    long wersja = 0;
+    EXPECT_TRUE(caly(o, wersja));
+    EXPECT_EQ(wersja, 2) << "the second killed write was lost";
+    PULAZBIOROW().zamknijWszystkie();
+}
+
 namespace {
 
 // The record's NR as a fresh open of the table shows it (the open replays the journal), with
