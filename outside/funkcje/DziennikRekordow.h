@@ -220,9 +220,9 @@ private:
     std::int64_t poczatekBlokad_ = 0;
     std::unique_ptr<std::atomic<std::uint32_t>[]> moje_ {
         new std::atomic<std::uint32_t>[kWpisow + kNajwiecejOczekujacych] {}
-    };                                                       // for each entry: held by this process
-    std::string tabela_;                                     // the table file's name, for messages
-    bool strzezony_ = false;                                 // the mapping is guarded against a cut
+    };                                // for each entry: held by this process
+    std::string tabela_;              // the table file's name, for messages
+    bool strzezony_ = false;          // the mapping is guarded against a cut
     std::atomic<bool> uciety_{false}; // the file was cut short: the mapping is zeros of this process
     std::atomic<bool> zgloszony_{false};
     bool pierwszy_ = false;             // the first user of a journal left by programs gone

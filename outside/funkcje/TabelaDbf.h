@@ -234,8 +234,8 @@ public:
     static std::pair<std::uint64_t, std::uint64_t> noweZnacznikiZmiany();
     // After a writer stopped half-way: the count of records taken from the file's size (whole
     // records only): the whole records the stopped append wrote are taken in (an append itself
-    // never takes in records past the header's count). A file shorter than its header is left as it is (the records shown
-    // are those it holds). Called under the change lock.
+    // never takes in records past the header's count). A file shorter than its header is left as it is (the records
+    // shown are those it holds). Called under the change lock.
     void ustalLiczbeRekordowZRozmiaru(const void* kto);
 
     // ---- a file whose size and header disagree ----
@@ -400,9 +400,9 @@ private:
     std::atomic<bool> dbfDoUtrwalenia_{false};
     std::atomic<bool> dbtDoUtrwalenia_{false};
     std::atomic<bool> dbfPrzedDziennikiem_{false};
-    std::set<std::uint32_t> zatrzymane_; // under blokada_
-    std::mutex blokadaUtrwalania_; // one sync of the table at a time
-    int utrwalanie_ = 0;           // syncs of it under way (under the list of tables to sync)
+    std::set<std::uint32_t> zatrzymane_;    // under blokada_
+    std::mutex blokadaUtrwalania_;          // one sync of the table at a time
+    int utrwalanie_ = 0;                    // syncs of it under way (under the list of tables to sync)
     std::uint64_t kolejnoscUtrwalenia_ = 0; // when it was first written since its last sync (under that list)
 
     struct Wlasciciel {

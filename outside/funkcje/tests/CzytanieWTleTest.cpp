@@ -248,9 +248,11 @@ TEST(ObszarRoboczy, WalkGoingOnInAForkedChildReadsEveryRow)
             a.pomin();
         const pid_t dziecko = ::fork();
         if (dziecko == 0) {
-            long bledy = 0;
-            const long ile = dojdzDoKonca(a, nazwaWiersza, bledy);
-            ::_exit(bledy == 0 && ile == kWiersze - (700 + 300 * proba) + 1 ? 0 : 1);
+            jx::testy::zakonczDziecko([&] {
+                long bledy = 0;
+                const long ile = dojdzDoKonca(a, nazwaWiersza, bledy);
+                ::_exit(bledy == 0 && ile == kWiersze - (700 + 300 * proba) + 1 ? 0 : 1);
+            });
         }
         ASSERT_GT(dziecko, 0);
         EXPECT_EQ(czekajNa(dziecko), 0) << proba;

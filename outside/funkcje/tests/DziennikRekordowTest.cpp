@@ -330,17 +330,18 @@ TEST(DziennikRekordow, SecondKilledWriteOfARecordReplaysOverTheFirst)
     const pid_t drugi = ::fork();
     ASSERT_GE(drugi, 0);
     if (drugi == 0) {
-        // Read as a program at work reads (enough look-ups for the table to be mapped).
-        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-        for (int i = 0; i < 64; ++i)
-            o.idzDo(1 + static_cast<std::uint32_t>(i) % 20);
-        char c = 'o';
-        if (::write(doRodzica[1], &c, 1) != 1 || ::read(doDziecka[0], &c, 1) != 1) ::_exit(2);
-        // Killed where its pending write would go in place.
-        DziennikRekordow::ustawPrzerwanie([](int, const char*, std::uint64_t, std::size_t) { ::raise(SIGKILL); });
-        nastepnaWersja(o, kNumer);
-        utrwalZapisaneTabele();
-        ::_exit(3);
+        testy::zakonczDziecko([&] {
+            // Read as a program at work reads (enough look-ups for the table to be mapped).
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            for (int i = 0; i < 64; ++i)
+                o.idzDo(1 + static_cast<std::uint32_t>(i) % 20);
+            char c = 'o';
+            if (::write(doRodzica[1], &c, 1) != 1 || ::read(doDziecka[0], &c, 1) != 1) ::_exit(2);
+            // Killed where its pending write would go in place.
+            DziennikRekordow::ustawPrzerwanie([](int, const char*, std::uint64_t, std::size_t) { ::raise(SIGKILL); });
+            nastepnaWersja(o, kNumer);
+            utrwalZapisaneTabele();
+        });
     }
     char c = 0;
     ASSERT_EQ(::read(doRodzica[0], &c, 1), 1);
@@ -1261,16 +1262,24 @@ TEST(DziennikRekordow, JournalGrownOrCutWhileAWriterWorksGivesNoMixedRow)
         ASSERT_GE(pisarz, 0);
         if (pisarz == 0) {
             ::close(rura[0]);
-            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-            nastepnaWersja(o, 1);
-            (void)!::write(rura[1], "1", 1);
-            for (std::uint32_t n = 0;; ++n) {
-                try {
-                    nastepnaWersja(o, 1 + n % kWierszy);
-                } catch (const BladWykonania&) {
-                    o.odblokujRekordy();
+            testy::zakonczDziecko([&] {
+                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+                nastepnaWersja(o, 1);
+                (void)!::write(rura[1], "1", 1);
+                for (std::uint32_t n = 0;; ++n) {
+                    try {
+                        nastepnaWersja(o, 1 + n % kWierszy);
+                    } catch (const BladWykonania&) {
+                        // A write refused after the cut keeps its change in the area, its lock
+                        // gone: dropped, and the writer goes on with the next record.
+                        o.porzucZmiany();
+                        try {
+                            o.odblokujRekordy();
+                        } catch (const BladWykonania&) {
+                        }
+                    }
                 }
-            }
+            });
         }
         ::close(rura[1]);
         char b = 0;

@@ -442,7 +442,11 @@ TEST(IndeksNtx, TwoProcessesChangingOneFileLeaveItConsistent)
     const pid_t dziecko = ::fork();
     ASSERT_GE(dziecko, 0);
     if (dziecko == 0) {
-        praca(100000);
+        try { // an error ends the child here, never in the test's own code
+            praca(100000);
+        } catch (...) {
+            ::_exit(1);
+        }
         ::_exit(0);
     }
     praca(1);
@@ -478,10 +482,14 @@ TEST(IndeksNtx, ReadsAfterAnotherProcessChangedTheFileSeeTheChange)
     const pid_t dziecko = ::fork();
     ASSERT_GE(dziecko, 0);
     if (dziecko == 0) {
-        IndeksNtx i(plik);
-        for (int n = 1000; n < 2000; ++n)
-            i.usun(klucz(n, 10), static_cast<std::uint32_t>(n + 1));
-        i.dodaj(klucz(999999, 10), 7777);
+        try { // an error ends the child here, never in the test's own code
+            IndeksNtx i(plik);
+            for (int n = 1000; n < 2000; ++n)
+                i.usun(klucz(n, 10), static_cast<std::uint32_t>(n + 1));
+            i.dodaj(klucz(999999, 10), 7777);
+        } catch (...) {
+            ::_exit(1);
+        }
         ::_exit(0);
     }
     int stan = 0;

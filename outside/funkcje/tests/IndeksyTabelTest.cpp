@@ -34,6 +34,7 @@ namespace testy_indeksy_tabel {
 
 using namespace jx;
 using jx::testy::TymczasowyKorzen;
+using jx::testy::zakonczDziecko;
 
 namespace fs = std::filesystem;
 
@@ -197,9 +198,9 @@ TEST(IndeksyTabel, RowsChangedDuringARecordOrderWalkLeaveNoStaleKeys)
         std::uint32_t rekord; // 0: not found
     };
     const Przypadek przypadki[] = {
-        {"NAZWA", Wartosc("ĆMA"), 0},         {"NAZWA", Wartosc("NOWA NAZWA"), 3},
-        {"NAZWA", Wartosc("ŻÓŁW DRUGI"), 6},  {"ILOSC", Wartosc(1000.25), 0},
-        {"ILOSC", Wartosc(7.0), 5},           {"DOKUMENT", Wartosc("2024FA  3     4"), 3},
+        {"NAZWA", Wartosc("ĆMA"), 0},        {"NAZWA", Wartosc("NOWA NAZWA"), 3},
+        {"NAZWA", Wartosc("ŻÓŁW DRUGI"), 6}, {"ILOSC", Wartosc(1000.25), 0},
+        {"ILOSC", Wartosc(7.0), 5},          {"DOKUMENT", Wartosc("2024FA  3     4"), 3},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(std::string(p.tag) + " " + p.klucz.opis());
@@ -394,10 +395,7 @@ TEST(IndeksyTabel, IndexesStayConsistentUnderChangesFromTwoProcesses)
     };
     const pid_t dziecko = ::fork();
     ASSERT_GE(dziecko, 0);
-    if (dziecko == 0) {
-        praca(7);
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
+    if (dziecko == 0) zakonczDziecko([&] { praca(7); });
     praca(11);
     int stan = 0;
     ::waitpid(dziecko, &stan, 0);
@@ -477,7 +475,7 @@ int sprawdzIndeksyWNowymProcesie()
 {
     const pid_t dziecko = ::fork();
     if (dziecko == 0) {
-        [] {
+        zakonczDziecko([] {
             ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
             ObszarRoboczy& o = biezacyObszar();
             auto zestaw = indeksyObszaru(o);
@@ -505,8 +503,8 @@ int sprawdzIndeksyWNowymProcesie()
                 std::vector<std::uint32_t> oczekiwane;
                 for (std::uint32_t m = 1; m <= liczba; ++m) {
                     o.idzDo(m);
-                    if (!o.usuniety() && o.pole("ROK") == rok && o.pole("SYMBOL") == symbol && o.pole("MIESIAC") == miesiac &&
-                        o.pole("NUMER") == numer)
+                    if (!o.usuniety() && o.pole("ROK") == rok && o.pole("SYMBOL") == symbol &&
+                        o.pole("MIESIAC") == miesiac && o.pole("NUMER") == numer)
                         oczekiwane.push_back(m);
                 }
                 const Wartosc w[] = {rok, symbol, miesiac, numer};
@@ -515,8 +513,7 @@ int sprawdzIndeksyWNowymProcesie()
                 std::sort(wiersze.begin(), wiersze.end());
                 ASSERT_EQ(wiersze, oczekiwane) << "dokument w rekordzie " << n;
             }
-        }();
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        });
     }
     int stan = 0;
     ::waitpid(dziecko, &stan, 0);
@@ -536,7 +533,7 @@ TEST(IndeksyTabel, WriterKilledAnywhereLeavesNoIndexOutOfStepWithItsTable)
         ASSERT_EQ(::pipe(rura), 0);
         const pid_t pisarz = ::fork();
         ASSERT_GE(pisarz, 0);
-        if (pisarz == 0) piszAzDoZabicia(ziarno, rura[1]);
+        if (pisarz == 0) zakonczDziecko([&] { piszAzDoZabicia(ziarno, rura[1]); });
         // Killed at work, not while it opens the table (after a kill the open builds the
         // index files again first).
         char c = 0;
@@ -601,7 +598,8 @@ void oczekujZakonczonejZmiany(ObszarRoboczy& o, const fs::path& plik)
 
 TEST(IndeksyTabel, WriterKilledWithinARunUnderTheFileLockLeavesNoIndexOutOfStep)
 {
-    Tabela t; // rows to change and delete from the first round on; then each writer and the checker are processes of their own
+    Tabela t; // rows to change and delete from the first round on; then each writer and the checker are processes of
+              // their own
     ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
     for (int i = 0; i < 40; ++i)
         dopisz({2024, i % 2 ? "FA" : "WZ", i % 12 + 1, i, "Wiersz " + std::to_string(i), Data(2024, 2, 1), 1.0});
@@ -648,13 +646,15 @@ TEST(IndeksyTabel, FileLockWriterAfterAWriterKilledHalfWayIsNotRefusedAsLockedBy
         const pid_t pisarz = ::fork();
         ASSERT_GE(pisarz, 0);
         if (pisarz == 0) {
-            char c = 0;
-            if (OTWORZZBIOR("OBROTY") <= 0 || ::read(doDziecka[0], &c, 1) != 1) ::_exit(1);
-            FORCEFILELOCK();
-            dopisz({2024, "KW", 1, 100 + runda, "Zabity", Data(2024, 3, 1), 1.0});
-            (void)!::write(odDziecka[1], "1", 1);
-            ::pause(); // killed in its run, the counter odd
-            ::_exit(1);
+            zakonczDziecko([&] {
+                char c = 0;
+                if (OTWORZZBIOR("OBROTY") <= 0 || ::read(doDziecka[0], &c, 1) != 1) ::_exit(1);
+                FORCEFILELOCK();
+                dopisz({2024, "KW", 1, 100 + runda, "Zabity", Data(2024, 3, 1), 1.0});
+                (void)!::write(odDziecka[1], "1", 1);
+                ::pause(); // killed in its run, the counter odd
+                ::_exit(1);
+            });
         }
         ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
         ASSERT_EQ(::write(doDziecka[1], "1", 1), 1);
@@ -711,14 +711,16 @@ TEST(IndeksyTabel, RunHolderStoppedOrIdleEndsOpensAndLookUpsWithAMessage)
         ASSERT_GE(pisarz, 0);
         if (pisarz == 0) {
             ::close(rura[0]);
-            PULAZBIOROW().zamknijWszystkie();
-            if (OTWORZZBIOR("OBROTY") <= 0) ::_exit(1);
-            FORCEFILELOCK();
-            dopisz({2024, "KW", 2, 1, "Partia", Data(2024, 3, 1), 1.0});
-            (void)!::write(rura[1], "1", 1);
-            if (c.zatrzymany) ::raise(SIGSTOP);
-            ::pause();
-            ::_exit(1);
+            zakonczDziecko([&] {
+                PULAZBIOROW().zamknijWszystkie();
+                if (OTWORZZBIOR("OBROTY") <= 0) ::_exit(1);
+                FORCEFILELOCK();
+                dopisz({2024, "KW", 2, 1, "Partia", Data(2024, 3, 1), 1.0});
+                (void)!::write(rura[1], "1", 1);
+                if (c.zatrzymany) ::raise(SIGSTOP);
+                ::pause();
+                ::_exit(1);
+            });
         }
         ::close(rura[1]);
         char b = 0;
@@ -759,7 +761,7 @@ TEST(IndeksyTabel, RowsWrittenUnderAFileLockReachOtherProcessesWholeAtTheLocksRe
     ASSERT_GE(pisarz, 0);
     if (pisarz == 0) {
         ::close(rura[0]);
-        [&] {
+        zakonczDziecko([&] {
             ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
             FORCEFILELOCK();
             for (int i = 0; i < 30; ++i)
@@ -772,8 +774,7 @@ TEST(IndeksyTabel, RowsWrittenUnderAFileLockReachOtherProcessesWholeAtTheLocksRe
             ::usleep(300'000);
             FILEUNLOCK();
             ZAMKNIJZBIOR();
-        }();
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        });
     }
     ::close(rura[1]);
     char c = 0;
@@ -877,10 +878,7 @@ struct Proces {
     {
         if (::pipe(doDziecka) != 0 || ::pipe(odDziecka) != 0) return;
         pid = ::fork();
-        if (pid == 0) {
-            f(*this);
-            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-        }
+        if (pid == 0) zakonczDziecko([&] { f(*this); });
     }
     void powiedz() { (void)!::write(pid == 0 ? odDziecka[1] : doDziecka[1], "1", 1); }
     bool czekajNaSlowo()
@@ -1397,8 +1395,7 @@ TEST(IndeksyTabel, ChangesMadeWhileATableIsKeptAreSeenByTheNextOpen)
         return b;
     };
     const Przypadek przypadki[] = {
-        {"another copy with fewer rows renamed over the table",
-         [&] { podmienPlik(t.plik, pierwszeWiersze(150)); },
+        {"another copy with fewer rows renamed over the table", [&] { podmienPlik(t.plik, pierwszeWiersze(150)); },
          150},
         {"rows appended by another program",
          [&] {
@@ -1435,8 +1432,7 @@ TEST(IndeksyTabel, ChangesMadeWhileATableIsKeptAreSeenByTheNextOpen)
          },
          180},
         {"an earlier, shorter state of the table written over it in place",
-         [&] { testy::zapiszPlik(t.plik, pierwszeWiersze(120)); },
-         120},
+         [&] { testy::zapiszPlik(t.plik, pierwszeWiersze(120)); }, 120},
     };
     ASSERT_GT(OTWORZZBIOR("OBROTY"), 0);
     for (int n = 0; n < 200; ++n)

@@ -74,6 +74,19 @@ inline void dopiszWiersz(const std::string& tabela, const std::vector<std::pair<
     ZAMKNIJZBIOR();
 }
 
+// Ends a forked child after f: with 1 when f threw or an expectation failed in it, else 0. An
+// error never takes the child back into the test's own code (whose end removes its data root).
+[[noreturn]] inline void zakonczDziecko(const std::function<void()>& f)
+{
+    int kod = 0;
+    try {
+        f();
+    } catch (...) {
+        kod = 1;
+    }
+    ::_exit(kod != 0 || ::testing::Test::HasFailure() ? 1 : 0);
+}
+
 // Runs f in a forked child process; gives its pid. The child ends with 0 when f returns and
 // with 1 when it throws. The child must not use tables the parent has open.
 inline pid_t wDziecku(const std::function<void()>& f)

@@ -190,7 +190,11 @@ TEST_F(Podmioty, PartiesCopiedByAKilledRunAreTakenBackWholeByTheNextStart)
             jx::ZnacznikZmiany::ustawPunktKontrolny([&] {
                 if (++kroki == zabij) ::kill(::getpid(), SIGKILL);
             });
-            Kontrahent::skopiujPodmiotyDoDokumentuMagazynowego(zrodlo, cel);
+            try { // an error ends the child here, never in the test's own code
+                Kontrahent::skopiujPodmiotyDoDokumentuMagazynowego(zrodlo, cel);
+            } catch (...) {
+                ::_exit(1);
+            }
             ::_exit(0);
         }
         int status = 0;

@@ -14,11 +14,11 @@
 #include "SilnikXql.h"
 
 #include <csignal>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <random>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace jx::testy {
@@ -141,7 +141,11 @@ inline int zabijWDziecku(int zabij, std::optional<std::chrono::microseconds> po,
             if (++kroki == zabij) ::kill(::getpid(), SIGKILL);
         });
         OdpowiadaTak tak;
-        const bool zrobione = praca();
+        bool zrobione = false;
+        try { // an error ends the child here, never in the test's own code
+            zrobione = praca();
+        } catch (...) {
+        }
         ::_exit(zrobione ? std::min(kroki, 200) : 255);
     }
     if (po && dziecko > 0) {
@@ -173,8 +177,8 @@ inline int usunWDziecku(KorzenRozliczen& k, int zabij, std::optional<std::chrono
 // the document is whole or gone with every payment.
 // On the server (`wTransakcji`) the cash document goes with the row too; in files it is asked
 // about after the payments, so a kill may leave it.
-inline void usunieciaZabite(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem, int razy,
-                            int wCzasie, bool wTransakcji)
+inline void usunieciaZabite(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem, int razy, int wCzasie,
+                            bool wTransakcji)
 {
     SekcjaSieciowa::ustawKatalog(k.korzen().string());
     const StanDokumentu calyDokument{{100}, std::vector<double>(10, 10.0), 1};

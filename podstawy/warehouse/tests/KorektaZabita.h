@@ -119,7 +119,11 @@ inline int startWDziecku(int zabij)
         ZnacznikZmiany::ustawPunktKontrolny([&] {
             if (++kroki == zabij) ::kill(::getpid(), SIGKILL);
         });
-        podstawy::DopisanieWierszyDokumentu::dokonczPrzerwane();
+        try { // an error ends the child here, never in the test's own code
+            podstawy::DopisanieWierszyDokumentu::dokonczPrzerwane();
+        } catch (...) {
+            ::_exit(254);
+        }
         ::_exit(std::min(kroki, 200));
     }
     int status = 0;
@@ -153,8 +157,12 @@ inline int korektaWDziecku(int zabij, std::optional<std::chrono::microseconds> p
         ZnacznikZmiany::ustawPunktKontrolny([&] {
             if (++kroki == zabij) ::kill(::getpid(), SIGKILL);
         });
-        const auto w = podstawy::FunkcjeMagazynu::dodajPozycjeKorygowane(korekta, fakturaFA1(), dataKorekty());
-        ::_exit(w.udane ? std::min(kroki, 200) : 255);
+        bool udane = false;
+        try { // an error ends the child here, never in the test's own code
+            udane = podstawy::FunkcjeMagazynu::dodajPozycjeKorygowane(korekta, fakturaFA1(), dataKorekty()).udane;
+        } catch (...) {
+        }
+        ::_exit(udane ? std::min(kroki, 200) : 255);
     }
     if (po && dziecko > 0) {
         std::this_thread::sleep_for(*po);
