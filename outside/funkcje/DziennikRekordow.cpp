@@ -1492,10 +1492,12 @@ void DziennikRekordow::zwolnijOczekujacy(std::size_t i)
     auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
     const bool liczony = std::atomic_ref<std::uint32_t>(g->wypelniony).load() == kOczekujacy;
     const std::uint64_t od = g->przesuniecie;
+    // The regions' counters first: a reader that finds the entry no longer counted or no longer
+    // there has then always seen them move, and reads again.
+    if (od >= dlugoscNaglowka_) przesunLiczniki(od, od + dlugoscRekordu_);
     if (liczony && od >= dlugoscNaglowka_)
         for (std::uint64_t o = od >> kPrzesuniecieObszaru; o <= (od + dlugoscRekordu_ - 1) >> kPrzesuniecieObszaru; ++o)
             licznikOczekujacych(o).fetch_sub(1);
-    if (od >= dlugoscNaglowka_) przesunLiczniki(od, od + dlugoscRekordu_);
     slowo(i).store(0);
     zajeteOczekujace().fetch_sub(1);
     moje_[i].fetch_sub(1);
@@ -1719,16 +1721,19 @@ void DziennikRekordow::naloz(std::uint32_t numer, std::uint32_t ile, std::uint64
     for (std::uint64_t o = przesuniecie >> kPrzesuniecieObszaru; o <= (koniec - 1) >> kPrzesuniecieObszaru; ++o)
         suma += licznikOczekujacych(o).load(std::memory_order_relaxed);
     if (suma == 0) return;
-    const std::uint32_t zajete = zajeteOczekujace().load();
-    if (zajete == 0) return;
-    if (zajete == liczbaMoich_.load()) {
+    if (zajeteOczekujace().load() == 0) return;
+    if (liczbaMoich_.load() > 0) {
         // Only this process's: its own copies, by record (a write another program makes meanwhile
-        // moves the regions' counters, and the read is made again).
+        // moves the regions' counters, and the read is made again). Counted under the lock that
+        // guards this process's entries, so none of them goes between the count and the copies.
         std::lock_guard l(blokadaOczekujacych_);
-        for (auto it = mojeOczekujace_.lower_bound(numer); it != mojeOczekujace_.end() && it->first - numer < ile; ++it)
-            std::memcpy(bufor + static_cast<std::size_t>(it->first - numer) * dlugoscRekordu_, it->second.nowe.data(),
-                        dlugoscRekordu_);
-        return;
+        if (zajeteOczekujace().load() == mojeOczekujace_.size()) {
+            for (auto it = mojeOczekujace_.lower_bound(numer); it != mojeOczekujace_.end() && it->first - numer < ile;
+                 ++it)
+                std::memcpy(bufor + static_cast<std::size_t>(it->first - numer) * dlugoscRekordu_,
+                            it->second.nowe.data(), dlugoscRekordu_);
+            return;
+        }
     }
     // The pending writes of these records, the older first, so the newest of a record stays.
     thread_local std::vector<std::pair<std::uint64_t, std::size_t>> znalezione;
