@@ -185,6 +185,23 @@ protected:
         ASSERT_EQ(PolaczenieSql::biezace().polacz(ustawieniaSqlZOpcji()), "");
     }
 
+    // The deletion of the year killed right after its folder went aside (the rows still on the
+    // server), and the program started again to the point of its next start.
+    void zabijPoPrzeniesieniuFolderu()
+    {
+        struct Zabicie {};
+        UsunRok::ustawPrzeniesienieFolderu([](const std::string& z, const std::string& na) -> std::string {
+            fs::rename(z, na);
+            throw Zabicie{};
+        });
+        {
+            Zapisujacy rozmowca;
+            EXPECT_THROW(UsunRok::nowe()->usun(), Zabicie);
+        }
+        UsunRok::ustawPrzeniesienieFolderu({});
+        poZabiciu();
+    }
+
     std::shared_ptr<Opcje> opcje;
     std::shared_ptr<SqlManager> menedzer;
     int ponowneUruchomienia = 0;
@@ -381,20 +398,10 @@ TEST_F(UsuwanieRokuNaSerwerze, ADeletionKilledHalfWayIsFinishedByTheNextStart)
 // of its own, and the next start finishes the deletion it stands for.
 TEST_F(UsuwanieRokuNaSerwerze, ALinkInPlaceOfTheMarkerIsReplacedAndItsTargetUntouched)
 {
-    struct Zabicie {};
     const fs::path cudzy = korzen / "cudzy.txt";
     zapisz(cudzy, "dane uzytkownika");
     fs::create_symlink(cudzy, korzen / "2023" / "USUWANIE ROKU.TXT");
-    UsunRok::ustawPrzeniesienieFolderu([](const std::string& z, const std::string& na) -> std::string {
-        fs::rename(z, na);
-        throw Zabicie{};
-    });
-    {
-        Zapisujacy rozmowca;
-        EXPECT_THROW(UsunRok::nowe()->usun(), Zabicie);
-    }
-    UsunRok::ustawPrzeniesienieFolderu({});
-    poZabiciu();
+    zabijPoPrzeniesieniuFolderu();
     EXPECT_EQ(czytaj(cudzy), "dane uzytkownika");
     const fs::path znacznik = fs::path(UsunRok::folderUsuwany(korzen.string(), 2023)) / "USUWANIE ROKU.TXT";
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(znacznik)));
@@ -419,7 +426,6 @@ TEST_F(UsuwanieRokuNaSerwerze, ALinkInPlaceOfTheMarkerIsReplacedAndItsTargetUnto
 // back whole. The deletion it finishes is told once.
 TEST_F(UsuwanieRokuNaSerwerze, TheStartFinishesADeletionOnlyAsFarAsItsMarkerProvesAndTellsTheRest)
 {
-    struct Zabicie {};
     const StanSerwera przed = serwer();
     const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2023);
     const fs::path znacznik = usuwany / "USUWANIE ROKU.TXT";
@@ -427,19 +433,6 @@ TEST_F(UsuwanieRokuNaSerwerze, TheStartFinishesADeletionOnlyAsFarAsItsMarkerProv
     const std::string poczatek = "Rok 2023 jest usuwany.\r\n";
     const std::string dobry = poczatek + "Firma=3\r\nRok=2023\r\n";
     zapisz(obcy, dobry);
-    // The deletion killed right after the year went aside: the next start has it to finish.
-    const auto przerwij = [&] {
-        UsunRok::ustawPrzeniesienieFolderu([](const std::string& z, const std::string& na) -> std::string {
-            fs::rename(z, na);
-            throw Zabicie{};
-        });
-        {
-            Zapisujacy rozmowca;
-            EXPECT_THROW(UsunRok::nowe()->usun(), Zabicie);
-        }
-        UsunRok::ustawPrzeniesienieFolderu({});
-        poZabiciu();
-    };
     const auto naStart = [] {
         Zapisujacy rozmowca;
         Indeksowanie::nowe({}, {}, {}, true);
@@ -464,7 +457,7 @@ TEST_F(UsuwanieRokuNaSerwerze, TheStartFinishesADeletionOnlyAsFarAsItsMarkerProv
     };
     for (const auto& p : uszkodzone) {
         SCOPED_TRACE(p.opis);
-        przerwij();
+        zabijPoPrzeniesieniuFolderu(); // the next start has it to finish
         ASSERT_TRUE(fs::exists(usuwany / "2023" / "DZIENNIK.DBF")) << "the year lies in the folder aside";
         fs::remove(znacznik);
         p.znacznik();
@@ -504,7 +497,7 @@ TEST_F(UsuwanieRokuNaSerwerze, TheStartFinishesADeletionOnlyAsFarAsItsMarkerProv
     EXPECT_EQ(czytaj(obcy), dobry);
 
     // The marker of the company and the year: the start finishes the deletion and says so.
-    przerwij();
+    zabijPoPrzeniesieniuFolderu();
     zapisz(znacznik, dobry);
     const auto [bledy, powiadomienia] = naStart();
     EXPECT_TRUE(bledy.empty()) << bledy.front();
@@ -637,9 +630,10 @@ TEST_F(UsuwanieRokuNaSerwerze, TheRollOverRefusesAYearWhoseRowsTheServerStillHol
     std::vector<std::string> niepowodzenia;
     EXPECT_FALSE(utworzPonownie(2023, niepowodzenia));
     ASSERT_EQ(niepowodzenia.size(), 1u);
-    EXPECT_EQ(niepowodzenia[0],
-              "Nie można utworzyć danych dla roku 2023: serwer SQL przechowuje jeszcze dane tego roku (tabele DZIENNIK, "
-              "WPISY). Przywróć folder roku z kopii bezpieczeństwa albo usuń te dane z serwera.");
+    EXPECT_EQ(
+        niepowodzenia[0],
+        "Nie można utworzyć danych dla roku 2023: serwer SQL przechowuje jeszcze dane tego roku (tabele DZIENNIK, "
+        "WPISY). Przywróć folder roku z kopii bezpieczeństwa albo usuń te dane z serwera.");
     EXPECT_FALSE(fs::exists(korzen / "2023"));
     EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
     EXPECT_EQ(serwer(), przed);

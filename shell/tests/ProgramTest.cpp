@@ -469,6 +469,23 @@ protected:
         k.utworzPlik("Rdzen/JX/Ustawienia/Pasek Narzedzi.ini", tresc);
     }
 
+    // The list "Wspólnicy" and these functions (with the question each asks before it closes
+    // every window, answered "Tak" once) on the toolbar; the program started once and ended.
+    void listaIFunkcjeNaPasku(const KatalogProgramuTestowy& k,
+                              const std::vector<std::pair<const char*, const char*>>& funkcjeIPytania)
+    {
+        std::vector<std::string> funkcje{"Wspólnicy"};
+        for (const auto& [funkcja, pytanie] : funkcjeIPytania) {
+            funkcje.push_back(funkcja);
+            rozmowca.regula(pytanie, {true, false});
+        }
+        pasekUzytkownika(k, funkcje);
+        pierwszyStart();
+        oknoGlowne();
+        zakoncz();
+        ASSERT_EQ(uruchom(), 0);
+    }
+
     Rozmowca rozmowca;
     Uzytkownik uzytkownik;
     int kodKonca = -1;
@@ -2380,6 +2397,21 @@ std::vector<OknoNormalne*> otwarteOkna()
     return wynik;
 }
 
+// The user opens the list "Wspólnicy" once no window is open, then, once the list shows,
+// presses the function's button.
+void listaPotemFunkcja(Uzytkownik& uzytkownik, const char* funkcja)
+{
+    for (const char* f : {"Wspólnicy", funkcja})
+        uzytkownik.potem(f, [f] {
+            const bool lista = std::string(f) == "Wspólnicy";
+            if (lista ? !otwarteOkna().empty() : widoczne<PlanWspolnikow>() == nullptr) return false;
+            auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromUtf8(f));
+            if (b == nullptr) return false;
+            QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        });
+}
+
 // The windows the user has in front of him: the program's windows inside the main window
 // and its dialogs, less the notices that open by themselves.
 std::vector<QWidget*> oknaUzytkownika()
@@ -3211,16 +3243,10 @@ TEST_F(Program, AfterClosingEveryWindowTheEntryThatAskedOpensItsWindowInBothMode
          "Kreator tworzenia nowego roku"},
         {"Usuń rok księgowy", UsunRok::PYTANIE_OKNA, "Kreator usuwania roku"},
     };
-    std::vector<std::string> funkcje{"Wspólnicy"};
-    for (const Wejscie& w : wejscia) {
-        funkcje.push_back(w.funkcja);
-        rozmowca.regula(w.pytanie, {true, false});
-    }
-    pasekUzytkownika(k, funkcje);
-    pierwszyStart();
-    oknoGlowne();
-    zakoncz();
-    ASSERT_EQ(uruchom(), 0);
+    std::vector<std::pair<const char*, const char*>> funkcje;
+    for (const Wejscie& w : wejscia)
+        funkcje.emplace_back(w.funkcja, w.pytanie);
+    ASSERT_NO_FATAL_FAILURE(listaIFunkcjeNaPasku(k, funkcje));
 
     for (const char* interfejs : {"MDI", "TDI"}) {
         k.utworzPlik("Rdzen/JX/Ustawienia/Opcje.ini", QByteArray("[Opcje]\ninterfejs=") + interfejs + "\n");
@@ -3229,15 +3255,7 @@ TEST_F(Program, AfterClosingEveryWindowTheEntryThatAskedOpensItsWindowInBothMode
         uzytkownik.potem("powiadomienia zamknięte", [] { return zamknijPowiadomienia(); });
         for (const Wejscie& w : wejscia) {
             const std::string funkcja = w.funkcja;
-            for (const char* f : {"Wspólnicy", w.funkcja})
-                uzytkownik.potem(f, [f, funkcja] {
-                    const bool lista = std::string(f) == "Wspólnicy";
-                    if (lista ? !otwarteOkna().empty() : widoczne<PlanWspolnikow>() == nullptr) return false;
-                    auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromUtf8(f));
-                    if (b == nullptr) return false;
-                    QTimer::singleShot(0, b, [b] { b->click(); });
-                    return true;
-                });
+            listaPotemFunkcja(uzytkownik, w.funkcja);
             const std::string tytul = w.tytul != nullptr ? w.tytul : "";
             uzytkownik.potem(funkcja + " otwarte", [&otwarte, funkcja, tytul] {
                 for (OknoNormalne* o : otwarteOkna()) {
@@ -3273,16 +3291,10 @@ TEST_F(Program, AWindowClosedForAWizardIsGoneWhileTheWizardRuns)
          "Kreator tworzenia nowego roku"},
         {"Usuń rok księgowy", UsunRok::PYTANIE_OKNA, "Kreator usuwania roku"},
     };
-    std::vector<std::string> funkcje{"Wspólnicy"};
-    for (const Wejscie& w : wejscia) {
-        funkcje.push_back(w.funkcja);
-        rozmowca.regula(w.pytanie, {true, false});
-    }
-    pasekUzytkownika(k, funkcje);
-    pierwszyStart();
-    oknoGlowne();
-    zakoncz();
-    ASSERT_EQ(uruchom(), 0);
+    std::vector<std::pair<const char*, const char*>> funkcje;
+    for (const Wejscie& w : wejscia)
+        funkcje.emplace_back(w.funkcja, w.pytanie);
+    ASSERT_NO_FATAL_FAILURE(listaIFunkcjeNaPasku(k, funkcje));
 
     // The windows the main window shows: its tabs, or its frames in sight.
     const auto okna = [] {
@@ -3304,15 +3316,7 @@ TEST_F(Program, AWindowClosedForAWizardIsGoneWhileTheWizardRuns)
         for (const Wejscie& w : wejscia) {
             const std::string funkcja = w.funkcja;
             const std::string kreator = w.kreator;
-            for (const char* f : {"Wspólnicy", w.funkcja})
-                uzytkownik.potem(f, [f] {
-                    const bool lista = std::string(f) == "Wspólnicy";
-                    if (lista ? !otwarteOkna().empty() : widoczne<PlanWspolnikow>() == nullptr) return false;
-                    auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromUtf8(f));
-                    if (b == nullptr) return false;
-                    QTimer::singleShot(0, b, [b] { b->click(); });
-                    return true;
-                });
+            listaPotemFunkcja(uzytkownik, w.funkcja);
             auto czas = std::make_shared<QElapsedTimer>();
             uzytkownik.potem(kreator, [&podKreatorem, okna, funkcja, kreator, czas] {
                 OknoNormalne* okno = nullptr;
