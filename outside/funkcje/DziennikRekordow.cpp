@@ -1354,9 +1354,11 @@ std::vector<std::uint32_t> DziennikRekordow::dokonczPorzucone()
         for (std::uint32_t n : numery)
             dokonczOczekujace(n);
         // No other program uses it (a power cut, or programs killed): no entry is pending, and the
-        // counts of the regions are set anew (those on the disk may be of other moments).
-        if (pierwszy_) {
-            bool puste = true;
+        // counts of the regions are set anew (those on the disk may be of other moments). Looked
+        // at again under the preparation byte, which every program opening the table takes: one
+        // that opened since this open began may be writing already.
+        if (pierwszy_ && blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) {
+            bool puste = !trzymanyPrzezInny(fd_, kBajtUzycia);
             for (std::size_t i = kWpisow; i < kWpisow + liczbaOczekujacych_ && puste; ++i)
                 puste = slowo(i).load() == 0;
             if (puste) {
@@ -1364,6 +1366,7 @@ std::vector<std::uint32_t> DziennikRekordow::dokonczPorzucone()
                     licznikOczekujacych(o).store(0);
                 zajeteOczekujace().store(0);
             }
+            blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
         }
     }
     // The first program to use a journal left by programs gone (killed) gives the table a new
@@ -1412,9 +1415,13 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     const std::size_t n = liczbaOczekujacych_;
     const std::size_t start = kWpisow + podpowiedz_ % n;
     const std::uint64_t moje = slowoWlasciciela(numer, false);
+    // Taken first under a word that names no record (its process alone says whether it lives):
+    // the head still holds the entry's last write, which no reader nor open after a kill may take
+    // for this one. The record is named once the head says it is being filled.
+    const std::uint64_t zajmowane = slowoWlasciciela(0, true);
     zajeteOczekujace().fetch_add(1); // counted before it is taken: the count is never too low
     std::size_t i = start;
-    while (!(slowo(i).load(std::memory_order_relaxed) == 0 && zajmij(i, 0, moje))) {
+    while (!(slowo(i).load(std::memory_order_relaxed) == 0 && zajmij(i, 0, zajmowane))) {
         i = i + 1 == kWpisow + n ? kWpisow : i + 1;
         if (i == start) {
             zajeteOczekujace().fetch_sub(1);
@@ -1423,9 +1430,8 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     }
     podpowiedz_ = i + 1 - kWpisow;
     auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
-    // Its earlier bytes are no entry of this record from here (a reader, or the next open after
-    // a kill, never takes them for one).
     std::atomic_ref<std::uint32_t>(g->wypelniony).store(kWypelnianie);
+    slowo(i).store(moje);
     unsigned char* cel = wpis(i) + kGlowaWpisu;
     unsigned char* stare = cel + (dlugoscRekordu_ + 63) / 64 * 64;
     std::memcpy(cel, bajty, dlugoscRekordu_);
@@ -1487,10 +1493,10 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
 
 void DziennikRekordow::zwolnijOczekujacy(std::size_t i)
 {
-    // Its head is left as it is (its word says it is free): a store there would cost a fault of
-    // its page, which the table's sync has just made clean.
     auto* g = reinterpret_cast<GlowaWpisu*>(wpis(i));
-    const bool liczony = std::atomic_ref<std::uint32_t>(g->wypelniony).load() == kOczekujacy;
+    // One taken and never filled (its word names no record) was never counted, whatever its head.
+    const bool liczony =
+        std::atomic_ref<std::uint32_t>(g->wypelniony).load() == kOczekujacy && numerZ(slowo(i).load()) != 0;
     const std::uint64_t od = g->przesuniecie;
     // The regions' counters first: a reader that finds the entry no longer counted or no longer
     // there has then always seen them move, and reads again.
@@ -1498,6 +1504,9 @@ void DziennikRekordow::zwolnijOczekujacy(std::size_t i)
     if (liczony && od >= dlugoscNaglowka_)
         for (std::uint64_t o = od >> kPrzesuniecieObszaru; o <= (od + dlugoscRekordu_ - 1) >> kPrzesuniecieObszaru; ++o)
             licznikOczekujacych(o).fetch_sub(1);
+    // Its head is left as it is (its word says it is free): a store there would dirty its page,
+    // which the journal's sync has just made clean. Whoever takes the entry next names its
+    // record in the word only once the head says it is being filled.
     slowo(i).store(0);
     zajeteOczekujace().fetch_sub(1);
     moje_[i].fetch_sub(1);
@@ -1507,6 +1516,12 @@ std::atomic_ref<std::uint32_t> DziennikRekordow::zajeteOczekujace() const
 {
     return std::atomic_ref<std::uint32_t>(
         *reinterpret_cast<std::uint32_t*>(oczekujace_.load(std::memory_order_relaxed) + kOczZajete));
+}
+
+bool DziennikRekordow::oczekuje(std::uint32_t numer) const
+{
+    std::lock_guard l(blokadaOczekujacych_);
+    return mojeOczekujace_.count(numer) > 0;
 }
 
 std::size_t DziennikRekordow::oczekujacych() const

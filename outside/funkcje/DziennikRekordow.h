@@ -123,6 +123,8 @@ public:
     // the same.
     std::uint64_t stanRekordu(std::uint64_t przesuniecie) const;
 
+    // Whether this process has a write of record numer pending.
+    bool oczekuje(std::uint32_t numer) const;
     // This process's writes pending in the journal: how many, and since when the first of them.
     std::size_t oczekujacych() const;
     std::chrono::steady_clock::time_point oczekujaceOd() const;

@@ -728,18 +728,23 @@ void TabelaDbf::zapisanoDbf(bool przedDziennikiem)
     if (!dbfDoUtrwalenia_.exchange(true)) doUtrwalenia();
 }
 
-void TabelaDbf::zatrzymaj(std::uint32_t numer)
+bool TabelaDbf::zapiszIZatrzymaj(std::uint32_t numer, const char* bufor, std::uint64_t gdzie, const char* obecne,
+                                 std::uint64_t stanObecnych)
 {
-    if (wylaczny()) return;
+    // The entry and the kept lock in one step under the table's lock: a sync in another thread
+    // that gave the record back before finds it kept again only with a write pending.
     std::lock_guard l(blokada_);
-    zatrzymane_.insert(numer);
+    if (!dziennik_->zapisz(numer, bufor, gdzie, obecne, stanObecnych)) return false;
+    if (!wylaczny()) zatrzymane_.insert(numer);
+    return true;
 }
 
 void TabelaDbf::zwolnijZatrzymane(const std::vector<std::uint32_t>& numery)
 {
     std::lock_guard l(blokada_);
     for (std::uint32_t n : numery)
-        if (zatrzymane_.erase(n) && !plik_.kto && !rekordy_.count(n)) zwolnijJadro(kPoczatekBlokad + n, 1);
+        if (!dziennik_->oczekuje(n) && zatrzymane_.erase(n) && !plik_.kto && !rekordy_.count(n))
+            zwolnijJadro(kPoczatekBlokad + n, 1);
     zwolniono_.notify_all();
 }
 
@@ -1388,7 +1393,7 @@ void TabelaDbf::zapiszPrzezDziennik(std::uint32_t numer, const char* bufor, std:
                   std::chrono::steady_clock::now() - dziennik_->oczekujaceOd() >= kNajdluzszeOczekiwanie))
         utrwalZapisaneTabele();
     const auto koniecCzekania = std::chrono::steady_clock::now() + kCzekanieNaBlokade;
-    while (!dziennik_->zapisz(numer, bufor, gdzie, obecne, stanObecnych)) {
+    while (!zapiszIZatrzymaj(numer, bufor, gdzie, obecne, stanObecnych)) {
         // Every entry pending: this process's own are made durable, others' are waited for.
         if (dziennik_->oczekujacych() > 0) {
             utrwalZapisaneTabele();
@@ -1400,7 +1405,6 @@ void TabelaDbf::zapiszPrzezDziennik(std::uint32_t numer, const char* bufor, std:
                                 std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    zatrzymaj(numer);
 }
 
 void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)

@@ -346,8 +346,11 @@ private:
     void zapisanoDbf(bool przedDziennikiem = false);
     void zapisanoDbt();
     // Records with pending writes keep their locks in the system after their areas let them go
-    // (zwolnijJadro passes over them), until utrwal gives them back.
-    void zatrzymaj(std::uint32_t numer);
+    // (zwolnijJadro passes over them), until utrwal gives them back: the write made pending and
+    // its record kept in one step (false when the journal has no free entry); a record given
+    // back is let go unless a write of it was made pending since.
+    bool zapiszIZatrzymaj(std::uint32_t numer, const char* bufor, std::uint64_t gdzie, const char* obecne,
+                          std::uint64_t stanObecnych);
     void zwolnijZatrzymane(const std::vector<std::uint32_t>& numery);
     // The pending writes made durable before the file is cut.
     void utrwalPrzedObcieciem();

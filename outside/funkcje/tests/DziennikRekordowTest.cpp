@@ -362,6 +362,58 @@ TEST(DziennikRekordow, SecondKilledWriteOfARecordReplaysOverTheFirst)
     PULAZBIOROW().zamknijWszystkie();
 }
 
+// A record written by one thread while another thread of the program makes the writes
+// durable, round after round: once each write is durable, no other program finds the record's
+// lock still held (the sync that gave the record back never misses a write made meanwhile).
+TEST(DziennikRekordow, RecordLockGoesWithItsLastPendingWriteWhateverThreadSyncs)
+{
+    constexpr std::uint32_t kNumer = 3;
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 10);
+    TabelaDbf::zamknijNieuzywane();
+    auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+    // What another program sees of the lock byte: a lock of an open file conflicts with this
+    // process's record locks too. Kept open to the end (closing a descriptor of the file would
+    // drop this process's locks).
+    const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto zablokowany = [&] {
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(TabelaDbf::kPoczatekBlokad + kNumer);
+        fl.l_len = 1;
+        return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    };
+    std::atomic<bool> koniec{false};
+    std::thread utrwalajacy([&] {
+        while (!koniec.load())
+            utrwalZapisaneTabele();
+    });
+    const int kto = 0;
+    const std::vector<char> r = t->pustyRekord();
+    const double sekundy = static_cast<double>(zmienna("JX_SPACER_SEKUNDY", 1));
+    int rund = 0, pozostale = 0;
+    for (const auto stop = std::chrono::steady_clock::now() + std::chrono::duration<double>(sekundy);
+         std::chrono::steady_clock::now() < stop && pozostale == 0; ++rund) {
+        ASSERT_TRUE(t->zablokujRekord(kNumer, &kto, true));
+        t->zapiszRekord(kNumer, r.data());
+        t->odblokujRekord(kNumer, &kto);
+        // The other thread makes it durable within its next round or two.
+        const auto czekaj = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (zablokowany() && std::chrono::steady_clock::now() < czekaj)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        pozostale += zablokowany();
+    }
+    koniec.store(true);
+    utrwalajacy.join();
+    EXPECT_EQ(pozostale, 0) << "the record's lock outlived its last write (round " << rund << ")";
+    EXPECT_GT(rund, 10);
+    t.reset();
+    ::close(fd);
+}
+
 namespace {
 
 // The record's NR as a fresh open of the table shows it (the open replays the journal), with
