@@ -834,7 +834,6 @@ std::int64_t groszeKwoty(const ObszarRoboczy& o)
     return naGrosze(o.pole("KWOTA").jakoLiczba());
 }
 
-
 } // namespace
 
 // One change the deletion makes to a payment row: deleted, or its amount written (in the
@@ -961,8 +960,8 @@ bool UsuwanieZaplat::przygotuj()
     const auto wyszukaj = [&] {
         std::vector<std::uint32_t> numery;
         dlaWierszy(
-            zapytanieZaplat, [&] { numery.push_back(biezacyObszar().numerRekordu()); }, k.rok, k.nazwaSkr,
-            k.numerDok, k.data);
+            zapytanieZaplat, [&] { numery.push_back(biezacyObszar().numerRekordu()); }, k.rok, k.nazwaSkr, k.numerDok,
+            k.data);
         if (poWyszukaniuZaplat) poWyszukaniuZaplat();
         return numery;
     };
@@ -1053,7 +1052,8 @@ bool UsuwanieZaplat::przygotuj()
     };
     if (const auto i = pierwsza([&](std::size_t j) { return *wartosci[j] == zostalo && zaplaty[j].data == k.data; }))
         wezCala(*i);
-    while (!zostalo.zero()) {
+    // Less than a grosz left (a foreign row's paid amount converted exactly) is no amount.
+    while (!doGroszy(zostalo).zero()) {
         if (const auto i = pierwsza([&](std::size_t j) {
                 return przeciwneZnaki(*wartosci[j], zostalo) || wartosci[j]->bezwzgledna() <= zostalo.bezwzgledna();
             })) {
@@ -1202,7 +1202,6 @@ std::string FunkcjeRozliczenia::zaplatyZajete(const std::string& numer)
     return "Zapłaty za dokument " + ALLTRIM(numer) +
            " nie zostały usunięte: są używane przez innego użytkownika. Spróbuj ponownie później.";
 }
-
 
 namespace {
 
@@ -1418,14 +1417,13 @@ std::array<WierszeDokumentow, 2> wierszeDokumentow(int rok, const TabelaRoku (&t
         if (XDLISSQLTABLE(tabele[t].nazwa)) {
             std::map<std::string, std::pair<Data, Data>, std::less<>> okresy;
             for (const DokumentRoku* d : dokumenty) {
-                const auto [it, nowy] =
-                    okresy.try_emplace(std::string(bezSpacji(d->k.nazwaSkr)), d->k.data, d->k.data);
+                const auto [it, nowy] = okresy.try_emplace(std::string(bezSpacji(d->k.nazwaSkr)), d->k.data, d->k.data);
                 if (nowy) continue;
                 it->second.first = std::min(it->second.first, d->k.data);
                 it->second.second = std::max(it->second.second, d->k.data);
             }
-            const std::string zapytanie = std::string("FROM ") + tabele[t].nazwa +
-                                          " WHERE ROK={1} AND NAZWA_SKR={2} AND DATA>={3} AND DATA<={4}";
+            const std::string zapytanie =
+                std::string("FROM ") + tabele[t].nazwa + " WHERE ROK={1} AND NAZWA_SKR={2} AND DATA>={3} AND DATA<={4}";
             for (const auto& [nazwa, okres] : okresy)
                 dlaWierszy(
                     zapytanie.c_str(),
@@ -1552,8 +1550,7 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
             for (std::uint32_t n : it->second)
                 wiersze.push_back({n, {}, {}, {}});
             for (const WierszRoku& w : d->wiersze[t])
-                if (std::find(it->second.begin(), it->second.end(), w.rekord) == it->second.end())
-                    wiersze.push_back(w);
+                if (std::find(it->second.begin(), it->second.end(), w.rekord) == it->second.end()) wiersze.push_back(w);
             d->wiersze[t] = std::move(wiersze);
         }
         (trzymany ? trzymane.push_back(d) : doZapisu.push_back(d));

@@ -171,6 +171,9 @@ inline std::vector<UsuniecieDokumentu> usunieciaDokumentow()
         // 301.00 zł, so 129.01 zł stay whichever payment is met first
         {"EUR 200 i 230.01", {w(70, "EUR", 4.3), w(30, "EUR", 4.3)}, {z(200), z(230.01)}, {129.01}, {30}},
         {"EUR 230.01 i 200", {w(70, "EUR", 4.3), w(30, "EUR", 4.3)}, {z(230.01), z(200)}, {129.01}, {30}},
+        // 33.33 euro at 4.3217 are 144.04 zł and a fraction of a grosz: once the 144.04 go, that
+        // fraction takes no payment, and the refund of the correcting row stays with it
+        {"EUR ułamek grosza", {w(33.33, "EUR", 4.3217), w(-2.31, "EUR", 4.3217)}, {z(144.04), z(-10)}, {-10}, {-2.31}},
     };
 }
 
