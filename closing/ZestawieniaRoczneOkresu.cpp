@@ -12,6 +12,7 @@
 #include "PrzegladarkaZakonczeniaOkresu.h"
 #include "RodzajeRozliczenOkresu.h"
 #include "Tekst.h"
+#include "Trwalosc.h"
 #include "WydrukPdf.h"
 #include "ZabezpieczeniePdf.h"
 #include "ZmiennePubliczne.h"
@@ -53,10 +54,17 @@ std::string wydrukujZestawienie(int rok, const std::string& zestawienie, const s
         powod = "program rozliczeń rocznych nie zapisał całego pliku PDF";
     else if (const WynikZabezpieczenia z = zabezpieczPlikOkresu(nowy); !z)
         powod = z.powod();
+    else if (!utrwalPlik(nowy)) // the other program's bytes on the disk before they take the name
+        powod = "nie można zapisać pliku na dysku";
     else {
         std::filesystem::rename(nowy, pdf, blad);
-        if (!blad) return {};
-        powod = "nie można zastąpić pliku wcześniejszego przygotowania";
+        if (blad) {
+            powod = "nie można zastąpić pliku wcześniejszego przygotowania";
+        } else {
+            // The name on the disk too; the earlier file is gone, so no file is named.
+            if (utrwalFolder(std::filesystem::path(pdf).parent_path())) return {};
+            return "nie można zapisać pliku na dysku";
+        }
     }
     std::filesystem::remove(nowy, blad);
     return powod;

@@ -292,6 +292,7 @@ PrzenoszenieKont::Wynik PrzenoszenieKont::przenies(const fs::path& plikKont, con
     // Each account is moved once, by its record: two rates that swap their columns swap
     // their accounts, and an account already moved stays where it went.
     std::vector<std::pair<std::uint32_t, Wartosc>> zapis;
+    std::vector<Wartosc> byly;
     std::size_t znalezione = 0;
     for (; !o.eof(); o.pomin()) {
         const auto it = wgRekordu.find(o.numerRekordu());
@@ -303,20 +304,25 @@ PrzenoszenieKont::Wynik PrzenoszenieKont::przenies(const fs::path& plikKont, con
             ++w.zmienione; // another account stands in the record now
         } else if (ksiega == konto.zKodu) {
             zapis.emplace_back(konto.rekord, Wartosc(konto.naKod));
+            byly.emplace_back(konto.zKodu);
         } else if (ksiega != konto.naKod) {
             ++w.zmienione;
         }
     }
     w.zmienione += static_cast<int>(plan.konta.size() - znalezione); // deleted since
+    punkt();
     // In batches: the server holds a lock for every row of a batch at once, and its lock table
-    // is not made for tens of thousands of them.
+    // is not made for tens of thousands of them. An account another workstation changed or
+    // deleted since the walk keeps what it made there.
     for (std::size_t od = 0; od < zapis.size(); od += kPartia) {
-        const std::vector<std::pair<std::uint32_t, Wartosc>> partia(
-            zapis.begin() + static_cast<std::ptrdiff_t>(od),
-            zapis.begin() + static_cast<std::ptrdiff_t>(std::min(zapis.size(), od + kPartia)));
-        const std::size_t zajete = o.zapiszPoleRekordow("KSIEGA", partia).size();
-        w.zajete += static_cast<int>(zajete);
-        w.przeniesione += static_cast<int>(partia.size() - zajete);
+        const auto poczatek = static_cast<std::ptrdiff_t>(od);
+        const auto koniec = static_cast<std::ptrdiff_t>(std::min(zapis.size(), od + kPartia));
+        const std::vector<std::pair<std::uint32_t, Wartosc>> partia(zapis.begin() + poczatek, zapis.begin() + koniec);
+        const std::vector<Wartosc> stare(byly.begin() + poczatek, byly.begin() + koniec);
+        const ObszarRoboczy::ZapisPol z = o.zapiszPoleRekordowJesli("KSIEGA", partia, stare);
+        w.zajete += static_cast<int>(z.zajete.size());
+        w.zmienione += static_cast<int>(z.pominiete.size());
+        w.przeniesione += static_cast<int>(partia.size() - z.zajete.size() - z.pominiete.size());
     }
     return w;
 }
@@ -372,6 +378,11 @@ std::optional<PrzenoszenieKont::Plan> PrzenoszenieKont::zZnacznika(const std::st
             }
             if (v[0] < 1 || v[0] > std::numeric_limits<std::uint32_t>::max() || v[1] < -99999 || v[1] > 999999)
                 return std::nullopt;
+            // A code beyond int would be cut to another, perhaps valid, code; the codes that
+            // fit are checked against the rates below.
+            for (int i : {2, 3})
+                if (v[i] < std::numeric_limits<int>::min() || v[i] > std::numeric_limits<int>::max())
+                    return std::nullopt;
             const auto rekord = static_cast<std::uint32_t>(v[0]);
             if (!rekordy.insert(rekord).second) return std::nullopt; // one line per account
             p.konta.push_back({rekord, static_cast<long>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])});

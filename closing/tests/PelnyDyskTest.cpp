@@ -11,6 +11,7 @@
 
 #include "OkresFormularzy.h"
 
+#include "BladSynchronizacji.h"
 #include "BrakMiejsca.h"
 #include "Dokumenty.h"
 #include "DrukujPliki.h"
@@ -301,6 +302,38 @@ TEST(PelnyDysk, TheProtectionAndTheJoinedPrintSayTheDiskIsFull)
         EXPECT_EQ(DRUKUJPLIKI({{plik, ORIENTACJA_PIONOWA}}, "Dokumenty okresu", HASLO), "");
     }
     EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Wydruk.pdf"}));
+}
+
+// A print of the period's folder whose name the disk does not keep (the folder's sync refused)
+// is no file: the reason is kept as for any other file not written.
+TEST(PelnyDysk, APrintWhoseNameTheDiskDoesNotKeepIsNoFile)
+{
+    QTemporaryDir d;
+    const std::string katalog = d.path().toStdString();
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(katalog));
+    // The folder is synced also for the new file beside the target: only its last sync, after
+    // the rename, is refused.
+    int syncow = 0;
+    {
+        testy::BladSynchronizacji liczy(katalog, {}, 1000);
+        ASSERT_FALSE(drukujDokumentPdf("Wydruk", "<p>1</p>").empty());
+        syncow = liczy.proby();
+    }
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(katalog + "/Wydruk.pdf")));
+    std::string plik;
+    int odmowy = 0;
+    {
+        testy::BladSynchronizacji blad(katalog, {}, syncow - 1);
+        plik = drukujDokumentPdf("Wydruk", "<p>1</p>");
+        odmowy = blad.odmowy();
+    }
+    const std::string powod = Z::pobierz("cDrukPDFBlad").jakoTekst();
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(false));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(std::string()));
+    EXPECT_EQ(odmowy, 1);
+    EXPECT_EQ(plik, "");
+    EXPECT_EQ(powod, tekstNieutworzonegoPliku("Wydruk.pdf", "nie można zapisać pliku na dysku"));
 }
 
 // Written whole, a print stays the user's alone to read: in the period's folder, protected,

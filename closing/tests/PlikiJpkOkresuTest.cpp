@@ -4,6 +4,8 @@
 
 #include "OkresFormularzy.h"
 
+#include "BladSynchronizacji.h"
+
 #include "DaneDokumentow.h"
 #include "Firma.h"
 #include "Opcje.h"
@@ -442,6 +444,48 @@ TEST(PlikiJpkOkresu, AStatementThatCannotReplaceTheEarlierFileSaysWhy)
                                                      "przygotowania."}));
     EXPECT_EQ(QDir(QString::fromStdString(katalog)).entryList({".zestawienie-*"}, QDir::Files | QDir::Hidden).size(),
               0);
+}
+
+// A statement whose print or whose name the disk refuses to keep (a sync refused) is a warning
+// row, not a file: a print never synced by this program does not take the earlier file's
+// place, and a name whose folder could not be synced is not handed on.
+TEST(PlikiJpkOkresu, AStatementTheDiskDoesNotKeepIsAWarning)
+{
+    struct Przypadek {
+        const char* opis;
+        const char* czesc; // the files refused; empty: the folder
+        bool wczesniejszyZostaje;
+    };
+    for (const Przypadek& c : {Przypadek{"the print's sync refused", ".zestawienie-", true},
+                               Przypadek{"the folder's sync refused", "", false}}) {
+        SCOPED_TRACE(c.opis);
+        Okres o(2025, 3);
+        o.firma->ustawPole("WVAT", Wartosc(false));
+        Rozliczenie r;
+        o.ustawienia->zapisz("ZOKYQ", Wartosc(true));
+        testy::zapiszZestawienie(o.korzen.korzen() / "2024" / "Kelvarno" / "a.pit",
+                                 {"K1", "PIT-28", "Jan", "Kowalski", "2025-03-14 10:20:30"});
+        const std::string katalog = o.katalog();
+        ASSERT_FALSE(katalog.empty());
+        {
+            QFile f(QDir(QString::fromStdString(katalog)).filePath("PIT-28.pdf"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("stary");
+        }
+        std::vector<std::string> w;
+        {
+            testy::BladSynchronizacji blad(katalog, c.czesc);
+            w = o.skroty(o.przygotuj());
+            EXPECT_GT(blad.odmowy(), 0) << "the sync was asked for";
+        }
+        EXPECT_EQ(w, (std::vector<std::string>{"!Nie udało się wydrukować zestawienia rozliczenia rocznego "
+                                               "\"PIT-28\": nie można zapisać pliku na dysku."}));
+        if (c.wczesniejszyZostaje) {
+            EXPECT_EQ(czytaj(katalog + "/PIT-28.pdf"), "stary");
+        }
+        EXPECT_EQ(
+            QDir(QString::fromStdString(katalog)).entryList({".zestawienie-*"}, QDir::Files | QDir::Hidden).size(), 0);
+    }
 }
 
 } // namespace

@@ -503,6 +503,20 @@ TEST_P(PrzenoszenieKontTest, TheNextStartFinishesOnlyWhatTheMarkerProves)
          true,
          false,
          {nieczytelny}},
+        {"an old column code beyond the codes' range",
+         tekst(zamien(znacznik, linia,
+                      pierwsze + std::to_string(plan.konta[0].konto) + ";" +
+                          std::to_string(plan.konta[0].zKodu + (1LL << 32)) + ";" + naKod)),
+         true,
+         false,
+         {nieczytelny}},
+        {"a new column code beyond the codes' range",
+         tekst(zamien(znacznik, linia,
+                      pierwsze + std::to_string(plan.konta[0].konto) + ";" + std::to_string(plan.konta[0].zKodu) + ";" +
+                          std::to_string(plan.konta[0].naKod - (1LL << 32)) + "\n")),
+         true,
+         false,
+         {nieczytelny}},
         {"an account that does not follow the rates",
          tekst(zamien(znacznik, linia, zamien(linia, ";" + naKod, ";3"))),
          true,
@@ -697,6 +711,45 @@ TEST_P(PrzenoszenieKontTest, AnAccountHeldElsewhereIsMovedAtTheNextStart)
     bool nowe = false;
     EXPECT_TRUE(spojne(s, kKont, nowe));
     EXPECT_TRUE(nowe);
+}
+
+// Another workstation changes one account and deletes another after the move has read them and
+// before it writes them: both keep what that workstation made and are told as changed, not moved.
+TEST_P(PrzenoszenieKontTest, AnAccountChangedOrDeletedBetweenTheWalkAndTheWriteKeepsTheOtherChange)
+{
+    constexpr int kKont = 14;
+    const Scenariusz& s = kZamiana;
+    dane(s.stare, kKont);
+    const PrzenoszenieKont::Plan plan = PrzenoszenieKont::zaplanuj(sciezkaTabeli("KONTA"), 2024, 2024, s.stare, s.nowe);
+    ASSERT_GE(plan.konta.size(), 3u);
+    ASSERT_NE(plan.konta[0].zKodu, 4);
+    int punkty = 0;
+    PrzenoszenieKont::ustawPunktKontrolny([&] {
+        if (++punkty != 1) return;
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("KONTA"));
+        ObszarRoboczy& o = biezacyObszar();
+        o.idzDo(plan.konta[0].rekord);
+        ASSERT_TRUE(o.zablokujRekord());
+        o.ustawPole("KSIEGA", Wartosc(4));
+        o.odblokujRekordy();
+        o.idzDo(plan.konta[1].rekord);
+        ASSERT_TRUE(o.zablokujRekord());
+        o.usun();
+        o.odblokujRekordy();
+    });
+    const PrzenoszenieKont::Wynik w = PrzenoszenieKont::przenies(sciezkaTabeli("KONTA"), plan);
+    PrzenoszenieKont::ustawPunktKontrolny({});
+    EXPECT_EQ(punkty, 1) << "the point between the walk and the write";
+    EXPECT_EQ(w.przeniesione, static_cast<int>(plan.konta.size()) - 2);
+    EXPECT_EQ(w.zmienione, 2);
+    EXPECT_EQ(w.zajete, 0);
+    PULAZBIOROW().zamknijWszystkie();
+    const auto po = konta();
+    EXPECT_EQ(po.at(plan.konta[0].konto), 4) << "the other workstation's change stays";
+    EXPECT_EQ(po.count(plan.konta[1].konto), 0u);
+    for (std::size_t i = 2; i < plan.konta.size(); ++i)
+        EXPECT_EQ(po.at(plan.konta[i].konto), plan.konta[i].naKod) << plan.konta[i].konto;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formy, PrzenoszenieKontTest, ::testing::Values(Forma::Pliki, Forma::Serwer),

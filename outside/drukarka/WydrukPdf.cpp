@@ -6,6 +6,7 @@
 #include "Komunikaty.h"
 #include "OpisBledu.h"
 #include "Pliki.h"
+#include "Trwalosc.h"
 #include "ZmiennePubliczne.h"
 
 #include <QBuffer>
@@ -122,6 +123,8 @@ std::string zapiszWKatalogu(const std::string& katalog, const std::string& nazwa
         QFile::remove(nowy);
         return nieUtworzono("nie można zastąpić pliku wcześniejszego przygotowania");
     }
+    // The name on the disk before the file is handed on.
+    if (!utrwalFolder(katalog)) return nieUtworzono("nie można zapisać pliku na dysku");
     Z::ustaw("cDrukPDFBlad", Wartosc(std::string()));
     return sciezka.toStdString();
 }

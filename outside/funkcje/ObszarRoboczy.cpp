@@ -607,12 +607,38 @@ void ObszarRoboczy::usun()
 std::vector<std::uint32_t>
 ObszarRoboczy::zapiszPoleRekordow(std::string_view pole, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci)
 {
+    return zapiszPola(pole, wartosci, nullptr).zajete;
+}
+
+ObszarRoboczy::ZapisPol
+ObszarRoboczy::zapiszPoleRekordowJesli(std::string_view pole,
+                                       const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci,
+                                       const std::vector<Wartosc>& byly)
+{
+    if (byly.size() != wartosci.size())
+        throw BladWykonania("Tabela " + alias_ + ": zapis pola " + wielkieLitery(pole) + " bez wartości poprzednich.");
+    return zapiszPola(pole, wartosci, &byly);
+}
+
+// The current record's field holds w: writing w there would change no byte.
+bool ObszarRoboczy::trzyma(int pozycja, const Wartosc& w) const
+{
+    const auto r = rekord();
+    std::vector<char> wzor(r.begin(), r.end());
+    tabela_->ustawWartosc(wzor.data(), pozycja, w);
+    return std::equal(wzor.begin(), wzor.end(), r.begin());
+}
+
+ObszarRoboczy::ZapisPol ObszarRoboczy::zapiszPola(std::string_view pole,
+                                                  const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci,
+                                                  const std::vector<Wartosc>* byly)
+{
     const int pozycja = pozycjaPola(pole);
     if (pozycja < 0) throw BladWykonania("Tabela " + alias_ + " nie ma pola " + wielkieLitery(pole) + ".");
     odblokujRekordy();
     const std::uint32_t byl = numer_rekordu_;
     const bool bylEof = eof_;
-    std::vector<std::uint32_t> zajete;
+    ZapisPol wynik;
     {
         struct Zwolnienie {
             ObszarRoboczy* o;
@@ -626,20 +652,31 @@ ObszarRoboczy::zapiszPoleRekordow(std::string_view pole, const std::vector<std::
             const std::vector<std::uint32_t> zablokowane = tabela_->zablokujRekordy(numery, this);
             const std::set<std::uint32_t> wolne(zablokowane.begin(), zablokowane.end());
             std::vector<std::pair<std::uint32_t, Wartosc>> doZapisu;
-            for (const auto& z : wartosci) {
-                if (wolne.count(z.first))
-                    doZapisu.push_back(z);
-                else
-                    zajete.push_back(z.first);
+            std::vector<Wartosc> stare;
+            for (std::size_t i = 0; i < wartosci.size(); ++i) {
+                if (!wolne.count(wartosci[i].first)) {
+                    wynik.zajete.push_back(wartosci[i].first);
+                    continue;
+                }
+                doZapisu.push_back(wartosci[i]);
+                if (byly) stare.push_back((*byly)[i]);
             }
-            tabela_->zapiszPoleRekordow(pozycja, doZapisu);
+            if (byly)
+                wynik.pominiete = tabela_->zapiszPoleRekordowJesli(pozycja, doZapisu, stare);
+            else
+                tabela_->zapiszPoleRekordow(pozycja, doZapisu);
         } else {
             // The area's indexes follow each record as it is written.
-            for (const auto& [n, w] : wartosci) {
+            for (std::size_t i = 0; i < wartosci.size(); ++i) {
+                const auto& [n, w] = wartosci[i];
                 idzDo(n);
-                if (eof_ || usuniety()) continue;
-                if (!zablokujRekord()) {
-                    zajete.push_back(n);
+                if (!eof_ && !usuniety() && !zablokujRekord()) {
+                    wynik.zajete.push_back(n);
+                    continue;
+                }
+                // Read again under the lock: the value another left there decides.
+                if (eof_ || usuniety() || (byly && !trzyma(pozycja, (*byly)[i]))) {
+                    if (byly) wynik.pominiete.push_back(n);
                     continue;
                 }
                 ustawPole(pozycja, w);
@@ -651,7 +688,7 @@ ObszarRoboczy::zapiszPoleRekordow(std::string_view pole, const std::vector<std::
         ustawEof();
     else
         idzDo(byl);
-    return zajete;
+    return wynik;
 }
 
 // ---- hooks ----

@@ -157,6 +157,15 @@ public:
     // few a record. The area stands on the first record afterwards (EOF when there is none).
     std::vector<std::uint32_t> zapiszPoleRekordow(std::string_view pole,
                                                   const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci);
+    // As zapiszPoleRekordow, but a record is written only while its field, read again under its
+    // lock, still holds byly[i] (that of wartosci[i]); those changed or deleted meanwhile are
+    // given back in pominiete.
+    struct ZapisPol {
+        std::vector<std::uint32_t> zajete, pominiete;
+    };
+    ZapisPol zapiszPoleRekordowJesli(std::string_view pole,
+                                     const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci,
+                                     const std::vector<Wartosc>& byly);
 
     // ---- hooks for the index engine ----
     void dodajObserwatora(std::shared_ptr<ObserwatorObszaru> obserwator);
@@ -180,6 +189,9 @@ public:
     void ustawKolumnyPrzejscia(const std::vector<int>& kolumny);
 
 private:
+    ZapisPol zapiszPola(std::string_view pole, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci,
+                        const std::vector<Wartosc>* byly);
+    bool trzyma(int pozycja, const Wartosc& w) const;
     void czytaj(std::uint32_t numer, bool swiezy);
     bool czytajZBloku(std::uint32_t numer);
     bool wezBlokDalszy(std::uint32_t numer);

@@ -54,4 +54,26 @@ void SilnikTabeli::zapiszPoleRekordow(int pozycja, const std::vector<std::pair<s
     }
 }
 
+std::vector<std::uint32_t>
+SilnikTabeli::zapiszPoleRekordowJesli(int pozycja, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci,
+                                      const std::vector<Wartosc>& byly)
+{
+    std::vector<std::uint32_t> pominiete;
+    std::vector<char> rekord(dlugoscRekordu()), wzor;
+    for (std::size_t i = 0; i < wartosci.size(); ++i) {
+        const auto& [n, w] = wartosci[i];
+        czytajRekord(n, rekord.data());
+        // The field holds the value still when writing it there changes no byte.
+        wzor = rekord;
+        ustawWartosc(wzor.data(), pozycja, byly.at(i));
+        if (rekord[0] == '*' || wzor != rekord) {
+            pominiete.push_back(n);
+            continue;
+        }
+        ustawWartosc(rekord.data(), pozycja, w);
+        zapiszRekord(n, rekord.data());
+    }
+    return pominiete;
+}
+
 } // namespace jx

@@ -99,6 +99,12 @@ public:
     // Writes one field of records whose locks the caller holds; a record deleted meanwhile is
     // passed over. One statement on the server.
     virtual void zapiszPoleRekordow(int pozycja, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci);
+    // As zapiszPoleRekordow, but a record is written only while its field still holds byly[i]
+    // (that of wartosci[i]): another may have changed it since the caller read it. Gives the
+    // records passed over, changed or deleted meanwhile. One statement on the server.
+    virtual std::vector<std::uint32_t>
+    zapiszPoleRekordowJesli(int pozycja, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci,
+                            const std::vector<Wartosc>& byly);
 
     // Changes with every write made in this process (records read ahead are then stale).
     virtual std::uint64_t wersja() const = 0;

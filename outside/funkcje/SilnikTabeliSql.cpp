@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <unistd.h>
@@ -781,12 +782,31 @@ void SilnikTabeliSql::zapiszPoleRekordow(int pozycja, const std::vector<std::pai
 {
     if (wybrane_ || pozycja < 0 || static_cast<std::size_t>(pozycja) >= opis_.pola.size())
         return SilnikTabeli::zapiszPoleRekordow(pozycja, wartosci);
+    zapiszPola(pozycja, wartosci, nullptr);
+}
+
+std::vector<std::uint32_t>
+SilnikTabeliSql::zapiszPoleRekordowJesli(int pozycja, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci,
+                                         const std::vector<Wartosc>& byly)
+{
+    if (wybrane_ || pozycja < 0 || static_cast<std::size_t>(pozycja) >= opis_.pola.size())
+        return SilnikTabeli::zapiszPoleRekordowJesli(pozycja, wartosci, byly);
+    return zapiszPola(pozycja, wartosci, &byly);
+}
+
+std::vector<std::uint32_t> SilnikTabeliSql::zapiszPola(int pozycja,
+                                                       const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci,
+                                                       const std::vector<Wartosc>* byly)
+{
     std::lock_guard l(blokada_);
     const PoleTabeli& pole = opis_.pola[static_cast<std::size_t>(pozycja)];
-    std::string wiersze = "{", dane = "{";
+    std::string wiersze = "{", dane = "{", stare = "{";
     std::vector<std::pair<std::uint32_t, std::vector<char>>> nowe;
+    std::vector<std::uint32_t> pominiete;
+    std::map<std::int64_t, std::uint32_t> wgWiersza;
     bool zapis = false;
-    for (const auto& [n, w] : wartosci) {
+    for (std::size_t i = 0; i < wartosci.size(); ++i) {
+        const auto& [n, w] = wartosci[i];
         if (n < 1 || n > liczbaRekordow())
             throw BladWykonania("Brak rekordu " + std::to_string(n) + " tabeli " + opis_.nazwa);
         // A record kept here is changed with its row; one not kept (a walk read only some of its
@@ -795,24 +815,53 @@ void SilnikTabeliSql::zapiszPoleRekordow(int pozycja, const std::vector<std::pai
         std::vector<char> rekord = wzor_->pustyRekord();
         if (trzymany) {
             czytajRekord(n, rekord.data());
-            if (rekord[0] == '*') continue;
+            if (rekord[0] == '*') {
+                pominiete.push_back(n);
+                continue;
+            }
+        }
+        if (byly) {
+            // What the row must still hold is the server's to tell, not what is kept here.
+            std::vector<char> stary = rekord;
+            wzor_->ustawWartosc(stary.data(), pozycja, byly->at(i));
+            stare += (zapis ? "," : "") + elementTablicySql(parametrSql(pole, wzor_->wartosc(stary.data(), pozycja)));
         }
         wzor_->ustawWartosc(rekord.data(), pozycja, w);
         wiersze += (zapis ? "," : "") + std::to_string(wiersz(n));
         dane += (zapis ? "," : "") + elementTablicySql(parametrSql(pole, wzor_->wartosc(rekord.data(), pozycja)));
         zapis = true;
+        wgWiersza[wiersz(n)] = n;
         if (trzymany) nowe.emplace_back(n, std::move(rekord));
     }
-    if (!zapis) return;
+    if (!zapis) return pominiete;
     std::vector<std::optional<std::string>> parametry{wiersze + "}", dane + "}"};
     const std::string kolumna = identyfikatorSql(pole.nazwa);
-    PolaczenieSql::biezace().wykonaj("UPDATE " + identyfikatorSql(opis_.nazwa) + " AS t SET " + kolumna + " = v.w::" +
-                                         typSql(pole) + " FROM unnest($1::bigint[], $2::text[]) AS v(r, w) WHERE " +
-                                         "t.jx_recno = v.r AND " + warunekWierszy(parametry),
-                                     parametry);
+    const std::string typ = typSql(pole);
+    std::string sql = "UPDATE " + identyfikatorSql(opis_.nazwa) + " AS t SET " + kolumna + " = v.w::" + typ;
+    if (byly) {
+        parametry.push_back(stare + "}");
+        sql += " FROM unnest($1::bigint[], $2::text[], $3::text[]) AS v(r, w, s) WHERE t." + kolumna +
+               " IS NOT DISTINCT FROM v.s::" + typ + " AND ";
+    } else {
+        sql += " FROM unnest($1::bigint[], $2::text[]) AS v(r, w) WHERE ";
+    }
+    sql += "t.jx_recno = v.r AND " + warunekWierszy(parametry);
+    if (byly) sql += " RETURNING t.jx_recno";
+    const WynikSql wynik = PolaczenieSql::biezace().wykonaj(sql, parametry);
+    if (byly) {
+        std::set<std::uint32_t> zapisane;
+        for (int r = 0; r < wynik.wiersze(); ++r)
+            zapisane.insert(wgWiersza.at(std::stoll(wynik.tekst(r, 0))));
+        for (const auto& [w, n] : wgWiersza)
+            if (!zapisane.count(n)) pominiete.push_back(n);
+        std::erase_if(nowe, [&](const auto& z) { return !zapisane.count(z.first); });
+        // A row passed over is read again from the server, as another left it.
+        if (zapisane.size() < wgWiersza.size()) zapomnij();
+    }
     for (auto& [n, rekord] : nowe)
         miejsce(n) = std::move(rekord);
     ++wersja_;
+    return pominiete;
 }
 
 void SilnikTabeliSql::odblokujWszystko(const void* kto)

@@ -77,6 +77,9 @@ public:
     void odblokujWszystko(const void* kto) override;
     std::vector<std::uint32_t> zablokujRekordy(const std::vector<std::uint32_t>& numery, const void* kto) override;
     void zapiszPoleRekordow(int pozycja, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci) override;
+    std::vector<std::uint32_t> zapiszPoleRekordowJesli(int pozycja,
+                                                       const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci,
+                                                       const std::vector<Wartosc>& byly) override;
 
     std::uint64_t wersja() const override { return wersja_.load(); }
     // The rows kept from earlier reads are read again from the server from now on: another
@@ -112,6 +115,9 @@ private:
     bool stemplujRok(bool dopisanie) const { return !opis_.pojedyncza && (dopisanie || !wybrane_); }
     bool blokada(std::int64_t wiersz, bool wspolna, bool czekaj);
     void zwolnij(std::int64_t wiersz, bool wspolna);
+    // Both field writes of many records; byly, when given, is the value each must still hold.
+    std::vector<std::uint32_t> zapiszPola(int pozycja, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci,
+                                          const std::vector<Wartosc>* byly);
 
     OpisTabeli opis_;
     std::filesystem::path sciezka_;
