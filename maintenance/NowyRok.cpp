@@ -30,6 +30,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 
 namespace jx {
@@ -246,6 +247,11 @@ public:
             throw BladNowegoRoku("nie udało się zapisać pliku " + (budowany_ / ZNACZNIK).string() + ": " + blad);
         naSerwerze_ = true;
         punkt("znacznik");
+        // The folder's own name on the disk too: rows committed for a folder a power loss could
+        // take away would be found by no start.
+        if (!utrwalFolder(budowany_.parent_path()))
+            throw BladNowegoRoku("nie udało się zapisać folderu " + budowany_.string() +
+                                 " na dysku: " + opisBleduSystemu(std::error_code(errno, std::generic_category())));
         try {
             TransakcjaSql transakcja;
             RokNaSerwerze::zapiszWiersze(budowany_, rok_);
@@ -293,10 +299,26 @@ public:
         fs::path folder = budowany_;
         if (przeniesiony_) {
             // Out of sight whole first, its marker back in it while the rows are on the server.
-            if (naSerwerze_) zapiszZnacznik(docelowy_, rok_);
+            // The rows go only once the folder is out of sight on the disk: else a power loss
+            // could bring back the named year without them. Until then the year stays whole.
+            std::string blad = naSerwerze_ ? zapiszZnacznik(docelowy_, rok_) : std::string();
             zamknijTabeleFolderu(docelowy_);
-            fs::rename(docelowy_, budowany_, e);
-            if (e) folder = docelowy_;
+            if (blad.empty()) {
+                fs::rename(docelowy_, budowany_, e);
+                if (e) {
+                    folder = docelowy_;
+                    blad = opisBleduSystemu(e);
+                } else if (!utrwalFolder(budowany_.parent_path())) {
+                    blad = opisBleduSystemu(std::error_code(errno, std::generic_category()));
+                }
+            }
+            if (naSerwerze_ && !blad.empty() && folder == docelowy_)
+                return "Nie udało się cofnąć utworzenia roku " + std::to_string(rok_) + " (" + bezKropki(blad) +
+                       "). Rok pozostaje taki, jaki został utworzony, w folderze " + folder.string() +
+                       ", a jego dane na serwerze SQL.";
+            if (naSerwerze_ && !blad.empty())
+                return "Dane tego roku pozostały na serwerze SQL (" + bezKropki(blad) + ") wraz z folderem " +
+                       folder.string() + ". Zostaną usunięte przy następnym uruchomieniu programu.";
         }
         zamknijTabeleFolderu(folder);
         if (naSerwerze_) {
@@ -343,8 +365,7 @@ std::string rozszerzenieDanych()
 // A file of the base year copied into the new year under the same name, replacing. A file
 // the base year does not have is not copied; one it has and that cannot be copied stops
 // the roll-over.
-void kopiujPlik(const std::string& folderBazowy, const std::string& folderNowy, const std::string& nazwa,
-                int rokBazowy)
+void kopiujPlik(const std::string& folderBazowy, const std::string& folderNowy, const std::string& nazwa, int rokBazowy)
 {
     const fs::path zrodlo = znajdzPlikBezWielkosciLiter(sciezkaZ(folderBazowy), nazwa);
     if (zrodlo.empty()) return;
@@ -432,16 +453,25 @@ void utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std:
 
 } // namespace
 
-std::shared_ptr<NowyRok> NowyRok::nowe() { return std::make_shared<NowyRok>(); }
+std::shared_ptr<NowyRok> NowyRok::nowe()
+{
+    return std::make_shared<NowyRok>();
+}
 
 std::string NowyRok::folderTworzony(const std::string& korzen, int rok)
 {
     return korzen + std::to_string(rok) + ".nowy/";
 }
 
-NowyRok::NowyRok() { rok = static_cast<int>(Z::pobierz("RokKsiegowy").liczba()) + 1; }
+NowyRok::NowyRok()
+{
+    rok = static_cast<int>(Z::pobierz("RokKsiegowy").liczba()) + 1;
+}
 
-void NowyRok::ustawEdytorFirmy(OtwarcieEdytoraFirmy otwarcie) { edytorFirmy() = std::move(otwarcie); }
+void NowyRok::ustawEdytorFirmy(OtwarcieEdytoraFirmy otwarcie)
+{
+    edytorFirmy() = std::move(otwarcie);
+}
 
 void NowyRok::ustawPunktKontrolny(PunktKontrolny p)
 {
