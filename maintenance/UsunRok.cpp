@@ -347,7 +347,29 @@ bool UsunRok::usun()
             }
             cel = usuwany / tekstRoku;
         }
-        const std::string blad = przeniesFolder(folder, cel);
+        std::string blad = przeniesFolder(folder, cel);
+        // The year aside, with its marker, is on the disk before the server's rows go: a move a
+        // power loss could undo after the commit would bring the year back without its rows.
+        // One that cannot be made durable is taken back as one that failed.
+        bool zostalOdlozony = false;
+        if (blad.empty() && !istnieje(folder) && serwer.otwarta()) {
+            int bladSync = 0;
+            if (!utrwalFolder(korzen) || (cel != usuwany && !utrwalFolder(usuwany))) bladSync = errno;
+            if (bladSync != 0) {
+                blad = "przeniesienia nie można utrwalić na dysku: " + opisBleduSystemu(bladSync);
+                zostalOdlozony = !przeniesFolder(cel, folder).empty();
+                utrwalFolder(korzen);
+            }
+        }
+        if (zostalOdlozony) {
+            // Its marker stays with it: the next start finishes the deletion, as after a failed commit.
+            serwer.wycofaj();
+            SekcjaSieciowa::opusc(SEKCJA);
+            NIEPOWODZENIE("Nie udało się usunąć danych roku " + tekstRoku + ": folderu " + folder.string() +
+                          " nie można przenieść (" + blad + ").\nFolder roku pozostał jako " + cel.string() +
+                          ", a usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
+            return false;
+        }
         if (!blad.empty() || istnieje(folder)) {
             if (cel != usuwany) {
                 std::error_code e;
@@ -363,9 +385,8 @@ bool UsunRok::usun()
             return false;
         }
         przeniesiony = true;
-        // The year aside, with its marker, is on the disk before the server's rows go.
-        utrwalFolder(korzen);
-        if (cel != usuwany) utrwalFolder(usuwany);
+        // Without a server nothing relies on the move being on the disk yet.
+        if (!serwer.otwarta()) utrwalFolder(korzen);
     }
     if (const std::string blad = serwer.zatwierdz(); !blad.empty()) {
         // The rows stay on the server, so the year comes back whole.
