@@ -677,10 +677,21 @@ void NowyRok::dokonczPrzerwaneTworzenie()
             continue;
         }
         // Stopped before it wrote its marker, beside a folder of its year (whose rows the server's
-        // are), or without a server: only files, which nothing reads.
-        if (!p.zZnacznikiem || jestWpis(korzen / tekstRoku) || RokNaSerwerze::tabele().empty()) {
+        // are), or without a server: only files, which nothing reads. Unless its marker is ours:
+        // the server (its settings gone for now) may hold the rows it brings back.
+        const bool bezSerwera = RokNaSerwerze::tabele().empty();
+        if (!p.zZnacznikiem || jestWpis(korzen / tekstRoku) || (bezSerwera && !nasz)) {
             REMOVEDIR(p.folder.string());
             slad("Folder przerwanego tworzenia roku " + tekstRoku + " " + p.folder.string() + " usunięty");
+            continue;
+        }
+        if (bezSerwera) {
+            if (zglaszaj)
+                NIEPOWODZENIE("Nie można dokończyć przerwanego tworzenia roku " + tekstRoku + ": folder " +
+                              p.folder.string() +
+                              " pochodzi z tworzenia tego roku na serwerze SQL, a program nie korzysta teraz z "
+                              "serwera SQL. Folder pozostaje bez zmian do uruchomienia programu z serwerem SQL.");
+            slad("Przerwane tworzenie roku " + tekstRoku + " w " + p.folder.string() + " pominięte: brak serwera SQL");
             continue;
         }
         std::vector<std::string> tabele;

@@ -439,14 +439,25 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
         const std::string tekstRoku = std::to_string(rok);
         // Beside a folder of its year the year's rows are that year's; without a server there
         // are none: what lies aside is only files of a deletion that got so far.
-        if (istnieje(korzen / tekstRoku) || !serwerowy) {
+        // Unless its marker is ours: the server (its settings gone for now) holds the rows of the
+        // year that lies aside.
+        const bool nasz =
+            katalog(usuwany) && RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok);
+        if (istnieje(korzen / tekstRoku) || (!serwerowy && !nasz)) {
             usunFolder(usuwany);
             slad("Pozostałości usuwania roku " + tekstRoku + " w " + usuwany.string() +
                  (istnieje(usuwany) ? " nie zostały usunięte" : " usunięte"));
             continue;
         }
-        const bool nasz =
-            katalog(usuwany) && RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok);
+        if (!serwerowy) {
+            if (zglaszaj)
+                NIEPOWODZENIE("Nie można dokończyć przerwanego usuwania roku " + tekstRoku + ": folder " +
+                              usuwany.string() +
+                              " pochodzi z usuwania tego roku na serwerze SQL, a program nie korzysta teraz z serwera "
+                              "SQL. Folder pozostaje bez zmian do uruchomienia programu z serwerem SQL.");
+            slad("Pozostałości usuwania roku " + tekstRoku + " w " + usuwany.string() + " pominięte: brak serwera SQL");
+            continue;
+        }
         std::vector<std::string> tabele;
         std::string blad = RokNaSerwerze::sprawdzWiersze(rok, tabele);
         if (!blad.empty()) {

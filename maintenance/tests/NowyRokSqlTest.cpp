@@ -503,6 +503,45 @@ TEST_P(RokNaObuTrybach, TheStartFinishesAStoppedRollOverOnlyAsFarAsItsMarkerProv
     EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
 }
 
+// A roll-over stopped after its commit, then a start whose SQL settings are gone (cleared, or
+// unreadable for now): the folder with this company's marker is no leftover of files only, as
+// its rows are on the server. It stays, the start says why, and a start with the settings back
+// finishes it.
+TEST_P(RokNaObuTrybach, AStartWithoutTheServerLeavesAStoppedRollOverItsMarkerTiesToTheServer)
+{
+    if (!serwerowy()) GTEST_SKIP() << "a marker is written only for the server's rows";
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    const std::map<std::string, long> wiersze = wierszeSerwera(2025);
+    const fs::path folder = korzen / "2025.nowy";
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    fs::rename(korzen / "2025", folder);
+    testy::zapiszPlik(folder / "TWORZENIE ROKU.TXT", "Rok 2025 jest tworzony.\r\nFirma=3\r\nRok=2025\r\n");
+    const std::string serwerSql = opcje->sql().serwer;
+    opcje->sql().serwer.clear();
+    {
+        Zapisujacy rozmowca;
+        NowyRok::dokonczPrzerwaneTworzenie();
+        ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+        EXPECT_EQ(rozmowca.niepowodzenia[0],
+                  "Nie można dokończyć przerwanego tworzenia roku 2025: folder " + folder.string() +
+                      " pochodzi z tworzenia tego roku na serwerze SQL, a program nie korzysta teraz z serwera SQL. "
+                      "Folder pozostaje bez zmian do uruchomienia programu z serwerem SQL.");
+    }
+    EXPECT_TRUE(fs::exists(folder / "TWORZENIE ROKU.TXT"));
+    opcje->sql().serwer = serwerSql;
+    EXPECT_EQ(wierszeSerwera(2025), wiersze);
+    {
+        Zapisujacy rozmowca;
+        NowyRok::dokonczPrzerwaneTworzenie();
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        EXPECT_EQ(rozmowca.powiadomienia.size(), 1u);
+    }
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{}));
+}
+
 namespace {
 
 std::vector<std::string> linie(const fs::path& plik)

@@ -419,6 +419,40 @@ TEST(UsuwanieRokuWDziecku, AFailedSyncBeforeTheCommitLeavesTheYearWhole)
     }
 }
 
+// A deletion killed before its commit, then a start whose SQL settings are gone (cleared, or
+// unreadable for now): the year aside with this company's marker is no leftover of files only,
+// as its rows are still on the server. It stays, the start says why, and a start with the
+// settings back finishes the deletion.
+TEST_F(UsuwanieRokuNaSerwerze, AStartWithoutTheServerLeavesADeletionItsMarkerTiesToTheServer)
+{
+    const StanSerwera przed = serwer();
+    zabijPoPrzeniesieniuFolderu();
+    const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2023);
+    const std::string serwerSql = opcje->sql().serwer;
+    opcje->sql().serwer.clear();
+    {
+        Zapisujacy rozmowca;
+        UsunRok::dokonczPrzerwaneUsuwanie();
+        ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+        EXPECT_EQ(rozmowca.niepowodzenia[0],
+                  "Nie można dokończyć przerwanego usuwania roku 2023: folder " + usuwany.string() +
+                      " pochodzi z usuwania tego roku na serwerze SQL, a program nie korzysta teraz z serwera SQL. "
+                      "Folder pozostaje bez zmian do uruchomienia programu z serwerem SQL.");
+    }
+    EXPECT_TRUE(fs::exists(usuwany / "2023" / "DZIENNIK.DBF"));
+    EXPECT_TRUE(fs::exists(usuwany / "USUWANIE ROKU.TXT"));
+    opcje->sql().serwer = serwerSql;
+    EXPECT_EQ(serwer(), przed);
+    {
+        Zapisujacy rozmowca;
+        UsunRok::dokonczPrzerwaneUsuwanie();
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+    }
+    EXPECT_FALSE(fs::exists(usuwany));
+    EXPECT_EQ(serwer(),
+              (StanSerwera{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}}));
+}
+
 // The program killed in the middle of a year deletion, after the year's folder was moved aside
 // or after the server's rows were committed: the next start finishes the deletion, so the year
 // is gone with all its rows, and the year made again starts empty.
