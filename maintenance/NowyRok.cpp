@@ -519,6 +519,13 @@ bool NowyRok::utworz()
     // refuse it.
     UsunRok::dokonczPrzerwaneUsuwanie();
     dokonczPrzerwaneTworzenie();
+    // What the start left of a roll-over on the server while no server is set up is not this
+    // roll-over's to remove.
+    if (const fs::path tworzony = sciezkaZ(folderBudowany).parent_path();
+        RokNaSerwerze::tabele().empty() &&
+        RokNaSerwerze::czytajZnacznik(tworzony / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok))
+        return odmowa("folder " + tworzony.string() +
+                      " pochodzi z tworzenia tego roku na serwerze SQL, a program nie korzysta teraz z serwera SQL");
     if (const std::string dane = UsunRok::daneRokuNaSerwerze(rok); !dane.empty()) {
         std::string pozostalosc = opisPrzerwanegoTworzenia(rok);
         if (pozostalosc.empty()) pozostalosc = UsunRok::opisPrzerwanegoUsuwania(rok);

@@ -530,6 +530,13 @@ TEST_P(RokNaObuTrybach, AStartWithoutTheServerLeavesAStoppedRollOverItsMarkerTie
                       "Folder pozostaje bez zmian do uruchomienia programu z serwerem SQL.");
     }
     EXPECT_TRUE(fs::exists(folder / "TWORZENIE ROKU.TXT"));
+    // Nor does a roll-over of that year made meanwhile take it away.
+    EXPECT_FALSE(utworz(2025, 2024, niepowodzenia));
+    ASSERT_EQ(niepowodzenia.size(), 1u);
+    EXPECT_EQ(niepowodzenia[0], "Nie można utworzyć danych dla roku 2025: folder " + folder.string() +
+                                    " pochodzi z tworzenia tego roku na serwerze SQL, a program nie korzysta teraz "
+                                    "z serwera SQL.");
+    EXPECT_TRUE(fs::exists(folder / "TWORZENIE ROKU.TXT"));
     opcje->sql().serwer = serwerSql;
     EXPECT_EQ(wierszeSerwera(2025), wiersze);
     {
