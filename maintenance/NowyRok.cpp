@@ -365,7 +365,8 @@ std::string rozszerzenieDanych()
 // A file of the base year copied into the new year under the same name, replacing. A file
 // the base year does not have is not copied; one it has and that cannot be copied stops
 // the roll-over.
-void kopiujPlik(const std::string& folderBazowy, const std::string& folderNowy, const std::string& nazwa, int rokBazowy)
+void kopiujPlik(const std::string& folderBazowy, const std::string& folderNowy, const std::string& nazwa,
+                int rokBazowy)
 {
     const fs::path zrodlo = znajdzPlikBezWielkosciLiter(sciezkaZ(folderBazowy), nazwa);
     if (zrodlo.empty()) return;
@@ -453,25 +454,16 @@ void utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std:
 
 } // namespace
 
-std::shared_ptr<NowyRok> NowyRok::nowe()
-{
-    return std::make_shared<NowyRok>();
-}
+std::shared_ptr<NowyRok> NowyRok::nowe() { return std::make_shared<NowyRok>(); }
 
 std::string NowyRok::folderTworzony(const std::string& korzen, int rok)
 {
     return korzen + std::to_string(rok) + ".nowy/";
 }
 
-NowyRok::NowyRok()
-{
-    rok = static_cast<int>(Z::pobierz("RokKsiegowy").liczba()) + 1;
-}
+NowyRok::NowyRok() { rok = static_cast<int>(Z::pobierz("RokKsiegowy").liczba()) + 1; }
 
-void NowyRok::ustawEdytorFirmy(OtwarcieEdytoraFirmy otwarcie)
-{
-    edytorFirmy() = std::move(otwarcie);
-}
+void NowyRok::ustawEdytorFirmy(OtwarcieEdytoraFirmy otwarcie) { edytorFirmy() = std::move(otwarcie); }
 
 void NowyRok::ustawPunktKontrolny(PunktKontrolny p)
 {
