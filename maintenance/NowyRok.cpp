@@ -30,6 +30,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 
 namespace jx {
@@ -246,6 +247,11 @@ public:
             throw BladNowegoRoku("nie udało się zapisać pliku " + (budowany_ / ZNACZNIK).string() + ": " + blad);
         naSerwerze_ = true;
         punkt("znacznik");
+        // The folder's own name on the disk too: rows committed for a folder a power loss could
+        // take away would be found by no start.
+        if (!utrwalFolder(budowany_.parent_path()))
+            throw BladNowegoRoku("nie udało się zapisać folderu " + budowany_.string() +
+                                 " na dysku: " + opisBleduSystemu(std::error_code(errno, std::generic_category())));
         try {
             TransakcjaSql transakcja;
             RokNaSerwerze::zapiszWiersze(budowany_, rok_);
@@ -293,10 +299,26 @@ public:
         fs::path folder = budowany_;
         if (przeniesiony_) {
             // Out of sight whole first, its marker back in it while the rows are on the server.
-            if (naSerwerze_) zapiszZnacznik(docelowy_, rok_);
+            // The rows go only once the folder is out of sight on the disk: else a power loss
+            // could bring back the named year without them. Until then the year stays whole.
+            std::string blad = naSerwerze_ ? zapiszZnacznik(docelowy_, rok_) : std::string();
             zamknijTabeleFolderu(docelowy_);
-            fs::rename(docelowy_, budowany_, e);
-            if (e) folder = docelowy_;
+            if (blad.empty()) {
+                fs::rename(docelowy_, budowany_, e);
+                if (e) {
+                    folder = docelowy_;
+                    blad = opisBleduSystemu(e);
+                } else if (!utrwalFolder(budowany_.parent_path())) {
+                    blad = opisBleduSystemu(std::error_code(errno, std::generic_category()));
+                }
+            }
+            if (naSerwerze_ && !blad.empty() && folder == docelowy_)
+                return "Nie udało się cofnąć utworzenia roku " + std::to_string(rok_) + " (" + bezKropki(blad) +
+                       "). Rok pozostaje taki, jaki został utworzony, w folderze " + folder.string() +
+                       ", a jego dane na serwerze SQL.";
+            if (naSerwerze_ && !blad.empty())
+                return "Dane tego roku pozostały na serwerze SQL (" + bezKropki(blad) + ") wraz z folderem " +
+                       folder.string() + ". Zostaną usunięte przy następnym uruchomieniu programu.";
         }
         zamknijTabeleFolderu(folder);
         if (naSerwerze_) {
@@ -489,6 +511,13 @@ bool NowyRok::utworz()
     // refuse it.
     UsunRok::dokonczPrzerwaneUsuwanie();
     dokonczPrzerwaneTworzenie();
+    // What the start left of a roll-over on the server while no server is set up is not this
+    // roll-over's to remove.
+    if (const fs::path tworzony = sciezkaZ(folderBudowany).parent_path();
+        RokNaSerwerze::tabele().empty() &&
+        RokNaSerwerze::czytajZnacznik(tworzony / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok))
+        return odmowa("folder " + tworzony.string() +
+                      " pochodzi z tworzenia tego roku na serwerze SQL, a program nie korzysta teraz z serwera SQL");
     if (const std::string dane = UsunRok::daneRokuNaSerwerze(rok); !dane.empty()) {
         std::string pozostalosc = opisPrzerwanegoTworzenia(rok);
         if (pozostalosc.empty()) pozostalosc = UsunRok::opisPrzerwanegoUsuwania(rok);
@@ -647,10 +676,21 @@ void NowyRok::dokonczPrzerwaneTworzenie()
             continue;
         }
         // Stopped before it wrote its marker, beside a folder of its year (whose rows the server's
-        // are), or without a server: only files, which nothing reads.
-        if (!p.zZnacznikiem || jestWpis(korzen / tekstRoku) || RokNaSerwerze::tabele().empty()) {
+        // are), or without a server: only files, which nothing reads. Unless its marker is ours:
+        // the server (its settings gone for now) may hold the rows it brings back.
+        const bool bezSerwera = RokNaSerwerze::tabele().empty();
+        if (!p.zZnacznikiem || jestWpis(korzen / tekstRoku) || (bezSerwera && !nasz)) {
             REMOVEDIR(p.folder.string());
             slad("Folder przerwanego tworzenia roku " + tekstRoku + " " + p.folder.string() + " usunięty");
+            continue;
+        }
+        if (bezSerwera) {
+            if (zglaszaj)
+                NIEPOWODZENIE("Nie można dokończyć przerwanego tworzenia roku " + tekstRoku + ": folder " +
+                              p.folder.string() +
+                              " pochodzi z tworzenia tego roku na serwerze SQL, a program nie korzysta teraz z "
+                              "serwera SQL. Folder pozostaje bez zmian do uruchomienia programu z serwerem SQL.");
+            slad("Przerwane tworzenie roku " + tekstRoku + " w " + p.folder.string() + " pominięte: brak serwera SQL");
             continue;
         }
         std::vector<std::string> tabele;

@@ -347,7 +347,29 @@ bool UsunRok::usun()
             }
             cel = usuwany / tekstRoku;
         }
-        const std::string blad = przeniesFolder(folder, cel);
+        std::string blad = przeniesFolder(folder, cel);
+        // The year aside, with its marker, is on the disk before the server's rows go: a move a
+        // power loss could undo after the commit would bring the year back without its rows.
+        // One that cannot be made durable is taken back as one that failed.
+        bool zostalOdlozony = false;
+        if (blad.empty() && !istnieje(folder) && serwer.otwarta()) {
+            int bladSync = 0;
+            if (!utrwalFolder(korzen) || (cel != usuwany && !utrwalFolder(usuwany))) bladSync = errno;
+            if (bladSync != 0) {
+                blad = "przeniesienia nie można utrwalić na dysku: " + opisBleduSystemu(bladSync);
+                zostalOdlozony = !przeniesFolder(cel, folder).empty();
+                utrwalFolder(korzen);
+            }
+        }
+        if (zostalOdlozony) {
+            // Its marker stays with it: the next start finishes the deletion, as after a failed commit.
+            serwer.wycofaj();
+            SekcjaSieciowa::opusc(SEKCJA);
+            NIEPOWODZENIE("Nie udało się usunąć danych roku " + tekstRoku + ": folderu " + folder.string() +
+                          " nie można przenieść (" + blad + ").\nFolder roku pozostał jako " + cel.string() +
+                          ", a usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
+            return false;
+        }
         if (!blad.empty() || istnieje(folder)) {
             if (cel != usuwany) {
                 std::error_code e;
@@ -363,9 +385,8 @@ bool UsunRok::usun()
             return false;
         }
         przeniesiony = true;
-        // The year aside, with its marker, is on the disk before the server's rows go.
-        utrwalFolder(korzen);
-        if (cel != usuwany) utrwalFolder(usuwany);
+        // Without a server nothing relies on the move being on the disk yet.
+        if (!serwer.otwarta()) utrwalFolder(korzen);
     }
     if (const std::string blad = serwer.zatwierdz(); !blad.empty()) {
         // The rows stay on the server, so the year comes back whole.
@@ -418,14 +439,25 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
         const std::string tekstRoku = std::to_string(rok);
         // Beside a folder of its year the year's rows are that year's; without a server there
         // are none: what lies aside is only files of a deletion that got so far.
-        if (istnieje(korzen / tekstRoku) || !serwerowy) {
+        // Unless its marker is ours: the server (its settings gone for now) holds the rows of the
+        // year that lies aside.
+        const bool nasz =
+            katalog(usuwany) && RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok);
+        if (istnieje(korzen / tekstRoku) || (!serwerowy && !nasz)) {
             usunFolder(usuwany);
             slad("Pozostałości usuwania roku " + tekstRoku + " w " + usuwany.string() +
                  (istnieje(usuwany) ? " nie zostały usunięte" : " usunięte"));
             continue;
         }
-        const bool nasz =
-            katalog(usuwany) && RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok);
+        if (!serwerowy) {
+            if (zglaszaj)
+                NIEPOWODZENIE("Nie można dokończyć przerwanego usuwania roku " + tekstRoku + ": folder " +
+                              usuwany.string() +
+                              " pochodzi z usuwania tego roku na serwerze SQL, a program nie korzysta teraz z serwera "
+                              "SQL. Folder pozostaje bez zmian do uruchomienia programu z serwerem SQL.");
+            slad("Pozostałości usuwania roku " + tekstRoku + " w " + usuwany.string() + " pominięte: brak serwera SQL");
+            continue;
+        }
         std::vector<std::string> tabele;
         std::string blad = RokNaSerwerze::sprawdzWiersze(rok, tabele);
         if (!blad.empty()) {

@@ -503,6 +503,52 @@ TEST_P(RokNaObuTrybach, TheStartFinishesAStoppedRollOverOnlyAsFarAsItsMarkerProv
     EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
 }
 
+// A roll-over stopped after its commit, then a start whose SQL settings are gone (cleared, or
+// unreadable for now): the folder with this company's marker is no leftover of files only, as
+// its rows are on the server. It stays, the start says why, and a start with the settings back
+// finishes it.
+TEST_P(RokNaObuTrybach, AStartWithoutTheServerLeavesAStoppedRollOverItsMarkerTiesToTheServer)
+{
+    if (!serwerowy()) GTEST_SKIP() << "a marker is written only for the server's rows";
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    const std::map<std::string, long> wiersze = wierszeSerwera(2025);
+    const fs::path folder = korzen / "2025.nowy";
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    fs::rename(korzen / "2025", folder);
+    testy::zapiszPlik(folder / "TWORZENIE ROKU.TXT", "Rok 2025 jest tworzony.\r\nFirma=3\r\nRok=2025\r\n");
+    const std::string serwerSql = opcje->sql().serwer;
+    opcje->sql().serwer.clear();
+    {
+        Zapisujacy rozmowca;
+        NowyRok::dokonczPrzerwaneTworzenie();
+        ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+        EXPECT_EQ(rozmowca.niepowodzenia[0],
+                  "Nie można dokończyć przerwanego tworzenia roku 2025: folder " + folder.string() +
+                      " pochodzi z tworzenia tego roku na serwerze SQL, a program nie korzysta teraz z serwera SQL. "
+                      "Folder pozostaje bez zmian do uruchomienia programu z serwerem SQL.");
+    }
+    EXPECT_TRUE(fs::exists(folder / "TWORZENIE ROKU.TXT"));
+    // Nor does a roll-over of that year made meanwhile take it away.
+    EXPECT_FALSE(utworz(2025, 2024, niepowodzenia));
+    ASSERT_EQ(niepowodzenia.size(), 1u);
+    EXPECT_EQ(niepowodzenia[0], "Nie można utworzyć danych dla roku 2025: folder " + folder.string() +
+                                    " pochodzi z tworzenia tego roku na serwerze SQL, a program nie korzysta teraz "
+                                    "z serwera SQL.");
+    EXPECT_TRUE(fs::exists(folder / "TWORZENIE ROKU.TXT"));
+    opcje->sql().serwer = serwerSql;
+    EXPECT_EQ(wierszeSerwera(2025), wiersze);
+    {
+        Zapisujacy rozmowca;
+        NowyRok::dokonczPrzerwaneTworzenie();
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        EXPECT_EQ(rozmowca.powiadomienia.size(), 1u);
+    }
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{}));
+}
+
 namespace {
 
 std::vector<std::string> linie(const fs::path& plik)
@@ -638,6 +684,84 @@ TEST_P(RokNaObuTrybach, ARollOverKilledAtAnyStepIsMadeAgainEqualToAnUnbrokenOne)
     }
 }
 
+// A disk that stops syncing the data root at each of its syncs in the roll-over, for good (a
+// disk error). The new year's folder is on the disk under its building name before the server
+// gets its rows; a roll-over whose rename onto the year (or back) cannot be made durable never
+// deletes the rows it committed, as a power loss could then bring back the named year without
+// them: they stay with the folder and its marker, and the next start, on a sound disk, finishes
+// it. Whatever the failed sync, the next start leaves the year whole or gone on both sides.
+TEST_P(RokNaObuTrybach, ASyncOfTheDataRootThatFailsNeverLeavesTheYearWithoutItsRows)
+{
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    const StanRoku wzor = stanRoku(2025);
+    usunRok(2025);
+    const fs::path dziennik = program / "syncs.txt";
+    const fs::path komunikaty = program / "komunikaty.txt";
+    const auto przebieg = [&](int od) {
+        fs::remove(dziennik);
+        fs::remove(komunikaty);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const int stan = wDziecku(program, serwerowy(), "utworz", 0,
+                                  {{"LD_PRELOAD", JX_ZAWODNA_SYNCHRONIZACJA},
+                                   {"JX_ZAWODNY_FOLDER", fs::canonical(korzen).string()},
+                                   {"JX_ZAWODNY_OD", std::to_string(od)},
+                                   {"JX_ZAWODNY_DZIENNIK", dziennik.string()},
+                                   {"JX_NOWY_ROK_KOMUNIKATY", komunikaty.string()}});
+        EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
+        return linie(dziennik);
+    };
+
+    // A sound disk: where the root's syncs come among the steps.
+    const std::vector<std::string> wzorowy = przebieg(0);
+    const auto gdzie = [&](const std::string& l) {
+        return std::find(wzorowy.begin(), wzorowy.end(), l) - wzorowy.begin();
+    };
+    if (serwerowy()) {
+        ASSERT_LT(gdzie("krok zatwierdzone"), static_cast<long>(wzorowy.size()));
+        EXPECT_NE(std::find(wzorowy.begin() + gdzie("krok znacznik"),
+                            wzorowy.begin() + gdzie("krok wiersze na serwerze"), "sync ok"),
+                  wzorowy.begin() + gdzie("krok wiersze na serwerze"))
+            << "the folder's name is on the disk before the rows go to the server\n"
+            << ::testing::PrintToString(wzorowy);
+    }
+    EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+    const long synchronizacji = std::count(wzorowy.begin(), wzorowy.end(), "sync ok");
+    ASSERT_GT(synchronizacji, 0);
+    usunRok(2025);
+
+    for (int od = 1; od <= synchronizacji; ++od) {
+        SCOPED_TRACE("synchronizacja korzenia zawodzi od " + std::to_string(od));
+        const std::vector<std::string> kroki = przebieg(od);
+        const std::vector<std::string> powiedziane = linie(komunikaty);
+        EXPECT_FALSE(powiedziane.empty()) << "the failure is told";
+        const auto blad = std::find(kroki.begin(), kroki.end(), "sync blad");
+        const bool poZatwierdzeniu = std::find(kroki.begin(), blad, "krok zatwierdzone") != blad;
+        if (serwerowy() && poZatwierdzeniu && !fs::exists(korzen / "2025")) {
+            // Taken back after the commit on a disk that cannot make the rename durable.
+            EXPECT_FALSE(wierszeSerwera(2025).empty()) << ::testing::PrintToString(kroki);
+            EXPECT_TRUE(fs::exists(korzen / "2025.nowy" / "TWORZENIE ROKU.TXT"));
+        }
+        // The next start, on a sound disk.
+        XDLRESETLAZY();
+        {
+            Zapisujacy rozmowca;
+            Indeksowanie::nowe({}, {}, {}, true);
+            EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+        if (!fs::exists(korzen / "2025")) {
+            EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{}));
+            ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+            EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+        }
+        EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+        usunRok(2025);
+    }
+}
+
 // The roll-over or the start of a child process of the test above, stopped at a step.
 TEST(NowyRokWDziecku, UtworzAlboStart)
 {
@@ -663,7 +787,10 @@ TEST(NowyRokWDziecku, UtworzAlboStart)
     }
     const int zabij = std::atoi(std::getenv("JX_NOWY_ROK_KROK"));
     int krok = 0;
-    NowyRok::ustawPunktKontrolny([&](const std::string&) {
+    const char* dziennik = std::getenv("JX_ZAWODNY_DZIENNIK");
+    NowyRok::ustawPunktKontrolny([&](const std::string& k) {
+        // The steps among the syncs that the loaded disk notes in the same file.
+        if (dziennik) std::ofstream(dziennik, std::ios::app) << "krok " << k << "\n";
         if (++krok == zabij) ::kill(::getpid(), SIGKILL);
     });
     Zapisujacy rozmowca;

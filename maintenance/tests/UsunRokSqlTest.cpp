@@ -28,6 +28,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -326,6 +327,130 @@ TEST_F(UsuwanieRokuNaSerwerze, AFailureOnEitherSideLeavesTheYearWhole)
         EXPECT_EQ(dokumenty(2023), (std::vector<std::string>{"1/2023", "2/2023"}));
         PULAZBIOROW().zamknijWszystkie();
     }
+}
+
+// The deletion on a disk that cannot sync the data root, or the folder aside, once the year
+// went aside (a disk error): the move could be lost by a power loss after the commit, bringing
+// the year back without its rows, so it takes the path of a move that failed: the year comes
+// back, nothing is deleted on the server, and the user is told why. Run in a child process
+// (see the test below) with the disk whose syncs fail loaded.
+TEST_F(UsuwanieRokuNaSerwerze, ASyncThatFailsAfterTheMoveLeavesTheYearWhole)
+{
+    const char* folder = std::getenv("JX_USUN_ROK_ZAWODNY");
+    if (!folder) GTEST_SKIP() << "only run as a child of AFailedSyncBeforeTheCommitLeavesTheYearWhole";
+    const StanSerwera przed = serwer();
+    const bool wKorzeniu = std::string(folder) == "korzen";
+    ::setenv("JX_ZAWODNY_FOLDER", (wKorzeniu ? fs::canonical(korzen) : fs::canonical(korzen) / "2023.usuwany").c_str(),
+             1);
+    // The marker's own sync in the folder aside comes first.
+    ::setenv("JX_ZAWODNY_OD", wKorzeniu ? "1" : "2", 1);
+    {
+        Zapisujacy rozmowca;
+        EXPECT_FALSE(UsunRok::nowe()->usun());
+        ::unsetenv("JX_ZAWODNY_FOLDER");
+        ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+        const std::string& tekst = rozmowca.niepowodzenia[0];
+        EXPECT_EQ(tekst.rfind("Nie udało się usunąć danych roku 2023: folderu ", 0), 0u) << tekst;
+        EXPECT_NE(tekst.find("(przeniesienia nie można utrwalić na dysku: błąd odczytu lub zapisu nośnika). Żadne "
+                             "dane nie zostały usunięte."),
+                  std::string::npos)
+            << tekst;
+    }
+    EXPECT_FALSE(fs::exists(UsunRok::folderUsuwany(korzen.string(), 2023)));
+    EXPECT_EQ(ponowneUruchomienia, 0);
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
+    EXPECT_EQ(serwer(), przed);
+    EXPECT_EQ(dokumenty(2023), (std::vector<std::string>{"1/2023", "2/2023"}));
+
+    // The year cannot come back either: it stays aside with its marker, the rows stay, and the
+    // next start finishes the deletion that the user asked for.
+    PULAZBIOROW().zamknijWszystkie();
+    int przeniesien = 0;
+    UsunRok::ustawPrzeniesienieFolderu([&](const std::string& z, const std::string& na) -> std::string {
+        if (++przeniesien > 1) return "Zasób zajęty";
+        fs::rename(z, na);
+        return {};
+    });
+    ::setenv("JX_ZAWODNY_FOLDER", fs::canonical(korzen).c_str(), 1);
+    ::setenv("JX_ZAWODNY_OD", "1", 1);
+    {
+        Zapisujacy rozmowca;
+        EXPECT_FALSE(UsunRok::nowe()->usun());
+        ::unsetenv("JX_ZAWODNY_FOLDER");
+        ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+        const fs::path odlozony = fs::path(UsunRok::folderUsuwany(korzen.string(), 2023)) / "2023";
+        EXPECT_NE(rozmowca.niepowodzenia[0].find("Folder roku pozostał jako " + odlozony.string() +
+                                                 ", a usuwanie zostanie dokończone przy następnym uruchomieniu "
+                                                 "programu."),
+                  std::string::npos)
+            << rozmowca.niepowodzenia[0];
+        EXPECT_TRUE(fs::exists(odlozony / "DZIENNIK.DBF"));
+    }
+    UsunRok::ustawPrzeniesienieFolderu({});
+    EXPECT_FALSE(fs::exists(korzen / "2023"));
+    EXPECT_EQ(serwer(), przed);
+    {
+        Zapisujacy rozmowca;
+        UsunRok::dokonczPrzerwaneUsuwanie();
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+    }
+    EXPECT_FALSE(fs::exists(UsunRok::folderUsuwany(korzen.string(), 2023)));
+    EXPECT_EQ(serwer(),
+              (StanSerwera{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}}));
+}
+
+TEST(UsuwanieRokuWDziecku, AFailedSyncBeforeTheCommitLeavesTheYearWhole)
+{
+    if (std::getenv("JX_USUN_ROK_ZAWODNY")) GTEST_SKIP();
+    for (const char* folder : {"korzen", "usuwany"}) {
+        SCOPED_TRACE(folder);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("LD_PRELOAD", JX_ZAWODNA_SYNCHRONIZACJA, 1);
+            ::setenv("JX_USUN_ROK_ZAWODNY", folder, 1);
+            ::execl("/proc/self/exe", "usun_rok",
+                    "--gtest_filter=UsuwanieRokuNaSerwerze.ASyncThatFailsAfterTheMoveLeavesTheYearWhole",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int stan = 0;
+        ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
+        EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
+    }
+}
+
+// A deletion killed before its commit, then a start whose SQL settings are gone (cleared, or
+// unreadable for now): the year aside with this company's marker is no leftover of files only,
+// as its rows are still on the server. It stays, the start says why, and a start with the
+// settings back finishes the deletion.
+TEST_F(UsuwanieRokuNaSerwerze, AStartWithoutTheServerLeavesADeletionItsMarkerTiesToTheServer)
+{
+    const StanSerwera przed = serwer();
+    zabijPoPrzeniesieniuFolderu();
+    const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2023);
+    const std::string serwerSql = opcje->sql().serwer;
+    opcje->sql().serwer.clear();
+    {
+        Zapisujacy rozmowca;
+        UsunRok::dokonczPrzerwaneUsuwanie();
+        ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+        EXPECT_EQ(rozmowca.niepowodzenia[0],
+                  "Nie można dokończyć przerwanego usuwania roku 2023: folder " + usuwany.string() +
+                      " pochodzi z usuwania tego roku na serwerze SQL, a program nie korzysta teraz z serwera SQL. "
+                      "Folder pozostaje bez zmian do uruchomienia programu z serwerem SQL.");
+    }
+    EXPECT_TRUE(fs::exists(usuwany / "2023" / "DZIENNIK.DBF"));
+    EXPECT_TRUE(fs::exists(usuwany / "USUWANIE ROKU.TXT"));
+    opcje->sql().serwer = serwerSql;
+    EXPECT_EQ(serwer(), przed);
+    {
+        Zapisujacy rozmowca;
+        UsunRok::dokonczPrzerwaneUsuwanie();
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+    }
+    EXPECT_FALSE(fs::exists(usuwany));
+    EXPECT_EQ(serwer(),
+              (StanSerwera{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}}));
 }
 
 // The program killed in the middle of a year deletion, after the year's folder was moved aside

@@ -68,7 +68,8 @@ bool tenSamPlik(const struct stat& a, const struct stat& b)
 int zablokuj(const std::string& plik, int& fd)
 {
     for (int proba = 0; proba < 100; ++proba) {
-        fd = ::open(plik.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // Never through a link in the shared folder: it would make or open a file elsewhere.
+        fd = ::open(plik.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) return errno;
         struct flock f {};
         f.l_type = F_WRLCK;

@@ -348,6 +348,23 @@ TEST(SekcjaSieciowa, ALockFileThatCannotBeMadeIsToldWithItsReason)
              return true;
          },
          "część ścieżki nie jest folderem"},
+        // A link in the shared folder in place of the lock file: what it leads to is never
+        // opened, made or written.
+        {"a link to a file elsewhere", katalog + "/lacze",
+         [&] {
+             fs::create_directories(katalog + "/lacze");
+             std::ofstream(katalog + "/cel") << "cel";
+             fs::create_symlink(katalog + "/cel", katalog + "/lacze/Sekcja Zmiana roku księgowego.lck");
+             return true;
+         },
+         "ścieżka zawiera zapętlone dowiązania"},
+        {"a link to a missing file", katalog + "/lacze2",
+         [&] {
+             fs::create_directories(katalog + "/lacze2");
+             fs::create_symlink(katalog + "/brakujacy", katalog + "/lacze2/Sekcja Zmiana roku księgowego.lck");
+             return true;
+         },
+         "ścieżka zawiera zapętlone dowiązania"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -363,6 +380,11 @@ TEST(SekcjaSieciowa, ALockFileThatCannotBeMadeIsToldWithItsReason)
         EXPECT_FALSE(SekcjaSieciowa::wSekcji("Zmiana roku księgowego"));
         blokada.reset();
     }
+    {
+        std::ifstream cel(katalog + "/cel");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(cel), {}), "cel");
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(katalog + "/brakujacy")));
     SekcjaSieciowa::ustawKatalog(katalog + "/dane");
     EXPECT_TRUE(SekcjaSieciowa::wejdz("Zmiana roku księgowego", true));
     SekcjaSieciowa::opusc("Zmiana roku księgowego");
