@@ -44,12 +44,8 @@ std::vector<std::pair<std::string, std::string_view>> polaLiczboweZTekstem()
 
 bool miesciSieWPolu(const PoleTabeli& pole, double wartosc)
 {
-    double v = ZAOKRAGLIJ(wartosc, pole.dziesietne);
-    if (v == 0.0) v = 0.0;
-    if (!std::isfinite(v)) return false;
-    char tekst[400];
-    const int n = std::snprintf(tekst, sizeof tekst, "%*.*f", pole.dlugosc, pole.dziesietne, v);
-    return n >= 0 && n <= pole.dlugosc;
+    std::string tekst;
+    return tekstPolaLiczbowego(pole, wartosc, tekst);
 }
 
 } // namespace jx

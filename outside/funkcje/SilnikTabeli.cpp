@@ -1,10 +1,25 @@
 #include "SilnikTabeli.h"
 
 #include "TabelaDbf.h"
+#include "Tekst.h"
 
+#include <cmath>
+#include <cstdio>
 #include <mutex>
 
 namespace jx {
+
+bool tekstPolaLiczbowego(const PoleTabeli& p, double wartosc, std::string& tekst)
+{
+    double v = ZAOKRAGLIJ(wartosc, p.dziesietne);
+    if (v == 0.0) v = 0.0; // no "-0.00" in the file
+    if (!std::isfinite(v) || p.dlugosc < 0) return false;
+    char b[400];
+    const int n = std::snprintf(b, sizeof b, "%*.*f", p.dlugosc, p.dziesietne, v);
+    if (n < 0) return false;
+    tekst.assign(b, std::min(static_cast<std::size_t>(n), sizeof b - 1));
+    return n <= p.dlugosc;
+}
 
 namespace {
 std::mutex tWyborBlokada;

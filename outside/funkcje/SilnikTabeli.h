@@ -33,6 +33,11 @@ struct PoleTabeli {
     std::size_t przesuniecie = 0; // offset within the record, after the deleted flag
 };
 
+// The text of number wartosc as numeric field p (N, F) holds it: rounded to its decimals by the
+// program's one rounding rule, no "-0", right-aligned to its width. False (tekst as far as it
+// goes) when it does not fit the width or is no finite number.
+bool tekstPolaLiczbowego(const PoleTabeli& p, double wartosc, std::string& tekst);
+
 enum class TrybOtwarcia { Wspolny, Wylaczny };
 
 class SilnikTabeli {

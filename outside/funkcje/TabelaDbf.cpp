@@ -1839,14 +1839,11 @@ void TabelaDbf::ustawWartosc(char* rekord, int pozycja, const Wartosc& w)
     case 'N':
     case 'F': {
         if (!w.jestNil() && !w.jestLiczba()) niezgodny();
-        double v = w.jestNil() ? 0.0 : ZAOKRAGLIJ(w.liczba(), p.dziesietne);
-        if (v == 0.0) v = 0.0; // no "-0.00" in the file
-        char tekst[64];
-        const int n = std::isfinite(v) ? std::snprintf(tekst, sizeof tekst, "%*.*f", p.dlugosc, p.dziesietne, v) : 99;
-        if (n < 0 || static_cast<std::size_t>(n) > dl)
+        thread_local std::string tekst;
+        if (!tekstPolaLiczbowego(p, w.jestNil() ? 0.0 : w.liczba(), tekst) || tekst.size() != dl)
             throw BladWykonania("Wartość " + w.opis() + " nie mieści się w polu " + opisPola(p) + " tabeli \"" +
                                 sciezka_.filename().string() + "\".");
-        std::memcpy(b, tekst, dl);
+        std::memcpy(b, tekst.data(), dl);
         return;
     }
     case 'D': {
