@@ -74,6 +74,18 @@ TEST(KopiaDokumentuSql, AMoveKilledAfterEachStepIsWholeOnTheServer)
             wypelnij("DZIENNIK", {zId(sasiad("FV/5/2024"), 21)});
         },
         przedRozwidleniem);
+    // The same with another year open at the next start.
+    przeniesieniaZabite(
+        [] {
+            const auto zId = [](Wiersz w, int id) {
+                w.emplace_back("ID", id);
+                return w;
+            };
+            wypelnij("WPISY",
+                     {zId(sasiad("FV/1/2024"), 11), zId(dokumentPrzenoszony(), 12), zId(sasiad("FV/9/2024"), 13)});
+            wypelnij("DZIENNIK", {zId(sasiad("FV/5/2024"), 21)});
+        },
+        przedRozwidleniem, 2025);
     // No marker: the server's transaction makes the move whole.
     std::error_code e;
     for (const auto& p : std::filesystem::directory_iterator(k.korzen(), e))

@@ -211,6 +211,35 @@ TEST(KopiaDokumentu, AMoveKilledAfterEachStepIsWholeAfterTheNextStart)
         zamknijTabele);
 }
 
+// The next start with another year open looks for the copy in the target of the moved
+// document's year: not in the open year's (empty, missing, or holding a row equal to the
+// document), which would keep the document twice or drop it.
+TEST(KopiaDokumentu, AMoveKilledIsFinishedInItsOwnYearWhateverYearTheNextStartOpens)
+{
+    struct Przypadek {
+        const char* opis;
+        int rok;
+        std::vector<Wiersz> dziennikRoku; // empty: the year has no DZIENNIK
+    };
+    const Przypadek przypadki[] = {
+        {"rok następny, bez dziennika", 2025, {}},
+        {"rok poprzedni, inny dokument", 2023, {jx::testy::sasiad("FV/5/2024")}},
+        {"rok następny z takim samym wierszem", 2025, {jx::testy::dokumentPrzenoszony()}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::unique_ptr<Rejestry> r;
+        jx::testy::przeniesieniaZabite(
+            [&] {
+                r.reset();
+                r = std::make_unique<Rejestry>();
+                std::filesystem::create_directories(r->k.korzen() / std::to_string(p.rok));
+                if (!p.dziennikRoku.empty()) r->k.tabela("DZIENNIK", p.rok, p.dziennikRoku);
+            },
+            zamknijTabele, p.rok);
+    }
+}
+
 // A marker the next start cannot trust changes nothing and stays as it is, the user told; one
 // of a move whose source is gone, or of another row, goes quietly; one only read is used.
 TEST(KopiaDokumentu, DamagedMarkersOfAMoveChangeNothing)
