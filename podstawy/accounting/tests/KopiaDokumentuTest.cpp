@@ -341,6 +341,46 @@ TEST(KopiaDokumentu, DamagedMarkersOfAMoveChangeNothing)
     }
 }
 
+// A marker whose target of the document's year cannot be opened: whether the copy stands is
+// not known, so the source and the marker stay, the user told, at the start and at a move.
+TEST(KopiaDokumentu, AMarkerWhoseTargetCannotBeOpenedStays)
+{
+    namespace fs = std::filesystem;
+    Rejestry r;
+    const fs::path wpisy = r.k.plik("WPISY", 2024);
+    const fs::path plik = FunkcjeKsiegowe::plikPrzerwanegoPrzenoszenia(wpisy.string(), 2);
+    std::ofstream(plik, std::ios::binary)
+        << "[PrzenoszenieDokumentu]\nzrodlo=" + jx::naHex("2024/WPISY.DBF") +
+               "\nrekord=2\ncel=" + jx::naHex("DZIENNIK") + "\nrok=2024\nnazwa=" + jx::naHex("ALFA") +
+               "\nnumer=" + jx::naHex("FV/7/2024") + "\ndata=" + std::to_string(Data(2024, 5, 6).numerDnia()) +
+               "\nuid=" + jx::naHex("Ab3dE5gH9k") + "\nkoniec=1\n";
+    const auto wpisyPrzed = jx::testy::wierszeRejestru("WPISY");
+    zamknijTabele();
+    const fs::path dziennik = r.k.plik("DZIENNIK", 2024);
+    fs::remove(dziennik);
+    fs::create_directory(dziennik);
+    const std::string komunikat = "Nie udało się dokończyć przerwanego przenoszenia dokumentu FV/7/2024 (ALFA): nie "
+                                  "można otworzyć zbioru DZIENNIK roku 2024.";
+    {
+        jx::testy::KomunikatyPrzenoszenia komunikaty;
+        EXPECT_TRUE(FunkcjeKsiegowe::dokonczPrzerwanePrzenoszenie());
+        ASSERT_EQ(komunikaty.pokazane.size(), 1u);
+        EXPECT_TRUE(jx::STARTSWITH(komunikaty.pokazane[0].tekst, komunikat)) << komunikaty.pokazane[0].tekst;
+    }
+    EXPECT_EQ(jx::testy::wierszeRejestru("WPISY"), wpisyPrzed);
+    EXPECT_TRUE(fs::exists(plik));
+    {
+        jx::testy::KomunikatyPrzenoszenia komunikaty;
+        ASSERT_TRUE(jx::testy::naPrzenoszonym());
+        EXPECT_FALSE(FunkcjeKsiegowe::moveRecord("WPISY", "DZIENNIK"));
+        zamknijTabele();
+        ASSERT_FALSE(komunikaty.pokazane.empty());
+        EXPECT_TRUE(jx::STARTSWITH(komunikaty.pokazane[0].tekst, komunikat)) << komunikaty.pokazane[0].tekst;
+    }
+    EXPECT_EQ(jx::testy::wierszeRejestru("WPISY"), wpisyPrzed);
+    EXPECT_TRUE(fs::exists(plik));
+}
+
 // The move as another program, recorded (run only by the test below).
 TEST(KrokPrzenoszenia, Wykonaj)
 {

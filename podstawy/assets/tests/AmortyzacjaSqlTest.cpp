@@ -57,8 +57,7 @@ protected:
         ASSERT_TRUE(menedzer_->updateSQL(true, naSerwerze_)) << menedzer_->ostatniBlad;
         menedzer_->save();
         for (const char* t : kTabele)
-            ASSERT_EQ(XDLISSQLTABLE(t), std::find(naSerwerze_.begin(), naSerwerze_.end(), t) != naSerwerze_.end())
-                << t;
+            ASSERT_EQ(XDLISSQLTABLE(t), std::find(naSerwerze_.begin(), naSerwerze_.end(), t) != naSerwerze_.end()) << t;
     }
 
     void TearDown() override
