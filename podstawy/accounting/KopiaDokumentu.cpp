@@ -70,22 +70,21 @@ std::optional<std::string> tabelaKatalogu(const std::string& nazwa)
     return opis->nazwa;
 }
 
-// Whether the target table of the current year holds a copy of the source row: a row equal to
-// it in every field. Walked in record order, not found through an index, so a copy whose
-// index entries a stop cut short is found all the same (a walk is rare: only a move cut short
-// asks).
-bool kopiaStoi(const ObszarRoboczy& z, const std::string& cel, const std::string& notatki, const std::string& opis)
+// Whether the target table of the document's year holds a copy of the source row: a row
+// equal to it in every field; nothing when the target cannot be opened. The year is the
+// row's own, not the one open now: the next start may have another year open. Walked in
+// record order, not found through an index, so a copy whose index entries a stop cut short is
+// found all the same (a walk is rare: only a move cut short asks).
+std::optional<bool> kopiaStoi(const ObszarRoboczy& z, const std::string& cel, const std::string& notatki,
+                              const std::string& opis)
 {
     const auto tabela = tabelaKatalogu(cel);
     if (!tabela) return false;
     ZachowanieObszaru zachowanie;
-    const int obszar = OTWORZZBIOR(*tabela, Wartosc(0), false);
-    if (obszar <= 0) return false;
-    struct Zamkniecie {
-        int obszar;
-        ~Zamkniecie() { PULAZBIOROW().zamknij(obszar); }
-    } zamkniecie{obszar};
-    ObszarRoboczy& c = *PULAZBIOROW().obszar(obszar);
+    KontekstZbioru kontekst;
+    const int rok = static_cast<int>(z.pole("ROK").jakoLiczba());
+    if (!kontekst.otworz(*tabela, Wartosc(0), rok)) return std::nullopt;
+    ObszarRoboczy& c = biezacyObszar();
     const std::string numer = RTRIM(z.pole("NUMER_DOK").jakoTekst());
     for (c.naPoczatek(); !c.eof(); c.pomin())
         if (RTRIM(c.pole("NUMER_DOK").jakoTekst()) == numer && takiSam(z, c, notatki, opis)) return true;
@@ -261,7 +260,8 @@ fs::path plikZnacznika(const std::string& tabela, std::uint32_t rekord)
 // What a marker leaves for its source row, held by this area (the row's lock taken): the copy
 // standing in the target ends the move (the source is deleted, the user told: true); no copy
 // leaves the source as the document (false). Either way the marker goes. A marker that cannot
-// be read, or names tables outside the data root, stays as it is, the user told (nullopt).
+// be read, or names tables outside the data root, or whose target cannot be opened, stays as
+// it is, the user told (nullopt).
 std::optional<bool> dokonczNaWierszu(ObszarRoboczy& o, const fs::path& plik, const Znacznik& z)
 {
     if (!tenDokument(o, z)) {
@@ -275,7 +275,17 @@ std::optional<bool> dokonczNaWierszu(ObszarRoboczy& o, const fs::path& plik, con
     const std::string notatki = FunkcjeKsiegowe::NOTATKI(std::nullopt, tabela);
     const std::string opis = FunkcjeKsiegowe::OPIS_KDBR(std::nullopt, tabela);
     bool dokonczone = false;
-    if (kopiaStoi(o, z.cel, notatki, opis)) {
+    const auto kopia = kopiaStoi(o, z.cel, notatki, opis);
+    if (!kopia) {
+        // Whether the copy stands is not known: the marker stays for a later start.
+        DBSELECTAREA(wybrany);
+        NIEPOWODZENIE("Nie udało się dokończyć przerwanego przenoszenia dokumentu " + nazwaDokumentu(o) +
+                      ": nie można otworzyć zbioru " + UPPER(ALLTRIM(z.cel)) + " roku " +
+                      std::to_string(static_cast<long long>(z.rok.jakoLiczba())) +
+                      ". Przenoszenie zostanie dokończone przy następnym uruchomieniu programu.");
+        return std::nullopt;
+    }
+    if (*kopia) {
         const std::string tekst = komunikatDokonczenia(o, z.cel);
         DBSELECTAREA(o.numer());
         if (!o.usuniety()) o.usun();

@@ -254,10 +254,12 @@ std::string lista(const std::vector<DokumentZmiany>& d)
     return t;
 }
 
+// The row and its documents are one transaction only with both tables on the server; with
+// one of them in the files the record-first order of the files holds instead.
 bool naSerwerze(const ObszarRoboczy& srodek)
 {
     const std::string tabela = UPPER(srodek.tabela().sciezka().stem().string());
-    return (XDLISSQLTABLE(tabela) || XDLISSQLTABLE("DOKUMENT")) && PolaczenieSql::biezace().polaczone();
+    return XDLISSQLTABLE(tabela) && XDLISSQLTABLE("DOKUMENT") && PolaczenieSql::biezace().polaczone();
 }
 
 // The listed documents that are still the same ones and not settled; with rozlicz they are
@@ -404,7 +406,9 @@ bool zapiszJednostke(ObszarRoboczy& srodek, const ZapisPrzeliczenia& z)
         if (naSerwerze(srodek)) t.emplace();
         srodek.zapisz();
         if (!t) punktPrzeliczenia();
-        oczekujace(z.rok, z.nrInwen, z.dokumenty, true, !t);
+        // A stop point after each document in either mode: inside a transaction it shows that
+        // nothing of the unit is left when the commit never came.
+        oczekujace(z.rok, z.nrInwen, z.dokumenty, true, true);
         if (t) {
             t->zatwierdz();
             punktPrzeliczenia();

@@ -45,6 +45,18 @@ void wypelnij(const char* tabela, const std::vector<Wiersz>& wiersze)
     ZAMKNIJZBIOR();
 }
 
+// The registers of the kill tests, each row with an ID of its own: the memo texts are read on
+// the server by it.
+void wypelnijRejestry()
+{
+    const auto zId = [](Wiersz w, int id) {
+        w.emplace_back("ID", id);
+        return w;
+    };
+    wypelnij("WPISY", {zId(sasiad("FV/1/2024"), 11), zId(dokumentPrzenoszony(), 12), zId(sasiad("FV/9/2024"), 13)});
+    wypelnij("DZIENNIK", {zId(sasiad("FV/5/2024"), 21)});
+}
+
 // Forked programs: this process's connection goes first and comes back when next needed.
 void przedRozwidleniem()
 {
@@ -62,18 +74,9 @@ TEST(KopiaDokumentuSql, AMoveKilledAfterEachStepIsWholeOnTheServer)
     k.tabela("DZIENNIK", 2024, std::vector<Wiersz>{});
     TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY"});
     ASSERT_EQ(serwer.przenies(), "");
-    przeniesieniaZabite(
-        [] {
-            // Each row with an ID of its own: the memo texts are read on the server by it.
-            const auto zId = [](Wiersz w, int id) {
-                w.emplace_back("ID", id);
-                return w;
-            };
-            wypelnij("WPISY",
-                     {zId(sasiad("FV/1/2024"), 11), zId(dokumentPrzenoszony(), 12), zId(sasiad("FV/9/2024"), 13)});
-            wypelnij("DZIENNIK", {zId(sasiad("FV/5/2024"), 21)});
-        },
-        przedRozwidleniem);
+    przeniesieniaZabite(wypelnijRejestry, przedRozwidleniem);
+    // The same with another year open at the next start.
+    przeniesieniaZabite(wypelnijRejestry, przedRozwidleniem, 2025);
     // No marker: the server's transaction makes the move whole.
     std::error_code e;
     for (const auto& p : std::filesystem::directory_iterator(k.korzen(), e))

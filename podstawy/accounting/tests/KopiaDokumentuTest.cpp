@@ -211,6 +211,35 @@ TEST(KopiaDokumentu, AMoveKilledAfterEachStepIsWholeAfterTheNextStart)
         zamknijTabele);
 }
 
+// The next start with another year open looks for the copy in the target of the moved
+// document's year: not in the open year's (empty, missing, or holding a row equal to the
+// document), which would keep the document twice or drop it.
+TEST(KopiaDokumentu, AMoveKilledIsFinishedInItsOwnYearWhateverYearTheNextStartOpens)
+{
+    struct Przypadek {
+        const char* opis;
+        int rok;
+        std::vector<Wiersz> dziennikRoku; // empty: the year has no DZIENNIK
+    };
+    const Przypadek przypadki[] = {
+        {"rok następny, bez dziennika", 2025, {}},
+        {"rok poprzedni, inny dokument", 2023, {jx::testy::sasiad("FV/5/2024")}},
+        {"rok następny z takim samym wierszem", 2025, {jx::testy::dokumentPrzenoszony()}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::unique_ptr<Rejestry> r;
+        jx::testy::przeniesieniaZabite(
+            [&] {
+                r.reset();
+                r = std::make_unique<Rejestry>();
+                std::filesystem::create_directories(r->k.korzen() / std::to_string(p.rok));
+                if (!p.dziennikRoku.empty()) r->k.tabela("DZIENNIK", p.rok, p.dziennikRoku);
+            },
+            zamknijTabele, p.rok);
+    }
+}
+
 // A marker the next start cannot trust changes nothing and stays as it is, the user told; one
 // of a move whose source is gone, or of another row, goes quietly; one only read is used.
 TEST(KopiaDokumentu, DamagedMarkersOfAMoveChangeNothing)
@@ -310,6 +339,46 @@ TEST(KopiaDokumentu, DamagedMarkersOfAMoveChangeNothing)
             EXPECT_EQ(jx::testy::czytajPlik(plik.parent_path() / "cel.txt"), "tekst");
         }
     }
+}
+
+// A marker whose target of the document's year cannot be opened: whether the copy stands is
+// not known, so the source and the marker stay, the user told, at the start and at a move.
+TEST(KopiaDokumentu, AMarkerWhoseTargetCannotBeOpenedStays)
+{
+    namespace fs = std::filesystem;
+    Rejestry r;
+    const fs::path wpisy = r.k.plik("WPISY", 2024);
+    const fs::path plik = FunkcjeKsiegowe::plikPrzerwanegoPrzenoszenia(wpisy.string(), 2);
+    std::ofstream(plik, std::ios::binary)
+        << "[PrzenoszenieDokumentu]\nzrodlo=" + jx::naHex("2024/WPISY.DBF") +
+               "\nrekord=2\ncel=" + jx::naHex("DZIENNIK") + "\nrok=2024\nnazwa=" + jx::naHex("ALFA") +
+               "\nnumer=" + jx::naHex("FV/7/2024") + "\ndata=" + std::to_string(Data(2024, 5, 6).numerDnia()) +
+               "\nuid=" + jx::naHex("Ab3dE5gH9k") + "\nkoniec=1\n";
+    const auto wpisyPrzed = jx::testy::wierszeRejestru("WPISY");
+    zamknijTabele();
+    const fs::path dziennik = r.k.plik("DZIENNIK", 2024);
+    fs::remove(dziennik);
+    fs::create_directory(dziennik);
+    const std::string komunikat = "Nie udało się dokończyć przerwanego przenoszenia dokumentu FV/7/2024 (ALFA): nie "
+                                  "można otworzyć zbioru DZIENNIK roku 2024.";
+    {
+        jx::testy::KomunikatyPrzenoszenia komunikaty;
+        EXPECT_TRUE(FunkcjeKsiegowe::dokonczPrzerwanePrzenoszenie());
+        ASSERT_EQ(komunikaty.pokazane.size(), 1u);
+        EXPECT_TRUE(jx::STARTSWITH(komunikaty.pokazane[0].tekst, komunikat)) << komunikaty.pokazane[0].tekst;
+    }
+    EXPECT_EQ(jx::testy::wierszeRejestru("WPISY"), wpisyPrzed);
+    EXPECT_TRUE(fs::exists(plik));
+    {
+        jx::testy::KomunikatyPrzenoszenia komunikaty;
+        ASSERT_TRUE(jx::testy::naPrzenoszonym());
+        EXPECT_FALSE(FunkcjeKsiegowe::moveRecord("WPISY", "DZIENNIK"));
+        zamknijTabele();
+        ASSERT_FALSE(komunikaty.pokazane.empty());
+        EXPECT_TRUE(jx::STARTSWITH(komunikaty.pokazane[0].tekst, komunikat)) << komunikaty.pokazane[0].tekst;
+    }
+    EXPECT_EQ(jx::testy::wierszeRejestru("WPISY"), wpisyPrzed);
+    EXPECT_TRUE(fs::exists(plik));
 }
 
 // The move as another program, recorded (run only by the test below).

@@ -13,11 +13,13 @@
 #include "Komunikaty.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
+#include "ZmiennePubliczne.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,12 +113,39 @@ inline int przeniesWDziecku(int zabij)
     return WIFEXITED(stan) && WEXITSTATUS(stan) != 255 ? WEXITSTATUS(stan) : -2;
 }
 
-// The next start after a stop: what a kill left is finished, then the document moved again
-// if it still stands. The notices shown.
-inline std::vector<Komunikat> nastepnyStartIPrzeniesienie()
+// The accounting year the program has open (its folder in the data root) while it lives.
+class OtwartyRok {
+public:
+    explicit OtwartyRok(int rok)
+        : rok_(ZmiennePubliczne::pobierz("RokKsiegowy")), katalog_(ZmiennePubliczne::pobierz("KatalogDanych"))
+    {
+        ZmiennePubliczne::ustaw("RokKsiegowy", rok);
+        ZmiennePubliczne::ustaw("KatalogDanych",
+                                ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst() + std::to_string(rok) + "/");
+    }
+    ~OtwartyRok()
+    {
+        ZmiennePubliczne::ustaw("RokKsiegowy", rok_);
+        ZmiennePubliczne::ustaw("KatalogDanych", katalog_);
+    }
+    OtwartyRok(const OtwartyRok&) = delete;
+    OtwartyRok& operator=(const OtwartyRok&) = delete;
+
+private:
+    Wartosc rok_, katalog_;
+};
+
+// The next start after a stop, with the year rokStartu open (0: the document's): what a kill
+// left is finished, then the document moved again (in its own year) if it still stands. The
+// notices shown.
+inline std::vector<Komunikat> nastepnyStartIPrzeniesienie(int rokStartu = 0)
 {
     KomunikatyPrzenoszenia komunikaty;
-    podstawy::FunkcjeKsiegowe::dokonczPrzerwanePrzenoszenie();
+    {
+        std::optional<OtwartyRok> inny;
+        if (rokStartu != 0) inny.emplace(rokStartu);
+        podstawy::FunkcjeKsiegowe::dokonczPrzerwanePrzenoszenie();
+    }
     if (naPrzenoszonym()) {
         EXPECT_TRUE(podstawy::FunkcjeKsiegowe::moveRecord("WPISY", "DZIENNIK"));
         ZAMKNIJZBIOR();
@@ -125,8 +154,10 @@ inline std::vector<Komunikat> nastepnyStartIPrzeniesienie()
 }
 
 // przygotuj: WPISY with the document between two neighbours, DZIENNIK with one document;
-// zamknij: every table closed before a fork. Kills at every step of a whole move.
-inline void przeniesieniaZabite(const std::function<void()>& przygotuj, const std::function<void()>& zamknij)
+// zamknij: every table closed before a fork. Kills at every step of a whole move; the next
+// start has the year rokStartu open (0: the document's own).
+inline void przeniesieniaZabite(const std::function<void()>& przygotuj, const std::function<void()>& zamknij,
+                                int rokStartu = 0)
 {
     const std::string przeniesiony = "FV/7/2024|ALFA|123.45|Notatka ąę|Opis źż";
     przygotuj();
@@ -143,7 +174,7 @@ inline void przeniesieniaZabite(const std::function<void()>& przygotuj, const st
         zamknij();
         EXPECT_EQ(przeniesWDziecku(zabij), -1);
         zamknij();
-        for (const Komunikat& k : nastepnyStartIPrzeniesienie()) {
+        for (const Komunikat& k : nastepnyStartIPrzeniesienie(rokStartu)) {
             EXPECT_EQ(k.rodzaj, RodzajKomunikatu::Powiadomienie) << k.tekst;
             EXPECT_EQ(k.tekst, "Dokończono przerwane przenoszenie dokumentu FV/7/2024 (ALFA) do zbioru DZIENNIK.");
         }

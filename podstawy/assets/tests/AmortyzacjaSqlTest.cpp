@@ -13,8 +13,11 @@
 #include "SilnikXql.h"
 #include "SqlManager.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace testy_amortyzacja_sql {
 
@@ -51,10 +54,10 @@ protected:
         ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer_));
         ASSERT_EQ(menedzer_->Connect(true), "");
         usunTabeleSerwera();
-        ASSERT_TRUE(menedzer_->updateSQL(true, {"SRODKI", "AMORTYZ", "DOKUMENT"})) << menedzer_->ostatniBlad;
+        ASSERT_TRUE(menedzer_->updateSQL(true, naSerwerze_)) << menedzer_->ostatniBlad;
         menedzer_->save();
         for (const char* t : kTabele)
-            ASSERT_TRUE(XDLISSQLTABLE(t)) << t;
+            ASSERT_EQ(XDLISSQLTABLE(t), std::find(naSerwerze_.begin(), naSerwerze_.end(), t) != naSerwerze_.end()) << t;
     }
 
     void TearDown() override
@@ -128,8 +131,47 @@ protected:
             }
     }
 
+    // A year of the module's runs killed in the months of each case, then run again.
+    void rokiZabite()
+    {
+        for (const testy::PrzypadekZabity* p : {&testy::kZmiany, &testy::kSto, &testy::kPiecdziesiat}) {
+            SCOPED_TRACE(p->opis);
+            testy::RokZabity r;
+            r.przygotuj = [&] {
+                usunSrodek("ST/1");
+                std::filesystem::remove_all(F::plikPrzeliczenia(2024, "ST/1").parent_path());
+                testy::Pola w = {
+                    {"ROK", 2024}, {"NR_INWEN", "ST/1"}, {"AMORTYZ", 1}, {"WSKAZNIK", 1.0}, {"CZEST_O", "M"}};
+                w.insert(w.end(), p->srodek.begin(), p->srodek.end());
+                wstaw("SRODKI", w);
+                for (const testy::Pola& d : p->dokumenty) {
+                    testy::Pola dw = {{"ROK", 2024}, {"NR_INWEN", "ST/1"}};
+                    dw.insert(dw.end(), d.begin(), d.end());
+                    wstaw("DOKUMENT", dw);
+                }
+            };
+            // Forked programs: this process's connection goes first and comes back when next needed.
+            r.zamknij = [] {
+                PULAZBIOROW().zamknijWszystkie();
+                PolaczenieSql::biezace().rozlacz();
+            };
+            r.miesiac = [&](int m, const std::function<void()>& poZapisie) { naliczMiesiac("ST/1", m, poZapisie); };
+            r.stan = [] { return testy::stanAmortyzacji(2024, "ST/1"); };
+            testy::rokZabity(r, p->zabiteMiesiace);
+        }
+    }
+
+    // The tables switched over to the server; the others stay in the files.
+    std::vector<std::string> naSerwerze_ = {"SRODKI", "AMORTYZ", "DOKUMENT"};
     std::unique_ptr<testy::SrodkiTestowe> t_;
     std::shared_ptr<SqlManager> menedzer_;
+};
+
+// Only some of the tables on the server (a switch-over cut short, or tables chosen one by one).
+class AmortyzacjaCzesciowoNaSerwerze : public AmortyzacjaNaSerwerze,
+                                       public ::testing::WithParamInterface<std::vector<std::string>> {
+protected:
+    AmortyzacjaCzesciowoNaSerwerze() { naSerwerze_ = GetParam(); }
 };
 
 } // namespace
@@ -167,30 +209,19 @@ TEST_F(AmortyzacjaNaSerwerze, TheMonthlyRunGivesThePlanOfTheFiles)
 // kinds of one-off asset with an increase in April of their year of entry.
 TEST_F(AmortyzacjaNaSerwerze, AMonthKilledAfterEachCommitEndsAsAnUnbrokenYear)
 {
-    for (const testy::PrzypadekZabity* p : {&testy::kZmiany, &testy::kSto, &testy::kPiecdziesiat}) {
-        SCOPED_TRACE(p->opis);
-        testy::RokZabity r;
-        r.przygotuj = [&] {
-            usunSrodek("ST/1");
-            std::filesystem::remove_all(F::plikPrzeliczenia(2024, "ST/1").parent_path());
-            testy::Pola w = {{"ROK", 2024}, {"NR_INWEN", "ST/1"}, {"AMORTYZ", 1}, {"WSKAZNIK", 1.0}, {"CZEST_O", "M"}};
-            w.insert(w.end(), p->srodek.begin(), p->srodek.end());
-            wstaw("SRODKI", w);
-            for (const testy::Pola& d : p->dokumenty) {
-                testy::Pola dw = {{"ROK", 2024}, {"NR_INWEN", "ST/1"}};
-                dw.insert(dw.end(), d.begin(), d.end());
-                wstaw("DOKUMENT", dw);
-            }
-        };
-        // Forked programs: this process's connection goes first and comes back when next needed.
-        r.zamknij = [] {
-            PULAZBIOROW().zamknijWszystkie();
-            PolaczenieSql::biezace().rozlacz();
-        };
-        r.miesiac = [&](int m, const std::function<void()>& poZapisie) { naliczMiesiac("ST/1", m, poZapisie); };
-        r.stan = [] { return testy::stanAmortyzacji(2024, "ST/1"); };
-        testy::rokZabity(r, p->zabiteMiesiace);
-    }
+    rokiZabite();
 }
+
+// With the asset's row and its change documents not both on the server no transaction holds
+// the two: the files' order (the record first, then the row, then the documents) keeps a
+// killed month whole all the same.
+TEST_P(AmortyzacjaCzesciowoNaSerwerze, AMonthKilledAfterEachWriteEndsAsAnUnbrokenYear)
+{
+    rokiZabite();
+}
+
+INSTANTIATE_TEST_SUITE_P(JednaZTabel, AmortyzacjaCzesciowoNaSerwerze,
+                         ::testing::Values(std::vector<std::string>{"SRODKI", "AMORTYZ"},
+                                           std::vector<std::string>{"DOKUMENT"}));
 
 } // namespace testy_amortyzacja_sql
