@@ -78,7 +78,11 @@ std::string binarne()
 // A company's data: tables, a year folder, a binary file.
 std::map<std::string, std::string> danePoczatkowe()
 {
-    return {{"Kontrola.dbf", "kontrola"}, {"Tabele/FIRMA.DBF", "firma"}, {"2026/DZIENNIK.DBF", binarne()}};
+    static const std::string firma = tabelaFirmy("Firma", "5260250274");
+    return {{"Kontrola.dbf", "kontrola"},
+            {"Tabele/FIRMA.DBF", "firma"},
+            {"2026/FIRMA.DBF", firma},
+            {"2026/DZIENNIK.DBF", binarne()}};
 }
 
 // A program folder with the office folder; the company archive made from the given data.
@@ -505,6 +509,7 @@ TEST(Biuro, ACheckOutKilledAtAnyStepOfTheSwapLeavesOneWholeCopyForTheNextCheckIn
     serwera["Wersja.xml"] = "<wersja/>";
     const std::map<std::string, std::string> lokalne{{"Kontrola.dbf", "lokalna"},
                                                      {"Tabele/FIRMA.DBF", "lokalne"},
+                                                     {"2025/FIRMA.DBF", danePoczatkowe().at("2026/FIRMA.DBF")},
                                                      {"2024/STARY.DBF", "tylko lokalnie"},
                                                      {"2025/T0.DBF", "lokalne 0"},
                                                      {"Pomoc.lck", "zostaje"}};
@@ -834,12 +839,13 @@ TEST(Biuro, ACopyWithoutItsArchiveRecordedIsOfferedOnlyWithAQuestion)
         const auto dane = danePoczatkowe();
         const fs::path archiwum = b.archiwumW("biuroB", "Kowalski", dane);
         const std::map<std::string, std::string> lokalne{{"Tabele/FIRMA.DBF", "nie wiadomo czyje"},
+                                                         {"2026/FIRMA.DBF", dane.at("2026/FIRMA.DBF")},
                                                          {"2026/DZIENNIK.DBF", "stare"}};
         for (const auto& [n, t] : lokalne)
             zapiszZFolderami(b.kopia("Kowalski") / n, t);
         const std::string pytanie =
             "Na tym komputerze odnaleziono dane firmy \"Kowalski\" w folderze \"" + b.kopia("Kowalski").string() +
-            "\" (liczba plików: 2, dane z: " + dataNajnowszegoPliku(b.kopia("Kowalski").string()) +
+            "\" (liczba plików: 3, dane z: " + dataNajnowszegoPliku(b.kopia("Kowalski").string()) +
             "), ale nie wiadomo, z którego archiwum pochodzą.\r\nCzy są to dane firmy z archiwum \"" +
             archiwum.string() +
             "\"?\r\n\r\nTak - dane zostaną użyte dla tego archiwum.\r\nNie - dane pozostaną na komputerze bez "
@@ -919,6 +925,9 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
     const std::string nieznana = "Nie można ustalić, której firmy dane są na tym komputerze w folderze \"{K}\", a "
                                  "archiwum \"{A}\" zawiera dane firmy Kowalski B, NIP 2222222222, więc dane nie "
                                  "zostały w nim zapisane. Dane pozostaną na komputerze.";
+    const std::string bezFirmy = "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a "
+                                 "nie można ustalić, której firmy dane zawiera archiwum \"{A}\", więc dane nie "
+                                 "zostały w nim zapisane. Dane pozostaną na komputerze.";
     const auto firma = [](const std::string& t) {
         return [t](const fs::path& rok, const fs::path&) { zapiszZFolderami(rok / "FIRMA.DBF", t); };
     };
@@ -929,8 +938,18 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
          {},
          ""},
         {"another company's data", kowalskiB, firma(kowalskiA), {}, obca},
-        {"an archive that names no company yet", tabelaFirmy("", ""), firma(kowalskiA), {}, ""},
-        {"an archive without a company table", "", firma(kowalskiA), {}, ""},
+        // An archive holding a year's data whose company cannot be read may be anybody's.
+        {"an archive that names no company", tabelaFirmy("", ""), firma(kowalskiA), {}, bezFirmy},
+        {"an archive without a company table", "", firma(kowalskiA), {}, bezFirmy},
+        {"an archive whose company has no NIP", tabelaFirmy("Kowalski", ""), firma(kowalskiA), {},
+         "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"{A}\" zawiera "
+         "dane firmy Kowalski, bez numeru NIP; bez numeru NIP po obu stronach nie można potwierdzić, że to ta sama "
+         "firma, więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze."},
+        {"a copy whose company has no NIP, of the archive's name", kowalskiB, firma(tabelaFirmy("Kowalski B", "")),
+         {},
+         "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski B, bez numeru NIP, a archiwum \"{A}\" zawiera "
+         "dane firmy Kowalski B, NIP 2222222222; bez numeru NIP po obu stronach nie można potwierdzić, że to ta sama "
+         "firma, więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze."},
         {"the archive removed since the check-out", kowalskiB, firma(kowalskiA),
          [](const fs::path& a) { fs::remove(a); }, ""},
         {"the archive damaged since the check-out", kowalskiB, firma(kowalskiB),
@@ -1198,7 +1217,7 @@ TEST(Biuro, TheLocalDataWindowDescribesBothSides)
         Biuro::checkOut("Firma.zip", false);
         EXPECT_EQ(wysokosc, p.wysokosc);
         EXPECT_TRUE(napisy.contains("Na lokalnym komputerze odnaleziono dane firmy \"Firma\","));
-        EXPECT_TRUE(napisy.contains("Liczba plików: 3")); // the archive's files
+        EXPECT_TRUE(napisy.contains("Liczba plików: 4")); // the archive's files
         EXPECT_TRUE(napisy.contains("Liczba plików: 1")); // the copy's, without indexes and Kontrola.dbf
         EXPECT_EQ(napisy.contains("są niekompletne"), !p.tabele);
         EXPECT_EQ(napisy.filter("Dane z: ").size(), 2);

@@ -1344,14 +1344,20 @@ TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeC
          "to Kwiatek, NIP 1234563218. W biurze rachunkowym nie można przywrócić danych innej firmy." +
              niezmienione,
          false},
-        {"office without its archive, another company by name", inna, "Kwiatek", (program / "brak.zip").string(), false,
-         "",
-         "Nie można odczytać danych bieżącej firmy. Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura "
-         "to \"Kwiatek\". W biurze rachunkowym nie można przywrócić danych innej firmy." +
+        // Only the name the program was started for is known of the office company: it proves none.
+        {"office without its archive, another company", inna, "Kwiatek", (program / "brak.zip").string(), false, "",
+         "Nie można odczytać danych bieżącej firmy. Nie można potwierdzić numerem NIP, że archiwum zawiera dane tej "
+         "samej firmy. Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura to \"Kwiatek\", jej numeru "
+         "NIP nie można odczytać. W biurze rachunkowym przywracane są tylko dane bieżącej firmy." +
              niezmienione,
          false},
-        {"office without its archive, the company's name", kwiatek, "Kwiatek", (program / "brak.zip").string(), false,
-         "", "", true},
+        {"office without its archive, a company of the office company's name", kwiatek, "Kwiatek",
+         (program / "brak.zip").string(), false, "",
+         "Nie można odczytać danych bieżącej firmy. Nie można potwierdzić numerem NIP, że archiwum zawiera dane tej "
+         "samej firmy. Archiwum zawiera dane firmy Kwiatek, NIP 1234563218; firma biura to \"Kwiatek\", jej numeru "
+         "NIP nie można odczytać. W biurze rachunkowym przywracane są tylko dane bieżącej firmy." +
+             niezmienione,
+         false},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -1868,11 +1874,28 @@ TEST_F(Kopia, TheCompanyOfABackupIsTheNewestYearsAndAnythingElseNamesNone)
         ASSERT_TRUE(f.has_value()) << format;
         EXPECT_EQ(f->opis(), "Nowa, NIP 2") << format;
     }
-    // The same company: the NIP's digits decide when both have one, else the name.
-    EXPECT_TRUE((FirmaWKopii{"A", "PL 525-000"}.taSama(FirmaWKopii{"B", "525000"})));
-    EXPECT_FALSE((FirmaWKopii{"A", "525-000"}.taSama(FirmaWKopii{"A", "525-001"})));
-    EXPECT_TRUE((FirmaWKopii{" kwiatek ", ""}.taSama(FirmaWKopii{"KWIATEK", "525"})));
-    EXPECT_FALSE((FirmaWKopii{"Kwiatek", ""}.taSama(FirmaWKopii{"Bratek", ""})));
+    // The same company only by the NIP's digits on both sides; a name proves nothing, and a side
+    // without a NIP is neither the same company nor proved another.
+    struct Para {
+        FirmaWKopii a, b;
+        bool taSama, inna;
+    };
+    const Para pary[] = {
+        {{"A", "PL 525-000"}, {"B", "525000"}, true, false},
+        {{"A", "525-000"}, {"A", "525-001"}, false, true},
+        {{" kwiatek ", ""}, {"KWIATEK", "525"}, false, false},
+        {{"Kwiatek", "525"}, {"Kwiatek", "brak"}, false, false},
+        {{"Kwiatek", ""}, {"Kwiatek", ""}, false, false},
+        {{"Kwiatek", ""}, {"Bratek", ""}, false, false},
+    };
+    for (const auto& p : pary) {
+        SCOPED_TRACE(p.a.opis() + " / " + p.b.opis());
+        EXPECT_EQ(p.a.taSama(p.b), p.taSama);
+        EXPECT_EQ(p.b.taSama(p.a), p.taSama);
+        EXPECT_EQ(p.a.inna(p.b), p.inna);
+        EXPECT_EQ(p.b.inna(p.a), p.inna);
+    }
+    EXPECT_EQ((FirmaWKopii{"Kwiatek", " "}.opis()), "Kwiatek, bez numeru NIP");
 }
 
 } // namespace testy_kopia_i_przywracanie
