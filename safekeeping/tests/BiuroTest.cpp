@@ -970,6 +970,23 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
     };
     for (const auto& u : uszkodzeniaFirmy(kowalskiB))
         przypadki.push_back({std::string("the copy's company table: ") + u.opis, kowalskiB, u.zrob, {}, nieznana});
+    // Another company's archive whose company table has been damaged since: it may be anybody's
+    // and keeps what it holds. (A year's folder that is a link is not packed: such an archive holds
+    // no year at all.)
+    for (const auto& u : uszkodzeniaFirmy(kowalskiB)) {
+        if (std::string(u.opis).find("year's folder") != std::string::npos) continue;
+        const auto uszkodz = u.zrob;
+        przypadki.push_back({std::string("the archive's company table: ") + u.opis, kowalskiB, firma(kowalskiA),
+                             [uszkodz](const fs::path& a) {
+                                 QTemporaryDir tmp;
+                                 const fs::path z = fs::path(tmp.path().toStdString()) / "z";
+                                 UNZIP(a, z);
+                                 fs::create_directories(z.parent_path() / "obok");
+                                 uszkodz(z / "2026", z.parent_path() / "obok");
+                                 ZIP(a, z, FormatArchiwum::Zip);
+                             },
+                             bezFirmy});
+    }
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         Biuro_ b;
