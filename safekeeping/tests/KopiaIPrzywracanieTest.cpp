@@ -2046,3 +2046,42 @@ TEST_F(Kopia, NoCompanyIsReplacedUnlessItsNipIsProvedOnBothSidesOrTheUserAgrees)
 }
 
 } // namespace testy_kopia_i_przywracanie
+
+namespace testy_kopia_i_przywracanie {
+
+// A backup carrying a table's record journal (an older version packed it beside its table) is
+// refused with its reason before anything of the data root moves: unpacked without it, the record
+// the journal held would come back torn.
+TEST_F(Kopia, ABackupCarryingARecordJournalIsRefusedAndTheDataStay)
+{
+    daneFirmy();
+    plik("2024/FIRMA.DBF", tabelaFirmy("Kwiatek", "1234563218"));
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+    const auto przed = stanFolderu(korzen);
+    for (const char* tryb : {"", "Kwiatek"}) {
+        SCOPED_TRACE(*tryb ? "office mode" : "ordinary mode");
+        ZmiennePubliczne::ustaw("gFirma", tryb);
+        ZmiennePubliczne::ustaw("gFirmaZrodlo", *tryb ? biuroKwiatka(program).string() : std::string());
+        const fs::path a = kopiaZWpisami(program / "z-dziennikiem.zip",
+                                         {{"2024/FIRMA.DBF", tabelaFirmy("Kwiatek", "1234563218")},
+                                          {"2024/WERSJE.DBF", "wersje z rekordem 5 w połowie"},
+                                          {"2024/WERSJE.JXR", std::string("JXREDO\0\2", 8) + "rekord 5"}});
+        const auto w = przywrocZOdpowiedzia(a, true);
+        EXPECT_FALSE(w.wykonane);
+        EXPECT_TRUE(w.pytania.empty());
+        EXPECT_EQ(w.niepowodzenia,
+                  std::vector<std::string>{
+                      "Nie można przywrócić kopii bezpieczeństwa z pliku \"" + a.string() +
+                      "\".\r\n\r\nArchiwum zawiera dziennik zapisów tabeli: 2024/WERSJE.JXR. Zapis tej tabeli mógł "
+                      "zostać przerwany przed utworzeniem archiwum, a dziennika nie można zastosować do tabeli "
+                      "rozpakowanej z archiwum, więc jej dane mogłyby zostać odtworzone niekompletne.\r\n\r\nDane "
+                      "programu nie zostały zmienione."});
+        EXPECT_EQ(stanFolderu(korzen), przed);
+        EXPECT_TRUE(obokKorzenia().empty());
+    }
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
+}
+
+} // namespace testy_kopia_i_przywracanie
