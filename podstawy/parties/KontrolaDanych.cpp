@@ -126,8 +126,8 @@ std::string KontrolaDanych::powodRachunku(const std::string& wartosc)
     if (numer.size() < 4 || !cyfra(numer[2]) || !cyfra(numer[3]))
         return std::string(kZlyRachunek) + "numer IBAN to kod kraju, dwie cyfry kontrolne i litery lub cyfry rachunku";
     if (numer.size() != dlugosc)
-        return std::string(kZlyRachunek) + "numer IBAN kraju " + kraj + " ma " + std::to_string(dlugosc) +
-               " znaków, a podany ma " + std::to_string(numer.size());
+        return std::string(kZlyRachunek) + "numer IBAN kraju " + kraj + " ma " + znakow(dlugosc) +
+               ", a podany numer ma " + znakow(numer.size());
     return sprawdzCyfryKontrolne(numer);
 }
 

@@ -247,7 +247,7 @@ TEST(KontrolaDanych, AccountVectorsFollowTheIbanRegistry)
     }
     EXPECT_GE(wektory.size(), 300u);
     EXPECT_EQ(KontrolaDanych::powod(konto, "DE893704004405320130001"),
-              "zawiera nieprawidłowy numer rachunku bankowego: numer IBAN kraju DE ma 22 znaków, a podany ma 23");
+              "zawiera nieprawidłowy numer rachunku bankowego: numer IBAN kraju DE ma 22 znaki, a podany numer ma 23 znaki");
 }
 
 // A character that shows nothing or turns the text around is refused in every kind of field,
