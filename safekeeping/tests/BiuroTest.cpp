@@ -948,7 +948,8 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
         {"a copy whose company has no NIP, of the archive's name", kowalskiB, firma(tabelaFirmy("Kowalski B", "")),
          {},
          "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski B, bez numeru NIP, a archiwum \"{A}\" zawiera "
-         "dane firmy Kowalski B, NIP 2222222222; bez numeru NIP po obu stronach nie można potwierdzić, że to ta sama "
+         "dane firmy Kowalski B, NIP 2222222222; bez numeru NIP po obu stronach nie można potwierdzić, że to ta "
+         "sama "
          "firma, więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze."},
         {"the archive removed since the check-out", kowalskiB, firma(kowalskiA),
          [](const fs::path& a) { fs::remove(a); }, ""},
@@ -1036,57 +1037,81 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
 // computer and the user hears whose data and whose archive.
 TEST(Biuro, ACopyWhoseRecordNamesAnotherCompanysArchiveNeverReachesIt)
 {
-    Biuro_ b;
-    const std::map<std::string, std::string> daneA{{"2026/FIRMA.DBF", tabelaFirmy("Kowalski A", "1111111111")},
-                                                   {"2026/DZIENNIK.DBF", "A"}};
-    const std::map<std::string, std::string> daneB{{"2026/FIRMA.DBF", tabelaFirmy("Kowalski B", "2222222222")},
-                                                   {"2026/DZIENNIK.DBF", "B"}};
-    const fs::path a = b.archiwumW("biuroA", "Kowalski", daneA);
-    const fs::path bb = b.archiwumW("biuroB", "Kowalski", daneB);
-    // A is opened and worked on; the program is killed; the copy's record then names B's archive.
-    Biuro::checkOut(a.string(), false);
-    const fs::path kopia = b.kopia("Kowalski");
-    zapiszZFolderami(kopia / "2026/DZIENNIK.DBF", "praca A");
-    Biuro::resetuj();
-    KopiaRobocza::zapiszZrodlo(kopia.string(), bb.string());
-    const auto pracaA = zawartoscFolderu(kopia);
-    const std::string archiwumB = czytajPlik(bb);
-
-    const std::string pelnaB = KatalogiProgramu::pelnaSciezkaZrodla(bb.string());
-    const std::string zatrzymany = "Na tym komputerze w folderze \"" + kopia.string() +
-                                   "\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"" + pelnaB +
-                                   "\" zawiera dane firmy Kowalski B, NIP 2222222222. Dane pozostaną bez zmian. "
-                                   "Program zatrzymany.";
-    for (const bool ponownie : {true, false}) {
-        SCOPED_TRACE(ponownie ? "-i" : "the local-data window");
+    // Two companies of one name: another NIP each, or one of them without a NIP (a name proves
+    // nothing, so neither may take the other's place).
+    struct Para {
+        const char* opis;
+        std::string firmaA, nipA, firmaB, nipB;
+        std::string opisA, opisB; // as the messages name them
+        bool bezNipu;
+    };
+    const Para pary[] = {
+        {"two NIPs", "Kowalski A", "1111111111", "Kowalski B", "2222222222", "Kowalski A, NIP 1111111111",
+         "Kowalski B, NIP 2222222222", false},
+        {"A without a NIP, the same name", "Kowalski", "", "Kowalski", "2222222222", "Kowalski, bez numeru NIP",
+         "Kowalski, NIP 2222222222", true},
+        {"B without a NIP, the same name", "Kowalski", "1111111111", "Kowalski", "", "Kowalski, NIP 1111111111",
+         "Kowalski, bez numeru NIP", true},
+        {"neither with a NIP, the same name", "Kowalski", "", "Kowalski", "", "Kowalski, bez numeru NIP",
+         "Kowalski, bez numeru NIP", true},
+    };
+    for (const auto& para : pary) {
+        SCOPED_TRACE(para.opis);
+        Biuro_ b;
+        const std::map<std::string, std::string> daneA{{"2026/FIRMA.DBF", tabelaFirmy(para.firmaA, para.nipA)},
+                                                       {"2026/DZIENNIK.DBF", "A"}};
+        const std::map<std::string, std::string> daneB{{"2026/FIRMA.DBF", tabelaFirmy(para.firmaB, para.nipB)},
+                                                       {"2026/DZIENNIK.DBF", "B"}};
+        const fs::path a = b.archiwumW("biuroA", "Kowalski", daneA);
+        const fs::path bb = b.archiwumW("biuroB", "Kowalski", daneB);
+        // A is opened and worked on; the program is killed; the copy's record then names B's archive.
+        Biuro::checkOut(a.string(), false);
+        const fs::path kopia = b.kopia("Kowalski");
+        zapiszZFolderami(kopia / "2026/DZIENNIK.DBF", "praca A");
         Biuro::resetuj();
-        Z::ustaw("gFirma", "");
-        // Whatever the window would be answered, nothing of either company's data may go.
-        OdpowiedziOknuBiura odpowiedzi("Dane z serwera");
-        SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, zatrzymany);
-        EXPECT_THROW(Biuro::checkOut(bb.string(), ponownie), ZakonczenieProgramu);
-        EXPECT_EQ(zawartoscFolderu(kopia), pracaA);
-        EXPECT_EQ(czytajPlik(bb), archiwumB);
-        EXPECT_FALSE(fs::exists(bb.parent_path() / "Kowalski.lck"));
-    }
+        KopiaRobocza::zapiszZrodlo(kopia.string(), bb.string());
+        const auto pracaA = zawartoscFolderu(kopia);
+        const std::string archiwumB = czytajPlik(bb);
 
-    // The run that holds B's archive with that copy as its data root, at its end.
-    Biuro::resetuj();
-    Z::ustaw("gFirma", "Kowalski");
-    Z::ustaw("gFirmaZrodlo", bb.string());
-    Z::ustaw("KatalogKorzenia", kopia.string() + "/");
-    {
-        SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekujNiepowodzenia("Na tym komputerze w folderze \"" + kopia.string() +
-                                      "\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"" + pelnaB +
-                                      "\" zawiera dane firmy Kowalski B, NIP 2222222222, więc dane nie zostały w nim "
-                                      "zapisane. Dane pozostaną na komputerze.");
-        Biuro::checkIn();
+        const std::string pelnaB = KatalogiProgramu::pelnaSciezkaZrodla(bb.string());
+        const std::string zatrzymany = "Na tym komputerze w folderze \"" + kopia.string() + "\" są dane firmy " +
+                                       para.opisA + ", a archiwum \"" + pelnaB + "\" zawiera dane firmy " + para.opisB +
+                                       ". Dane pozostaną bez zmian. Program zatrzymany.";
+        for (const bool ponownie : {true, false}) {
+            SCOPED_TRACE(ponownie ? "-i" : "the local-data window");
+            Biuro::resetuj();
+            Z::ustaw("gFirma", "");
+            // Whatever the window would be answered, nothing of either company's data may go.
+            OdpowiedziOknuBiura odpowiedzi("Dane z serwera");
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, zatrzymany);
+            EXPECT_THROW(Biuro::checkOut(bb.string(), ponownie), ZakonczenieProgramu);
+            EXPECT_EQ(zawartoscFolderu(kopia), pracaA);
+            EXPECT_EQ(czytajPlik(bb), archiwumB);
+            EXPECT_FALSE(fs::exists(bb.parent_path() / "Kowalski.lck"));
+        }
+
+        // The run that holds B's archive with that copy as its data root, at its end.
+        Biuro::resetuj();
+        Z::ustaw("gFirma", "Kowalski");
+        Z::ustaw("gFirmaZrodlo", bb.string());
+        Z::ustaw("KatalogKorzenia", kopia.string() + "/");
+        {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujNiepowodzenia(
+                "Na tym komputerze w folderze \"" + kopia.string() + "\" są dane firmy " + para.opisA +
+                ", a archiwum \"" + pelnaB + "\" zawiera dane firmy " + para.opisB +
+                (para.bezNipu ? "; bez numeru NIP po obu stronach nie można potwierdzić, że to ta sama firma"
+                              : std::string()) +
+                ", więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze.");
+            Biuro::checkIn();
+        }
+        EXPECT_EQ(czytajPlik(bb), archiwumB);
+        EXPECT_EQ(zawartoscArchiwum(a), daneA);
+        EXPECT_EQ(zawartoscFolderu(kopia), pracaA);
+        Z::ustaw("gFirma", "");
+        Z::ustaw("gFirmaZrodlo", "");
     }
-    EXPECT_EQ(czytajPlik(bb), archiwumB);
-    EXPECT_EQ(zawartoscArchiwum(a), daneA);
-    EXPECT_EQ(zawartoscFolderu(kopia), pracaA);
 }
 
 // One office archive reached through a linked folder and by its own path is one archive: the same
