@@ -365,8 +365,8 @@ Rekordy odczytajRekordy(Sesja& s, const std::optional<std::string>& wynik)
         const bool nazwaCzytelna = std::all_of(powtorzone.begin(), powtorzone.end(), [](char z) {
             return (z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z') || (z >= '0' && z <= '9') || z == '_';
         });
-        s.ustawPrzyczyne("usługa podała kilka razy " + (nazwaCzytelna ? "pole " + powtorzone : std::string("jedno pole")) +
-                         " tego samego podmiotu");
+        s.ustawPrzyczyne("usługa podała kilka razy " +
+                         (nazwaCzytelna ? "pole " + powtorzone : std::string("jedno pole")) + " tego samego podmiotu");
         s.slad("powtórzone pole " + powtorzone);
         return r;
     }

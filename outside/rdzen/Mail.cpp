@@ -96,8 +96,8 @@ bool domenaAdresu(const QString& d)
     for (const QString& e : etykiety) {
         if (e.isEmpty() || e.size() > 63 || e.front() == QLatin1Char('-') || e.back() == QLatin1Char('-')) return false;
         for (const QChar z : e)
-            if (z != QLatin1Char('-') && !(z.unicode() < 0x80 ? z.isLetterOrNumber() && z.isPrint()
-                                                               : z.isLetterOrNumber() && !z.isSurrogate()))
+            if (z != QLatin1Char('-') &&
+                !(z.unicode() < 0x80 ? z.isLetterOrNumber() && z.isPrint() : z.isLetterOrNumber() && !z.isSurrogate()))
                 return false;
     }
     const QString& ostatnia = etykiety.back();

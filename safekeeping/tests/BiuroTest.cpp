@@ -941,11 +941,16 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
         // An archive holding a year's data whose company cannot be read may be anybody's.
         {"an archive that names no company", tabelaFirmy("", ""), firma(kowalskiA), {}, bezFirmy},
         {"an archive without a company table", "", firma(kowalskiA), {}, bezFirmy},
-        {"an archive whose company has no NIP", tabelaFirmy("Kowalski", ""), firma(kowalskiA), {},
+        {"an archive whose company has no NIP",
+         tabelaFirmy("Kowalski", ""),
+         firma(kowalskiA),
+         {},
          "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"{A}\" zawiera "
          "dane firmy Kowalski, bez numeru NIP; bez numeru NIP po obu stronach nie można potwierdzić, że to ta sama "
          "firma, więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze."},
-        {"a copy whose company has no NIP, of the archive's name", kowalskiB, firma(tabelaFirmy("Kowalski B", "")),
+        {"a copy whose company has no NIP, of the archive's name",
+         kowalskiB,
+         firma(tabelaFirmy("Kowalski B", "")),
          {},
          "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski B, bez numeru NIP, a archiwum \"{A}\" zawiera "
          "dane firmy Kowalski B, NIP 2222222222; bez numeru NIP po obu stronach nie można potwierdzić, że to ta "

@@ -1881,12 +1881,9 @@ TEST_F(Kopia, TheCompanyOfABackupIsTheNewestYearsAndAnythingElseNamesNone)
         bool taSama, inna;
     };
     const Para pary[] = {
-        {{"A", "PL 525-000"}, {"B", "525000"}, true, false},
-        {{"A", "525-000"}, {"A", "525-001"}, false, true},
-        {{" kwiatek ", ""}, {"KWIATEK", "525"}, false, false},
-        {{"Kwiatek", "525"}, {"Kwiatek", "brak"}, false, false},
-        {{"Kwiatek", ""}, {"Kwiatek", ""}, false, false},
-        {{"Kwiatek", ""}, {"Bratek", ""}, false, false},
+        {{"A", "PL 525-000"}, {"B", "525000"}, true, false},   {{"A", "525-000"}, {"A", "525-001"}, false, true},
+        {{" kwiatek ", ""}, {"KWIATEK", "525"}, false, false}, {{"Kwiatek", "525"}, {"Kwiatek", "brak"}, false, false},
+        {{"Kwiatek", ""}, {"Kwiatek", ""}, false, false},      {{"Kwiatek", ""}, {"Bratek", ""}, false, false},
     };
     for (const auto& p : pary) {
         SCOPED_TRACE(p.a.opis() + " / " + p.b.opis());
@@ -2010,8 +2007,8 @@ TEST_F(Kopia, NoCompanyIsReplacedUnlessItsNipIsProvedOnBothSidesOrTheUserAgrees)
                         // Without a year's company table it is no backup of this program.
                         EXPECT_FALSE(w.wykonane);
                         EXPECT_TRUE(w.pytania.empty()) << testing::PrintToString(w.pytania);
-                        EXPECT_EQ(w.niepowodzenia,
-                                  std::vector<std::string>{"Wybrany plik nie jest kopią bezpieczeństwa danych programu."});
+                        EXPECT_EQ(w.niepowodzenia, std::vector<std::string>{
+                                                       "Wybrany plik nie jest kopią bezpieczeństwa danych programu."});
                     } else if (dowiedziona) {
                         EXPECT_TRUE(w.wykonane);
                         EXPECT_TRUE(w.pytania.empty()) << testing::PrintToString(w.pytania);

@@ -1040,8 +1040,9 @@ TEST(KartotekiPowtorzonePola, AnAnswerGivingAFieldTwiceFillsNothing)
     }
     // The VAT status is not taken from such an answer either.
     Rejestry r;
-    r.serwer.odpowiadaj("/api/search/nip/",
-                        {200, R"({"result":{"subject":{"statusVat":"Czynny","nip":"5261040828","statusVat":"Zwolniony"}}})"});
+    r.serwer.odpowiadaj(
+        "/api/search/nip/",
+        {200, R"({"result":{"subject":{"statusVat":"Czynny","nip":"5261040828","statusVat":"Zwolniony"}}})"});
     const auto w = RejestrStatusuVAT().cicheFaileTechniczne(true).pobierz("NIP", kNip);
     EXPECT_FALSE(w->czlonek("Blad").empty());
     EXPECT_FALSE(w->maCzlonka("VatCzynny"));
@@ -1062,7 +1063,10 @@ TEST(KartotekiPowtorzonePola, AnAnswerWithADatumNoFieldMayHoldFillsNothing)
     const std::string formatu = "niewidoczny znak formatowania lub zmiany kierunku tekstu, którego nie można zapisać";
     const std::string adresu = "tekst, który nie jest jednym adresem e-mail";
     const Przypadek przypadki[] = {
-        {"list: U+202E in the name", false, "PIEKARNIA \xe2\x80\xae" "NAL", "", "nazwa", formatu},
+        {"list: U+202E in the name", false,
+         "PIEKARNIA \xe2\x80\xae"
+         "NAL",
+         "", "nazwa", formatu},
         {"list: U+200B in the name", false, "PIEKAR\xe2\x80\x8bNIA", "", "nazwa", formatu},
         {"list: U+FEFF in the name", false, "\xef\xbb\xbfPIEKARNIA", "", "nazwa", formatu},
         {"list: U+2066 in the name", false, "PIEKARNIA \xe2\x81\xa6X", "", "nazwa", formatu},
@@ -1100,10 +1104,10 @@ TEST(KartotekiPowtorzonePola, AnAnswerWithADatumNoFieldMayHoldFillsNothing)
 
 TEST(KartotekiPowtorzonePola, FormatCharactersAndUtf8AreTold)
 {
-    for (const char* t : {"\xe2\x80\x8b", "\xe2\x80\x8c", "\xe2\x80\x8d", "\xe2\x80\x8e", "\xe2\x80\x8f",
-                          "\xe2\x80\xaa", "\xe2\x80\xab", "\xe2\x80\xac", "\xe2\x80\xad", "\xe2\x80\xae",
-                          "\xe2\x81\xa0", "\xe2\x81\xa6", "\xe2\x81\xa7", "\xe2\x81\xa8", "\xe2\x81\xa9",
-                          "\xef\xbb\xbf", "\xd8\x9c", "\xf3\xa0\x80\x81"})
+    for (const char* t :
+         {"\xe2\x80\x8b", "\xe2\x80\x8c", "\xe2\x80\x8d", "\xe2\x80\x8e", "\xe2\x80\x8f", "\xe2\x80\xaa",
+          "\xe2\x80\xab", "\xe2\x80\xac", "\xe2\x80\xad", "\xe2\x80\xae", "\xe2\x81\xa0", "\xe2\x81\xa6",
+          "\xe2\x81\xa7", "\xe2\x81\xa8", "\xe2\x81\xa9", "\xef\xbb\xbf", "\xd8\x9c", "\xf3\xa0\x80\x81"})
         EXPECT_TRUE(maZnakFormatu(std::string("a") + t + "b")) << naHex(t);
     for (const char* t : {"Piekarnia Łan", "zażółć gęślą jaźń €", "a-b", "\xc2\xa0", ""})
         EXPECT_FALSE(maZnakFormatu(t)) << naHex(t);

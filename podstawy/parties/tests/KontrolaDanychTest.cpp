@@ -103,21 +103,55 @@ TEST(KontrolaDanych, MessagesNameTheFieldAsTheWindowShowsIt)
 TEST(KontrolaDanych, EMailVectorsFollowTheDotAtomRule)
 {
     const OpisDanej email{"E-mail", RodzajDanej::Email, 0};
-    const std::vector<std::string> dobreLokalne = {"a",   "jan.kowalski", "o'brien", "x+tag",     "a_b",
-                                                   "A-B", "1",            "ab.cd.ef", "!#$%&'*+-/=?^_`{|}~", "J.Nowak"};
-    const std::vector<std::string> dobreDomeny = {"b.pl",           "x.ie",          "firma.com.pl",
-                                                  "sub-domena.example.org", "xn--80ak6aa92e.com", "żółw.pl",
-                                                  "a1.b2.info",     "example.co.uk", "EXAMPLE.COM",
-                                                  "poczta.onet.pl"};
-    const std::vector<std::string> zleLokalne = {
-        "",    ".a",    "a.",    "a..b",          "a b",     "a\"b",    "a(b)",    "a,b",  "a;b",  "a:b",
-        "a<b", "a>b",   "a[b]",  "a\\b",         "ą",       "\"cytat\"", "a\xe2\x80\xae", "a\xe2\x80\x8b", "a\xc3",
-        std::string(65, 'a')};
-    const std::vector<std::string> zleDomeny = {"",          "b",        "-",          "b..pl",      "b.pl.",
-                                                ".b.pl",     "b.pl?x=1", "b/c.pl",     "-b.pl",      "b-.pl",
-                                                "b.p",       "b.1",      "[1.2.3.4]",  "b_c.pl",     "b pl",
-                                                "b.pl\xe2\x80\xae", "b,c.pl",  "b;pl",       "xn--.com",   "b.pl#",
-                                                std::string(64, 'a') + ".pl", "b.pl\xc3", "b\xe2\x80\x8b.pl", "@b.pl"};
+    const std::vector<std::string> dobreLokalne = {
+        "a", "jan.kowalski", "o'brien", "x+tag", "a_b", "A-B", "1", "ab.cd.ef", "!#$%&'*+-/=?^_`{|}~", "J.Nowak"};
+    const std::vector<std::string> dobreDomeny = {
+        "b.pl",       "x.ie",          "firma.com.pl", "sub-domena.example.org", "xn--80ak6aa92e.com", "żółw.pl",
+        "a1.b2.info", "example.co.uk", "EXAMPLE.COM",  "poczta.onet.pl"};
+    const std::vector<std::string> zleLokalne = {"",
+                                                 ".a",
+                                                 "a.",
+                                                 "a..b",
+                                                 "a b",
+                                                 "a\"b",
+                                                 "a(b)",
+                                                 "a,b",
+                                                 "a;b",
+                                                 "a:b",
+                                                 "a<b",
+                                                 "a>b",
+                                                 "a[b]",
+                                                 "a\\b",
+                                                 "ą",
+                                                 "\"cytat\"",
+                                                 "a\xe2\x80\xae",
+                                                 "a\xe2\x80\x8b",
+                                                 "a\xc3",
+                                                 std::string(65, 'a')};
+    const std::vector<std::string> zleDomeny = {"",
+                                                "b",
+                                                "-",
+                                                "b..pl",
+                                                "b.pl.",
+                                                ".b.pl",
+                                                "b.pl?x=1",
+                                                "b/c.pl",
+                                                "-b.pl",
+                                                "b-.pl",
+                                                "b.p",
+                                                "b.1",
+                                                "[1.2.3.4]",
+                                                "b_c.pl",
+                                                "b pl",
+                                                "b.pl\xe2\x80\xae",
+                                                "b,c.pl",
+                                                "b;pl",
+                                                "xn--.com",
+                                                "b.pl#",
+                                                std::string(64, 'a') + ".pl",
+                                                "b.pl\xc3",
+                                                "b\xe2\x80\x8b.pl",
+                                                "@b.pl"};
     const std::string zly = "zawiera tekst, który nie jest adresem e-mail (na przykład biuro@firma.pl)";
     int wektory = 0;
     const auto sprawdz = [&](const std::string& adres, bool dobry) {
@@ -139,8 +173,8 @@ TEST(KontrolaDanych, EMailVectorsFollowTheDotAtomRule)
     for (const auto& l : {"a", "o'brien", "jan.kowalski"})
         for (const auto& d : zleDomeny)
             sprawdz(std::string(l) + "@" + d, false);
-    for (const char* a : {"-@-", "a@b", "a@b..pl", ".a@b.pl", "a@b.pl?x=1", "a@b/c.pl", "a@b.pl,c@d.pl",
-                          "a@@b.pl", "a@b.pl c@d.pl", "to nie jest adres", "@", "a@", "@b.pl", "a.b.pl"})
+    for (const char* a : {"-@-", "a@b", "a@b..pl", ".a@b.pl", "a@b.pl?x=1", "a@b/c.pl", "a@b.pl,c@d.pl", "a@@b.pl",
+                          "a@b.pl c@d.pl", "to nie jest adres", "@", "a@", "@b.pl", "a.b.pl"})
         sprawdz(a, false);
     sprawdz("o'brien@x.ie", true);
     sprawdz(std::string(64, 'a') + "@b.pl", true);
@@ -246,8 +280,9 @@ TEST(KontrolaDanych, AccountVectorsFollowTheIbanRegistry)
             EXPECT_EQ(p.rfind("zawiera nieprawidłowy numer rachunku bankowego: ", 0), 0u) << w.numer << ": " << p;
     }
     EXPECT_GE(wektory.size(), 300u);
-    EXPECT_EQ(KontrolaDanych::powod(konto, "DE893704004405320130001"),
-              "zawiera nieprawidłowy numer rachunku bankowego: numer IBAN kraju DE ma 22 znaki, a podany numer ma 23 znaki");
+    EXPECT_EQ(
+        KontrolaDanych::powod(konto, "DE893704004405320130001"),
+        "zawiera nieprawidłowy numer rachunku bankowego: numer IBAN kraju DE ma 22 znaki, a podany numer ma 23 znaki");
 }
 
 // A character that shows nothing or turns the text around is refused in every kind of field,
