@@ -245,7 +245,7 @@ std::optional<std::string> innaFirmaArchiwum(const std::string& zrodlo, const st
                "\", więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze.";
     if (kopii && !kopii->inna(*archiwum))
         return naKomputerze + ", a archiwum \"" + pelna + "\" zawiera dane firmy " + archiwum->opis() +
-               "; bez numeru NIP po obu stronach nie można potwierdzić, że to ta sama firma, więc dane nie zostały w "
+               "; bez numerów NIP obu firm nie można potwierdzić, że to ta sama firma, więc dane nie zostały w "
                "nim zapisane. Dane pozostaną na komputerze.";
     return naKomputerze + ", a archiwum \"" + pelna + "\" zawiera dane firmy " + archiwum->opis() +
            ", więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze.";

@@ -205,12 +205,16 @@ std::optional<FirmaWKopii> FirmaWKopii::zArchiwum(const fs::path& archiwum)
 FirmaDanych FirmaWKopii::zArchiwumZLatami(const fs::path& archiwum)
 {
     FirmaDanych wynik;
-    for (const std::string& nazwa : TESTZIP(archiwum)) {
-        const auto ukosnik = nazwa.find('/');
-        if (ukosnik != std::string::npos && ukosnik + 1 < nazwa.size() && nazwa.back() != '/' &&
-            nazwaRoku(nazwa.substr(0, ukosnik)))
-            wynik.saLata = true;
-    }
+    // The names alone, from the central directory: no entry is read.
+    CZYTAJZZIP(
+        archiwum,
+        [&](const std::string& nazwa) {
+            const auto ukosnik = nazwa.find('/');
+            if (ukosnik != std::string::npos && ukosnik + 1 < nazwa.size() && nazwaRoku(nazwa.substr(0, ukosnik)))
+                wynik.saLata = true;
+            return false;
+        },
+        0);
     wynik.firma = zArchiwum(archiwum);
     return wynik;
 }
@@ -235,11 +239,6 @@ bool FirmaWKopii::inna(const FirmaWKopii& druga) const
 std::string FirmaWKopii::opis() const
 {
     return nazwa + (maNip() ? ", NIP " + nip : std::string(", bez numeru NIP"));
-}
-
-std::string FirmaWKopii::opis(const std::optional<FirmaWKopii>& f)
-{
-    return f ? f->opis() : std::string("nieznanej firmy");
 }
 
 } // namespace jx

@@ -44,8 +44,6 @@ struct FirmaWKopii {
     bool inna(const FirmaWKopii& druga) const;
     // "<name>, NIP <nip>" as the restore names a company ("<name>, bez numeru NIP" without one).
     std::string opis() const;
-    // As opis(), or "nieznanej firmy" when the company cannot be read at all.
-    static std::string opis(const std::optional<FirmaWKopii>& f);
 };
 
 // What the data of a data root say about their company.

@@ -946,15 +946,14 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
          firma(kowalskiA),
          {},
          "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"{A}\" zawiera "
-         "dane firmy Kowalski, bez numeru NIP; bez numeru NIP po obu stronach nie można potwierdzić, że to ta sama "
+         "dane firmy Kowalski, bez numeru NIP; bez numerów NIP obu firm nie można potwierdzić, że to ta sama "
          "firma, więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze."},
         {"a copy whose company has no NIP, of the archive's name",
          kowalskiB,
          firma(tabelaFirmy("Kowalski B", "")),
          {},
          "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski B, bez numeru NIP, a archiwum \"{A}\" zawiera "
-         "dane firmy Kowalski B, NIP 2222222222; bez numeru NIP po obu stronach nie można potwierdzić, że to ta "
-         "sama "
+         "dane firmy Kowalski B, NIP 2222222222; bez numerów NIP obu firm nie można potwierdzić, że to ta sama "
          "firma, więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze."},
         {"the archive removed since the check-out", kowalskiB, firma(kowalskiA),
          [](const fs::path& a) { fs::remove(a); }, ""},
@@ -1106,7 +1105,7 @@ TEST(Biuro, ACopyWhoseRecordNamesAnotherCompanysArchiveNeverReachesIt)
             rozmowca.oczekujNiepowodzenia(
                 "Na tym komputerze w folderze \"" + kopia.string() + "\" są dane firmy " + para.opisA +
                 ", a archiwum \"" + pelnaB + "\" zawiera dane firmy " + para.opisB +
-                (para.bezNipu ? "; bez numeru NIP po obu stronach nie można potwierdzić, że to ta sama firma"
+                (para.bezNipu ? "; bez numerów NIP obu firm nie można potwierdzić, że to ta sama firma"
                               : std::string()) +
                 ", więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze.");
             Biuro::checkIn();
