@@ -438,8 +438,8 @@ bool BackDown::kopiaProgramu(const fs::path& rozpakowane)
 namespace {
 
 // The office company, known whatever its working copy holds: the company of its office archive,
-// else of the working copy's data, else the name the program was started for. With how a message
-// names it.
+// else of the working copy's data, else only the name the program was started for (without a NIP
+// it proves no company: nothing is restored against it). With how a message names it.
 std::pair<FirmaWKopii, std::string> firmaBiura(const std::optional<FirmaWKopii>& biezaca)
 {
     const std::string gFirma = tekstZmiennejKopii("gFirma");
@@ -453,7 +453,7 @@ std::pair<FirmaWKopii, std::string> firmaBiura(const std::optional<FirmaWKopii>&
         }
     }
     if (biezaca) return {*biezaca, "bieżąca firma to " + biezaca->opis()};
-    return {FirmaWKopii{gFirma, ""}, "firma biura to \"" + gFirma + "\""};
+    return {FirmaWKopii{gFirma, ""}, "firma biura to \"" + gFirma + "\", jej numeru NIP nie można odczytać"};
 }
 
 } // namespace
@@ -499,6 +499,19 @@ bool BackDown::tejSamejFirmy(const fs::path& rozpakowane) const
         // Agreed to, the archive's company is the one its other years are compared with.
         wzor = zArchiwum;
         opisWzoru = "w roku " + rok.filename().string() + " archiwum zawiera dane firmy " + zArchiwum->opis();
+    } else if (zArchiwum && !zArchiwum->taSama(*wzor) && !zArchiwum->inna(*wzor)) {
+        // A side without a NIP: a name, however alike, does not prove the company.
+        const std::string obie = nieczytelnaBiezaca +
+                                 "Nie można potwierdzić numerem NIP, że archiwum zawiera dane tej samej firmy. "
+                                 "Archiwum zawiera dane firmy " +
+                                 zArchiwum->opis() + "; " + opisWzoru + ".";
+        if (biuro) {
+            NIEPOWODZENIE(obie + " W biurze rachunkowym przywracane są tylko dane bieżącej firmy." + niezmienione);
+            return false;
+        }
+        if (!PYTANIEDOMYSLNIENIE(obie + " Czy na pewno zastąpić dane?")) return false;
+        wzor = zArchiwum;
+        opisWzoru = "w roku " + rok.filename().string() + " archiwum zawiera dane firmy " + zArchiwum->opis();
     } else if (!zArchiwum || !zArchiwum->taSama(*wzor)) {
         // A company that cannot be read may be any: it is taken as another one.
         if (!zArchiwum) {
@@ -524,8 +537,8 @@ bool BackDown::tejSamejFirmy(const fs::path& rozpakowane) const
         opisWzoru = "w roku " + rok.filename().string() + " archiwum zawiera dane firmy " + zArchiwum->opis();
     }
 
-    // Every other year of the archive: one that names another company is asked about the same
-    // way (a year whose table cannot be read names none).
+    // Every other year of the archive: one that names a company not proved the same by its NIP
+    // is asked about the same way (a year whose table cannot be read names none).
     std::vector<std::pair<int, fs::path>> lata;
     for (const auto& e : fs::directory_iterator(rozpakowane, ec))
         if (const int r = FirmaWKopii::rokFolderu(e.path()); r >= 0 && folder(e.path()) && e.path() != rok)

@@ -188,14 +188,15 @@ std::string zKropka(std::string powod)
 }
 
 // The company the office archive holds as it is now (fetched from the FTP server for an FTP
-// location); nullopt when it names none yet or, on a disk, is no file yet (the write says why
-// when something else stands in its place). Throws with the reason when it cannot be read.
-std::optional<FirmaWKopii> firmaArchiwum(const std::string& archiwum)
+// location), and whether it holds a year's data; none when, on a disk, it is no file yet (the
+// write says why when something else stands in its place). Throws with the reason when it cannot
+// be read.
+FirmaDanych firmaArchiwum(const std::string& archiwum)
 {
     if (!ISFTP(archiwum)) {
         std::error_code ec;
-        if (!fs::is_regular_file(archiwum, ec)) return std::nullopt;
-        return FirmaWKopii::zArchiwum(archiwum);
+        if (!fs::is_regular_file(archiwum, ec)) return {};
+        return FirmaWKopii::zArchiwumZLatami(archiwum);
     }
     QTemporaryDir tmp;
     if (!tmp.isValid()) throw std::runtime_error("Nie można utworzyć folderu tymczasowego.");
@@ -203,7 +204,7 @@ std::optional<FirmaWKopii> firmaArchiwum(const std::string& archiwum)
     FtpsClient klient(folderFtp(archiwum));
     if (!klient.download(nazwaPlikuFtp(archiwum), plik))
         throw std::runtime_error("Nie można pobrać archiwum z serwera FTP: " + klient.blad() + ".");
-    return FirmaWKopii::zArchiwum(plik);
+    return FirmaWKopii::zArchiwumZLatami(plik);
 }
 
 fs::path folderBezSeparatora(std::string t)
@@ -213,27 +214,40 @@ fs::path folderBezSeparatora(std::string t)
     return t;
 }
 
-// Why the working copy may not go back into the office archive: the archive holds another
-// company's data than the copy, or the copy's company cannot be named, or the archive cannot be
-// read; nullopt when it may (the same company, or an archive that names none yet).
+// Why the working copy may not go back into the office archive: the archive's company is not
+// proved by its NIP to be the copy's (another NIP, a NIP missing on either side, a company table
+// that names none on either side), or the archive cannot be read; nullopt when it may (the same
+// NIP on both sides, or no archive file yet).
 std::optional<std::string> innaFirmaArchiwum(const std::string& zrodlo, const std::string& pelna,
                                              const std::string& korzen)
 {
-    std::optional<FirmaWKopii> archiwum;
+    FirmaDanych wArchiwum;
     try {
-        archiwum = firmaArchiwum(zrodlo);
+        wArchiwum = firmaArchiwum(zrodlo);
     } catch (const std::exception& e) {
         return "Nie można zapisać danych firmy na serwerze. Nie można odczytać archiwum \"" + pelna +
                "\", aby sprawdzić, której firmy dane zawiera: " + zKropka(powodPlikow(e)) +
                " Dane pozostaną na komputerze i zostaną zaproponowane przy następnym otwarciu firmy.";
     }
-    if (!archiwum) return std::nullopt;
+    // No year's data in the archive (no archive yet, or one a run left without any year): no
+    // company's data are there to lose.
+    const auto& archiwum = wArchiwum.firma;
+    if (!archiwum && !wArchiwum.saLata) return std::nullopt;
     const auto kopii = FirmaWKopii::zDanych(korzen, tekstBiura("KatalogDanych")).firma;
-    if (kopii && kopii->taSama(*archiwum)) return std::nullopt;
+    if (kopii && archiwum && kopii->taSama(*archiwum)) return std::nullopt;
     const std::string folder = folderBezSeparatora(korzen).string();
-    return (kopii ? "Na tym komputerze w folderze \"" + folder + "\" są dane firmy " + kopii->opis()
-                  : "Nie można ustalić, której firmy dane są na tym komputerze w folderze \"" + folder + "\"") +
-           ", a archiwum \"" + pelna + "\" zawiera dane firmy " + archiwum->opis() +
+    const std::string naKomputerze =
+        kopii ? "Na tym komputerze w folderze \"" + folder + "\" są dane firmy " + kopii->opis()
+              : "Nie można ustalić, której firmy dane są na tym komputerze w folderze \"" + folder + "\"";
+    // An archive whose company cannot be read may hold any company's data: it is not written over.
+    if (!archiwum)
+        return naKomputerze + ", a nie można ustalić, której firmy dane zawiera archiwum \"" + pelna +
+               "\", więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze.";
+    if (kopii && !kopii->inna(*archiwum))
+        return naKomputerze + ", a archiwum \"" + pelna + "\" zawiera dane firmy " + archiwum->opis() +
+               "; bez numerów NIP obu firm nie można potwierdzić, że to ta sama firma, więc dane nie zostały w "
+               "nim zapisane. Dane pozostaną na komputerze.";
+    return naKomputerze + ", a archiwum \"" + pelna + "\" zawiera dane firmy " + archiwum->opis() +
            ", więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze.";
 }
 
@@ -404,13 +418,14 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
                       powodPlikow(blad));
     }
     // A copy kept on this computer goes on as this archive's data, or is replaced by them, only
-    // while it holds this archive's company: neither company's data are ever lost to the other's.
+    // while it holds this archive's company (two names alike prove none; the NIP of both does):
+    // neither company's data are ever lost to the other's.
     // (A server's archive is read at check-in, before anything goes back; one that cannot be read
     // is told when it is unpacked.)
     if (!ftp && QFileInfo(QString::fromStdString(kopia)).isDir()) {
         std::optional<FirmaWKopii> wArchiwum;
         try {
-            wArchiwum = firmaArchiwum(archiwum);
+            wArchiwum = firmaArchiwum(archiwum).firma;
         } catch (const std::exception&) {
         }
         const auto wKopii = FirmaWKopii::zDanych(kopia, {}).firma;

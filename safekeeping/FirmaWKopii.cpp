@@ -202,16 +202,43 @@ std::optional<FirmaWKopii> FirmaWKopii::zArchiwum(const fs::path& archiwum)
     return std::nullopt;
 }
 
+FirmaDanych FirmaWKopii::zArchiwumZLatami(const fs::path& archiwum)
+{
+    FirmaDanych wynik;
+    // The names alone, from the central directory: no entry is read.
+    CZYTAJZZIP(
+        archiwum,
+        [&](const std::string& nazwa) {
+            const auto ukosnik = nazwa.find('/');
+            if (ukosnik != std::string::npos && ukosnik + 1 < nazwa.size() && nazwaRoku(nazwa.substr(0, ukosnik)))
+                wynik.saLata = true;
+            return false;
+        },
+        0);
+    wynik.firma = zArchiwum(archiwum);
+    return wynik;
+}
+
+bool FirmaWKopii::maNip() const
+{
+    return !cyfry(nip).empty();
+}
+
 bool FirmaWKopii::taSama(const FirmaWKopii& inna) const
 {
+    // A name proves nothing: two companies may share one, and a blank NIP matches anybody's.
     const std::string a = cyfry(nip), b = cyfry(inna.nip);
-    if (!a.empty() && !b.empty()) return a == b;
-    return UPPER(ALLTRIM(nazwa)) == UPPER(ALLTRIM(inna.nazwa));
+    return !a.empty() && a == b;
+}
+
+bool FirmaWKopii::inna(const FirmaWKopii& druga) const
+{
+    return maNip() && druga.maNip() && !taSama(druga);
 }
 
 std::string FirmaWKopii::opis() const
 {
-    return nazwa + ", NIP " + nip;
+    return nazwa + (maNip() ? ", NIP " + nip : std::string(", bez numeru NIP"));
 }
 
 } // namespace jx

@@ -31,10 +31,18 @@ struct FirmaWKopii {
     // From an archive, without unpacking it: the company of its newest year folder whose FIRMA
     // names one. Throws BladArchiwum when the archive cannot be read.
     static std::optional<FirmaWKopii> zArchiwum(const std::filesystem::path& archiwum);
+    // As zArchiwum, and whether the archive holds any file of a year's folder (data of some
+    // company, named or not). Throws BladArchiwum when the archive cannot be read.
+    static FirmaDanych zArchiwumZLatami(const std::filesystem::path& archiwum);
 
-    // One company: the same NIP (its digits) when both have one, else the same name.
+    // The NIP holds digits: the company can be proved by it.
+    bool maNip() const;
+    // One company, proved: both have a NIP and its digits are the same. A name never proves a
+    // company; without a NIP on either side it is not known to be the same.
     bool taSama(const FirmaWKopii& inna) const;
-    // "<name>, NIP <nip>" as the restore names a company.
+    // Proved another company: both have a NIP and the digits differ.
+    bool inna(const FirmaWKopii& druga) const;
+    // "<name>, NIP <nip>" as the restore names a company ("<name>, bez numeru NIP" without one).
     std::string opis() const;
 };
 

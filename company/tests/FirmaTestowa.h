@@ -224,6 +224,10 @@ struct WrogiTekst {
 
 // What cannot be a name, an address, an e-mail or an account number, typed or pasted into
 // the company editor's fields, and the message that names the field.
+inline const std::string kZnakFormatu =
+    "zawiera niewidoczny znak formatowania lub zmiany kierunku tekstu (na przykład spację o zerowej szerokości), "
+    "którego nie można zapisać";
+
 inline std::vector<WrogiTekst> wrogieTeksty()
 {
     return {
@@ -248,6 +252,28 @@ inline std::vector<WrogiTekst> wrogieTeksty()
          "Pole \"Konto\" ma 500 znaków, a można w nim zapisać najwyżej 52 znaki."},
         {"ESC w ulicy", 12, "Długa\x1b[31m", "Pole \"Ulica\" " + kSterujacy + "."},
         {"dzwonek w opisie zwolnienia", 176, "art. 113\x07", "Pole \"Podstawa zwolnienia z VAT\" " + kSterujacy + "."},
+        {"U+202E w nazwie skróconej", 1,
+         "Piekarnia \xe2\x80\xae"
+         "NAL",
+         "Pole \"Nazwa skrócona\" " + kZnakFormatu + "."},
+        {"U+200B w ulicy", 12, "Dłu\xe2\x80\x8bga", "Pole \"Ulica\" " + kZnakFormatu + "."},
+        {"U+FEFF w opisie zwolnienia", 176,
+         "art.\xef\xbb\xbf"
+         " 113",
+         "Pole \"Podstawa zwolnienia z VAT\" " + kZnakFormatu + "."},
+        {"e-mail kończący się U+202E", 43, "biuro@piekarnia.pl\xe2\x80\xae", "Pole \"E-mail\" " + kZnakFormatu + "."},
+        {"e-mail bez kropki w domenie", 43, "a@b",
+         "Pole \"E-mail\" zawiera tekst, który nie jest adresem e-mail (na przykład biuro@firma.pl)."},
+        {"e-mail z dwiema kropkami", 43, "a@b..pl",
+         "Pole \"E-mail\" zawiera tekst, który nie jest adresem e-mail (na przykład biuro@firma.pl)."},
+        {"konto z samych znaków", 19, "!!!",
+         "Pole \"Konto\" " + kZlyRachunek +
+             "numer zaczyna się od kodu kraju (dwóch liter) albo, w polskim numerze, od cyfr."},
+        {"konto z podkreśleniem przed kodem kraju", 19, "_PL61109010140000071219812875",
+         "Pole \"Konto\" " + kZlyRachunek +
+             "numer zaczyna się od kodu kraju (dwóch liter) albo, w polskim numerze, od cyfr."},
+        {"niemiecki IBAN o znak za długi z dobrą cyfrą kontrolną", 19, "DE543704004405320130001",
+         "Pole \"Konto\" " + kZlyRachunek + "numer IBAN kraju DE ma 22 znaki, a podany numer ma 23 znaki."},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "Data.h"
 #include "KlientHttp.h"
 #include "Komunikaty.h"
+#include "Mail.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
 #include "UslugaBIR.h"
@@ -10,8 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
 #include <regex>
+#include <set>
+#include <vector>
 
 namespace jx {
 
@@ -29,6 +34,43 @@ std::string tekstJson(const json& j, const char* klucz)
 json czytajJson(const std::string& tresc)
 {
     return json::parse(tresc, nullptr, false);
+}
+
+// The first key an object of the text gives twice (the parser would keep only one of the two
+// values, and which is the register's is not known); nothing when none is, or the text is no JSON.
+std::optional<std::string> powtorzonyKluczJson(const std::string& tresc)
+{
+    std::vector<std::set<std::string>> obiekty;
+    std::optional<std::string> powtorzony;
+    const json::parser_callback_t sprawdz = [&](int, json::parse_event_t zdarzenie, json& wartosc) {
+        switch (zdarzenie) {
+        case json::parse_event_t::object_start:
+            obiekty.emplace_back();
+            break;
+        case json::parse_event_t::object_end:
+            if (!obiekty.empty()) obiekty.pop_back();
+            break;
+        case json::parse_event_t::key:
+            if (!obiekty.empty() && wartosc.is_string() && !obiekty.back().insert(wartosc.get<std::string>()).second &&
+                !powtorzony)
+                powtorzony = wartosc.get<std::string>();
+            break;
+        default:
+            break;
+        }
+        return true;
+    };
+    if (json::parse(tresc, sprawdz, false).is_discarded()) return std::nullopt;
+    return powtorzony;
+}
+
+// How a message names a key of an answer: its own name when it is a plain word.
+std::string nazwaKlucza(const std::string& klucz)
+{
+    const bool zwykla = !klucz.empty() && klucz.size() <= 40 && std::all_of(klucz.begin(), klucz.end(), [](char z) {
+        return (z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z') || (z >= '0' && z <= '9') || z == '_';
+    });
+    return zwykla ? "pole " + klucz : std::string("jedno pole");
 }
 
 std::chrono::milliseconds czasOczekiwania()
@@ -142,12 +184,29 @@ std::string opisDanej(const std::string& czlonek)
     return it == opisy.end() ? czlonek : it->second;
 }
 
-// Why an answer cannot be taken: a control character in any datum, or a record of another
-// NIP than the one asked; "" when it can.
+// Why a register's datum cannot fill a field, as the rest of a sentence about it ("sterujący" for
+// a control character); "" when it can. The same rules as a value the user types.
+std::string powodDanejRejestru(const std::string& nazwa, const std::string& wartosc)
+{
+    if (!poprawnyUtf8(wartosc)) return "bajty, które nie są tekstem";
+    if (maZnakSterujacy(wartosc)) return "sterujący";
+    if (maZnakFormatu(wartosc))
+        return "niewidoczny znak formatowania lub zmiany kierunku tekstu, którego nie można zapisać";
+    if (naZnaki(wartosc).size() > NAJDLUZSZA_DANA_REJESTRU)
+        return "tekst dłuższy niż " + std::to_string(NAJDLUZSZA_DANA_REJESTRU) + " znaków, którego nie można zapisać";
+    if (nazwa == "Email" && !ALLTRIM(wartosc).empty() && !poprawnyAdresEmail(ALLTRIM(wartosc)))
+        return "tekst, który nie jest jednym adresem e-mail";
+    return {};
+}
+
+// Why an answer cannot be taken: a datum no field may hold (see powodDanejRejestru), or a record
+// of another NIP than the one asked; "" when it can.
 std::string bladOdpowiedzi(const std::string& opisRejestru, const std::string& nip, const WpisKartoteki& w)
 {
     for (const auto& [nazwa, wartosc] : w.czlonkowie())
-        if (maZnakSterujacy(wartosc)) return tekstZnakuSterujacego(opisRejestru, opisDanej(nazwa));
+        if (const std::string powod = powodDanejRejestru(nazwa, wartosc); !powod.empty())
+            return powod == "sterujący" ? tekstZnakuSterujacego(opisRejestru, opisDanej(nazwa))
+                                        : tekstZlejDanej(opisRejestru, opisDanej(nazwa), powod);
     if (w.maCzlonka("NIP")) {
         const std::string podany = RejestrKartoteki::cyfryNIP(w.czlonek("NIP"));
         if (podany != nip) return tekstInnegoPodatnika(opisRejestru, "NIP", nip, podany);
@@ -211,6 +270,58 @@ std::string tekstZnakuSterujacego(const std::string& opisRejestru, const std::st
 {
     return "Odpowiedź " + opisRejestru + " zawiera w danych \"" + dana +
            "\" znak sterujący, którego nie można zapisać. Nie wypełniono żadnego pola.";
+}
+
+std::string tekstZlejDanej(const std::string& opisRejestru, const std::string& dana, const std::string& powod)
+{
+    return "Odpowiedź " + opisRejestru + " zawiera w danych \"" + dana + "\" " + powod +
+           ". Nie wypełniono żadnego pola.";
+}
+
+bool poprawnyUtf8(std::string_view t)
+{
+    for (std::size_t i = 0; i < t.size();) {
+        const auto b = static_cast<unsigned char>(t[i]);
+        std::size_t n = 0;
+        char32_t z = 0, najmniejszy = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF) {
+            n = 1, z = b & 0x1F, najmniejszy = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            n = 2, z = b & 0x0F, najmniejszy = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            n = 3, z = b & 0x07, najmniejszy = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + n >= t.size()) return false;
+        for (std::size_t k = 1; k <= n; ++k) {
+            const auto c = static_cast<unsigned char>(t[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            z = (z << 6) | (c & 0x3F);
+        }
+        if (z < najmniejszy || z > 0x10FFFF || (z >= 0xD800 && z <= 0xDFFF)) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+bool znakFormatu(char32_t z)
+{
+    return z == 0x061C || z == 0x180E || (z >= 0x200B && z <= 0x200F) || (z >= 0x202A && z <= 0x202E) ||
+           (z >= 0x2060 && z <= 0x2064) || (z >= 0x2066 && z <= 0x206F) || z == 0xFEFF ||
+           (z >= 0xFFF9 && z <= 0xFFFB) || (z >= 0x1D173 && z <= 0x1D17A) || z == 0xE0001 ||
+           (z >= 0xE0020 && z <= 0xE007F);
+}
+
+bool maZnakFormatu(std::string_view tekst)
+{
+    for (const char32_t z : naZnaki(std::string(tekst)))
+        if (znakFormatu(z)) return true;
+    return false;
 }
 
 bool maZnakSterujacy(std::string_view tekst, bool wieleWierszy)
@@ -285,6 +396,9 @@ std::string RejestrKartoteki::zapytajPod(const std::string& adresUslugi, const s
 {
     const OdpowiedzHttp o = pobierzHttp(adresUslugi + zapytanie(nip, kraj), czasOczekiwania());
     if (!o.odebrana()) return o.blad;
+    // An answer giving a field twice names no one value of it: nothing of it is taken.
+    if (const auto klucz = powtorzonyKluczJson(o.tresc))
+        return "usługa podała kilka razy " + nazwaKlucza(*klucz) + " w jednej odpowiedzi";
     if (odczytaj(o.kod, o.tresc, nip, wpis)) return {};
     return o.kod >= 400 ? "błąd usługi " + std::to_string(o.kod) : std::string("nieczytelna odpowiedź usługi");
 }

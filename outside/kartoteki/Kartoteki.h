@@ -159,6 +159,17 @@ std::string tekstZnakuSterujacego(const std::string& opisRejestru, const std::st
 // lines keeps its line breaks (CR, LF). The one rule of the program: the checks of the
 // company's and the counterparties' data use it too.
 bool maZnakSterujacy(std::string_view tekst, bool wieleWierszy = false);
+// Whether a text holds a character that shows nothing or turns the order of what follows it:
+// the format characters (zero width spaces and joiners, the byte order mark, invisible
+// operators, tags) and the bidirectional marks, embeddings, overrides and isolates. Two texts
+// that differ by one look alike. The one rule of the program, as maZnakSterujacy.
+bool maZnakFormatu(std::string_view tekst);
+// Whether the bytes are UTF-8 text (no overlong forms, no surrogates).
+bool poprawnyUtf8(std::string_view tekst);
+// An answer holding a datum no field may hold, with the reason as the rest of the sentence.
+std::string tekstZlejDanej(const std::string& opisRejestru, const std::string& dana, const std::string& powod);
+// The longest text a register's datum may be: no name or address of a register is longer.
+inline constexpr std::size_t NAJDLUZSZA_DANA_REJESTRU = 500;
 inline constexpr const char* TEKST_ZLEGO_NIP = "Numer NIP musi składać się z 10 cyfr.";
 inline constexpr const char* TEKST_ODRZUCONEGO_KLUCZA =
     "Rejestr REGON odrzucił klucz użytkownika. Sprawdź klucz rejestru REGON w ustawieniach programu albo wprowadź "

@@ -159,8 +159,10 @@ bool wczytajXml(pugi::xml_document& d, const std::string& tekst)
     return d.load_buffer(tekst.data(), tekst.size(), opcje, pugi::encoding_utf8).status == pugi::status_ok;
 }
 
-// <root><dane>...</dane>...</root>: one map per record.
-std::optional<std::vector<PolaBIR>> rekordy(const std::string& xml)
+// <root><dane>...</dane>...</root>: one map per record. A field the record gives twice names no
+// one value (which of two NIPs or names is the taxpayer's?): its name goes to `powtorzone` and
+// the answer is not read.
+std::optional<std::vector<PolaBIR>> rekordy(const std::string& xml, std::string* powtorzone = nullptr)
 {
     pugi::xml_document d;
     if (!wczytajXml(d, xml)) return std::nullopt;
@@ -170,8 +172,14 @@ std::optional<std::vector<PolaBIR>> rekordy(const std::string& xml)
     for (pugi::xml_node dane = korzen.first_child(); dane; dane = dane.next_sibling()) {
         if (dane.type() != pugi::node_element || nazwaLokalna(dane.name()) != "dane") continue;
         PolaBIR pola;
-        for (pugi::xml_node p = dane.first_child(); p; p = p.next_sibling())
-            if (p.type() == pugi::node_element) pola[std::string(nazwaLokalna(p.name()))] = przytnij(tekstElementu(p));
+        for (pugi::xml_node p = dane.first_child(); p; p = p.next_sibling()) {
+            if (p.type() != pugi::node_element) continue;
+            const std::string nazwa(nazwaLokalna(p.name()));
+            if (!pola.emplace(nazwa, przytnij(tekstElementu(p))).second) {
+                if (powtorzone) *powtorzone = nazwa;
+                return std::nullopt;
+            }
+        }
         wynik.push_back(std::move(pola));
     }
     return wynik;
@@ -328,6 +336,7 @@ struct Rekordy {
     std::vector<PolaBIR> lista;
     bool nieznany = false; // the service found nothing
     bool blad = false;     // przyczyna of the session set
+    bool powtorzone = false; // a record gives a field twice: nothing of the answer is taken
 };
 
 Rekordy odczytajRekordy(Sesja& s, const std::optional<std::string>& wynik)
@@ -349,7 +358,18 @@ Rekordy odczytajRekordy(Sesja& s, const std::optional<std::string>& wynik)
         s.slad("pusta odpowiedź, komunikat " + kod);
         return r;
     }
-    const auto lista = rekordy(*wynik);
+    std::string powtorzone;
+    const auto lista = rekordy(*wynik, &powtorzone);
+    if (!powtorzone.empty()) {
+        r.blad = r.powtorzone = true;
+        const bool nazwaCzytelna = std::all_of(powtorzone.begin(), powtorzone.end(), [](char z) {
+            return (z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z') || (z >= '0' && z <= '9') || z == '_';
+        });
+        s.ustawPrzyczyne("usługa podała kilka razy " +
+                         (nazwaCzytelna ? "pole " + powtorzone : std::string("jedno pole")) + " tego samego podmiotu");
+        s.slad("powtórzone pole " + powtorzone);
+        return r;
+    }
     if (!lista || lista->empty()) {
         r.blad = true;
         s.ustawPrzyczyne("nieczytelna odpowiedź usługi");
@@ -499,6 +519,7 @@ PodmiotBIR szukajWBIR(const std::string& adres, const std::string& klucz, const 
                     n.append_child("ns:pRegon").text().set(regon.c_str());
                     n.append_child("ns:pNazwaRaportu").text().set("BIR11OsFizycznaDaneOgolne");
                 }));
+            if (osoba.powtorzone) return awaria();
             if (!osoba.blad && !osoba.nieznany && !osoba.lista.empty()) {
                 if (const auto inny = innyRegon(osoba.lista.front(), "fiz_", regon)) return innyPodmiot(*inny);
                 for (const char* nazwa : {"nazwisko", "imie1"})

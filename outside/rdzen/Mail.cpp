@@ -7,11 +7,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace jx {
 
@@ -60,10 +63,63 @@ struct Curl {
 
 } // namespace
 
+namespace {
+
+// The characters of an atom of a mail address's local part (RFC 5322 atext).
+bool znakAtomu(char z)
+{
+    return (z >= 'a' && z <= 'z') || (z >= 'A' && z <= 'Z') || (z >= '0' && z <= '9') ||
+           std::string_view("!#$%&'*+-/=?^_`{|}~").find(z) != std::string_view::npos;
+}
+
+// Atoms joined by single dots, none empty: no dot first, last or twice in a row.
+bool kropkoweAtomy(std::string_view t)
+{
+    if (t.empty() || t.front() == '.' || t.back() == '.') return false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '.') {
+            if (t[i + 1] == '.') return false;
+        } else if (!znakAtomu(t[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A host name of labels joined by dots, at least two: each label letters (of any alphabet) and
+// digits with hyphens inside, at most 63 characters; the last one letters, or an encoded
+// international name ("xn--...").
+bool domenaAdresu(const QString& d)
+{
+    const QStringList etykiety = d.split(QLatin1Char('.'));
+    if (etykiety.size() < 2) return false;
+    for (const QString& e : etykiety) {
+        if (e.isEmpty() || e.size() > 63 || e.front() == QLatin1Char('-') || e.back() == QLatin1Char('-')) return false;
+        for (const QChar z : e)
+            if (z != QLatin1Char('-') &&
+                !(z.unicode() < 0x80 ? z.isLetterOrNumber() && z.isPrint() : z.isLetterOrNumber() && !z.isSurrogate()))
+                return false;
+    }
+    const QString& ostatnia = etykiety.back();
+    if (ostatnia.startsWith(QStringLiteral("xn--"), Qt::CaseInsensitive)) return ostatnia.size() > 4;
+    return ostatnia.size() >= 2 && std::all_of(ostatnia.begin(), ostatnia.end(), [](QChar z) { return z.isLetter(); });
+}
+
+} // namespace
+
 bool poprawnyAdresEmail(const std::string& adres)
 {
-    static const QRegularExpression wzor(QStringLiteral("^[^\\s<>\"',;:()\\[\\]\\\\@]+@[^\\s<>\"',;:()\\[\\]\\\\@]+$"));
-    return wzor.match(QString::fromStdString(adres)).hasMatch();
+    // The addr-spec of RFC 5322 without comments, quoted local parts or literal domains: a dot-atom,
+    // "@", a host name with a dot. Nothing that could end the address early in a header, take
+    // another recipient or hide a character.
+    const auto malpa = adres.find('@');
+    if (malpa == std::string::npos || adres.find('@', malpa + 1) != std::string::npos) return false;
+    if (adres.size() > 254 || malpa > 64) return false;
+    if (!kropkoweAtomy(std::string_view(adres).substr(0, malpa))) return false;
+    const std::string domena = adres.substr(malpa + 1);
+    const QString d = QString::fromUtf8(domena.data(), static_cast<qsizetype>(domena.size()));
+    if (d.toUtf8() != QByteArray::fromStdString(domena)) return false; // bytes that are no UTF-8
+    return domenaAdresu(d);
 }
 
 std::shared_ptr<SendMailUstawienia> SendMailUstawienia::zOpcji()

@@ -339,6 +339,14 @@ void zastosujDziennikiRekordow(const fs::path& katalog)
     TabelaDbf::zamknijNieuzywane();
 }
 
+// Why an archive carrying a table's record journal is not unpacked.
+std::string dziennikWArchiwum(const std::string& nazwa)
+{
+    return "Archiwum zawiera dziennik zapisów tabeli: " + nazwa +
+           ". Zapis tej tabeli mógł zostać przerwany przed utworzeniem archiwum, a dziennika nie można zastosować do "
+           "tabeli rozpakowanej z archiwum, więc jej dane mogłyby zostać odtworzone niekompletne.";
+}
+
 // A zip archive read from its central directory, so that entries can be skipped without being
 // unpacked.
 Odczyt otworzZKatalogiemCentralnym(const fs::path& archiwum)
@@ -591,9 +599,12 @@ void UNZIP(const fs::path& archiwum, const fs::path& katalog)
         przejdz(archiwum, [&](archive* a, const std::string& nazwa, bool folder) {
             const fs::path cel = katalog / nazwa;
             std::error_code e;
-            // A record journal or a section's lock file packed by an older version belongs to
-            // files or a run that are gone.
-            if (!folder && (plikDziennikaRekordow(cel) || plikSekcjiSieciowej(cel))) return;
+            // A record journal packed beside its table (by an older version, or by hand) may hold
+            // the write of a record that was cut off in the table: dropped, it would leave that
+            // record torn; it applies to the table file it was made for, not to one unpacked.
+            if (!folder && plikDziennikaRekordow(cel)) rzuc(dziennikWArchiwum(nazwa));
+            // A section's lock file belongs to a run that is gone.
+            if (!folder && plikSekcjiSieciowej(cel)) return;
             if (folder) {
                 fs::create_directories(cel, e);
                 if (e) rzuc("Nie można utworzyć folderu " + cel.string() + ": " + powodSystemu(e));

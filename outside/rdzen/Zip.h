@@ -55,8 +55,9 @@ std::vector<PlikDodatkowy> CZYTAJZZIP(const std::filesystem::path& archiwum,
                                       const std::function<bool(const std::string&)>& wybierz, std::size_t najwiecej);
 
 // UNZIP(archive, folder): unpacks into the folder, which must not exist yet. Every entry is
-// checked as TESTZIP does; on any failure the folder is removed again. A record journal
-// (*.JXR) in the archive is not unpacked.
+// checked as TESTZIP does; on any failure the folder is removed again. An archive carrying a
+// table's record journal (*.JXR) is refused with its reason: its table may hold a record torn by
+// a writer the journal would have made good. A section's lock file is not unpacked.
 void UNZIP(const std::filesystem::path& archiwum, const std::filesystem::path& katalog);
 
 } // namespace jx

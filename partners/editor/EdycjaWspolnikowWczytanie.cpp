@@ -42,6 +42,7 @@
 #include "years/MikroRachunek.h"
 #include "years/NIP.h"
 #include "years/PESEL.h"
+#include "parties/KontrolaDanych.h"
 #include "years/Wspolnik.h"
 
 #include <QCloseEvent>
@@ -139,6 +140,47 @@ std::string czlonek(const Wartosc& wpis, const char* nazwa)
 {
     if (!wpis.jestObiektem()) return {};
     return tekstWartosci(wpis.obiekt()->wyslij(nazwa, {}));
+}
+
+// Why a register entry cannot fill the person's fields: the first member whose value its field's
+// column cannot hold, by the rules of a value the user types (`KontrolaDanych`); "" when it can.
+std::string bladWpisuRejestru(const Wartosc& wpis)
+{
+    struct Dana {
+        const char* czlonek;
+        const char* podpis;
+        const char* kolumna;
+    };
+    static constexpr Dana dane[] = {
+        {"Nazwisko", "Nazwisko", "NAZWISKO"},   {"Imie", "Pierwsze imię", "IMIE"},
+        {"NIP", "NIP", "NIP"},                  {"Kraj", "Kraj", "KRAJ"},
+        {"Wojewodztwo", "Województwo", "WOJEWODZTW"}, {"Powiat", "Powiat", "POWIAT"},
+        {"Gmina", "Gmina", "GMINA"},            {"Adres", "Ulica", ""},
+        {"Miejscowosc", "Miejscowość", "MIEJSCOWOS"}, {"KodPocztowy", "Kod", "KOD"},
+    };
+    for (const Dana& d : dane) {
+        const std::string w = czlonek(wpis, d.czlonek);
+        if (ALLTRIM(w).empty()) continue;
+        // The address is split into street, house and premises, each checked by its column.
+        if (std::string_view(d.czlonek) == "Adres") {
+            const auto c = EdycjaWspolnikow::podzielAdres(w);
+            const std::pair<const char*, std::optional<std::string>> czesci[] = {
+                {"ULICA", c.ulica}, {"NRDOMU", c.nrDomu}, {"NRLOKALU", c.nrLokalu}};
+            const char* podpisy[] = {"Ulica", "Numer domu", "Numer lokalu"};
+            for (std::size_t i = 0; i < 3; ++i) {
+                if (!czesci[i].second) continue;
+                const podstawy::OpisDanej opis{podpisy[i], podstawy::RodzajDanej::Tekst,
+                                               podstawy::KontrolaDanych::dlugoscKolumny("WSPOLNIK", czesci[i].first)};
+                if (std::string b = podstawy::KontrolaDanych::bladZRejestru(opis, *czesci[i].second); !b.empty())
+                    return b;
+            }
+            continue;
+        }
+        const podstawy::OpisDanej opis{d.podpis, podstawy::RodzajDanej::Tekst,
+                                       podstawy::KontrolaDanych::dlugoscKolumny("WSPOLNIK", d.kolumna)};
+        if (std::string b = podstawy::KontrolaDanych::bladZRejestru(opis, w); !b.empty()) return b;
+    }
+    return {};
 }
 
 // The REGON register that the NIP field looks the person up in.
@@ -589,6 +631,10 @@ void EdycjaWspolnikow::Drukuj()
 
 void EdycjaWspolnikow::poPobieraniuDanych(const Wartosc& wpis)
 {
+    if (const std::string blad = bladWpisuRejestru(wpis); !blad.empty()) {
+        NIEPOWODZENIE(blad);
+        return;
+    }
     wypelnijZRejestruKontrahentow(wpis);
     PoleEdycyjne* imie = Pole[IMIE];
     if (imie == nullptr || !imie->brakWartosci()) return;
@@ -628,6 +674,11 @@ EdycjaWspolnikow::CzesciAdresu EdycjaWspolnikow::podzielAdres(const std::string&
 
 void EdycjaWspolnikow::wypelnijZRejestruKontrahentow(const Wartosc& wpis)
 {
+    // Every datum passes the rules of a value the user types before the first field changes.
+    if (const std::string blad = bladWpisuRejestru(wpis); !blad.empty()) {
+        NIEPOWODZENIE(blad);
+        return;
+    }
     // A member the entry leaves empty leaves its field as it was.
     auto ustaw = [this](int n, const std::optional<std::string>& w) {
         if (w && Pole[static_cast<std::size_t>(n)] != nullptr)

@@ -511,6 +511,53 @@ TEST_F(WczytanieWspolnika, ARegisterEntryFillsOnlyWhatItHas)
     e->destroy();
 }
 
+// A register's value that the person's field cannot store fills nothing: the form stays as it
+// was and the user is told which field it was meant for, by the rules of a typed value.
+TEST_F(WczytanieWspolnika, ARegisterEntryWithAValueNoFieldCanHoldFillsNothing)
+{
+    firma("", 1);
+    const std::string poczatek = "Rejestr podał dane, których nie można wpisać: wartość dla pola ";
+    const std::string koniec = ". Nie wypełniono żadnego pola.";
+    const std::string formatu = "zawiera niewidoczny znak formatowania lub zmiany kierunku tekstu (na przykład spację "
+                                "o zerowej szerokości), którego nie można zapisać";
+    struct Przypadek {
+        const char* opis;
+        std::map<std::string, std::string> wpis;
+        std::string komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"U+202E w nazwisku",
+         {{"Nazwisko", "KOWALSKA\xe2\x80\xae"}, {"Imie", "ANNA"}},
+         poczatek + "\"Nazwisko\" " + formatu + koniec},
+        {"U+200B w gminie", {{"Nazwisko", "KOWALSKA"}, {"Gmina", "KRA\xe2\x80\x8bKÓW"}},
+         poczatek + "\"Gmina\" " + formatu + koniec},
+        {"nazwisko dłuższe niż kolumna", {{"Nazwisko", std::string(31, 'K')}},
+         poczatek + "\"Nazwisko\" ma 31 znaków, a można w nim zapisać najwyżej 30 znaków" + koniec},
+        {"ulica dłuższa niż kolumna", {{"Nazwisko", "KOWALSKA"}, {"Adres", std::string(60, 'U') + " 5/12"}},
+         poczatek + "\"Ulica\" ma 60 znaków, a można w nim zapisać najwyżej 50 znaków" + koniec},
+        {"numer domu dłuższy niż kolumna", {{"Nazwisko", "KOWALSKA"}, {"Adres", "Polna 123456789"}},
+         poczatek + "\"Numer domu\" ma 9 znaków, a można w nim zapisać najwyżej 7 znaków" + koniec},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        testy::SkryptowanyRozmowca rozmowca;
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Nowy wspólnik", nullptr, 0);
+        ASSERT_TRUE(e);
+        auto wpis = std::make_shared<WpisKartoteki>();
+        for (const auto& [k, w] : p.wpis)
+            wpis->ustawCzlonek(k, w);
+        std::map<int, std::string> przed;
+        for (int n : {3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
+            przed[n] = e->Pole[static_cast<std::size_t>(n)]->pobierzDana().jakoTekst();
+        rozmowca.oczekujNiepowodzenia(p.komunikat);
+        e->wypelnijZRejestruKontrahentow(Wartosc(ObiektPtr(wpis)));
+        EXPECT_TRUE(rozmowca.wszystkiePokazane());
+        for (const auto& [n, t] : przed)
+            EXPECT_EQ(e->Pole[static_cast<std::size_t>(n)]->pobierzDana().jakoTekst(), t) << "slot " << n;
+        e->destroy();
+    }
+}
+
 // "Drukuj" saves the form and shows the partner's sheet from the saved row: a PDF in the
 // temporary folder, handed to the desktop's program, with the name and the PESEL.
 TEST_F(WczytanieWspolnika, PrintSavesThenShowsTheSheetAsPdf)

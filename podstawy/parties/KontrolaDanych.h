@@ -34,10 +34,15 @@ public:
     // The message for a register's value meant for the field; "" when it can be stored.
     static std::string bladZRejestru(const OpisDanej& opis, const std::string& wartosc);
 
-    // A bank account: a Polish number (26 digits, or "PL" and 26 digits) and an IBAN of a
-    // country that has them must carry right check digits; a number of another country
-    // (a country code without IBAN) has no rule here. "" when it can be stored.
+    // A bank account: a Polish number (26 digits, or "PL" and 26 digits), or an IBAN of a
+    // country of the IBAN registry with that country's length and right check digits; a
+    // number of another country (a country code without IBAN, then letters and digits) has no
+    // further rule here. Anything else (a number beginning with neither a country code nor a
+    // digit) is refused. "" when it can be stored.
     static std::string powodRachunku(const std::string& numer);
+    // Why a text of any field cannot be stored for its characters: bytes that are no UTF-8, a
+    // format or bidirectional character that shows nothing; "" when it can.
+    static std::string powodZnakow(const std::string& wartosc);
     // The width of a character column of a catalogue table, for OpisDanej::dlugosc; 0 when
     // unknown or not a character column (a memo holds any length).
     static std::size_t dlugoscKolumny(const std::string& tabela, const std::string& kolumna);

@@ -470,3 +470,49 @@ TEST(FormatArchiwum, ByExtensionWithZipForAnyOther)
 }
 
 } // namespace testy_archiwum
+
+namespace testy_archiwum {
+
+// A record journal packed beside its table (an older version's archive, one made by hand) may
+// carry a record write cut off in the table: the archive is refused with its reason rather than
+// unpacked without it, which would leave the record torn. A section's lock file is no data and
+// is left out.
+TEST(ArchiwumZDziennikiem, IsRefusedWithItsReasonAndNothingIsUnpacked)
+{
+    QTemporaryDir tmp;
+    const fs::path katalog = tmp.path().toStdString();
+    const std::string powod = "Archiwum zawiera dziennik zapisów tabeli: {N}. Zapis tej tabeli mógł zostać przerwany "
+                              "przed utworzeniem archiwum, a dziennika nie można zastosować do tabeli rozpakowanej z "
+                              "archiwum, więc jej dane mogłyby zostać odtworzone niekompletne.";
+    struct Przypadek {
+        const char* opis;
+        std::string nazwa;
+        bool odmowa;
+    };
+    const Przypadek przypadki[] = {
+        {"a journal beside its table", "2023/WERSJE.JXR", true},
+        {"in lower case", "2023/wersje.jxr", true},
+        {"a journal half made", "2023/WERSJE.nowy-12-1-0.JXR", true},
+        {"the data root's lock file's journal", "Kontrola.jxr", true},
+        {"a section's lock file", "Sekcja Zamkniecie.lck", false},
+    };
+    int n = 0;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const fs::path plik = katalog / ("d" + std::to_string(++n) + ".zip");
+        zapiszArchiwumZWpisami(plik, {plikW("2023/FIRMA.DBF", "firma"), plikW("2023/WERSJE.DBF", "wersje"),
+                                      plikW(p.nazwa, std::string("JXREDO\0\2", 8) + "wpis")});
+        const fs::path cel = katalog / ("c" + std::to_string(n));
+        std::string oczekiwany = powod;
+        oczekiwany.replace(oczekiwany.find("{N}"), 3, p.nazwa);
+        EXPECT_EQ(powodyOdmowy(plik, cel), (std::vector<std::string>{"taken", p.odmowa ? oczekiwany : "taken"}));
+        if (p.odmowa) {
+            EXPECT_FALSE(fs::exists(cel));
+        } else {
+            EXPECT_EQ(czytajPlik(cel / "2023" / "WERSJE.DBF"), "wersje");
+            EXPECT_FALSE(fs::exists(cel / p.nazwa));
+        }
+    }
+}
+
+} // namespace testy_archiwum

@@ -33,6 +33,13 @@ using jx::testy::zawartoscFolderu;
 
 namespace {
 
+// The company table of a year: the check-in writes only over the archive of the company it names.
+const std::string& firmaRoku()
+{
+    static const std::string t = tabelaFirmy("Firma", "5260250274");
+    return t;
+}
+
 using Z = ZmiennePubliczne;
 using testy::SkryptowanyRozmowca;
 using testy::ZakonczenieProgramu;
@@ -127,7 +134,8 @@ protected:
 TEST_F(SerwerFtps, CheckOutWorkCheckInRoundTripsByteForByte)
 {
     uruchom();
-    auto dane = std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "firma"}, {"2026/DANE.DBF", duze()}};
+    auto dane = std::map<std::string, std::string>{
+        {"Tabele/FIRMA.DBF", "firma"}, {"2026/FIRMA.DBF", firmaRoku()}, {"2026/DANE.DBF", duze()}};
     const fs::path a = archiwum(dane);
     Biuro::checkOut(adres + "Firma.zip", false);
     EXPECT_EQ(Z::pobierz("gFirma").jakoTekst(), "Firma");
@@ -175,7 +183,8 @@ TEST_F(SerwerFtps, AnotherComputersLockOnTheServerIsKept)
 TEST_F(SerwerFtps, AnUploadCutOffMidwayLeavesTheServersArchiveIntact)
 {
     uruchom({"--przerwij-po", QString::number(64 * 1024)});
-    const fs::path a = archiwum({{"Tabele/FIRMA.DBF", "firma"}, {"2026/DANE.DBF", duze()}});
+    const fs::path a =
+        archiwum({{"Tabele/FIRMA.DBF", "firma"}, {"2026/FIRMA.DBF", firmaRoku()}, {"2026/DANE.DBF", duze()}});
     const std::string przed = czytajPlik(a);
     Biuro::checkOut(adres + "Firma.zip", false);
     zapiszZFolderami(kopia() / "2026/DANE.DBF", duze() + "po pracy");
@@ -205,7 +214,8 @@ TEST_F(SerwerFtps, AnUploadToALoadedServerArrivesWhole)
 TEST_F(SerwerFtps, ADamagedArchiveOnTheServerIsRefusedAndNeverOverwritten)
 {
     uruchom();
-    const fs::path a = archiwum({{"Tabele/FIRMA.DBF", "firma"}, {"2026/DANE.DBF", duze()}});
+    const fs::path a =
+        archiwum({{"Tabele/FIRMA.DBF", "firma"}, {"2026/FIRMA.DBF", firmaRoku()}, {"2026/DANE.DBF", duze()}});
     std::string uszkodzone = czytajPlik(a);
     uszkodzone.resize(uszkodzone.size() - 30);
     zapiszZFolderami(a, uszkodzone);

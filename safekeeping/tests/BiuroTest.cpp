@@ -78,7 +78,11 @@ std::string binarne()
 // A company's data: tables, a year folder, a binary file.
 std::map<std::string, std::string> danePoczatkowe()
 {
-    return {{"Kontrola.dbf", "kontrola"}, {"Tabele/FIRMA.DBF", "firma"}, {"2026/DZIENNIK.DBF", binarne()}};
+    static const std::string firma = tabelaFirmy("Firma", "5260250274");
+    return {{"Kontrola.dbf", "kontrola"},
+            {"Tabele/FIRMA.DBF", "firma"},
+            {"2026/FIRMA.DBF", firma},
+            {"2026/DZIENNIK.DBF", binarne()}};
 }
 
 // A program folder with the office folder; the company archive made from the given data.
@@ -505,6 +509,7 @@ TEST(Biuro, ACheckOutKilledAtAnyStepOfTheSwapLeavesOneWholeCopyForTheNextCheckIn
     serwera["Wersja.xml"] = "<wersja/>";
     const std::map<std::string, std::string> lokalne{{"Kontrola.dbf", "lokalna"},
                                                      {"Tabele/FIRMA.DBF", "lokalne"},
+                                                     {"2025/FIRMA.DBF", danePoczatkowe().at("2026/FIRMA.DBF")},
                                                      {"2024/STARY.DBF", "tylko lokalnie"},
                                                      {"2025/T0.DBF", "lokalne 0"},
                                                      {"Pomoc.lck", "zostaje"}};
@@ -834,12 +839,13 @@ TEST(Biuro, ACopyWithoutItsArchiveRecordedIsOfferedOnlyWithAQuestion)
         const auto dane = danePoczatkowe();
         const fs::path archiwum = b.archiwumW("biuroB", "Kowalski", dane);
         const std::map<std::string, std::string> lokalne{{"Tabele/FIRMA.DBF", "nie wiadomo czyje"},
+                                                         {"2026/FIRMA.DBF", dane.at("2026/FIRMA.DBF")},
                                                          {"2026/DZIENNIK.DBF", "stare"}};
         for (const auto& [n, t] : lokalne)
             zapiszZFolderami(b.kopia("Kowalski") / n, t);
         const std::string pytanie =
             "Na tym komputerze odnaleziono dane firmy \"Kowalski\" w folderze \"" + b.kopia("Kowalski").string() +
-            "\" (liczba plików: 2, dane z: " + dataNajnowszegoPliku(b.kopia("Kowalski").string()) +
+            "\" (liczba plików: 3, dane z: " + dataNajnowszegoPliku(b.kopia("Kowalski").string()) +
             "), ale nie wiadomo, z którego archiwum pochodzą.\r\nCzy są to dane firmy z archiwum \"" +
             archiwum.string() +
             "\"?\r\n\r\nTak - dane zostaną użyte dla tego archiwum.\r\nNie - dane pozostaną na komputerze bez "
@@ -919,6 +925,9 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
     const std::string nieznana = "Nie można ustalić, której firmy dane są na tym komputerze w folderze \"{K}\", a "
                                  "archiwum \"{A}\" zawiera dane firmy Kowalski B, NIP 2222222222, więc dane nie "
                                  "zostały w nim zapisane. Dane pozostaną na komputerze.";
+    const std::string bezFirmy = "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a "
+                                 "nie można ustalić, której firmy dane zawiera archiwum \"{A}\", więc dane nie "
+                                 "zostały w nim zapisane. Dane pozostaną na komputerze.";
     const auto firma = [](const std::string& t) {
         return [t](const fs::path& rok, const fs::path&) { zapiszZFolderami(rok / "FIRMA.DBF", t); };
     };
@@ -929,8 +938,23 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
          {},
          ""},
         {"another company's data", kowalskiB, firma(kowalskiA), {}, obca},
-        {"an archive that names no company yet", tabelaFirmy("", ""), firma(kowalskiA), {}, ""},
-        {"an archive without a company table", "", firma(kowalskiA), {}, ""},
+        // An archive holding a year's data whose company cannot be read may be anybody's.
+        {"an archive that names no company", tabelaFirmy("", ""), firma(kowalskiA), {}, bezFirmy},
+        {"an archive without a company table", "", firma(kowalskiA), {}, bezFirmy},
+        {"an archive whose company has no NIP",
+         tabelaFirmy("Kowalski", ""),
+         firma(kowalskiA),
+         {},
+         "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"{A}\" zawiera "
+         "dane firmy Kowalski, bez numeru NIP; bez numerów NIP obu firm nie można potwierdzić, że to ta sama "
+         "firma, więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze."},
+        {"a copy whose company has no NIP, of the archive's name",
+         kowalskiB,
+         firma(tabelaFirmy("Kowalski B", "")),
+         {},
+         "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski B, bez numeru NIP, a archiwum \"{A}\" zawiera "
+         "dane firmy Kowalski B, NIP 2222222222; bez numerów NIP obu firm nie można potwierdzić, że to ta sama "
+         "firma, więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze."},
         {"the archive removed since the check-out", kowalskiB, firma(kowalskiA),
          [](const fs::path& a) { fs::remove(a); }, ""},
         {"the archive damaged since the check-out", kowalskiB, firma(kowalskiB),
@@ -951,6 +975,23 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
     };
     for (const auto& u : uszkodzeniaFirmy(kowalskiB))
         przypadki.push_back({std::string("the copy's company table: ") + u.opis, kowalskiB, u.zrob, {}, nieznana});
+    // Another company's archive whose company table has been damaged since: it may be anybody's
+    // and keeps what it holds. (A year's folder that is a link is not packed: such an archive holds
+    // no year at all.)
+    for (const auto& u : uszkodzeniaFirmy(kowalskiB)) {
+        if (std::string(u.opis).find("year's folder") != std::string::npos) continue;
+        const auto uszkodz = u.zrob;
+        przypadki.push_back({std::string("the archive's company table: ") + u.opis, kowalskiB, firma(kowalskiA),
+                             [uszkodz](const fs::path& a) {
+                                 QTemporaryDir tmp;
+                                 const fs::path z = fs::path(tmp.path().toStdString()) / "z";
+                                 UNZIP(a, z);
+                                 fs::create_directories(z.parent_path() / "obok");
+                                 uszkodz(z / "2026", z.parent_path() / "obok");
+                                 ZIP(a, z, FormatArchiwum::Zip);
+                             },
+                             bezFirmy});
+    }
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         Biuro_ b;
@@ -1000,57 +1041,81 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
 // computer and the user hears whose data and whose archive.
 TEST(Biuro, ACopyWhoseRecordNamesAnotherCompanysArchiveNeverReachesIt)
 {
-    Biuro_ b;
-    const std::map<std::string, std::string> daneA{{"2026/FIRMA.DBF", tabelaFirmy("Kowalski A", "1111111111")},
-                                                   {"2026/DZIENNIK.DBF", "A"}};
-    const std::map<std::string, std::string> daneB{{"2026/FIRMA.DBF", tabelaFirmy("Kowalski B", "2222222222")},
-                                                   {"2026/DZIENNIK.DBF", "B"}};
-    const fs::path a = b.archiwumW("biuroA", "Kowalski", daneA);
-    const fs::path bb = b.archiwumW("biuroB", "Kowalski", daneB);
-    // A is opened and worked on; the program is killed; the copy's record then names B's archive.
-    Biuro::checkOut(a.string(), false);
-    const fs::path kopia = b.kopia("Kowalski");
-    zapiszZFolderami(kopia / "2026/DZIENNIK.DBF", "praca A");
-    Biuro::resetuj();
-    KopiaRobocza::zapiszZrodlo(kopia.string(), bb.string());
-    const auto pracaA = zawartoscFolderu(kopia);
-    const std::string archiwumB = czytajPlik(bb);
-
-    const std::string pelnaB = KatalogiProgramu::pelnaSciezkaZrodla(bb.string());
-    const std::string zatrzymany = "Na tym komputerze w folderze \"" + kopia.string() +
-                                   "\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"" + pelnaB +
-                                   "\" zawiera dane firmy Kowalski B, NIP 2222222222. Dane pozostaną bez zmian. "
-                                   "Program zatrzymany.";
-    for (const bool ponownie : {true, false}) {
-        SCOPED_TRACE(ponownie ? "-i" : "the local-data window");
+    // Two companies of one name: another NIP each, or one of them without a NIP (a name proves
+    // nothing, so neither may take the other's place).
+    struct Para {
+        const char* opis;
+        std::string firmaA, nipA, firmaB, nipB;
+        std::string opisA, opisB; // as the messages name them
+        bool bezNipu;
+    };
+    const Para pary[] = {
+        {"two NIPs", "Kowalski A", "1111111111", "Kowalski B", "2222222222", "Kowalski A, NIP 1111111111",
+         "Kowalski B, NIP 2222222222", false},
+        {"A without a NIP, the same name", "Kowalski", "", "Kowalski", "2222222222", "Kowalski, bez numeru NIP",
+         "Kowalski, NIP 2222222222", true},
+        {"B without a NIP, the same name", "Kowalski", "1111111111", "Kowalski", "", "Kowalski, NIP 1111111111",
+         "Kowalski, bez numeru NIP", true},
+        {"neither with a NIP, the same name", "Kowalski", "", "Kowalski", "", "Kowalski, bez numeru NIP",
+         "Kowalski, bez numeru NIP", true},
+    };
+    for (const auto& para : pary) {
+        SCOPED_TRACE(para.opis);
+        Biuro_ b;
+        const std::map<std::string, std::string> daneA{{"2026/FIRMA.DBF", tabelaFirmy(para.firmaA, para.nipA)},
+                                                       {"2026/DZIENNIK.DBF", "A"}};
+        const std::map<std::string, std::string> daneB{{"2026/FIRMA.DBF", tabelaFirmy(para.firmaB, para.nipB)},
+                                                       {"2026/DZIENNIK.DBF", "B"}};
+        const fs::path a = b.archiwumW("biuroA", "Kowalski", daneA);
+        const fs::path bb = b.archiwumW("biuroB", "Kowalski", daneB);
+        // A is opened and worked on; the program is killed; the copy's record then names B's archive.
+        Biuro::checkOut(a.string(), false);
+        const fs::path kopia = b.kopia("Kowalski");
+        zapiszZFolderami(kopia / "2026/DZIENNIK.DBF", "praca A");
         Biuro::resetuj();
-        Z::ustaw("gFirma", "");
-        // Whatever the window would be answered, nothing of either company's data may go.
-        OdpowiedziOknuBiura odpowiedzi("Dane z serwera");
-        SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, zatrzymany);
-        EXPECT_THROW(Biuro::checkOut(bb.string(), ponownie), ZakonczenieProgramu);
-        EXPECT_EQ(zawartoscFolderu(kopia), pracaA);
-        EXPECT_EQ(czytajPlik(bb), archiwumB);
-        EXPECT_FALSE(fs::exists(bb.parent_path() / "Kowalski.lck"));
-    }
+        KopiaRobocza::zapiszZrodlo(kopia.string(), bb.string());
+        const auto pracaA = zawartoscFolderu(kopia);
+        const std::string archiwumB = czytajPlik(bb);
 
-    // The run that holds B's archive with that copy as its data root, at its end.
-    Biuro::resetuj();
-    Z::ustaw("gFirma", "Kowalski");
-    Z::ustaw("gFirmaZrodlo", bb.string());
-    Z::ustaw("KatalogKorzenia", kopia.string() + "/");
-    {
-        SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekujNiepowodzenia("Na tym komputerze w folderze \"" + kopia.string() +
-                                      "\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"" + pelnaB +
-                                      "\" zawiera dane firmy Kowalski B, NIP 2222222222, więc dane nie zostały w nim "
-                                      "zapisane. Dane pozostaną na komputerze.");
-        Biuro::checkIn();
+        const std::string pelnaB = KatalogiProgramu::pelnaSciezkaZrodla(bb.string());
+        const std::string zatrzymany = "Na tym komputerze w folderze \"" + kopia.string() + "\" są dane firmy " +
+                                       para.opisA + ", a archiwum \"" + pelnaB + "\" zawiera dane firmy " + para.opisB +
+                                       ". Dane pozostaną bez zmian. Program zatrzymany.";
+        for (const bool ponownie : {true, false}) {
+            SCOPED_TRACE(ponownie ? "-i" : "the local-data window");
+            Biuro::resetuj();
+            Z::ustaw("gFirma", "");
+            // Whatever the window would be answered, nothing of either company's data may go.
+            OdpowiedziOknuBiura odpowiedzi("Dane z serwera");
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, zatrzymany);
+            EXPECT_THROW(Biuro::checkOut(bb.string(), ponownie), ZakonczenieProgramu);
+            EXPECT_EQ(zawartoscFolderu(kopia), pracaA);
+            EXPECT_EQ(czytajPlik(bb), archiwumB);
+            EXPECT_FALSE(fs::exists(bb.parent_path() / "Kowalski.lck"));
+        }
+
+        // The run that holds B's archive with that copy as its data root, at its end.
+        Biuro::resetuj();
+        Z::ustaw("gFirma", "Kowalski");
+        Z::ustaw("gFirmaZrodlo", bb.string());
+        Z::ustaw("KatalogKorzenia", kopia.string() + "/");
+        {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujNiepowodzenia(
+                "Na tym komputerze w folderze \"" + kopia.string() + "\" są dane firmy " + para.opisA +
+                ", a archiwum \"" + pelnaB + "\" zawiera dane firmy " + para.opisB +
+                (para.bezNipu ? "; bez numerów NIP obu firm nie można potwierdzić, że to ta sama firma"
+                              : std::string()) +
+                ", więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze.");
+            Biuro::checkIn();
+        }
+        EXPECT_EQ(czytajPlik(bb), archiwumB);
+        EXPECT_EQ(zawartoscArchiwum(a), daneA);
+        EXPECT_EQ(zawartoscFolderu(kopia), pracaA);
+        Z::ustaw("gFirma", "");
+        Z::ustaw("gFirmaZrodlo", "");
     }
-    EXPECT_EQ(czytajPlik(bb), archiwumB);
-    EXPECT_EQ(zawartoscArchiwum(a), daneA);
-    EXPECT_EQ(zawartoscFolderu(kopia), pracaA);
 }
 
 // One office archive reached through a linked folder and by its own path is one archive: the same
@@ -1198,7 +1263,7 @@ TEST(Biuro, TheLocalDataWindowDescribesBothSides)
         Biuro::checkOut("Firma.zip", false);
         EXPECT_EQ(wysokosc, p.wysokosc);
         EXPECT_TRUE(napisy.contains("Na lokalnym komputerze odnaleziono dane firmy \"Firma\","));
-        EXPECT_TRUE(napisy.contains("Liczba plików: 3")); // the archive's files
+        EXPECT_TRUE(napisy.contains("Liczba plików: 4")); // the archive's files
         EXPECT_TRUE(napisy.contains("Liczba plików: 1")); // the copy's, without indexes and Kontrola.dbf
         EXPECT_EQ(napisy.contains("są niekompletne"), !p.tabele);
         EXPECT_EQ(napisy.filter("Dane z: ").size(), 2);

@@ -1344,14 +1344,20 @@ TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeC
          "to Kwiatek, NIP 1234563218. W biurze rachunkowym nie można przywrócić danych innej firmy." +
              niezmienione,
          false},
-        {"office without its archive, another company by name", inna, "Kwiatek", (program / "brak.zip").string(), false,
-         "",
-         "Nie można odczytać danych bieżącej firmy. Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura "
-         "to \"Kwiatek\". W biurze rachunkowym nie można przywrócić danych innej firmy." +
+        // Only the name the program was started for is known of the office company: it proves none.
+        {"office without its archive, another company", inna, "Kwiatek", (program / "brak.zip").string(), false, "",
+         "Nie można odczytać danych bieżącej firmy. Nie można potwierdzić numerem NIP, że archiwum zawiera dane tej "
+         "samej firmy. Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura to \"Kwiatek\", jej numeru "
+         "NIP nie można odczytać. W biurze rachunkowym przywracane są tylko dane bieżącej firmy." +
              niezmienione,
          false},
-        {"office without its archive, the company's name", kwiatek, "Kwiatek", (program / "brak.zip").string(), false,
-         "", "", true},
+        {"office without its archive, a company of the office company's name", kwiatek, "Kwiatek",
+         (program / "brak.zip").string(), false, "",
+         "Nie można odczytać danych bieżącej firmy. Nie można potwierdzić numerem NIP, że archiwum zawiera dane tej "
+         "samej firmy. Archiwum zawiera dane firmy Kwiatek, NIP 1234563218; firma biura to \"Kwiatek\", jej numeru "
+         "NIP nie można odczytać. W biurze rachunkowym przywracane są tylko dane bieżącej firmy." +
+             niezmienione,
+         false},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -1868,11 +1874,211 @@ TEST_F(Kopia, TheCompanyOfABackupIsTheNewestYearsAndAnythingElseNamesNone)
         ASSERT_TRUE(f.has_value()) << format;
         EXPECT_EQ(f->opis(), "Nowa, NIP 2") << format;
     }
-    // The same company: the NIP's digits decide when both have one, else the name.
-    EXPECT_TRUE((FirmaWKopii{"A", "PL 525-000"}.taSama(FirmaWKopii{"B", "525000"})));
-    EXPECT_FALSE((FirmaWKopii{"A", "525-000"}.taSama(FirmaWKopii{"A", "525-001"})));
-    EXPECT_TRUE((FirmaWKopii{" kwiatek ", ""}.taSama(FirmaWKopii{"KWIATEK", "525"})));
-    EXPECT_FALSE((FirmaWKopii{"Kwiatek", ""}.taSama(FirmaWKopii{"Bratek", ""})));
+    // The same company only by the NIP's digits on both sides; a name proves nothing, and a side
+    // without a NIP is neither the same company nor proved another.
+    struct Para {
+        FirmaWKopii a, b;
+        bool taSama, inna;
+    };
+    const Para pary[] = {
+        {{"A", "PL 525-000"}, {"B", "525000"}, true, false},   {{"A", "525-000"}, {"A", "525-001"}, false, true},
+        {{" kwiatek ", ""}, {"KWIATEK", "525"}, false, false}, {{"Kwiatek", "525"}, {"Kwiatek", "brak"}, false, false},
+        {{"Kwiatek", ""}, {"Kwiatek", ""}, false, false},      {{"Kwiatek", ""}, {"Bratek", ""}, false, false},
+    };
+    for (const auto& p : pary) {
+        SCOPED_TRACE(p.a.opis() + " / " + p.b.opis());
+        EXPECT_EQ(p.a.taSama(p.b), p.taSama);
+        EXPECT_EQ(p.b.taSama(p.a), p.taSama);
+        EXPECT_EQ(p.a.inna(p.b), p.inna);
+        EXPECT_EQ(p.b.inna(p.a), p.inna);
+    }
+    EXPECT_EQ((FirmaWKopii{"Kwiatek", " "}.opis()), "Kwiatek, bez numeru NIP");
+}
+
+} // namespace testy_kopia_i_przywracanie
+
+namespace testy_kopia_i_przywracanie {
+
+// Every pair of a current company table (whole, with a blank NIP, or damaged in any way) and an
+// archive's (the same NIP, the same name under another NIP or none, no company at all), in
+// ordinary mode and against every state of the office archive: the data are replaced without a
+// question only when the NIP of both sides is read and the same. Otherwise ordinary mode asks once,
+// naming both sides as far as they are known ("Nie" keeps every byte), and office mode refuses.
+TEST_F(Kopia, NoCompanyIsReplacedUnlessItsNipIsProvedOnBothSidesOrTheUserAgrees)
+{
+    const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
+    const std::string naglowek = kwiatek.substr(0, jx::testy::dlugoscNaglowka(kwiatek));
+    struct Firma {
+        const char* opis;
+        std::optional<std::string> tabela; // none: no FIRMA.DBF at all
+        std::string nip;                   // the NIP's digits it is proved by ("" none)
+        std::string nazwa;                 // how a message names it ("" no company)
+    };
+    const Firma archiwa[] = {
+        {"the same NIP under another name", tabelaFirmy("Kwiatek po zmianie", "PL 123-456-32-18"), "1234563218",
+         "Kwiatek po zmianie, NIP PL 123-456-32-18"},
+        {"the same name under another NIP", tabelaFirmy("Kwiatek", "5261040828"), "5261040828",
+         "Kwiatek, NIP 5261040828"},
+        {"the same name without a NIP", tabelaFirmy("Kwiatek", ""), "", "Kwiatek, bez numeru NIP"},
+        {"the same name with a NIP without digits", tabelaFirmy("Kwiatek", "brak"), "", "Kwiatek, bez numeru NIP"},
+        {"no company table", std::nullopt, "", ""},
+        {"the company table cut after its header", naglowek, "", ""},
+        {"name and NIP blank", tabelaFirmy("", ""), "", ""},
+    };
+    struct Biuro {
+        const char* opis;
+        bool biuro;
+        std::function<fs::path()> archiwum; // gFirmaZrodlo
+        std::string nip;                    // the office company's NIP as its archive gives it
+    };
+    const auto biuroZ = [&](const std::optional<std::string>& firma) {
+        const fs::path z = program / "serwer-biura";
+        fs::remove_all(z);
+        zapisz(z / "2024" / "DZIENNIK.DBF", "serwer");
+        if (firma) zapisz(z / "2024" / "FIRMA.DBF", *firma);
+        const fs::path a = program / "biuro" / "Kwiatek.zip";
+        fs::create_directories(a.parent_path());
+        fs::remove(a);
+        ZIP(a, z, FormatArchiwum::Zip);
+        return a;
+    };
+    const Biuro tryby[] = {
+        {"ordinary mode", false, [] { return fs::path(); }, ""},
+        {"office, its archive names the company", true, [&] { return biuroZ(kwiatek); }, "1234563218"},
+        {"office, its archive's company table cut", true, [&] { return biuroZ(naglowek); }, ""},
+        {"office, its archive without a company table", true, [&] { return biuroZ(std::nullopt); }, ""},
+        {"office, its archive damaged", true,
+         [&] {
+             const fs::path a = biuroZ(kwiatek);
+             fs::resize_file(a, fs::file_size(a) - 30);
+             return a;
+         },
+         ""},
+    };
+    // The current year's company table: whole, without a NIP, or damaged in each way.
+    struct Biezaca {
+        std::string opis;
+        std::function<void(const fs::path& rok, const fs::path& obok)> zrob;
+        std::string nip, nazwa;
+    };
+    std::vector<Biezaca> biezace{
+        {"whole", [](const fs::path&, const fs::path&) {}, "1234563218", "Kwiatek, NIP 1234563218"},
+        {"without a NIP",
+         [](const fs::path& rok, const fs::path&) { zapisz(rok / "FIRMA.DBF", tabelaFirmy("Kwiatek", "")); }, "",
+         "Kwiatek, bez numeru NIP"},
+    };
+    for (const auto& u : uszkodzeniaFirmy(kwiatek))
+        biezace.push_back({u.opis, u.zrob, "", ""});
+    const fs::path obok = program / "obok";
+    int przypadki = 0;
+    for (const auto& t : tryby) {
+        const fs::path biuro = t.archiwum();
+        for (std::size_t i = 0; i < biezace.size(); ++i) {
+            const auto& b = biezace[i];
+            for (const auto& a : archiwa) {
+                for (const bool tak : {false, true}) {
+                    // Every damage against ordinary mode's "Nie" and the readable office archive;
+                    // a few against the rest (a restore that is made takes its time).
+                    const bool pelny = !tak && (!t.biuro || !t.nip.empty());
+                    if ((tak && t.biuro) || (!pelny && i >= 4)) continue;
+                    SCOPED_TRACE(std::string(t.opis) + "; current: " + b.opis + "; archive: " + a.opis +
+                                 (tak ? "; Tak" : ""));
+                    ++przypadki;
+                    PULAZBIOROW().zamknijWszystkie();
+                    fs::remove_all(korzen);
+                    fs::remove_all(obok);
+                    fs::create_directories(obok);
+                    plik("Kontrola.dbf", "blokada tego przebiegu");
+                    plik("2024/FIRMA.DBF", kwiatek);
+                    plik("2024/DZIENNIK.DBF", "praca 2024");
+                    b.zrob(korzen / "2024", obok);
+                    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+                    ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+                    ZmiennePubliczne::ustaw("gFirma", t.biuro ? "Kwiatek" : "");
+                    ZmiennePubliczne::ustaw("gFirmaZrodlo", biuro.string());
+                    std::vector<std::pair<std::string, std::string>> wpisy{{"2024/Notatka.txt", "z archiwum"}};
+                    if (a.tabela) wpisy.push_back({"2024/FIRMA.DBF", *a.tabela});
+                    const auto przed = stanFolderu(korzen);
+                    const auto w = przywrocZOdpowiedzia(kopiaZWpisami(program / "przywracane.zip", wpisy), tak);
+                    // The office company: its archive's, else the working copy's; a name proves none.
+                    const std::string wzor = t.biuro && !t.nip.empty() ? t.nip : b.nip;
+                    const bool dowiedziona = !wzor.empty() && wzor == a.nip;
+                    if (!a.tabela) {
+                        // Without a year's company table it is no backup of this program.
+                        EXPECT_FALSE(w.wykonane);
+                        EXPECT_TRUE(w.pytania.empty()) << testing::PrintToString(w.pytania);
+                        EXPECT_EQ(w.niepowodzenia, std::vector<std::string>{
+                                                       "Wybrany plik nie jest kopią bezpieczeństwa danych programu."});
+                    } else if (dowiedziona) {
+                        EXPECT_TRUE(w.wykonane);
+                        EXPECT_TRUE(w.pytania.empty()) << testing::PrintToString(w.pytania);
+                        EXPECT_TRUE(w.niepowodzenia.empty()) << testing::PrintToString(w.niepowodzenia);
+                    } else if (t.biuro) {
+                        EXPECT_FALSE(w.wykonane);
+                        EXPECT_TRUE(w.pytania.empty()) << testing::PrintToString(w.pytania);
+                        ASSERT_EQ(w.niepowodzenia.size(), 1u);
+                        if (!a.nazwa.empty()) EXPECT_NE(w.niepowodzenia[0].find(a.nazwa), std::string::npos);
+                        EXPECT_NE(w.niepowodzenia[0].find("Dane programu nie zostały zmienione."), std::string::npos);
+                    } else {
+                        EXPECT_EQ(w.wykonane, tak);
+                        ASSERT_EQ(w.pytania.size(), 1u) << testing::PrintToString(w.pytania);
+                        // Both sides as far as they are known.
+                        if (!a.nazwa.empty()) EXPECT_NE(w.pytania[0].find(a.nazwa), std::string::npos) << w.pytania[0];
+                        if (!b.nazwa.empty()) EXPECT_NE(w.pytania[0].find(b.nazwa), std::string::npos) << w.pytania[0];
+                        EXPECT_TRUE(w.niepowodzenia.empty()) << testing::PrintToString(w.niepowodzenia);
+                    }
+                    if (w.wykonane) {
+                        EXPECT_EQ(czytaj(korzen / "2024" / "Notatka.txt"), "z archiwum");
+                    } else {
+                        EXPECT_EQ(stanFolderu(korzen), przed);
+                    }
+                    EXPECT_TRUE(obokKorzenia().empty());
+                }
+            }
+        }
+    }
+    EXPECT_GE(przypadki, 300);
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
+}
+
+} // namespace testy_kopia_i_przywracanie
+
+namespace testy_kopia_i_przywracanie {
+
+// A backup carrying a table's record journal (an older version packed it beside its table) is
+// refused with its reason before anything of the data root moves: unpacked without it, the record
+// the journal held would come back torn.
+TEST_F(Kopia, ABackupCarryingARecordJournalIsRefusedAndTheDataStay)
+{
+    daneFirmy();
+    plik("2024/FIRMA.DBF", tabelaFirmy("Kwiatek", "1234563218"));
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+    const auto przed = stanFolderu(korzen);
+    for (const char* tryb : {"", "Kwiatek"}) {
+        SCOPED_TRACE(*tryb ? "office mode" : "ordinary mode");
+        ZmiennePubliczne::ustaw("gFirma", tryb);
+        ZmiennePubliczne::ustaw("gFirmaZrodlo", *tryb ? biuroKwiatka(program).string() : std::string());
+        const fs::path a = kopiaZWpisami(program / "z-dziennikiem.zip",
+                                         {{"2024/FIRMA.DBF", tabelaFirmy("Kwiatek", "1234563218")},
+                                          {"2024/WERSJE.DBF", "wersje z rekordem 5 w połowie"},
+                                          {"2024/WERSJE.JXR", std::string("JXREDO\0\2", 8) + "rekord 5"}});
+        const auto w = przywrocZOdpowiedzia(a, true);
+        EXPECT_FALSE(w.wykonane);
+        EXPECT_TRUE(w.pytania.empty());
+        EXPECT_EQ(w.niepowodzenia,
+                  std::vector<std::string>{
+                      "Nie można przywrócić kopii bezpieczeństwa z pliku \"" + a.string() +
+                      "\".\r\n\r\nArchiwum zawiera dziennik zapisów tabeli: 2024/WERSJE.JXR. Zapis tej tabeli mógł "
+                      "zostać przerwany przed utworzeniem archiwum, a dziennika nie można zastosować do tabeli "
+                      "rozpakowanej z archiwum, więc jej dane mogłyby zostać odtworzone niekompletne.\r\n\r\nDane "
+                      "programu nie zostały zmienione."});
+        EXPECT_EQ(stanFolderu(korzen), przed);
+        EXPECT_TRUE(obokKorzenia().empty());
+    }
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
 }
 
 } // namespace testy_kopia_i_przywracanie

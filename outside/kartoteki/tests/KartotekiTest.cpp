@@ -979,3 +979,142 @@ TEST(KartotekiInnyPodatnik, ControlCharactersAreTheOnesNoFieldCanHold)
 }
 
 } // namespace testy_kartoteki
+
+namespace testy_kartoteki {
+
+// A register answer that gives a field twice names no one value of it (which of two NIPs, or
+// two names, is the taxpayer's?): the whole answer is refused in both formats, nothing filled.
+TEST(KartotekiPowtorzonePola, AnAnswerGivingAFieldTwiceFillsNothing)
+{
+    using testy::SztucznyBIR;
+    const std::string typSoap = "application/soap+xml; charset=utf-8";
+    // A BIR record with one field written twice, after the other fields.
+    const auto birZPowtorzonym = [](const std::string& pole, const std::string& drugi) {
+        std::string t = SztucznyBIR::rekordy({osobaFizycznaBIR()});
+        const auto koniec = t.find("</dane>");
+        return t.insert(koniec, "<" + pole + ">" + drugi + "</" + pole + ">");
+    };
+    struct Przypadek {
+        const char* opis;
+        bool bir;
+        std::string odpowiedz; // the search's records (BIR) or the list's JSON
+        std::string przyczyna;
+    };
+    const Przypadek przypadki[] = {
+        {"BIR: another taxpayer's NIP after the one asked", true, birZPowtorzonym("Nip", "7740001454"),
+         "usługa podała kilka razy pole Nip tego samego podmiotu"},
+        {"BIR: the same NIP twice", true, birZPowtorzonym("Nip", kNip),
+         "usługa podała kilka razy pole Nip tego samego podmiotu"},
+        {"BIR: a name twice", true, birZPowtorzonym("Nazwa", "INNA FIRMA"),
+         "usługa podała kilka razy pole Nazwa tego samego podmiotu"},
+        {"list: the NIP twice, the same", false,
+         R"({"result":{"subject":{"name":"PIEKARNIA","nip":"5261040828","nip":"5261040828"}}})",
+         "usługa podała kilka razy pole nip w jednej odpowiedzi"},
+        {"list: another NIP after the one asked", false,
+         R"({"result":{"subject":{"nip":"5261040828","name":"PIEKARNIA","nip":"7740001454"}}})",
+         "usługa podała kilka razy pole nip w jednej odpowiedzi"},
+        {"list: the name twice", false,
+         R"({"result":{"subject":{"name":"PIEKARNIA","nip":"5261040828","name":"INNA FIRMA"}}})",
+         "usługa podała kilka razy pole name w jednej odpowiedzi"},
+        {"list: the subject twice", false,
+         R"({"result":{"subject":{"name":"PIEKARNIA","nip":"5261040828"},"subject":{"name":"INNA","nip":"5261040828"}}})",
+         "usługa podała kilka razy pole subject w jednej odpowiedzi"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Rejestry r;
+        std::optional<SztucznyBIR> b;
+        if (p.bir) {
+            r.kluczRegon(kKlucz);
+            b.emplace(r.serwer);
+            b->podmioty[kNip] = p.odpowiedz;
+        } else {
+            r.serwer.odpowiadaj("/api/search/nip/", {200, p.odpowiedz});
+        }
+        const std::string tekst = tekstBrakuPolaczenia("rejestru REGON", p.przyczyna);
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia(tekst);
+        const auto w = RejestrRegon().pobierz("NIP", kNip);
+        EXPECT_EQ(w->czlonek("Blad"), tekst);
+        niczegoNieWypelniono(*w);
+    }
+    // The VAT status is not taken from such an answer either.
+    Rejestry r;
+    r.serwer.odpowiadaj(
+        "/api/search/nip/",
+        {200, R"({"result":{"subject":{"statusVat":"Czynny","nip":"5261040828","statusVat":"Zwolniony"}}})"});
+    const auto w = RejestrStatusuVAT().cicheFaileTechniczne(true).pobierz("NIP", kNip);
+    EXPECT_FALSE(w->czlonek("Blad").empty());
+    EXPECT_FALSE(w->maCzlonka("VatCzynny"));
+}
+
+// Every datum of an answer passes the rules of a value the user types before anything fills a
+// form: text that is no UTF-8, a format or bidirectional character, a length no field holds, an
+// e-mail that is not one address.
+TEST(KartotekiPowtorzonePola, AnAnswerWithADatumNoFieldMayHoldFillsNothing)
+{
+    using testy::SztucznyBIR;
+    struct Przypadek {
+        const char* opis;
+        bool bir;
+        std::string nazwa, email;
+        std::string dana, powod;
+    };
+    const std::string formatu = "niewidoczny znak formatowania lub zmiany kierunku tekstu, którego nie można zapisać";
+    const std::string adresu = "tekst, który nie jest jednym adresem e-mail";
+    const Przypadek przypadki[] = {
+        {"list: U+202E in the name", false,
+         "PIEKARNIA \xe2\x80\xae"
+         "NAL",
+         "", "nazwa", formatu},
+        {"list: U+200B in the name", false, "PIEKAR\xe2\x80\x8bNIA", "", "nazwa", formatu},
+        {"list: U+FEFF in the name", false, "\xef\xbb\xbfPIEKARNIA", "", "nazwa", formatu},
+        {"list: U+2066 in the name", false, "PIEKARNIA \xe2\x81\xa6X", "", "nazwa", formatu},
+        {"list: a name of 5000 characters", false, std::string(5000, 'A'), "", "nazwa",
+         "tekst dłuższy niż 500 znaków, którego nie można zapisać"},
+        {"BIR: invalid UTF-8 in the name", true, "PIEKARNIA \xc3", "", "nazwa", "bajty, które nie są tekstem"},
+        {"BIR: U+202A in the name", true, "\xe2\x80\xaaPIEKARNIA", "", "nazwa", formatu},
+        {"BIR: an e-mail that is no address", true, "PIEKARNIA", "to nie jest adres", "e-mail", adresu},
+        {"BIR: two addresses", true, "PIEKARNIA", "a@b.pl,c@d.pl", "e-mail", adresu},
+        {"BIR: an address without a dot in its domain", true, "PIEKARNIA", "a@b", "e-mail", adresu},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Rejestry r;
+        std::optional<SztucznyBIR> b;
+        if (p.bir) {
+            r.kluczRegon(kKlucz);
+            b.emplace(r.serwer);
+            Pola podmiot = osobaFizycznaBIR();
+            podmiot["Nazwa"] = p.nazwa;
+            b->podmioty[kNip] = SztucznyBIR::rekordy({podmiot});
+            b->raporty["012345678 BIR11OsFizycznaDzialalnoscCeidg"] =
+                SztucznyBIR::rekordy({{{"fiz_regon9", "012345678"}, {"fiz_adresEmail", p.email}}});
+        } else {
+            r.serwer.odpowiadaj("/api/search/nip/", {200, wykazZNipem(kNip, p.nazwa)});
+        }
+        const std::string tekst = tekstZlejDanej("rejestru REGON", p.dana, p.powod);
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia(tekst);
+        const auto w = RejestrRegon().cicheFaileTechniczne(true).pobierz("NIP", kNip);
+        EXPECT_EQ(w->czlonek("Blad"), tekst);
+        niczegoNieWypelniono(*w);
+    }
+}
+
+TEST(KartotekiPowtorzonePola, FormatCharactersAndUtf8AreTold)
+{
+    for (const char* t :
+         {"\xe2\x80\x8b", "\xe2\x80\x8c", "\xe2\x80\x8d", "\xe2\x80\x8e", "\xe2\x80\x8f", "\xe2\x80\xaa",
+          "\xe2\x80\xab", "\xe2\x80\xac", "\xe2\x80\xad", "\xe2\x80\xae", "\xe2\x81\xa0", "\xe2\x81\xa6",
+          "\xe2\x81\xa7", "\xe2\x81\xa8", "\xe2\x81\xa9", "\xef\xbb\xbf", "\xd8\x9c", "\xf3\xa0\x80\x81"})
+        EXPECT_TRUE(maZnakFormatu(std::string("a") + t + "b")) << naHex(t);
+    for (const char* t : {"Piekarnia Łan", "zażółć gęślą jaźń €", "a-b", "\xc2\xa0", ""})
+        EXPECT_FALSE(maZnakFormatu(t)) << naHex(t);
+    for (const char* t : {"\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff", "a\x80"})
+        EXPECT_FALSE(poprawnyUtf8(t)) << naHex(t);
+    for (const char* t : {"", "abc", "zażółć", "€", "\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf"})
+        EXPECT_TRUE(poprawnyUtf8(t)) << naHex(t);
+}
+
+} // namespace testy_kartoteki
