@@ -19,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <regex>
 
 namespace testy_formularze_okresu {
@@ -968,6 +970,172 @@ TEST(FormularzeOkresu, AnAdvanceWithoutTheContributionRatesIsNotGiven)
     // January's contributions off, not February's.
     EXPECT_NE(pdf.find("Brak stawek składek ZUS za miesiące: 01.2026."), std::string::npos) << pdf;
     EXPECT_EQ(pdf.find("Do zapłaty"), std::string::npos) << pdf;
+}
+
+// The act's advance apart from the program's code, in whole grosze: the income from January
+// less the social contributions (and from 2022, on the flat tax, the health ones within the
+// limit), the base in whole zloty, the tax on it (the first rate of the scale less the
+// reducing amount, or 19 %), up to 2021 less the health contributions given (each already
+// within 7.75 % of its base) as far as there is tax, in whole zloty; the advance is that less
+// the advances due for the earlier months or quarters.
+namespace model {
+
+long long doZlotych(long long grosze)
+{
+    return grosze >= 0 ? (grosze + 50) / 100 : -((-grosze + 50) / 100);
+}
+
+long long grosze(double kwota)
+{
+    return static_cast<long long>(std::llround(kwota * 100));
+}
+
+// The first rate in hundredths of a percent and the reducing amount in grosze of the advances.
+std::pair<long long, long long> skala(int rok, int miesiac)
+{
+    if (rok == 2019) return miesiac >= 9 ? std::pair{1775LL, 54830LL} : std::pair{1800LL, 55602LL};
+    if (rok <= 2021) return {1700, 52512};
+    return {1200, 360000};
+}
+
+long long podatekDoMiesiaca(const DaneZaliczki& d, int k)
+{
+    long long dochod = 0, spoleczne = 0, zdrowotne = 0, odPodatku = 0;
+    for (int m = 0; m < k; ++m) {
+        const auto i = static_cast<std::size_t>(m);
+        const long long g = grosze(d.dochodKsiazki[i]) * static_cast<long long>(d.udzial[i]);
+        dochod += g >= 0 ? (g + 50) / 100 : -((-g + 50) / 100);
+        spoleczne += grosze(d.skladkiSpoleczne[i]);
+        zdrowotne += grosze(d.skladkiZdrowotne[i]);
+        odPodatku += grosze(d.zdrowotneOdPodatku[i]);
+    }
+    const long long spol = std::min(spoleczne, std::max(0LL, dochod));
+    const long long zdr =
+        d.liniowy ? std::min({zdrowotne, grosze(d.limitZdrowotnych), std::max(0LL, dochod) - spol}) : 0;
+    const long long podstawa = doZlotych(std::max(0LL, dochod - spol - zdr));
+    long long podatek;
+    if (d.liniowy) {
+        podatek = podstawa * 19;
+    } else {
+        const auto [stawka, kwota] = skala(d.rok, k);
+        podatek = (podstawa * stawka + 50) / 100 - (d.kwotaZmniejszajaca ? kwota : 0);
+    }
+    podatek = std::max(0LL, podatek);
+    return doZlotych(podatek - std::min(odPodatku, podatek));
+}
+
+long long doZaplaty(const DaneZaliczki& d)
+{
+    long long wczesniej = 0;
+    for (int k = 1; k < d.miesiac; ++k)
+        if (!d.kwartalnie || k % 3 == 0) wczesniej += std::max(0LL, podatekDoMiesiaca(d, k) - wczesniej);
+    return std::max(0LL, podatekDoMiesiaca(d, d.miesiac) - wczesniej);
+}
+
+} // namespace model
+
+// Random histories of 2019 to 2021 and 2023 to 2025 (incomes below the scale's threshold, losses,
+// shares, social and health contributions, monthly and quarterly, both forms) against the
+// model: up to 2021 the health contributions come off the tax on the scale and the flat tax,
+// from 2022 off the flat tax's income only.
+TEST(FormularzeOkresu, TheAdvanceOfEveryYearEqualsTheModelOfTheAct)
+{
+    std::mt19937 los(20190101);
+    const int lata[] = {2019, 2020, 2021, 2023, 2024, 2025};
+    auto kwota = [&](int odZl, int doZl) {
+        return static_cast<double>(std::uniform_int_distribution<int>(odZl * 100, doZl * 100)(los)) / 100;
+    };
+    for (int n = 0; n < 600; ++n) {
+        DaneZaliczki d;
+        d.rok = lata[std::uniform_int_distribution<int>(0, 5)(los)];
+        d.miesiac = std::uniform_int_distribution<int>(1, 12)(los);
+        d.liniowy = los() % 2;
+        d.kwartalnie = los() % 3 == 0;
+        d.kwotaZmniejszajaca = los() % 4 != 0;
+        const double udzialy[] = {100, 50, 33};
+        const double udzial = udzialy[los() % 3];
+        d.limitZdrowotnych = d.rok < 2022 ? 0 : limitOdliczeniaZdrowotnych(d.rok, 1);
+        for (std::size_t i = 0; i < 12; ++i) {
+            d.dochodKsiazki[i] = los() % 6 == 0 ? kwota(-4000, 0) : kwota(0, 7000);
+            d.udzial[i] = udzial;
+            d.skladkiSpoleczne[i] = los() % 3 == 0 ? 0 : kwota(0, 1700);
+            if (d.rok < 2022)
+                d.zdrowotneOdPodatku[i] = los() % 3 == 0 ? 0 : kwota(0, 330);
+            else if (d.liniowy)
+                d.skladkiZdrowotne[i] = los() % 3 == 0 ? 0 : kwota(0, 1500);
+        }
+        const ZaliczkaPit z = obliczZaliczke(d);
+        ASSERT_EQ(model::grosze(z.doZaplaty), model::doZaplaty(d) * 100)
+            << d.rok << "-" << d.miesiac << (d.liniowy ? " flat" : " scale") << (d.kwartalnie ? " quarterly" : "")
+            << " history " << n;
+        EXPECT_LE(z.zdrowotneOdPodatku, z.podatekOdPodstawy);
+    }
+}
+
+// The advances of 2019 and 2021 on the full ZUS (with the sickness insurance), paid by the 10th
+// of the next month, 20 000 zl of income a month, the tax-reducing amount ticked. March 2021:
+// the contributions of January and February paid (998,37 social and 381,81 health a month, of
+// which 7,75 % of the base 4 242,38, 328,78, comes off the tax): 58 003,26 -> 58 003; scale
+// 9 860,51 - 525,12 = 9 335,39 - 657,56 -> 8 678 less February's 5 776 = 2 902; flat 11 020,57 -
+// 657,56 -> 10 363 less 7 082 = 3 281. March 2019 (904,60 and 294,78 of 342,32 a month): 58 191
+// at 18 % less 556,02 = 9 918,36 - 589,56 -> 9 329 less 6 186 = 3 143; flat 11 056,29 - 589,56 ->
+// 10 467 less 7 133 = 3 334. Quarterly, March owes the
+// whole tax from January.
+TEST(FormularzeOkresu, UpTo2021TheAdvanceTakesTheHealthContributionOffTheTax)
+{
+    struct Przypadek {
+        const char* opis;
+        int rok;
+        bool kwartalnie;
+        double pit5, pit5l;
+        const char* zdrowotne; // the health contributions taken off the tax, as the printout shows them
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"March 2021", 2021, false, 2902, 3281, "657,56"},
+        {"March 2021, quarterly", 2021, true, 8678, 10363, "657,56"},
+        {"March 2019", 2019, false, 3143, 3334, "589,56"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Okres o(c.rok, 3);
+        ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+        std::vector<Wiersz> dokumenty;
+        for (int m = 1; m <= 3; ++m)
+            dokumenty.push_back({{"ROK", c.rok},
+                                 {"NUMER_DOK", "FV " + std::to_string(m)},
+                                 {"DATA", Data(c.rok, m, 1)},
+                                 {"MIES_KS", m},
+                                 {"KSIEGA", 7},
+                                 {"K_7", 20000.0}});
+        o.korzen.tabela("DZIENNIK", c.rok, dokumenty);
+        ZusWspolnika zus;
+        zus.nRok = c.rok;
+        for (auto& m : zus.miesiace) {
+            m.wariant = "S";
+            m.podstawa = c.rok == 2019 ? 2859.00 : 3155.40;
+            m.chorobowe = true;
+            m.zdrowotne = true;
+            m.podstawaZdrowotna = c.rok == 2019 ? 3803.56 : 4242.38;
+        }
+        Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
+                    {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 0},
+                    {"POD_OKRES", c.kwartalnie ? 1 : 0}, {"ULGA", false}, {"ZUS_WSP", zus.toXML()}};
+        for (int m = 1; m <= 12; ++m)
+            w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+        o.korzen.tabela("WSPOLNIK", c.rok, {w});
+        const auto wiersze = o.przygotuj();
+        ASSERT_EQ(wiersze.size(), 2u) << "PIT-5 and PIT-5L";
+        EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(c.pit5));
+        EXPECT_EQ(P::element(wiersze[1], "KWOTA"), Wartosc(c.pit5l));
+        for (const Wartosc& r : wiersze) {
+            const std::string pdf = testy::jednymWierszem(tekstPdf(s(r, "PLIK")));
+            EXPECT_NE(pdf.find("Składki na ubezpieczenie zdrowotne odliczone od podatku " + std::string(c.zdrowotne)),
+                      std::string::npos)
+                << pdf;
+            EXPECT_EQ(pdf.find("zdrowotne odliczone od dochodu"), std::string::npos) << pdf;
+            EXPECT_NE(pdf.find("Podatek należny od początku roku"), std::string::npos) << pdf;
+        }
+    }
 }
 
 // The flat-tax limit of the health contributions deducted: the month's WSPLAC row, else the

@@ -8,6 +8,7 @@
 #include "ZusWspolnika.h"
 #include "years/Wspolnik.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,17 @@ bool logiczneSkladek(const ObszarRoboczy& o, const char* nazwa)
 double spoleczneMiesiaca(const ZusWspolnika::Miesiac& m)
 {
     return zGroszy(naGrosze(m.emerytalna) + naGrosze(m.rentowa) + naGrosze(m.chorobowa) + naGrosze(m.wypadkowa));
+}
+
+// The part of a month's health contribution that came off the tax up to 2021: the contribution
+// paid, up to 7.75 % of its base (art. 27b ust. 1 pkt 1 of the income-tax act then in force).
+double zdrowotnaOdPodatku(const ZusWspolnika::Miesiac& m)
+{
+    const std::int64_t skladka = naGrosze(m.zdrowotna);
+    if (skladka <= 0 || !m.podstawaZdrowotna) return 0;
+    const std::int64_t podstawa = naGrosze(*m.podstawaZdrowotna);
+    const std::int64_t limit = (podstawa * 775 + 5000) / 10000;
+    return zGroszy(std::min(skladka, limit));
 }
 
 // A month on no contribution variant and not insured for health is no insured month: nothing
@@ -120,7 +132,7 @@ std::variant<std::uint32_t, std::string> tenSamWRoku(const std::vector<Osoba>& t
 // December of the previous year as the row of the same person in that year's data gives it
 // (computed as this year's months are), when that row paid it in the next month.
 struct GrudzienPoprzedni {
-    double spoleczne = 0, zdrowotne = 0;
+    double spoleczne = 0, zdrowotne = 0, zdrowotneOdPodatku = 0;
     bool bezStawek = false;
     std::string nieodliczony;
 };
@@ -159,6 +171,7 @@ GrudzienPoprzedni grudzienDoZaplatyWStyczniu(ObszarRoboczy& biezacy, int rok)
     if (!g.bezStawek) {
         g.spoleczne = spoleczneMiesiaca(grudzien);
         g.zdrowotne = grudzien.zdrowotna;
+        g.zdrowotneOdPodatku = zdrowotnaOdPodatku(grudzien);
     }
     return g;
 }
@@ -200,6 +213,7 @@ SkladkiZaplacone skladkiZaplaconeWspolnika(int rok)
         const auto i = static_cast<std::size_t>(zaplata - 1);
         if (!spoleczneWKsiedze) s.spoleczne[i] = spoleczneMiesiaca(z);
         if (!zdrowotneWKsiedze) s.zdrowotne[i] = z.zdrowotna;
+        if (!zdrowotneWKsiedze && rok < 2022) s.zdrowotneOdPodatku[i] = zdrowotnaOdPodatku(z);
     }
     // December's contributions of the previous year follow that year's setting, whatever this
     // year's says: paid in January, they come off here with January's own.
@@ -208,6 +222,8 @@ SkladkiZaplacone skladkiZaplaconeWspolnika(int rok)
     s.grudzienNieodliczony = grudzien.nieodliczony;
     if (!spoleczneWKsiedze) s.spoleczne[0] = zGroszy(naGrosze(s.spoleczne[0]) + naGrosze(grudzien.spoleczne));
     if (!zdrowotneWKsiedze) s.zdrowotne[0] = zGroszy(naGrosze(s.zdrowotne[0]) + naGrosze(grudzien.zdrowotne));
+    if (!zdrowotneWKsiedze && rok < 2022)
+        s.zdrowotneOdPodatku[0] = zGroszy(naGrosze(s.zdrowotneOdPodatku[0]) + naGrosze(grudzien.zdrowotneOdPodatku));
     return s;
 }
 

@@ -27,6 +27,10 @@ struct SkladkiZaplacone {
     // (pension, disability, sickness, accident) and the health contribution.
     std::array<double, 12> spoleczne{};
     std::array<double, 12> zdrowotne{};
+    // Of the health contributions paid in each month of a year up to 2021, what the income-tax
+    // act then in force took off the tax: each contribution up to 7.75 % of its base. Empty
+    // from 2022, when the contribution no longer came off the tax.
+    std::array<double, 12> zdrowotneOdPodatku{};
     bool wTymSamymMiesiacu = false;
     // The insured months of the year (1 to 12) whose contributions were not computed for
     // want of their rates (WSPLAC).
