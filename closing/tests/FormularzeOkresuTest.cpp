@@ -588,7 +588,11 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
     const std::vector<Przypadek> przypadki = {
         {"the same PESEL", {{}}, {{}}, nullptr},
         {"no PESEL this year, the same NIP", {{}}, {{"Jan", "Kowalski", ""}}, nullptr},
-        {"a PESEL corrected since last year, the same NIP", {{"Jan", "Kowalski", "80010112354"}}, {{}}, nullptr},
+        // A row whose filled keys disagree is no proof of the person, whichever key found it.
+        {"a PESEL corrected since last year, the same NIP",
+         {{"Jan", "Kowalski", "80010112354"}},
+         {{}},
+         "wiersz wspólnika z tym samym numerem NIP ma inny numer PESEL, więc nie wiadomo, czy to ta sama osoba"},
         {"no PESEL last year, the NIP written with dashes", {{"Jan", "Kowalski", "", "526-000-12-46"}}, {{}}, nullptr},
         {"neither PESEL nor NIP, the same name and birth date",
          {{"Jan", "Kowalski", "", "", urodzony}},
@@ -618,6 +622,30 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
          {{"Anna", "Nowak", "85020254321", "1234563218"}},
          {{}},
          "nie znaleziono tego wspólnika"},
+        {"last year's only row another person's with this PESEL",
+         {{"Anna", "Nowak", "85030312345", "5260250274", Data(1990, 5, 5)}},
+         {{"Jan", "Kowalski", "85030312345", "1234563218", Data(1985, 3, 3)}},
+         "wiersz wspólnika z tym samym numerem PESEL ma inny numer NIP, więc nie wiadomo, czy to ta sama osoba"},
+        {"another person's row with this PESEL beside the owner's own without one",
+         {{"Anna", "Nowak", "85030312345", "5260250274", Data(1990, 5, 5)},
+          {"Jan", "Kowalski", "", "1234563218", Data(1985, 3, 3)}},
+         {{"Jan", "Kowalski", "85030312345", "1234563218", Data(1985, 3, 3)}},
+         nullptr},
+        {"two partners whose PESELs were swapped by a typo",
+         {{"Jan", "Kowalski", "80010112345", "5260001246", urodzony},
+          {"Anna", "Nowak", "85020254321", "1234563218", Data(1985, 2, 2)}},
+         {{"Jan", "Kowalski", "85020254321", "5260001246", urodzony},
+          {"Anna", "Nowak", "80010112345", "1234563218", Data(1985, 2, 2)}},
+         "wiersz wspólnika z tym samym numerem NIP ma inny numer PESEL"},
+        {"the PESEL and the NIP point to different rows",
+         {{"Jan", "Kowalski", "80010112345", ""}, {"Jan", "Kowalski", "", "5260001246"}},
+         {{}},
+         "jeden wiersz wspólnika ma ten sam numer PESEL, a inny ten sam numer NIP, więc nie wiadomo, czyje to "
+         "składki"},
+        {"the same PESEL, another birth date",
+         {{"Jan", "Kowalski", "80010112345", "5260001246", Data(1980, 1, 2)}},
+         {{"Jan", "Kowalski", "80010112345", "5260001246", urodzony}},
+         "wiersz wspólnika z tym samym numerem PESEL ma inne nazwisko, imię lub datę urodzenia"},
     };
     for (const auto& c : przypadki)
         for (const bool ryczalt : {true, false}) {
