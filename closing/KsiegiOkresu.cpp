@@ -87,6 +87,7 @@ void rodzajSumEwidencjiPrzychodow(Przygotowanie& p)
     const bool drukuj = !Przygotowanie::ustawione("ZOKNEPS");
     EwidencjaPrzychodowSumy sumy(p.miesiac);
     const auto lista = wspolnicy();
+    const PrzegladarkaZakonczeniaOkresu::WierszeWspolnikow wiersze(p.przegladarka);
     for (std::size_t i = 0; i < lista.size(); ++i) {
         const podstawy::Wspolnik& w = *lista[i].second;
         sumy.ustawWspolnika(static_cast<int>(i + 1));

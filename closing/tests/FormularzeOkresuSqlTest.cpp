@@ -67,6 +67,23 @@ TEST(FormularzeOkresuSql, JanuaryFindsLastYearsRowOfTheSamePersonOnTheServer)
         }
 }
 
+// Two partners without a PESEL, or one person on two rows, keep their own lump-sum amounts with
+// the tables on the server as on the files.
+TEST(FormularzeOkresuSql, EveryPartnersLumpSumKeepsItsAmountOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    const std::pair<const char*, const char*> przypadki[] = {{"", ""}, {"80010112345", "80010112345"}};
+    for (const auto& [pierwszy, drugi] : przypadki) {
+        SCOPED_TRACE(std::string("PESELs \"") + pierwszy + "\", \"" + drugi + "\"");
+        const std::vector<Wartosc> wiersze = ryczaltDwochWspolnikow(pierwszy, drugi, naSerwerze());
+        ASSERT_EQ(wiersze.size(), 2u);
+        EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(1275.0));
+        EXPECT_EQ(P::element(wiersze[1], "KWOTA"), Wartosc(1115.0));
+        for (const Wartosc& w : wiersze)
+            EXPECT_NE(s(w, "OPIS").find("Do zapłaty: "), std::string::npos) << s(w, "OPIS");
+    }
+}
+
 } // namespace
 
 } // namespace testy_formularze_okresu

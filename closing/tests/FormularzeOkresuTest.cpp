@@ -961,6 +961,25 @@ TEST(FormularzeOkresu, EachPartnersLumpSumTaxTakesTheirOwnContributions)
     EXPECT_EQ(kwoty, (std::map<std::string, double>{{"Anna Nowak", 1275}, {"Jan Kowalski", 1115}}));
 }
 
+// Partners without a PESEL, or one person on two rows, each keep their own amount, due date and
+// text: 15 000 x 8,5 % = 1 275 and 13 123 x 8,5 % -> 1 115.
+TEST(FormularzeOkresu, EveryPartnersLumpSumKeepsItsAmount)
+{
+    const std::pair<const char*, const char*> przypadki[] = {
+        {"", ""}, {"85020254321", ""}, {"", "80010112345"}, {"80010112345", "80010112345"}};
+    for (const auto& [pierwszy, drugi] : przypadki) {
+        SCOPED_TRACE(std::string("PESELs \"") + pierwszy + "\", \"" + drugi + "\"");
+        const std::vector<Wartosc> wiersze = ryczaltDwochWspolnikow(pierwszy, drugi);
+        ASSERT_EQ(wiersze.size(), 2u);
+        EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(1275.0));
+        EXPECT_EQ(P::element(wiersze[1], "KWOTA"), Wartosc(1115.0));
+        for (const Wartosc& w : wiersze) {
+            EXPECT_NE(s(w, "OPIS").find("Do zapłaty: "), std::string::npos) << s(w, "OPIS");
+            EXPECT_FALSE(P::element(w, "TERMIN").jestNil());
+        }
+    }
+}
+
 // An insured owner whose months have no contribution rates (no WSPLAC rows): the form says
 // why it gives no advance, and the row claims no amount.
 TEST(FormularzeOkresu, AnAdvanceWithoutTheContributionRatesIsNotGiven)
