@@ -235,7 +235,7 @@ void ZakonczOkres::przygotujDeklaracjeZUS()
     ListaWspolnikow lista;
     {
         KontekstZbioru tabela;
-        if (tabela.otworz("WSPOLNIK", {}, nRok())) {
+        if (zamkniecie::otworzTabeleOkresu(tabela, "WSPOLNIK", nRok())) {
             ObszarRoboczy& o = biezacyObszar();
             for (o.naPoczatek(); !o.eof(); o.pomin()) {
                 if (podstawy::OsobaWspolpracujaca::toOsobaWspolpracujaca(o.pole("KOD_T_UB").jakoTekst())) continue;
@@ -262,7 +262,7 @@ void ZakonczOkres::przygotujDeklaracjeZUS()
         bool znaleziony = false;
 
         KontekstZbioru kedu;
-        if (kedu.otworz("KEDU", {}, nRok())) {
+        if (zamkniecie::otworzTabeleOkresu(kedu, "KEDU", nRok())) {
             const int obszar = SELECT();
             ObszarRoboczy& o = biezacyObszar();
             o.naKoniec();

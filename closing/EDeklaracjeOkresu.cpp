@@ -73,7 +73,7 @@ void rodzajEDeklaracji(Przygotowanie& p)
     const std::string okres = std::to_string(p.rok) + "-" + (p.miesiac < 10 ? "0" : "") + std::to_string(p.miesiac);
 
     KontekstZbioru edeklaracje;
-    if (!edeklaracje.otworz("EDEK")) return;
+    if (!otworzTabeleOkresu(edeklaracje, "EDEK")) return;
     const int obszar = SELECT();
     const auto f = firma();
     const std::string nipFirmy = f ? ALLTRIM(f->pole("NIP").jakoTekst()) : std::string();

@@ -198,7 +198,7 @@ void rodzajEwidencjiUproszczonej(Przygotowanie& p)
 void rodzajDowodowWewnetrznych(Przygotowanie& p)
 {
     KontekstZbioru dowody;
-    if (!dowody.otworz("DW")) return;
+    if (!otworzTabeleOkresu(dowody, "DW")) return;
     std::vector<std::uint32_t> lista;
     for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
         if (o.usuniety()) continue;

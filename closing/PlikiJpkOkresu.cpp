@@ -64,7 +64,7 @@ std::string rachunekPodatnika(const std::string& nip)
     std::string rachunek;
     if (f && podstawy::NIP::tenSam(nip, ALLTRIM(f->pole("NIP").jakoTekst()))) rachunek = ALLTRIM(mikrorachunekFirmy());
     if (!rachunek.empty()) return rachunek;
-    if (KontekstZbioru wspolnicy; wspolnicy.otworz("WSPOLNIK"))
+    if (KontekstZbioru wspolnicy; otworzTabeleOkresu(wspolnicy, "WSPOLNIK"))
         for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
             if (o.usuniety() || !podstawy::NIP::tenSam(ALLTRIM(o.pole("NIP").jakoTekst()), nip)) continue;
             podstawy::Wspolnik w;
@@ -174,7 +174,7 @@ void rodzajPlikowJpk(Przygotowanie& p)
     const Data pierwszy = PIERWSZYDZIENMIESIACA(p.rok, p.miesiac), ostatni = OSTATNIDZIENMIESIACA(p.rok, p.miesiac);
     bool plikVat = false, potwierdzenie = false, deklaracja = false, wymagaVatUe = false;
 
-    if (KontekstZbioru jpk; jpk.otworz("JPK")) {
+    if (KontekstZbioru jpk; otworzTabeleOkresu(jpk, "JPK")) {
         const int obszar = SELECT();
         for (ObszarRoboczy* o = &biezacyObszar(); !o->eof(); DBSELECTAREA(obszar), o = &biezacyObszar(), o->pomin(1)) {
             if (o->usuniety()) continue;

@@ -1,7 +1,9 @@
 #include "PrzygotowanieDokumentow.h"
 
+#include "BladWykonania.h"
 #include "Drukarka.h"
 #include "Firma.h"
+#include "Katalog.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "Opcje.h"
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <filesystem>
 
 #include <cerrno>
 #include <map>
@@ -205,6 +208,24 @@ std::string powodKataloguTymczasowego(const std::string& katalog)
     return {};
 }
 
+// One kind of documents: an error inside it (a table that cannot be read, a full disk) ends that
+// kind alone, with a warning row that names it and says why; the kinds after it are still made.
+// The work area that was selected is selected again.
+void przygotujRodzaj(Przygotowanie& p, const std::string& nazwa, const Rodzaj& cialo)
+{
+    const int obszar = SELECT();
+    try {
+        cialo(p);
+    } catch (const std::exception& e) {
+        // The kinds after it print under their own titles, from the area selected before.
+        Z::ustaw("WymusWydrukDoPlikuPDF", Wartosc());
+        DBSELECTAREA(obszar);
+        std::string powod = e.what();
+        if (!powod.empty() && powod.back() == '.') powod.pop_back();
+        p.przegladarka.dodajBlad(Wartosc("Nie przygotowano dokumentów " + nazwa + ": " + powod + "."));
+    }
+}
+
 } // namespace
 
 bool Przygotowanie::ustawione(const char* nazwa)
@@ -273,10 +294,33 @@ std::string katalogOkresu(const std::string& nip)
     return przygotujKatalogOkresu(nip).sciezka;
 }
 
+bool otworzTabeleOkresu(KontekstZbioru& tabela, const std::string& nazwa, int rok)
+{
+    if (tabela.otworz(nazwa, {}, rok)) return true;
+    const std::filesystem::path plik = sciezkaTabeli(nazwa, rok);
+    std::error_code e;
+    if (!XDLISSQLTABLE(nazwa) && !std::filesystem::exists(plik, e)) return false;
+    // Once more through the pool of work areas, which says why: the open and the first row.
+    auto& pula = PulaZbiorow::biezaca();
+    const int wybrany = SELECT();
+    const int numer = pula.otworz(plik);
+    try {
+        pula.obszar(numer)->naPoczatek();
+    } catch (...) {
+        pula.zamknij(numer);
+        DBSELECTAREA(wybrany);
+        throw;
+    }
+    pula.zamknij(numer);
+    DBSELECTAREA(wybrany);
+    if (tabela.otworz(nazwa, {}, rok)) return true;
+    throw BladWykonania("Nie można otworzyć zbioru " + nazwa + ".");
+}
+
 void dlaWspolnikow(const std::function<void(ObszarRoboczy&)>& krok)
 {
     KontekstZbioru wspolnicy;
-    if (!wspolnicy.otworz("WSPOLNIK")) return;
+    if (!otworzTabeleOkresu(wspolnicy, "WSPOLNIK")) return;
     for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
         if (o.usuniety()) continue;
         if (podstawy::OsobaWspolpracujaca::toOsobaWspolpracujaca(ALLTRIM(o.pole("KOD_T_UB").jakoTekst()))) continue;
@@ -360,11 +404,19 @@ void przygotujDokumentyOkresu(ZakonczOkres& okno)
         return;
     }
     p.katalog = katalog.sciezka;
+    // The partners' forms of tax: when their table cannot be read, the forms are not made and
+    // the list says why.
+    std::string bladWspolnikow;
     if (f) {
-        const auto [pit5, pit5l] = formyPodatku(*f);
-        const bool powrotNaSkale = f->pole("POWROTNASKALE").jestLogiczna() && f->pole("POWROTNASKALE").logiczna();
-        p.skala = ((f->pkpir() && pit5) || f->powrotNaPKPiR()) && !powrotNaSkale;
-        p.liniowy = f->pkpir() && pit5l && !powrotNaSkale;
+        try {
+            const auto [pit5, pit5l] = formyPodatku(*f);
+            const bool powrotNaSkale =
+                f->pole("POWROTNASKALE").jestLogiczna() && f->pole("POWROTNASKALE").logiczna();
+            p.skala = ((f->pkpir() && pit5) || f->powrotNaPKPiR()) && !powrotNaSkale;
+            p.liniowy = f->pkpir() && pit5l && !powrotNaSkale;
+        } catch (const std::exception& e) {
+            bladWspolnikow = e.what();
+        }
     }
     const auto u = ustawieniaFirmy();
     TXTLANGUAGE(u ? u->pobierz("ZOKJEZ").jakoTekst() : std::string());
@@ -376,10 +428,12 @@ void przygotujDokumentyOkresu(ZakonczOkres& okno)
     const std::string haslo = o && o->ma(HASLO) ? o->wartosc(HASLO).jakoTekst() : std::string();
     StanWydruku stan(p.katalog, haslo);
     p.przegladarka.aArray->clear();
+    if (!bladWspolnikow.empty())
+        przygotujRodzaj(p, "PIT-5 i PIT-5L", [&bladWspolnikow](Przygotowanie&) { throw BladWykonania(bladWspolnikow); });
     for (const auto& r : tabelaRodzajow()) {
         if (!r.bramka()) continue;
         const auto it = ciala().find(r.nazwa);
-        if (it != ciala().end() && it->second) it->second(p);
+        if (it != ciala().end() && it->second) przygotujRodzaj(p, r.nazwa, it->second);
     }
 }
 

@@ -15,6 +15,7 @@
 
 namespace jx {
 
+class KontekstZbioru;
 class ObszarRoboczy;
 class ZakonczOkres;
 class PrzegladarkaZakonczeniaOkresu;
@@ -72,9 +73,16 @@ KatalogOkresu przygotujKatalogOkresu(const std::string& nip);
 // Its path alone; empty when it cannot be made safe.
 std::string katalogOkresu(const std::string& nip);
 
+// Opens a table a kind reads (rok 0: the accounting year's): false when the table is not there
+// (no file, not on the server), as a table with no rows; a table that is there but cannot be
+// read (its copy refused by a full disk, a damaged file) is the runtime error with the reason,
+// so the kind's documents are a warning, never left out without a word.
+bool otworzTabeleOkresu(KontekstZbioru& tabela, const std::string& nazwa, int rok = 0);
+
 // Calls krok for every partner row of WSPOLNIK in table order, the table's area current;
 // deleted rows and co-operating persons are left out. The table is closed and the area that
-// was selected is selected again afterwards, also when krok throws.
+// was selected is selected again afterwards, also when krok throws. A table that cannot be
+// read is the runtime error (otworzTabeleOkresu).
 void dlaWspolnikow(const std::function<void(ObszarRoboczy&)>& krok);
 
 // Clears the print layer's last file name before a print, so that a print that writes no
