@@ -218,9 +218,9 @@ bool ZakonczOkres::dodajDokumentZUSDoPrzegladarki(const podstawy::Wspolnik* wspo
     // The XML goes beside the declaration's PDF, in the period's folder, and only when that
     // PDF was written: without it there is no folder to trust and no row to name.
     const std::string pdf = bezDokumentow ? std::string() : publicznaZUS("cDrukPDFNazwaPliku").jakoTekst();
-    if (!xml.empty() && pdf.size() > 4 && pdf.ends_with(".pdf")) {
-        const std::string plik = pdf.substr(0, pdf.size() - 4) + ".xml";
-        if (zamkniecie::zapiszDokumentOkresu(*oPrzegladarka, plik, xml))
+    if (!xml.empty() && !bezDokumentow) {
+        // A print not written has no XML beside it, and the XML is named with its reason.
+        if (const std::string plik = zamkniecie::zapiszXmlObokWydruku(*oPrzegladarka, pdf, xml); !plik.empty())
             oPrzegladarka->dodajPlik(Wartosc(!ustawione("ZOKNDXML")), Wartosc("ZUS"), Wartosc(std::string()),
                                      Wartosc(plik));
     }

@@ -302,10 +302,9 @@ void PrzegladarkaZakonczeniaOkresu::dodajZalacznik(const Wartosc& zalacz, const 
                                      : std::string();
         nazwa = blad.empty() ? "Nie utworzono pliku dokumentu." : blad;
     }
-    dopiszWiersz(
-        Wartosc(Tablica{Wartosc(1), Wartosc(ALLTRIM(plik).empty()), albo(zalacz, true), doOpisu(opis, kwota), k, pk,
-                        Wartosc(nazwa), kwota, Wartosc(plik), orientacja, termin, nr, opis, ps}),
-        ps);
+    dopiszWiersz(Wartosc(Tablica{Wartosc(1), Wartosc(ALLTRIM(plik).empty()), albo(zalacz, true), doOpisu(opis, kwota),
+                                 k, pk, Wartosc(nazwa), kwota, Wartosc(plik), orientacja, termin, nr, opis, ps}),
+                 ps);
 }
 
 void PrzegladarkaZakonczeniaOkresu::dodajInfo(const Wartosc& tytul, const Wartosc& kod, const Wartosc& podkod,

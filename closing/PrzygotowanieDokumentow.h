@@ -93,7 +93,15 @@ void przedWydrukiem();
 // (zapiszPlikCalyZPowodem): true when it was; otherwise nothing of it stands under that name
 // and the browser gets a warning row naming it and why ("Nie utworzono pliku "<name>":
 // brak miejsca na dysku.").
+// A file of that name of an earlier run is removed then (or, when it cannot be, the row says it is
+// out of date), so that nothing older stands as this run's document.
 bool zapiszDokumentOkresu(PrzegladarkaZakonczeniaOkresu& przegladarka, const std::string& plik, std::string_view tresc);
+// The XML of a document beside its print (the print's name with ".xml"): written as above when
+// the print (pdf) was written; when it was not, the XML is not written either, and the warning
+// row names it with the print's reason ("... (nie utworzono jego wydruku)."). Its full name,
+// empty when it was not written.
+std::string zapiszXmlObokWydruku(PrzegladarkaZakonczeniaOkresu& przegladarka, const std::string& pdf,
+                                 std::string_view tresc);
 // Why the print just made wrote no file, as the print layer said it; empty when it did not say.
 std::string bladWydruku();
 

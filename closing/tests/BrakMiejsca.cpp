@@ -62,7 +62,6 @@ bool wKatalogu(int fd)
            std::strstr(sciezka + k, tylko) != nullptr;
 }
 
-
 ssize_t zapisSystemuW(int fd, const void* bufor, std::size_t n, off_t gdzie)
 {
     return static_cast<ssize_t>(::syscall(SYS_pwrite64, fd, bufor, n, gdzie));
@@ -81,7 +80,7 @@ ssize_t zapisWBudzecie(int fd, const void* bufor, std::size_t n, long long pozyc
     struct stat s {};
     if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) return systemu(n);
     const int flagi = ::fcntl(fd, F_GETFL);
-    const off_t pozycja = pozycjaZapisu >= 0                         ? static_cast<off_t>(pozycjaZapisu)
+    const off_t pozycja = pozycjaZapisu >= 0                   ? static_cast<off_t>(pozycjaZapisu)
                           : (flagi >= 0 && (flagi & O_APPEND)) ? s.st_size
                                                                : ::lseek(fd, 0, SEEK_CUR);
     const long long przyrost = static_cast<long long>(pozycja) + static_cast<long long>(n) - s.st_size;
@@ -114,7 +113,6 @@ extern "C" ssize_t pwrite64(int fd, const void* bufor, std::size_t n, off_t gdzi
 {
     return zapisWBudzecie(fd, bufor, n, gdzie < 0 ? 0 : gdzie);
 }
-
 
 namespace jx::testy {
 

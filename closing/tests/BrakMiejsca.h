@@ -18,8 +18,7 @@ public:
     // tylko: when not empty, only files whose names hold it are refused (the others are
     // written as on a disk with room). zPodfolderami: the files of the folder's subfolders too
     // stand on that disk and count against its room (the program's scratch folders).
-    BrakMiejsca(const std::string& folder, long long wolne, const std::string& tylko = {},
-                bool zPodfolderami = false);
+    BrakMiejsca(const std::string& folder, long long wolne, const std::string& tylko = {}, bool zPodfolderami = false);
     ~BrakMiejsca();
     BrakMiejsca(const BrakMiejsca&) = delete;
     BrakMiejsca& operator=(const BrakMiejsca&) = delete;

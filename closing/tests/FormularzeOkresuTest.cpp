@@ -1164,9 +1164,15 @@ TEST(FormularzeOkresu, UpTo2021TheAdvanceTakesTheHealthContributionOffTheTax)
             m.zdrowotne = true;
             m.podstawaZdrowotna = c.rok == 2019 ? 3803.56 : 4242.38;
         }
-        Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
-                    {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 0},
-                    {"POD_OKRES", c.kwartalnie ? 1 : 0}, {"ULGA", false}, {"ZUS_WSP", zus.toXML()}};
+        Wiersz w = {{"IMIE", "Jan"},
+                    {"NAZWISKO", "Kowalski"},
+                    {"NIP", "5260001246"},
+                    {"PESEL", "80010112345"},
+                    {"KOD_T_UB", "051000"},
+                    {"PIT5L", 0},
+                    {"POD_OKRES", c.kwartalnie ? 1 : 0},
+                    {"ULGA", false},
+                    {"ZUS_WSP", zus.toXML()}};
         for (int m = 1; m <= 12; ++m)
             w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
         o.korzen.tabela("WSPOLNIK", c.rok, {w});

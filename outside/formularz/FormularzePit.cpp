@@ -305,11 +305,11 @@ std::string DRUKUJFORMULARZ(bool)
         // Up to 2021 the forms take the health contribution off the tax, from 2022 the flat
         // tax's off the income.
         const bool zdrowotneOdPodatku = f.rok < 2022;
-        const std::string podatek =
-            liniowy ? "Podatek 19% od początku roku"
-                    : std::string("Podatek według skali od początku roku") +
-                          (f.kwotaZmniejszajaca ? " (po odliczeniu kwoty zmniejszającej podatek)"
-                                                : " (bez kwoty zmniejszającej podatek)");
+        const std::string podatek = liniowy
+                                        ? "Podatek 19% od początku roku"
+                                        : std::string("Podatek według skali od początku roku") +
+                                              (f.kwotaZmniejszajaca ? " (po odliczeniu kwoty zmniejszającej podatek)"
+                                                                    : " (bez kwoty zmniejszającej podatek)");
         s += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">" +
              wiersz("Dochód od początku roku", f.zaliczka.dochod) +
              wiersz("Składki na ubezpieczenia społeczne odliczone od dochodu", f.zaliczka.skladkiSpoleczne) +
@@ -317,12 +317,11 @@ std::string DRUKUJFORMULARZ(bool)
                   ? wiersz("Składki na ubezpieczenie zdrowotne odliczone od dochodu", f.zaliczka.skladkiZdrowotne)
                   : std::string()) +
              wiersz("Podstawa opodatkowania", f.zaliczka.podstawa) +
-             (zdrowotneOdPodatku
-                  ? wiersz(podatek, f.zaliczka.podatekOdPodstawy) +
-                        wiersz("Składki na ubezpieczenie zdrowotne odliczone od podatku",
-                               f.zaliczka.zdrowotneOdPodatku) +
-                        wiersz("Podatek należny od początku roku", f.zaliczka.podatek)
-                  : wiersz(podatek, f.zaliczka.podatek)) +
+             (zdrowotneOdPodatku ? wiersz(podatek, f.zaliczka.podatekOdPodstawy) +
+                                       wiersz("Składki na ubezpieczenie zdrowotne odliczone od podatku",
+                                              f.zaliczka.zdrowotneOdPodatku) +
+                                       wiersz("Podatek należny od początku roku", f.zaliczka.podatek)
+                                 : wiersz(podatek, f.zaliczka.podatek)) +
              wiersz("Zaliczki za poprzednie okresy", f.zaliczka.wczesniej) +
              wiersz("Do zapłaty", f.zaliczka.doZaplaty, true) + "</table>";
         if (!f.uwaga.empty()) s += "<p><b>" + htmlPit(f.uwaga) + "</b></p>";

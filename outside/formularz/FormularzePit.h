@@ -70,20 +70,20 @@ struct DaneZaliczki {
     // Up to 2021: the health contributions paid in the month that come off the tax (each within
     // 7.75 % of its base), on the scale and on the flat tax alike.
     std::array<double, 12> zdrowotneOdPodatku{};
-    double limitZdrowotnych = 0;               // the year's limit of the health contributions deducted
+    double limitZdrowotnych = 0; // the year's limit of the health contributions deducted
 };
 
 // The advance and the figures of its form.
 struct ZaliczkaPit {
-    double dochod = 0;           // the partner's income from January, zloty and grosze
-    double skladkiSpoleczne = 0; // the social contributions deducted from it
-    double skladkiZdrowotne = 0; // the health contributions deducted (within the limit)
-    double podstawa = 0;         // the base of the tax, whole zloty, never below 0
-    double podatekOdPodstawy = 0; // the tax on the base, zloty and grosze, before the health contributions
+    double dochod = 0;             // the partner's income from January, zloty and grosze
+    double skladkiSpoleczne = 0;   // the social contributions deducted from it
+    double skladkiZdrowotne = 0;   // the health contributions deducted (within the limit)
+    double podstawa = 0;           // the base of the tax, whole zloty, never below 0
+    double podatekOdPodstawy = 0;  // the tax on the base, zloty and grosze, before the health contributions
     double zdrowotneOdPodatku = 0; // the health contributions taken off that tax (up to 2021)
-    double podatek = 0;          // the tax from January less them, whole zloty
-    double wczesniej = 0;        // the advances of the earlier months or quarters
-    double doZaplaty = 0;        // the advance due
+    double podatek = 0;            // the tax from January less them, whole zloty
+    double wczesniej = 0;          // the advances of the earlier months or quarters
+    double doZaplaty = 0;          // the advance due
 };
 ZaliczkaPit obliczZaliczke(const DaneZaliczki& dane);
 

@@ -76,7 +76,8 @@ fs::path nowyKatalogRoboczy(const std::string& tabela)
 {
     const auto blad = [&](std::string powod) {
         if (!powod.empty() && powod.back() == '.') powod.pop_back();
-        return BladWykonania("Nie można odczytać tabeli " + tabela + " z serwera: " + powod + " w katalogu tymczasowym.");
+        return BladWykonania("Nie można odczytać tabeli " + tabela + " z serwera: " + powod +
+                             " w katalogu tymczasowym.");
     };
     try {
         throw;
@@ -88,16 +89,15 @@ fs::path nowyKatalogRoboczy(const std::string& tabela)
         if (gdzie == std::string::npos) throw;
         // A write refused: the table layer names the file and gives the reason after it
         // ("... pliku "<file>": <why>.").
-        for (const char* zapis : {"Nie można zapisać pliku", "Nie można utworzyć pliku", "Błąd zapisu pliku",
-                                  "Nie można otworzyć pliku"})
+        for (const char* zapis :
+             {"Nie można zapisać pliku", "Nie można utworzyć pliku", "Błąd zapisu pliku", "Nie można otworzyć pliku"})
             if (tekst.starts_with(zapis)) {
                 const std::size_t k = tekst.rfind("\": ");
                 throw blad(k == std::string::npos ? std::string("błąd pliku roboczego") : tekst.substr(k + 3));
             }
         // Anything else about the copy's data: the table's name in place of the file's.
         const std::size_t od = tekst.rfind('"', gdzie), doKonca = tekst.find('"', gdzie);
-        if (od != std::string::npos && doKonca != std::string::npos)
-            tekst.replace(od + 1, doKonca - od - 1, tabela);
+        if (od != std::string::npos && doKonca != std::string::npos) tekst.replace(od + 1, doKonca - od - 1, tabela);
         throw BladWykonania(tekst);
     }
 }

@@ -101,15 +101,18 @@ Tablica KSeFEX::wczytajWezel(const std::string& wezel, const std::string& rozsze
     pugi::xml_document d;
     if (wezel.empty() || ALLTRIM(rozszerzenie).empty()) return wpisy;
     // Blanks between a comment and a number are the number's: kept as the XML has them.
-    const pugi::xml_parse_result wynik = d.load_string(rozszerzenie.c_str(), pugi::parse_default | pugi::parse_ws_pcdata);
+    const pugi::xml_parse_result wynik =
+        d.load_string(rozszerzenie.c_str(), pugi::parse_default | pugi::parse_ws_pcdata);
     if (!wynik)
-        throw BladWykonania("Nie można odczytać " + wezel + ": dane e-faktury nie są poprawnym dokumentem XML (błąd przy znaku " +
+        throw BladWykonania("Nie można odczytać " + wezel +
+                            ": dane e-faktury nie są poprawnym dokumentem XML (błąd przy znaku " +
                             std::to_string(wynik.offset + 1) + ").");
     for (const pugi::xpath_node& n : d.select_nodes(("//" + wezel).c_str())) {
         const pugi::xml_node w = n.node();
         const pugi::xml_node pierwsza = w.child("Kwota");
         if (!pierwsza) throw BladWykonania("Brak kwoty w " + wezel + " danych e-faktury.");
-        if (pierwsza.next_sibling("Kwota")) throw BladWykonania("Więcej niż jedna kwota w " + wezel + " danych e-faktury.");
+        if (pierwsza.next_sibling("Kwota"))
+            throw BladWykonania("Więcej niż jedna kwota w " + wezel + " danych e-faktury.");
         const std::optional<std::string> tekst = tekstElementu(pierwsza);
         const std::optional<double> liczba = tekst ? kwota(*tekst) : std::nullopt;
         if (!liczba)

@@ -148,8 +148,7 @@ std::variant<std::uint32_t, std::string> tenSamWRoku(const std::vector<Osoba>& t
             if (!wolnyTeraz[i] || wartosc.empty()) continue;
             std::vector<std::size_t> tam;
             for (std::size_t j = 0; j < wtedy.size(); ++j)
-                if (wolnyWtedy[j] && klucz.wartosc(wtedy[j]) == wartosc && zgodne(teraz[i], wtedy[j]))
-                    tam.push_back(j);
+                if (wolnyWtedy[j] && klucz.wartosc(wtedy[j]) == wartosc && zgodne(teraz[i], wtedy[j])) tam.push_back(j);
             std::size_t tu = 0;
             for (std::size_t n = 0; n < teraz.size(); ++n)
                 if (wolnyTeraz[n] && klucz.wartosc(teraz[n]) == wartosc &&

@@ -133,9 +133,9 @@ TEST(AtrybutyFaktury, SettlementEntriesWithoutOneAmountAreNamed)
     };
     std::vector<Wiersz> naglowki;
     for (std::size_t i = 0; i < std::size(przypadki); ++i)
-        naglowki.push_back(naglowek("FA ", static_cast<double>(i + 1), maj2024,
-                                    {{"FAKTURA", std::to_string(i + 1) + "/2024"},
-                                     {"KSEF_EX", std::string(przypadki[i].rozszerzenie)}}));
+        naglowki.push_back(naglowek(
+            "FA ", static_cast<double>(i + 1), maj2024,
+            {{"FAKTURA", std::to_string(i + 1) + "/2024"}, {"KSEF_EX", std::string(przypadki[i].rozszerzenie)}}));
     k.tabela("OBROTYD", naglowki);
     for (std::size_t i = 0; i < std::size(przypadki); ++i) {
         SCOPED_TRACE(przypadki[i].rozszerzenie);
