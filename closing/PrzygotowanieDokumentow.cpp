@@ -30,9 +30,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace jx::zamkniecie {
 
@@ -158,7 +158,7 @@ std::pair<bool, bool> formyPodatku(const Firma& f)
 bool saPracownicy()
 {
     KontekstZbioru pracownicy;
-    return pracownicy.otworz("PRACOW") && !biezacyObszar().eof();
+    return otworzTabeleOkresu(pracownicy, "PRACOW") && !biezacyObszar().eof();
 }
 
 // Why a system call on a folder failed, in the user's words.
@@ -489,7 +489,13 @@ void przygotujDokumentyOkresu(ZakonczOkres& okno)
     TXTLANGUAGE(u ? u->pobierz("ZOKJEZ").jakoTekst() : std::string());
     TXTBEGIN();
     TXTDOCUMENT("Faktura");
-    p.pracownicy = saPracownicy();
+    // Without the employees' table read the PIT-4 is not made, and the list says why.
+    std::string bladPracownikow;
+    try {
+        p.pracownicy = saPracownicy();
+    } catch (const std::exception& e) {
+        bladPracownikow = e.what();
+    }
     const auto o = opcje();
     constexpr const char* HASLO = "cZakonczOkresKsiegowyHaslo";
     const std::string haslo = o && o->ma(HASLO) ? o->wartosc(HASLO).jakoTekst() : std::string();
@@ -502,6 +508,8 @@ void przygotujDokumentyOkresu(ZakonczOkres& okno)
     if (!bladWspolnikow.empty())
         przygotujRodzaj(p, "PIT-5 i PIT-5L",
                         [&bladWspolnikow](Przygotowanie&) { throw BladWykonania(bladWspolnikow); });
+    if (!bladPracownikow.empty())
+        przygotujRodzaj(p, "PIT-4", [&bladPracownikow](Przygotowanie&) { throw BladWykonania(bladPracownikow); });
     for (const auto& r : tabelaRodzajow()) {
         if (!r.bramka()) continue;
         const auto it = ciala().find(r.nazwa);
