@@ -1042,6 +1042,8 @@ std::pair<long long, long long> skala(int rok, int miesiac)
 {
     if (rok == 2019) return miesiac >= 9 ? std::pair{1775LL, 54830LL} : std::pair{1800LL, 55602LL};
     if (rok <= 2021) return {1700, 52512};
+    // 2022: 17 % less 5 100 until May, 12 % less 3 600 from the June advance.
+    if (rok == 2022 && miesiac < 6) return {1700, 510000};
     return {1200, 360000};
 }
 
@@ -1081,27 +1083,29 @@ long long doZaplaty(const DaneZaliczki& d)
 
 } // namespace model
 
-// Random histories of 2019 to 2021 and 2023 to 2025 (incomes below the scale's threshold, losses,
+// Random histories of every year from 2019 to 2026 (incomes below the scale's threshold, losses,
 // shares, social and health contributions, monthly and quarterly, both forms) against the
 // model: up to 2021 the health contributions come off the tax on the scale and the flat tax,
 // from 2022 off the flat tax's income only.
 TEST(FormularzeOkresu, TheAdvanceOfEveryYearEqualsTheModelOfTheAct)
 {
+    testy::KorzenDokumentow korzen(2025); // the scales of the years: the program's own rows
     std::mt19937 los(20190101);
-    const int lata[] = {2019, 2020, 2021, 2023, 2024, 2025};
     auto kwota = [&](int odZl, int doZl) {
         return static_cast<double>(std::uniform_int_distribution<int>(odZl * 100, doZl * 100)(los)) / 100;
     };
-    for (int n = 0; n < 600; ++n) {
+    auto historia = [&](int rok, int n) {
         DaneZaliczki d;
-        d.rok = lata[std::uniform_int_distribution<int>(0, 5)(los)];
+        d.rok = rok;
         d.miesiac = std::uniform_int_distribution<int>(1, 12)(los);
         d.liniowy = los() % 2;
         d.kwartalnie = los() % 3 == 0;
         d.kwotaZmniejszajaca = los() % 4 != 0;
         const double udzialy[] = {100, 50, 33};
         const double udzial = udzialy[los() % 3];
-        d.limitZdrowotnych = d.rok < 2022 ? 0 : limitOdliczeniaZdrowotnych(d.rok, 1);
+        // The flat tax's yearly limits of the health contributions taken off the income.
+        const std::map<int, double> limity = {{2022, 8700}, {2023, 10200}, {2024, 11600}, {2025, 12900}, {2026, 14100}};
+        d.limitZdrowotnych = d.rok < 2022 ? 0 : limity.at(d.rok);
         for (std::size_t i = 0; i < 12; ++i) {
             d.dochodKsiazki[i] = los() % 6 == 0 ? kwota(-4000, 0) : kwota(0, 7000);
             d.udzial[i] = udzial;
@@ -1116,7 +1120,13 @@ TEST(FormularzeOkresu, TheAdvanceOfEveryYearEqualsTheModelOfTheAct)
             << d.rok << "-" << d.miesiac << (d.liniowy ? " flat" : " scale") << (d.kwartalnie ? " quarterly" : "")
             << " history " << n;
         EXPECT_LE(z.zdrowotneOdPodatku, z.podatekOdPodstawy);
-    }
+    };
+    for (int n = 0; n < 700; ++n)
+        ASSERT_NO_FATAL_FAILURE(historia(2019 + n % 7, n));
+    // 2026 with the scale the tests set for it.
+    Skala2026 skala;
+    for (int n = 0; n < 100; ++n)
+        ASSERT_NO_FATAL_FAILURE(historia(2026, n));
 }
 
 // The advances of 2019 and 2021 on the full ZUS (with the sickness insurance), paid by the 10th
