@@ -206,6 +206,10 @@ bool ZakonczOkres::dodajDokumentZUSDoPrzegladarki(const podstawy::Wspolnik* wspo
     const Wartosc nr = kwota.jestNil() || rachunek.empty() ? Wartosc() : Wartosc(rachunek);
     const Wartosc pesel = wspolnik ? Wartosc(wspolnik->pesel) : Wartosc();
 
+    // A partner's row is his own: without a PESEL no other row (the company's DRA) takes its
+    // amount over.
+    std::optional<PrzegladarkaZakonczeniaOkresu::WierszeWspolnikow> wierszWspolnika;
+    if (wspolnik) wierszWspolnika.emplace(*oPrzegladarka);
     if (!bezDokumentow) {
         oPrzegladarka->dodajZalacznik(Wartosc(!ustawione("ZOKNDDRA")), Wartosc("ZUS"), Wartosc(std::string()), kwota,
                                       termin, nr, Wartosc(tekst), pesel);
