@@ -206,6 +206,10 @@ bool ZakonczOkres::dodajDokumentZUSDoPrzegladarki(const podstawy::Wspolnik* wspo
     const Wartosc nr = kwota.jestNil() || rachunek.empty() ? Wartosc() : Wartosc(rachunek);
     const Wartosc pesel = wspolnik ? Wartosc(wspolnik->pesel) : Wartosc();
 
+    // A partner's row is his own: without a PESEL no other row (the company's DRA) takes its
+    // amount over.
+    std::optional<PrzegladarkaZakonczeniaOkresu::WierszeWspolnikow> wierszWspolnika;
+    if (wspolnik) wierszWspolnika.emplace(*oPrzegladarka);
     if (!bezDokumentow) {
         oPrzegladarka->dodajZalacznik(Wartosc(!ustawione("ZOKNDDRA")), Wartosc("ZUS"), Wartosc(std::string()), kwota,
                                       termin, nr, Wartosc(tekst), pesel);
@@ -218,9 +222,9 @@ bool ZakonczOkres::dodajDokumentZUSDoPrzegladarki(const podstawy::Wspolnik* wspo
     // The XML goes beside the declaration's PDF, in the period's folder, and only when that
     // PDF was written: without it there is no folder to trust and no row to name.
     const std::string pdf = bezDokumentow ? std::string() : publicznaZUS("cDrukPDFNazwaPliku").jakoTekst();
-    if (!xml.empty() && pdf.size() > 4 && pdf.ends_with(".pdf")) {
-        const std::string plik = pdf.substr(0, pdf.size() - 4) + ".xml";
-        if (zamkniecie::zapiszDokumentOkresu(*oPrzegladarka, plik, xml))
+    if (!xml.empty() && !bezDokumentow) {
+        // A print not written has no XML beside it, and the XML is named with its reason.
+        if (const std::string plik = zamkniecie::zapiszXmlObokWydruku(*oPrzegladarka, pdf, xml); !plik.empty())
             oPrzegladarka->dodajPlik(Wartosc(!ustawione("ZOKNDXML")), Wartosc("ZUS"), Wartosc(std::string()),
                                      Wartosc(plik));
     }
@@ -235,7 +239,7 @@ void ZakonczOkres::przygotujDeklaracjeZUS()
     ListaWspolnikow lista;
     {
         KontekstZbioru tabela;
-        if (tabela.otworz("WSPOLNIK", {}, nRok())) {
+        if (zamkniecie::otworzTabeleOkresu(tabela, "WSPOLNIK", nRok())) {
             ObszarRoboczy& o = biezacyObszar();
             for (o.naPoczatek(); !o.eof(); o.pomin()) {
                 if (podstawy::OsobaWspolpracujaca::toOsobaWspolpracujaca(o.pole("KOD_T_UB").jakoTekst())) continue;
@@ -262,7 +266,7 @@ void ZakonczOkres::przygotujDeklaracjeZUS()
         bool znaleziony = false;
 
         KontekstZbioru kedu;
-        if (kedu.otworz("KEDU", {}, nRok())) {
+        if (zamkniecie::otworzTabeleOkresu(kedu, "KEDU", nRok())) {
             const int obszar = SELECT();
             ObszarRoboczy& o = biezacyObszar();
             o.naKoniec();

@@ -42,11 +42,6 @@ constexpr std::array<std::pair<const char*, const char*>, 12> FORMULARZE = {{{"V
                                                                              {"PIT-8AR", "PIT"},
                                                                              {"PIT-11", "PIT"}}};
 
-std::string pdfNaXml(const std::string& pdf)
-{
-    return pdf.size() > 4 ? pdf.substr(0, pdf.size() - 4) + ".xml" : std::string();
-}
-
 std::string ostatniPlik()
 {
     return Z::istnieje("cDrukPDFNazwaPliku") ? Z::pobierz("cDrukPDFNazwaPliku").jakoTekst() : std::string();
@@ -73,7 +68,7 @@ void rodzajEDeklaracji(Przygotowanie& p)
     const std::string okres = std::to_string(p.rok) + "-" + (p.miesiac < 10 ? "0" : "") + std::to_string(p.miesiac);
 
     KontekstZbioru edeklaracje;
-    if (!edeklaracje.otworz("EDEK")) return;
+    if (!otworzTabeleOkresu(edeklaracje, "EDEK")) return;
     const int obszar = SELECT();
     const auto f = firma();
     const std::string nipFirmy = f ? ALLTRIM(f->pole("NIP").jakoTekst()) : std::string();
@@ -149,17 +144,18 @@ void rodzajEDeklaracji(Przygotowanie& p)
                                               w_termin, w_nr, w_tekst, id ? ALLTRIM(id->cNIP) : std::string());
                 // The signed XML lies beside its print; no print, no XML.
                 const std::string pdf = ostatniPlik();
-                if (xml && !podpis.empty() && !pdf.empty()) {
+                if (xml && !podpis.empty()) {
                     const auto dekod = QByteArray::fromBase64Encoding(QByteArray::fromStdString(podpis),
                                                                       QByteArray::AbortOnBase64DecodingErrors);
-                    const std::string plik = pdfNaXml(pdf);
-                    if (!dekod)
+                    if (!dekod) {
                         p.przegladarka.dodajBlad(
                             Wartosc("Nie udało się zapisać podpisanej deklaracji " + nazwaDokumentu));
-                    else if (zapiszDokumentOkresu(
-                                 p.przegladarka, plik,
-                                 std::string_view((*dekod).constData(), static_cast<std::size_t>((*dekod).size()))))
+                    } else if (const std::string plik = zapiszXmlObokWydruku(
+                                   p.przegladarka, pdf,
+                                   std::string_view((*dekod).constData(), static_cast<std::size_t>((*dekod).size())));
+                               !plik.empty()) {
                         p.przegladarka.dodajPlik(zalaczXml, kod, symbol, Wartosc(plik));
+                    }
                 }
             } else {
                 p.przegladarka.dodajInfo("Do zapłaty z " + kod, kod, symbol, kwota, w_termin, w_nr, w_tekst,
@@ -181,15 +177,15 @@ void rodzajEDeklaracji(Przygotowanie& p)
             const std::string blad = bladWydruku();
             p.przegladarka.dodajBlad(
                 Wartosc(blad.empty() ? "Uszkodzone potwierdzenie odbioru (UPO) deklaracji " + nazwaDokumentu : blad));
+            // Its XML is not written without it, and is named.
+            if (xml) zapiszXmlObokWydruku(p.przegladarka, pdf, potwierdzenie);
             continue;
         }
         p.przegladarka.dodajZalacznik(
             Wartosc(!Przygotowanie::ustawione("ZOKNDEDEK") && !Przygotowanie::ustawione("ZOKNDUPO")), kod, "UPO");
-        if (xml) {
-            const std::string plik = pdfNaXml(pdf);
-            if (zapiszDokumentOkresu(p.przegladarka, plik, potwierdzenie))
+        if (xml)
+            if (const std::string plik = zapiszXmlObokWydruku(p.przegladarka, pdf, potwierdzenie); !plik.empty())
                 p.przegladarka.dodajPlik(zalaczXml, kod, "UPO", Wartosc(plik));
-        }
     }
 }
 

@@ -107,6 +107,7 @@ void rodzajPit5(Przygotowanie& p, bool liniowy)
     const bool zalacz = !Przygotowanie::ustawione(liniowy ? "ZOKNDPIT5L" : "ZOKNDPIT5");
     const auto lista = wspolnicyFormularza(liniowy, p.miesiac);
     UkrytyFormularz forma;
+    const PrzegladarkaZakonczeniaOkresu::WierszeWspolnikow wiersze(p.przegladarka);
     if (liniowy)
         URUCHOMPIT5L(gOkno());
     else

@@ -87,6 +87,7 @@ void rodzajSumEwidencjiPrzychodow(Przygotowanie& p)
     const bool drukuj = !Przygotowanie::ustawione("ZOKNEPS");
     EwidencjaPrzychodowSumy sumy(p.miesiac);
     const auto lista = wspolnicy();
+    const PrzegladarkaZakonczeniaOkresu::WierszeWspolnikow wiersze(p.przegladarka);
     for (std::size_t i = 0; i < lista.size(); ++i) {
         const podstawy::Wspolnik& w = *lista[i].second;
         sumy.ustawWspolnika(static_cast<int>(i + 1));
@@ -197,7 +198,7 @@ void rodzajEwidencjiUproszczonej(Przygotowanie& p)
 void rodzajDowodowWewnetrznych(Przygotowanie& p)
 {
     KontekstZbioru dowody;
-    if (!dowody.otworz("DW")) return;
+    if (!otworzTabeleOkresu(dowody, "DW")) return;
     std::vector<std::uint32_t> lista;
     for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
         if (o.usuniety()) continue;

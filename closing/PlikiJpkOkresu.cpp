@@ -39,13 +39,6 @@ std::string ostatniPlikJpk()
     return Z::istnieje("cDrukPDFNazwaPliku") ? Z::pobierz("cDrukPDFNazwaPliku").jakoTekst() : std::string();
 }
 
-// The XML beside a print: its name without the last four characters, ".xml" added; none for
-// a print that left no name.
-std::string obokWydruku(const std::string& pdf)
-{
-    return pdf.size() > 4 ? pdf.substr(0, pdf.size() - 4) + ".xml" : std::string();
-}
-
 long long grosze(double kwota)
 {
     return std::llround(kwota * 100);
@@ -64,7 +57,7 @@ std::string rachunekPodatnika(const std::string& nip)
     std::string rachunek;
     if (f && podstawy::NIP::tenSam(nip, ALLTRIM(f->pole("NIP").jakoTekst()))) rachunek = ALLTRIM(mikrorachunekFirmy());
     if (!rachunek.empty()) return rachunek;
-    if (KontekstZbioru wspolnicy; wspolnicy.otworz("WSPOLNIK"))
+    if (KontekstZbioru wspolnicy; otworzTabeleOkresu(wspolnicy, "WSPOLNIK"))
         for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
             if (o.usuniety() || !podstawy::NIP::tenSam(ALLTRIM(o.pole("NIP").jakoTekst()), nip)) continue;
             podstawy::Wspolnik w;
@@ -174,7 +167,7 @@ void rodzajPlikowJpk(Przygotowanie& p)
     const Data pierwszy = PIERWSZYDZIENMIESIACA(p.rok, p.miesiac), ostatni = OSTATNIDZIENMIESIACA(p.rok, p.miesiac);
     bool plikVat = false, potwierdzenie = false, deklaracja = false, wymagaVatUe = false;
 
-    if (KontekstZbioru jpk; jpk.otworz("JPK")) {
+    if (KontekstZbioru jpk; otworzTabeleOkresu(jpk, "JPK")) {
         const int obszar = SELECT();
         for (ObszarRoboczy* o = &biezacyObszar(); !o->eof(); DBSELECTAREA(obszar), o = &biezacyObszar(), o->pomin(1)) {
             if (o->usuniety()) continue;
@@ -214,10 +207,10 @@ void rodzajPlikowJpk(Przygotowanie& p)
                 }
                 plikVat = true;
                 if (!bezPodsumowan && xml) {
-                    // The XML lies beside the summary; a summary that was not written has none.
-                    const std::string nazwa = obokWydruku(ostatniPlikJpk());
-                    if (!nazwa.empty() && zapiszDokumentOkresu(p.przegladarka, nazwa, memo))
-                        p.przegladarka.dodajPlik(zalaczXml, "VAT", r.podkod, Wartosc(nazwa));
+                    // The XML lies beside the summary; a summary that was not written has none,
+                    // and the XML is named with its reason.
+                    const std::string nazwa = zapiszXmlObokWydruku(p.przegladarka, ostatniPlikJpk(), memo);
+                    if (!nazwa.empty()) p.przegladarka.dodajPlik(zalaczXml, "VAT", r.podkod, Wartosc(nazwa));
                 }
             }
             const std::string wysUpo = o->pole("WYS_UPO").jakoTekst();
@@ -231,9 +224,10 @@ void rodzajPlikowJpk(Przygotowanie& p)
             DBSELECTAREA(obszar);
             const std::string kodUpo = kodPotwierdzenia(kod);
             p.przegladarka.dodajZalacznik(Wartosc(!ustawienie("ZOKNDUPO")), kodUpo, "UPO");
-            const std::string plikXml = obokWydruku(ostatniPlikJpk());
-            if (xml && !plikXml.empty() && zapiszDokumentOkresu(p.przegladarka, plikXml, wysUpo))
-                p.przegladarka.dodajPlik(zalaczXml, kodUpo, "UPO", Wartosc(plikXml));
+            if (xml)
+                if (const std::string plikXml = zapiszXmlObokWydruku(p.przegladarka, ostatniPlikJpk(), wysUpo);
+                    !plikXml.empty())
+                    p.przegladarka.dodajPlik(zalaczXml, kodUpo, "UPO", Wartosc(plikXml));
         }
     }
 

@@ -81,12 +81,18 @@ bool ciemny()
 
 // The person (or taxpayer) an amount belongs to. The PESEL element carries a taxpayer's NIP
 // for a declaration filed under a tax number, so two numbers written differently ("PL",
-// dashes, blanks) stand for the same taxpayer.
+// dashes, blanks) stand for the same taxpayer. An empty element is the company's own row's
+// (a partner's row without a PESEL is told apart by the browser, see bezTozsamosci).
 bool tenSamPodmiot(const Wartosc& a, const Wartosc& b)
 {
     if (a == b) return true;
     if (!a.jestTekstem() || !b.jestTekstem() || a.pusta() || b.pusta()) return false;
     return podstawy::NIP::tenSam(a.tekst(), b.tekst());
+}
+
+bool pustyPesel(const Wartosc& pesel)
+{
+    return !pesel.jestTekstem() || ALLTRIM(pesel.tekst()).empty();
 }
 
 } // namespace
@@ -225,8 +231,11 @@ void PrzegladarkaZakonczeniaOkresu::zastapKwoty(const Wartosc& kod, const Wartos
                                                 const Wartosc& pesel)
 {
     if (!kwota.jestLiczba()) return;
-    for (Wartosc& w : *aArray) {
-        if (!w.jestTablica()) continue;
+    // A partner's row without a PESEL is no one's but its own: it takes no amount over.
+    if (wierszeWspolnikowOd_ != static_cast<std::size_t>(-1) && pustyPesel(pesel)) return;
+    for (std::size_t i = 0; i < aArray->size(); ++i) {
+        Wartosc& w = (*aArray)[i];
+        if (!w.jestTablica() || i >= wierszeWspolnikowOd_ || bezTozsamosci(w)) continue;
         Tablica& t = *w.tablica();
         if (el(w, KOD) == kod && el(w, PODKOD) == podkod && el(w, KWOTA).jestLiczba() &&
             tenSamPodmiot(el(w, PESEL), pesel)) {
@@ -236,6 +245,32 @@ void PrzegladarkaZakonczeniaOkresu::zastapKwoty(const Wartosc& kod, const Wartos
             el(t, NR) = Wartosc();
         }
     }
+}
+
+bool PrzegladarkaZakonczeniaOkresu::bezTozsamosci(const Wartosc& wiersz) const
+{
+    for (const auto& w : wierszeBezTozsamosci_)
+        if (!w.expired() && w.lock() == wiersz.tablica()) return true;
+    return false;
+}
+
+void PrzegladarkaZakonczeniaOkresu::dopiszWiersz(Wartosc wiersz, const Wartosc& pesel)
+{
+    std::erase_if(wierszeBezTozsamosci_, [](const auto& w) { return w.expired(); });
+    if (wierszeWspolnikowOd_ != static_cast<std::size_t>(-1) && pustyPesel(pesel))
+        wierszeBezTozsamosci_.push_back(wiersz.tablica());
+    aArray->push_back(std::move(wiersz));
+}
+
+PrzegladarkaZakonczeniaOkresu::WierszeWspolnikow::WierszeWspolnikow(PrzegladarkaZakonczeniaOkresu& p)
+    : p_(p), poprzedni_(p.wierszeWspolnikowOd_)
+{
+    p_.wierszeWspolnikowOd_ = std::min(poprzedni_, p_.aArray->size());
+}
+
+PrzegladarkaZakonczeniaOkresu::WierszeWspolnikow::~WierszeWspolnikow()
+{
+    p_.wierszeWspolnikowOd_ = poprzedni_;
 }
 
 namespace {
@@ -267,9 +302,9 @@ void PrzegladarkaZakonczeniaOkresu::dodajZalacznik(const Wartosc& zalacz, const 
                                      : std::string();
         nazwa = blad.empty() ? "Nie utworzono pliku dokumentu." : blad;
     }
-    aArray->push_back(
-        Wartosc(Tablica{Wartosc(1), Wartosc(ALLTRIM(plik).empty()), albo(zalacz, true), doOpisu(opis, kwota), k, pk,
-                        Wartosc(nazwa), kwota, Wartosc(plik), orientacja, termin, nr, opis, ps}));
+    dopiszWiersz(Wartosc(Tablica{Wartosc(1), Wartosc(ALLTRIM(plik).empty()), albo(zalacz, true), doOpisu(opis, kwota),
+                                 k, pk, Wartosc(nazwa), kwota, Wartosc(plik), orientacja, termin, nr, opis, ps}),
+                 ps);
 }
 
 void PrzegladarkaZakonczeniaOkresu::dodajInfo(const Wartosc& tytul, const Wartosc& kod, const Wartosc& podkod,
@@ -278,8 +313,9 @@ void PrzegladarkaZakonczeniaOkresu::dodajInfo(const Wartosc& tytul, const Wartos
 {
     const Wartosc k = albo(kod, ""), pk = albo(podkod, ""), ps = albo(pesel, "");
     zastapKwoty(k, pk, kwota, ps);
-    aArray->push_back(Wartosc(Tablica{Wartosc(1), Wartosc(false), Wartosc(false), doOpisu(opis, kwota), k, pk,
-                                      albo(tytul, ""), kwota, Wartosc(""), Wartosc(0), termin, nr, opis, ps}));
+    dopiszWiersz(Wartosc(Tablica{Wartosc(1), Wartosc(false), Wartosc(false), doOpisu(opis, kwota), k, pk,
+                                 albo(tytul, ""), kwota, Wartosc(""), Wartosc(0), termin, nr, opis, ps}),
+                 ps);
 }
 
 void PrzegladarkaZakonczeniaOkresu::dodajPlik(const Wartosc& zalacz, const Wartosc& kod, const Wartosc& podkod,

@@ -9,7 +9,9 @@
 #include "Wartosc.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace jx {
 
@@ -70,6 +72,21 @@ public:
     // A warning.
     void dodajBlad(const Wartosc& tekst);
 
+    // While it lives, the rows added are those of one walk over the partners: each is its own
+    // partner row's amount, so none of them supersedes another of the walk, whatever their
+    // PESELs (two partners without one, one person on two rows).
+    class WierszeWspolnikow {
+    public:
+        explicit WierszeWspolnikow(PrzegladarkaZakonczeniaOkresu& p);
+        ~WierszeWspolnikow();
+        WierszeWspolnikow(const WierszeWspolnikow&) = delete;
+        WierszeWspolnikow& operator=(const WierszeWspolnikow&) = delete;
+
+    private:
+        PrzegladarkaZakonczeniaOkresu& p_;
+        std::size_t poprzedni_;
+    };
+
     // The ticked information texts, in order, two line breaks apart.
     std::string opis() const;
     // true for an ordinary row n (1-based), false for the row for all.
@@ -104,6 +121,14 @@ protected:
 private:
     // Clears the amount of every earlier row that the new amount supersedes.
     void zastapKwoty(const Wartosc& kod, const Wartosc& podkod, const Wartosc& kwota, const Wartosc& pesel);
+    // The first row of the walk over the partners under way; no walk: none.
+    std::size_t wierszeWspolnikowOd_ = static_cast<std::size_t>(-1);
+    // The rows of partners without a PESEL: no identity, so no later row takes their amount
+    // over (an empty PESEL otherwise marks the company's own rows).
+    std::vector<std::weak_ptr<Tablica>> wierszeBezTozsamosci_;
+    bool bezTozsamosci(const Wartosc& wiersz) const;
+    // Appends an ordinary row with an amount's PESEL, noting a partner's row without one.
+    void dopiszWiersz(Wartosc wiersz, const Wartosc& pesel);
     void poZmianieZaznaczenia(int wiersz, int element);
     // Spreads the columns over the width; the name takes what the others leave.
     void rozlozKolumny();

@@ -1,7 +1,9 @@
 #include "PrzygotowanieDokumentow.h"
 
+#include "BladWykonania.h"
 #include "Drukarka.h"
 #include "Firma.h"
+#include "Katalog.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "Opcje.h"
@@ -19,14 +21,18 @@
 #include "years/OsobaWspolpracujaca.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
+#include <filesystem>
 
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace jx::zamkniecie {
 
@@ -152,7 +158,7 @@ std::pair<bool, bool> formyPodatku(const Firma& f)
 bool saPracownicy()
 {
     KontekstZbioru pracownicy;
-    return pracownicy.otworz("PRACOW") && !biezacyObszar().eof();
+    return otworzTabeleOkresu(pracownicy, "PRACOW") && !biezacyObszar().eof();
 }
 
 // Why a system call on a folder failed, in the user's words.
@@ -203,6 +209,52 @@ std::string powodKataloguTymczasowego(const std::string& katalog)
     if (!S_ISDIR(st.st_mode)) return "w jego miejscu jest plik, a nie katalog";
     if (::access(katalog.c_str(), W_OK | X_OK) != 0) return "brak prawa zapisu w katalogu";
     return {};
+}
+
+// The subfolder of the period's folder that holds the files of the preparation before.
+constexpr const char* POPRZEDNIE = "poprzednie przygotowanie";
+
+// Before a preparation the files of the one before go into the subfolder "poprzednie
+// przygotowanie" (its own earlier files removed first), or, when it cannot be used, are removed:
+// whatever this run cannot make, nothing older stands in the folder as its document. Moving and
+// removing need no room on the disk. The names of files that could be neither moved nor removed.
+std::vector<std::string> odlozPoprzedniePliki(const std::string& katalog)
+{
+    std::vector<std::string> nieaktualne;
+    const QDir folder(QString::fromStdString(katalog));
+    const std::string odlozone = katalog + "/" + POPRZEDNIE;
+    const bool podfolder = bezpiecznyKatalog(odlozone).empty();
+    const QDir stare(QString::fromStdString(odlozone));
+    const auto pliki = QDir::Files | QDir::Hidden | QDir::System;
+    if (podfolder)
+        for (const QFileInfo& f : stare.entryInfoList(pliki))
+            QFile::remove(f.filePath());
+    for (const QFileInfo& f : folder.entryInfoList(pliki)) {
+        const std::string z = f.filePath().toStdString();
+        const std::string doFolderu = stare.filePath(f.fileName()).toStdString();
+        if (podfolder && ::rename(z.c_str(), doFolderu.c_str()) == 0) continue;
+        if (QFile::remove(f.filePath())) continue;
+        nieaktualne.push_back(f.fileName().toStdString());
+    }
+    return nieaktualne;
+}
+
+// One kind of documents: an error inside it (a table that cannot be read, a full disk) ends that
+// kind alone, with a warning row that names it and says why; the kinds after it are still made.
+// The work area that was selected is selected again.
+void przygotujRodzaj(Przygotowanie& p, const std::string& nazwa, const Rodzaj& cialo)
+{
+    const int obszar = SELECT();
+    try {
+        cialo(p);
+    } catch (const std::exception& e) {
+        // The kinds after it print under their own titles, from the area selected before.
+        Z::ustaw("WymusWydrukDoPlikuPDF", Wartosc());
+        DBSELECTAREA(obszar);
+        std::string powod = e.what();
+        if (!powod.empty() && powod.back() == '.') powod.pop_back();
+        p.przegladarka.dodajBlad(Wartosc("Nie przygotowano dokumentów " + nazwa + ": " + powod + "."));
+    }
 }
 
 } // namespace
@@ -273,10 +325,33 @@ std::string katalogOkresu(const std::string& nip)
     return przygotujKatalogOkresu(nip).sciezka;
 }
 
+bool otworzTabeleOkresu(KontekstZbioru& tabela, const std::string& nazwa, int rok)
+{
+    if (tabela.otworz(nazwa, {}, rok)) return true;
+    const std::filesystem::path plik = sciezkaTabeli(nazwa, rok);
+    std::error_code e;
+    if (!XDLISSQLTABLE(nazwa) && !std::filesystem::exists(plik, e)) return false;
+    // Once more through the pool of work areas, which says why: the open and the first row.
+    auto& pula = PulaZbiorow::biezaca();
+    const int wybrany = SELECT();
+    const int numer = pula.otworz(plik);
+    try {
+        pula.obszar(numer)->naPoczatek();
+    } catch (...) {
+        pula.zamknij(numer);
+        DBSELECTAREA(wybrany);
+        throw;
+    }
+    pula.zamknij(numer);
+    DBSELECTAREA(wybrany);
+    if (tabela.otworz(nazwa, {}, rok)) return true;
+    throw BladWykonania("Nie można otworzyć zbioru " + nazwa + ".");
+}
+
 void dlaWspolnikow(const std::function<void(ObszarRoboczy&)>& krok)
 {
     KontekstZbioru wspolnicy;
-    if (!wspolnicy.otworz("WSPOLNIK")) return;
+    if (!otworzTabeleOkresu(wspolnicy, "WSPOLNIK")) return;
     for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
         if (o.usuniety()) continue;
         if (podstawy::OsobaWspolpracujaca::toOsobaWspolpracujaca(ALLTRIM(o.pole("KOD_T_UB").jakoTekst()))) continue;
@@ -288,15 +363,51 @@ void przedWydrukiem()
 {
     Z::ustaw("cDrukPDFNazwaPliku", Wartosc(std::string()));
     Z::ustaw("cDrukPDFBlad", Wartosc(std::string()));
+    Z::ustaw("cDrukPDFNieutworzony", Wartosc(std::string()));
+    Z::ustaw("cDrukPDFPowod", Wartosc(std::string()));
 }
+
+namespace {
+
+// A document of this run not written: the warning row names it and says why, and a file of its
+// name of an earlier run goes, so that nothing older stands as this document (one that cannot go
+// is said to be out of date).
+void dokumentNieutworzony(PrzegladarkaZakonczeniaOkresu& przegladarka, const std::string& plik, std::string powod)
+{
+    const QString sciezka = QString::fromStdString(plik);
+    if (QFileInfo::exists(sciezka) && !QFile::remove(sciezka))
+        powod += "; plik o tej nazwie z wcześniejszego przygotowania jest nieaktualny";
+    przegladarka.dodajBlad(Wartosc(tekstNieutworzonegoPliku(QFileInfo(sciezka).fileName().toStdString(), powod)));
+}
+
+} // namespace
 
 bool zapiszDokumentOkresu(PrzegladarkaZakonczeniaOkresu& przegladarka, const std::string& plik, std::string_view tresc)
 {
     const std::string powod = zapiszPlikCalyZPowodem(plik, tresc);
     if (powod.empty()) return true;
-    przegladarka.dodajBlad(
-        Wartosc(tekstNieutworzonegoPliku(QFileInfo(QString::fromStdString(plik)).fileName().toStdString(), powod)));
+    dokumentNieutworzony(przegladarka, plik, powod);
     return false;
+}
+
+std::string zapiszXmlObokWydruku(PrzegladarkaZakonczeniaOkresu& przegladarka, const std::string& pdf,
+                                 std::string_view tresc)
+{
+    const auto obok = [](const std::string& wydruk) {
+        return wydruk.size() > 4 && wydruk.ends_with(".pdf") ? wydruk.substr(0, wydruk.size() - 4) + ".xml"
+                                                             : std::string();
+    };
+    if (const std::string plik = obok(pdf); !plik.empty())
+        return zapiszDokumentOkresu(przegladarka, plik, tresc) ? plik : std::string();
+    // The print was not written: neither is the XML, and it is named with the print's reason.
+    const std::string plik =
+        obok(Z::istnieje("cDrukPDFNieutworzony") ? Z::pobierz("cDrukPDFNieutworzony").jakoTekst() : std::string());
+    if (plik.empty()) return {};
+    const std::string powod = Z::istnieje("cDrukPDFPowod") ? Z::pobierz("cDrukPDFPowod").jakoTekst() : std::string();
+    dokumentNieutworzony(przegladarka, plik,
+                         (powod.empty() ? std::string("nie utworzono wydruku") : powod) +
+                             " (nie utworzono jego wydruku)");
+    return {};
 }
 
 std::string bladWydruku()
@@ -360,26 +471,49 @@ void przygotujDokumentyOkresu(ZakonczOkres& okno)
         return;
     }
     p.katalog = katalog.sciezka;
+    const std::vector<std::string> nieaktualne = odlozPoprzedniePliki(p.katalog);
+    // The partners' forms of tax: when their table cannot be read, the forms are not made and
+    // the list says why.
+    std::string bladWspolnikow;
     if (f) {
-        const auto [pit5, pit5l] = formyPodatku(*f);
-        const bool powrotNaSkale = f->pole("POWROTNASKALE").jestLogiczna() && f->pole("POWROTNASKALE").logiczna();
-        p.skala = ((f->pkpir() && pit5) || f->powrotNaPKPiR()) && !powrotNaSkale;
-        p.liniowy = f->pkpir() && pit5l && !powrotNaSkale;
+        try {
+            const auto [pit5, pit5l] = formyPodatku(*f);
+            const bool powrotNaSkale = f->pole("POWROTNASKALE").jestLogiczna() && f->pole("POWROTNASKALE").logiczna();
+            p.skala = ((f->pkpir() && pit5) || f->powrotNaPKPiR()) && !powrotNaSkale;
+            p.liniowy = f->pkpir() && pit5l && !powrotNaSkale;
+        } catch (const std::exception& e) {
+            bladWspolnikow = e.what();
+        }
     }
     const auto u = ustawieniaFirmy();
     TXTLANGUAGE(u ? u->pobierz("ZOKJEZ").jakoTekst() : std::string());
     TXTBEGIN();
     TXTDOCUMENT("Faktura");
-    p.pracownicy = saPracownicy();
+    // Without the employees' table read the PIT-4 is not made, and the list says why.
+    std::string bladPracownikow;
+    try {
+        p.pracownicy = saPracownicy();
+    } catch (const std::exception& e) {
+        bladPracownikow = e.what();
+    }
     const auto o = opcje();
     constexpr const char* HASLO = "cZakonczOkresKsiegowyHaslo";
     const std::string haslo = o && o->ma(HASLO) ? o->wartosc(HASLO).jakoTekst() : std::string();
     StanWydruku stan(p.katalog, haslo);
     p.przegladarka.aArray->clear();
+    for (const std::string& plik : nieaktualne)
+        p.przegladarka.dodajBlad(Wartosc("Plik \"" + plik +
+                                         "\" z wcześniejszego przygotowania jest nieaktualny: nie można go usunąć z "
+                                         "katalogu dokumentów okresu."));
+    if (!bladWspolnikow.empty())
+        przygotujRodzaj(p, "PIT-5 i PIT-5L",
+                        [&bladWspolnikow](Przygotowanie&) { throw BladWykonania(bladWspolnikow); });
+    if (!bladPracownikow.empty())
+        przygotujRodzaj(p, "PIT-4", [&bladPracownikow](Przygotowanie&) { throw BladWykonania(bladPracownikow); });
     for (const auto& r : tabelaRodzajow()) {
         if (!r.bramka()) continue;
         const auto it = ciala().find(r.nazwa);
-        if (it != ciala().end() && it->second) it->second(p);
+        if (it != ciala().end() && it->second) przygotujRodzaj(p, r.nazwa, it->second);
     }
 }
 

@@ -15,6 +15,7 @@
 
 namespace jx {
 
+class KontekstZbioru;
 class ObszarRoboczy;
 class ZakonczOkres;
 class PrzegladarkaZakonczeniaOkresu;
@@ -72,9 +73,16 @@ KatalogOkresu przygotujKatalogOkresu(const std::string& nip);
 // Its path alone; empty when it cannot be made safe.
 std::string katalogOkresu(const std::string& nip);
 
+// Opens a table a kind reads (rok 0: the accounting year's): false when the table is not there
+// (no file, not on the server), as a table with no rows; a table that is there but cannot be
+// read (its copy refused by a full disk, a damaged file) is the runtime error with the reason,
+// so the kind's documents are a warning, never left out without a word.
+bool otworzTabeleOkresu(KontekstZbioru& tabela, const std::string& nazwa, int rok = 0);
+
 // Calls krok for every partner row of WSPOLNIK in table order, the table's area current;
 // deleted rows and co-operating persons are left out. The table is closed and the area that
-// was selected is selected again afterwards, also when krok throws.
+// was selected is selected again afterwards, also when krok throws. A table that cannot be
+// read is the runtime error (otworzTabeleOkresu).
 void dlaWspolnikow(const std::function<void(ObszarRoboczy&)>& krok);
 
 // Clears the print layer's last file name before a print, so that a print that writes no
@@ -85,7 +93,15 @@ void przedWydrukiem();
 // (zapiszPlikCalyZPowodem): true when it was; otherwise nothing of it stands under that name
 // and the browser gets a warning row naming it and why ("Nie utworzono pliku "<name>":
 // brak miejsca na dysku.").
+// A file of that name of an earlier run is removed then (or, when it cannot be, the row says it is
+// out of date), so that nothing older stands as this run's document.
 bool zapiszDokumentOkresu(PrzegladarkaZakonczeniaOkresu& przegladarka, const std::string& plik, std::string_view tresc);
+// The XML of a document beside its print (the print's name with ".xml"): written as above when
+// the print (pdf) was written; when it was not, the XML is not written either, and the warning
+// row names it with the print's reason ("... (nie utworzono jego wydruku)."). Its full name,
+// empty when it was not written.
+std::string zapiszXmlObokWydruku(PrzegladarkaZakonczeniaOkresu& przegladarka, const std::string& pdf,
+                                 std::string_view tresc);
 // Why the print just made wrote no file, as the print layer said it; empty when it did not say.
 std::string bladWydruku();
 

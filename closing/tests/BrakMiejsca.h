@@ -5,9 +5,9 @@
 // still fits and fails with ENOSPC, as a full disk does; files removed give their room back,
 // and the room is counted from the folder's files at every write, whoever wrote them.
 //
-// It works by standing in for write(2) in the test program that links BrakMiejsca.cpp (the
-// program's and its libraries' calls, Qt's too, come to it first); nothing of the program
-// knows of it. Writes of other processes, and stdio's own writes, are not seen.
+// It works by standing in for write(2) and pwrite(2) in the test program that links
+// BrakMiejsca.cpp (the program's and its libraries' calls, Qt's too, come to it first); nothing of
+// the program knows of it. Writes of other processes, and stdio's own writes, are not seen.
 
 #include <string>
 
@@ -16,8 +16,9 @@ namespace jx::testy {
 class BrakMiejsca {
 public:
     // tylko: when not empty, only files whose names hold it are refused (the others are
-    // written as on a disk with room).
-    BrakMiejsca(const std::string& folder, long long wolne, const std::string& tylko = {});
+    // written as on a disk with room). zPodfolderami: the files of the folder's subfolders too
+    // stand on that disk and count against its room (the program's scratch folders).
+    BrakMiejsca(const std::string& folder, long long wolne, const std::string& tylko = {}, bool zPodfolderami = false);
     ~BrakMiejsca();
     BrakMiejsca(const BrakMiejsca&) = delete;
     BrakMiejsca& operator=(const BrakMiejsca&) = delete;

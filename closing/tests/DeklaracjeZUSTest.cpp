@@ -391,6 +391,32 @@ TEST_F(DeklaracjeZUS, TheEmployeesDraIsListedOnce)
                                           "\r\nTermin zapłaty: " + tekstTerminu());
 }
 
+// Two partners registered with ZUS under their PESELs but without one on their rows: each keeps
+// his own DRA's amount, as an empty PESEL is no one's identity.
+TEST_F(DeklaracjeZUS, PartnersDrasWithoutAPeselKeepTheirAmounts)
+{
+    wspolnicy({ANNA, JAN});
+    dopisz("ZUS DRA", MIESIAC, "0103", {ubezpieczony(1)}, ANNA);
+    dopisz("ZUS DRA", MIESIAC, "0203", {ubezpieczony(2)}, JAN);
+    const double anna = skladki(1), jan = skladki(2);
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("WSPOLNIK", {}, ROK));
+        for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin()) {
+            ASSERT_TRUE(RECLOCK());
+            o.ustawPole("PESEL", Wartosc(""));
+            RECUNLOCK();
+        }
+    }
+    const auto wiersze = przygotuj();
+    ASSERT_EQ(wiersze.size(), 4u);
+    EXPECT_EQ(nazwaPliku(wiersze[0]), "ZUS DRA 2025-01 03 - Anna Nowak.pdf");
+    EXPECT_DOUBLE_EQ(P::element(wiersze[0], "KWOTA").jakoLiczba(), anna);
+    EXPECT_NE(el(wiersze[0], "OPIS").find("Do zapłaty: " + ZLOTY(anna)), std::string::npos);
+    EXPECT_EQ(nazwaPliku(wiersze[2]), "ZUS DRA 2025-02 03 - Jan Kowalski.pdf");
+    EXPECT_DOUBLE_EQ(P::element(wiersze[2], "KWOTA").jakoLiczba(), jan);
+}
+
 // The settings: documents off with the contributions still asked for gives information rows
 // without files; documents off alone runs nothing; the attach switches untick the rows.
 TEST_F(DeklaracjeZUS, SettingsSwitchDocumentsAndTicks)

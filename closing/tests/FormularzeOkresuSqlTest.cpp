@@ -35,7 +35,19 @@ TEST(FormularzeOkresuSql, JanuaryFindsLastYearsRowOfTheSamePersonOnTheServer)
     };
     const std::vector<Przypadek> przypadki = {
         {"no PESEL this year, the same NIP", {{}}, {{"Jan", "Kowalski", ""}}, nullptr},
-        {"a PESEL corrected since last year, the same NIP", {{"Jan", "Kowalski", "80010112354"}}, {{}}, nullptr},
+        {"a PESEL corrected since last year, the same NIP",
+         {{"Jan", "Kowalski", "80010112354"}},
+         {{}},
+         "wiersz wspólnika z tym samym numerem NIP ma inny numer PESEL"},
+        {"last year's only row another person's with this PESEL",
+         {{"Anna", "Nowak", "85030312345", "5260250274", Data(1990, 5, 5)}},
+         {{"Jan", "Kowalski", "85030312345", "1234563218", Data(1985, 3, 3)}},
+         "wiersz wspólnika z tym samym numerem PESEL ma inny numer NIP"},
+        {"another person's row with this PESEL beside the owner's own without one",
+         {{"Anna", "Nowak", "85030312345", "5260250274", Data(1990, 5, 5)},
+          {"Jan", "Kowalski", "", "1234563218", Data(1985, 3, 3)}},
+         {{"Jan", "Kowalski", "85030312345", "1234563218", Data(1985, 3, 3)}},
+         nullptr},
         {"two rows of the same name and birth date, neither PESEL nor NIP",
          {{"Jan", "Kowalski", "", "", urodzony}, {"Jan", "Kowalski", "", "", urodzony}},
          {{"Jan", "Kowalski", "", "", urodzony}},
@@ -53,6 +65,23 @@ TEST(FormularzeOkresuSql, JanuaryFindsLastYearsRowOfTheSamePersonOnTheServer)
                           c.powod != nullptr)
                     << t;
         }
+}
+
+// Two partners without a PESEL, or one person on two rows, keep their own lump-sum amounts with
+// the tables on the server as on the files.
+TEST(FormularzeOkresuSql, EveryPartnersLumpSumKeepsItsAmountOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    const std::pair<const char*, const char*> przypadki[] = {{"", ""}, {"80010112345", "80010112345"}};
+    for (const auto& [pierwszy, drugi] : przypadki) {
+        SCOPED_TRACE(std::string("PESELs \"") + pierwszy + "\", \"" + drugi + "\"");
+        const std::vector<Wartosc> wiersze = ryczaltDwochWspolnikow(pierwszy, drugi, naSerwerze());
+        ASSERT_EQ(wiersze.size(), 2u);
+        EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(1275.0));
+        EXPECT_EQ(P::element(wiersze[1], "KWOTA"), Wartosc(1115.0));
+        for (const Wartosc& w : wiersze)
+            EXPECT_NE(s(w, "OPIS").find("Do zapłaty: "), std::string::npos) << s(w, "OPIS");
+    }
 }
 
 } // namespace

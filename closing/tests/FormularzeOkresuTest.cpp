@@ -19,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <regex>
 
 namespace testy_formularze_okresu {
@@ -586,7 +588,11 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
     const std::vector<Przypadek> przypadki = {
         {"the same PESEL", {{}}, {{}}, nullptr},
         {"no PESEL this year, the same NIP", {{}}, {{"Jan", "Kowalski", ""}}, nullptr},
-        {"a PESEL corrected since last year, the same NIP", {{"Jan", "Kowalski", "80010112354"}}, {{}}, nullptr},
+        // A row whose filled keys disagree is no proof of the person, whichever key found it.
+        {"a PESEL corrected since last year, the same NIP",
+         {{"Jan", "Kowalski", "80010112354"}},
+         {{}},
+         "wiersz wspólnika z tym samym numerem NIP ma inny numer PESEL, więc nie wiadomo, czy to ta sama osoba"},
         {"no PESEL last year, the NIP written with dashes", {{"Jan", "Kowalski", "", "526-000-12-46"}}, {{}}, nullptr},
         {"neither PESEL nor NIP, the same name and birth date",
          {{"Jan", "Kowalski", "", "", urodzony}},
@@ -616,6 +622,30 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
          {{"Anna", "Nowak", "85020254321", "1234563218"}},
          {{}},
          "nie znaleziono tego wspólnika"},
+        {"last year's only row another person's with this PESEL",
+         {{"Anna", "Nowak", "85030312345", "5260250274", Data(1990, 5, 5)}},
+         {{"Jan", "Kowalski", "85030312345", "1234563218", Data(1985, 3, 3)}},
+         "wiersz wspólnika z tym samym numerem PESEL ma inny numer NIP, więc nie wiadomo, czy to ta sama osoba"},
+        {"another person's row with this PESEL beside the owner's own without one",
+         {{"Anna", "Nowak", "85030312345", "5260250274", Data(1990, 5, 5)},
+          {"Jan", "Kowalski", "", "1234563218", Data(1985, 3, 3)}},
+         {{"Jan", "Kowalski", "85030312345", "1234563218", Data(1985, 3, 3)}},
+         nullptr},
+        {"two partners whose PESELs were swapped by a typo",
+         {{"Jan", "Kowalski", "80010112345", "5260001246", urodzony},
+          {"Anna", "Nowak", "85020254321", "1234563218", Data(1985, 2, 2)}},
+         {{"Jan", "Kowalski", "85020254321", "5260001246", urodzony},
+          {"Anna", "Nowak", "80010112345", "1234563218", Data(1985, 2, 2)}},
+         "wiersz wspólnika z tym samym numerem NIP ma inny numer PESEL"},
+        {"the PESEL and the NIP point to different rows",
+         {{"Jan", "Kowalski", "80010112345", ""}, {"Jan", "Kowalski", "", "5260001246"}},
+         {{}},
+         "jeden wiersz wspólnika ma ten sam numer PESEL, a inny ten sam numer NIP, więc nie wiadomo, czyje to "
+         "składki"},
+        {"the same PESEL, another birth date",
+         {{"Jan", "Kowalski", "80010112345", "5260001246", Data(1980, 1, 2)}},
+         {{"Jan", "Kowalski", "80010112345", "5260001246", urodzony}},
+         "wiersz wspólnika z tym samym numerem PESEL ma inne nazwisko, imię lub datę urodzenia"},
     };
     for (const auto& c : przypadki)
         for (const bool ryczalt : {true, false}) {
@@ -931,6 +961,25 @@ TEST(FormularzeOkresu, EachPartnersLumpSumTaxTakesTheirOwnContributions)
     EXPECT_EQ(kwoty, (std::map<std::string, double>{{"Anna Nowak", 1275}, {"Jan Kowalski", 1115}}));
 }
 
+// Partners without a PESEL, or one person on two rows, each keep their own amount, due date and
+// text: 15 000 x 8,5 % = 1 275 and 13 123 x 8,5 % -> 1 115.
+TEST(FormularzeOkresu, EveryPartnersLumpSumKeepsItsAmount)
+{
+    const std::pair<const char*, const char*> przypadki[] = {
+        {"", ""}, {"85020254321", ""}, {"", "80010112345"}, {"80010112345", "80010112345"}};
+    for (const auto& [pierwszy, drugi] : przypadki) {
+        SCOPED_TRACE(std::string("PESELs \"") + pierwszy + "\", \"" + drugi + "\"");
+        const std::vector<Wartosc> wiersze = ryczaltDwochWspolnikow(pierwszy, drugi);
+        ASSERT_EQ(wiersze.size(), 2u);
+        EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(1275.0));
+        EXPECT_EQ(P::element(wiersze[1], "KWOTA"), Wartosc(1115.0));
+        for (const Wartosc& w : wiersze) {
+            EXPECT_NE(s(w, "OPIS").find("Do zapłaty: "), std::string::npos) << s(w, "OPIS");
+            EXPECT_FALSE(P::element(w, "TERMIN").jestNil());
+        }
+    }
+}
+
 // An insured owner whose months have no contribution rates (no WSPLAC rows): the form says
 // why it gives no advance, and the row claims no amount.
 TEST(FormularzeOkresu, AnAdvanceWithoutTheContributionRatesIsNotGiven)
@@ -968,6 +1017,188 @@ TEST(FormularzeOkresu, AnAdvanceWithoutTheContributionRatesIsNotGiven)
     // January's contributions off, not February's.
     EXPECT_NE(pdf.find("Brak stawek składek ZUS za miesiące: 01.2026."), std::string::npos) << pdf;
     EXPECT_EQ(pdf.find("Do zapłaty"), std::string::npos) << pdf;
+}
+
+// The act's advance apart from the program's code, in whole grosze: the income from January
+// less the social contributions (and from 2022, on the flat tax, the health ones within the
+// limit), the base in whole zloty, the tax on it (the first rate of the scale less the
+// reducing amount, or 19 %), up to 2021 less the health contributions given (each already
+// within 7.75 % of its base) as far as there is tax, in whole zloty; the advance is that less
+// the advances due for the earlier months or quarters.
+namespace model {
+
+long long doZlotych(long long grosze)
+{
+    return grosze >= 0 ? (grosze + 50) / 100 : -((-grosze + 50) / 100);
+}
+
+long long grosze(double kwota)
+{
+    return static_cast<long long>(std::llround(kwota * 100));
+}
+
+// The first rate in hundredths of a percent and the reducing amount in grosze of the advances.
+std::pair<long long, long long> skala(int rok, int miesiac)
+{
+    if (rok == 2019) return miesiac >= 9 ? std::pair{1775LL, 54830LL} : std::pair{1800LL, 55602LL};
+    if (rok <= 2021) return {1700, 52512};
+    // 2022: 17 % less 5 100 until May, 12 % less 3 600 from the June advance.
+    if (rok == 2022 && miesiac < 6) return {1700, 510000};
+    return {1200, 360000};
+}
+
+long long podatekDoMiesiaca(const DaneZaliczki& d, int k)
+{
+    long long dochod = 0, spoleczne = 0, zdrowotne = 0, odPodatku = 0;
+    for (int m = 0; m < k; ++m) {
+        const auto i = static_cast<std::size_t>(m);
+        const long long g = grosze(d.dochodKsiazki[i]) * static_cast<long long>(d.udzial[i]);
+        dochod += g >= 0 ? (g + 50) / 100 : -((-g + 50) / 100);
+        spoleczne += grosze(d.skladkiSpoleczne[i]);
+        zdrowotne += grosze(d.skladkiZdrowotne[i]);
+        odPodatku += grosze(d.zdrowotneOdPodatku[i]);
+    }
+    const long long spol = std::min(spoleczne, std::max(0LL, dochod));
+    const long long zdr =
+        d.liniowy ? std::min({zdrowotne, grosze(d.limitZdrowotnych), std::max(0LL, dochod) - spol}) : 0;
+    const long long podstawa = doZlotych(std::max(0LL, dochod - spol - zdr));
+    long long podatek;
+    if (d.liniowy) {
+        podatek = podstawa * 19;
+    } else {
+        const auto [stawka, kwota] = skala(d.rok, k);
+        podatek = (podstawa * stawka + 50) / 100 - (d.kwotaZmniejszajaca ? kwota : 0);
+    }
+    podatek = std::max(0LL, podatek);
+    return doZlotych(podatek - std::min(odPodatku, podatek));
+}
+
+long long doZaplaty(const DaneZaliczki& d)
+{
+    long long wczesniej = 0;
+    for (int k = 1; k < d.miesiac; ++k)
+        if (!d.kwartalnie || k % 3 == 0) wczesniej += std::max(0LL, podatekDoMiesiaca(d, k) - wczesniej);
+    return std::max(0LL, podatekDoMiesiaca(d, d.miesiac) - wczesniej);
+}
+
+} // namespace model
+
+// Random histories of every year from 2019 to 2026 (incomes below the scale's threshold, losses,
+// shares, social and health contributions, monthly and quarterly, both forms) against the
+// model: up to 2021 the health contributions come off the tax on the scale and the flat tax,
+// from 2022 off the flat tax's income only.
+TEST(FormularzeOkresu, TheAdvanceOfEveryYearEqualsTheModelOfTheAct)
+{
+    testy::KorzenDokumentow korzen(2025); // the scales of the years: the program's own rows
+    std::mt19937 los(20190101);
+    auto kwota = [&](int odZl, int doZl) {
+        return static_cast<double>(std::uniform_int_distribution<int>(odZl * 100, doZl * 100)(los)) / 100;
+    };
+    auto historia = [&](int rok, int n) {
+        DaneZaliczki d;
+        d.rok = rok;
+        d.miesiac = std::uniform_int_distribution<int>(1, 12)(los);
+        d.liniowy = los() % 2;
+        d.kwartalnie = los() % 3 == 0;
+        d.kwotaZmniejszajaca = los() % 4 != 0;
+        const double udzialy[] = {100, 50, 33};
+        const double udzial = udzialy[los() % 3];
+        // The flat tax's yearly limits of the health contributions taken off the income.
+        const std::map<int, double> limity = {{2022, 8700}, {2023, 10200}, {2024, 11600}, {2025, 12900}, {2026, 14100}};
+        d.limitZdrowotnych = d.rok < 2022 ? 0 : limity.at(d.rok);
+        for (std::size_t i = 0; i < 12; ++i) {
+            d.dochodKsiazki[i] = los() % 6 == 0 ? kwota(-4000, 0) : kwota(0, 7000);
+            d.udzial[i] = udzial;
+            d.skladkiSpoleczne[i] = los() % 3 == 0 ? 0 : kwota(0, 1700);
+            if (d.rok < 2022)
+                d.zdrowotneOdPodatku[i] = los() % 3 == 0 ? 0 : kwota(0, 330);
+            else if (d.liniowy)
+                d.skladkiZdrowotne[i] = los() % 3 == 0 ? 0 : kwota(0, 1500);
+        }
+        const ZaliczkaPit z = obliczZaliczke(d);
+        ASSERT_EQ(model::grosze(z.doZaplaty), model::doZaplaty(d) * 100)
+            << d.rok << "-" << d.miesiac << (d.liniowy ? " flat" : " scale") << (d.kwartalnie ? " quarterly" : "")
+            << " history " << n;
+        EXPECT_LE(z.zdrowotneOdPodatku, z.podatekOdPodstawy);
+    };
+    for (int n = 0; n < 700; ++n)
+        ASSERT_NO_FATAL_FAILURE(historia(2019 + n % 7, n));
+    // 2026 with the scale the tests set for it.
+    Skala2026 skala;
+    for (int n = 0; n < 100; ++n)
+        ASSERT_NO_FATAL_FAILURE(historia(2026, n));
+}
+
+// The advances of 2019 and 2021 on the full ZUS (with the sickness insurance), paid by the 10th
+// of the next month, 20 000 zl of income a month, the tax-reducing amount ticked. March 2021:
+// the contributions of January and February paid (998,37 social and 381,81 health a month, of
+// which 7,75 % of the base 4 242,38, 328,78, comes off the tax): 58 003,26 -> 58 003; scale
+// 9 860,51 - 525,12 = 9 335,39 - 657,56 -> 8 678 less February's 5 776 = 2 902; flat 11 020,57 -
+// 657,56 -> 10 363 less 7 082 = 3 281. March 2019 (904,60 and 294,78 of 342,32 a month): 58 191
+// at 18 % less 556,02 = 9 918,36 - 589,56 -> 9 329 less 6 186 = 3 143; flat 11 056,29 - 589,56 ->
+// 10 467 less 7 133 = 3 334. Quarterly, March owes the
+// whole tax from January.
+TEST(FormularzeOkresu, UpTo2021TheAdvanceTakesTheHealthContributionOffTheTax)
+{
+    struct Przypadek {
+        const char* opis;
+        int rok;
+        bool kwartalnie;
+        double pit5, pit5l;
+        const char* zdrowotne; // the health contributions taken off the tax, as the printout shows them
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"March 2021", 2021, false, 2902, 3281, "657,56"},
+        {"March 2021, quarterly", 2021, true, 8678, 10363, "657,56"},
+        {"March 2019", 2019, false, 3143, 3334, "589,56"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Okres o(c.rok, 3);
+        ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+        std::vector<Wiersz> dokumenty;
+        for (int m = 1; m <= 3; ++m)
+            dokumenty.push_back({{"ROK", c.rok},
+                                 {"NUMER_DOK", "FV " + std::to_string(m)},
+                                 {"DATA", Data(c.rok, m, 1)},
+                                 {"MIES_KS", m},
+                                 {"KSIEGA", 7},
+                                 {"K_7", 20000.0}});
+        o.korzen.tabela("DZIENNIK", c.rok, dokumenty);
+        ZusWspolnika zus;
+        zus.nRok = c.rok;
+        for (auto& m : zus.miesiace) {
+            m.wariant = "S";
+            m.podstawa = c.rok == 2019 ? 2859.00 : 3155.40;
+            m.chorobowe = true;
+            m.zdrowotne = true;
+            m.podstawaZdrowotna = c.rok == 2019 ? 3803.56 : 4242.38;
+        }
+        Wiersz w = {{"IMIE", "Jan"},
+                    {"NAZWISKO", "Kowalski"},
+                    {"NIP", "5260001246"},
+                    {"PESEL", "80010112345"},
+                    {"KOD_T_UB", "051000"},
+                    {"PIT5L", 0},
+                    {"POD_OKRES", c.kwartalnie ? 1 : 0},
+                    {"ULGA", false},
+                    {"ZUS_WSP", zus.toXML()}};
+        for (int m = 1; m <= 12; ++m)
+            w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+        o.korzen.tabela("WSPOLNIK", c.rok, {w});
+        const auto wiersze = o.przygotuj();
+        ASSERT_EQ(wiersze.size(), 2u) << "PIT-5 and PIT-5L";
+        EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(c.pit5));
+        EXPECT_EQ(P::element(wiersze[1], "KWOTA"), Wartosc(c.pit5l));
+        for (const Wartosc& r : wiersze) {
+            const std::string pdf = testy::jednymWierszem(tekstPdf(s(r, "PLIK")));
+            EXPECT_NE(pdf.find("Składki na ubezpieczenie zdrowotne odliczone od podatku " + std::string(c.zdrowotne)),
+                      std::string::npos)
+                << pdf;
+            EXPECT_EQ(pdf.find("zdrowotne odliczone od dochodu"), std::string::npos) << pdf;
+            EXPECT_NE(pdf.find("Podatek należny od początku roku"), std::string::npos) << pdf;
+        }
+    }
 }
 
 // The flat-tax limit of the health contributions deducted: the month's WSPLAC row, else the

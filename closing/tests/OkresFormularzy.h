@@ -268,6 +268,24 @@ inline Styczen styczen2025(bool ryczalt, const std::vector<Tozsamosc>& rok2024, 
     return wynik;
 }
 
+// The lump-sum rows (KOD "PPE") of March 2025 of two partners of half each (the first insured
+// from March, the second from February) with the PESELs given, the documents' and partners'
+// tables moved by the hook once written.
+inline std::vector<Wartosc> ryczaltDwochWspolnikow(const char* peselPierwszego, const char* peselDrugiego,
+                                                   const PrzedPrzygotowaniem& przedPrzygotowaniem = {})
+{
+    Okres o(2025, 3);
+    EXPECT_NO_FATAL_FAILURE(okresRyczaltu(o, {{3, 30000}}));
+    o.korzen.tabela("WSPOLNIK", 2025,
+                    {wspolnikRyczaltu("Anna", "Nowak", peselPierwszego, 3, 50),
+                     wspolnikRyczaltu("Jan", "Kowalski", peselDrugiego, 2, 50)});
+    const std::shared_ptr<void> zachowany = przedPrzygotowaniem ? przedPrzygotowaniem() : nullptr;
+    std::vector<Wartosc> ryczalt;
+    for (const Wartosc& r : o.przygotuj())
+        if (s(r, "KOD") == "PPE") ryczalt.push_back(r);
+    return ryczalt;
+}
+
 // A row of EDEK: a declaration sent, its signed XML (Base64) and its receipt.
 inline Wiersz edek(const std::string& nazwa, const std::string& xml, const std::string& podpis, const std::string& upo)
 {

@@ -18,6 +18,8 @@
 #include "Kedu.h"
 #include "Pliki.h"
 #include "RodzajeRozliczenOkresu.h"
+#include "SerwerSqlTestowy.h"
+#include "TabeleNaSerwerzeTestowym.h"
 #include "WydrukPdf.h"
 #include "ZabezpieczeniePdf.h"
 
@@ -223,11 +225,24 @@ Zliczenie sprawdzPelnyDysk(const std::vector<Wartosc>& wiersze, const std::strin
     };
     for (const std::string& plik : normalny.pliki) {
         SCOPED_TRACE(plik);
-        if (zapisane.count(plik) || odmowiono(plik)) continue;
-        const std::string wydruk = plik.ends_with(".xml") ? plik.substr(0, plik.size() - 4) + ".pdf" : std::string();
-        EXPECT_TRUE(!wydruk.empty() && odmowiono(wydruk)) << "neither written nor refused with its reason";
+        // An XML beside a print not written is named too.
+        EXPECT_TRUE(zapisane.count(plik) || odmowiono(plik)) << "neither written nor refused with its reason";
     }
     return {zapisane.size(), odmowy};
+}
+
+// Every file under a document's name in the period's folder is one this run wrote (a row's
+// file); the earlier run's files lie in the folder of the preparation before, whole.
+void tylkoBiezacePliki(const std::vector<Wartosc>& wiersze, const std::string& katalog)
+{
+    std::set<std::string> wiersza;
+    for (const Wartosc& w : wiersze)
+        if (!s(w, "PLIK").empty()) wiersza.insert(nazwaPliku(s(w, "PLIK")));
+    for (const QString& n : QDir(QString::fromStdString(katalog)).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(wiersza.count(n.toStdString())) << n.toStdString() << ": an earlier run's file shown as current";
+    const QDir poprzednie(QString::fromStdString(katalog + "/poprzednie przygotowanie"));
+    for (const QString& n : poprzednie.entryList({"*.pdf"}, QDir::Files))
+        EXPECT_TRUE(plikPdfCaly(poprzednie.filePath(n).toStdString())) << n.toStdString();
 }
 
 // The month prepared once with room enough, read while its folder is there.
@@ -417,6 +432,111 @@ TEST(PelnyDysk, NoDocumentIsLeftCutAndEachRefusalSaysWhy)
         ustawHaslo(haslo);
         testy::BrakMiejsca duzo(zamkniecie::katalogOkresu(NIP_FIRMY), 64 << 20);
         EXPECT_EQ(skroty(o.przygotuj()), normalny.skroty);
+    }
+}
+
+// The month's tables on the server: DZIENNIK and WSPOLNIK are read through their
+// scratch copies in the temporary folder, which the full disk refuses as it refuses the
+// documents. At every level of a second preparation each document is made or refused with its
+// reason, no message names a scratch file, the walk goes on to its last kind (the DRA) whatever
+// failed before it, and no file of the first preparation stands under a document's name.
+TEST(PelnyDysk, OnTheServerEveryKindGoesOnAndNoMessageNamesAScratchFile)
+{
+    WYMAGA_SERWERA_SQL();
+    const auto naSerwerze = [] {
+        auto t = std::make_unique<testy::TabeleNaSerwerzeTestowym>(std::vector<std::string>{"DZIENNIK", "WSPOLNIK"});
+        EXPECT_EQ(t->przenies(), "");
+        return t;
+    };
+    Przebieg normalny;
+    {
+        Okres o(2025, 3);
+        RodzajeMiesiaca rodzaje;
+        ASSERT_NO_FATAL_FAILURE(miesiacFirmy(o));
+        ustawHaslo("");
+        const auto tabele = naSerwerze();
+        normalny = przebieg(o.przygotuj());
+    }
+    ASSERT_EQ(normalny.pliki.size(), 15u) << ::testing::PrintToString(normalny.skroty);
+    bool czesciowo = false;
+    for (const long long wolne :
+         {0LL, 3000LL, 20000LL, 70000LL, 150000LL, 300000LL, 1000000LL, 2000000LL, 64LL << 20}) {
+        SCOPED_TRACE("free: " + std::to_string(wolne));
+        Okres o(2025, 3);
+        RodzajeMiesiaca rodzaje;
+        ASSERT_NO_FATAL_FAILURE(miesiacFirmy(o));
+        ustawHaslo("");
+        const std::string katalog = zamkniecie::katalogOkresu(NIP_FIRMY);
+        ASSERT_FALSE(katalog.empty());
+        const auto tabele = naSerwerze();
+        // A first preparation with room, then the second on the full disk.
+        ASSERT_EQ(przebieg(o.przygotuj()).pliki.size(), 15u);
+        o.okno->destroy();
+        testy::przetworzZdarzenia();
+        std::vector<Wartosc> wiersze;
+        {
+            // The whole temporary folder: the period's folder and the scratch copies.
+            testy::BrakMiejsca pelny(o.tmp.path().toStdString(), wolne, {}, true);
+            wiersze = o.przygotuj();
+        }
+        tylkoBiezacePliki(wiersze, katalog);
+        std::size_t zapisane = 0, odmowy = 0;
+        bool dra = false;
+        for (const Wartosc& w : wiersze) {
+            const std::string nazwa = s(w, "NAZWA");
+            if (s(w, "KOD") == "ZUS" || nazwa.find("DRA") != std::string::npos) dra = true;
+            if (!ostrzezenie(w)) {
+                if (!s(w, "PLIK").empty()) ++zapisane;
+                continue;
+            }
+            if (normalny.ostrzezenia.count(nazwa)) continue;
+            ++odmowy;
+            EXPECT_NE(nazwa.find("brak miejsca na dysku"), std::string::npos) << nazwa;
+            EXPECT_EQ(nazwa.find("jx-sql-"), std::string::npos) << nazwa;
+            EXPECT_EQ(nazwa.find(".DBF"), std::string::npos) << nazwa;
+            EXPECT_EQ(nazwa.find(o.tmp.path().toStdString()), std::string::npos) << nazwa;
+        }
+        EXPECT_TRUE(dra) << "the walk reached the DRA: " << ::testing::PrintToString(skroty(wiersze));
+        // With room enough the run is the normal one.
+        if (wolne == 64LL << 20) {
+            EXPECT_EQ(skroty(wiersze), normalny.skroty);
+        }
+        czesciowo = czesciowo || (zapisane > 0 && odmowy > 0);
+        // What stands in the period's folder is whole.
+        const QDir folder(QString::fromStdString(katalog));
+        for (const QString& n : folder.entryList(QDir::Files | QDir::Hidden)) {
+            SCOPED_TRACE(n.toStdString());
+            EXPECT_FALSE(n.startsWith('.')) << "a file left behind";
+            if (n.endsWith(".pdf")) {
+                EXPECT_TRUE(plikPdfCaly(folder.filePath(n).toStdString(), ""));
+            }
+        }
+    }
+    EXPECT_TRUE(czesciowo) << "a level between all and nothing";
+}
+
+// A second preparation on a full disk: the first run's 15 files never stand under their names
+// beside the second's warnings; they are kept whole as the preparation before's.
+TEST(PelnyDysk, ASecondPreparationShowsNoEarlierFileAsCurrent)
+{
+    for (const long long wolne : {0LL, 45000LL, 150000LL}) {
+        SCOPED_TRACE("free: " + std::to_string(wolne));
+        Okres o(2025, 3);
+        RodzajeMiesiaca rodzaje;
+        ASSERT_NO_FATAL_FAILURE(miesiacFirmy(o));
+        ustawHaslo("");
+        const std::string katalog = zamkniecie::katalogOkresu(NIP_FIRMY);
+        ASSERT_EQ(przebieg(o.przygotuj()).pliki.size(), 15u);
+        o.okno->destroy();
+        testy::przetworzZdarzenia();
+        std::vector<Wartosc> wiersze;
+        {
+            testy::BrakMiejsca pelny(katalog, wolne);
+            wiersze = o.przygotuj();
+        }
+        tylkoBiezacePliki(wiersze, katalog);
+        EXPECT_EQ(QDir(QString::fromStdString(katalog + "/poprzednie przygotowanie")).entryList(QDir::Files).size(),
+                  15);
     }
 }
 

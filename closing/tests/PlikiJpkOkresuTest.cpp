@@ -299,7 +299,8 @@ TEST(PlikiJpkOkresu, StatementsOfThePreviousYearChangedInTheMonthArePrintedAndAF
     testy::zapiszZestawienie(folder / "kwiecien.pit", {"K4", "PIT-28", "Jan", "Kowalski", "2025-04-01 00:00:01"});
     testy::zapiszZestawienie(o.korzen.korzen() / "2025" / "Kelvarno" / "biezacy.pit",
                              {"K5", "PIT-36L", "Jan", "Kowalski", "2025-03-10 10:00:00"});
-    // PDFs of an earlier run: the failed statement's stays as it was, the printed one's is replaced.
+    // PDFs of an earlier run: both go into the folder of the preparation before, so the failed
+    // statement's never stands as this run's; the printed one is made anew.
     const std::string katalog = o.katalog();
     ASSERT_FALSE(katalog.empty());
     for (const char* n : {"PIT-37.pdf", "PIT-36 Jan-Kowalski.pdf"}) {
@@ -318,7 +319,8 @@ TEST(PlikiJpkOkresu, StatementsOfThePreviousYearChangedInTheMonthArePrintedAndAF
     EXPECT_EQ(s(w[1], "PLIK"), pdf);
     EXPECT_TRUE(P::element(w[0], "ZALACZ").logiczna());
     EXPECT_NE(czytaj(pdf).find("Zestawienie: PIT-36 Jan/Kowalski"), std::string::npos);
-    EXPECT_EQ(czytaj(katalog + "/PIT-37.pdf"), "stary");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(katalog + "/PIT-37.pdf")));
+    EXPECT_EQ(czytaj(katalog + "/poprzednie przygotowanie/PIT-37.pdf"), "stary");
     // No temporary print is left behind.
     EXPECT_EQ(QDir(QString::fromStdString(katalog)).entryList({".zestawienie-*"}, QDir::Files | QDir::Hidden).size(),
               0);
@@ -366,8 +368,8 @@ TEST(PlikiJpkOkresu, StatementsAreProtectedWithThePeriodsPassword)
     qpdf.waitForFinished(30000);
     EXPECT_EQ(qpdf.exitCode(), 0) << "encrypted, opened only with the password";
 
-    // The protection fails: a warning row; the earlier run's protected file stays, and the
-    // unprotected print is not left beside it.
+    // The protection fails: a warning row; the earlier run's protected file is kept in the folder
+    // of the preparation before, never as this run's, and the unprotected print is not left.
     o.okno->destroy();
     testy::przetworzZdarzenia();
     ustawZabezpieczeniePdf([](const std::string&, const std::string&) { return false; });
@@ -377,8 +379,11 @@ TEST(PlikiJpkOkresu, StatementsAreProtectedWithThePeriodsPassword)
                                                      "\"PIT-36\": nie udało się zabezpieczyć go hasłem."}));
     EXPECT_EQ(
         QDir(QString::fromStdString(o.katalog())).entryList({"*.pdf", ".zestawienie-*"}, QDir::Files | QDir::Hidden),
-        QStringList({"PIT-36.pdf"}))
-        << "only the first run's protected file";
+        QStringList())
+        << "nothing of either run under a document's name";
+    EXPECT_EQ(QDir(QString::fromStdString(o.katalog() + "/poprzednie przygotowanie")).entryList({"*.pdf"}, QDir::Files),
+              QStringList({"PIT-36.pdf"}))
+        << "the first run's protected file, kept as the one before";
 }
 
 // A statement program that leaves something else than a whole PDF (another kind of file, a
@@ -480,8 +485,10 @@ TEST(PlikiJpkOkresu, AStatementTheDiskDoesNotKeepIsAWarning)
         }
         EXPECT_EQ(w, (std::vector<std::string>{"!Nie udało się wydrukować zestawienia rozliczenia rocznego "
                                                "\"PIT-28\": nie można zapisać pliku na dysku."}));
+        // The earlier file is kept as the preparation before's, never under the document's name.
+        EXPECT_EQ(czytaj(katalog + "/poprzednie przygotowanie/PIT-28.pdf"), "stary");
         if (c.wczesniejszyZostaje) {
-            EXPECT_EQ(czytaj(katalog + "/PIT-28.pdf"), "stary");
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(katalog + "/PIT-28.pdf")));
         }
         EXPECT_EQ(
             QDir(QString::fromStdString(katalog)).entryList({".zestawienie-*"}, QDir::Files | QDir::Hidden).size(), 0);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 
 namespace testy_przegladarka_zakonczenia_okresu {
@@ -152,6 +154,56 @@ TEST_F(Przegladarka, ALaterAmountSupersedesTheEarlierOne)
         EXPECT_EQ(e(1, "ZALACZ"), Wartosc(true));
         EXPECT_EQ(e(2, "KWOTA"), c.kwotaDrugiego);
     }
+}
+
+// A partner's row without a PESEL is no one's but its own, and the rows of one walk over the
+// partners are each their own partner row's amount: neither takes an earlier amount over nor
+// loses its own. Rows without a PESEL outside a walk are the company's, one amount as before.
+TEST_F(Przegladarka, NoAmountIsSupersededByOneWithoutTheSameIdentity)
+{
+    enum Przejscie { zadne, oba, pierwszy, drugi }; // which rows are added in a walk over the partners
+    struct Przypadek {
+        const char* opis;
+        const char* peselPierwszego;
+        const char* peselDrugiego;
+        Przejscie przejscie;
+        bool pierwszyTraci;
+    };
+    const Przypadek przypadki[] = {
+        {"the company's rows", "", "", zadne, true},
+        {"the first row has none", "", "85010112345", zadne, false},
+        {"the second row has none", "85010112345", "", zadne, false},
+        {"one walk, neither with a PESEL", "", "", oba, false},
+        {"one walk, blanks for a PESEL", " ", "  ", oba, false},
+        {"one walk, one person on two rows", "85010112345", "85010112345", oba, false},
+        {"a partner without a PESEL, then the company's row", "", "", pierwszy, false},
+        {"the company's row, then a partner without a PESEL", "", "", drugi, false},
+        {"the same PESEL in two walks", "85010112345", "85010112345", zadne, true},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        p->aArray->clear();
+        {
+            std::optional<PrzegladarkaZakonczeniaOkresu::WierszeWspolnikow> przejscie;
+            if (c.przejscie == oba || c.przejscie == pierwszy) przejscie.emplace(*p);
+            p->dodajInfo("PPE", "PPE", "", 100.0, Wartosc(Data(2025, 4, 20)), "NR", "Tekst", c.peselPierwszego);
+            if (c.przejscie == pierwszy) przejscie.reset();
+            if (c.przejscie == drugi) przejscie.emplace(*p);
+            p->dodajInfo("PPE", "PPE", "", 80.0, Wartosc(Data(2025, 4, 20)), "NR2", "Tekst 2", c.peselDrugiego);
+        }
+        EXPECT_EQ(e(1, "KWOTA").jestNil(), c.pierwszyTraci);
+        EXPECT_EQ(e(1, "OPIS").jestNil(), c.pierwszyTraci);
+        EXPECT_EQ(e(2, "KWOTA"), Wartosc(80.0));
+    }
+    // After the walk a later amount of the same person takes the last one over again.
+    p->aArray->clear();
+    {
+        PrzegladarkaZakonczeniaOkresu::WierszeWspolnikow przejscie(*p);
+        p->dodajInfo("PIT", "PIT", "PIT-5", 100.0, Wartosc(), Wartosc(), "A", "85010112345");
+    }
+    p->dodajInfo("PIT", "PIT", "PIT-5", 90.0, Wartosc(), Wartosc(), "B", "85010112345");
+    EXPECT_TRUE(e(1, "KWOTA").jestNil());
+    EXPECT_EQ(e(2, "KWOTA"), Wartosc(90.0));
 }
 
 // Two taxpayers' declarations of one kind stand side by side; one taxpayer's NIP written

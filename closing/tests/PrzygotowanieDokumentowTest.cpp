@@ -210,6 +210,8 @@ TEST_F(Przygotowanie, KindsFollowTheCompanyAndItsSwitches)
     }
 }
 
+// An error inside a kind ends that kind alone: a warning row names it and says why, the kinds
+// after it are made under their own titles, and the print publics are put back at the end.
 TEST_F(Przygotowanie, PrintPublicsAreRestoredAlsoAfterAnErrorInAKind)
 {
     Z::ustaw("DrukarkaWszystkie", Wartosc(false));
@@ -221,13 +223,26 @@ TEST_F(Przygotowanie, PrintPublicsAreRestoredAlsoAfterAnErrorInAKind)
         bylyUstawione = Z::pobierz("lDrukPDFAutomatyczny").logiczna() && Z::pobierz("DrukarkaWszystkie").logiczna() &&
                         Z::pobierz("DrukarkaStrony").jakoTekst().empty();
         Z::ustaw("WymusWydrukDoPlikuPDF", Wartosc("tytuł"));
-        throw BladWykonania("błąd wstrzyknięty");
+        throw BladWykonania("błąd wstrzyknięty.");
+    });
+    Wartosc tytulPotem = Wartosc("nie sprawdzono");
+    zamkniecie::ustawRodzaj("PKPIR-SUMY", [&](zamkniecie::Przygotowanie& p) {
+        tytulPotem = Z::pobierz("WymusWydrukDoPlikuPDF");
+        p.przegladarka.dodajInfo("Sumy", "PIT", "", 5.0);
     });
     testy::SkryptowanyRozmowca r;
     okno = ZakonczOkres::nowe();
     ASSERT_TRUE(okno);
-    EXPECT_THROW(okno->przygotujDokumenty(), BladWykonania);
+    EXPECT_NO_THROW(okno->przygotujDokumenty());
+    zamkniecie::ustawRodzaj("PKPIR", zamkniecie::rodzajKsiazki);
+    zamkniecie::ustawRodzaj("PKPIR-SUMY", zamkniecie::rodzajSumKsiazki);
     EXPECT_TRUE(bylyUstawione);
+    EXPECT_TRUE(tytulPotem.jestNil()) << "the next kind prints under its own title";
+    const auto& wiersze = *okno->oPrzegladarka->aArray;
+    ASSERT_GE(wiersze.size(), 2u);
+    EXPECT_EQ(P::element(wiersze[0], "NAZWA"), Wartosc("Nie przygotowano dokumentów PKPIR: błąd wstrzyknięty."));
+    EXPECT_EQ(P::element(wiersze[0], "OSTRZEZENIE"), Wartosc(true));
+    EXPECT_EQ(P::element(wiersze[1], "NAZWA"), Wartosc("Sumy"));
     EXPECT_EQ(Z::pobierz("lDrukPDFAutomatyczny"), Wartosc(false));
     EXPECT_EQ(Z::pobierz("cDrukPDFAutomatyczny"), Wartosc(""));
     EXPECT_EQ(Z::pobierz("cDrukPDFHaslo"), Wartosc(""));

@@ -95,17 +95,25 @@ QString nowyPlik(const QString& wzor, std::string& powod, const std::string& gdz
 std::string zapiszWKatalogu(const std::string& katalog, const std::string& nazwa, const std::string& tytul,
                             const std::string& html, bool poziomo)
 {
-    const auto nieUtworzono = [&](const std::string& powod) {
+    const QDir folder(QString::fromStdString(katalog));
+    const QString sciezka = folder.filePath(QString::fromStdString(nazwa + ".pdf"));
+    bool wFolderze = false;
+    const auto nieUtworzono = [&](std::string powod) {
+        // A file of that name is an earlier run's: it goes, so that nothing older stands as this
+        // document; one that cannot go is said to be out of date.
+        if (wFolderze && QFileInfo::exists(sciezka) && !QFile::remove(sciezka))
+            powod += "; plik o tej nazwie z wcześniejszego przygotowania jest nieaktualny";
         Z::ustaw("cDrukPDFBlad", Wartosc(tekstNieutworzonegoPliku(nazwa + ".pdf", powod)));
+        Z::ustaw("cDrukPDFNieutworzony", Wartosc(wFolderze ? sciezka.toStdString() : std::string()));
+        Z::ustaw("cDrukPDFPowod", Wartosc(powod));
         return std::string();
     };
     // No folder means no file: nothing is ever written into the current directory.
     if (katalog.empty() || nazwa.empty() || !QFileInfo(QString::fromStdString(katalog)).isDir())
         return nieUtworzono("brak katalogu dokumentów okresu");
+    wFolderze = true;
     const std::string tresc = pdfStrony(tytul, html, poziomo);
     if (tresc.empty()) return nieUtworzono("nie udało się przygotować wydruku");
-    const QDir folder(QString::fromStdString(katalog));
-    const QString sciezka = folder.filePath(QString::fromStdString(nazwa + ".pdf"));
     std::string powod;
     const QString nowy =
         nowyPlik(folder.filePath(QStringLiteral(".wydruk-XXXXXX.pdf")), powod, "katalogu dokumentów okresu");
@@ -126,6 +134,8 @@ std::string zapiszWKatalogu(const std::string& katalog, const std::string& nazwa
     // The name on the disk before the file is handed on.
     if (!utrwalFolder(katalog)) return nieUtworzono("nie można zapisać pliku na dysku");
     Z::ustaw("cDrukPDFBlad", Wartosc(std::string()));
+    Z::ustaw("cDrukPDFNieutworzony", Wartosc(std::string()));
+    Z::ustaw("cDrukPDFPowod", Wartosc(std::string()));
     return sciezka.toStdString();
 }
 

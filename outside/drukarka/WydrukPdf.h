@@ -10,7 +10,10 @@
 //   The PDF is made in memory and read back, written whole under a temporary name in the
 //   folder (zapiszPlikCalyZPowodem: every write and the flush to the disk checked) and renamed
 //   over a file of the same name of an earlier run only then (and once protected); a full
-//   disk says "brak miejsca na dysku" in cDrukPDFBlad.
+//   disk says "brak miejsca na dysku" in cDrukPDFBlad. A print not written removes a file of
+//   its name of an earlier run (one that cannot go is said to be out of date), and leaves the
+//   full name it would have had in cDrukPDFNieutworzony and the reason alone in cDrukPDFPowod,
+//   for the files that lie beside it.
 // - otherwise: a new file in the temporary folder, opened for the user to look at.
 
 #include "ZabezpieczeniePdf.h"

@@ -102,12 +102,13 @@ double podatekZeSkali(double podstawa, int rok, int miesiac, bool kwotaZmniejsza
 ZaliczkaPit podatekDoMiesiaca(const DaneZaliczki& d, int k)
 {
     ZaliczkaPit z;
-    std::int64_t dochod = 0, spoleczne = 0, zdrowotne = 0;
+    std::int64_t dochod = 0, spoleczne = 0, zdrowotne = 0, odPodatku = 0;
     for (int m = 1; m <= k; ++m) {
         const auto i = static_cast<std::size_t>(m - 1);
         dochod += naGrosze(d.dochodKsiazki[i] * d.udzial[i] / 100);
         spoleczne += naGrosze(d.skladkiSpoleczne[i]);
         zdrowotne += naGrosze(d.skladkiZdrowotne[i]);
+        odPodatku += naGrosze(d.zdrowotneOdPodatku[i]);
     }
     z.dochod = zGroszy(dochod);
     // Contributions come off the income only as far as there is income to take them from.
@@ -121,7 +122,12 @@ ZaliczkaPit podatekDoMiesiaca(const DaneZaliczki& d, int k)
     z.podstawa = ZAOKRAGLIJ(std::max(0.0, z.dochod - z.skladkiSpoleczne - z.skladkiZdrowotne), 0);
     const double podatek = d.liniowy ? podstawy::PodatekDochodowy::obliczPodatekLiniowy(z.podstawa)
                                      : podatekZeSkali(z.podstawa, d.rok, k, d.kwotaZmniejszajaca);
-    z.podatek = ZAOKRAGLIJ(std::max(0.0, podatek), 0);
+    const std::int64_t podatekWGroszach = std::max<std::int64_t>(0, naGrosze(podatek));
+    z.podatekOdPodstawy = zGroszy(podatekWGroszach);
+    // Up to 2021 the health contributions paid came off the tax, as far as there was tax.
+    const std::int64_t odliczone = std::min(odPodatku, podatekWGroszach);
+    z.zdrowotneOdPodatku = zGroszy(odliczone);
+    z.podatek = ZAOKRAGLIJ(zGroszy(podatekWGroszach - odliczone), 0);
     return z;
 }
 
@@ -157,7 +163,10 @@ DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int mi
     // are paid says; those booked into the tax book are among its costs already.
     const bool spoleczneWKsiedze = logicznePola(o, "PKPIR");
     const bool zdrowotneWKsiedze = logicznePola(o, "PKPIR_Z");
-    if (!spoleczneWKsiedze || (liniowy && !zdrowotneWKsiedze)) {
+    // Up to 2021 the health contribution came off the tax on either form, from 2022 off the
+    // income on the flat tax only.
+    const bool zdrowotneOdPodatku = rok < 2022;
+    if (!spoleczneWKsiedze || ((liniowy || zdrowotneOdPodatku) && !zdrowotneWKsiedze)) {
         const SkladkiZaplacone skladki = skladkiZaplaconeWspolnika(rok);
         // An insured month without its contribution rates, paid within the advance's period,
         // has no contributions to deduct: the form says so rather than give an advance that
@@ -167,7 +176,8 @@ DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int mi
                          ". Nie można odliczyć składek, więc zaliczka nie została wyliczona.";
         uwaga = skladki.grudzienNieodliczony;
         d.skladkiSpoleczne = skladki.spoleczne;
-        if (liniowy) d.skladkiZdrowotne = skladki.zdrowotne;
+        if (liniowy && !zdrowotneOdPodatku) d.skladkiZdrowotne = skladki.zdrowotne;
+        if (zdrowotneOdPodatku) d.zdrowotneOdPodatku = skladki.zdrowotneOdPodatku;
     }
     if (liniowy) d.limitZdrowotnych = limitOdliczeniaZdrowotnych(rok, miesiac);
     return d;
@@ -292,17 +302,26 @@ std::string DRUKUJFORMULARZ(bool)
             return "<tr><td>" + (wyrozniony ? "<b>" + nazwa + "</b>" : nazwa) + "</td><td align=\"right\">" +
                    (wyrozniony ? "<b>" + k + "</b>" : k) + "</td></tr>";
         };
+        // Up to 2021 the forms take the health contribution off the tax, from 2022 the flat
+        // tax's off the income.
+        const bool zdrowotneOdPodatku = f.rok < 2022;
+        const std::string podatek = liniowy
+                                        ? "Podatek 19% od początku roku"
+                                        : std::string("Podatek według skali od początku roku") +
+                                              (f.kwotaZmniejszajaca ? " (po odliczeniu kwoty zmniejszającej podatek)"
+                                                                    : " (bez kwoty zmniejszającej podatek)");
         s += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">" +
              wiersz("Dochód od początku roku", f.zaliczka.dochod) +
              wiersz("Składki na ubezpieczenia społeczne odliczone od dochodu", f.zaliczka.skladkiSpoleczne) +
-             (liniowy ? wiersz("Składki na ubezpieczenie zdrowotne odliczone od dochodu", f.zaliczka.skladkiZdrowotne)
-                      : std::string()) +
+             (liniowy && !zdrowotneOdPodatku
+                  ? wiersz("Składki na ubezpieczenie zdrowotne odliczone od dochodu", f.zaliczka.skladkiZdrowotne)
+                  : std::string()) +
              wiersz("Podstawa opodatkowania", f.zaliczka.podstawa) +
-             wiersz(liniowy ? "Podatek 19% od początku roku"
-                            : std::string("Podatek według skali od początku roku") +
-                                  (f.kwotaZmniejszajaca ? " (po odliczeniu kwoty zmniejszającej podatek)"
-                                                        : " (bez kwoty zmniejszającej podatek)"),
-                    f.zaliczka.podatek) +
+             (zdrowotneOdPodatku ? wiersz(podatek, f.zaliczka.podatekOdPodstawy) +
+                                       wiersz("Składki na ubezpieczenie zdrowotne odliczone od podatku",
+                                              f.zaliczka.zdrowotneOdPodatku) +
+                                       wiersz("Podatek należny od początku roku", f.zaliczka.podatek)
+                                 : wiersz(podatek, f.zaliczka.podatek)) +
              wiersz("Zaliczki za poprzednie okresy", f.zaliczka.wczesniej) +
              wiersz("Do zapłaty", f.zaliczka.doZaplaty, true) + "</table>";
         if (!f.uwaga.empty()) s += "<p><b>" + htmlPit(f.uwaga) + "</b></p>";

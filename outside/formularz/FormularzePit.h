@@ -14,8 +14,10 @@
 // says, unless the partner books them into the tax book); on the flat tax less the health
 // contributions paid in those months too, within the year's deduction limit (unless booked). The
 // base is rounded to whole zloty; the tax on it is the year's scale of ROK, less the
-// tax-reducing amount while the partner's "Ulga podatkowa" is ticked, or 19 %, rounded to
-// whole zloty; the advance is that tax less the advances of the earlier months (quarters for
+// tax-reducing amount while the partner's "Ulga podatkowa" is ticked, or 19 %; up to 2021, on
+// either tax, the health contributions paid in those months come off that tax instead of the
+// income, each up to 7.75 % of its base, and never below 0. The tax is rounded to whole zloty;
+// the advance is that tax less the advances of the earlier months (quarters for
 // quarterly advances) of the year, never below 0. PIT-4 has no payroll data here: its form
 // says so and gives no amount.
 
@@ -65,18 +67,23 @@ struct DaneZaliczki {
     std::array<double, 12> udzial{};           // the partner's share in the month, percent
     std::array<double, 12> skladkiSpoleczne{}; // the partner's social contributions paid in the month
     std::array<double, 12> skladkiZdrowotne{}; // the health contributions paid in the month (flat tax)
-    double limitZdrowotnych = 0;               // the year's limit of the health contributions deducted
+    // Up to 2021: the health contributions paid in the month that come off the tax (each within
+    // 7.75 % of its base), on the scale and on the flat tax alike.
+    std::array<double, 12> zdrowotneOdPodatku{};
+    double limitZdrowotnych = 0; // the year's limit of the health contributions deducted
 };
 
 // The advance and the figures of its form.
 struct ZaliczkaPit {
-    double dochod = 0;           // the partner's income from January, zloty and grosze
-    double skladkiSpoleczne = 0; // the social contributions deducted from it
-    double skladkiZdrowotne = 0; // the health contributions deducted (within the limit)
-    double podstawa = 0;         // the base of the tax, whole zloty, never below 0
-    double podatek = 0;          // the tax on it from January, whole zloty
-    double wczesniej = 0;        // the advances of the earlier months or quarters
-    double doZaplaty = 0;        // the advance due
+    double dochod = 0;             // the partner's income from January, zloty and grosze
+    double skladkiSpoleczne = 0;   // the social contributions deducted from it
+    double skladkiZdrowotne = 0;   // the health contributions deducted (within the limit)
+    double podstawa = 0;           // the base of the tax, whole zloty, never below 0
+    double podatekOdPodstawy = 0;  // the tax on the base, zloty and grosze, before the health contributions
+    double zdrowotneOdPodatku = 0; // the health contributions taken off that tax (up to 2021)
+    double podatek = 0;            // the tax from January less them, whole zloty
+    double wczesniej = 0;          // the advances of the earlier months or quarters
+    double doZaplaty = 0;          // the advance due
 };
 ZaliczkaPit obliczZaliczke(const DaneZaliczki& dane);
 

@@ -1,6 +1,7 @@
 #include "SilnikTabeliSql.h"
 
 #include "BladWykonania.h"
+#include "OpisBledu.h"
 #include "PolaczenieSql.h"
 #include "PorzadkiSql.h"
 #include "Sciezki.h"
@@ -9,6 +10,7 @@
 #include "TabeleSql.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -61,8 +63,43 @@ namespace {
 fs::path nowyKatalogRoboczy(const std::string& tabela)
 {
     std::string wzor = (fs::temp_directory_path() / "jx-sql-XXXXXX").string();
-    if (!::mkdtemp(wzor.data())) throw BladWykonania("Nie można utworzyć katalogu roboczego tabeli " + tabela);
+    if (!::mkdtemp(wzor.data()))
+        throw BladWykonania("Nie można odczytać tabeli " + tabela + " z serwera: " + opisBleduSystemu(errno) +
+                            " w katalogu tymczasowym.");
     return wzor;
+}
+
+// A failure of a server table's scratch copy (its file in the temporary folder, the memo texts
+// written into it) is told by the table and the reason: the scratch file's own name tells the
+// user nothing. Any other error passes as it is. Called inside a catch block.
+[[noreturn]] void bladKopiiRoboczej(const std::string& tabela)
+{
+    const auto blad = [&](std::string powod) {
+        if (!powod.empty() && powod.back() == '.') powod.pop_back();
+        return BladWykonania("Nie można odczytać tabeli " + tabela + " z serwera: " + powod +
+                             " w katalogu tymczasowym.");
+    };
+    try {
+        throw;
+    } catch (const fs::filesystem_error& e) {
+        throw blad(opisBleduSystemu(e.code()));
+    } catch (const BladWykonania& e) {
+        std::string tekst = e.what();
+        const std::size_t gdzie = tekst.find("jx-sql-");
+        if (gdzie == std::string::npos) throw;
+        // A write refused: the table layer names the file and gives the reason after it
+        // ("... pliku "<file>": <why>.").
+        for (const char* zapis :
+             {"Nie można zapisać pliku", "Nie można utworzyć pliku", "Błąd zapisu pliku", "Nie można otworzyć pliku"})
+            if (tekst.starts_with(zapis)) {
+                const std::size_t k = tekst.rfind("\": ");
+                throw blad(k == std::string::npos ? std::string("błąd pliku roboczego") : tekst.substr(k + 3));
+            }
+        // Anything else about the copy's data: the table's name in place of the file's.
+        const std::size_t od = tekst.rfind('"', gdzie), doKonca = tekst.find('"', gdzie);
+        if (od != std::string::npos && doKonca != std::string::npos) tekst.replace(od + 1, doKonca - od - 1, tabela);
+        throw BladWykonania(tekst);
+    }
 }
 
 // A table without memo fields needs its scratch file only for the record layout, which
@@ -120,13 +157,17 @@ private:
 
 void SilnikTabeliSql::przygotujRobocze()
 {
-    if (std::none_of(opis_.pola.begin(), opis_.pola.end(), [](const PoleTabeli& p) { return p.typ == 'M'; })) {
-        wzor_ = WzorceUkladow::instancja().wzor(opis_);
-        return;
+    try {
+        if (std::none_of(opis_.pola.begin(), opis_.pola.end(), [](const PoleTabeli& p) { return p.typ == 'M'; })) {
+            wzor_ = WzorceUkladow::instancja().wzor(opis_);
+            return;
+        }
+        robocze_ = nowyKatalogRoboczy(opis_.nazwa);
+        TabelaDbf::utworz(robocze_ / (opis_.nazwa + ".DBF"), opis_.pola);
+        wzor_ = TabelaDbf::otworz(robocze_ / (opis_.nazwa + ".DBF"), TrybOtwarcia::Wylaczny);
+    } catch (...) {
+        bladKopiiRoboczej(opis_.nazwa);
     }
-    robocze_ = nowyKatalogRoboczy(opis_.nazwa);
-    TabelaDbf::utworz(robocze_ / (opis_.nazwa + ".DBF"), opis_.pola);
-    wzor_ = TabelaDbf::otworz(robocze_ / (opis_.nazwa + ".DBF"), TrybOtwarcia::Wylaczny);
 }
 
 SilnikTabeliSql::SilnikTabeliSql(const OpisTabeli& opis, const std::vector<std::int64_t>& wiersze)
@@ -225,8 +266,13 @@ void SilnikTabeliSql::dociagnij(const std::string& warunek, const std::vector<st
 std::vector<char> SilnikTabeliSql::rekordZ(const WynikSql& w, int r, int k0)
 {
     std::vector<char> bufor = wzor_->pustyRekord();
-    for (std::size_t k = 0; k < opis_.pola.size(); ++k)
-        ustawPoleZSerwera(bufor.data(), static_cast<int>(k), w, r, static_cast<int>(k) + k0);
+    try {
+        for (std::size_t k = 0; k < opis_.pola.size(); ++k)
+            ustawPoleZSerwera(bufor.data(), static_cast<int>(k), w, r, static_cast<int>(k) + k0);
+    } catch (...) {
+        // A memo text written into the scratch copy on a full temporary folder.
+        bladKopiiRoboczej(opis_.nazwa);
+    }
     return bufor;
 }
 

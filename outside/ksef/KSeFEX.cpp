@@ -41,18 +41,19 @@ std::string doKomunikatu(const std::string& tekst)
 
 std::optional<double> KSeFEX::kwota(const std::string& tekst)
 {
-    // The schema's amount: an optional minus, at most 16 digits, then optionally a point and
-    // one or two decimals. Counted in grosze, so "0.10" is exactly what a typed 0.10 is.
+    // The schema's amount, -?([1-9]\d{0,15}|0)(\.\d{1,2})?: an optional minus, 0 or up to 16
+    // digits without a leading 0, then optionally a point and one or two decimals. Counted in
+    // grosze, so "0.10" is exactly what a typed 0.10 is.
     std::size_t i = 0;
     const bool ujemna = !tekst.empty() && tekst[0] == '-';
     if (ujemna) ++i;
     const auto cyfra = [&](std::size_t j) { return j < tekst.size() && tekst[j] >= '0' && tekst[j] <= '9'; };
     const std::size_t poczatek = i;
     std::int64_t grosze = 0;
-    while (cyfra(i))
+    while (cyfra(i) && i - poczatek < 17)
         grosze = grosze * 10 + (tekst[i++] - '0');
     const std::size_t cyfr = i - poczatek;
-    if (cyfr == 0 || cyfr > 16) return std::nullopt;
+    if (cyfr == 0 || cyfr > 16 || (cyfr > 1 && tekst[poczatek] == '0')) return std::nullopt;
     int miejsc = 0;
     if (i < tekst.size() && tekst[i] == '.') {
         ++i;
@@ -69,18 +70,53 @@ std::optional<double> KSeFEX::kwota(const std::string& tekst)
     return ujemna ? -zlote : zlote;
 }
 
+namespace {
+
+// The whole text of an element as XML reads it: its text and CDATA sections joined, comments and
+// processing instructions left out, the blanks around it (space, tab, line ends) dropped as the
+// schema's number type collapses them; none when the element holds another element.
+std::optional<std::string> tekstElementu(const pugi::xml_node& e)
+{
+    std::string t;
+    for (const pugi::xml_node& n : e.children()) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            t += n.value();
+        else if (n.type() == pugi::node_element)
+            return std::nullopt;
+    }
+    const auto bialy = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t od = 0, doKonca = t.size();
+    while (od < doKonca && bialy(t[od]))
+        ++od;
+    while (doKonca > od && bialy(t[doKonca - 1]))
+        --doKonca;
+    return t.substr(od, doKonca - od);
+}
+
+} // namespace
+
 Tablica KSeFEX::wczytajWezel(const std::string& wezel, const std::string& rozszerzenie)
 {
     Tablica wpisy;
     pugi::xml_document d;
-    if (wezel.empty() || ALLTRIM(rozszerzenie).empty() || !d.load_string(rozszerzenie.c_str())) return wpisy;
+    if (wezel.empty() || ALLTRIM(rozszerzenie).empty()) return wpisy;
+    // Blanks between a comment and a number are the number's: kept as the XML has them.
+    const pugi::xml_parse_result wynik =
+        d.load_string(rozszerzenie.c_str(), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!wynik)
+        throw BladWykonania("Nie można odczytać " + wezel +
+                            ": dane e-faktury nie są poprawnym dokumentem XML (błąd przy znaku " +
+                            std::to_string(wynik.offset + 1) + ").");
     for (const pugi::xpath_node& n : d.select_nodes(("//" + wezel).c_str())) {
         const pugi::xml_node w = n.node();
-        // Blanks around an element's number belong to the XML, not to the number.
-        const std::string tekst = ALLTRIM(w.child_value("Kwota"));
-        const std::optional<double> liczba = kwota(tekst);
+        const pugi::xml_node pierwsza = w.child("Kwota");
+        if (!pierwsza) throw BladWykonania("Brak kwoty w " + wezel + " danych e-faktury.");
+        if (pierwsza.next_sibling("Kwota"))
+            throw BladWykonania("Więcej niż jedna kwota w " + wezel + " danych e-faktury.");
+        const std::optional<std::string> tekst = tekstElementu(pierwsza);
+        const std::optional<double> liczba = tekst ? kwota(*tekst) : std::nullopt;
         if (!liczba)
-            throw BladWykonania("Nieprawidłowa kwota \"" + doKomunikatu(tekst) + "\" w " + wezel +
+            throw BladWykonania("Nieprawidłowa kwota \"" + doKomunikatu(tekst.value_or("<element>")) + "\" w " + wezel +
                                 " danych e-faktury (oczekiwano zapisu takiego jak 1234.56 lub -10.5).");
         wpisy.push_back(Wartosc{Wartosc(*liczba), Wartosc(std::string(w.child_value("Powod")))});
     }

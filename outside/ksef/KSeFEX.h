@@ -6,9 +6,11 @@
 // anywhere in it, one element per entry.
 //
 // By name: KSeFEX():forID(node) gives a reader whose loadKSeFNode(text) answers the node's
-// entries as an array of {amount, reason}; an empty array for no entries or an unreadable text.
-// An entry's amount is read only in the schema's amount format (kwota); an entry with any other
-// text there is refused with the runtime error naming the node and the text.
+// entries as an array of {amount, reason}; an empty array for an empty text or no entries. An
+// entry's amount is the whole text of its one "Kwota" (text and CDATA joined, comments and
+// instructions left out, as XML reads them), in the schema's amount format only (kwota); a text
+// that is no XML, an entry without an amount or with two, and an amount in any other form are
+// each refused with a runtime error naming the node and what is wrong.
 
 #include "Wartosc.h"
 
@@ -19,8 +21,9 @@ namespace jx {
 
 class KSeFEX {
 public:
-    // "-12.50", "3", "0.5": an optional minus, 1 to 16 digits, then optionally a point and one or
-    // two decimals; nothing else (no exponent, sign "+", comma, blanks, hexadecimal, nan or inf).
+    // "-12.50", "3", "0.5": an optional minus, 0 or 1 to 16 digits without a leading 0, then
+    // optionally a point and one or two decimals; nothing else (no exponent, sign "+", comma,
+    // blanks, leading zeros, hexadecimal, nan or inf).
     static std::optional<double> kwota(const std::string& tekst);
     static Tablica wczytajWezel(const std::string& wezel, const std::string& rozszerzenie);
     static void zarejestrujKlase();

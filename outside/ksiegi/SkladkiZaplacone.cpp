@@ -8,8 +8,10 @@
 #include "ZusWspolnika.h"
 #include "years/Wspolnik.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -27,6 +29,17 @@ bool logiczneSkladek(const ObszarRoboczy& o, const char* nazwa)
 double spoleczneMiesiaca(const ZusWspolnika::Miesiac& m)
 {
     return zGroszy(naGrosze(m.emerytalna) + naGrosze(m.rentowa) + naGrosze(m.chorobowa) + naGrosze(m.wypadkowa));
+}
+
+// The part of a month's health contribution that came off the tax up to 2021: the contribution
+// paid, up to 7.75 % of its base (art. 27b ust. 1 pkt 1 of the income-tax act then in force).
+double zdrowotnaOdPodatku(const ZusWspolnika::Miesiac& m)
+{
+    const std::int64_t skladka = naGrosze(m.zdrowotna);
+    if (skladka <= 0 || !m.podstawaZdrowotna) return 0;
+    const std::int64_t podstawa = naGrosze(*m.podstawaZdrowotna);
+    const std::int64_t limit = (podstawa * 775 + 5000) / 10000;
+    return zGroszy(std::min(skladka, limit));
 }
 
 // A month on no contribution variant and not insured for health is no insured month: nothing
@@ -68,13 +81,16 @@ std::vector<Osoba> osoby(ObszarRoboczy& o)
 // The keys tried one after another; an empty key finds no one. Names alone are too common:
 // they count only with the birth date.
 struct Klucz {
-    const char* opis; // as the user reads it after "ten sam" / "te same"
+    const char* opis;  // as the user reads it after "ma" ("ten sam numer PESEL")
+    const char* przez; // after "z" ("tym samym numerem PESEL")
+    const char* inny;  // after "ma" when the rows differ in it ("inny numer PESEL")
     std::string (*wartosc)(const Osoba&);
 };
 constexpr std::array<Klucz, 3> KLUCZE = {{
-    {"ten sam numer PESEL", [](const Osoba& o) { return o.pesel; }},
-    {"ten sam numer NIP", [](const Osoba& o) { return o.nip; }},
-    {"te same nazwisko, imię i data urodzenia",
+    {"ten sam numer PESEL", "tym samym numerem PESEL", "inny numer PESEL", [](const Osoba& o) { return o.pesel; }},
+    {"ten sam numer NIP", "tym samym numerem NIP", "inny numer NIP", [](const Osoba& o) { return o.nip; }},
+    {"te same nazwisko, imię i data urodzenia", "tymi samymi nazwiskiem, imieniem i datą urodzenia",
+     "inne nazwisko, imię lub datę urodzenia",
      [](const Osoba& o) {
          return o.nazwa.empty() || o.urodzenie.pusta()
                     ? std::string()
@@ -83,35 +99,95 @@ constexpr std::array<Klucz, 3> KLUCZE = {{
      }},
 }};
 
-// The previous year's row of the person on row `ten` of this year: the one row whose key is
-// the person's, when no other row of either year has that key; a key that fits several rows
-// ends the search there, as it cannot tell whose row is whose. Rows paired by an earlier key
-// are nobody else's: a person found by PESEL is not found again by NIP for another.
+// The first key filled on both rows in which they differ; KLUCZE.size() when every key filled on
+// both agrees. Only such rows can be one person: a PESEL shared by a row of another NIP or
+// another name and birth date proves nothing.
+std::size_t niezgodnyKlucz(const Osoba& a, const Osoba& b)
+{
+    for (std::size_t k = 0; k < KLUCZE.size(); ++k) {
+        const std::string x = KLUCZE[k].wartosc(a), y = KLUCZE[k].wartosc(b);
+        if (!x.empty() && !y.empty() && x != y) return k;
+    }
+    return KLUCZE.size();
+}
+
+bool zgodne(const Osoba& a, const Osoba& b)
+{
+    return niezgodnyKlucz(a, b) == KLUCZE.size();
+}
+
+// The first key filled on both rows in which they agree; KLUCZE.size() when none.
+std::size_t wspolnyKlucz(const Osoba& a, const Osoba& b)
+{
+    for (std::size_t k = 0; k < KLUCZE.size(); ++k) {
+        const std::string x = KLUCZE[k].wartosc(a);
+        if (!x.empty() && x == KLUCZE[k].wartosc(b)) return k;
+    }
+    return KLUCZE.size();
+}
+
+// The previous year's row of the person on row `ten` of this year: the one row that a key of the
+// person finds and whose other keys, where both rows have them, agree too. A key that fits several
+// such rows (or several rows of this year) ends the search there, as it cannot tell whose row is
+// whose; rows paired by an earlier key are nobody else's (a person found by PESEL is not found
+// again by NIP for another). The person's row is not told when another row that no one else has
+// fits a key of the person as well: the keys point to different rows.
 std::variant<std::uint32_t, std::string> tenSamWRoku(const std::vector<Osoba>& teraz, std::uint32_t ten,
                                                      const std::vector<Osoba>& wtedy)
 {
     std::vector<bool> wolnyTeraz(teraz.size(), true), wolnyWtedy(wtedy.size(), true);
-    for (const Klucz& k : KLUCZE) {
+    std::size_t osoba = teraz.size();
+    for (std::size_t i = 0; i < teraz.size(); ++i)
+        if (teraz[i].rekord == ten) osoba = i;
+    std::optional<std::pair<std::size_t, std::size_t>> znaleziony; // the row of last year and its key
+    for (std::size_t k = 0; k < KLUCZE.size(); ++k) {
+        const Klucz& klucz = KLUCZE[k];
         std::vector<std::pair<std::size_t, std::size_t>> pary;
         for (std::size_t i = 0; i < teraz.size(); ++i) {
-            const std::string wartosc = k.wartosc(teraz[i]);
+            const std::string wartosc = klucz.wartosc(teraz[i]);
             if (!wolnyTeraz[i] || wartosc.empty()) continue;
             std::vector<std::size_t> tam;
             for (std::size_t j = 0; j < wtedy.size(); ++j)
-                if (wolnyWtedy[j] && k.wartosc(wtedy[j]) == wartosc) tam.push_back(j);
+                if (wolnyWtedy[j] && klucz.wartosc(wtedy[j]) == wartosc && zgodne(teraz[i], wtedy[j])) tam.push_back(j);
             std::size_t tu = 0;
             for (std::size_t n = 0; n < teraz.size(); ++n)
-                if (wolnyTeraz[n] && k.wartosc(teraz[n]) == wartosc) ++tu;
+                if (wolnyTeraz[n] && klucz.wartosc(teraz[n]) == wartosc &&
+                    (tam.size() != 1 || zgodne(teraz[n], wtedy[tam.front()])))
+                    ++tu;
             if (tam.size() == 1 && tu == 1)
                 pary.emplace_back(i, tam.front());
-            else if (!tam.empty() && teraz[i].rekord == ten)
-                return std::string("więcej niż jeden wiersz wspólnika ma ") + k.opis +
+            else if (!tam.empty() && i == osoba)
+                return std::string("więcej niż jeden wiersz wspólnika ma ") + klucz.opis +
                        ", więc nie wiadomo, czyje to składki";
         }
         for (const auto& [i, j] : pary) {
-            if (teraz[i].rekord == ten) return wtedy[j].rekord;
+            if (i == osoba) znaleziony = std::pair{j, k};
             wolnyTeraz[i] = wolnyWtedy[j] = false;
         }
+    }
+    if (osoba == teraz.size())
+        return std::string("nie znaleziono tego wspólnika po numerze PESEL, NIP ani po nazwisku, imieniu i dacie "
+                           "urodzenia");
+    const Osoba& o = teraz[osoba];
+    if (znaleziony) {
+        const auto [j, k] = *znaleziony;
+        for (std::size_t n = 0; n < wtedy.size(); ++n) {
+            if (n == j || !wolnyWtedy[n] || !zgodne(o, wtedy[n])) continue;
+            const std::size_t inny = wspolnyKlucz(o, wtedy[n]);
+            if (inny == KLUCZE.size()) continue;
+            return std::string("jeden wiersz wspólnika ma ") + KLUCZE[k].opis + ", a inny " + KLUCZE[inny].opis +
+                   ", więc nie wiadomo, czyje to składki";
+        }
+        return wtedy[j].rekord;
+    }
+    // A row that a key finds but another key of it denies: said, as the user may have typed a
+    // number wrong on either row.
+    for (const Osoba& w : wtedy) {
+        const std::size_t wspolny = wspolnyKlucz(o, w);
+        const std::size_t rozny = niezgodnyKlucz(o, w);
+        if (wspolny != KLUCZE.size() && rozny != KLUCZE.size())
+            return std::string("wiersz wspólnika z ") + KLUCZE[wspolny].przez + " ma " + KLUCZE[rozny].inny +
+                   ", więc nie wiadomo, czy to ta sama osoba";
     }
     return std::string("nie znaleziono tego wspólnika po numerze PESEL, NIP ani po nazwisku, imieniu i dacie "
                        "urodzenia");
@@ -120,7 +196,7 @@ std::variant<std::uint32_t, std::string> tenSamWRoku(const std::vector<Osoba>& t
 // December of the previous year as the row of the same person in that year's data gives it
 // (computed as this year's months are), when that row paid it in the next month.
 struct GrudzienPoprzedni {
-    double spoleczne = 0, zdrowotne = 0;
+    double spoleczne = 0, zdrowotne = 0, zdrowotneOdPodatku = 0;
     bool bezStawek = false;
     std::string nieodliczony;
 };
@@ -159,6 +235,7 @@ GrudzienPoprzedni grudzienDoZaplatyWStyczniu(ObszarRoboczy& biezacy, int rok)
     if (!g.bezStawek) {
         g.spoleczne = spoleczneMiesiaca(grudzien);
         g.zdrowotne = grudzien.zdrowotna;
+        g.zdrowotneOdPodatku = zdrowotnaOdPodatku(grudzien);
     }
     return g;
 }
@@ -200,6 +277,7 @@ SkladkiZaplacone skladkiZaplaconeWspolnika(int rok)
         const auto i = static_cast<std::size_t>(zaplata - 1);
         if (!spoleczneWKsiedze) s.spoleczne[i] = spoleczneMiesiaca(z);
         if (!zdrowotneWKsiedze) s.zdrowotne[i] = z.zdrowotna;
+        if (!zdrowotneWKsiedze && rok < 2022) s.zdrowotneOdPodatku[i] = zdrowotnaOdPodatku(z);
     }
     // December's contributions of the previous year follow that year's setting, whatever this
     // year's says: paid in January, they come off here with January's own.
@@ -208,6 +286,8 @@ SkladkiZaplacone skladkiZaplaconeWspolnika(int rok)
     s.grudzienNieodliczony = grudzien.nieodliczony;
     if (!spoleczneWKsiedze) s.spoleczne[0] = zGroszy(naGrosze(s.spoleczne[0]) + naGrosze(grudzien.spoleczne));
     if (!zdrowotneWKsiedze) s.zdrowotne[0] = zGroszy(naGrosze(s.zdrowotne[0]) + naGrosze(grudzien.zdrowotne));
+    if (!zdrowotneWKsiedze && rok < 2022)
+        s.zdrowotneOdPodatku[0] = zGroszy(naGrosze(s.zdrowotneOdPodatku[0]) + naGrosze(grudzien.zdrowotneOdPodatku));
     return s;
 }
 

@@ -9,9 +9,10 @@
 // whatever this year's row says, so a change of the setting at the turn of the year neither
 // loses them nor takes them twice. They are computed from that row as this year's are from
 // this one. The same person is the one row of the previous year with the same PESEL (where
-// both rows have one), else the same NIP, else the same surname, first name and birth date;
-// a key that fits no row, or more than one (or more than one row of this year), finds no one,
-// and the table says that December's were not taken and why. A month without a contribution
+// both rows have one), else the same NIP, else the same surname, first name and birth date,
+// whose other keys, where both rows have them, agree too; a key that fits no such row, or more
+// than one (or more than one row of this year), or keys that point to different rows, find no
+// one, and the table says that December's were not taken and why. A month without a contribution
 // variant and without the health flag is not insured: nothing is paid for it. Contributions
 // the row books into the tax book (PKPIR: the social ones, PKPIR_Z: the health one) are among
 // its costs already and are left out here.
@@ -27,6 +28,10 @@ struct SkladkiZaplacone {
     // (pension, disability, sickness, accident) and the health contribution.
     std::array<double, 12> spoleczne{};
     std::array<double, 12> zdrowotne{};
+    // Of the health contributions paid in each month of a year up to 2021, what the income-tax
+    // act then in force took off the tax: each contribution up to 7.75 % of its base. Empty
+    // from 2022, when the contribution no longer came off the tax.
+    std::array<double, 12> zdrowotneOdPodatku{};
     bool wTymSamymMiesiacu = false;
     // The insured months of the year (1 to 12) whose contributions were not computed for
     // want of their rates (WSPLAC).

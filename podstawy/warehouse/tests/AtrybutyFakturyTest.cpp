@@ -97,9 +97,57 @@ TEST(AtrybutyFaktury, PromotionFundAndSettlementEntries)
     EXPECT_DOUBLE_EQ(wywolaj("wartoscZWezlaRozliczen").liczba(), 90.5);
     EXPECT_EQ(SELECT(), wybrany);
     EXPECT_DOUBLE_EQ(biezacyObszar().pole("NUMER").liczba(), 1);
-    for (double numer : {3.0, 4.0, 9.0})
+    for (double numer : {3.0, 9.0})
         EXPECT_DOUBLE_EQ(FunkcjeMagazynu::wartoscZWezlaRozliczen(2024, std::string("FA "), 0, numer).liczba(), 0)
             << numer;
+    // Data that is no XML is no sum of 0: the document is named with what is wrong.
+    try {
+        FunkcjeMagazynu::wartoscZWezlaRozliczen(2024, std::string("FA "), 0, 4);
+        ADD_FAILURE() << "an unreadable extension taken as no entries";
+    } catch (const BladWykonania& b) {
+        const std::string tekst = b.what();
+        EXPECT_NE(tekst.find("dane e-faktury nie są poprawnym dokumentem XML"), std::string::npos) << tekst;
+    }
+}
+
+// What is no entry of one amount is refused with the document named: an extension that is no
+// XML, an entry without its amount, an entry with two.
+TEST(AtrybutyFaktury, SettlementEntriesWithoutOneAmountAreNamed)
+{
+    KorzenMagazynu k;
+    KSeF::inicjalizujZmienne();
+    struct Przypadek {
+        const char* rozszerzenie;
+        const char* powod;
+    };
+    const Przypadek przypadki[] = {
+        {"nie jest to XML <", "dane e-faktury nie są poprawnym dokumentem XML"},
+        {"<KSeFEX><RozliczenieObciazenia><Kwota>10.00</Kwota></RozliczenieObciazenia>", "poprawnym dokumentem XML"},
+        {"<KSeFEX><RozliczenieObciazenia><Powod>A</Powod></RozliczenieObciazenia></KSeFEX>",
+         "Brak kwoty w RozliczenieObciazenia"},
+        {"<KSeFEX><RozliczenieObciazenia><Kwota>10.00</Kwota><Kwota>5.00</Kwota></RozliczenieObciazenia></KSeFEX>",
+         "Więcej niż jedna kwota w RozliczenieObciazenia"},
+        {"<KSeFEX><RozliczenieObciazenia><Kwota>10.00</Kwota><Powod>A</Powod><Kwota>5.00</Kwota>"
+         "</RozliczenieObciazenia></KSeFEX>",
+         "Więcej niż jedna kwota w RozliczenieObciazenia"},
+    };
+    std::vector<Wiersz> naglowki;
+    for (std::size_t i = 0; i < std::size(przypadki); ++i)
+        naglowki.push_back(naglowek(
+            "FA ", static_cast<double>(i + 1), maj2024,
+            {{"FAKTURA", std::to_string(i + 1) + "/2024"}, {"KSEF_EX", std::string(przypadki[i].rozszerzenie)}}));
+    k.tabela("OBROTYD", naglowki);
+    for (std::size_t i = 0; i < std::size(przypadki); ++i) {
+        SCOPED_TRACE(przypadki[i].rozszerzenie);
+        try {
+            FunkcjeMagazynu::wartoscZWezlaRozliczen(2024, std::string("FA "), 0, static_cast<double>(i + 1));
+            ADD_FAILURE() << "taken as a sum";
+        } catch (const BladWykonania& b) {
+            const std::string tekst = b.what();
+            EXPECT_NE(tekst.find("FA " + std::to_string(i + 1) + "/2024"), std::string::npos) << tekst;
+            EXPECT_NE(tekst.find(przypadki[i].powod), std::string::npos) << tekst;
+        }
+    }
 }
 
 // A settlement entry's amount is taken only as the e-invoice schema writes an amount: an
@@ -141,6 +189,27 @@ TEST(AtrybutyFaktury, SettlementAmountsOnlyInTheSchemasFormat)
         {"5 zł", {}},
         {"12345678901234567.00", {}},
         {"1\u00a0000.00", {}},
+        // The element's whole text, as XML reads it: comments, CDATA and instructions.
+        {"12<!-- x -->.50", -2.50},
+        {"12<![CDATA[.50]]>", -2.50},
+        {"12<?p?>.50", -2.50},
+        {"<![CDATA[ 7.25 ]]>", 2.75},
+        {"&#49;2.50", -2.50},
+        {"1<!-- a -->2<!-- b -->.<!-- c -->50", -2.50},
+        {"\n\t12.50\r\n", -2.50},
+        {"12 <!-- x --> .50", {}},
+        {"12<!-- a --> <!-- b -->.50", {}},
+        {"12<b/>.50", {}},
+        {"<b>12.50</b>", {}},
+        // The schema's pattern: no leading zeros, at most 16 digits (30 never run past the count).
+        {"012.50", {}},
+        {"00", {}},
+        {"-012", {}},
+        {"00.5", {}},
+        {"-0", 10.00},
+        {"0.00", 10.00},
+        {"1234567.89", -1234557.89},
+        {"123456789012345678901234567890", {}},
     };
     std::vector<Wiersz> naglowki;
     for (std::size_t i = 0; i < std::size(przypadki); ++i)
