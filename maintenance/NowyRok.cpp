@@ -56,6 +56,27 @@ private:
     Rozmowca& dalej_;
 };
 
+// Holds back the failures told while it stands (questions and the rest pass on): what the
+// maintenance run of a made year could not do goes into the roll-over's one message.
+class ZbieraczNiepowodzen : public Rozmowca {
+public:
+    ZbieraczNiepowodzen() : dalej_(rozmowca()) { ustawRozmowce(this); }
+    ~ZbieraczNiepowodzen() override { ustawRozmowce(&dalej_); }
+    ZbieraczNiepowodzen(const ZbieraczNiepowodzen&) = delete;
+    ZbieraczNiepowodzen& operator=(const ZbieraczNiepowodzen&) = delete;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        if (k.rodzaj != RodzajKomunikatu::Niepowodzenie && k.rodzaj != RodzajKomunikatu::BladKrytyczny)
+            return dalej_.pokaz(k);
+        teksty.push_back(k.tekst);
+        return {};
+    }
+    std::vector<std::string> teksty;
+
+private:
+    Rozmowca& dalej_;
+};
+
 using Z = ZmiennePubliczne;
 namespace fs = std::filesystem;
 namespace P = PrzeniesienieDanychFirmy;
@@ -472,6 +493,18 @@ void NowyRok::ustawPunktKontrolny(PunktKontrolny p)
 
 bool NowyRok::utworz()
 {
+    // Whatever fails is told once with its reason, and the program goes on in its year.
+    try {
+        return utworzWSekcji();
+    } catch (const std::exception& w) {
+        NIEPOWODZENIE("Nie można utworzyć danych dla roku " + std::to_string(rok) + ": " + bezKropki(opisBledu(w)) +
+                      ".");
+    }
+    return false;
+}
+
+bool NowyRok::utworzWSekcji()
+{
     const std::optional<int> bazowy = rokPoprzedni;
     if (!SekcjaSieciowa::wejdz(SEKCJA, true)) return false;
     Sekcja sekcja;
@@ -527,6 +560,7 @@ bool NowyRok::utworz()
     const bool zRokuBazowego = bazowy && fs::is_directory(sciezkaZ(folderBazowy), e);
     std::optional<FolderRoku> folder;
     std::string blad;
+    std::vector<std::string> konserwacja; // what the maintenance run of the made year told
     try {
         int powiedziane = 0;
         {
@@ -553,8 +587,13 @@ bool NowyRok::utworz()
         folder->przeslijNaSerwer();
         folder->przenies();
         Z::ustaw("KatalogDanych", folderNowy);
-        // The maintenance run of the new year works on the year under its name.
-        Indeksowanie::nowe(Wartosc(rok));
+        // The maintenance run of the new year works on the year under its name; what it could not
+        // do is told in the roll-over's one message.
+        {
+            ZbieraczNiepowodzen zbieracz;
+            Indeksowanie::nowe(Wartosc(rok));
+            konserwacja = zbieracz.teksty;
+        }
         punkt("konserwacja");
         folder->gotowe();
     } catch (const fs::filesystem_error& w) {
@@ -574,15 +613,42 @@ bool NowyRok::utworz()
             pozostalo = "Nie udało się wycofać utworzonych danych: " + bezKropki(opisBledu(w)) + ".";
         }
         folder.reset();
+        for (const std::string& t : konserwacja)
+            blad += ".\n" + bezKropki(t);
         return odmowa(blad + (pozostalo.empty() ? std::string() : ".\n" + bezKropki(pozostalo)));
     }
 
     poprzednie.zostaw();
     sekcja.opusc();
-    if (auto o = opcje()) o->zapisz();
-    if (edytorFirmy()) {
-        oOkno = edytorFirmy()(zRokuBazowego ? TYTUL_NOWEGO_ROKU : TYTUL_NOWEJ_FIRMY, zRokuBazowego ? -2 : 0);
-    }
+    // The year is made and named: what fails from here on changes nothing of it and is told.
+    std::string niezrobione;
+    for (const std::string& t : konserwacja)
+        niezrobione += (niezrobione.empty() ? "" : "; ") + std::string("konserwacja danych roku nie powiodła się: ") +
+                       bezKropki(t);
+    // co: what was not done, "" when the error's own text says it.
+    const auto sprobuj = [&](const std::string& co, const std::function<void()>& krok) {
+        std::string powod;
+        try {
+            krok();
+            return;
+        } catch (const std::exception& w) {
+            powod = bezKropki(opisBledu(w));
+        } catch (...) {
+            powod = "nieoczekiwany błąd";
+        }
+        if (co.empty() && !powod.empty() && powod[0] >= 'A' && powod[0] <= 'Z') powod[0] = char(powod[0] - 'A' + 'a');
+        niezrobione += (niezrobione.empty() ? "" : "; ") + (co.empty() ? powod : co + ": " + powod);
+    };
+    sprobuj("", [] {
+        if (auto o = opcje()) o->zapisz();
+    });
+    punkt("opcje");
+    if (edytorFirmy())
+        sprobuj("nie udało się otworzyć okna danych firmy", [&] {
+            oOkno =
+                edytorFirmy()(zRokuBazowego ? TYTUL_NOWEGO_ROKU : TYTUL_NOWEJ_FIRMY, zRokuBazowego ? -2 : 0);
+        });
+    if (!niezrobione.empty()) NIEPOWODZENIE("Rok " + tekstRoku + " został utworzony, ale " + niezrobione + ".");
     return true;
 }
 

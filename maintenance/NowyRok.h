@@ -98,6 +98,10 @@ public:
 
     // NowyRok():new() and its members in the class registry.
     static void zarejestrujKlase();
+
+private:
+    // utworz() inside the network section; an error it does not tell itself is thrown.
+    bool utworzWSekcji();
 };
 
 } // namespace jx

@@ -283,7 +283,11 @@ void UsunRok::koniec()
     krok.utworz();
     krok.ustawDalej([this] {
         oKreator->destroy();
-        usun();
+        try {
+            usun();
+        } catch (...) {
+            NIEPOWODZENIE("Nie udało się usunąć danych roku " + std::to_string(Rok) + ": nieoczekiwany błąd.");
+        }
     });
 }
 
@@ -298,6 +302,20 @@ void UsunRok::ustawPrzeniesienieFolderu(PrzeniesienieFolderu przeniesienie)
 }
 
 bool UsunRok::usun()
+{
+    // Whatever fails is told once with its reason, and the program goes on.
+    try {
+        return usunWSekcji();
+    } catch (const std::exception& w) {
+        std::string powod = opisBledu(w);
+        while (!powod.empty() && (powod.back() == '.' || powod.back() == ' '))
+            powod.pop_back();
+        NIEPOWODZENIE("Nie udało się usunąć danych roku " + std::to_string(Rok) + ": " + powod + ".");
+    }
+    return false;
+}
+
+bool UsunRok::usunWSekcji()
 {
     const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
     // Without a data root the year's name alone would point into the working folder.
@@ -417,7 +435,15 @@ bool UsunRok::usun()
                       " zostały usunięte, ale nie udało się usunąć wszystkich plików. "
                       "Pozostały:\n" +
                       pozostalosci(usuwany) + "\nZamknij programy, które mogą używać tych plików, i usuń je ręcznie.");
-    if (auto app = aplikacja()) app->restart();
+    // The year is gone: a restart that fails says so, and the program goes on without the year.
+    if (auto app = aplikacja()) {
+        try {
+            app->restart();
+        } catch (const std::exception& w) {
+            NIEPOWODZENIE("Dane roku " + tekstRoku + " zostały usunięte, ale nie udało się ponownie uruchomić programu: " +
+                          opisBledu(w) + "\nZamknij program i uruchom go ponownie.");
+        }
+    }
     return true;
 }
 

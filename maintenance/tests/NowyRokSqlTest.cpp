@@ -619,6 +619,77 @@ TEST_P(RokNaObuTrybach, AFullDiskIsToldOnceAndLeavesNothingBehind)
     EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
 }
 
+// The disk full from each step of the roll-over on (the data root and the program's settings
+// alike): the program goes on, the roll-over gives its result and the user is told once, with
+// the reason; a year that was not made leaves nothing behind, and the next start on a sound
+// disk followed by the roll-over gives the same year as one that never met a full disk.
+TEST_P(RokNaObuTrybach, AFullDiskFromAnyStepIsToldOnceWithItsReasonAndTheProgramGoesOn)
+{
+    std::vector<std::string> kroki;
+    NowyRok::ustawPunktKontrolny([&](const std::string& k) { kroki.push_back(k); });
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    NowyRok::ustawPunktKontrolny({});
+    const StanRoku wzor = stanRoku(2025);
+    usunRok(2025);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const auto tabele = testy::zawartoscFolderu(korzen / "Tabele");
+    const fs::path komunikaty = program / "komunikaty.txt";
+    const fs::path wynik = program / "wynik.txt";
+    for (std::size_t krok = 1; krok <= kroki.size(); ++krok) {
+        SCOPED_TRACE("dysk pełny od kroku " + std::to_string(krok) + " (" + kroki[krok - 1] + ")");
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(korzen / "Tabele");
+        for (const auto& [nazwa, tresc] : tabele)
+            testy::zapiszZFolderami(korzen / "Tabele" / nazwa, tresc);
+        fs::remove(komunikaty);
+        fs::remove(wynik);
+        const int stan = wDziecku(program, serwerowy(), "utworz", 0,
+                                  {{"LD_PRELOAD", JX_PELNY_DYSK},
+                                   {"JX_NOWY_ROK_PELNY_OD", std::to_string(krok)},
+                                   {"JX_NOWY_ROK_WYNIK", wynik.string()},
+                                   {"JX_NOWY_ROK_KOMUNIKATY", komunikaty.string()}});
+        EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
+        const std::vector<std::string> powiedziane = linie(komunikaty);
+        const std::vector<std::string> zwrocone = linie(wynik);
+        EXPECT_EQ(zwrocone.size(), 1u) << "the roll-over gave its result";
+        if (zwrocone.size() != 1u) {
+            usunRok(2025);
+            continue;
+        }
+        const bool zrobiony = zwrocone[0] == "1";
+        EXPECT_EQ(fs::exists(korzen / "2025"), zrobiony);
+        // Past the last step nothing more is written: a made year, nothing to tell.
+        EXPECT_EQ(powiedziane.size(), zrobiony && krok == kroki.size() ? 0u : 1u)
+            << ::testing::PrintToString(powiedziane);
+        for (const std::string& l : powiedziane) {
+            EXPECT_EQ(l.rfind("N ", 0), 0u) << l;
+            EXPECT_NE(l.find("brak miejsca na dysku"), std::string::npos) << l;
+        }
+        if (!zrobiony) {
+            EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+            EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{}));
+        }
+        // The next start, on a sound disk.
+        XDLRESETLAZY();
+        {
+            Zapisujacy rozmowca;
+            Indeksowanie::nowe({}, {}, {}, true);
+            EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+        if (!fs::exists(korzen / "2025")) {
+            ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+            EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+        }
+        EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+        usunRok(2025);
+    }
+}
+
 // The program stopped dead (SIGKILL) at steps of the roll-over, chosen at random with a fixed
 // seed and every step of its sending to the server, and at the steps with which the next start
 // finishes it: the start leaves no trace of the stopped roll-over (or the year whole, when it
@@ -786,22 +857,34 @@ TEST(NowyRokWDziecku, UtworzAlboStart)
         ASSERT_EQ(menedzer->Connect(true), "");
     }
     const int zabij = std::atoi(std::getenv("JX_NOWY_ROK_KROK"));
+    // The disk full from that step on, the program's own folder with the data root.
+    const char* pelnyOd = std::getenv("JX_NOWY_ROK_PELNY_OD");
+    const int pelny = pelnyOd ? std::atoi(pelnyOd) : 0;
     int krok = 0;
     const char* dziennik = std::getenv("JX_ZAWODNY_DZIENNIK");
     NowyRok::ustawPunktKontrolny([&](const std::string& k) {
         // The steps among the syncs that the loaded disk notes in the same file.
         if (dziennik) std::ofstream(dziennik, std::ios::app) << "krok " << k << "\n";
         if (++krok == zabij) ::kill(::getpid(), SIGKILL);
+        if (krok == pelny) {
+            ::setenv("JX_PELNY_DYSK_PO", "0", 1);
+            ::setenv("JX_PELNY_DYSK", p.c_str(), 1);
+        }
     });
     Zapisujacy rozmowca;
+    bool zrobiony = false;
     if (std::string(std::getenv("JX_NOWY_ROK_CO")) == "start") {
         Indeksowanie::nowe({}, {}, {}, true);
     } else {
         auto nowy = NowyRok::nowe();
         nowy->rok = 2025;
         nowy->rokPoprzedni = 2024;
-        nowy->utworz();
+        zrobiony = nowy->utworz();
     }
+    // Room on the disk again for what the test reads.
+    ::unsetenv("JX_PELNY_DYSK");
+    PULAZBIOROW().zamknijWszystkie();
+    if (const char* plik = std::getenv("JX_NOWY_ROK_WYNIK")) std::ofstream(plik) << (zrobiony ? "1" : "0") << "\n";
     // What the user was told, for the test that started this process: one message a line.
     if (const char* plik = std::getenv("JX_NOWY_ROK_KOMUNIKATY")) {
         std::ofstream f(plik);
