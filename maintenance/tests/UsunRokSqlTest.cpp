@@ -419,6 +419,82 @@ TEST(UsuwanieRokuWDziecku, AFailedSyncBeforeTheCommitLeavesTheYearWhole)
     }
 }
 
+// A disk full from the start of a deletion on (the data root and the program's folder alike),
+// with room for no byte, a few or plenty, with the tables on the server and (its settings
+// cleared) in files only: the deletion is done or leaves the year whole, a stop is told once
+// with its reason, the program goes on, and the next start leaves the year whole or gone on
+// both sides. Run in a child process (see the test below) with the disk that fills up loaded.
+TEST_F(UsuwanieRokuNaSerwerze, AFullDiskDuringADeletionIsToldOnceWithItsReason)
+{
+    const char* miejsce = std::getenv("JX_USUN_ROK_PELNY");
+    if (!miejsce) GTEST_SKIP() << "only run as a child of AFullDiskDuringADeletionLeavesTheYearWholeOrGone";
+    const bool naSerwerze = std::string(std::getenv("JX_USUN_ROK_TRYB")) == "serwer";
+    if (!naSerwerze) opcje->sql().serwer.clear();
+    const StanSerwera przed = serwer();
+    const StanSerwera bezRoku{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}};
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    ::setenv("JX_PELNY_DYSK_PO", miejsce, 1);
+    ::setenv("JX_PELNY_DYSK", program.c_str(), 1);
+    bool usuniety = false;
+    std::vector<std::string> niepowodzenia;
+    {
+        Zapisujacy rozmowca;
+        usuniety = UsunRok::nowe()->usun();
+        ::unsetenv("JX_PELNY_DYSK");
+        niepowodzenia = rozmowca.niepowodzenia;
+    }
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
+    if (usuniety) {
+        EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+        EXPECT_EQ(ponowneUruchomienia, 1);
+        EXPECT_FALSE(fs::exists(korzen / "2023"));
+        EXPECT_EQ(serwer(), naSerwerze ? bezRoku : przed);
+    } else {
+        ASSERT_EQ(niepowodzenia.size(), 1u);
+        EXPECT_NE(niepowodzenia[0].find("brak miejsca na dysku"), std::string::npos) << niepowodzenia[0];
+        EXPECT_EQ(ponowneUruchomienia, 0);
+        EXPECT_EQ(serwer(), przed);
+        EXPECT_EQ(dokumenty(2023), (std::vector<std::string>{"1/2023", "2/2023"}));
+    }
+    // The next start, on a sound disk.
+    {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+    }
+    EXPECT_FALSE(fs::exists(UsunRok::folderUsuwany(korzen.string(), 2023)));
+    EXPECT_EQ(fs::exists(korzen / "2023"), !usuniety);
+    EXPECT_EQ(serwer(), usuniety && naSerwerze ? bezRoku : przed);
+    // Without a byte of room the deletion on the server cannot write its marker; in files it
+    // writes nothing.
+    if (std::string(miejsce) == "0") {
+        EXPECT_EQ(usuniety, !naSerwerze);
+    }
+}
+
+TEST(UsuwanieRokuWDziecku, AFullDiskDuringADeletionLeavesTheYearWholeOrGone)
+{
+    if (std::getenv("JX_USUN_ROK_PELNY")) GTEST_SKIP();
+    for (const char* tryb : {"pliki", "serwer"})
+        for (const char* miejsce : {"0", "12", "40", "1000000"}) {
+            SCOPED_TRACE(std::string(tryb) + ", miejsce na dysku: " + miejsce);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::setenv("LD_PRELOAD", JX_PELNY_DYSK, 1);
+                ::setenv("JX_USUN_ROK_PELNY", miejsce, 1);
+                ::setenv("JX_USUN_ROK_TRYB", tryb, 1);
+                ::execl("/proc/self/exe", "usun_rok",
+                        "--gtest_filter=UsuwanieRokuNaSerwerze.AFullDiskDuringADeletionIsToldOnceWithItsReason",
+                        static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            int stan = 0;
+            ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
+            EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
+        }
+}
+
 // A deletion killed before its commit, then a start whose SQL settings are gone (cleared, or
 // unreadable for now): the year aside with this company's marker is no leftover of files only,
 // as its rows are still on the server. It stays, the start says why, and a start with the
