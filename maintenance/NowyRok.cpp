@@ -726,7 +726,18 @@ void NowyRok::dokonczPrzerwaneTworzenie()
     // Inside the section, as the roll-over itself; a workstation holding it may be building the
     // year right now, and the work is left to the next start.
     const bool wlasnaSekcja = !SekcjaSieciowa::wSekcji(SEKCJA);
-    if (wlasnaSekcja && !SekcjaSieciowa::wejdz(SEKCJA)) return;
+    if (std::string powod; wlasnaSekcja && !SekcjaSieciowa::wejdz(SEKCJA, powod)) {
+        // A lock file that cannot be made or taken is no other workstation's work: told, with
+        // what stays undone.
+        if (!powod.empty()) {
+            std::string foldery;
+            for (const PrzerwaneTworzenie& p : przerwaneTworzenia(korzen))
+                foldery += (foldery.empty() ? "" : ", ") + p.folder.string();
+            NIEPOWODZENIE("Nie można dokończyć przerwanego tworzenia roku (" + foldery + "): " + powod +
+                          ".\nZostanie to dokończone przy następnym uruchomieniu programu.");
+        }
+        return;
+    }
     // What cannot be finished is told by a start; inside a roll-over (the section already held)
     // the roll-over's own refusal tells it, once.
     const bool zglaszaj = wlasnaSekcja;

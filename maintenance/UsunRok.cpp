@@ -456,7 +456,18 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
     // Inside the section, as the deletion itself; a workstation holding it leaves the work to
     // the next start.
     const bool wlasnaSekcja = !SekcjaSieciowa::wSekcji(SEKCJA);
-    if (wlasnaSekcja && !SekcjaSieciowa::wejdz(SEKCJA)) return;
+    if (std::string powod; wlasnaSekcja && !SekcjaSieciowa::wejdz(SEKCJA, powod)) {
+        // A lock file that cannot be made or taken is no other workstation's work: told, with
+        // what stays undone.
+        if (!powod.empty()) {
+            std::string foldery;
+            for (const auto& [rok, usuwany] : odlozone(korzen))
+                foldery += (foldery.empty() ? "" : ", ") + usuwany.string();
+            NIEPOWODZENIE("Nie można dokończyć przerwanego usuwania roku (" + foldery + "): " + powod +
+                          ".\nUsuwanie zostanie dokończone przy następnym uruchomieniu programu.");
+        }
+        return;
+    }
     // What cannot be finished is told by a start; inside a roll-over (the section already held)
     // the roll-over's own refusal tells it, once.
     const bool zglaszaj = wlasnaSekcja;

@@ -495,6 +495,62 @@ TEST(UsuwanieRokuWDziecku, AFullDiskDuringADeletionLeavesTheYearWholeOrGone)
         }
 }
 
+// A deletion killed after its move and a roll-over stopped after it wrote its marker, then a
+// start whose section lock file cannot be made (a folder or a link to nothing at its place): the
+// start says why and what stays undone, changes nothing, and once the cause is gone the next
+// start finishes both.
+TEST_F(UsuwanieRokuNaSerwerze, AStartThatCannotEnterTheSectionSaysWhyAndWhatStaysUndone)
+{
+    const StanSerwera przed = serwer();
+    const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2023);
+    const fs::path tworzony = korzen / "2025.nowy";
+    const std::string plik = SekcjaSieciowa::plikBlokady(SEKCJA);
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> przeszkoda;
+        std::string powod;
+    };
+    const Przypadek przypadki[] = {
+        {"a folder", [&] { fs::create_directories(plik); },
+         "w miejscu pliku " + plik + " jest folder. Usuń lub przenieś ten folder"},
+        {"a link to nothing", [&] { fs::create_symlink(korzen / "brak", plik); },
+         "w miejscu pliku " + plik + " jest dowiązanie do nieistniejącego pliku " + (korzen / "brak").string() +
+             ". Usuń to dowiązanie"},
+    };
+    zabijPoPrzeniesieniuFolderu();
+    fs::create_directories(tworzony);
+    zapisz(tworzony / "TWORZENIE ROKU.TXT", "Rok 2025 jest tworzony.\r\nFirma=3\r\nRok=2025\r\n");
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        p.przeszkoda();
+        {
+            Zapisujacy rozmowca;
+            Indeksowanie::nowe({}, {}, {}, true);
+            EXPECT_EQ(rozmowca.niepowodzenia,
+                      (std::vector<std::string>{
+                          "Nie można dokończyć przerwanego usuwania roku (" + usuwany.string() + "): " + p.powod +
+                              ".\nUsuwanie zostanie dokończone przy następnym uruchomieniu programu.",
+                          "Nie można dokończyć przerwanego tworzenia roku (" + tworzony.string() + "): " + p.powod +
+                              ".\nZostanie to dokończone przy następnym uruchomieniu programu."}));
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(serwer(), przed);
+        EXPECT_TRUE(fs::exists(usuwany / "2023" / "DZIENNIK.DBF"));
+        EXPECT_TRUE(fs::exists(tworzony / "TWORZENIE ROKU.TXT"));
+        fs::remove(plik);
+    }
+    {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_FALSE(fs::exists(usuwany));
+    EXPECT_FALSE(fs::exists(tworzony));
+    EXPECT_EQ(serwer(),
+              (StanSerwera{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}}));
+}
+
 // A deletion killed before its commit, then a start whose SQL settings are gone (cleared, or
 // unreadable for now): the year aside with this company's marker is no leftover of files only,
 // as its rows are still on the server. It stays, the start says why, and a start with the
