@@ -472,20 +472,37 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
     // the roll-over's own refusal tells it, once.
     const bool zglaszaj = wlasnaSekcja;
     const bool serwerowy = !RokNaSerwerze::tabele().empty();
-    for (const auto& [rok, usuwany] : odlozone(korzen)) {
+    // Each folder is judged by its own marker first: the deletions it proves are finished before
+    // any other folder of their year is looked at, so that the leftover of an earlier deletion is
+    // never taken for the year whose rows the server still holds.
+    auto foldery = odlozone(korzen);
+    const auto dowodzi = [](int rok, const fs::path& usuwany) {
+        return katalog(usuwany) &&
+               RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok);
+    };
+    std::stable_partition(foldery.begin(), foldery.end(), [&](const auto& f) { return dowodzi(f.first, f.second); });
+    std::set<int> niedokonczone; // years whose proved deletion waits for a later start
+    for (const auto& [rok, usuwany] : foldery) {
         const std::string tekstRoku = std::to_string(rok);
         // Beside a folder of its year the year's rows are that year's; without a server there
         // are none: what lies aside is only files of a deletion that got so far.
         // Unless its marker is ours: the server (its settings gone for now) holds the rows of the
         // year that lies aside.
-        const bool nasz =
-            katalog(usuwany) && RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok);
+        const bool nasz = dowodzi(rok, usuwany);
+        if (!nasz && niedokonczone.count(rok)) {
+            // The server's rows of the year are that deletion's: this folder is an earlier one's
+            // leftover, judged once the deletion is finished.
+            slad("Pozostałości wcześniejszego usuwania roku " + tekstRoku + " w " + usuwany.string() +
+                 " pominięte do dokończenia usuwania");
+            continue;
+        }
         if (istnieje(korzen / tekstRoku) || (!serwerowy && !nasz)) {
             usunFolder(usuwany);
             slad("Pozostałości usuwania roku " + tekstRoku + " w " + usuwany.string() +
                  (istnieje(usuwany) ? " nie zostały usunięte" : " usunięte"));
             continue;
         }
+        if (nasz) niedokonczone.insert(rok); // until it is finished below
         if (!serwerowy) {
             if (zglaszaj)
                 NIEPOWODZENIE("Nie można dokończyć przerwanego usuwania roku " + tekstRoku + ": folder " +
@@ -524,6 +541,7 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
                               "\nUsuwanie zostanie ponowione przy następnym uruchomieniu programu.");
             continue;
         }
+        niedokonczone.erase(rok);
         usunZnacznik(usuwany);
         // What cannot be removed stays out of sight, and goes at a later start.
         usunFolder(usuwany);
@@ -539,7 +557,15 @@ std::string UsunRok::opisPrzerwanegoUsuwania(int rok)
     const std::string tekstKorzenia = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
     if (tekstKorzenia.empty()) return {};
     const fs::path korzen = sciezkaZ(tekstKorzenia);
-    for (const auto& [r, usuwany] : odlozone(korzen)) {
+    auto foldery = odlozone(korzen);
+    // A folder whose marker proves the deletion is the one that explains the rows: it is never
+    // advised back, and an earlier leftover beside it neither.
+    for (const auto& [r, usuwany] : foldery)
+        if (r == rok && katalog(usuwany) &&
+            RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok))
+            return "usuwanie roku " + std::to_string(rok) + " (folder " + usuwany.string() +
+                   ") nie zostało jeszcze dokończone; zostanie dokończone przy następnym uruchomieniu programu";
+    for (const auto& [r, usuwany] : foldery) {
         if (r != rok) continue;
         std::vector<std::string> tabele;
         if (!RokNaSerwerze::sprawdzWiersze(rok, tabele).empty() || tabele.empty()) return {};

@@ -551,6 +551,49 @@ TEST_F(UsuwanieRokuNaSerwerze, AStartThatCannotEnterTheSectionSaysWhyAndWhatStay
               (StanSerwera{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}}));
 }
 
+// A leftover of an earlier deletion ("2023.usuwany", its marker damaged or none) beside the
+// folder aside of a deletion killed after its move ("2023.usuwany.2", its marker this company's
+// and year's): the folders are judged by their own markers before any advice, so the start
+// finishes the deletion and says so once, the leftover goes with it, and nobody is told to move
+// the leftover back. While the server is out of reach the leftover is not advised back either.
+TEST_F(UsuwanieRokuNaSerwerze, ALeftoverBesideAStoppedDeletionIsNeverAdvisedBack)
+{
+    const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2023);
+    const fs::path drugi = usuwany.string() + ".2";
+    const StanSerwera bezRoku{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}};
+    zabijPoPrzeniesieniuFolderu();
+    fs::rename(usuwany, drugi);
+    zapisz(usuwany / "2023" / "DZIENNIK.DBF", "pozostałość");
+    zapisz(usuwany / "USUWANIE ROKU.TXT", "uszkodzony");
+
+    // The server out of reach: the stopped deletion is told, the leftover is not advised back.
+    const int port = opcje->sql().port;
+    opcje->sql().port = zamknietyPort();
+    PolaczenieSql::biezace().rozlacz();
+    {
+        Zapisujacy rozmowca;
+        UsunRok::dokonczPrzerwaneUsuwanie();
+        for (const std::string& t : rozmowca.niepowodzenia)
+            EXPECT_EQ(t.find("przenieś folder"), std::string::npos) << t;
+        EXPECT_TRUE(rozmowca.powiadomienia.empty()) << rozmowca.powiadomienia.front();
+    }
+    opcje->sql().port = port;
+    ASSERT_EQ(PolaczenieSql::biezace().polacz(ustawieniaSqlZOpcji()), "");
+    EXPECT_TRUE(fs::exists(drugi / "2023" / "DZIENNIK.DBF"));
+
+    {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        EXPECT_EQ(rozmowca.powiadomienia, std::vector<std::string>{"Dokończono przerwane usuwanie roku 2023: dane "
+                                                                   "tego roku zostały usunięte z serwera SQL."});
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_FALSE(fs::exists(usuwany));
+    EXPECT_FALSE(fs::exists(drugi));
+    EXPECT_EQ(serwer(), bezRoku);
+}
+
 // A deletion killed before its commit, then a start whose SQL settings are gone (cleared, or
 // unreadable for now): the year aside with this company's marker is no leftover of files only,
 // as its rows are still on the server. It stays, the start says why, and a start with the
