@@ -31,6 +31,7 @@
 
 #include <array>
 #include <cerrno>
+#include <map>
 #include <filesystem>
 
 namespace jx {
@@ -554,7 +555,27 @@ bool NowyRok::utworzWSekcji()
     if (const std::string dane = UsunRok::daneRokuNaSerwerze(rok); !dane.empty()) {
         std::string pozostalosc = opisPrzerwanegoTworzenia(rok);
         if (pozostalosc.empty()) pozostalosc = UsunRok::opisPrzerwanegoUsuwania(rok);
-        return odmowa(pozostalosc.empty() ? dane : pozostalosc);
+        if (!pozostalosc.empty()) return odmowa(pozostalosc);
+        // Rows of a year that no folder of the data root stands for (a roll-over stopped after its
+        // commit whose folder or marker went, a folder removed by hand): the user decides. They
+        // go in one committed transaction before the year is made anew.
+        std::vector<std::string> tabele;
+        if (const std::string blad = RokNaSerwerze::sprawdzWiersze(rok, tabele); !blad.empty() || tabele.empty())
+            return odmowa(dane);
+        if (!PYTANIE("Serwer SQL przechowuje dane roku " + tekstRoku + " (tabele " +
+                     RokNaSerwerze::wyliczenie(tabele) +
+                     "), dla którego w folderze danych nie ma folderu roku. Mogą to być dane przerwanego tworzenia "
+                     "roku albo roku, którego folder usunięto.\nCzy usunąć te dane z serwera SQL i utworzyć rok " +
+                     tekstRoku + " od nowa?\nAby je zachować, odpowiedz Nie i przywróć folder roku z kopii "
+                     "bezpieczeństwa.")) {
+            poprzednie.przywroc();
+            sekcja.opusc();
+            return false;
+        }
+        if (const std::string blad = usunWierszeRoku(rok); !blad.empty())
+            return odmowa("nie udało się usunąć wcześniejszych danych tego roku z serwera SQL: " + bezKropki(blad));
+        if (Diagnostyka::wlaczona())
+            Diagnostyka::trace("Dane roku " + tekstRoku + " bez folderu usunięte z serwera SQL przed jego utworzeniem");
     }
 
     const bool zRokuBazowego = bazowy && fs::is_directory(sciezkaZ(folderBazowy), e);
@@ -811,6 +832,34 @@ void NowyRok::dokonczPrzerwaneTworzenie()
         slad("Przerwane tworzenie roku " + tekstRoku + " w " + p.folder.string() + " dokończone");
     }
     if (wlasnaSekcja) SekcjaSieciowa::opusc(SEKCJA);
+}
+
+void NowyRok::zglosLataBezFolderu()
+{
+    if (SekcjaSieciowa::wSekcji(SEKCJA) || RokNaSerwerze::tabele().empty()) return;
+    const std::string tekstKorzenia = Z::pobierz("KatalogKorzenia").jakoTekst();
+    if (tekstKorzenia.empty()) return;
+    const fs::path korzen = sciezkaZ(tekstKorzenia);
+    std::map<int, std::vector<std::string>> lata;
+    // A server that cannot be asked is told by the start's own connection test.
+    if (!RokNaSerwerze::lataZWierszami(lata).empty()) return;
+    std::error_code e;
+    for (const auto& [rok, tabele] : lata) {
+        const std::string r = std::to_string(rok);
+        if (jestWpis(korzen / r) || jestWpis(korzen / (r + ".nowy"))) continue;
+        bool odlozony = false;
+        for (fs::directory_iterator it(korzen, e), koniec; !e && it != koniec && !odlozony; it.increment(e))
+            odlozony = it->path().filename().string().rfind(r + ".usuwany", 0) == 0;
+        if (odlozony) continue;
+        NIEPOWODZENIE("Serwer SQL przechowuje dane roku " + r + " (tabele " + RokNaSerwerze::wyliczenie(tabele) +
+                      "), a w folderze danych nie ma folderu tego roku (" + (korzen / r).string() +
+                      "), więc rok " + r +
+                      " nie jest widoczny w programie. Mogą to być dane przerwanego tworzenia roku albo roku, którego "
+                      "folder usunięto.\nAby zachować te dane, przywróć folder roku z kopii bezpieczeństwa. Aby "
+                      "utworzyć rok " +
+                      r + " od nowa, wybierz Administracja/Załóż nowy rok i rok " + r +
+                      ": program zapyta o usunięcie tych danych z serwera SQL.");
+    }
 }
 
 std::string NowyRok::opisPrzerwanegoTworzenia(int rok)

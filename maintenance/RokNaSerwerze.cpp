@@ -86,6 +86,27 @@ std::string sprawdzWiersze(int rok, std::vector<std::string>& tabele)
     }
 }
 
+std::string lataZWierszami(std::map<int, std::vector<std::string>>& lata)
+{
+    lata.clear();
+    if (std::string blad = polacz(); !blad.empty()) return blad;
+    try {
+        auto& p = PolaczenieSql::biezace();
+        for (const std::string& t : tabele()) {
+            if (!tabelaNaSerwerzeIstnieje(p, t)) continue;
+            const WynikSql w = p.wykonaj("SELECT DISTINCT coalesce(rok, 0)::int FROM " + identyfikatorSql(t) +
+                                             " WHERE coalesce(firma_id, 0) = $1",
+                                         {std::to_string(idFirmySql())});
+            for (int r = 0; r < w.wiersze(); ++r)
+                if (const auto rok = rokZNazwyFolderu(w.tekst(r, 0))) lata[*rok].push_back(t);
+        }
+        return {};
+    } catch (const std::exception& e) {
+        lata.clear();
+        return trescBledu(e);
+    }
+}
+
 std::string wyliczenie(const std::vector<std::string>& tabele)
 {
     std::string t;

@@ -690,6 +690,94 @@ TEST_P(RokNaObuTrybach, AFullDiskFromAnyStepIsToldOnceWithItsReasonAndTheProgram
     }
 }
 
+// A roll-over on the server killed after its commit, and then its marker removed, or its whole
+// folder: the server's rows of the year stand for no folder. The start changes nothing it cannot
+// prove and tells the user what the rows are and what to do in the program; the roll-over of that
+// year asks, and on yes takes the rows back in one transaction and makes the year equal to one
+// that never stopped; on no it changes nothing.
+TEST_P(RokNaObuTrybach, ARollOverKilledAfterItsCommitWithoutItsMarkerOrFolderIsNoDeadEnd)
+{
+    if (!serwerowy()) GTEST_SKIP() << "only the server keeps rows without a folder";
+    std::vector<std::string> kroki;
+    NowyRok::ustawPunktKontrolny([&](const std::string& k) { kroki.push_back(k); });
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    NowyRok::ustawPunktKontrolny({});
+    const StanRoku wzor = stanRoku(2025);
+    const std::map<std::string, long> wiersze = wierszeSerwera(2025);
+    usunRok(2025);
+    const int zatwierdzone =
+        static_cast<int>(std::find(kroki.begin(), kroki.end(), "zatwierdzone") - kroki.begin()) + 1;
+    const fs::path folder = korzen / "2025.nowy";
+    const std::string przyczyna = "Serwer SQL przechowuje dane roku 2025 (tabele EWID, FIRMA, INWENT, KONTA, "
+                                  "PRZEJAZEW, WSPOLNIK)";
+    for (const bool bezFolderu : {false, true}) {
+        SCOPED_TRACE(bezFolderu ? "the folder removed" : "the marker removed");
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const int stan = wDziecku(program, true, "utworz", zatwierdzone);
+        ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL) << stan;
+        ASSERT_TRUE(fs::exists(folder / "TWORZENIE ROKU.TXT"));
+        if (bezFolderu)
+            fs::remove_all(folder);
+        else
+            fs::remove(folder / "TWORZENIE ROKU.TXT");
+        XDLRESETLAZY();
+        for (int start = 0; start < 2; ++start) {
+            Zapisujacy rozmowca;
+            Indeksowanie::nowe({}, {}, {}, true);
+            PULAZBIOROW().zamknijWszystkie();
+            ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u) << "told at every start";
+            EXPECT_EQ(rozmowca.niepowodzenia[0].rfind(przyczyna + ", a w folderze danych nie ma folderu tego roku", 0),
+                      0u)
+                << rozmowca.niepowodzenia[0];
+            EXPECT_NE(rozmowca.niepowodzenia[0].find("Aby utworzyć rok 2025 od nowa, wybierz Administracja/Załóż "
+                                                     "nowy rok i rok 2025"),
+                      std::string::npos)
+                << rozmowca.niepowodzenia[0];
+            EXPECT_EQ(wierszeSerwera(2025), wiersze) << "nothing deleted";
+        }
+
+        // No: nothing changes.
+        EXPECT_FALSE(utworz(2025, 2024, niepowodzenia));
+        EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+        EXPECT_EQ(wierszeSerwera(2025), wiersze);
+        EXPECT_FALSE(fs::exists(korzen / "2025"));
+
+        // Yes: the rows go first, and the year is made as if nothing had stopped.
+        class Tak : public Zapisujacy {
+        public:
+            Odpowiedz pokaz(const Komunikat& k) override
+            {
+                Odpowiedz o = Zapisujacy::pokaz(k);
+                if (k.rodzaj == RodzajKomunikatu::Pytanie) o.tak = true;
+                return o;
+            }
+        };
+        {
+            PULAZBIOROW().zamknijWszystkie();
+            Tak rozmowca;
+            auto nowy = NowyRok::nowe();
+            nowy->rok = 2025;
+            nowy->rokPoprzedni = 2024;
+            EXPECT_TRUE(nowy->utworz());
+            EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+            ASSERT_EQ(rozmowca.inne.size(), 1u);
+            EXPECT_EQ(rozmowca.inne[0].rfind(przyczyna + ", dla którego w folderze danych nie ma folderu roku", 0), 0u)
+                << rozmowca.inne[0];
+            PULAZBIOROW().zamknijWszystkie();
+        }
+        EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+        EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+        {
+            Zapisujacy rozmowca;
+            Indeksowanie::nowe({}, {}, {}, true);
+            EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        }
+        usunRok(2025);
+    }
+}
+
 // The program stopped dead (SIGKILL) at steps of the roll-over, chosen at random with a fixed
 // seed and every step of its sending to the server, and at the steps with which the next start
 // finishes it: the start leaves no trace of the stopped roll-over (or the year whole, when it

@@ -14,6 +14,7 @@
 #include "PolaczenieSql.h"
 #include "SekcjaSieciowa.h"
 #include "SerwerSqlTestowy.h"
+#include "SkryptowanyRozmowca.h"
 #include "SilnikTabeli.h"
 #include "SqlManager.h"
 #include "TabelaDbf.h"
@@ -921,22 +922,55 @@ TEST_F(UsuwanieRokuNaSerwerze, AYearFolderThatIsALinkIsDeletedWithoutWritingOuts
 }
 
 // Rows of a year that the server holds while the year has no folder (a folder removed by hand,
-// a deletion by an older program) keep the roll-over from making that year: it would hold them.
-TEST_F(UsuwanieRokuNaSerwerze, TheRollOverRefusesAYearWhoseRowsTheServerStillHolds)
+// a deletion by an older program) would come back in a year made again: the start tells the user
+// what they are and what to do; the roll-over of that year asks, and on no changes nothing; on yes
+// the rows go in one transaction (another company's stay) and the year is made empty.
+TEST_F(UsuwanieRokuNaSerwerze, TheRollOverOfAYearWhoseRowsTheServerStillHoldsAsksFirst)
 {
     PULAZBIOROW().zamknijWszystkie();
     fs::remove_all(korzen / "2023");
     const StanSerwera przed = serwer();
-    std::vector<std::string> niepowodzenia;
-    EXPECT_FALSE(utworzPonownie(2023, niepowodzenia));
-    ASSERT_EQ(niepowodzenia.size(), 1u);
-    EXPECT_EQ(
-        niepowodzenia[0],
-        "Nie można utworzyć danych dla roku 2023: serwer SQL przechowuje jeszcze dane tego roku (tabele DZIENNIK, "
-        "WPISY). Przywróć folder roku z kopii bezpieczeństwa albo usuń te dane z serwera.");
+    {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        PULAZBIOROW().zamknijWszystkie();
+        ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+        EXPECT_EQ(rozmowca.niepowodzenia[0],
+                  "Serwer SQL przechowuje dane roku 2023 (tabele DZIENNIK, WPISY), a w folderze danych nie ma folderu "
+                  "tego roku (" +
+                      (korzen / "2023").string() +
+                      "), więc rok 2023 nie jest widoczny w programie. Mogą to być dane przerwanego tworzenia roku "
+                      "albo roku, którego folder usunięto.\nAby zachować te dane, przywróć folder roku z kopii "
+                      "bezpieczeństwa. Aby utworzyć rok 2023 od nowa, wybierz Administracja/Załóż nowy rok i rok "
+                      "2023: program zapyta o usunięcie tych danych z serwera SQL.");
+    }
+    const std::string pytanie =
+        "Serwer SQL przechowuje dane roku 2023 (tabele DZIENNIK, WPISY), dla którego w folderze danych nie ma "
+        "folderu roku. Mogą to być dane przerwanego tworzenia roku albo roku, którego folder usunięto.\nCzy usunąć "
+        "te dane z serwera SQL i utworzyć rok 2023 od nowa?\nAby je zachować, odpowiedz Nie i przywróć folder roku z "
+        "kopii bezpieczeństwa.";
+    {
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPytania(pytanie, false);
+        auto nowy = NowyRok::nowe();
+        nowy->rok = 2023;
+        EXPECT_FALSE(nowy->utworz());
+    }
     EXPECT_FALSE(fs::exists(korzen / "2023"));
     EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
     EXPECT_EQ(serwer(), przed);
+    {
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPytania(pytanie, true);
+        NowyRok::ustawEdytorFirmy([](const std::string&, long) -> QWidget* { return nullptr; });
+        auto nowy = NowyRok::nowe();
+        nowy->rok = 2023;
+        EXPECT_TRUE(nowy->utworz());
+    }
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
+    EXPECT_TRUE(dokumenty(2023).empty()) << "the year made again is empty";
+    EXPECT_EQ(serwer(),
+              (StanSerwera{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}}));
 }
 
 } // namespace
