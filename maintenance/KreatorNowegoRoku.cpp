@@ -120,8 +120,8 @@ void NowyRok::Koniec()
             std::string powod = opisBledu(w);
             while (!powod.empty() && (powod.back() == '.' || powod.back() == ' '))
                 powod.pop_back();
-            NIEPOWODZENIE("Rok " + std::to_string(rok) + " został utworzony, ale nie udało się przejść do tego roku: " +
-                          powod + ".");
+            NIEPOWODZENIE("Rok " + std::to_string(rok) +
+                          " został utworzony, ale nie udało się przejść do tego roku: " + powod + ".");
         } catch (...) {
             NIEPOWODZENIE("Rok " + std::to_string(rok) +
                           " został utworzony, ale nie udało się przejść do tego roku: nieoczekiwany błąd.");

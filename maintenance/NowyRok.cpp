@@ -31,8 +31,8 @@
 
 #include <array>
 #include <cerrno>
-#include <map>
 #include <filesystem>
+#include <map>
 
 namespace jx {
 
@@ -325,6 +325,8 @@ public:
             // could bring back the named year without them. Until then the year stays whole.
             std::string blad = naSerwerze_ ? zapiszZnacznik(docelowy_, rok_) : std::string();
             zamknijTabeleFolderu(docelowy_);
+            // Without its marker the year does not leave its name: its rows stay with it.
+            if (!blad.empty()) folder = docelowy_;
             if (blad.empty()) {
                 fs::rename(docelowy_, budowany_, e);
                 if (e) {
@@ -562,11 +564,11 @@ bool NowyRok::utworzWSekcji()
         std::vector<std::string> tabele;
         if (const std::string blad = RokNaSerwerze::sprawdzWiersze(rok, tabele); !blad.empty() || tabele.empty())
             return odmowa(dane);
-        if (!PYTANIE("Serwer SQL przechowuje dane roku " + tekstRoku + " (tabele " +
-                     RokNaSerwerze::wyliczenie(tabele) +
+        if (!PYTANIE("Serwer SQL przechowuje dane roku " + tekstRoku + " (tabele " + RokNaSerwerze::wyliczenie(tabele) +
                      "), dla którego w folderze danych nie ma folderu roku. Mogą to być dane przerwanego tworzenia "
                      "roku albo roku, którego folder usunięto.\nCzy usunąć te dane z serwera SQL i utworzyć rok " +
-                     tekstRoku + " od nowa?\nAby je zachować, odpowiedz Nie i przywróć folder roku z kopii "
+                     tekstRoku +
+                     " od nowa?\nAby je zachować, odpowiedz Nie i przywróć folder roku z kopii "
                      "bezpieczeństwa.")) {
             poprzednie.przywroc();
             sekcja.opusc();
@@ -666,8 +668,7 @@ bool NowyRok::utworzWSekcji()
     punkt("opcje");
     if (edytorFirmy())
         sprobuj("nie udało się otworzyć okna danych firmy", [&] {
-            oOkno =
-                edytorFirmy()(zRokuBazowego ? TYTUL_NOWEGO_ROKU : TYTUL_NOWEJ_FIRMY, zRokuBazowego ? -2 : 0);
+            oOkno = edytorFirmy()(zRokuBazowego ? TYTUL_NOWEGO_ROKU : TYTUL_NOWEJ_FIRMY, zRokuBazowego ? -2 : 0);
         });
     if (!niezrobione.empty()) NIEPOWODZENIE("Rok " + tekstRoku + " został utworzony, ale " + niezrobione + ".");
     return true;
@@ -852,8 +853,7 @@ void NowyRok::zglosLataBezFolderu()
             odlozony = it->path().filename().string().rfind(r + ".usuwany", 0) == 0;
         if (odlozony) continue;
         NIEPOWODZENIE("Serwer SQL przechowuje dane roku " + r + " (tabele " + RokNaSerwerze::wyliczenie(tabele) +
-                      "), a w folderze danych nie ma folderu tego roku (" + (korzen / r).string() +
-                      "), więc rok " + r +
+                      "), a w folderze danych nie ma folderu tego roku (" + (korzen / r).string() + "), więc rok " + r +
                       " nie jest widoczny w programie. Mogą to być dane przerwanego tworzenia roku albo roku, którego "
                       "folder usunięto.\nAby zachować te dane, przywróć folder roku z kopii bezpieczeństwa. Aby "
                       "utworzyć rok " +

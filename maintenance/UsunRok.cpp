@@ -440,8 +440,9 @@ bool UsunRok::usunWSekcji()
         try {
             app->restart();
         } catch (const std::exception& w) {
-            NIEPOWODZENIE("Dane roku " + tekstRoku + " zostały usunięte, ale nie udało się ponownie uruchomić programu: " +
-                          opisBledu(w) + "\nZamknij program i uruchom go ponownie.");
+            NIEPOWODZENIE("Dane roku " + tekstRoku +
+                          " zostały usunięte, ale nie udało się ponownie uruchomić programu: " + opisBledu(w) +
+                          "\nZamknij program i uruchom go ponownie.");
         }
     }
     return true;

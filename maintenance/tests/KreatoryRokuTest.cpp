@@ -236,8 +236,9 @@ TEST_F(KreatoryRokuTest, AFailureAfterEitherWizardsWorkIsToldOnceAndTheProgramGo
         });
         nowy->kreator();
         ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
-        EXPECT_EQ(rozmowca.niepowodzenia[0], "Rok 2025 został utworzony, ale nie można zapisać opcji programu w pliku " +
-                                                 plikOpcji.string() + " (w miejscu pliku jest folder).");
+        EXPECT_EQ(rozmowca.niepowodzenia[0],
+                  "Rok 2025 został utworzony, ale nie można zapisać opcji programu w pliku " + plikOpcji.string() +
+                      " (w miejscu pliku jest folder).");
         EXPECT_TRUE(rozmowca.inne.empty()) << rozmowca.inne.front();
     }
     PULAZBIOROW().zamknijWszystkie();

@@ -637,56 +637,78 @@ TEST_P(RokNaObuTrybach, AFullDiskFromAnyStepIsToldOnceWithItsReasonAndTheProgram
     const auto tabele = testy::zawartoscFolderu(korzen / "Tabele");
     const fs::path komunikaty = program / "komunikaty.txt";
     const fs::path wynik = program / "wynik.txt";
-    for (std::size_t krok = 1; krok <= kroki.size(); ++krok) {
-        SCOPED_TRACE("dysk pełny od kroku " + std::to_string(krok) + " (" + kroki[krok - 1] + ")");
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
-        fs::remove_all(korzen / "Tabele");
-        for (const auto& [nazwa, tresc] : tabele)
-            testy::zapiszZFolderami(korzen / "Tabele" / nazwa, tresc);
-        fs::remove(komunikaty);
-        fs::remove(wynik);
-        const int stan = wDziecku(program, serwerowy(), "utworz", 0,
-                                  {{"LD_PRELOAD", JX_PELNY_DYSK},
-                                   {"JX_NOWY_ROK_PELNY_OD", std::to_string(krok)},
-                                   {"JX_NOWY_ROK_WYNIK", wynik.string()},
-                                   {"JX_NOWY_ROK_KOMUNIKATY", komunikaty.string()}});
-        EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
-        const std::vector<std::string> powiedziane = linie(komunikaty);
-        const std::vector<std::string> zwrocone = linie(wynik);
-        EXPECT_EQ(zwrocone.size(), 1u) << "the roll-over gave its result";
-        if (zwrocone.size() != 1u) {
-            usunRok(2025);
-            continue;
-        }
-        const bool zrobiony = zwrocone[0] == "1";
-        EXPECT_EQ(fs::exists(korzen / "2025"), zrobiony);
-        // Past the last step nothing more is written: a made year, nothing to tell.
-        EXPECT_EQ(powiedziane.size(), zrobiony && krok == kroki.size() ? 0u : 1u)
-            << ::testing::PrintToString(powiedziane);
-        for (const std::string& l : powiedziane) {
-            EXPECT_EQ(l.rfind("N ", 0), 0u) << l;
-            EXPECT_NE(l.find("brak miejsca na dysku"), std::string::npos) << l;
-        }
-        if (!zrobiony) {
+    // Also without the country table, which the new year's maintenance run then makes: a failure
+    // after the year took its name, which takes the year back.
+    // (Before the year goes to the server or takes its name the maintenance run is not reached.)
+    const std::size_t ostatniePrzedKonserwacja =
+        std::find_if(kroki.begin(), kroki.end(),
+                     [](const std::string& k) { return k == "znacznik" || k == "przeniesiony"; }) -
+        kroki.begin() + 1;
+    for (const bool bezKrajow : {false, true}) {
+        for (std::size_t krok = bezKrajow ? ostatniePrzedKonserwacja : 1; krok <= kroki.size(); ++krok) {
+            SCOPED_TRACE("dysk pełny od kroku " + std::to_string(krok) + " (" + kroki[krok - 1] + ")" +
+                         (bezKrajow ? ", bez tabeli KRAJ" : ""));
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            fs::remove_all(korzen / "Tabele");
+            for (const auto& [nazwa, tresc] : tabele)
+                if (!bezKrajow || nazwa.rfind("KRAJ.", 0) != 0)
+                    testy::zapiszZFolderami(korzen / "Tabele" / nazwa, tresc);
+            fs::remove(komunikaty);
+            fs::remove(wynik);
+            const int stan = wDziecku(program, serwerowy(), "utworz", 0,
+                                      {{"LD_PRELOAD", JX_PELNY_DYSK},
+                                       {"JX_NOWY_ROK_PELNY_OD", std::to_string(krok)},
+                                       {"JX_NOWY_ROK_WYNIK", wynik.string()},
+                                       {"JX_NOWY_ROK_KOMUNIKATY", komunikaty.string()}});
+            EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
+            const std::vector<std::string> powiedziane = linie(komunikaty);
+            const std::vector<std::string> zwrocone = linie(wynik);
+            EXPECT_EQ(zwrocone.size(), 1u) << "the roll-over gave its result";
+            if (zwrocone.size() != 1u) {
+                usunRok(2025);
+                continue;
+            }
+            const bool zrobiony = zwrocone[0] == "1";
+            // A year that took its name and cannot be taken back (its marker finds no room) stays
+            // whole, and the user is told so.
+            const bool pozostal = !zrobiony && fs::exists(korzen / "2025");
+            if (zrobiony) {
+                EXPECT_TRUE(fs::exists(korzen / "2025"));
+            }
+            // Past the last step nothing more is written: a made year, nothing to tell.
+            EXPECT_EQ(powiedziane.size(), zrobiony && krok == kroki.size() ? 0u : 1u)
+                << ::testing::PrintToString(powiedziane);
+            for (const std::string& l : powiedziane) {
+                EXPECT_EQ(l.rfind("N ", 0), 0u) << l;
+                EXPECT_NE(l.find("brak miejsca na dysku"), std::string::npos) << l;
+                if (pozostal) {
+                    EXPECT_NE(
+                        l.find("Rok pozostaje taki, jaki został utworzony, w folderze " + (korzen / "2025").string()),
+                        std::string::npos)
+                        << l;
+                }
+            }
+            if (!zrobiony && !pozostal) {
+                EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+                EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{}));
+            }
+            // The next start, on a sound disk.
+            XDLRESETLAZY();
+            {
+                Zapisujacy rozmowca;
+                Indeksowanie::nowe({}, {}, {}, true);
+                EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+            }
+            PULAZBIOROW().zamknijWszystkie();
             EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
-            EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{}));
+            if (!fs::exists(korzen / "2025")) {
+                ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+                EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+            }
+            EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+            usunRok(2025);
         }
-        // The next start, on a sound disk.
-        XDLRESETLAZY();
-        {
-            Zapisujacy rozmowca;
-            Indeksowanie::nowe({}, {}, {}, true);
-            EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
-        }
-        PULAZBIOROW().zamknijWszystkie();
-        EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
-        if (!fs::exists(korzen / "2025")) {
-            ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
-            EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
-        }
-        EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
-        usunRok(2025);
     }
 }
 

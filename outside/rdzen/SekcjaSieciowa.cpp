@@ -195,8 +195,7 @@ std::string opisNiemoznosci(const std::string& plik, int blad)
                    (celIstnieje ? std::string("do ") : std::string("do nieistniejącego pliku ")) + cel.string() +
                    ". Usuń to dowiązanie";
         }
-        if (!S_ISREG(st.st_mode))
-            return "w miejscu pliku " + plik + " jest plik specjalny. Usuń lub przenieś ten plik";
+        if (!S_ISREG(st.st_mode)) return "w miejscu pliku " + plik + " jest plik specjalny. Usuń lub przenieś ten plik";
         if (st.st_uid != ::geteuid())
             return "plik " + plik + " należy do innego użytkownika (" + nazwaUzytkownika(st.st_uid) +
                    ") i nie można go przejąć (" + opisBleduSystemu(blad) +

@@ -422,8 +422,7 @@ std::string wejscieInnegoUzytkownika(const std::string& katalog)
     QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
     srodowisko.insert("JX_SEKCJA_INNY", QString::fromStdString(katalog));
     drugi.setProcessEnvironment(srodowisko);
-    drugi.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=SekcjaSieciowaPomocnik.EntersAsAnotherUser"});
+    drugi.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SekcjaSieciowaPomocnik.EntersAsAnotherUser"});
     if (!drugi.waitForStarted() || !drugi.waitForFinished(30000)) return "nie uruchomiono";
     return wczytajPlik(katalog + "/wynik");
 }
