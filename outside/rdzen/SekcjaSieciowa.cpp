@@ -91,7 +91,9 @@ int przejmij(const std::string& plik)
     if (wynik == 0) {
         if (const int t = trzymana(fd); t != 0) wynik = t > 0 ? -1 : -t;
     }
-    const std::string obok = plik + "." + std::to_string(::getpid()) + ".przejmowany";
+    // Still a section's lock file by its name, so archives pass over one a crash left.
+    const std::string obok =
+        plik.substr(0, plik.size() - 4) + ".przejmowany-" + std::to_string(::getpid()) + plik.substr(plik.size() - 4);
     if (wynik == 0 && ::rename(plik.c_str(), obok.c_str()) != 0) wynik = errno;
     if (wynik == 0) {
         struct stat przeniesiony {};
