@@ -424,10 +424,16 @@ bool UsunRok::usunWSekcji()
                           ", a usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
         return false;
     }
-    // Committed: what stays aside is no longer a deletion to finish.
-    if (przeniesiony) usunZnacznik(usuwany);
-    if (istnieje(usuwany)) usunFolder(usuwany);
-    const bool zostalo = istnieje(usuwany);
+    // Committed: what stays aside is no longer a deletion to finish, and the year is gone
+    // whatever fails from here on: an error only leaves files aside, named below.
+    bool zostalo = true;
+    try {
+        if (przeniesiony) usunZnacznik(usuwany);
+        if (istnieje(usuwany)) usunFolder(usuwany);
+        zostalo = istnieje(usuwany);
+    } catch (const std::exception& w) {
+        if (Diagnostyka::wlaczona()) Diagnostyka::trace("Usuwanie roku " + tekstRoku + ": " + w.what());
+    }
     SekcjaSieciowa::opusc(SEKCJA);
     // The year is gone whatever stayed aside; the next start removes the rest, or the user.
     if (zostalo)

@@ -606,6 +606,10 @@ TEST_F(KreatoryRokuTest, DeletingAYearWhoseFilesCannotAllBeRemovedLeavesNoHalfDe
              return false;
          },
          {"KSIEGA.DBF"}},
+        // Failed with an error once the year was gone: told as what stayed, not as a deletion
+        // that failed.
+        {"an error", [](const std::string&) -> bool { throw BladWykonania("Błąd odczytu nośnika"); },
+         {"FIRMA.DBF", "KSIEGA.DBF"}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
