@@ -308,7 +308,7 @@ WSekcjiSieciowej::WSekcjiSieciowej(std::string nazwa, std::chrono::milliseconds 
         return;
     }
     const auto koniec = std::chrono::steady_clock::now() + czekanie;
-    while (!(weszla_ = SekcjaSieciowa::wejdz(nazwa_)) && std::chrono::steady_clock::now() < koniec)
+    while (!(weszla_ = SekcjaSieciowa::wejdz(nazwa_, powod_)) && std::chrono::steady_clock::now() < koniec)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     wlasna_ = weszla_;
 }
@@ -323,6 +323,11 @@ bool dokonczZmianeWSekcji(const ZnacznikZmiany& znacznik, const std::string& sek
 {
     if (!znacznik.jest()) return false;
     const WSekcjiSieciowej wSekcji(sekcja, std::chrono::milliseconds(0));
+    if (!wSekcji.weszla() && !wSekcji.powod().empty())
+        NIEPOWODZENIE(znacznik.opisPozostawionego("nie mógł zostać teraz użyty do dokończenia przerwanej zmiany: "
+                                                  "nie można rozpocząć operacji \"" +
+                                                  sekcja + "\": " + wSekcji.powod() +
+                                                  ". Zmiana zostanie dokończona przy następnym uruchomieniu programu"));
     if (!wSekcji.weszla() || !znacznik.jest()) return false;
     if (const std::string powod = dokoncz(znacznik); !powod.empty()) NIEPOWODZENIE(powod);
     return true;

@@ -49,11 +49,14 @@ public:
     WSekcjiSieciowej(const WSekcjiSieciowej&) = delete;
     WSekcjiSieciowej& operator=(const WSekcjiSieciowej&) = delete;
     bool weszla() const { return weszla_; }
+    // Why it was not entered when no other workstation holds it (SekcjaSieciowa::wejdz); "" else.
+    const std::string& powod() const { return powod_; }
 
 private:
     std::string nazwa_;
     bool weszla_ = false;
     bool wlasna_ = false;
+    std::string powod_;
 };
 
 // Whether a file is a section's lock file ("Sekcja <name>.lck"): the state of a section in use
@@ -65,7 +68,8 @@ class ZnacznikZmiany;
 // The start's finishing of a many-row change of one kind: nothing without its marker; in the
 // kind's section, entered without waiting (another workstation in it is making such a change,
 // and the marker is its own), `dokoncz` acts on the marker and gives what the user is to be
-// told of a marker it leaves. True when there was a marker to act on.
+// told of a marker it leaves. True when there was a marker to act on. A section whose lock file
+// cannot be made or taken is told with its reason, the marker left for the next start.
 bool dokonczZmianeWSekcji(const ZnacznikZmiany& znacznik, const std::string& sekcja,
                           const std::function<std::string(const ZnacznikZmiany&)>& dokoncz);
 

@@ -10,6 +10,7 @@
 #include "Ustawienia.h"
 #include "XmlDocument.h"
 #include "ZmiennePubliczne.h"
+#include "ZnacznikZmiany.h"
 
 #include "BezZapisu.h"
 #include "SkryptowanyRozmowca.h"
@@ -674,6 +675,40 @@ TEST(SekcjaSieciowa, WithoutADataRootNoLockFileIsMadeInTheWorkingFolder)
     EXPECT_FALSE(SekcjaSieciowa::wejdz("Zmiana roku księgowego"));
     EXPECT_FALSE(SekcjaSieciowa::wSekcji("Zmiana roku księgowego"));
     EXPECT_EQ(plikiSekcji(katalog), std::vector<std::string>{});
+}
+
+// The start's finishing of a stopped change whose section lock file cannot be made (a folder at
+// its place): the marker is not acted on, and the user is told which marker stays and why; with
+// the folder gone it is finished.
+TEST(SekcjaSieciowa, AFinishingThatCannotEnterItsSectionSaysWhyAndLeavesTheMarker)
+{
+    const std::string korzen = testy::tymczasowyKatalog("sekcja-dokonczenie");
+    const KorzenSekcji k(korzen);
+    const ZnacznikZmiany znacznik("Zmiana testowa");
+    std::ofstream(znacznik.plik()) << "znacznik";
+    const std::string plik = SekcjaSieciowa::plikBlokady("Zmiana testowa");
+    fs::create_directories(plik);
+    int dokonczen = 0;
+    const auto dokoncz = [&](const ZnacznikZmiany&) {
+        ++dokonczen;
+        return std::string();
+    };
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Plik \"" + znacznik.plik().string() +
+                               "\" nie mógł zostać teraz użyty do dokończenia przerwanej zmiany: nie można rozpocząć "
+                               "operacji \"Zmiana testowa\": w miejscu pliku " +
+                               plik +
+                               " jest folder. Usuń lub przenieś ten folder. Zmiana zostanie dokończona przy następnym "
+                               "uruchomieniu programu. Plik pozostawiono bez zmian.");
+        EXPECT_FALSE(dokonczZmianeWSekcji(znacznik, "Zmiana testowa", dokoncz));
+    }
+    EXPECT_EQ(dokonczen, 0);
+    EXPECT_TRUE(znacznik.jest());
+    fs::remove(plik);
+    EXPECT_TRUE(dokonczZmianeWSekcji(znacznik, "Zmiana testowa", dokoncz));
+    EXPECT_EQ(dokonczen, 1);
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji("Zmiana testowa"));
 }
 
 TEST(Bitmapa, LoadsNumberedIconsAndGivesNothingForAMissingOne)
