@@ -174,6 +174,7 @@ void Indeksowanie::Start(bool lPelne)
         // years are used; so is a move of the booking accounts after a change of the lump-sum rates.
         UsunRok::dokonczPrzerwaneUsuwanie();
         NowyRok::dokonczPrzerwaneTworzenie();
+        NowyRok::zglosLataBezFolderu();
         try {
             PrzenoszenieKont::dokonczPrzerwane();
         } catch (const std::exception& blad) {

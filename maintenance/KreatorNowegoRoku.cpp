@@ -5,6 +5,7 @@
 #include "FunkcjeWyrazen.h"
 #include "Komunikaty.h"
 #include "Kreator.h"
+#include "OpisBledu.h"
 #include "PoleZwijane.h"
 #include "Tekst.h"
 #include "UsunRok.h"
@@ -107,11 +108,23 @@ void NowyRok::Koniec()
     krok.ustawDalej([this] {
         oKreator->destroy();
         // The program works in the new year from now on: its switch of the year brings the
-        // options, the company, the toolbar's period and the title along.
-        if (!utworz()) return;
-        if (const FunkcjaWyrazenia zmianaRoku = znajdzFunkcje("ZMIANAROKUKSIEGOWEGO")) {
-            const Wartosc argumenty[] = {Wartosc(rok)};
-            zmianaRoku(Argumenty(argumenty));
+        // options, the company, the toolbar's period and the title along. What fails is told
+        // and the program goes on.
+        try {
+            if (!utworz()) return;
+            if (const FunkcjaWyrazenia zmianaRoku = znajdzFunkcje("ZMIANAROKUKSIEGOWEGO")) {
+                const Wartosc argumenty[] = {Wartosc(rok)};
+                zmianaRoku(Argumenty(argumenty));
+            }
+        } catch (const std::exception& w) {
+            std::string powod = opisBledu(w);
+            while (!powod.empty() && (powod.back() == '.' || powod.back() == ' '))
+                powod.pop_back();
+            NIEPOWODZENIE("Rok " + std::to_string(rok) +
+                          " został utworzony, ale nie udało się przejść do tego roku: " + powod + ".");
+        } catch (...) {
+            NIEPOWODZENIE("Rok " + std::to_string(rok) +
+                          " został utworzony, ale nie udało się przejść do tego roku: nieoczekiwany błąd.");
         }
     });
 }

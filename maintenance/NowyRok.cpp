@@ -32,6 +32,7 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 
 namespace jx {
 
@@ -51,6 +52,27 @@ public:
         return dalej_.pokaz(k);
     }
     int ile = 0;
+
+private:
+    Rozmowca& dalej_;
+};
+
+// Holds back the failures told while it stands (questions and the rest pass on): what the
+// maintenance run of a made year could not do goes into the roll-over's one message.
+class ZbieraczNiepowodzen : public Rozmowca {
+public:
+    ZbieraczNiepowodzen() : dalej_(rozmowca()) { ustawRozmowce(this); }
+    ~ZbieraczNiepowodzen() override { ustawRozmowce(&dalej_); }
+    ZbieraczNiepowodzen(const ZbieraczNiepowodzen&) = delete;
+    ZbieraczNiepowodzen& operator=(const ZbieraczNiepowodzen&) = delete;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        if (k.rodzaj != RodzajKomunikatu::Niepowodzenie && k.rodzaj != RodzajKomunikatu::BladKrytyczny)
+            return dalej_.pokaz(k);
+        teksty.push_back(k.tekst);
+        return {};
+    }
+    std::vector<std::string> teksty;
 
 private:
     Rozmowca& dalej_;
@@ -303,6 +325,8 @@ public:
             // could bring back the named year without them. Until then the year stays whole.
             std::string blad = naSerwerze_ ? zapiszZnacznik(docelowy_, rok_) : std::string();
             zamknijTabeleFolderu(docelowy_);
+            // Without its marker the year does not leave its name: its rows stay with it.
+            if (!blad.empty()) folder = docelowy_;
             if (blad.empty()) {
                 fs::rename(docelowy_, budowany_, e);
                 if (e) {
@@ -472,6 +496,18 @@ void NowyRok::ustawPunktKontrolny(PunktKontrolny p)
 
 bool NowyRok::utworz()
 {
+    // Whatever fails is told once with its reason, and the program goes on in its year.
+    try {
+        return utworzWSekcji();
+    } catch (const std::exception& w) {
+        NIEPOWODZENIE("Nie można utworzyć danych dla roku " + std::to_string(rok) + ": " + bezKropki(opisBledu(w)) +
+                      ".");
+    }
+    return false;
+}
+
+bool NowyRok::utworzWSekcji()
+{
     const std::optional<int> bazowy = rokPoprzedni;
     if (!SekcjaSieciowa::wejdz(SEKCJA, true)) return false;
     Sekcja sekcja;
@@ -521,12 +557,33 @@ bool NowyRok::utworz()
     if (const std::string dane = UsunRok::daneRokuNaSerwerze(rok); !dane.empty()) {
         std::string pozostalosc = opisPrzerwanegoTworzenia(rok);
         if (pozostalosc.empty()) pozostalosc = UsunRok::opisPrzerwanegoUsuwania(rok);
-        return odmowa(pozostalosc.empty() ? dane : pozostalosc);
+        if (!pozostalosc.empty()) return odmowa(pozostalosc);
+        // Rows of a year that no folder of the data root stands for (a roll-over stopped after its
+        // commit whose folder or marker went, a folder removed by hand): the user decides. They
+        // go in one committed transaction before the year is made anew.
+        std::vector<std::string> tabele;
+        if (const std::string blad = RokNaSerwerze::sprawdzWiersze(rok, tabele); !blad.empty() || tabele.empty())
+            return odmowa(dane);
+        if (!PYTANIE("Serwer SQL przechowuje dane roku " + tekstRoku + " (tabele " + RokNaSerwerze::wyliczenie(tabele) +
+                     "), dla którego w folderze danych nie ma folderu roku. Mogą to być dane przerwanego tworzenia "
+                     "roku albo roku, którego folder usunięto.\nCzy usunąć te dane z serwera SQL i utworzyć rok " +
+                     tekstRoku +
+                     " od nowa?\nAby je zachować, odpowiedz Nie i przywróć folder roku z kopii "
+                     "bezpieczeństwa.")) {
+            poprzednie.przywroc();
+            sekcja.opusc();
+            return false;
+        }
+        if (const std::string blad = usunWierszeRoku(rok); !blad.empty())
+            return odmowa("nie udało się usunąć wcześniejszych danych tego roku z serwera SQL: " + bezKropki(blad));
+        if (Diagnostyka::wlaczona())
+            Diagnostyka::trace("Dane roku " + tekstRoku + " bez folderu usunięte z serwera SQL przed jego utworzeniem");
     }
 
     const bool zRokuBazowego = bazowy && fs::is_directory(sciezkaZ(folderBazowy), e);
     std::optional<FolderRoku> folder;
     std::string blad;
+    std::vector<std::string> konserwacja; // what the maintenance run of the made year told
     try {
         int powiedziane = 0;
         {
@@ -553,8 +610,13 @@ bool NowyRok::utworz()
         folder->przeslijNaSerwer();
         folder->przenies();
         Z::ustaw("KatalogDanych", folderNowy);
-        // The maintenance run of the new year works on the year under its name.
-        Indeksowanie::nowe(Wartosc(rok));
+        // The maintenance run of the new year works on the year under its name; what it could not
+        // do is told in the roll-over's one message.
+        {
+            ZbieraczNiepowodzen zbieracz;
+            Indeksowanie::nowe(Wartosc(rok));
+            konserwacja = zbieracz.teksty;
+        }
         punkt("konserwacja");
         folder->gotowe();
     } catch (const fs::filesystem_error& w) {
@@ -574,15 +636,41 @@ bool NowyRok::utworz()
             pozostalo = "Nie udało się wycofać utworzonych danych: " + bezKropki(opisBledu(w)) + ".";
         }
         folder.reset();
+        for (const std::string& t : konserwacja)
+            blad += ".\n" + bezKropki(t);
         return odmowa(blad + (pozostalo.empty() ? std::string() : ".\n" + bezKropki(pozostalo)));
     }
 
     poprzednie.zostaw();
     sekcja.opusc();
-    if (auto o = opcje()) o->zapisz();
-    if (edytorFirmy()) {
-        oOkno = edytorFirmy()(zRokuBazowego ? TYTUL_NOWEGO_ROKU : TYTUL_NOWEJ_FIRMY, zRokuBazowego ? -2 : 0);
-    }
+    // The year is made and named: what fails from here on changes nothing of it and is told.
+    std::string niezrobione;
+    for (const std::string& t : konserwacja)
+        niezrobione += (niezrobione.empty() ? "" : "; ") + std::string("konserwacja danych roku nie powiodła się: ") +
+                       bezKropki(t);
+    // co: what was not done, "" when the error's own text says it.
+    const auto sprobuj = [&](const std::string& co, const std::function<void()>& krok) {
+        std::string powod;
+        try {
+            krok();
+            return;
+        } catch (const std::exception& w) {
+            powod = bezKropki(opisBledu(w));
+        } catch (...) {
+            powod = "nieoczekiwany błąd";
+        }
+        if (co.empty() && !powod.empty() && powod[0] >= 'A' && powod[0] <= 'Z') powod[0] = char(powod[0] - 'A' + 'a');
+        niezrobione += (niezrobione.empty() ? "" : "; ") + (co.empty() ? powod : co + ": " + powod);
+    };
+    sprobuj("", [] {
+        if (auto o = opcje()) o->zapisz();
+    });
+    punkt("opcje");
+    if (edytorFirmy())
+        sprobuj("nie udało się otworzyć okna danych firmy", [&] {
+            oOkno = edytorFirmy()(zRokuBazowego ? TYTUL_NOWEGO_ROKU : TYTUL_NOWEJ_FIRMY, zRokuBazowego ? -2 : 0);
+        });
+    if (!niezrobione.empty()) NIEPOWODZENIE("Rok " + tekstRoku + " został utworzony, ale " + niezrobione + ".");
     return true;
 }
 
@@ -660,7 +748,18 @@ void NowyRok::dokonczPrzerwaneTworzenie()
     // Inside the section, as the roll-over itself; a workstation holding it may be building the
     // year right now, and the work is left to the next start.
     const bool wlasnaSekcja = !SekcjaSieciowa::wSekcji(SEKCJA);
-    if (wlasnaSekcja && !SekcjaSieciowa::wejdz(SEKCJA)) return;
+    if (std::string powod; wlasnaSekcja && !SekcjaSieciowa::wejdz(SEKCJA, powod)) {
+        // A lock file that cannot be made or taken is no other workstation's work: told, with
+        // what stays undone.
+        if (!powod.empty()) {
+            std::string foldery;
+            for (const PrzerwaneTworzenie& p : przerwaneTworzenia(korzen))
+                foldery += (foldery.empty() ? "" : ", ") + p.folder.string();
+            NIEPOWODZENIE("Nie można dokończyć przerwanego tworzenia roku (" + foldery + "): " + powod +
+                          ".\nZostanie to dokończone przy następnym uruchomieniu programu.");
+        }
+        return;
+    }
     // What cannot be finished is told by a start; inside a roll-over (the section already held)
     // the roll-over's own refusal tells it, once.
     const bool zglaszaj = wlasnaSekcja;
@@ -734,6 +833,33 @@ void NowyRok::dokonczPrzerwaneTworzenie()
         slad("Przerwane tworzenie roku " + tekstRoku + " w " + p.folder.string() + " dokończone");
     }
     if (wlasnaSekcja) SekcjaSieciowa::opusc(SEKCJA);
+}
+
+void NowyRok::zglosLataBezFolderu()
+{
+    if (SekcjaSieciowa::wSekcji(SEKCJA) || RokNaSerwerze::tabele().empty()) return;
+    const std::string tekstKorzenia = Z::pobierz("KatalogKorzenia").jakoTekst();
+    if (tekstKorzenia.empty()) return;
+    const fs::path korzen = sciezkaZ(tekstKorzenia);
+    std::map<int, std::vector<std::string>> lata;
+    // A server that cannot be asked is told by the start's own connection test.
+    if (!RokNaSerwerze::lataZWierszami(lata).empty()) return;
+    std::error_code e;
+    for (const auto& [rok, tabele] : lata) {
+        const std::string r = std::to_string(rok);
+        if (jestWpis(korzen / r) || jestWpis(korzen / (r + ".nowy"))) continue;
+        bool odlozony = false;
+        for (fs::directory_iterator it(korzen, e), koniec; !e && it != koniec && !odlozony; it.increment(e))
+            odlozony = it->path().filename().string().rfind(r + ".usuwany", 0) == 0;
+        if (odlozony) continue;
+        NIEPOWODZENIE("Serwer SQL przechowuje dane roku " + r + " (tabele " + RokNaSerwerze::wyliczenie(tabele) +
+                      "), a w folderze danych nie ma folderu tego roku (" + (korzen / r).string() + "), więc rok " + r +
+                      " nie jest widoczny w programie. Mogą to być dane przerwanego tworzenia roku albo roku, którego "
+                      "folder usunięto.\nAby zachować te dane, przywróć folder roku z kopii bezpieczeństwa. Aby "
+                      "utworzyć rok " +
+                      r + " od nowa, wybierz Administracja/Załóż nowy rok i rok " + r +
+                      ": program zapyta o usunięcie tych danych z serwera SQL.");
+    }
 }
 
 std::string NowyRok::opisPrzerwanegoTworzenia(int rok)

@@ -63,6 +63,12 @@ public:
     // refusal says it). Takes the section unless this program holds it; another workstation
     // holding it leaves the work to the next start.
     static void dokonczPrzerwaneTworzenie();
+    // Tells the user of the years whose rows the server holds for the data root's company while the
+    // data root has no folder of that year nor any folder a stopped roll-over or deletion left of
+    // it (those are told by their finishing): such rows are seen by no year list, and the user
+    // is told how to bring the year back or make it anew. Nothing is changed. Not inside a
+    // roll-over or deletion of this program (it holds the section), nor without a server.
+    static void zglosLataBezFolderu();
     // Why the server's rows of the year may be an interrupted roll-over's that cannot be finished,
     // naming its folder and what the user can do; "" when no such folder stands in the data root.
     static std::string opisPrzerwanegoTworzenia(int rok);
@@ -98,6 +104,10 @@ public:
 
     // NowyRok():new() and its members in the class registry.
     static void zarejestrujKlase();
+
+private:
+    // utworz() inside the network section; an error it does not tell itself is thrown.
+    bool utworzWSekcji();
 };
 
 } // namespace jx

@@ -19,13 +19,23 @@ namespace {
 
 using Z = ZmiennePubliczne;
 
+// A reason to follow a failure in the roll-over's message: ": " and the reason, without its
+// closing point; "" when there is none.
+std::string powodBledu(std::string powod)
+{
+    while (!powod.empty() && (powod.back() == '.' || powod.back() == ' ' || powod.back() == '\n'))
+        powod.pop_back();
+    return powod.empty() ? std::string() : ": " + powod;
+}
+
 // A table opened for one step and closed when the step ends, on every path; a table that
 // cannot be opened stops the roll-over.
 class Tabela {
 public:
     Tabela(const std::string& nazwaLubSciezka, const std::string& opis, const Wartosc& porzadek = {})
     {
-        if (!kontekst_.otworz(nazwaLubSciezka, porzadek)) throw BladNowegoRoku("nie udało się otworzyć " + opis);
+        if (!kontekst_.otworz(nazwaLubSciezka, porzadek))
+            throw BladNowegoRoku("nie udało się otworzyć " + opis + powodBledu(kontekst_.blad()));
         numer_ = SELECT();
     }
     int numer() const { return numer_; }
@@ -50,20 +60,38 @@ public:
         tabela_.wybierz();
         FORCEFILELOCK();
     }
+    // On a path that already failed: what the step wrote goes with the half-made year.
     ~BlokadaTabeli()
     {
+        if (zwolniona_) return;
         try {
-            ObszarRoboczy& o = tabela_.wybierz();
-            o.zapisz();
-            FILEUNLOCK();
+            zwolnij();
         } catch (...) {
         }
+    }
+    // The step's writes stored and the lock released; a write that fails (a full disk) stops
+    // the roll-over with its reason.
+    void zwolnij()
+    {
+        zwolniona_ = true;
+        ObszarRoboczy& o = tabela_.wybierz();
+        try {
+            o.zapisz();
+        } catch (...) {
+            try {
+                FILEUNLOCK();
+            } catch (...) {
+            }
+            throw;
+        }
+        FILEUNLOCK();
     }
     BlokadaTabeli(const BlokadaTabeli&) = delete;
     BlokadaTabeli& operator=(const BlokadaTabeli&) = delete;
 
 private:
     Tabela& tabela_;
+    bool zwolniona_ = false;
 };
 
 std::string plikDanych(const std::string& folder, const std::string& tabela)
@@ -159,6 +187,7 @@ void zapiszStanOtwarcia(const StanZamkniecia& stan)
     o.ustawPole("PODLEGA", Wartosc(true));
     o.ustawPole("MIESIAC", Wartosc(1));
     o.ustawPole("PIERWSZA", Wartosc(true));
+    blokada.zwolnij();
 }
 
 void przygotujInwentaryzacje()
@@ -170,6 +199,7 @@ void przygotujInwentaryzacje()
     while (o.liczbaRekordow() < 13)
         o.dopisz();
     o.odblokujRekordy();
+    blokada.zwolnij();
 }
 
 void bilansOtwarciaSrodkowTrwalych(int rokBazowy, const std::string& folderBazowy)
@@ -209,6 +239,7 @@ DaneFirmyNowegoRoku przeniesFirme()
     RekordFirmy::zastosujZmianyNowegoRoku(o);
     if (o.maPole("DATA_R_DZ")) dane.dataRozpoczecia = o.pole("DATA_R_DZ").jakoData();
     if (o.maPole("ZAWIESZONA")) dane.zawieszona = o.pole("ZAWIESZONA").jakoTekst();
+    blokada.zwolnij();
     return dane;
 }
 
@@ -230,6 +261,7 @@ void przeniesProporcjeVat(int rokBazowy, int rok)
     else
         o.ustawPole("WSP_SPVATA", udzial);
     o.ustawPole("WSP_SPVPPS", Wartosc(flaga ? "T" : "N"));
+    blokada.zwolnij();
 }
 
 } // namespace jx::PrzeniesienieDanychFirmy

@@ -86,6 +86,37 @@ std::string sprawdzWiersze(int rok, std::vector<std::string>& tabele)
     }
 }
 
+std::string lataZWierszami(std::map<int, std::vector<std::string>>& lata)
+{
+    lata.clear();
+    if (std::string blad = polacz(); !blad.empty()) return blad;
+    try {
+        auto& p = PolaczenieSql::biezace();
+        for (const std::string& t : tabele()) {
+            if (!tabelaNaSerwerzeIstnieje(p, t)) continue;
+            // Asked at every start: the years are walked along the (firma_id, rok) index, one
+            // look-up a year, instead of reading every row of the company.
+            const long firma = idFirmySql();
+            const std::string tabela = identyfikatorSql(t);
+            const WynikSql w =
+                firma != 0 ? p.wykonaj("WITH RECURSIVE l(rok) AS (SELECT min(rok) FROM " + tabela +
+                                           " WHERE firma_id = $1 UNION ALL SELECT (SELECT min(rok) FROM " + tabela +
+                                           " WHERE firma_id = $1 AND rok > l.rok) FROM l WHERE l.rok IS NOT NULL) "
+                                           "SELECT rok::int FROM l WHERE rok IS NOT NULL",
+                                       {std::to_string(firma)})
+                           : p.wykonaj("SELECT DISTINCT coalesce(rok, 0)::int FROM " + tabela +
+                                           " WHERE coalesce(firma_id, 0) = $1",
+                                       {std::to_string(firma)});
+            for (int r = 0; r < w.wiersze(); ++r)
+                if (const auto rok = rokZNazwyFolderu(w.tekst(r, 0))) lata[*rok].push_back(t);
+        }
+        return {};
+    } catch (const std::exception& e) {
+        lata.clear();
+        return trescBledu(e);
+    }
+}
+
 std::string wyliczenie(const std::vector<std::string>& tabele)
 {
     std::string t;

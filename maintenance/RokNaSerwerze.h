@@ -5,6 +5,7 @@
 // its marker, from which the next start knows which rows belong to what it did.
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,6 +26,9 @@ std::string polacz();
 std::vector<std::string> tabeleZWierszami(int rok);
 // The same connecting first: "" with the tables in tabele, else why the server could not be asked.
 std::string sprawdzWiersze(int rok, std::vector<std::string>& tabele);
+// The years of which the tables kept on the server hold rows of the company, each with those
+// tables, connecting first: "" with the years in lata, else why the server could not be asked.
+std::string lataZWierszami(std::map<int, std::vector<std::string>>& lata);
 // The tables' names for the user: "DZIENNIK, WPISY".
 std::string wyliczenie(const std::vector<std::string>& tabele);
 // Deletes the year's rows from every table kept there, inside the caller's transaction.

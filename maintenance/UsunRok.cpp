@@ -283,7 +283,11 @@ void UsunRok::koniec()
     krok.utworz();
     krok.ustawDalej([this] {
         oKreator->destroy();
-        usun();
+        try {
+            usun();
+        } catch (...) {
+            NIEPOWODZENIE("Nie udało się usunąć danych roku " + std::to_string(Rok) + ": nieoczekiwany błąd.");
+        }
     });
 }
 
@@ -298,6 +302,20 @@ void UsunRok::ustawPrzeniesienieFolderu(PrzeniesienieFolderu przeniesienie)
 }
 
 bool UsunRok::usun()
+{
+    // Whatever fails is told once with its reason, and the program goes on.
+    try {
+        return usunWSekcji();
+    } catch (const std::exception& w) {
+        std::string powod = opisBledu(w);
+        while (!powod.empty() && (powod.back() == '.' || powod.back() == ' '))
+            powod.pop_back();
+        NIEPOWODZENIE("Nie udało się usunąć danych roku " + std::to_string(Rok) + ": " + powod + ".");
+    }
+    return false;
+}
+
+bool UsunRok::usunWSekcji()
 {
     const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
     // Without a data root the year's name alone would point into the working folder.
@@ -406,10 +424,16 @@ bool UsunRok::usun()
                           ", a usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
         return false;
     }
-    // Committed: what stays aside is no longer a deletion to finish.
-    if (przeniesiony) usunZnacznik(usuwany);
-    if (istnieje(usuwany)) usunFolder(usuwany);
-    const bool zostalo = istnieje(usuwany);
+    // Committed: what stays aside is no longer a deletion to finish, and the year is gone
+    // whatever fails from here on: an error only leaves files aside, named below.
+    bool zostalo = true;
+    try {
+        if (przeniesiony) usunZnacznik(usuwany);
+        if (istnieje(usuwany)) usunFolder(usuwany);
+        zostalo = istnieje(usuwany);
+    } catch (const std::exception& w) {
+        if (Diagnostyka::wlaczona()) Diagnostyka::trace("Usuwanie roku " + tekstRoku + ": " + w.what());
+    }
     SekcjaSieciowa::opusc(SEKCJA);
     // The year is gone whatever stayed aside; the next start removes the rest, or the user.
     if (zostalo)
@@ -417,7 +441,16 @@ bool UsunRok::usun()
                       " zostały usunięte, ale nie udało się usunąć wszystkich plików. "
                       "Pozostały:\n" +
                       pozostalosci(usuwany) + "\nZamknij programy, które mogą używać tych plików, i usuń je ręcznie.");
-    if (auto app = aplikacja()) app->restart();
+    // The year is gone: a restart that fails says so, and the program goes on without the year.
+    if (auto app = aplikacja()) {
+        try {
+            app->restart();
+        } catch (const std::exception& w) {
+            NIEPOWODZENIE("Dane roku " + tekstRoku +
+                          " zostały usunięte, ale nie udało się ponownie uruchomić programu: " + opisBledu(w) +
+                          "\nZamknij program i uruchom go ponownie.");
+        }
+    }
     return true;
 }
 
@@ -430,25 +463,53 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
     // Inside the section, as the deletion itself; a workstation holding it leaves the work to
     // the next start.
     const bool wlasnaSekcja = !SekcjaSieciowa::wSekcji(SEKCJA);
-    if (wlasnaSekcja && !SekcjaSieciowa::wejdz(SEKCJA)) return;
+    if (std::string powod; wlasnaSekcja && !SekcjaSieciowa::wejdz(SEKCJA, powod)) {
+        // A lock file that cannot be made or taken is no other workstation's work: told, with
+        // what stays undone.
+        if (!powod.empty()) {
+            std::string foldery;
+            for (const auto& [rok, usuwany] : odlozone(korzen))
+                foldery += (foldery.empty() ? "" : ", ") + usuwany.string();
+            NIEPOWODZENIE("Nie można dokończyć przerwanego usuwania roku (" + foldery + "): " + powod +
+                          ".\nUsuwanie zostanie dokończone przy następnym uruchomieniu programu.");
+        }
+        return;
+    }
     // What cannot be finished is told by a start; inside a roll-over (the section already held)
     // the roll-over's own refusal tells it, once.
     const bool zglaszaj = wlasnaSekcja;
     const bool serwerowy = !RokNaSerwerze::tabele().empty();
-    for (const auto& [rok, usuwany] : odlozone(korzen)) {
+    // Each folder is judged by its own marker first: the deletions it proves are finished before
+    // any other folder of their year is looked at, so that the leftover of an earlier deletion is
+    // never taken for the year whose rows the server still holds.
+    auto foldery = odlozone(korzen);
+    const auto dowodzi = [](int rok, const fs::path& usuwany) {
+        return katalog(usuwany) &&
+               RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok);
+    };
+    std::stable_partition(foldery.begin(), foldery.end(), [&](const auto& f) { return dowodzi(f.first, f.second); });
+    std::set<int> niedokonczone; // years whose proved deletion waits for a later start
+    for (const auto& [rok, usuwany] : foldery) {
         const std::string tekstRoku = std::to_string(rok);
         // Beside a folder of its year the year's rows are that year's; without a server there
         // are none: what lies aside is only files of a deletion that got so far.
         // Unless its marker is ours: the server (its settings gone for now) holds the rows of the
         // year that lies aside.
-        const bool nasz =
-            katalog(usuwany) && RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok);
+        const bool nasz = dowodzi(rok, usuwany);
+        if (!nasz && niedokonczone.count(rok)) {
+            // The server's rows of the year are that deletion's: this folder is an earlier one's
+            // leftover, judged once the deletion is finished.
+            slad("Pozostałości wcześniejszego usuwania roku " + tekstRoku + " w " + usuwany.string() +
+                 " pominięte do dokończenia usuwania");
+            continue;
+        }
         if (istnieje(korzen / tekstRoku) || (!serwerowy && !nasz)) {
             usunFolder(usuwany);
             slad("Pozostałości usuwania roku " + tekstRoku + " w " + usuwany.string() +
                  (istnieje(usuwany) ? " nie zostały usunięte" : " usunięte"));
             continue;
         }
+        if (nasz) niedokonczone.insert(rok); // until it is finished below
         if (!serwerowy) {
             if (zglaszaj)
                 NIEPOWODZENIE("Nie można dokończyć przerwanego usuwania roku " + tekstRoku + ": folder " +
@@ -487,6 +548,7 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
                               "\nUsuwanie zostanie ponowione przy następnym uruchomieniu programu.");
             continue;
         }
+        niedokonczone.erase(rok);
         usunZnacznik(usuwany);
         // What cannot be removed stays out of sight, and goes at a later start.
         usunFolder(usuwany);
@@ -502,7 +564,15 @@ std::string UsunRok::opisPrzerwanegoUsuwania(int rok)
     const std::string tekstKorzenia = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
     if (tekstKorzenia.empty()) return {};
     const fs::path korzen = sciezkaZ(tekstKorzenia);
-    for (const auto& [r, usuwany] : odlozone(korzen)) {
+    auto foldery = odlozone(korzen);
+    // A folder whose marker proves the deletion is the one that explains the rows: it is never
+    // advised back, and an earlier leftover beside it neither.
+    for (const auto& [r, usuwany] : foldery)
+        if (r == rok && katalog(usuwany) &&
+            RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok))
+            return "usuwanie roku " + std::to_string(rok) + " (folder " + usuwany.string() +
+                   ") nie zostało jeszcze dokończone; zostanie dokończone przy następnym uruchomieniu programu";
+    for (const auto& [r, usuwany] : foldery) {
         if (r != rok) continue;
         std::vector<std::string> tabele;
         if (!RokNaSerwerze::sprawdzWiersze(rok, tabele).empty() || tabele.empty()) return {};

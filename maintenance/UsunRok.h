@@ -86,6 +86,10 @@ public:
     static void ustawPrzeniesienieFolderu(PrzeniesienieFolderu przeniesienie);
 
     static void zarejestrujKlase();
+
+private:
+    // usun() itself; an error it does not tell itself is thrown.
+    bool usunWSekcji();
 };
 
 // Asks to close the open work windows before a wizard over whole years starts; false when

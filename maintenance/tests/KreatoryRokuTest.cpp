@@ -2,6 +2,7 @@
 #include "UsunRok.h"
 
 #include "Aplikacja.h"
+#include "BladWykonania.h"
 #include "GlowneOkno.h"
 #include "Indeksowanie.h"
 #include "Katalog.h"
@@ -13,6 +14,7 @@
 #include "PrzyciskZIkona.h"
 #include "SekcjaSieciowa.h"
 #include "SkryptowanyRozmowca.h"
+#include "ZapisujacyRozmowca.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "years/DaneRoczne.h"
@@ -215,6 +217,55 @@ TEST_F(KreatoryRokuTest, NewYearWizardWithoutAnyYearHasNoBaseYear)
         EXPECT_EQ(nowy->rok, 2025) << "RokKsiegowy 2024 preselects 2025";
     });
     nowy->kreator();
+}
+
+// What fails after the wizards' work has begun (the options of a made year that cannot be
+// stored, a restart after the deletion that cannot start) is told once with its reason, inside
+// the wizard's own step: the program goes on, and the work done stays done.
+TEST_F(KreatoryRokuTest, AFailureAfterEitherWizardsWorkIsToldOnceAndTheProgramGoesOn)
+{
+    NowyRok::ustawEdytorFirmy([](const std::string&, long) -> QWidget* { return nullptr; });
+    const fs::path plikOpcji = program / "Rdzen" / "JX" / "Ustawienia" / "Opcje.ini";
+    fs::create_directories(plikOpcji); // a folder where the options go
+    {
+        testy::Zapisujacy rozmowca;
+        auto nowy = NowyRok::nowe();
+        wTrakcie(*nowy, [&](Kreator& k) {
+            k.przyciskDalej()->nacisnij();
+            k.przyciskDalej()->nacisnij();
+        });
+        nowy->kreator();
+        ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+        EXPECT_EQ(rozmowca.niepowodzenia[0],
+                  "Rok 2025 został utworzony, ale nie można zapisać opcji programu w pliku " + plikOpcji.string() +
+                      " (w miejscu pliku jest folder).");
+        EXPECT_TRUE(rozmowca.inne.empty()) << rozmowca.inne.front();
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_TRUE(jest("2025/FIRMA.DBF"));
+    EXPECT_EQ(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba(), 2025);
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
+    NowyRok::ustawEdytorFirmy({});
+
+    Aplikacja::ustawPonowneUruchomienie(
+        [](const std::vector<std::string>&) { throw BladWykonania("Nie można uruchomić programu"); });
+    {
+        testy::Zapisujacy rozmowca;
+        auto usun = UsunRok::nowe();
+        wTrakcie(*usun, [&](Kreator& k) {
+            k.przyciskDalej()->nacisnij();
+            dynamic_cast<PoleZaznaczenia*>(k.oKrok->pole())->setData(true);
+            k.przyciskDalej()->nacisnij();
+            k.przyciskDalej()->nacisnij();
+        });
+        usun->kreator();
+        EXPECT_EQ(rozmowca.niepowodzenia,
+                  std::vector<std::string>{"Dane roku 2025 zostały usunięte, ale nie udało się ponownie uruchomić "
+                                           "programu: Nie można uruchomić programu\nZamknij program i uruchom go "
+                                           "ponownie."});
+    }
+    EXPECT_FALSE(jest("2025"));
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
 }
 
 TEST_F(KreatoryRokuTest, NewYearWizardGoesBackToTheYearStep)
@@ -555,6 +606,10 @@ TEST_F(KreatoryRokuTest, DeletingAYearWhoseFilesCannotAllBeRemovedLeavesNoHalfDe
              return false;
          },
          {"KSIEGA.DBF"}},
+        // Failed with an error once the year was gone: told as what stayed, not as a deletion
+        // that failed.
+        {"an error", [](const std::string&) -> bool { throw BladWykonania("Błąd odczytu nośnika"); },
+         {"FIRMA.DBF", "KSIEGA.DBF"}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);

@@ -619,6 +619,187 @@ TEST_P(RokNaObuTrybach, AFullDiskIsToldOnceAndLeavesNothingBehind)
     EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
 }
 
+// The disk full from each step of the roll-over on (the data root and the program's settings
+// alike): the program goes on, the roll-over gives its result and the user is told once, with
+// the reason; a year that was not made leaves nothing behind, and the next start on a sound
+// disk followed by the roll-over gives the same year as one that never met a full disk.
+TEST_P(RokNaObuTrybach, AFullDiskFromAnyStepIsToldOnceWithItsReasonAndTheProgramGoesOn)
+{
+    std::vector<std::string> kroki;
+    NowyRok::ustawPunktKontrolny([&](const std::string& k) { kroki.push_back(k); });
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    NowyRok::ustawPunktKontrolny({});
+    const StanRoku wzor = stanRoku(2025);
+    usunRok(2025);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const auto tabele = testy::zawartoscFolderu(korzen / "Tabele");
+    const fs::path komunikaty = program / "komunikaty.txt";
+    const fs::path wynik = program / "wynik.txt";
+    // Also without the country table, which the new year's maintenance run then makes: a failure
+    // after the year took its name, which takes the year back.
+    // (Before the year goes to the server or takes its name the maintenance run is not reached.)
+    const std::size_t ostatniePrzedKonserwacja =
+        std::find_if(kroki.begin(), kroki.end(),
+                     [](const std::string& k) { return k == "znacznik" || k == "przeniesiony"; }) -
+        kroki.begin() + 1;
+    for (const bool bezKrajow : {false, true}) {
+        for (std::size_t krok = bezKrajow ? ostatniePrzedKonserwacja : 1; krok <= kroki.size(); ++krok) {
+            SCOPED_TRACE("dysk pełny od kroku " + std::to_string(krok) + " (" + kroki[krok - 1] + ")" +
+                         (bezKrajow ? ", bez tabeli KRAJ" : ""));
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            fs::remove_all(korzen / "Tabele");
+            for (const auto& [nazwa, tresc] : tabele)
+                if (!bezKrajow || nazwa.rfind("KRAJ.", 0) != 0)
+                    testy::zapiszZFolderami(korzen / "Tabele" / nazwa, tresc);
+            fs::remove(komunikaty);
+            fs::remove(wynik);
+            const int stan = wDziecku(program, serwerowy(), "utworz", 0,
+                                      {{"LD_PRELOAD", JX_PELNY_DYSK},
+                                       {"JX_NOWY_ROK_PELNY_OD", std::to_string(krok)},
+                                       {"JX_NOWY_ROK_WYNIK", wynik.string()},
+                                       {"JX_NOWY_ROK_KOMUNIKATY", komunikaty.string()}});
+            EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
+            const std::vector<std::string> powiedziane = linie(komunikaty);
+            const std::vector<std::string> zwrocone = linie(wynik);
+            EXPECT_EQ(zwrocone.size(), 1u) << "the roll-over gave its result";
+            if (zwrocone.size() != 1u) {
+                usunRok(2025);
+                continue;
+            }
+            const bool zrobiony = zwrocone[0] == "1";
+            // A year that took its name and cannot be taken back (its marker finds no room) stays
+            // whole, and the user is told so.
+            const bool pozostal = !zrobiony && fs::exists(korzen / "2025");
+            if (zrobiony) {
+                EXPECT_TRUE(fs::exists(korzen / "2025"));
+            }
+            // Past the last step nothing more is written: a made year, nothing to tell.
+            EXPECT_EQ(powiedziane.size(), zrobiony && krok == kroki.size() ? 0u : 1u)
+                << ::testing::PrintToString(powiedziane);
+            for (const std::string& l : powiedziane) {
+                EXPECT_EQ(l.rfind("N ", 0), 0u) << l;
+                EXPECT_NE(l.find("brak miejsca na dysku"), std::string::npos) << l;
+                if (pozostal) {
+                    EXPECT_NE(
+                        l.find("Rok pozostaje taki, jaki został utworzony, w folderze " + (korzen / "2025").string()),
+                        std::string::npos)
+                        << l;
+                }
+            }
+            if (!zrobiony && !pozostal) {
+                EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+                EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{}));
+            }
+            // The next start, on a sound disk.
+            XDLRESETLAZY();
+            {
+                Zapisujacy rozmowca;
+                Indeksowanie::nowe({}, {}, {}, true);
+                EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+            if (!fs::exists(korzen / "2025")) {
+                ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+                EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+            }
+            EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+            usunRok(2025);
+        }
+    }
+}
+
+// A roll-over on the server killed after its commit, and then its marker removed, or its whole
+// folder: the server's rows of the year stand for no folder. The start changes nothing it cannot
+// prove and tells the user what the rows are and what to do in the program; the roll-over of that
+// year asks, and on yes takes the rows back in one transaction and makes the year equal to one
+// that never stopped; on no it changes nothing.
+TEST_P(RokNaObuTrybach, ARollOverKilledAfterItsCommitWithoutItsMarkerOrFolderIsNoDeadEnd)
+{
+    if (!serwerowy()) GTEST_SKIP() << "only the server keeps rows without a folder";
+    std::vector<std::string> kroki;
+    NowyRok::ustawPunktKontrolny([&](const std::string& k) { kroki.push_back(k); });
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    NowyRok::ustawPunktKontrolny({});
+    const StanRoku wzor = stanRoku(2025);
+    const std::map<std::string, long> wiersze = wierszeSerwera(2025);
+    usunRok(2025);
+    const int zatwierdzone =
+        static_cast<int>(std::find(kroki.begin(), kroki.end(), "zatwierdzone") - kroki.begin()) + 1;
+    const fs::path folder = korzen / "2025.nowy";
+    const std::string przyczyna = "Serwer SQL przechowuje dane roku 2025 (tabele EWID, FIRMA, INWENT, KONTA, "
+                                  "PRZEJAZEW, WSPOLNIK)";
+    for (const bool bezFolderu : {false, true}) {
+        SCOPED_TRACE(bezFolderu ? "the folder removed" : "the marker removed");
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const int stan = wDziecku(program, true, "utworz", zatwierdzone);
+        ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL) << stan;
+        ASSERT_TRUE(fs::exists(folder / "TWORZENIE ROKU.TXT"));
+        if (bezFolderu)
+            fs::remove_all(folder);
+        else
+            fs::remove(folder / "TWORZENIE ROKU.TXT");
+        XDLRESETLAZY();
+        for (int start = 0; start < 2; ++start) {
+            Zapisujacy rozmowca;
+            Indeksowanie::nowe({}, {}, {}, true);
+            PULAZBIOROW().zamknijWszystkie();
+            ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u) << "told at every start";
+            EXPECT_EQ(rozmowca.niepowodzenia[0].rfind(przyczyna + ", a w folderze danych nie ma folderu tego roku", 0),
+                      0u)
+                << rozmowca.niepowodzenia[0];
+            EXPECT_NE(rozmowca.niepowodzenia[0].find("Aby utworzyć rok 2025 od nowa, wybierz Administracja/Załóż "
+                                                     "nowy rok i rok 2025"),
+                      std::string::npos)
+                << rozmowca.niepowodzenia[0];
+            EXPECT_EQ(wierszeSerwera(2025), wiersze) << "nothing deleted";
+        }
+
+        // No: nothing changes.
+        EXPECT_FALSE(utworz(2025, 2024, niepowodzenia));
+        EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+        EXPECT_EQ(wierszeSerwera(2025), wiersze);
+        EXPECT_FALSE(fs::exists(korzen / "2025"));
+
+        // Yes: the rows go first, and the year is made as if nothing had stopped.
+        class Tak : public Zapisujacy {
+        public:
+            Odpowiedz pokaz(const Komunikat& k) override
+            {
+                Odpowiedz o = Zapisujacy::pokaz(k);
+                if (k.rodzaj == RodzajKomunikatu::Pytanie) o.tak = true;
+                return o;
+            }
+        };
+        {
+            PULAZBIOROW().zamknijWszystkie();
+            Tak rozmowca;
+            auto nowy = NowyRok::nowe();
+            nowy->rok = 2025;
+            nowy->rokPoprzedni = 2024;
+            EXPECT_TRUE(nowy->utworz());
+            EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+            ASSERT_EQ(rozmowca.inne.size(), 1u);
+            EXPECT_EQ(rozmowca.inne[0].rfind(przyczyna + ", dla którego w folderze danych nie ma folderu roku", 0), 0u)
+                << rozmowca.inne[0];
+            PULAZBIOROW().zamknijWszystkie();
+        }
+        EXPECT_TRUE(takiSam(stanRoku(2025), wzor));
+        EXPECT_EQ(pozostalosci(), std::vector<std::string>{});
+        {
+            Zapisujacy rozmowca;
+            Indeksowanie::nowe({}, {}, {}, true);
+            EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        }
+        usunRok(2025);
+    }
+}
+
 // The program stopped dead (SIGKILL) at steps of the roll-over, chosen at random with a fixed
 // seed and every step of its sending to the server, and at the steps with which the next start
 // finishes it: the start leaves no trace of the stopped roll-over (or the year whole, when it
@@ -786,22 +967,34 @@ TEST(NowyRokWDziecku, UtworzAlboStart)
         ASSERT_EQ(menedzer->Connect(true), "");
     }
     const int zabij = std::atoi(std::getenv("JX_NOWY_ROK_KROK"));
+    // The disk full from that step on, the program's own folder with the data root.
+    const char* pelnyOd = std::getenv("JX_NOWY_ROK_PELNY_OD");
+    const int pelny = pelnyOd ? std::atoi(pelnyOd) : 0;
     int krok = 0;
     const char* dziennik = std::getenv("JX_ZAWODNY_DZIENNIK");
     NowyRok::ustawPunktKontrolny([&](const std::string& k) {
         // The steps among the syncs that the loaded disk notes in the same file.
         if (dziennik) std::ofstream(dziennik, std::ios::app) << "krok " << k << "\n";
         if (++krok == zabij) ::kill(::getpid(), SIGKILL);
+        if (krok == pelny) {
+            ::setenv("JX_PELNY_DYSK_PO", "0", 1);
+            ::setenv("JX_PELNY_DYSK", p.c_str(), 1);
+        }
     });
     Zapisujacy rozmowca;
+    bool zrobiony = false;
     if (std::string(std::getenv("JX_NOWY_ROK_CO")) == "start") {
         Indeksowanie::nowe({}, {}, {}, true);
     } else {
         auto nowy = NowyRok::nowe();
         nowy->rok = 2025;
         nowy->rokPoprzedni = 2024;
-        nowy->utworz();
+        zrobiony = nowy->utworz();
     }
+    // Room on the disk again for what the test reads.
+    ::unsetenv("JX_PELNY_DYSK");
+    PULAZBIOROW().zamknijWszystkie();
+    if (const char* plik = std::getenv("JX_NOWY_ROK_WYNIK")) std::ofstream(plik) << (zrobiony ? "1" : "0") << "\n";
     // What the user was told, for the test that started this process: one message a line.
     if (const char* plik = std::getenv("JX_NOWY_ROK_KOMUNIKATY")) {
         std::ofstream f(plik);

@@ -517,6 +517,10 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
         bool zlaKonserwacja = false; // the new year's maintenance run, after the folder took its name
     };
     const std::string n = "Nie można utworzyć danych dla roku 2026: ";
+    const auto uszkodzona = [&](const std::string& plik) {
+        return "Plik bazy danych \"" + (korzen / "2025" / plik).string() +
+               "\" jest uszkodzony: plik jest krótszy niż nagłówek";
+    };
     const Przypadek przypadki[] = {
         {"logo", true, "Logo.dat", "", "", false, false,
          n + "nie udało się skopiować pliku Logo.dat z roku 2025: brak uprawnień do pliku lub folderu."},
@@ -535,11 +539,11 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
         {"WSPOLNIK memo", true, "WSPOLNIK.DBT", "", "", false, false,
          n + "nie udało się skopiować pliku WSPOLNIK.DBT z roku 2025: brak uprawnień do pliku lub folderu."},
         {"rejestry przejazdów", true, "", "", "PRZEJAZEW.DBF", false, false,
-         n + "nie udało się otworzyć ewidencji przebiegu pojazdów roku bazowego."},
+         n + "nie udało się otworzyć ewidencji przebiegu pojazdów roku bazowego: " + uszkodzona("PRZEJAZEW.DBF") + "."},
         {"przejazdy", true, "", "", "PRZEJAZ.DBF", false, false,
-         n + "nie udało się otworzyć przejazdów roku bazowego."},
+         n + "nie udało się otworzyć przejazdów roku bazowego: " + uszkodzona("PRZEJAZ.DBF") + "."},
         {"spis z natury", true, "", "", "INWENT.DBF", false, false,
-         n + "nie udało się otworzyć spisu z natury roku bazowego."},
+         n + "nie udało się otworzyć spisu z natury roku bazowego: " + uszkodzona("INWENT.DBF") + "."},
         {"bilans otwarcia", true, "", "", "", false, true,
          n + "nie udało się utworzyć bilansu otwarcia środków trwałych z roku 2025."},
         {"płace", true, "", "", "", true, false, n + "nie udało się utworzyć danych płacowych roku 2026."},

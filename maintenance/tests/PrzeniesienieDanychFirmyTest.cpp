@@ -329,7 +329,7 @@ TEST_F(PrzeniesienieDanychFirmyTest, PayrollYearIsMadeFromBothFolders)
     EXPECT_EQ(w[0].rok, 2026);
 }
 
-// A base table that cannot be read stops the carry-over with its name, and leaves no
+// A base table that cannot be read stops the carry-over with its name and why, and leaves no
 // table of the new year open.
 TEST_F(PrzeniesienieDanychFirmyTest, DamagedBaseTableStopsWithItsName)
 {
@@ -354,7 +354,10 @@ TEST_F(PrzeniesienieDanychFirmyTest, DamagedBaseTableStopsWithItsName)
             P::odczytajStanZamkniecia(bazowy());
             ADD_FAILURE() << "bez błędu";
         } catch (const BladNowegoRoku& b) {
-            EXPECT_EQ(std::string(b.what()), p.komunikat);
+            // The reason follows the name: the damaged file itself.
+            EXPECT_EQ(std::string(b.what()), std::string(p.komunikat) + ": Plik bazy danych \"" +
+                                                 (korzen / "2025" / p.plik).string() +
+                                                 "\" jest uszkodzony: plik jest krótszy niż nagłówek");
         }
         EXPECT_TRUE(PULAZBIOROW().otwarte().empty());
     }

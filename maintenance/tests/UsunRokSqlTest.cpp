@@ -15,6 +15,7 @@
 #include "SekcjaSieciowa.h"
 #include "SerwerSqlTestowy.h"
 #include "SilnikTabeli.h"
+#include "SkryptowanyRozmowca.h"
 #include "SqlManager.h"
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
@@ -419,6 +420,181 @@ TEST(UsuwanieRokuWDziecku, AFailedSyncBeforeTheCommitLeavesTheYearWhole)
     }
 }
 
+// A disk full from the start of a deletion on (the data root and the program's folder alike),
+// with room for no byte, a few or plenty, with the tables on the server and (its settings
+// cleared) in files only: the deletion is done or leaves the year whole, a stop is told once
+// with its reason, the program goes on, and the next start leaves the year whole or gone on
+// both sides. Run in a child process (see the test below) with the disk that fills up loaded.
+TEST_F(UsuwanieRokuNaSerwerze, AFullDiskDuringADeletionIsToldOnceWithItsReason)
+{
+    const char* miejsce = std::getenv("JX_USUN_ROK_PELNY");
+    if (!miejsce) GTEST_SKIP() << "only run as a child of AFullDiskDuringADeletionLeavesTheYearWholeOrGone";
+    const bool naSerwerze = std::string(std::getenv("JX_USUN_ROK_TRYB")) == "serwer";
+    if (!naSerwerze) opcje->sql().serwer.clear();
+    const StanSerwera przed = serwer();
+    const StanSerwera bezRoku{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}};
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    ::setenv("JX_PELNY_DYSK_PO", miejsce, 1);
+    ::setenv("JX_PELNY_DYSK", program.c_str(), 1);
+    bool usuniety = false;
+    std::vector<std::string> niepowodzenia;
+    {
+        Zapisujacy rozmowca;
+        usuniety = UsunRok::nowe()->usun();
+        ::unsetenv("JX_PELNY_DYSK");
+        niepowodzenia = rozmowca.niepowodzenia;
+    }
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
+    if (usuniety) {
+        EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+        EXPECT_EQ(ponowneUruchomienia, 1);
+        EXPECT_FALSE(fs::exists(korzen / "2023"));
+        EXPECT_EQ(serwer(), naSerwerze ? bezRoku : przed);
+    } else {
+        ASSERT_EQ(niepowodzenia.size(), 1u);
+        EXPECT_NE(niepowodzenia[0].find("brak miejsca na dysku"), std::string::npos) << niepowodzenia[0];
+        EXPECT_EQ(ponowneUruchomienia, 0);
+        EXPECT_EQ(serwer(), przed);
+        EXPECT_EQ(dokumenty(2023), (std::vector<std::string>{"1/2023", "2/2023"}));
+    }
+    // The next start, on a sound disk.
+    {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+    }
+    EXPECT_FALSE(fs::exists(UsunRok::folderUsuwany(korzen.string(), 2023)));
+    EXPECT_EQ(fs::exists(korzen / "2023"), !usuniety);
+    EXPECT_EQ(serwer(), usuniety && naSerwerze ? bezRoku : przed);
+    // Without a byte of room the deletion on the server cannot write its marker; in files it
+    // writes nothing.
+    if (std::string(miejsce) == "0") {
+        EXPECT_EQ(usuniety, !naSerwerze);
+    }
+}
+
+TEST(UsuwanieRokuWDziecku, AFullDiskDuringADeletionLeavesTheYearWholeOrGone)
+{
+    if (std::getenv("JX_USUN_ROK_PELNY")) GTEST_SKIP();
+    for (const char* tryb : {"pliki", "serwer"})
+        for (const char* miejsce : {"0", "12", "40", "1000000"}) {
+            SCOPED_TRACE(std::string(tryb) + ", miejsce na dysku: " + miejsce);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::setenv("LD_PRELOAD", JX_PELNY_DYSK, 1);
+                ::setenv("JX_USUN_ROK_PELNY", miejsce, 1);
+                ::setenv("JX_USUN_ROK_TRYB", tryb, 1);
+                ::execl("/proc/self/exe", "usun_rok",
+                        "--gtest_filter=UsuwanieRokuNaSerwerze.AFullDiskDuringADeletionIsToldOnceWithItsReason",
+                        static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            int stan = 0;
+            ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
+            EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
+        }
+}
+
+// A deletion killed after its move and a roll-over stopped after it wrote its marker, then a
+// start whose section lock file cannot be made (a folder or a link to nothing at its place): the
+// start says why and what stays undone, changes nothing, and once the cause is gone the next
+// start finishes both.
+TEST_F(UsuwanieRokuNaSerwerze, AStartThatCannotEnterTheSectionSaysWhyAndWhatStaysUndone)
+{
+    const StanSerwera przed = serwer();
+    const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2023);
+    const fs::path tworzony = korzen / "2025.nowy";
+    const std::string plik = SekcjaSieciowa::plikBlokady(SEKCJA);
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> przeszkoda;
+        std::string powod;
+    };
+    const Przypadek przypadki[] = {
+        {"a folder", [&] { fs::create_directories(plik); },
+         "w miejscu pliku " + plik + " jest folder. Usuń lub przenieś ten folder"},
+        {"a link to nothing", [&] { fs::create_symlink(korzen / "brak", plik); },
+         "w miejscu pliku " + plik + " jest dowiązanie do nieistniejącego pliku " + (korzen / "brak").string() +
+             ". Usuń to dowiązanie"},
+    };
+    zabijPoPrzeniesieniuFolderu();
+    fs::create_directories(tworzony);
+    zapisz(tworzony / "TWORZENIE ROKU.TXT", "Rok 2025 jest tworzony.\r\nFirma=3\r\nRok=2025\r\n");
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        p.przeszkoda();
+        {
+            Zapisujacy rozmowca;
+            Indeksowanie::nowe({}, {}, {}, true);
+            EXPECT_EQ(rozmowca.niepowodzenia,
+                      (std::vector<std::string>{
+                          "Nie można dokończyć przerwanego usuwania roku (" + usuwany.string() + "): " + p.powod +
+                              ".\nUsuwanie zostanie dokończone przy następnym uruchomieniu programu.",
+                          "Nie można dokończyć przerwanego tworzenia roku (" + tworzony.string() + "): " + p.powod +
+                              ".\nZostanie to dokończone przy następnym uruchomieniu programu."}));
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(serwer(), przed);
+        EXPECT_TRUE(fs::exists(usuwany / "2023" / "DZIENNIK.DBF"));
+        EXPECT_TRUE(fs::exists(tworzony / "TWORZENIE ROKU.TXT"));
+        fs::remove(plik);
+    }
+    {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_FALSE(fs::exists(usuwany));
+    EXPECT_FALSE(fs::exists(tworzony));
+    EXPECT_EQ(serwer(),
+              (StanSerwera{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}}));
+}
+
+// A leftover of an earlier deletion ("2023.usuwany", its marker damaged or none) beside the
+// folder aside of a deletion killed after its move ("2023.usuwany.2", its marker this company's
+// and year's): the folders are judged by their own markers before any advice, so the start
+// finishes the deletion and says so once, the leftover goes with it, and nobody is told to move
+// the leftover back. While the server is out of reach the leftover is not advised back either.
+TEST_F(UsuwanieRokuNaSerwerze, ALeftoverBesideAStoppedDeletionIsNeverAdvisedBack)
+{
+    const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2023);
+    const fs::path drugi = usuwany.string() + ".2";
+    const StanSerwera bezRoku{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}};
+    zabijPoPrzeniesieniuFolderu();
+    fs::rename(usuwany, drugi);
+    zapisz(usuwany / "2023" / "DZIENNIK.DBF", "pozostałość");
+    zapisz(usuwany / "USUWANIE ROKU.TXT", "uszkodzony");
+
+    // The server out of reach: the stopped deletion is told, the leftover is not advised back.
+    const int port = opcje->sql().port;
+    opcje->sql().port = zamknietyPort();
+    PolaczenieSql::biezace().rozlacz();
+    {
+        Zapisujacy rozmowca;
+        UsunRok::dokonczPrzerwaneUsuwanie();
+        for (const std::string& t : rozmowca.niepowodzenia)
+            EXPECT_EQ(t.find("przenieś folder"), std::string::npos) << t;
+        EXPECT_TRUE(rozmowca.powiadomienia.empty()) << rozmowca.powiadomienia.front();
+    }
+    opcje->sql().port = port;
+    ASSERT_EQ(PolaczenieSql::biezace().polacz(ustawieniaSqlZOpcji()), "");
+    EXPECT_TRUE(fs::exists(drugi / "2023" / "DZIENNIK.DBF"));
+
+    {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        EXPECT_EQ(rozmowca.powiadomienia, std::vector<std::string>{"Dokończono przerwane usuwanie roku 2023: dane "
+                                                                   "tego roku zostały usunięte z serwera SQL."});
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_FALSE(fs::exists(usuwany));
+    EXPECT_FALSE(fs::exists(drugi));
+    EXPECT_EQ(serwer(), bezRoku);
+}
+
 // A deletion killed before its commit, then a start whose SQL settings are gone (cleared, or
 // unreadable for now): the year aside with this company's marker is no leftover of files only,
 // as its rows are still on the server. It stays, the start says why, and a start with the
@@ -746,22 +922,55 @@ TEST_F(UsuwanieRokuNaSerwerze, AYearFolderThatIsALinkIsDeletedWithoutWritingOuts
 }
 
 // Rows of a year that the server holds while the year has no folder (a folder removed by hand,
-// a deletion by an older program) keep the roll-over from making that year: it would hold them.
-TEST_F(UsuwanieRokuNaSerwerze, TheRollOverRefusesAYearWhoseRowsTheServerStillHolds)
+// a deletion by an older program) would come back in a year made again: the start tells the user
+// what they are and what to do; the roll-over of that year asks, and on no changes nothing; on yes
+// the rows go in one transaction (another company's stay) and the year is made empty.
+TEST_F(UsuwanieRokuNaSerwerze, TheRollOverOfAYearWhoseRowsTheServerStillHoldsAsksFirst)
 {
     PULAZBIOROW().zamknijWszystkie();
     fs::remove_all(korzen / "2023");
     const StanSerwera przed = serwer();
-    std::vector<std::string> niepowodzenia;
-    EXPECT_FALSE(utworzPonownie(2023, niepowodzenia));
-    ASSERT_EQ(niepowodzenia.size(), 1u);
-    EXPECT_EQ(
-        niepowodzenia[0],
-        "Nie można utworzyć danych dla roku 2023: serwer SQL przechowuje jeszcze dane tego roku (tabele DZIENNIK, "
-        "WPISY). Przywróć folder roku z kopii bezpieczeństwa albo usuń te dane z serwera.");
+    {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        PULAZBIOROW().zamknijWszystkie();
+        ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+        EXPECT_EQ(rozmowca.niepowodzenia[0],
+                  "Serwer SQL przechowuje dane roku 2023 (tabele DZIENNIK, WPISY), a w folderze danych nie ma folderu "
+                  "tego roku (" +
+                      (korzen / "2023").string() +
+                      "), więc rok 2023 nie jest widoczny w programie. Mogą to być dane przerwanego tworzenia roku "
+                      "albo roku, którego folder usunięto.\nAby zachować te dane, przywróć folder roku z kopii "
+                      "bezpieczeństwa. Aby utworzyć rok 2023 od nowa, wybierz Administracja/Załóż nowy rok i rok "
+                      "2023: program zapyta o usunięcie tych danych z serwera SQL.");
+    }
+    const std::string pytanie =
+        "Serwer SQL przechowuje dane roku 2023 (tabele DZIENNIK, WPISY), dla którego w folderze danych nie ma "
+        "folderu roku. Mogą to być dane przerwanego tworzenia roku albo roku, którego folder usunięto.\nCzy usunąć "
+        "te dane z serwera SQL i utworzyć rok 2023 od nowa?\nAby je zachować, odpowiedz Nie i przywróć folder roku z "
+        "kopii bezpieczeństwa.";
+    {
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPytania(pytanie, false);
+        auto nowy = NowyRok::nowe();
+        nowy->rok = 2023;
+        EXPECT_FALSE(nowy->utworz());
+    }
     EXPECT_FALSE(fs::exists(korzen / "2023"));
     EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
     EXPECT_EQ(serwer(), przed);
+    {
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPytania(pytanie, true);
+        NowyRok::ustawEdytorFirmy([](const std::string&, long) -> QWidget* { return nullptr; });
+        auto nowy = NowyRok::nowe();
+        nowy->rok = 2023;
+        EXPECT_TRUE(nowy->utworz());
+    }
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
+    EXPECT_TRUE(dokumenty(2023).empty()) << "the year made again is empty";
+    EXPECT_EQ(serwer(),
+              (StanSerwera{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}}));
 }
 
 } // namespace

@@ -61,7 +61,7 @@ fs::path sciezkaTabeli(const std::string& nazwa, int rok)
 namespace {
 
 int otworzPlik(const std::function<fs::path()>& gdzie, const std::string& nazwa, const Wartosc& porzadek,
-               bool pokazBlad)
+               bool pokazBlad, std::string* powod = nullptr)
 {
     auto& pula = PulaZbiorow::biezaca();
     int numer = 0;
@@ -86,6 +86,7 @@ int otworzPlik(const std::function<fs::path()>& gdzie, const std::string& nazwa,
             }
         }
         pula.wybierz(0);
+        if (powod) *powod = b.tekst();
         if (pokazBlad) NIEPOWODZENIE("Nie można otworzyć zbioru " + nazwa + ".\n" + b.tekst());
         return -1;
     }
@@ -228,7 +229,8 @@ bool KontekstZbioru::otworz(const std::string& nazwa, const Wartosc& porzadek, i
 {
     zamknij();
     poprzedni_ = SELECT();
-    const int n = otworzPlik([&] { return sciezkaTabeli(nazwa, rok); }, nazwa, porzadek, false);
+    blad_.clear();
+    const int n = otworzPlik([&] { return sciezkaTabeli(nazwa, rok); }, nazwa, porzadek, false, &blad_);
     if (n < 0) {
         DBSELECTAREA(poprzedni_);
         return false;

@@ -68,6 +68,8 @@ public:
     // Opens the table of the year (0 = the current year's folder) and stands on its first
     // record; false when it cannot be opened (the selection is then restored at once).
     bool otworz(const std::string& nazwa, const Wartosc& porzadek = {}, int rok = 0);
+    // Why the last otworz() failed, in Polish (a full disk, the rights, the file); "" after a success.
+    const std::string& blad() const { return blad_; }
     void zamknij();
     // Closes every open table of this thread.
     static void zamknijWszystkie();
@@ -76,6 +78,7 @@ private:
     int obszar_ = 0;
     int poprzedni_ = 0;
     bool otwarty_ = false;
+    std::string blad_;
 };
 
 // The data-file and memo-file extensions of the table engine, and its name.

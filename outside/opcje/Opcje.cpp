@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "Data.h"
+#include "OpisBledu.h"
 #include "RejestrKlas.h"
 #include "SekretyOpcji.h"
 #include "ZmiennePubliczne.h"
@@ -10,6 +11,12 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QString>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 
 namespace jx {
 
@@ -124,10 +131,32 @@ std::unique_ptr<QSettings> otworz(const std::string& plik)
     return s;
 }
 
+// Why a file of the folder cannot be written, which the settings do not say: found by writing a
+// probe of one block beside it and removing it; "" when the probe went through.
+std::string powodNiezapisania(const std::string& plik)
+{
+    namespace fs = std::filesystem;
+    const fs::path p(plik);
+    std::error_code e;
+    if (fs::is_directory(fs::symlink_status(p, e))) return "w miejscu pliku jest folder";
+    const fs::path proba = p.parent_path() / (p.filename().string() + "." + std::to_string(::getpid()) + ".proba");
+    const int fd = ::open(proba.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return opisBleduSystemu(errno);
+    const std::string blok(4096, ' ');
+    int blad = 0;
+    if (::write(fd, blok.data(), blok.size()) < 0 || ::fsync(fd) != 0) blad = errno;
+    ::close(fd);
+    ::unlink(proba.c_str());
+    return blad ? opisBleduSystemu(blad) : std::string();
+}
+
 void zapiszPlik(QSettings& s, const std::string& plik)
 {
     s.sync();
-    if (s.status() != QSettings::NoError) throw BladWykonania("Nie można zapisać opcji programu w pliku " + plik);
+    if (s.status() == QSettings::NoError) return;
+    const std::string powod = powodNiezapisania(plik);
+    throw BladWykonania("Nie można zapisać opcji programu w pliku " + plik +
+                        (powod.empty() ? std::string() : " (" + powod + ")"));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace jx {
 
@@ -61,15 +64,83 @@ bool tenSamPlik(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Whether anyone holds the lock of the file open as fd (a descriptor open for reading is enough
+// to ask): 1 held, 0 free, else -errno.
+int trzymana(int fd)
+{
+    struct flock f {};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    f.l_start = 0;
+    f.l_len = 1;
+    if (::fcntl(fd, F_GETLK, &f) != 0) return -errno;
+    return f.l_type == F_UNLCK ? 0 : 1;
+}
+
+// A lock file this user may not open for writing (another user's, left by a program that ended):
+// taken over when nobody holds it, by moving it aside and letting the caller make a new one.
+// Whoever locked it before the move is seen by the check after it, and the file goes back;
+// whoever locks it after the move finds the path naming another file and opens that one.
+// 0: taken (try again); -1: held; else the system's reason.
+int przejmij(const std::string& plik)
+{
+    const int fd = ::open(plik.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int wynik = ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EACCES : 0;
+    if (wynik == 0) {
+        if (const int t = trzymana(fd); t != 0) wynik = t > 0 ? -1 : -t;
+    }
+    // Still a section's lock file by its name, so archives pass over one a crash left.
+    const std::string obok =
+        plik.substr(0, plik.size() - 4) + ".przejmowany-" + std::to_string(::getpid()) + plik.substr(plik.size() - 4);
+    if (wynik == 0 && ::rename(plik.c_str(), obok.c_str()) != 0) wynik = errno;
+    if (wynik == 0) {
+        struct stat przeniesiony {};
+        const bool tenSam = ::lstat(obok.c_str(), &przeniesiony) == 0 && przeniesiony.st_dev == st.st_dev &&
+                            przeniesiony.st_ino == st.st_ino;
+        if (!tenSam || trzymana(fd) != 0) {
+            // Not the file that was free a moment ago, or locked meanwhile: it goes back unless
+            // a new one took its place.
+            ::renameat2(AT_FDCWD, obok.c_str(), AT_FDCWD, plik.c_str(), RENAME_NOREPLACE);
+            wynik = -1;
+        } else {
+            ::unlink(obok.c_str());
+        }
+    }
+    ::close(fd);
+    return wynik;
+}
+
+// A new lock file may be taken over by every user who may write into the shared folder: it
+// gets the folder's group and the folder's group and other write rights.
+void prawaJakFolderu(int fd, const std::string& plik)
+{
+    struct stat folder {};
+    struct stat st {};
+    if (::stat(std::filesystem::path(plik).parent_path().c_str(), &folder) != 0 || ::fstat(fd, &st) != 0) return;
+    if (st.st_uid != ::geteuid()) return;
+    if (st.st_gid != folder.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), folder.st_gid);
+    const mode_t prawa = S_IRUSR | S_IWUSR | (folder.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+    if ((st.st_mode & 07777) != prawa) (void)::fchmod(fd, prawa);
+}
+
 // Locks the section's lock file. The one leaving removes the file while it still holds the
 // lock, so a file locked here may be one no longer at its place (opened just before it went):
 // only a lock on the file the path names now counts, else it is made or opened again.
 // 0: entered; -1: another holds it; else the system's reason.
 int zablokuj(const std::string& plik, int& fd)
 {
+    bool przejety = false;
     for (int proba = 0; proba < 100; ++proba) {
         // Never through a link in the shared folder: it would make or open a file elsewhere.
         fd = ::open(plik.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EACCES && !przejety) {
+            const int wynik = przejmij(plik);
+            if (wynik != 0) return wynik;
+            przejety = true;
+            continue;
+        }
         if (fd < 0) return errno;
         struct flock f {};
         f.l_type = F_WRLCK;
@@ -90,12 +161,49 @@ int zablokuj(const std::string& plik, int& fd)
             blad = errno;
         else if (::stat(plik.c_str(), &naMiejscu) != 0)
             blad = errno == ENOENT || errno == ESTALE ? 0 : errno;
-        else if (tenSamPlik(otwarty, naMiejscu))
+        else if (tenSamPlik(otwarty, naMiejscu)) {
+            prawaJakFolderu(fd, plik);
             return 0;
+        }
         ::close(fd);
         if (blad != 0) return blad;
     }
     return -1; // others keep entering and leaving: held for now
+}
+
+std::string nazwaUzytkownika(uid_t uid)
+{
+    struct passwd pw {};
+    struct passwd* wynik = nullptr;
+    std::vector<char> bufor(4096);
+    if (::getpwuid_r(uid, &pw, bufor.data(), bufor.size(), &wynik) == 0 && wynik && wynik->pw_name)
+        return wynik->pw_name;
+    return "numer " + std::to_string(uid);
+}
+
+// Why the section's lock file cannot be made or taken, for the user: what stands at its place
+// when it is not a lock file this user may take, else the system's reason.
+std::string opisNiemoznosci(const std::string& plik, int blad)
+{
+    namespace fs = std::filesystem;
+    struct stat st {};
+    if (::lstat(plik.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return "w miejscu pliku " + plik + " jest folder. Usuń lub przenieś ten folder";
+        if (S_ISLNK(st.st_mode)) {
+            std::error_code e;
+            const fs::path cel = fs::read_symlink(plik, e);
+            const bool celIstnieje = fs::exists(fs::path(plik), e);
+            return "w miejscu pliku " + plik + " jest dowiązanie " +
+                   (celIstnieje ? std::string("do ") : std::string("do nieistniejącego pliku ")) + cel.string() +
+                   ". Usuń to dowiązanie";
+        }
+        if (!S_ISREG(st.st_mode)) return "w miejscu pliku " + plik + " jest plik specjalny. Usuń lub przenieś ten plik";
+        if (st.st_uid != ::geteuid())
+            return "plik " + plik + " należy do innego użytkownika (" + nazwaUzytkownika(st.st_uid) +
+                   ") i nie można go przejąć (" + opisBleduSystemu(blad) +
+                   "). Jeżeli na żadnym stanowisku nie trwa ta operacja, usuń ten plik";
+    }
+    return "nie można utworzyć pliku " + plik + " (" + opisBleduSystemu(blad) + ")";
 }
 
 } // namespace
@@ -130,33 +238,36 @@ bool plikSekcjiSieciowej(const std::filesystem::path& plik)
            QString::fromStdString(n.substr(n.size() - 4)).compare(".lck", Qt::CaseInsensitive) == 0;
 }
 
+bool SekcjaSieciowa::wejdz(const std::string& nazwa, std::string& powod)
+{
+    powod.clear();
+    const std::string plik = plikBlokady(nazwa);
+    if (plik.empty()) {
+        powod = "nie wybrano folderu danych programu";
+        return false;
+    }
+    auto& s = stan();
+    std::lock_guard lock(s.blokada);
+    if (wejscie(s, nazwa, plik) != s.otwarte.end()) return false;
+    int fd = -1;
+    const int wynik = zablokuj(plik, fd);
+    if (wynik == 0) {
+        s.otwarte[plik] = Wejscie{nazwa, fd};
+        return true;
+    }
+    if (wynik > 0) powod = opisNiemoznosci(plik, wynik);
+    return false;
+}
+
 bool SekcjaSieciowa::wejdz(const std::string& nazwa, bool komunikat)
 {
-    const std::string plik = plikBlokady(nazwa);
-    auto& s = stan();
-    bool weszlo = false;
-    int blad = 0; // why the lock file could not be made or locked; 0 when another holds it
-    if (!plik.empty()) {
-        std::lock_guard lock(s.blokada);
-        if (wejscie(s, nazwa, plik) == s.otwarte.end()) {
-            int fd = -1;
-            const int wynik = zablokuj(plik, fd);
-            if (wynik == 0) {
-                s.otwarte[plik] = Wejscie{nazwa, fd};
-                weszlo = true;
-            } else if (wynik > 0) {
-                blad = wynik;
-            }
-        }
-    }
+    std::string powod;
+    const bool weszlo = wejdz(nazwa, powod);
     if (!weszlo && komunikat) {
         // Only a lock held elsewhere is another workstation's work; a lock file that cannot be
         // made or locked says why.
-        if (plik.empty())
-            NIEPOWODZENIE("Nie można rozpocząć operacji \"" + nazwa + "\": nie wybrano folderu danych programu.");
-        else if (blad != 0)
-            NIEPOWODZENIE("Nie można rozpocząć operacji \"" + nazwa + "\": nie można utworzyć pliku " + plik + " (" +
-                          opisBleduSystemu(blad) + ").");
+        if (!powod.empty())
+            NIEPOWODZENIE("Nie można rozpocząć operacji \"" + nazwa + "\": " + powod + ".");
         else
             NIEPOWODZENIE("Operacja \"" + nazwa +
                           "\" jest w tej chwili wykonywana na innym stanowisku. Spróbuj ponownie później.");
@@ -197,7 +308,7 @@ WSekcjiSieciowej::WSekcjiSieciowej(std::string nazwa, std::chrono::milliseconds 
         return;
     }
     const auto koniec = std::chrono::steady_clock::now() + czekanie;
-    while (!(weszla_ = SekcjaSieciowa::wejdz(nazwa_)) && std::chrono::steady_clock::now() < koniec)
+    while (!(weszla_ = SekcjaSieciowa::wejdz(nazwa_, powod_)) && std::chrono::steady_clock::now() < koniec)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     wlasna_ = weszla_;
 }
@@ -212,6 +323,11 @@ bool dokonczZmianeWSekcji(const ZnacznikZmiany& znacznik, const std::string& sek
 {
     if (!znacznik.jest()) return false;
     const WSekcjiSieciowej wSekcji(sekcja, std::chrono::milliseconds(0));
+    if (!wSekcji.weszla() && !wSekcji.powod().empty())
+        NIEPOWODZENIE(znacznik.opisPozostawionego("nie mógł zostać teraz użyty do dokończenia przerwanej zmiany: "
+                                                  "nie można rozpocząć operacji \"" +
+                                                  sekcja + "\": " + wSekcji.powod() +
+                                                  ". Zmiana zostanie dokończona przy następnym uruchomieniu programu"));
     if (!wSekcji.weszla() || !znacznik.jest()) return false;
     if (const std::string powod = dokoncz(znacznik); !powod.empty()) NIEPOWODZENIE(powod);
     return true;

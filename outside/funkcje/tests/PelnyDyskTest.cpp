@@ -228,6 +228,36 @@ TEST(PelnyDysk, AFullDiskIsNamedAndLeavesNothingHalfWritten)
     }
 }
 
+// A record whose fields a full disk refuses when its lock is released (its memo needs room the
+// disk has not): the failure names the full disk, and closing the table afterwards does not try
+// the refused fields again without their lock, naming a lock in place of the disk.
+TEST(PelnyDysk, FieldsRefusedAtTheUnlockAreNotWrittenAgainWithoutTheirLock)
+{
+    testy::TymczasowyKorzen k;
+    const fs::path punkt = k.korzen / "dysk";
+    fs::create_directories(punkt);
+    const std::string opis = wMalymDysku(punkt, 256 * 1024, [&] {
+        const fs::path p = tabelaNaDysku(punkt);
+        if (OTWORZZBIOR("TOWARY") <= 0) return std::string("nie otwarto");
+        zmienKwote(3, 99.25); // the journal in place, its space taken
+        zapelnij(p.parent_path());
+        std::string w;
+        for (int i = 0; i < 200 && w.empty(); ++i) {
+            // The append itself may find no room either: only a refused unlock counts here.
+            if (!blad([] { RECAPPEND(); }).empty()) return std::string("dopisanie odrzucone");
+            biezacyObszar().ustawPole("NAZWA", Wartosc("nowy " + std::to_string(i)));
+            biezacyObszar().ustawPole("OPIS", Wartosc(std::string(3000, 'o')));
+            w = blad([] { RECUNLOCK(); });
+        }
+        if (w.empty()) return std::string("bez błędu");
+        return w + " | zamknięcie: " + blad([] { ZAMKNIJZBIOR(); });
+    });
+    if (opis == kBezMontowania) GTEST_SKIP() << "no tmpfs can be mounted for the test";
+    if (opis == "dopisanie odrzucone") GTEST_SKIP() << "the disk refused the append first";
+    EXPECT_NE(opis.find("brak miejsca na dysku"), std::string::npos) << opis;
+    EXPECT_EQ(opis.find("bez jego blokady"), std::string::npos) << opis;
+}
+
 // A file-size limit (RLIMIT_FSIZE) met by an append, in a process that ignores SIGXFSZ as the
 // program does: the append is refused with a Polish reason and the files keep every byte; a
 // memo that cannot be written leaves the memo file as it was, and the row dropped by the

@@ -10,6 +10,7 @@
 #include "Ustawienia.h"
 #include "XmlDocument.h"
 #include "ZmiennePubliczne.h"
+#include "ZnacznikZmiany.h"
 
 #include "BezZapisu.h"
 #include "SkryptowanyRozmowca.h"
@@ -322,7 +323,9 @@ TEST(SekcjaSieciowa, TellsTheUserWhenAskedAndKeepsNamesInsideTheDataRoot)
 
 // A lock file that cannot be made (a data root this user may not write into, a missing one, a
 // file where the folder should be) is no other workstation's work: the refusal names the file
-// and the system's reason, and the section can be entered once the cause is gone.
+// and the system's reason, and the section can be entered once the cause is gone. A folder or a
+// link (to a file elsewhere or to none) where the lock file goes is named as what it is, and what
+// a link leads to is never opened, made or written.
 TEST(SekcjaSieciowa, ALockFileThatCannotBeMadeIsToldWithItsReason)
 {
     const std::string katalog = testy::tymczasowyKatalog("sekcja3");
@@ -330,7 +333,10 @@ TEST(SekcjaSieciowa, ALockFileThatCannotBeMadeIsToldWithItsReason)
         const char* opis;
         std::string folder;
         std::function<bool()> przygotuj; // false: this system cannot make the case
-        std::string powod;
+        std::function<std::string(const std::string& plik)> powod;
+    };
+    const auto systemu = [](std::string p) {
+        return [p](const std::string& plik) { return "nie można utworzyć pliku " + plik + " (" + p + ")"; };
     };
     std::optional<testy::BezZapisu> blokada;
     const Przypadek przypadki[] = {
@@ -340,16 +346,22 @@ TEST(SekcjaSieciowa, ALockFileThatCannotBeMadeIsToldWithItsReason)
              blokada.emplace(katalog + "/dane");
              return blokada->dziala();
          },
-         "brak uprawnień do pliku lub folderu"},
-        {"a missing folder", katalog + "/brak", [] { return true; }, "nie ma takiego pliku ani folderu"},
+         systemu("brak uprawnień do pliku lub folderu")},
+        {"a missing folder", katalog + "/brak", [] { return true; }, systemu("nie ma takiego pliku ani folderu")},
         {"a file where the folder should be", katalog + "/plik",
          [&] {
              std::ofstream(katalog + "/plik") << "x";
              return true;
          },
-         "część ścieżki nie jest folderem"},
-        // A link in the shared folder in place of the lock file: what it leads to is never
-        // opened, made or written.
+         systemu("część ścieżki nie jest folderem")},
+        {"a folder in place of the lock file", katalog + "/folder",
+         [&] {
+             fs::create_directories(katalog + "/folder/Sekcja Zmiana roku księgowego.lck");
+             return true;
+         },
+         [](const std::string& plik) {
+             return "w miejscu pliku " + plik + " jest folder. Usuń lub przenieś ten folder";
+         }},
         {"a link to a file elsewhere", katalog + "/lacze",
          [&] {
              fs::create_directories(katalog + "/lacze");
@@ -357,26 +369,33 @@ TEST(SekcjaSieciowa, ALockFileThatCannotBeMadeIsToldWithItsReason)
              fs::create_symlink(katalog + "/cel", katalog + "/lacze/Sekcja Zmiana roku księgowego.lck");
              return true;
          },
-         "ścieżka zawiera zapętlone dowiązania"},
+         [&](const std::string& plik) {
+             return "w miejscu pliku " + plik + " jest dowiązanie do " + katalog + "/cel. Usuń to dowiązanie";
+         }},
         {"a link to a missing file", katalog + "/lacze2",
          [&] {
              fs::create_directories(katalog + "/lacze2");
              fs::create_symlink(katalog + "/brakujacy", katalog + "/lacze2/Sekcja Zmiana roku księgowego.lck");
              return true;
          },
-         "ścieżka zawiera zapętlone dowiązania"},
+         [&](const std::string& plik) {
+             return "w miejscu pliku " + plik + " jest dowiązanie do nieistniejącego pliku " + katalog +
+                    "/brakujacy. Usuń to dowiązanie";
+         }},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         if (!p.przygotuj()) continue;
         SekcjaSieciowa::ustawKatalog(p.folder);
+        const std::string plik = SekcjaSieciowa::plikBlokady("Zmiana roku księgowego");
         {
             testy::SkryptowanyRozmowca r;
-            r.oczekujNiepowodzenia(
-                "Nie można rozpocząć operacji \"Zmiana roku księgowego\": nie można utworzyć pliku " +
-                SekcjaSieciowa::plikBlokady("Zmiana roku księgowego") + " (" + p.powod + ").");
+            r.oczekujNiepowodzenia("Nie można rozpocząć operacji \"Zmiana roku księgowego\": " + p.powod(plik) + ".");
             EXPECT_FALSE(SekcjaSieciowa::wejdz("Zmiana roku księgowego", true));
         }
+        std::string powod;
+        EXPECT_FALSE(SekcjaSieciowa::wejdz("Zmiana roku księgowego", powod));
+        EXPECT_EQ(powod, p.powod(plik)) << "the same reason for a caller that tells it itself";
         EXPECT_FALSE(SekcjaSieciowa::wSekcji("Zmiana roku księgowego"));
         blokada.reset();
     }
@@ -385,9 +404,100 @@ TEST(SekcjaSieciowa, ALockFileThatCannotBeMadeIsToldWithItsReason)
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(cel), {}), "cel");
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(katalog + "/brakujacy")));
+    EXPECT_TRUE(fs::is_directory(katalog + "/folder/Sekcja Zmiana roku księgowego.lck"));
     SekcjaSieciowa::ustawKatalog(katalog + "/dane");
     EXPECT_TRUE(SekcjaSieciowa::wejdz("Zmiana roku księgowego", true));
     SekcjaSieciowa::opusc("Zmiana roku księgowego");
+    SekcjaSieciowa::ustawKatalog("");
+}
+
+namespace {
+
+constexpr uid_t INNY_UZYTKOWNIK = 65534;
+
+// Another user of the data root (this test program run again as that user) entering the section:
+// "T" or "N" and the reason it was given, in a file of the folder.
+std::string wejscieInnegoUzytkownika(const std::string& katalog)
+{
+    QProcess drugi;
+    QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
+    srodowisko.insert("JX_SEKCJA_INNY", QString::fromStdString(katalog));
+    drugi.setProcessEnvironment(srodowisko);
+    drugi.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SekcjaSieciowaPomocnik.EntersAsAnotherUser"});
+    if (!drugi.waitForStarted() || !drugi.waitForFinished(30000)) return "nie uruchomiono";
+    return wczytajPlik(katalog + "/wynik");
+}
+
+// A holder of the section that ends without leaving it (killed): its file stays, unlocked.
+void zabityPosiadacz(const std::string& katalog)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        SekcjaSieciowa::ustawKatalog(katalog);
+        ::_exit(SekcjaSieciowa::wejdz("Zmiana roku księgowego") ? 0 : 1);
+    }
+    int stan = 0;
+    ::waitpid(pid, &stan, 0);
+    EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+}
+
+} // namespace
+
+TEST(SekcjaSieciowaPomocnik, EntersAsAnotherUser)
+{
+    const char* katalog = std::getenv("JX_SEKCJA_INNY");
+    if (katalog == nullptr) GTEST_SKIP() << "uruchamiany tylko przez test innego użytkownika";
+    ASSERT_EQ(::setgid(INNY_UZYTKOWNIK), 0);
+    ASSERT_EQ(::setuid(INNY_UZYTKOWNIK), 0);
+    SekcjaSieciowa::ustawKatalog(katalog);
+    std::string powod;
+    const bool weszlo = SekcjaSieciowa::wejdz("Zmiana roku księgowego", powod);
+    if (weszlo) SekcjaSieciowa::opusc("Zmiana roku księgowego");
+    std::ofstream(std::string(katalog) + "/wynik") << (weszlo ? "T" : "N") << powod;
+}
+
+// The lock file left by a holder of another user that ended is no wall: a file made by this
+// program is taken by any user of the data root, one of an older program (this user's only) is
+// taken over when nobody holds it; a section held by another user stays held; a file that
+// cannot be taken (a folder where others may remove only their own files) says which file, whose
+// and why.
+TEST(SekcjaSieciowa, ALockFileOfAnotherUserIsTakenOverOnceItsHolderEnded)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user is played by root only";
+    const std::string katalog = testy::tymczasowyKatalog("sekcja-uzytkownicy");
+    fs::permissions(katalog, fs::perms::all);
+    SekcjaSieciowa::ustawKatalog(katalog);
+    const std::string plik = SekcjaSieciowa::plikBlokady("Zmiana roku księgowego");
+    const auto plikStarszegoProgramu = [&] {
+        ::close(::open(plik.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+        fs::permissions(plik, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::others_read);
+    };
+
+    zabityPosiadacz(katalog);
+    ASSERT_TRUE(fs::exists(plik));
+    EXPECT_EQ(wejscieInnegoUzytkownika(katalog), "T") << "a file made by this program";
+    EXPECT_FALSE(fs::exists(plik));
+
+    plikStarszegoProgramu();
+    EXPECT_EQ(wejscieInnegoUzytkownika(katalog), "T") << "a file of an older program, held by nobody";
+    EXPECT_FALSE(fs::exists(plik));
+
+    ASSERT_TRUE(SekcjaSieciowa::wejdz("Zmiana roku księgowego"));
+    EXPECT_EQ(wejscieInnegoUzytkownika(katalog), "N") << "held by this user";
+    const std::string nieDoPrzejecia =
+        "Nplik " + plik +
+        " należy do innego użytkownika (root) i nie można go przejąć (brak uprawnień do pliku lub folderu). "
+        "Jeżeli na żadnym stanowisku nie trwa ta operacja, usuń ten plik";
+    // A file the other may not even read: whether it is held cannot be seen, so it is not taken.
+    fs::permissions(plik, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(wejscieInnegoUzytkownika(katalog), nieDoPrzejecia);
+    SekcjaSieciowa::opusc("Zmiana roku księgowego");
+
+    fs::permissions(katalog, fs::perms::all | fs::perms::sticky_bit);
+    plikStarszegoProgramu();
+    EXPECT_EQ(wejscieInnegoUzytkownika(katalog), nieDoPrzejecia);
+    EXPECT_TRUE(fs::exists(plik));
     SekcjaSieciowa::ustawKatalog("");
 }
 
@@ -565,6 +675,40 @@ TEST(SekcjaSieciowa, WithoutADataRootNoLockFileIsMadeInTheWorkingFolder)
     EXPECT_FALSE(SekcjaSieciowa::wejdz("Zmiana roku księgowego"));
     EXPECT_FALSE(SekcjaSieciowa::wSekcji("Zmiana roku księgowego"));
     EXPECT_EQ(plikiSekcji(katalog), std::vector<std::string>{});
+}
+
+// The start's finishing of a stopped change whose section lock file cannot be made (a folder at
+// its place): the marker is not acted on, and the user is told which marker stays and why; with
+// the folder gone it is finished.
+TEST(SekcjaSieciowa, AFinishingThatCannotEnterItsSectionSaysWhyAndLeavesTheMarker)
+{
+    const std::string korzen = testy::tymczasowyKatalog("sekcja-dokonczenie");
+    const KorzenSekcji k(korzen);
+    const ZnacznikZmiany znacznik("Zmiana testowa");
+    std::ofstream(znacznik.plik()) << "znacznik";
+    const std::string plik = SekcjaSieciowa::plikBlokady("Zmiana testowa");
+    fs::create_directories(plik);
+    int dokonczen = 0;
+    const auto dokoncz = [&](const ZnacznikZmiany&) {
+        ++dokonczen;
+        return std::string();
+    };
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Plik \"" + znacznik.plik().string() +
+                               "\" nie mógł zostać teraz użyty do dokończenia przerwanej zmiany: nie można rozpocząć "
+                               "operacji \"Zmiana testowa\": w miejscu pliku " +
+                               plik +
+                               " jest folder. Usuń lub przenieś ten folder. Zmiana zostanie dokończona przy następnym "
+                               "uruchomieniu programu. Plik pozostawiono bez zmian.");
+        EXPECT_FALSE(dokonczZmianeWSekcji(znacznik, "Zmiana testowa", dokoncz));
+    }
+    EXPECT_EQ(dokonczen, 0);
+    EXPECT_TRUE(znacznik.jest());
+    fs::remove(plik);
+    EXPECT_TRUE(dokonczZmianeWSekcji(znacznik, "Zmiana testowa", dokoncz));
+    EXPECT_EQ(dokonczen, 1);
+    EXPECT_FALSE(SekcjaSieciowa::wSekcji("Zmiana testowa"));
 }
 
 TEST(Bitmapa, LoadsNumberedIconsAndGivesNothingForAMissingOne)
