@@ -58,8 +58,19 @@ constexpr const char* kPozycje = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND 
 constexpr const char* kZablokowany = " Rekord jest zablokowany przez innego użytkownika.";
 constexpr const char* kBrakUprawnien = " Nie poprawiono: brak uprawnień do zapisu.";
 constexpr const char* kNieSprawdzono = " nie sprawdzono ani nie poprawiono.";
+constexpr const char* kNastepnaNaprawa = " W tej naprawie nie sprawdzono tej tabeli ani niczego, co jest z niej "
+                                         "obliczane; sprawdzi je ponowne uruchomienie naprawy bazy danych.";
 // The tables the passes walk; each lists a file of its own that does not open.
 constexpr const char* kTabelePrzebiegow[] = {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "KLIENT", "TOWAR"};
+
+// The tables a pass's checks read besides its own: a header's items (their existence, totals,
+// production), an item's header (its date), a goods' items (its stock).
+std::vector<std::string> czytanePrzezPrzebieg(const std::string& tabela)
+{
+    if (tabela == "OBROTYD" || tabela == "OBROTYT") return {"OBROTYD", "OBROTYT"};
+    if (tabela == "TOWAR") return {"TOWAR", "OBROTYT"};
+    return {tabela};
+}
 
 Naprawianie::PunktKontrolny& punktKontrolny()
 {
@@ -328,6 +339,7 @@ void Naprawianie::przebiegi()
     towaryNiepewne_.clear();
     wierszeNiepewne_.clear();
     nieoznaczoneLata_.clear();
+    niezgodne_.clear();
     zapisywalne_.clear();
     zapisywalneTabeleKontrahenta_.reset();
     postep_ = [] {
@@ -405,6 +417,7 @@ void Naprawianie::przebieg(const std::string& tabela, const std::function<void(i
     przejdz(
         tabela,
         [&](int rok) {
+            if (oparteNaNiezgodnej(tabela, rok)) return;
             punkt("wiersz " + tabela);
             const int area = SELECT();
             const std::uint32_t rekord = o().numerRekordu();
@@ -480,18 +493,19 @@ bool Naprawianie::zablokuj(const std::string& opis)
 void Naprawianie::sprawdzPlikiTabel()
 {
     TabelaDbf::WstrzymaniePowiadomien wstrzymanie;
-    std::vector<std::pair<fs::path, bool>> foldery; // with whether the passes walk its tables
+    // Each folder with whether the passes walk its tables and their year (0: every year).
+    std::vector<std::tuple<fs::path, bool, int>> foldery;
     for (int rok : podstawy::DaneRoczne::dostepneLata()) {
         const fs::path folderRoku = podstawy::DaneRoczne::katalogRoku(rok);
-        foldery.emplace_back(folderRoku, true);
+        foldery.emplace_back(folderRoku, true, rok);
         for (int miesiac = 1; miesiac <= 12; ++miesiac) {
             const fs::path folderMiesiaca = folderRoku / ((miesiac < 10 ? "ST-0" : "ST-") + std::to_string(miesiac));
             std::error_code blad;
-            if (fs::is_directory(folderMiesiaca, blad)) foldery.emplace_back(folderMiesiaca, false);
+            if (fs::is_directory(folderMiesiaca, blad)) foldery.emplace_back(folderMiesiaca, false, rok);
         }
     }
-    foldery.emplace_back(sciezkaZ(Z::pobierz("KatalogKorzenia").jakoTekst() + "Tabele"), true);
-    for (const auto& [folder, przebiegow] : foldery) {
+    foldery.emplace_back(sciezkaZ(Z::pobierz("KatalogKorzenia").jakoTekst() + "Tabele"), true, 0);
+    for (const auto& [folder, przebiegow, rokFolderu] : foldery) {
         std::vector<fs::path> pliki;
         std::error_code blad;
         for (fs::directory_iterator it(folder, blad), koniec; !blad && it != koniec; it.increment(blad)) {
@@ -501,41 +515,53 @@ void Naprawianie::sprawdzPlikiTabel()
         }
         std::sort(pliki.begin(), pliki.end());
         for (const fs::path& plik : pliki) {
+            const std::string nazwaTabeli = wielkieLitery(plik.stem().string());
+            const bool przechodzona =
+                przebiegow && std::any_of(std::begin(kTabelePrzebiegow), std::end(kTabelePrzebiegow),
+                                          [&](const char* t) { return nazwaTabeli == t; });
+            // A table whose count disagrees with its file was read by the wrong count until now
+            // (or still is): no check of this run rests on it.
+            const auto niezgodna = [&, rok = rokFolderu] {
+                if (przechodzona) niezgodne_.emplace(nazwaTabeli, rok);
+            };
             const std::string opisBledu = "Nie sprawdzono liczby rekordów pliku \"" + plik.string() + "\": ";
             std::shared_ptr<SilnikTabeli> tabela;
             try {
                 tabela = otworzSilnikTabeli(plik, TrybOtwarcia::Wspolny);
             } catch (const BladWykonania& b) {
-                const std::string nazwa = wielkieLitery(plik.stem().string());
-                if (!przebiegow || std::none_of(std::begin(kTabelePrzebiegow), std::end(kTabelePrzebiegow),
-                                                [&](const char* t) { return nazwa == t; }))
-                    dodaj(NIE_POPRAWIONO, opisBledu + b.tekst());
+                if (!przechodzona) dodaj(NIE_POPRAWIONO, opisBledu + b.tekst());
                 continue;
             }
             TabelaDbf* dbf = tabela->plikDbf();
             if (!dbf) continue;
             // Settling writes the file beside the table and the table itself.
             if (!mozeZapisac(plik, W_OK) || !mozeZapisac(plik.parent_path(), W_OK | X_OK) || dbf->tylkoDoOdczytu()) {
-                if (auto n = niezgodnaLiczbaBezZapisu(plik)) dodaj(NIE_POPRAWIONO, n->opis() + kBrakUprawnien);
+                if (auto n = niezgodnaLiczbaBezZapisu(plik)) {
+                    niezgodna();
+                    dodaj(NIE_POPRAWIONO, n->opis() + kBrakUprawnien);
+                }
                 continue;
             }
             std::optional<TabelaDbf::NiezgodnaLiczba> n;
             try {
                 n = dbf->ustawLiczbeRekordowWedlugPliku(this);
             } catch (const BladWykonania& b) {
+                if (niezgodnaLiczbaBezZapisu(plik)) niezgodna();
                 dodaj(NIE_POPRAWIONO, opisBledu + b.tekst());
                 continue;
             }
             if (!n) continue;
+            niezgodna();
+            const std::string nastepnaNaprawa = przechodzona ? kNastepnaNaprawa : "";
             if (n->ustawiona) {
                 std::string opis = n->opis();
                 if (!n->plikReszty.empty()) opis += " Usunięto je z pliku tabeli.";
                 if (n->wPliku < n->wNaglowku)
                     opis += " Poprawiono liczbę rekordów w nagłówku, było " + std::to_string(n->wNaglowku) + ", jest " +
                             std::to_string(n->wPliku) + ".";
-                dodaj(POPRAWIONO, opis);
+                dodaj(POPRAWIONO, opis + nastepnaNaprawa);
             } else {
-                dodaj(NIE_POPRAWIONO, n->opis() + " Liczby rekordów nie zmieniono.");
+                dodaj(NIE_POPRAWIONO, n->opis() + " Liczby rekordów nie zmieniono." + nastepnaNaprawa);
             }
             punkt("zapis " + wielkieLitery(plik.stem().string()));
         }
@@ -589,6 +615,14 @@ void Naprawianie::sprawdzWiersz(const std::string& tabela, int rok)
         opis += u.kluczCaly() ? " Dokumentu " + pelenNumer() + kNieSprawdzono
                               : std::string(" Dokumentów, do których może należeć ten rekord,") + kNieSprawdzono;
     dodaj(NIE_POPRAWIONO, opis);
+}
+
+bool Naprawianie::oparteNaNiezgodnej(const std::string& tabela, int rok) const
+{
+    const auto czytane = czytanePrzezPrzebieg(tabela);
+    return std::any_of(czytane.begin(), czytane.end(), [&](const std::string& t) {
+        return niezgodne_.count({t, rok}) || niezgodne_.count({t, 0});
+    });
 }
 
 bool Naprawianie::pozostawione(std::initializer_list<const char*> pola) const

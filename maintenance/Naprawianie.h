@@ -84,6 +84,9 @@ private:
     // in the warehouse tables a document key field blank, out of its range or another year's,
     // or a symbol the program does not know), and notes its faults for the row's checks.
     void sprawdzWiersz(const std::string& tabela, int rok);
+    // Whether the checks of the pass over this table read a table whose count of records
+    // disagreed with its file at this run (settled or not): they rest on none of its rows.
+    bool oparteNaNiezgodnej(const std::string& tabela, int rok) const;
     // Whether one of the fields of the current row was listed as holding no number.
     bool pozostawione(std::initializer_list<const char*> pola) const;
     void sprawdzDokumentKsiegowy(int rok);
@@ -123,6 +126,8 @@ private:
     std::set<std::tuple<int, std::string, std::string>> towaryNiepewne_;
     std::vector<WierszNiepewny> wierszeNiepewne_;
     std::set<int> nieoznaczoneLata_;          // years whose warehouse rows could not all be walked
+    // Tables (name, year; 0: every year) whose count disagreed with their file at this run.
+    std::set<std::pair<std::string, int>> niezgodne_;
     std::map<std::string, bool> zapisywalne_; // per table file
     std::optional<bool> zapisywalneTabeleKontrahenta_;
     int rokKsiegowy_ = 0;

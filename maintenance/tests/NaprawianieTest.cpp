@@ -60,6 +60,10 @@ using U = Naprawianie::Ustalenie;
 
 const char* const kTabele[] = {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "TOWAR", "FIRMA"};
 
+// Said of a table of the passes whose count the run found disagreeing with its file.
+const std::string kNastepnaNaprawa = " W tej naprawie nie sprawdzono tej tabeli ani niczego, co jest z niej obliczane; "
+                                     "sprawdzi je ponowne uruchomienie naprawy bazy danych.";
+
 // What a finding says of a field that no check may rest on.
 std::string usterkaTekstu(const std::string& pole, const std::string& tekst)
 {
@@ -974,7 +978,8 @@ TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)
                  "Plik tabeli OBROTYT roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
                  "nagłówku: 5, pełnych rekordów w pliku: 4). Bajty niepełnego rekordu zachowano w pliku \"" +
                      reszta.string() +
-                     "\". Usunięto je z pliku tabeli. Poprawiono liczbę rekordów w nagłówku, było 5, jest 4."}));
+                     "\". Usunięto je z pliku tabeli. Poprawiono liczbę rekordów w nagłówku, było 5, jest 4." +
+                     kNastepnaNaprawa}));
     EXPECT_EQ(testy::czytajPlik(reszta), bajty.substr(naglowek + 4 * dlugosc));
     const std::string po = testy::czytajPlik(plik);
     EXPECT_EQ(static_cast<unsigned char>(po[4]), 4);
@@ -1059,7 +1064,8 @@ TEST_F(NaprawianieTest, BytesPastTheHeadersCountAreKeptBesideTheTableAndCutNever
             EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), static_cast<std::size_t>(wPliku));
             continue;
         }
-        EXPECT_EQ(n->aBledy, (std::vector<U>{{"Poprawiono", opis + " Usunięto je z pliku tabeli."}}));
+        EXPECT_EQ(n->aBledy,
+                  (std::vector<U>{{"Poprawiono", opis + " Usunięto je z pliku tabeli." + kNastepnaNaprawa}}));
         EXPECT_EQ(testy::czytajPlik(reszta),
                   bajty.substr(naglowekPliku + c.pozycji * dlugosc, (wPliku - c.pozycji) * dlugosc));
         const std::string po = testy::czytajPlik(plik);
@@ -1070,6 +1076,48 @@ TEST_F(NaprawianieTest, BytesPastTheHeadersCountAreKeptBesideTheTableAndCutNever
         EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D", "WARTOSC_F"}),
                   (std::vector<std::vector<Wartosc>>{{Wartosc(16.5), Wartosc(16.5)}}));
         EXPECT_EQ(napraw()->aBledy, std::vector<U>{}) << "settled once";
+    }
+}
+
+// A header's count lowered below the records the file holds: the run settles the table (the
+// records past the count kept beside it and cut) and names it, but computes nothing from the
+// items it has just cut away: no header is offered for deletion or deleted for want of items,
+// no total or production value is recomputed, no stock compared. The next run works on the
+// settled table.
+TEST_F(NaprawianieTest, TableWhoseCountTheRunSettledIsNeitherDeletedFromNorComputedFrom)
+{
+    for (const int liczba : {0, 9, 11}) {
+        SCOPED_TRACE(liczba);
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            usunTabele(2024, t);
+        std::vector<Wiersz> naglowki, pozycje;
+        for (int n = 1; n <= 6; ++n) {
+            const std::string symbol = n == 6 ? "PR " : "PZ ";
+            naglowki.push_back(naglowek(2024, symbol, 2, n, {{"CENA_BRT", true}, {"WARTOSC_D", 16.5}, {"WARTOSC_F", 16.5}}));
+            pozycje.push_back(pozycja(2024, symbol, 2, n, {{"CENA", 10}, {"ILOSC_RZ", 1}, {"CENA_RZ", 10}}));
+            pozycje.push_back(pozycja(2024, symbol, 2, n, {{"CENA", 6.5}, {"ILOSC_RZ", -1}, {"CENA_RZ", 10}}));
+        }
+        dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", naglowki);
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", pozycje);
+        dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 12}}});
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const fs::path plik = tabela(2024, "OBROTYT").string() + ".DBF";
+        std::string bajty = testy::czytajPlik(plik);
+        bajty[4] = static_cast<char>(liczba);
+        testy::zapiszPlik(plik, bajty);
+        const std::string naglowkiPrzed = testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF");
+
+        testy::SkryptowanyRozmowca r; // no question: nothing is offered for deletion
+        const auto n = napraw();
+        ASSERT_EQ(n->aBledy.size(), 1u) << n->aBledy.back().opis;
+        EXPECT_EQ(n->aBledy[0].stan, "Poprawiono");
+        EXPECT_NE(n->aBledy[0].opis.find("Plik tabeli OBROTYT roku 2024 jest dłuższy"), std::string::npos);
+        EXPECT_NE(n->aBledy[0].opis.find(kNastepnaNaprawa), std::string::npos)
+            << n->aBledy[0].opis;
+        EXPECT_EQ(testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF"), naglowkiPrzed)
+            << "no header deleted or rewritten";
+        EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), static_cast<std::size_t>(liczba));
     }
 }
 
