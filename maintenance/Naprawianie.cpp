@@ -23,6 +23,7 @@
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SilnikXql.h"
+#include "SprawdzenieWiersza.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
 #include "UsunRok.h"
@@ -116,103 +117,6 @@ double liczbaPola(const char* pole)
 bool mozeZapisac(const fs::path& p, int tryb)
 {
     return ::faccessat(AT_FDCWD, p.c_str(), tryb, AT_EACCESS) == 0;
-}
-
-// The symbols the warehouse documents are kept under ("20 " marks a document the repair deletes).
-constexpr std::string_view kSymbole = "PZ |KPZ|PW |BO |MM+|MM-|PR |RR |KRR|RW |WZ |WZ+|KWZ|FA |FA+|KFA|"
-                                      "FZ |KFZ|FP |KFP|FW |KFW|KWP|PA |KPA|RA |KRA|ZO |20 ";
-
-bool znanySymbol(std::string_view s)
-{
-    if (s.size() != 3) return false;
-    for (std::size_t i = 0; i + 3 <= kSymbole.size(); i += 4)
-        if (kSymbole.substr(i, 3) == s) return true;
-    return false;
-}
-
-// What a check may not rest on in the current row: each fault in the order of the fields, the
-// number fields holding text and, in the warehouse tables, the parts of the document key that
-// are sound. A key part is sound when it reads as the kind it is: the year of the table, a month
-// 0 to 12, a number above 0, a symbol the program knows (all three numbers 0 are the empty key,
-// whatever the symbol).
-struct UsterkiWiersza {
-    std::vector<std::string> opisy;
-    std::set<std::string> tekst;
-    std::optional<double> r, m, n;
-    std::optional<std::string> symbol;
-    bool kluczCaly() const { return r && m && n && symbol; }
-};
-
-UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
-{
-    UsterkiWiersza u;
-    ObszarRoboczy& a = o();
-    const auto rekord = a.rekord();
-    const bool magazynowa = tabela == "OBROTYD" || tabela == "OBROTYT";
-    const auto bajty = [&](const PoleTabeli& p) {
-        return std::string_view(rekord.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
-    };
-    // The key's numbers as stored; blank and text are none.
-    std::map<std::string, std::optional<double>> klucz;
-    for (const auto& p : a.tabela().pola())
-        if (magazynowa && (p.nazwa == "ROK" || p.nazwa == "MIESIAC" || p.nazwa == "NUMER") &&
-            p.przesuniecie + static_cast<std::size_t>(p.dlugosc) <= rekord.size()) {
-            const std::string_view t = bajty(p);
-            klucz[p.nazwa] = t.find_first_not_of(' ') != std::string_view::npos && tekstLiczby(t)
-                                 ? std::optional<double>(liczbaPola(p.nazwa.c_str()))
-                                 : std::nullopt;
-        }
-    const bool pustyKlucz = klucz.size() == 3 && std::all_of(klucz.begin(), klucz.end(),
-                                                             [](const auto& k) { return k.second && *k.second == 0; });
-    for (const auto& p : a.tabela().pola()) {
-        if (p.przesuniecie + static_cast<std::size_t>(p.dlugosc) > rekord.size()) continue;
-        const bool liczbowe = p.typ == 'N' || p.typ == 'F';
-        const bool kluczowe = magazynowa && (p.nazwa == "SYMBOL" || klucz.count(p.nazwa));
-        if (!liczbowe && !kluczowe) continue;
-        const std::string_view t = bajty(p);
-        if (liczbowe && !tekstLiczby(t)) {
-            u.tekst.insert(p.nazwa);
-            u.opisy.push_back("pole " + p.nazwa + " zawiera tekst \"" + ALLTRIM(a.tabela().kodowanie().doUtf8(t)) +
-                              "\", który nie jest liczbą");
-            continue;
-        }
-        if (!kluczowe) continue;
-        // The stored bytes are in the table's code page; the findings are UTF-8.
-        const std::string tekst = ALLTRIM(a.tabela().kodowanie().doUtf8(t));
-        if (p.nazwa == "SYMBOL") {
-            // The empty key names a header the pass deletes whatever its symbol.
-            if (pustyKlucz)
-                u.symbol = std::string(t);
-            else if (tekst.empty())
-                u.opisy.push_back("pole SYMBOL jest puste");
-            else if (!znanySymbol(t))
-                u.opisy.push_back("pole SYMBOL zawiera \"" + tekst +
-                                  "\", który nie jest symbolem dokumentu magazynowego");
-            else
-                u.symbol = std::string(t);
-            continue;
-        }
-        const std::optional<double> liczba = klucz[p.nazwa]; // the text is listed above: blank
-        if (!liczba) {
-            u.opisy.push_back("pole " + p.nazwa + " jest puste");
-            continue;
-        }
-        const double v = *liczba;
-        const bool calkowita = v == std::floor(v);
-        std::string zamiast;
-        if (p.nazwa == "ROK") {
-            if (v != rok && !pustyKlucz) zamiast = "roku tabeli " + std::to_string(rok);
-        } else if (p.nazwa == "MIESIAC") {
-            if (!calkowita || v < 0 || v > 12) zamiast = "liczby całkowitej od 0 do 12";
-        } else if (!pustyKlucz && (!calkowita || v < 1)) {
-            zamiast = "liczby całkowitej większej od 0";
-        }
-        if (!zamiast.empty())
-            u.opisy.push_back("pole " + p.nazwa + " zawiera " + tekst + " zamiast " + zamiast);
-        else
-            (p.nazwa == "ROK" ? u.r : p.nazwa == "MIESIAC" ? u.m : u.n) = v;
-    }
-    return u;
 }
 
 // The text a field of the current row holds as stored (trimmed, in UTF-8), "(puste)" for
@@ -337,6 +241,7 @@ void Naprawianie::przebiegi()
     if (!oAnuluj) oAnuluj = nowySygnal();
     rokFirmy_ = 0;
     towaryNiepewne_.clear();
+    zapomnijPusteNaSerwerze();
     wierszeNiepewne_.clear();
     nieoznaczoneLata_.clear();
     niezgodne_.clear();
@@ -534,6 +439,19 @@ void Naprawianie::sprawdzPlikiTabel()
             }
             TabelaDbf* dbf = tabela->plikDbf();
             if (!dbf) continue;
+            // A field of another type, length or decimals than the program's reads as something
+            // nobody wrote: the table is named and left for the user.
+            if (przechodzona) {
+                if (const auto uklad = usterkiUkladu(*tabela, nazwaTabeli); !uklad.empty()) {
+                    std::string opis;
+                    for (const std::string& u : uklad)
+                        opis += (opis.empty() ? "" : "; ") + u;
+                    niezgodna();
+                    dodaj(NIE_POPRAWIONO, "Plik tabeli \"" + plik.string() + "\" ma pola inne niż tabela " + nazwaTabeli +
+                                              " programu: " + opis + ". Tabeli nie sprawdzono ani nie poprawiono.");
+                    continue;
+                }
+            }
             // Settling writes the file beside the table and the table itself.
             if (!mozeZapisac(plik, W_OK) || !mozeZapisac(plik.parent_path(), W_OK | X_OK) || dbf->tylkoDoOdczytu()) {
                 if (auto n = niezgodnaLiczbaBezZapisu(plik)) {
@@ -574,7 +492,26 @@ void Naprawianie::sprawdzPlikiTabel()
 // record order, and each is matched to documents by the parts of its key that are sound.
 void Naprawianie::oznaczWierszeNiepewne()
 {
-    for (const char* tabela : {"OBROTYD", "OBROTYT"})
+    for (const char* tabela : {"OBROTYD", "OBROTYT"}) {
+        // On the server a row whose year is NULL or no year's is in no year's walk: it may
+        // belong to a document of any year.
+        const auto lata = podstawy::DaneRoczne::dostepneLata();
+        try {
+            for (const WierszPozaLatami& w : wierszePozaLatami(tabela, lata)) {
+                dodaj(NIE_POPRAWIONO, "Tabela " + std::string(tabela) + " na serwerze, wiersz " +
+                                          std::to_string(w.wiersz) + ": " + w.opis +
+                                          ". Dokumentów, do których może należeć ten rekord," + kNieSprawdzono);
+                for (int rok : lata) {
+                    wierszeNiepewne_.push_back({rok, std::nullopt, w.m, w.n, w.symbol});
+                    if (std::string(tabela) == "OBROTYT") towaryNiepewne_.push_back({rok, w.magazyn, w.indeks});
+                }
+            }
+        } catch (const BladWykonania& b) {
+            for (int rok : lata)
+                if (nieoznaczoneLata_.insert(rok).second)
+                    dodaj(NIE_POPRAWIONO,
+                          "Nie sprawdzono dokumentów magazynowych roku " + std::to_string(rok) + ": " + b.tekst());
+        }
         przejdz(
             tabela,
             [&](int rok) {
@@ -587,6 +524,7 @@ void Naprawianie::oznaczWierszeNiepewne()
                     dodaj(NIE_POPRAWIONO,
                           "Nie sprawdzono dokumentów magazynowych roku " + std::to_string(rok) + ": " + blad);
             });
+    }
 }
 
 bool Naprawianie::dokumentNiepewny(int rok, double r, const std::string& symbol, double m, double n) const
@@ -604,6 +542,7 @@ void Naprawianie::sprawdzWiersz(const std::string& tabela, int rok)
 {
     const UsterkiWiersza u = usterkiWiersza(tabela, rok);
     nieLiczby_ = u.tekst;
+    wadliwe_ = u.wadliwe;
     niepewny_ = !u.opisy.empty();
     if (u.opisy.empty()) return;
     std::string opis = "Tabela " + tabela + (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(rok)) +
@@ -634,6 +573,7 @@ bool Naprawianie::pozostawione(std::initializer_list<const char*> pola) const
 
 void Naprawianie::sprawdzDokumentKsiegowy(int)
 {
+    if (niepewny_) return; // listed: no field of it is read or written
     const std::string tabela = tabela_;
     auto opisDokumentu = [] {
         return " w dokumencie " + tekstPola("NUMER_DOK") + " z dnia " + DTOC(o().pole("DATA").jakoData());
@@ -827,7 +767,11 @@ void Naprawianie::sprawdzPozycje(int rok)
     // A row no check may rest on (listed), and every row of a document it could belong to,
     // stays as it is; its goods are not compared with the documents.
     if (niepewny_) {
-        towaryNiepewne_.emplace(rok, o().pole("MAGAZYN").jakoTekst(), o().pole("INDEX").jakoTekst());
+        // A goods key part that is not sound could be any goods'.
+        const auto czesc = [&](const char* pole) {
+            return wadliwe_.count(pole) ? std::nullopt : std::optional<std::string>(o().pole(pole).jakoTekst());
+        };
+        towaryNiepewne_.push_back({rok, czesc("MAGAZYN"), czesc("INDEX")});
         return;
     }
     if (nieoznaczoneLata_.count(rok) || dokumentNiepewny(rok, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(),
@@ -859,6 +803,7 @@ void Naprawianie::sprawdzPozycje(int rok)
 
 void Naprawianie::sprawdzKontrahenta()
 {
+    if (niepewny_) return; // listed: no field of it is read or written
     const std::string stary = o().pole("NAZWA_SKR").jakoTekst();
     if (stary.empty() || stary[0] != ' ') return;
     const std::string nowy = ALLTRIM(stary);
@@ -909,9 +854,16 @@ void Naprawianie::sprawdzKontrahenta()
 
 void Naprawianie::sprawdzTowar(int rok)
 {
-    if (!o().pole("TOWAR").jakoLogiczna() || pozostawione({"STAN"})) return;
+    // A goods row that is not sound (listed) is not read: its logical may say service or goods.
+    if (niepewny_ || !o().pole("TOWAR").jakoLogiczna()) return;
     const std::string magazyn = o().pole("MAGAZYN").jakoTekst(), indeks = o().pole("INDEX").jakoTekst();
-    if (towaryNiepewne_.contains({rok, magazyn, indeks})) return; // an item of it is listed
+    const auto zgodna = [](const std::optional<std::string>& czesc, const std::string& v) {
+        return !czesc || ALLTRIM(*czesc) == ALLTRIM(v);
+    };
+    if (std::any_of(towaryNiepewne_.begin(), towaryNiepewne_.end(), [&](const TowarNiepewny& t) {
+            return t.rok == rok && zgodna(t.magazyn, magazyn) && zgodna(t.indeks, indeks);
+        }))
+        return; // an item that may be of it is listed
     const double stan = liczbaPola("STAN");
     const int towar = SELECT();
     const RaportObrotowSkrocony raport(magazyn, indeks, rok);

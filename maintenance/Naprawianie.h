@@ -123,7 +123,13 @@ private:
     bool niepewny_ = false;           // the current warehouse row is one no check may rest on
     // Goods (year, warehouse, index) of an item no check may rest on: their stock is not
     // compared with the documents.
-    std::set<std::tuple<int, std::string, std::string>> towaryNiepewne_;
+    // A part not sound (nullopt) matches any goods.
+    struct TowarNiepewny {
+        int rok = 0;
+        std::optional<std::string> magazyn, indeks;
+    };
+    std::vector<TowarNiepewny> towaryNiepewne_;
+    std::set<std::string> wadliwe_; // the current row's fields that are not sound
     std::vector<WierszNiepewny> wierszeNiepewne_;
     std::set<int> nieoznaczoneLata_;          // years whose warehouse rows could not all be walked
     // Tables (name, year; 0: every year) whose count disagreed with their file at this run.

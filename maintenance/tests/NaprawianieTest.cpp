@@ -462,8 +462,8 @@ TEST_F(NaprawianieTest, TextOfANumberFieldIsGivenInTheTablesCodePage)
     }
 }
 
-// A field listed as holding no number is left for the user: one finding, and no later check
-// of the run reads a month from it or writes it.
+// A row with a field listed as holding no number is left whole for the user: one finding, and
+// no check of the run reads a field of it or writes one.
 TEST_F(NaprawianieTest, AFieldListedAsNoNumberIsLeftForTheUser)
 {
     dopiszWiersze(tabela(2024, "DZIENNIK"), "DZIENNIK", {dokument("D1", 3, 3, 1, "U1"), dokument("D2", 3, 3, 1, "U2")});
@@ -474,13 +474,12 @@ TEST_F(NaprawianieTest, AFieldListedAsNoNumberIsLeftForTheUser)
                                                 {usterkaTekstu("MIES_KS", "x1"), usterkaTekstu("REJESTR", "9x")})}));
     EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "MIES_KS"), miesiac);
     EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "REJESTR"), rejestr);
-    // The row's other fields are still checked: a month out of range in the same row is put right.
-    wpiszTekstPola(tabela(2024, "DZIENNIK"), 2, "MIES_VAT", "13");
+    // Nothing else of a listed row is read or written: a month out of range in the same row stays.
+    const std::string vat = wpiszTekstPola(tabela(2024, "DZIENNIK"), 2, "MIES_VAT", "13");
     const auto druga = napraw();
-    ASSERT_EQ(druga->aBledy.size(), 2u);
-    EXPECT_EQ(druga->aBledy[1].stan, "Poprawiono");
+    EXPECT_EQ(druga->aBledy, n->aBledy);
     EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "MIES_KS"), miesiac);
-    EXPECT_EQ(odczytaj(tabela(2024, "DZIENNIK"), {"MIES_VAT"})[1][0], Wartosc(7));
+    EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "MIES_VAT"), vat);
 }
 
 // A document key holding text reads as some number: an item is never joined to a header
