@@ -951,6 +951,151 @@ TEST_F(NaprawianieTest, RandomlyDamagedCopiesMendNothingAnUnsoundRowCouldBelongT
     }
 }
 
+// The bytes a field of this layout never holds as the program writes it: text, NUL bytes and
+// signs in a number, more decimals than the field has; a date off the calendar; a logical
+// that is no letter of one; a control byte in text; a memo pointer that is no number or points
+// past the memo file. Each exactly the field's width.
+std::vector<std::string> uszkodzeniaPola(const PoleTabeli& p)
+{
+    const auto w = static_cast<std::size_t>(p.dlugosc);
+    const auto wPrawo = [w](std::string t) { return t.size() > w ? std::string() : std::string(w - t.size(), ' ') + t; };
+    std::vector<std::string> u;
+    switch (p.typ) {
+    case 'N':
+    case 'F':
+        u = {wPrawo("1x"), std::string(w, '\0'), wPrawo("?")};
+        if (p.dziesietne + 3 <= p.dlugosc) u.push_back(wPrawo("1." + std::string(p.dziesietne + 1, '1')));
+        break;
+    case 'D':
+        u = {"99999999", "2024AB01", "20241340", std::string(8, '\0'), "20230229"};
+        break;
+    case 'L':
+        u = {"?", std::string(1, '\0'), "X"};
+        break;
+    case 'M':
+        u = {wPrawo("abc"), wPrawo("99999")};
+        break;
+    case 'C':
+        u = {std::string(1, '\0') + std::string(w - 1, ' '), "A" + std::string(1, '\x01') + std::string(w - 2, ' ')};
+        break;
+    default:
+        break;
+    }
+    u.erase(std::remove_if(u.begin(), u.end(), [w](const std::string& t) { return t.size() != w; }), u.end());
+    return u;
+}
+
+// Every field of every table the repair reads, and the deleted flag, damaged as the program
+// never writes it, once and twice (two fields of a row or of two rows) in a root the repair
+// finds clean: nothing is asked, no byte of a table changes (no row or total written, deleted or
+// computed from a damaged row), and each damaged row is listed once naming its damaged field.
+TEST_F(NaprawianieTest, EveryFieldDamagedAsTheProgramNeverWritesItIsListedAndNothingWritten)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    fs::remove_all(korzen / "2023");
+    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 3, 3, 1, "U1"), dokument("D2", 5, 0, 2, "U2")});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(2024, "PZ ", 2, 1, {{"CENA_BRT", true}, {"WARTOSC_D", 35}, {"WARTOSC_F", 35}}),
+                   naglowek(2024, "WZ ", 2, 2, {{"WARTOSC_D", 10}, {"WARTOSC_F", 10}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {pozycja(2024, "PZ ", 2, 1, {{"ILOSC", 2}, {"CENA", 10}}),
+                   pozycja(2024, "PZ ", 2, 1, {{"INDEX", "T2"}, {"ILOSC", 1}, {"CENA", 15}}),
+                   pozycja(2024, "WZ ", 2, 2, {{"ILOSC", 1}, {"CENA", 10}})});
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR",
+                  {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 1}},
+                   {{"MAGAZYN", "M1"}, {"INDEX", "T2"}, {"TOWAR", true}, {"STAN", 1}}});
+    {
+        testy::SkryptowanyRozmowca r;
+        ASSERT_EQ(napraw()->aBledy, std::vector<U>{}) << "the undamaged root holds no fault";
+    }
+    const std::vector<std::string> tabele{"WPISY", "OBROTYD", "OBROTYT", "TOWAR"};
+    struct Uszkodzenie {
+        std::string tabela, pole; // "" : the deleted flag
+        std::uint32_t rekord;
+        std::size_t miejsce; // in the file
+        std::string bajty;
+    };
+    std::vector<Uszkodzenie> pojedyncze;
+    for (const std::string& t : tabele) {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz(tabela(2024, t).string()));
+        const auto& tab = biezacyObszar().tabela();
+        const std::uint32_t liczba = biezacyObszar().liczbaRekordow();
+        const std::string b = testy::czytajPlik(tabela(2024, t).string() + ".DBF");
+        const std::size_t naglowekPliku = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
+        const auto poczatek = [&](std::uint32_t r) { return naglowekPliku + tab.dlugoscRekordu() * (r - 1); };
+        std::uint32_t kolejny = 0;
+        for (const char* znak : {"X", "\0"})
+            pojedyncze.push_back({t, "", 1 + kolejny++ % liczba, 0, std::string(znak, 1)});
+        for (const auto& p : tab.pola())
+            for (const std::string& u : uszkodzeniaPola(p))
+                pojedyncze.push_back({t, p.nazwa, 1 + kolejny++ % liczba, p.przesuniecie, u});
+        for (auto& u : pojedyncze)
+            if (u.tabela == t) u.miejsce += poczatek(u.rekord);
+    }
+    std::vector<std::vector<const Uszkodzenie*>> przypadki;
+    for (const auto& u : pojedyncze)
+        przypadki.push_back({&u});
+    std::mt19937 los(155);
+    while (przypadki.size() < pojedyncze.size() + 400) {
+        const Uszkodzenie* a = &pojedyncze[los() % pojedyncze.size()];
+        const Uszkodzenie* b = &pojedyncze[los() % pojedyncze.size()];
+        if (a->tabela == b->tabela && a->miejsce == b->miejsce) continue;
+        przypadki.push_back({a, b});
+    }
+    ASSERT_GE(przypadki.size(), 700u);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path wzor = program / "wzor";
+    fs::copy(korzen, wzor, fs::copy_options::recursive);
+    for (const auto& przypadek : przypadki) {
+        std::string opis;
+        for (const auto& t : tabele) {
+            usunTabele(2024, t);
+            for (const auto& e : fs::directory_iterator(wzor / "2024"))
+                if (wielkieLitery(e.path().stem().string()) == t && wielkieLitery(e.path().extension().string()) != ".NTX")
+                    fs::copy_file(e.path(), korzen / "2024" / e.path().filename());
+        }
+        for (const Uszkodzenie* u : przypadek) {
+            opis += " " + u->tabela + "#" + std::to_string(u->rekord) + "." + (u->pole.empty() ? "*" : u->pole) + "=\"" +
+                    QByteArray::fromStdString(u->bajty).toHex().toStdString() + "\"";
+            std::fstream f(tabela(2024, u->tabela).string() + ".DBF", std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(static_cast<std::streamoff>(u->miejsce));
+            f.write(u->bajty.data(), static_cast<std::streamsize>(u->bajty.size()));
+        }
+        SCOPED_TRACE(opis);
+        std::map<std::string, std::string> przed;
+        for (const auto& t : tabele)
+            for (const char* r : {".DBF", ".DBT"})
+                if (fs::exists(tabela(2024, t).string() + r)) przed[t + r] = testy::czytajPlik(tabela(2024, t).string() + r);
+        std::shared_ptr<Naprawianie> n;
+        {
+            testy::SkryptowanyRozmowca r; // nothing asked, nothing told
+            n = napraw();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        for (const auto& [plik, bajty] : przed)
+            EXPECT_TRUE(testy::czytajPlik(korzen / "2024" / plik) == bajty) << plik << " changed";
+        for (const Uszkodzenie* u : przypadek) {
+            const std::string poczatek = "Tabela " + u->tabela + " roku 2024, rekord " + std::to_string(u->rekord) + ": ";
+            const std::string pole = u->pole.empty() ? "znacznik usunięcia rekordu " : "pole " + u->pole + " ";
+            int ile = 0;
+            for (const U& b : n->aBledy)
+                if (b.opis.rfind(poczatek, 0) == 0) {
+                    ++ile;
+                    EXPECT_EQ(b.stan, "Nie poprawiono");
+                    EXPECT_NE(b.opis.find(pole), std::string::npos) << b.opis;
+                }
+            EXPECT_EQ(ile, 1) << poczatek;
+        }
+        for (const U& b : n->aBledy)
+            EXPECT_EQ(b.stan, "Nie poprawiono") << b.opis;
+        if (HasFailure()) break; // one damaged root tells the fault
+    }
+}
+
 // A table file cut short is listed before the passes with the place of its partial row's
 // bytes, and its count is set to the whole records it holds; a second run finds it whole.
 TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)
