@@ -5,6 +5,7 @@
 #include "Naprawianie.h"
 
 #include "Katalog.h"
+#include "PolaczenieSql.h"
 #include "KorzenDanych.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
@@ -112,6 +113,75 @@ TEST_F(NaprawianieSql, DocumentsAnUnsoundRowCouldBelongToAreLeftAloneInFilesAndO
                                                      {Wartosc(5), Wartosc(2), Wartosc(2)},
                                                      {Wartosc(6), Wartosc(0), Wartosc(1)}}));
         EXPECT_EQ(testy::odczytaj(tabela("OBROTYT"), {"NUMER"}).size(), 5u);
+    }
+}
+
+// On the server a NULL where the program always writes a value reads as 0 or false, and a row
+// whose year is NULL or no year's is in no year's walk: such a row of a sound document (RW 4,
+// whose totals 43.00 its items give) is listed, and the document's totals are not computed
+// again from the rest of its items; nothing of the server's rows changes.
+TEST_F(NaprawianieSql, NullsAndYearsOutsideTheDataAreListedAndNothingIsComputedFromThem)
+{
+    struct Przypadek {
+        const char* zmiana; // on the server
+        const char* poczatek; // of the finding
+        const char* pole;
+    };
+    const Przypadek przypadki[] = {
+        {"UPDATE obrotyt SET miesiac = NULL WHERE cena = 3.5", "Tabela OBROTYT roku 2024, rekord 2: ", "MIESIAC"},
+        {"UPDATE obrotyt SET ilosc = NULL WHERE cena = 3.5", "Tabela OBROTYT roku 2024, rekord 2: ", "ILOSC"},
+        {"UPDATE obrotyt SET symbol = NULL WHERE cena = 3.5", "Tabela OBROTYT roku 2024, rekord 2: ", "SYMBOL"},
+        {"UPDATE obrotyd SET cena_brt = NULL WHERE numer = 4", "Tabela OBROTYD roku 2024, rekord 1: ", "CENA_BRT"},
+        {"UPDATE obrotyt SET rok = NULL WHERE cena = 3.5", "Tabela OBROTYT na serwerze, wiersz ", "ROK"},
+        {"UPDATE obrotyt SET rok = 1999 WHERE cena = 3.5", "Tabela OBROTYT na serwerze, wiersz ", "ROK"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.zmiana);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen / "2024");
+        fs::remove_all(korzen / "Tabele");
+        for (const char* t : {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "TOWAR", "FIRMA"})
+            XDLCREATE(tabela(t).string(), t);
+        XDLCREATE((korzen / "Tabele" / "KLIENT").string(), "KLIENT");
+        testy::dopiszWiersze(tabela("FIRMA"), "FIRMA", {{{"CENA_IMPP", 2}, {"WVAT", true}}});
+        testy::dopiszWiersze(tabela("OBROTYD"), "OBROTYD",
+                             {naglowek("RW ", 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}})});
+        testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
+                             {pozycja("RW ", 1, 4, 20), pozycja("RW ", 1, 4, 3.5), pozycja("RW ", 1, 4, 19.5)});
+        PULAZBIOROW().zamknijWszystkie();
+        testy::TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT", "TOWAR"});
+        {
+            testy::SkryptowanyRozmowca r;
+            ASSERT_EQ(serwer.przenies(), "");
+        }
+        {
+            testy::SkryptowanyRozmowca r;
+            Naprawianie n;
+            n.przebiegi();
+            ASSERT_EQ(n.aBledy, std::vector<Naprawianie::Ustalenie>{}) << "the undamaged root holds no fault";
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        PolaczenieSql::biezace().wykonaj(c.zmiana);
+        const auto przed = [] {
+            const WynikSql w =
+                PolaczenieSql::biezace().wykonaj("SELECT string_agg(t::text, '|' ORDER BY jx_recno) FROM obrotyd t");
+            return w.pusta(0, 0) ? std::string() : w.tekst(0, 0);
+        };
+        const std::string naglowkiPrzed = przed();
+        std::vector<Naprawianie::Ustalenie> ustalenia;
+        {
+            testy::SkryptowanyRozmowca r; // nothing asked
+            Naprawianie n;
+            n.przebiegi();
+            ustalenia = n.aBledy;
+        }
+        ASSERT_EQ(ustalenia.size(), 1u) << ustalenia.back().opis;
+        EXPECT_EQ(ustalenia[0].stan, "Nie poprawiono");
+        EXPECT_EQ(ustalenia[0].opis.rfind(c.poczatek, 0), 0u) << ustalenia[0].opis;
+        EXPECT_NE(ustalenia[0].opis.find(std::string("pole ") + c.pole + " "), std::string::npos) << ustalenia[0].opis;
+        EXPECT_EQ(przed(), naglowkiPrzed) << "the header's totals stay";
+        const WynikSql pozycji = PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM obrotyt");
+        EXPECT_EQ(pozycji.tekst(0, 0), "3");
     }
 }
 
