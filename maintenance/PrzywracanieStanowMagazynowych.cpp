@@ -13,11 +13,13 @@
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SilnikXql.h"
+#include "SprawdzenieWiersza.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "vat/Dziesietna.h"
 #include "warehouse/FunkcjeMagazynu.h"
+#include "years/DaneRoczne.h"
 
 #include <QApplication>
 
@@ -38,9 +40,15 @@ using podstawy::FunkcjeMagazynu;
 
 constexpr const char* kPozycjeStanow = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 
+// Whether the symbol is one of the set's symbols ("PZ |PW |..."), each matched whole: "Z |"
+// is not found inside "PZ |".
 bool wZbiorze(const std::string& symbol, const char* zbior)
 {
-    return symbol.size() == 3 && std::string_view(zbior).find(symbol) != std::string_view::npos;
+    if (symbol.size() != 3) return false;
+    const std::string_view z(zbior);
+    for (std::size_t i = 0; i + 3 <= z.size(); i += 4)
+        if (z.substr(i, 3) == symbol) return true;
+    return false;
 }
 
 ObszarRoboczy& obszarStanow()
@@ -399,6 +407,53 @@ void przeliczTowar(const std::string& magazyn, const std::string& indeks, const 
     zapiszCenyPozycji(e, pozycje, magazyn, indeks);
 }
 
+// A line of the year's documents that is not sound, with the parts of its goods key that are
+// (a part that is not matches any goods) and how a finding names it.
+struct LiniaNiepewna {
+    std::optional<std::string> magazyn, indeks;
+    std::string opis;
+};
+
+// Every line of the year's items that is not sound, walked in record order before any goods
+// is computed; on the server also the lines of the company whose year is NULL or no year's
+// (no year's walk reaches them). A goods any of them may be of is not rebuilt.
+std::vector<LiniaNiepewna> linieNiepewne(int rok)
+{
+    std::vector<LiniaNiepewna> w;
+    EnumeratorRekordow e("OBROTYT");
+    e.odRoku = e.doRoku = rok; // the year of the file: a row's own ROK is what is checked
+    e.Otworz();
+    while (e.Nastepny()) {
+        const UsterkiWiersza u = usterkiWiersza("OBROTYT", rok);
+        if (u.zdrowy()) continue;
+        const auto czesc = [&](const char* pole) {
+            return u.wadliwe.count(pole) ? std::nullopt
+                                         : std::optional<std::string>(obszarStanow().pole(pole).jakoTekst());
+        };
+        w.push_back({czesc("MAGAZYN"), czesc("INDEX"),
+                     "Tabela OBROTYT roku " + std::to_string(rok) + ", rekord " +
+                         std::to_string(obszarStanow().numerRekordu()) + ": " + u.tekstOpisow()});
+    }
+    e.Zamknij();
+    for (const WierszPozaLatami& l : wierszePozaLatami("OBROTYT", podstawy::DaneRoczne::dostepneLata()))
+        w.push_back({l.magazyn, l.indeks,
+                     "Tabela OBROTYT na serwerze, wiersz " + std::to_string(l.wiersz) + ": " + l.opis});
+    return w;
+}
+
+// The lines not sound that may be of these goods (their indexes among linie).
+std::vector<std::size_t> linieNiepewneTowaru(const std::vector<LiniaNiepewna>& linie, const std::string& magazyn,
+                                             const std::string& indeks)
+{
+    const auto zgodna = [](const std::optional<std::string>& czesc, const std::string& v) {
+        return !czesc || ALLTRIM(*czesc) == ALLTRIM(v);
+    };
+    std::vector<std::size_t> w;
+    for (std::size_t i = 0; i < linie.size(); ++i)
+        if (zgodna(linie[i].magazyn, magazyn) && zgodna(linie[i].indeks, indeks)) w.push_back(i);
+    return w;
+}
+
 } // namespace
 
 namespace {
@@ -451,6 +506,9 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         return false;
     if (siec && !SekcjaSieciowa::wejdz(tytul, true)) return false;
     std::vector<std::string> pominiete, ujemne;
+    // Goods left for a row of theirs (or one that may be theirs) that is not sound, and goods
+    // rows that are not: each said with the row and its faults.
+    std::vector<std::string> niezgodne;
     {
         // The goods table, the progress window, the caller's area and the section are given
         // back on every way out, an error included.
@@ -497,10 +555,31 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             std::vector<PoleTabeli> polaTowaru;
             for (const auto& p : obszarStanow().tabela().pola())
                 if (p.nazwa == "STAN" || p.nazwa == "CENA_WAZ") polaTowaru.push_back(p);
+            const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+            zapomnijPusteNaSerwerze();
+            const std::vector<LiniaNiepewna> niepewne = linieNiepewne(rok);
+            std::set<std::size_t> nazwane; // those named with goods
+            DBSELECTAREA(towar);
             for (obszarStanow().naPoczatek(); !obszarStanow().eof(); obszarStanow().pomin()) {
+                // A goods row that is not sound is not read (its logical may say goods or
+                // service): named, left as it is.
+                if (const UsterkiWiersza u = usterkiWiersza("TOWAR", rok); !u.zdrowy()) {
+                    niezgodne.push_back("Tabela TOWAR roku " + std::to_string(rok) + ", rekord " +
+                                        std::to_string(obszarStanow().numerRekordu()) + ": " + u.tekstOpisow());
+                    if (postep) postep->zrob();
+                    continue;
+                }
                 if (obszarStanow().pole("TOWAR").jakoLogiczna()) {
                     const std::string magazyn = obszarStanow().pole("MAGAZYN").jakoTekst(),
                                       indeks = obszarStanow().pole("INDEX").jakoTekst();
+                    if (const auto linie = linieNiepewneTowaru(niepewne, magazyn, indeks); !linie.empty()) {
+                        for (const std::size_t i : linie) {
+                            niezgodne.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " + niepewne[i].opis);
+                            nazwane.insert(i);
+                        }
+                        if (postep) postep->zrob();
+                        continue;
+                    }
                     // Goods whose items cannot be computed keep their stock and their items'
                     // prices; the run goes on with the next goods and names them at its end.
                     try {
@@ -521,6 +600,10 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                 }
                 if (postep) postep->zrob();
             }
+            // A line not sound whose goods were not rebuilt for another reason (their row not
+            // sound, or no goods row) is named too.
+            for (std::size_t i = 0; i < niepewne.size(); ++i)
+                if (!nazwane.count(i)) niezgodne.push_back(niepewne[i].opis);
         }
     }
     std::string koniec = "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać od "
@@ -529,6 +612,11 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         koniec += "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć (stany "
                   "pozostały bez zmian):";
         for (const std::string& t : pominiete) koniec += "\r\n" + t;
+    }
+    if (!niezgodne.empty()) {
+        koniec += "\r\n\r\nNie przeliczono stanów towarów, których wiersz w tabelach zawiera wartości, jakich program nie "
+                  "zapisuje (stany i ceny pozostały bez zmian):";
+        for (const std::string& t : niezgodne) koniec += "\r\n" + t + ".";
     }
     if (!ujemne.empty()) {
         koniec += "\r\n\r\nTowary, których stan jest poniżej zera:";

@@ -10,10 +10,16 @@
 #include "Siec.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabeleRoku.h"
+#include "UszkodzeniaPol.h"
+#include "ZapisujacyRozmowca.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <random>
 
 namespace testy_przywracanie_stanow_magazynowych {
 
@@ -36,6 +42,8 @@ const std::string kKoniec =
     "od wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.";
 const std::string kNiePrzeliczono = "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można "
                                     "obliczyć (stany pozostały bez zmian):";
+const std::string kNiezgodne = "\r\n\r\nNie przeliczono stanów towarów, których wiersz w tabelach zawiera wartości, "
+                               "jakich program nie zapisuje (stany i ceny pozostały bez zmian):";
 
 class PrzywracanieStanow : public testy::KorzenDanych {
 protected:
@@ -258,23 +266,32 @@ TEST_F(PrzywracanieStanow, GoodsWithALineThatIsNoNumberOrAPriceThatDoesNotFitAre
         const char* opis;
         std::vector<Wiersz> linie; // of goods A; B's receipt follows
         std::vector<Uszkodzenie> uszkodzenia;
+        std::string wiersz; // the damaged row as the notice names it
     };
     const std::vector<Wiersz> przyjecieIWydanie{linia("PZ ", 1, "A", 1, 10, 1.5),
                                                 linia("WZ ", 1, "A", 2, 5, 0, {{"CENA_WAZ", 8}})};
     const Przypadek przypadki[] = {
-        {"a receipt's price \"abc\"", przyjecieIWydanie, {{1, "CENA", "abc"}}},
-        {"a receipt's price \"2e1\"", przyjecieIWydanie, {{1, "CENA", "2e1"}}},
-        {"a receipt's price \"1,5\"", przyjecieIWydanie, {{1, "CENA", "1,5"}}},
-        {"a receipt's quantity \"4x\"", przyjecieIWydanie, {{1, "ILOSC", "4x"}}},
-        {"an issue's quantity", przyjecieIWydanie, {{2, "ILOSC", "5 5"}}},
-        {"a receipt's discount", przyjecieIWydanie, {{1, "RABAT", "1x"}}},
+        {"a receipt's price \"abc\"", przyjecieIWydanie, {{1, "CENA", "abc"}},
+         "Tabela OBROTYT roku 2024, rekord 1: pole CENA zawiera tekst \"abc\", który nie jest liczbą"},
+        {"a receipt's price \"2e1\"", przyjecieIWydanie, {{1, "CENA", "2e1"}},
+         "Tabela OBROTYT roku 2024, rekord 1: pole CENA zawiera tekst \"2e1\", który nie jest liczbą"},
+        {"a receipt's price \"1,5\"", przyjecieIWydanie, {{1, "CENA", "1,5"}},
+         "Tabela OBROTYT roku 2024, rekord 1: pole CENA zawiera tekst \"1,5\", który nie jest liczbą"},
+        {"a receipt's quantity \"4x\"", przyjecieIWydanie, {{1, "ILOSC", "4x"}},
+         "Tabela OBROTYT roku 2024, rekord 1: pole ILOSC zawiera tekst \"4x\", który nie jest liczbą"},
+        {"an issue's quantity", przyjecieIWydanie, {{2, "ILOSC", "5 5"}},
+         "Tabela OBROTYT roku 2024, rekord 2: pole ILOSC zawiera tekst \"5 5\", który nie jest liczbą"},
+        {"a receipt's discount", przyjecieIWydanie, {{1, "RABAT", "1x"}},
+         "Tabela OBROTYT roku 2024, rekord 1: pole RABAT zawiera tekst \"1x\", który nie jest liczbą"},
         {"the price of a correction whose issue is not found",
          {linia("PZ ", 1, "A", 1, 10, 1.5), linia("KWZ", 4, "A", 2, 1, 0, {{"CENA_WAZ", 2}})},
-         {{2, "CENA_WAZ", "2.O"}}},
+         {{2, "CENA_WAZ", "2.O"}},
+         "Tabela OBROTYT roku 2024, rekord 2: pole CENA_WAZ zawiera tekst \"2.O\", który nie jest liczbą"},
         {"a correction's number: its issue cannot be told",
          {linia("PZ ", 1, "A", 1, 10, 1.5), linia("WZ ", 1, "A", 2, 5, 0, {{"CENA_WAZ", 8}}),
           linia("KWZ", 1, "A", 3, -1, 0, {{"CENA_WAZ", 2}})},
-         {{3, "NUMER", "1x"}}},
+         {{3, "NUMER", "1x"}},
+         "Tabela OBROTYT roku 2024, rekord 3: pole NUMER zawiera tekst \"1x\", który nie jest liczbą"},
         {"an issue priced past its column (2,000,000,000 for six places)",
          {linia("PZ ", 1, "A", 1, 1, 1000000), linia("PZ ", 2, "A", 2, -0.9995, 0),
           linia("WZ ", 1, "A", 3, 0.0001, 0, {{"CENA_WAZ", 8}})},
@@ -293,7 +310,9 @@ TEST_F(PrzywracanieStanow, GoodsWithALineThatIsNoNumberOrAPriceThatDoesNotFitAre
         const auto liniePrzed = rekordy(tabela(2024, "OBROTYT"));
         {
             testy::SkryptowanyRozmowca r;
-            r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kKoniec + kNiePrzeliczono + "\r\nM1 A");
+            r.oczekujPytania(kPytanie, true)
+                .oczekujPowiadomienia(kKoniec + (c.wiersz.empty() ? kNiePrzeliczono + "\r\nM1 A"
+                                                                  : kNiezgodne + "\r\nM1 A: " + c.wiersz + "."));
             EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
         }
         const auto towaryPo = rekordy(tabela(2024, "TOWAR"));
@@ -425,6 +444,135 @@ TEST_F(PrzywracanieStanow, RefusalsChangeNothing)
     EXPECT_TRUE(przywroc());
     EXPECT_EQ(towary()[0][1], Wartosc(0));
     EXPECT_FALSE(SekcjaSieciowa::wSekcji(TYTUL_PRZYWRACANIA_STANOW));
+}
+
+// Answers the rebuild's question "Tak" and keeps what the user is told.
+class ZgodaIZapis : public testy::Zapisujacy {
+public:
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        Zapisujacy::pokaz(k);
+        return {k.rodzaj == RodzajKomunikatu::Pytanie};
+    }
+};
+
+// Every field of goods A's lines and of its goods row, and their deleted flags, damaged as the
+// program never writes it (a symbol also as "P Z", "W#Z", "Z |" or blank, a key out of its
+// range), once and twice: nothing of A is written, A is named with the damaged row and field,
+// and every other goods is rebuilt as from the undamaged root, except the goods a line whose
+// goods key is damaged may be of (M1's when a line's INDEX is damaged, every goods when both
+// its MAGAZYN and INDEX are).
+TEST_F(PrzywracanieStanow, GoodsWithARowThatIsNotSoundAreLeftWholeAndNamed)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    fs::remove_all(korzen / "2023");
+    Wiersz c = towar("C");
+    c[0].second = Wartosc("M2");
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A"), towar("B"), c});
+    Wiersz liniaC = linia("PZ ", 10, "C", 1, 4, 2);
+    liniaC[4].second = Wartosc("M2");
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "A", 2, 10, 10), linia("PZ ", 2, "A", 3, 5, 20),
+                   linia("WZ ", 1, "A", 4, 5, 0, {{"CENA_WAZ", 8}}), linia("PZ ", 9, "B", 1, 10, 5), liniaC});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path wzor = program / "wzor";
+    fs::copy(korzen, wzor, fs::copy_options::recursive);
+    const auto przywrocWzor = [&] {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(korzen / "2024");
+        fs::copy(wzor / "2024", korzen / "2024", fs::copy_options::recursive);
+        for (const auto& e : fs::directory_iterator(korzen / "2024"))
+            if (wielkieLitery(e.path().extension().string()) == ".NTX") fs::remove(e.path());
+    };
+    // The undamaged rebuild: A 10 @ 13.3334 (the issue at 13.3333), B 10 @ 5, C 4 @ 2.
+    EXPECT_TRUE(przywroc());
+    const auto towaryCzyste = rekordy(tabela(2024, "TOWAR"));
+    ASSERT_EQ(towary()[1], (std::vector<Wartosc>{Wartosc(PADR("B", 30)), Wartosc(10), Wartosc(5)}));
+    struct Uszkodzenie {
+        std::string tabela, pole; // "" : the deleted flag
+        std::uint32_t rekord;
+        std::size_t miejsce;
+        std::string bajty;
+    };
+    std::vector<Uszkodzenie> pojedyncze;
+    for (const std::string t : {"OBROTYT", "TOWAR"}) {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz(tabela(2024, t).string()));
+        const auto& tab = biezacyObszar().tabela();
+        const std::string b = testy::czytajPlik(tabela(2024, t).string() + ".DBF");
+        const std::size_t naglowekPliku = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
+        const std::uint32_t rekordow = t == "TOWAR" ? 1 : 3; // A's rows
+        std::uint32_t kolejny = 0;
+        const auto dodaj = [&](const std::string& pole, std::size_t przesuniecie, const std::string& bajty) {
+            const std::uint32_t r = 1 + kolejny++ % rekordow;
+            pojedyncze.push_back({t, pole, r, naglowekPliku + tab.dlugoscRekordu() * (r - 1) + przesuniecie, bajty});
+        };
+        for (const char* znak : {"X", "\0"})
+            dodaj("", 0, std::string(znak, 1));
+        for (const auto& p : tab.pola()) {
+            std::vector<std::string> u = testy::uszkodzeniaPola(p);
+            if (t == "OBROTYT" && p.nazwa == "SYMBOL") u.insert(u.end(), {"P Z", "W#Z", "Z |", "   "});
+            if (t == "OBROTYT" && p.nazwa == "MIESIAC") u.push_back(std::string(p.dlugosc - 2, ' ') + "13");
+            if (t == "OBROTYT" && p.nazwa == "ROK") u.push_back(std::string(p.dlugosc - 4, ' ') + "1999");
+            for (const std::string& x : u)
+                dodaj(p.nazwa, p.przesuniecie, x);
+        }
+    }
+    std::vector<std::vector<const Uszkodzenie*>> przypadki;
+    for (const auto& u : pojedyncze)
+        przypadki.push_back({&u});
+    std::mt19937 los(1551);
+    while (przypadki.size() < pojedyncze.size() + 150) {
+        const Uszkodzenie* a = &pojedyncze[los() % pojedyncze.size()];
+        const Uszkodzenie* b = &pojedyncze[los() % pojedyncze.size()];
+        if (a->tabela == b->tabela && a->miejsce == b->miejsce) continue;
+        przypadki.push_back({a, b});
+    }
+    for (const auto& przypadek : przypadki) {
+        przywrocWzor();
+        std::string opis;
+        // A line's damaged goods key parts: its INDEX may be any of M1's goods, with MAGAZYN any goods.
+        std::map<std::uint32_t, std::set<std::string>> kluczeTowaru;
+        for (const Uszkodzenie* u : przypadek) {
+            opis += " " + u->tabela + "#" + std::to_string(u->rekord) + "." + (u->pole.empty() ? "*" : u->pole) + "=" +
+                    QByteArray::fromStdString(u->bajty).toHex().toStdString();
+            if (u->tabela == "OBROTYT" && (u->pole == "INDEX" || u->pole == "MAGAZYN"))
+                kluczeTowaru[u->rekord].insert(u->pole);
+            std::fstream f(tabela(2024, u->tabela).string() + ".DBF", std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(static_cast<std::streamoff>(u->miejsce));
+            f.write(u->bajty.data(), static_cast<std::streamsize>(u->bajty.size()));
+        }
+        SCOPED_TRACE(opis);
+        const auto towaryPrzed = rekordy(tabela(2024, "TOWAR"));
+        const auto liniePrzed = rekordy(tabela(2024, "OBROTYT"));
+        ZgodaIZapis r;
+        EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        ASSERT_EQ(r.powiadomienia.size(), 1u);
+        const std::string& koniec = r.powiadomienia[0];
+        const auto towaryPo = rekordy(tabela(2024, "TOWAR"));
+        const auto liniePo = rekordy(tabela(2024, "OBROTYT"));
+        ASSERT_EQ(towaryPo.size(), 3u);
+        EXPECT_EQ(towaryPo[0], towaryPrzed[0]) << "A's row, byte for byte";
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(liniePo[i], liniePrzed[i]) << "A's line " << i + 1;
+        const bool indeksLinii = std::any_of(kluczeTowaru.begin(), kluczeTowaru.end(),
+                                             [](const auto& k) { return k.second.count("INDEX") > 0; });
+        const bool caloscKlucza =
+            std::any_of(kluczeTowaru.begin(), kluczeTowaru.end(), [](const auto& k) { return k.second.size() == 2; });
+        EXPECT_EQ(towaryPo[1], indeksLinii ? towaryPrzed[1] : towaryCzyste[1]) << "B";
+        EXPECT_EQ(towaryPo[2], caloscKlucza ? towaryPrzed[2] : towaryCzyste[2]) << "C, of another warehouse";
+        for (const Uszkodzenie* u : przypadek) {
+            const std::string wiersz =
+                "Tabela " + u->tabela + " roku 2024, rekord " + std::to_string(u->rekord) + ": ";
+            const std::string pole = u->pole.empty() ? "znacznik usunięcia rekordu " : "pole " + u->pole + " ";
+            const auto gdzie = koniec.find(wiersz);
+            ASSERT_NE(gdzie, std::string::npos) << koniec;
+            EXPECT_NE(koniec.find(pole, gdzie), std::string::npos) << koniec;
+        }
+        if (HasFailure()) break; // one damaged root tells the fault
+    }
 }
 
 } // namespace
