@@ -10,6 +10,8 @@
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
 #include "TabeleRoku.h"
+#include "ZapisujacyRozmowca.h"
+#include "PolaczenieSql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 
@@ -165,6 +167,71 @@ TEST_F(PrzywracanieStanowSql, FilesAndServerGiveTheSameStockOnEveryRun)
                 EXPECT_EQ(ceny, h.cenyPozycji);
             }
         }
+    }
+}
+
+// On the server a NULL where the program always writes a value reads as 0, and a line whose
+// year is NULL or no year's is in no year's walk: goods A, one of whose lines is such, keep their
+// stock, price and lines and are named with the row; B is rebuilt.
+TEST_F(PrzywracanieStanowSql, GoodsWithALineHoldingNullOrAnotherYearAreLeftAndNamed)
+{
+    struct Przypadek {
+        const char* zmiana;
+        const char* wiersz; // how the notice names the row
+    };
+    const Przypadek przypadki[] = {
+        {"UPDATE obrotyt SET cena = NULL WHERE numer = 2", "M1 A: Tabela OBROTYT roku 2024, rekord 2: pole CENA nie ma wartości (NULL)."},
+        {"UPDATE obrotyt SET symbol = NULL WHERE numer = 2", "M1 A: Tabela OBROTYT roku 2024, rekord 2: pole SYMBOL nie ma wartości (NULL)."},
+        {"UPDATE obrotyt SET ilosc = NULL WHERE numer = 2", "M1 A: Tabela OBROTYT roku 2024, rekord 2: pole ILOSC nie ma wartości (NULL)."},
+        {"UPDATE towar SET towar = NULL WHERE index = 'A'", "Tabela TOWAR roku 2024, rekord 1: pole TOWAR nie ma wartości (NULL)."},
+        {"UPDATE obrotyt SET rok = 1999 WHERE numer = 2", "M1 A: Tabela OBROTYT na serwerze, wiersz "},
+        {"UPDATE obrotyt SET rok = NULL WHERE numer = 2", "M1 A: Tabela OBROTYT na serwerze, wiersz "},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.zmiana);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen / "2024");
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            XDLCREATE(tabela(t).string(), t);
+        testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", {towar("A", 7, 3), towar("B", 7, 1)});
+        testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
+                             {linia("PZ ", 1, "A", 1, 10, 10), linia("PZ ", 2, "A", 2, 5, 20),
+                              linia("WZ ", 3, "A", 3, 5, 0, {{"CENA_WAZ", 8}}), linia("PZ ", 4, "B", 1, 10, 5)});
+        PULAZBIOROW().zamknijWszystkie();
+        testy::TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT", "TOWAR"});
+        {
+            testy::SkryptowanyRozmowca r;
+            ASSERT_EQ(serwer.przenies(), "");
+        }
+        KontrolaUzytkownikow::ustawSprawdzenie([](const std::string&) { return true; });
+        PolaczenieSql::biezace().wykonaj(c.zmiana);
+        const auto stan = [](const char* tabela) {
+            const WynikSql w = PolaczenieSql::biezace().wykonaj(std::string("SELECT string_agg(t::text, '|' ORDER BY "
+                                                                            "jx_recno) FROM ") +
+                                                                tabela + " t");
+            return w.tekst(0, 0);
+        };
+        const std::string towaryPrzed = stan("towar"), liniePrzed = stan("obrotyt");
+        std::string koniec;
+        {
+            // The question answered "Tak"; the closing notice kept.
+            struct Zapis : testy::Zapisujacy {
+                Odpowiedz pokaz(const Komunikat& k) override
+                {
+                    Zapisujacy::pokaz(k);
+                    return {k.rodzaj == RodzajKomunikatu::Pytanie};
+                }
+            } zapis;
+            EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+            EXPECT_EQ(zapis.inne, std::vector<std::string>{kPytanie});
+            ASSERT_EQ(zapis.powiadomienia.size(), 1u);
+            koniec = zapis.powiadomienia[0];
+        }
+        EXPECT_NE(koniec.find(std::string("\r\n") + c.wiersz), std::string::npos) << koniec;
+        const std::string towaryPo = stan("towar");
+        EXPECT_EQ(towaryPo.substr(0, towaryPo.find('|')), towaryPrzed.substr(0, towaryPrzed.find('|'))) << "A's row";
+        EXPECT_EQ(stan("obrotyt"), liniePrzed) << "no line written";
+        EXPECT_EQ(testy::odczytaj(tabela("TOWAR"), {"INDEX", "STAN", "CENA_WAZ"})[1], wynik("B", 10, 5));
     }
 }
 
