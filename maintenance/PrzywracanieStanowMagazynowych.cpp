@@ -14,6 +14,9 @@
 #include "Siec.h"
 #include "SilnikXql.h"
 #include "SprawdzenieWiersza.h"
+#include "PolaczenieSql.h"
+#include "TabelaDbf.h"
+#include "Katalog.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -30,6 +33,9 @@
 #include <optional>
 #include <set>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace jx {
 
@@ -359,21 +365,6 @@ void przelicz(std::vector<Pozycja>& pozycje, const std::string& magazyn, const s
     }
 }
 
-// Writes the computed weighted prices into the items, walking them again.
-void zapiszCenyPozycji(EnumeratorRekordow& e, const std::vector<Pozycja>& pozycje, const std::string& magazyn,
-                       const std::string& indeks)
-{
-    std::map<std::uint32_t, double> ceny;
-    for (const Pozycja& p : pozycje)
-        if (p.nowaCena) ceny[p.rekord] = p.nowaCena->liczba();
-    if (ceny.empty()) return;
-    e.Otworz();
-    while (e.Nastepny())
-        if (const auto c = ceny.find(obszarStanow().numerRekordu()); c != ceny.end())
-            PrzywracanieStanowMagazynowychReplace(magazyn, indeks, c->second);
-    e.Zamknij();
-}
-
 // Raises an error when a value the run writes does not fit its column: nothing of the goods is
 // written then, rather than a row in part or its items' prices beside an old stock.
 void sprawdzMiejsce(const PoleTabeli& pole, Dziesietna v, const std::string& czego)
@@ -383,12 +374,13 @@ void sprawdzMiejsce(const PoleTabeli& pole, Dziesietna v, const std::string& cze
                             std::to_string(pole.dlugosc) + "," + std::to_string(pole.dziesietne) + ").");
 }
 
-// The items of one goods item: computed first, with the goods' own weighted price (0 for no
-// stock, rounded once), then written, so goods whose price cannot be taken, or whose stock,
-// price or items' prices do not fit their columns (polaTowaru: STAN and CENA_WAZ of TOWAR), get
-// nothing written.
-void przeliczTowar(const std::string& magazyn, const std::string& indeks, const std::vector<PoleTabeli>& polaTowaru,
-                   Dziesietna& cena, Dziesietna& ilosc)
+// The items of one goods item computed, with the goods' own weighted price (0 for no stock,
+// rounded once); nothing is written here. Goods whose price cannot be taken, or whose stock,
+// price or items' prices do not fit their columns (polaTowaru: STAN and CENA_WAZ of TOWAR),
+// raise the error. Gives the new weighted price of each item the run computes one for (by record).
+std::map<std::uint32_t, Dziesietna> przeliczTowar(const std::string& magazyn, const std::string& indeks,
+                                                  const std::vector<PoleTabeli>& polaTowaru, Dziesietna& cena,
+                                                  Dziesietna& ilosc)
 {
     EnumeratorRekordow e("OBROTYT", 2);
     e.sql = XQLPARSE("SELECT * FROM OBROTYT WHERE MAGAZYN={1} AND [INDEX]={2} ORDER BY DATA_DOK ASC",
@@ -404,7 +396,10 @@ void przeliczTowar(const std::string& magazyn, const std::string& indeks, const 
             sprawdzMiejsce(poleCeny, *p.nowaCena, "cena ważona pozycji, rekord " + std::to_string(p.rekord));
     for (const PoleTabeli& p : polaTowaru)
         sprawdzMiejsce(p, p.nazwa == "STAN" ? ilosc : cena, p.nazwa == "STAN" ? "stan" : "cena ważona");
-    zapiszCenyPozycji(e, pozycje, magazyn, indeks);
+    std::map<std::uint32_t, Dziesietna> ceny;
+    for (const Pozycja& p : pozycje)
+        if (p.nowaCena) ceny[p.rekord] = *p.nowaCena;
+    return ceny;
 }
 
 // A line of the year's documents that is not sound, with the parts of its goods key that are
@@ -474,13 +469,109 @@ void zapiszWBiezacym(const std::string& magazyn, const std::string& indeks, cons
     RECUNLOCK();
 }
 
-// The goods row: its stock and its weighted price.
-void zapiszTowar(const std::string& magazyn, const std::string& indeks, Dziesietna cena, Dziesietna ilosc)
+// What the write of one goods did.
+struct ZapisTowaru {
+    bool zmieniono = false; // a value of its row or of one of its lines changed
+    std::string blad;       // why it was not written; empty when written whole
+    // Lines whose new price stayed written though the goods were not (the price they had could
+    // not be written back).
+    std::vector<std::uint32_t> niecofniete;
+};
+
+// A goods' lines and its row written as one: the goods row is locked first (and held), then
+// the lines whose price changes are written, each under its lock, then the row. When a write is
+// refused on the way (a full disk, a row another holds for good) what was written of the lines
+// is written back as it was and the goods are not written; on the SQL server, with both tables
+// there, all of it is one transaction. Values that do not change are not written.
+ZapisTowaru zapiszTowarIPozycje(int towar, int linie, Dziesietna cena, Dziesietna ilosc,
+                                const std::map<std::uint32_t, Dziesietna>& ceny)
 {
-    zapiszWBiezacym(magazyn, indeks, [&] {
-        obszarStanow().ustawPole("STAN", Wartosc(ilosc.liczba()));
-        obszarStanow().ustawPole("CENA_WAZ", Wartosc(cena.liczba()));
-    });
+    ZapisTowaru w;
+    std::optional<TransakcjaSql> transakcja;
+    if (XDLISSQLTABLE("TOWAR") && XDLISSQLTABLE("OBROTYT")) transakcja.emplace();
+    std::vector<std::pair<std::uint32_t, Wartosc>> zapisane; // lines written, with what they held
+    const auto cofnij = [&] {
+        if (transakcja) {
+            transakcja.reset(); // rolled back: nothing of the goods is on the server
+            for (const int obszar : {towar, linie}) {
+                DBSELECTAREA(obszar);
+                obszarStanow().tabela().poczatekPrzejscia();
+            }
+            return;
+        }
+        DBSELECTAREA(linie);
+        for (auto it = zapisane.rbegin(); it != zapisane.rend(); ++it) {
+            try {
+                obszarStanow().idzDo(it->first);
+                FORCERECLOCK();
+                obszarStanow().ustawPole("CENA_WAZ", it->second);
+                obszarStanow().zapisz();
+            } catch (const BladWykonania&) {
+                obszarStanow().porzucZmiany();
+                w.niecofniete.push_back(it->first);
+            }
+            RECUNLOCK();
+        }
+        std::sort(w.niecofniete.begin(), w.niecofniete.end());
+    };
+    DBSELECTAREA(towar);
+    FORCERECLOCK();
+    const bool zmianaTowaru = Dziesietna::zLiczby(pole("STAN")) != ilosc || Dziesietna::zLiczby(pole("CENA_WAZ")) != cena;
+    try {
+        DBSELECTAREA(linie);
+        for (const auto& [rekord, nowa] : ceny) {
+            obszarStanow().idzDo(rekord);
+            FORCERECLOCK();
+            const Wartosc byla = obszarStanow().pole("CENA_WAZ");
+            if (Dziesietna::zLiczby(byla.jakoLiczba()) != nowa) {
+                try {
+                    obszarStanow().ustawPole("CENA_WAZ", Wartosc(nowa.liczba()));
+                    obszarStanow().zapisz();
+                } catch (const BladWykonania&) {
+                    obszarStanow().porzucZmiany();
+                    RECUNLOCK();
+                    throw;
+                }
+                zapisane.emplace_back(rekord, byla);
+            }
+            RECUNLOCK();
+        }
+        DBSELECTAREA(towar);
+        if (zmianaTowaru) {
+            try {
+                obszarStanow().ustawPole("STAN", Wartosc(ilosc.liczba()));
+                obszarStanow().ustawPole("CENA_WAZ", Wartosc(cena.liczba()));
+                obszarStanow().zapisz();
+            } catch (const BladWykonania&) {
+                obszarStanow().porzucZmiany();
+                throw;
+            }
+        }
+        if (transakcja) transakcja->zatwierdz();
+    } catch (const BladWykonania& e) {
+        w.blad = e.tekst();
+        DBSELECTAREA(towar);
+        RECUNLOCK();
+        cofnij();
+        DBSELECTAREA(towar);
+        return w;
+    }
+    DBSELECTAREA(towar);
+    RECUNLOCK();
+    w.zmieniono = zmianaTowaru || !zapisane.empty();
+    return w;
+}
+
+// Why this user may not write the table of the area (empty when it may): a file only read, or
+// one whose writes the table layer refuses.
+std::string odmowaZapisu(int obszar, const std::string& tabela, int rok)
+{
+    DBSELECTAREA(obszar);
+    const TabelaDbf* dbf = obszarStanow().tabela().plikDbf();
+    if (!dbf) return {};
+    if (::faccessat(AT_FDCWD, dbf->sciezka().c_str(), W_OK, AT_EACCESS) == 0 && !dbf->tylkoDoOdczytu()) return {};
+    return "brak uprawnień do zapisu tabeli " + tabela + " roku " + std::to_string(rok) + " (plik \"" +
+           dbf->sciezka().string() + "\")";
 }
 
 } // namespace
@@ -506,6 +597,10 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         return false;
     if (siec && !SekcjaSieciowa::wejdz(tytul, true)) return false;
     std::vector<std::string> pominiete, ujemne;
+    int zmienione = 0;             // goods whose row or lines changed
+    std::string odmowa;            // why nothing was written at all
+    std::string przerwanie;        // the write that ended the run, and what it left
+    bool otwarte = false;          // both tables opened
     // Goods left for a row of theirs (or one that may be theirs) that is not sound, and goods
     // rows that are not: each said with the row and its faults.
     std::vector<std::string> niezgodne;
@@ -513,7 +608,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         // The goods table, the progress window, the caller's area and the section are given
         // back on every way out, an error included.
         const int poprzedni = SELECT();
-        int towar = 0;
+        int towar = 0, linie = 0;
         std::unique_ptr<OknoPostepu> postep;
         // Run from a destructor, so nothing may leave it: each step's failure is reported and
         // the next step still runs (the section is left even when the table cannot be closed).
@@ -527,12 +622,13 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             }
         };
         const auto sprzatanie = [&] {
-            krok([&] {
-                if (towar > 0) {
-                    DBSELECTAREA(towar);
-                    ZAMKNIJZBIOR();
-                }
-            });
+            for (int* obszar : {&towar, &linie})
+                krok([&] {
+                    if (*obszar > 0) {
+                        DBSELECTAREA(*obszar);
+                        ZAMKNIJZBIOR();
+                    }
+                });
             krok([&] {
                 if (postep) postep->destroy();
             });
@@ -546,8 +642,17 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             ~Sprzatanie() { f(); }
         } naKoniec{sprzatanie};
 
+        const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
         towar = OTWORZZBIOR("TOWAR", Wartosc(), false);
-        if (towar > 0) {
+        if (towar > 0) linie = OTWORZZBIOR("OBROTYT", Wartosc(), false);
+        otwarte = towar > 0 && linie > 0;
+        // A table this user may only read refuses the run before anything is written.
+        if (otwarte) {
+            odmowa = odmowaZapisu(towar, "TOWAR", rok);
+            if (odmowa.empty()) odmowa = odmowaZapisu(linie, "OBROTYT", rok);
+            DBSELECTAREA(towar);
+        }
+        if (otwarte && odmowa.empty()) {
             if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
                 postep = std::make_unique<OknoPostepu>(static_cast<int>(obszarStanow().liczbaRekordow()), tytul);
                 postep->show();
@@ -555,12 +660,11 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             std::vector<PoleTabeli> polaTowaru;
             for (const auto& p : obszarStanow().tabela().pola())
                 if (p.nazwa == "STAN" || p.nazwa == "CENA_WAZ") polaTowaru.push_back(p);
-            const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
             zapomnijPusteNaSerwerze();
             const std::vector<LiniaNiepewna> niepewne = linieNiepewne(rok);
             std::set<std::size_t> nazwane; // those named with goods
             DBSELECTAREA(towar);
-            for (obszarStanow().naPoczatek(); !obszarStanow().eof(); obszarStanow().pomin()) {
+            for (obszarStanow().naPoczatek(); !obszarStanow().eof() && przerwanie.empty(); obszarStanow().pomin()) {
                 // A goods row that is not sound is not read (its logical may say goods or
                 // service): named, left as it is.
                 if (const UsterkiWiersza u = usterkiWiersza("TOWAR", rok); !u.zdrowy()) {
@@ -584,9 +688,23 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                     // prices; the run goes on with the next goods and names them at its end.
                     try {
                         Dziesietna cena, ilosc;
-                        przeliczTowar(magazyn, indeks, polaTowaru, cena, ilosc);
+                        const auto ceny = przeliczTowar(magazyn, indeks, polaTowaru, cena, ilosc);
+                        const ZapisTowaru z = zapiszTowarIPozycje(towar, linie, cena, ilosc, ceny);
                         DBSELECTAREA(towar);
-                        zapiszTowar(magazyn, indeks, cena, ilosc);
+                        if (!z.blad.empty()) {
+                            // A write refused (a full disk): the run ends here, said with what it left.
+                            przerwanie = "Nie zapisano stanu towaru " + ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " +
+                                         z.blad + " Stany i ceny ważone tego towaru i towarów po nim pozostały bez zmian.";
+                            if (!z.niecofniete.empty()) {
+                                przerwanie += " Nie udało się przywrócić poprzednich cen ważonych pozycji (rekordy";
+                                for (const std::uint32_t r : z.niecofniete)
+                                    przerwanie += " " + std::to_string(r);
+                                przerwanie += " tabeli OBROTYT roku " + std::to_string(rok) +
+                                              "): po zwolnieniu miejsca na dysku uruchom przywracanie stanów ponownie.";
+                            }
+                            break;
+                        }
+                        if (z.zmieniono) ++zmienione;
                         if (ilosc < Dziesietna()) {
                             std::string stan = ilosc.tekst();
                             std::replace(stan.begin(), stan.end(), '.', ',');
@@ -606,8 +724,18 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                 if (!nazwane.count(i)) niezgodne.push_back(niepewne[i].opis);
         }
     }
-    std::string koniec = "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać od "
-                         "wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.";
+    if (!otwarte) return false; // the open told why
+    if (!odmowa.empty()) {
+        NIEPOWODZENIE("Nie przywrócono stanów magazynowych: " + odmowa + ". Żadne dane nie zostały zmienione.");
+        return false;
+    }
+    // What changed is said as it is: nothing, when nothing did.
+    std::string koniec = zmienione > 0
+                             ? "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą "
+                               "odbiegać od wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów."
+                             : "Nie dokonano żadnych zmian: stany magazynowe i ceny ważone są takie, jak wynikają z "
+                               "dokumentów.";
+    if (!przerwanie.empty()) koniec += "\r\n\r\n" + przerwanie;
     if (!pominiete.empty()) {
         koniec += "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć (stany "
                   "pozostały bez zmian):";
@@ -621,6 +749,10 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
     if (!ujemne.empty()) {
         koniec += "\r\n\r\nTowary, których stan jest poniżej zera:";
         for (const std::string& t : ujemne) koniec += "\r\n" + t;
+    }
+    if (!przerwanie.empty()) {
+        NIEPOWODZENIE(koniec);
+        return false;
     }
     POWIADOMIENIE(koniec);
     return true;

@@ -9,6 +9,7 @@
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SkryptowanyRozmowca.h"
+#include "TabelaDbf.h"
 #include "TabeleRoku.h"
 #include "UszkodzeniaPol.h"
 #include "ZapisujacyRozmowca.h"
@@ -40,6 +41,9 @@ const std::string kPytanie =
 const std::string kKoniec =
     "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać "
     "od wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.";
+// The closing notice when no stock, price or line changed.
+const std::string kBezZmian =
+    "Nie dokonano żadnych zmian: stany magazynowe i ceny ważone są takie, jak wynikają z dokumentów.";
 const std::string kNiePrzeliczono = "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można "
                                     "obliczyć (stany pozostały bez zmian):";
 const std::string kNiezgodne = "\r\n\r\nNie przeliczono stanów towarów, których wiersz w tabelach zawiera wartości, "
@@ -97,10 +101,10 @@ protected:
             c.push_back(w[0].jakoLiczba());
         return c;
     }
-    bool przywroc()
+    bool przywroc(const std::string& koniec = kKoniec)
     {
         testy::SkryptowanyRozmowca r;
-        r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kKoniec);
+        r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(koniec);
         return PRZYWRACANIESTANOWMAGAZYNOWYCH();
     }
 };
@@ -195,7 +199,7 @@ TEST_F(PrzywracanieStanow, ACorrectionDatedBeforeItsIssueGivesTheSameStockOnEver
                    linia("WZ ", 1, "A", 3, 2, 0, {{"CENA_WAZ", 7}}), linia("PZ ", 2, "A", 4, 10, 8)});
     for (int run = 1; run <= 3; ++run) {
         SCOPED_TRACE(run);
-        EXPECT_TRUE(przywroc());
+        EXPECT_TRUE(przywroc(run == 1 ? kKoniec : kBezZmian)) << "later runs change nothing";
         // The issue takes 5.00 from the first receipt; the correction returns one unit at 5.00:
         // 50 - 10 + 5 + 80 = 125 for 19 units.
         EXPECT_EQ(cenyPozycji(), (std::vector<double>{0, 5, 5, 0}));
@@ -214,9 +218,8 @@ TEST_F(PrzywracanieStanow, GoodsThatCannotBeComputedAreSkippedAndNamed)
                   {linia("PZ ", 1, "A", 1, 900000000, 9000), linia("PZ ", 1, "B", 1, 10, 5),
                    linia("PZ ", 2, "C", 1, 1, 3), linia("WZ ", 1, "C", 2, 1, 0, {{"CENA_WAZ", 8}}),
                    linia("PZ ", 3, "C", 3, 500000000, 500000)});
-    const std::string koniec = kKoniec +
-                               "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć "
-                               "(stany pozostały bez zmian):\r\nM1 A\r\nM1 C";
+    const std::string pominiete = "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można "
+                                  "obliczyć (stany pozostały bez zmian):\r\nM1 A\r\nM1 C";
     for (const bool siec : {false, true}) {
         SCOPED_TRACE(siec ? "network version" : "single workstation");
         Siec::ustawWersjeSieciowa(siec);
@@ -224,7 +227,8 @@ TEST_F(PrzywracanieStanow, GoodsThatCannotBeComputedAreSkippedAndNamed)
         const auto otwarte = PULAZBIOROW().otwarte();
         {
             testy::SkryptowanyRozmowca r;
-            r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(koniec);
+            // B is rebuilt at the first run; the second finds it so.
+            r.oczekujPytania(kPytanie, true).oczekujPowiadomienia((siec ? kBezZmian : kKoniec) + pominiete);
             EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
         }
         EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(99), Wartosc(99)},
@@ -245,7 +249,7 @@ TEST_F(PrzywracanieStanow, AGoodsRowIsNeverWrittenInPart)
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
                   {linia("PZ ", 1, "A", 1, 1, 900000000), linia("PZ ", 2, "A", 2, -0.999, 0)});
     testy::SkryptowanyRozmowca r;
-    r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kKoniec + kNiePrzeliczono + "\r\nM1 A");
+    r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kBezZmian + kNiePrzeliczono + "\r\nM1 A");
     EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
     EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(7), Wartosc(3)}}));
 }
@@ -295,7 +299,8 @@ TEST_F(PrzywracanieStanow, GoodsWithALineThatIsNoNumberOrAPriceThatDoesNotFitAre
         {"an issue priced past its column (2,000,000,000 for six places)",
          {linia("PZ ", 1, "A", 1, 1, 1000000), linia("PZ ", 2, "A", 2, -0.9995, 0),
           linia("WZ ", 1, "A", 3, 0.0001, 0, {{"CENA_WAZ", 8}})},
-         {}},
+         {},
+         ""},
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.opis);
@@ -306,6 +311,11 @@ TEST_F(PrzywracanieStanow, GoodsWithALineThatIsNoNumberOrAPriceThatDoesNotFitAre
         dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", linie);
         for (const auto& u : c.uszkodzenia)
             wpiszTekstPola(tabela(2024, "OBROTYT"), u.rekord, u.pole, u.tekst);
+        // The index files, written before the damage, are built again at the next open.
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        for (const auto& e : fs::directory_iterator(korzen / "2024"))
+            if (wielkieLitery(e.path().extension().string()) == ".NTX") fs::remove(e.path());
         const auto towaryPrzed = rekordy(tabela(2024, "TOWAR"));
         const auto liniePrzed = rekordy(tabela(2024, "OBROTYT"));
         {
@@ -333,7 +343,7 @@ TEST_F(PrzywracanieStanow, GoodsWhosePriceIsOutOfRangeKeepTheirItemsPrices)
                    linia("PZ ", 2, "A", 3, -0.9999, 0)});
     testy::SkryptowanyRozmowca r;
     r.oczekujPytania(kPytanie, true)
-        .oczekujPowiadomienia(kKoniec +
+        .oczekujPowiadomienia(kBezZmian +
                               "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć "
                               "(stany pozostały bez zmian):\r\nM1 A");
     EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());

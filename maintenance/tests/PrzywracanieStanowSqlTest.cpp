@@ -31,6 +31,8 @@ const std::string kPytanie =
     "Zamierzasz przywrócić stany magazynowe na podstawie wystawionych dokumentów magazynowych. Przed kontynuowaniem "
     "zalecane jest wykonanie kopii bezpieczeństwa. Z opcji tej zalecane jest korzystać jedynie w przypadku uszkodzenia "
     "kartoteki towarów.\r\nCzy jesteś pewien, że chcesz teraz przywrócić stany magazynowe?";
+const std::string kBezZmian =
+    "Nie dokonano żadnych zmian: stany magazynowe i ceny ważone są takie, jak wynikają z dokumentów.";
 const std::string kKoniec =
     "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać "
     "od wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.";
@@ -156,7 +158,9 @@ TEST_F(PrzywracanieStanowSql, FilesAndServerGiveTheSameStockOnEveryRun)
                 SCOPED_TRACE(przebieg);
                 {
                     testy::SkryptowanyRozmowca r;
-                    r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kKoniec + h.dopisek);
+                    // A later run finds every stock as the documents give it and says so.
+                    r.oczekujPytania(kPytanie, true)
+                        .oczekujPowiadomienia((przebieg == 1 ? kKoniec : kBezZmian) + h.dopisek);
                     EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
                 }
                 EXPECT_FALSE(SekcjaSieciowa::wSekcji(TYTUL_PRZYWRACANIA_STANOW));
