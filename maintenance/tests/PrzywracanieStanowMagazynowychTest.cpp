@@ -22,6 +22,9 @@
 #include <map>
 #include <random>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace testy_przywracanie_stanow_magazynowych {
 
 using namespace jx;
@@ -454,6 +457,113 @@ TEST_F(PrzywracanieStanow, RefusalsChangeNothing)
     EXPECT_TRUE(przywroc());
     EXPECT_EQ(towary()[0][1], Wartosc(0));
     EXPECT_FALSE(SekcjaSieciowa::wSekcji(TYTUL_PRZYWRACANIA_STANOW));
+}
+
+// The rebuild as a user the modes of the files apply to (root writes every file): in a child
+// process, its question answered "Tak"; what it told, each "kind|text" on a line.
+std::string przywrocJakoNiktWDziecku()
+{
+    int rura[2];
+    if (::pipe(rura) != 0) return "pipe";
+    const pid_t pid = ::fork();
+    if (pid < 0) return "fork";
+    if (pid == 0) {
+        ::close(rura[0]);
+        std::string wynik;
+        struct Rozmowa : Rozmowca {
+            std::string* wynik;
+            Odpowiedz pokaz(const Komunikat& k) override
+            {
+                *wynik += std::to_string(static_cast<int>(k.rodzaj)) + "|" + k.tekst + "\n";
+                return {k.rodzaj == RodzajKomunikatu::Pytanie};
+            }
+        } rozmowa;
+        rozmowa.wynik = &wynik;
+        ustawRozmowce(&rozmowa);
+        try {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                throw std::runtime_error("setuid");
+            wynik += PRZYWRACANIESTANOWMAGAZYNOWYCH() ? "true\n" : "false\n";
+        } catch (const std::exception& e) {
+            wynik += std::string("błąd: ") + e.what() + "\n";
+        }
+        ustawRozmowce(nullptr);
+        (void)!::write(rura[1], wynik.data(), wynik.size());
+        ::_exit(0);
+    }
+    ::close(rura[1]);
+    std::string wynik;
+    char bufor[4096];
+    for (ssize_t r; (r = ::read(rura[0], bufor, sizeof bufor)) > 0;)
+        wynik.append(bufor, static_cast<std::size_t>(r));
+    ::close(rura[0]);
+    int stan = 0;
+    ::waitpid(pid, &stan, 0);
+    if (!WIFEXITED(stan) || WEXITSTATUS(stan) != 0) wynik += "the child ended " + std::to_string(stan);
+    return wynik;
+}
+
+// The goods, the items or the whole data root only readable by the user: the rebuild says which
+// table it may not write before it writes anything; no byte of any file changes and nothing
+// says changes were made.
+TEST_F(PrzywracanieStanow, ATableTheUserMayOnlyReadIsToldBeforeAnythingIsWritten)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3), towar("B", true, 1, 1)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "A", 1, 10, 5), linia("WZ ", 1, "A", 2, 5, 0, {{"CENA_WAZ", 8}}),
+                   linia("PZ ", 2, "B", 1, 2, 4)});
+    for (const char* t : {"TOWAR", "OBROTYT", "OBROTYD"}) { // their index files made
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz(tabela(2024, t).string()));
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const auto p = [](int tryb) { return static_cast<fs::perms>(tryb); };
+    const auto prawa = [&](int pliki, int foldery) {
+        for (const auto& e : fs::recursive_directory_iterator(program))
+            fs::permissions(e.path(), e.is_directory() ? p(foldery) : p(pliki));
+        fs::permissions(program, p(foldery));
+    };
+    struct Przypadek {
+        const char* opis;
+        const char* tylkoDoOdczytu; // the table file; nullptr: every file and folder
+        const char* tabela;         // named
+    };
+    const Przypadek przypadki[] = {
+        {"the goods", "TOWAR", "TOWAR"},
+        {"the items", "OBROTYT", "OBROTYT"},
+        {"the whole data root", nullptr, "TOWAR"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        if (c.tylkoDoOdczytu) {
+            prawa(0666, 0777);
+            fs::permissions(tabela(2024, c.tylkoDoOdczytu).string() + ".DBF", p(0444));
+        } else {
+            prawa(0444, 0555);
+        }
+        std::map<fs::path, std::string> przed;
+        for (const auto& e : fs::recursive_directory_iterator(korzen))
+            if (e.is_regular_file()) przed[e.path()] = testy::czytajPlik(e.path());
+        const std::string wynik = przywrocJakoNiktWDziecku();
+        prawa(0644, 0755);
+        fs::permissions(program, p(0700));
+        const std::string odmowa = std::to_string(static_cast<int>(RodzajKomunikatu::Niepowodzenie)) +
+                                   "|Nie przywrócono stanów magazynowych: brak uprawnień do zapisu tabeli " + c.tabela +
+                                   " roku 2024 (plik \"" + tabela(2024, c.tabela).string() +
+                                   ".DBF\"). Żadne dane nie zostały zmienione.\n";
+        EXPECT_EQ(wynik, std::to_string(static_cast<int>(RodzajKomunikatu::Pytanie)) + "|" + kPytanie + "\n" +
+                             odmowa + "false\n");
+        // (The record journal an open of a writable table makes beside it is the table layer's.)
+        std::map<fs::path, std::string> po;
+        for (const auto& e : fs::recursive_directory_iterator(korzen))
+            if (e.is_regular_file() && (przed.count(e.path()) || wielkieLitery(e.path().extension().string()) != ".JXR"))
+                po[e.path()] = testy::czytajPlik(e.path());
+        for (const auto& [plik, tresc] : po)
+            EXPECT_TRUE(przed.count(plik) && przed.at(plik) == tresc) << plik << " made or changed";
+        for (const auto& [plik, tresc] : przed)
+            EXPECT_TRUE(po.count(plik)) << plik << " removed";
+    }
 }
 
 // Answers the rebuild's question "Tak" and keeps what the user is told.
