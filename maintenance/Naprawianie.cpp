@@ -245,6 +245,7 @@ void Naprawianie::przebiegi()
     wierszeNiepewne_.clear();
     nieoznaczoneLata_.clear();
     niezgodne_.clear();
+    dowiazania_.clear();
     zapisywalne_.clear();
     zapisywalneTabeleKontrahenta_.reset();
     postep_ = [] {
@@ -293,6 +294,7 @@ void Naprawianie::przejdz(const std::string& tabela, const std::function<void(in
     // The progress window's cancel reaches the signal only while its events are handled.
     const bool zdarzenia = postep_ != nullptr;
     for (const auto& [od, doRoku] : zakresy) {
+        if (dowiazania_.count({tabela, XDLISSINGLETABLE(tabela) ? 0 : od})) continue; // listed, never opened
         EnumeratorRekordow e(tabela);
         e.odRoku = od;
         e.doRoku = doRoku;
@@ -368,7 +370,9 @@ bool Naprawianie::zapisywalneTabeleKontrahenta()
             const fs::path plik = sciezkaTabeli(t, rok);
             std::error_code e;
             if (!fs::exists(plik, e)) continue;
-            wszystkie = wszystkie && mozeZapisac(plik, W_OK) && mozeZapisac(plik.parent_path(), W_OK | X_OK);
+            // Nothing is written through a link.
+            wszystkie = wszystkie && mozeZapisac(plik, W_OK) && mozeZapisac(plik.parent_path(), W_OK | X_OK) &&
+                        dowiazaniaTabeli(t, XDLISSINGLETABLE(t) ? 0 : rok).empty();
         }
     }
     zapisywalneTabeleKontrahenta_ = wszystkie;
@@ -411,16 +415,31 @@ void Naprawianie::sprawdzPlikiTabel()
     }
     foldery.emplace_back(sciezkaZ(Z::pobierz("KatalogKorzenia").jakoTekst() + "Tabele"), true, 0);
     for (const auto& [folder, przebiegow, rokFolderu] : foldery) {
+        // A table a file of which is a symbolic link is never opened: a write through the link
+        // would change a file outside the data, and the table layer makes its files beside it.
+        if (przebiegow)
+            for (const char* t : kTabelePrzebiegow) {
+                if (rokFolderu == 0 ? !XDLISSINGLETABLE(t) : XDLISSINGLETABLE(t)) continue;
+                const auto linki = dowiazaniaTabeli(t, rokFolderu);
+                if (linki.empty()) continue;
+                dowiazania_.emplace(t, rokFolderu);
+                niezgodne_.emplace(t, rokFolderu);
+                dodaj(NIE_POPRAWIONO, "Tabela " + std::string(t) +
+                                          (rokFolderu ? " roku " + std::to_string(rokFolderu) : std::string()) + ": " +
+                                          opisDowiazan(linki) + ". Tabeli nie sprawdzono ani nie poprawiono.");
+            }
         std::vector<fs::path> pliki;
         std::error_code blad;
         for (fs::directory_iterator it(folder, blad), koniec; !blad && it != koniec; it.increment(blad)) {
             std::error_code b;
-            if (it->is_regular_file(b) && ISEXTENSION(EXTENSION(it->path().string()), DBCOMPONENTDATAEXT()))
+            if (!it->is_symlink(b) && it->is_regular_file(b) &&
+                ISEXTENSION(EXTENSION(it->path().string()), DBCOMPONENTDATAEXT()))
                 pliki.push_back(it->path());
         }
         std::sort(pliki.begin(), pliki.end());
         for (const fs::path& plik : pliki) {
             const std::string nazwaTabeli = wielkieLitery(plik.stem().string());
+            if (przebiegow && dowiazania_.count({nazwaTabeli, rokFolderu})) continue; // listed above
             const bool przechodzona =
                 przebiegow && std::any_of(std::begin(kTabelePrzebiegow), std::end(kTabelePrzebiegow),
                                           [&](const char* t) { return nazwaTabeli == t; });

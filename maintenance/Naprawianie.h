@@ -134,6 +134,8 @@ private:
     std::set<int> nieoznaczoneLata_;          // years whose warehouse rows could not all be walked
     // Tables (name, year; 0: every year) whose count disagreed with their file at this run.
     std::set<std::pair<std::string, int>> niezgodne_;
+    // Tables (name, year; 0: every year) a file of which is a symbolic link: never opened.
+    std::set<std::pair<std::string, int>> dowiazania_;
     std::map<std::string, bool> zapisywalne_; // per table file
     std::optional<bool> zapisywalneTabeleKontrahenta_;
     int rokKsiegowy_ = 0;

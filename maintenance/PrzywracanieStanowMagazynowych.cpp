@@ -643,8 +643,14 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         } naKoniec{sprzatanie};
 
         const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
-        towar = OTWORZZBIOR("TOWAR", Wartosc(), false);
-        if (towar > 0) linie = OTWORZZBIOR("OBROTYT", Wartosc(), false);
+        // A table a file of which is a symbolic link is never opened: nothing is written through it.
+        for (const char* t : {"TOWAR", "OBROTYT", "OBROTYD"})
+            if (const auto linki = dowiazaniaTabeli(t, XDLISSINGLETABLE(t) ? 0 : rok); !linki.empty() && odmowa.empty())
+                odmowa = "tabela " + std::string(t) + " roku " + std::to_string(rok) + ": " + opisDowiazan(linki);
+        if (odmowa.empty()) {
+            towar = OTWORZZBIOR("TOWAR", Wartosc(), false);
+            if (towar > 0) linie = OTWORZZBIOR("OBROTYT", Wartosc(), false);
+        }
         otwarte = towar > 0 && linie > 0;
         // A table this user may only read refuses the run before anything is written.
         if (otwarte) {
@@ -724,7 +730,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                 if (!nazwane.count(i)) niezgodne.push_back(niepewne[i].opis);
         }
     }
-    if (!otwarte) return false; // the open told why
+    if (!otwarte && odmowa.empty()) return false; // the open told why
     if (!odmowa.empty()) {
         NIEPOWODZENIE("Nie przywrócono stanów magazynowych: " + odmowa + ". Żadne dane nie zostały zmienione.");
         return false;

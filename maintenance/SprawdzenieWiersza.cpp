@@ -6,6 +6,7 @@
 #include "ObszarRoboczy.h"
 #include "PolaLiczbowe.h"
 #include "PolaczenieSql.h"
+#include "Sciezki.h"
 #include "SilnikTabeliSql.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
@@ -309,6 +310,38 @@ UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
             (p.nazwa == "ROK" ? u.r : p.nazwa == "MIESIAC" ? u.m : u.n) = v;
     }
     return u;
+}
+
+std::vector<std::filesystem::path> dowiazaniaTabeli(const std::string& tabela, int rok)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> w;
+    if (XDLISSQLTABLE(tabela)) return w;
+    const fs::path folder = sciezkaTabeli(tabela, rok).parent_path();
+    const std::string nazwa = wielkieLitery(tabela);
+    std::error_code blad;
+    for (fs::directory_iterator it(folder, blad), koniec; !blad && it != koniec; it.increment(blad)) {
+        const std::string plik = wielkieLitery(it->path().filename().string());
+        if (plik.size() <= nazwa.size() || plik.compare(0, nazwa.size(), nazwa) != 0 ||
+            (plik[nazwa.size()] != '.' && plik[nazwa.size()] != '_'))
+            continue;
+        std::error_code b;
+        if (it->is_symlink(b)) w.push_back(it->path());
+    }
+    std::sort(w.begin(), w.end());
+    return w;
+}
+
+std::string opisDowiazan(const std::vector<std::filesystem::path>& pliki)
+{
+    std::string w;
+    for (const auto& p : pliki) {
+        std::error_code b;
+        const auto cel = std::filesystem::read_symlink(p, b);
+        w += (w.empty() ? "" : ", ") + std::string("plik \"") + p.string() + "\" jest dowiązaniem symbolicznym do \"" +
+             cel.string() + "\"";
+    }
+    return w;
 }
 
 std::vector<WierszPozaLatami> wierszePozaLatami(const std::string& tabela, const std::vector<int>& lata)

@@ -10,6 +10,7 @@
 // (a document's totals, a goods' stock) is left as it is.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -57,6 +58,15 @@ struct WierszPozaLatami {
     std::optional<std::string> symbol, magazyn, indeks;
 };
 std::vector<WierszPozaLatami> wierszePozaLatami(const std::string& tabela, const std::vector<int>& lata);
+
+// The files of a table kept in files in the folder of the year (rok 0: the single tables'
+// folder) that are symbolic links: its data, memo, index and journal files (the names that are
+// the table's name followed by "." or "_"). A run that writes never opens such a table: a write
+// through the link would change a file outside the data, and the table layer would make its
+// files beside the link. Empty for a table on the SQL server.
+std::vector<std::filesystem::path> dowiazaniaTabeli(const std::string& tabela, int rok);
+// "plik \"<link>\" jest dowiązaniem symbolicznym do \"<target>\"", the files joined by ", ".
+std::string opisDowiazan(const std::vector<std::filesystem::path>& pliki);
 
 // Forgets what was read from the server about its rows' NULLs: a run calls it at its start.
 void zapomnijPusteNaSerwerze();

@@ -1064,6 +1064,65 @@ TEST_F(NaprawianieTest, EveryFieldDamagedAsTheProgramNeverWritesItIsListedAndNot
     }
 }
 
+// A table whose file is a symbolic link to a file outside the data root (the documents' headers,
+// their items, the goods): the repair names the link and its target and never opens the table,
+// nor computes from it: the target keeps every byte and no file is made beside the link or the
+// target; a document whose totals it would otherwise put right from its items keeps them while
+// its headers or items are the link (the goods are not read for them).
+TEST_F(NaprawianieTest, ATableThatIsALinkIsNamedAndNeverOpened)
+{
+    for (const char* link : {"OBROTYD", "OBROTYT", "TOWAR"}) {
+        SCOPED_TRACE(link);
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            usunTabele(2024, t);
+        dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                      {naglowek(2024, "PZ ", 2, 1, {{"CENA_BRT", true}, {"WARTOSC_D", 1}, {"WARTOSC_F", 1}})});
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1, {{"ILOSC", 2}, {"CENA", 10}})});
+        dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 5}}});
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const fs::path obcy = program / "obce";
+        fs::remove_all(obcy);
+        fs::create_directories(obcy);
+        const fs::path plik = tabela(2024, link).string() + ".DBF", cel = obcy / (std::string(link) + ".DBF");
+        fs::rename(plik, cel);
+        fs::create_symlink(cel, plik);
+        const std::string celPrzed = testy::czytajPlik(cel);
+        std::set<fs::path> przed;
+        for (const auto& e : fs::directory_iterator(korzen / "2024"))
+            przed.insert(e.path());
+        const bool dokumenty = link != std::string("TOWAR");
+        const std::string naglowkiPrzed =
+            link == std::string("OBROTYT") ? testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF") : "";
+
+        testy::SkryptowanyRozmowca r; // nothing asked
+        const auto n = napraw();
+        ASSERT_FALSE(n->aBledy.empty());
+        EXPECT_EQ(n->aBledy[0], (U{"Nie poprawiono", "Tabela " + std::string(link) + " roku 2024: plik \"" +
+                                                         plik.string() + "\" jest dowiązaniem symbolicznym do \"" +
+                                                         cel.string() +
+                                                         "\". Tabeli nie sprawdzono ani nie poprawiono."}));
+        if (dokumenty) {
+            for (const U& u : n->aBledy)
+                EXPECT_EQ(u.stan, "Nie poprawiono") << u.opis;
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        EXPECT_EQ(testy::czytajPlik(cel), celPrzed) << "the target";
+        EXPECT_EQ(std::distance(fs::directory_iterator(obcy), fs::directory_iterator()), 1) << "a file beside the target";
+        for (const auto& e : fs::directory_iterator(korzen / "2024")) {
+            if (wielkieLitery(e.path().stem().string()).rfind(link, 0) == 0) {
+                EXPECT_TRUE(przed.count(e.path())) << e.path() << " made beside the link";
+            }
+        }
+        if (!naglowkiPrzed.empty()) {
+            EXPECT_EQ(testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF"), naglowkiPrzed) << "the totals";
+        }
+        fs::remove(plik);
+        fs::rename(cel, plik);
+    }
+}
+
 // A table file cut short is listed before the passes with the place of its partial row's
 // bytes, and its count is set to the whole records it holds; a second run finds it whole.
 TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)

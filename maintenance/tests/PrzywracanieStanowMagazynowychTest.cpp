@@ -566,6 +566,50 @@ TEST_F(PrzywracanieStanow, ATableTheUserMayOnlyReadIsToldBeforeAnythingIsWritten
     }
 }
 
+// The goods, the items or the documents' headers a symbolic link to a file outside the data
+// root: the rebuild names the link and its target and opens no table; the target keeps every
+// byte and no file is made beside the link or the target.
+TEST_F(PrzywracanieStanow, ATableThatIsALinkIsNamedAndNothingIsWritten)
+{
+    for (const char* link : {"TOWAR", "OBROTYT", "OBROTYD"}) {
+        SCOPED_TRACE(link);
+        nowyRok();
+        dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3)});
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                      {linia("PZ ", 1, "A", 1, 10, 5), linia("WZ ", 1, "A", 2, 5, 0, {{"CENA_WAZ", 8}})});
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const fs::path obcy = program / "obce";
+        fs::remove_all(obcy);
+        fs::create_directories(obcy);
+        const fs::path plik = tabela(2024, link).string() + ".DBF", cel = obcy / (std::string(link) + ".DBF");
+        fs::rename(plik, cel);
+        fs::create_symlink(cel, plik);
+        std::map<fs::path, std::string> przed;
+        for (const auto& e : fs::recursive_directory_iterator(program / "Dane"))
+            if (e.is_regular_file()) przed[e.path()] = testy::czytajPlik(e.path());
+        const std::string celPrzed = testy::czytajPlik(cel);
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujPytania(kPytanie, true)
+                .oczekujNiepowodzenia("Nie przywrócono stanów magazynowych: tabela " + std::string(link) +
+                                      " roku 2024: plik \"" + plik.string() + "\" jest dowiązaniem symbolicznym do \"" +
+                                      cel.string() + "\". Żadne dane nie zostały zmienione.");
+            EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        EXPECT_EQ(testy::czytajPlik(cel), celPrzed) << "the target";
+        EXPECT_EQ(std::distance(fs::directory_iterator(obcy), fs::directory_iterator()), 1) << "a file beside the target";
+        std::map<fs::path, std::string> po;
+        for (const auto& e : fs::recursive_directory_iterator(program / "Dane"))
+            if (e.is_regular_file()) po[e.path()] = testy::czytajPlik(e.path());
+        EXPECT_TRUE(po == przed) << "a file of the data made or changed";
+        fs::remove(plik);
+        fs::rename(cel, plik);
+    }
+}
+
 // Answers the rebuild's question "Tak" and keeps what the user is told.
 class ZgodaIZapis : public testy::Zapisujacy {
 public:
