@@ -652,8 +652,19 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             if (towar > 0) linie = OTWORZZBIOR("OBROTYT", Wartosc(), false);
         }
         otwarte = towar > 0 && linie > 0;
-        // A table this user may only read refuses the run before anything is written.
-        if (otwarte) {
+        // A table whose fields are not the program's, or that this user may only read, refuses
+        // the run before anything is written.
+        for (const auto& [obszar, nazwa] : {std::pair{towar, "TOWAR"}, std::pair{linie, "OBROTYT"}})
+            if (otwarte && odmowa.empty()) {
+                DBSELECTAREA(obszar);
+                std::string uklad;
+                for (const std::string& u : usterkiUkladu(obszarStanow().tabela(), nazwa))
+                    uklad += (uklad.empty() ? "" : "; ") + u;
+                if (!uklad.empty())
+                    odmowa = "plik tabeli " + std::string(nazwa) + " roku " + std::to_string(rok) +
+                             " ma pola inne niż tabela programu: " + uklad;
+            }
+        if (otwarte && odmowa.empty()) {
             odmowa = odmowaZapisu(towar, "TOWAR", rok);
             if (odmowa.empty()) odmowa = odmowaZapisu(linie, "OBROTYT", rok);
             DBSELECTAREA(towar);

@@ -271,6 +271,12 @@ UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
                                      "\"), którego program nie zapisuje w tekście");
                 continue;
             }
+            // A goods row and a document's line always name their goods.
+            if (p.nazwa == "INDEX" && (tabela == "TOWAR" || tabela == "OBROTYT") &&
+                t.find_first_not_of(' ') == std::string_view::npos) {
+                usterka(p.nazwa, "pole INDEX jest puste");
+                continue;
+            }
             break;
         default:
             break;

@@ -996,9 +996,12 @@ TEST_F(NaprawianieTest, EveryFieldDamagedAsTheProgramNeverWritesItIsListedAndNot
         std::uint32_t kolejny = 0;
         for (const char* znak : {"X", "\0"})
             pojedyncze.push_back({t, "", 1 + kolejny++ % liczba, 0, std::string(znak, 1)});
-        for (const auto& p : tab.pola())
-            for (const std::string& u : uszkodzeniaPola(p))
-                pojedyncze.push_back({t, p.nazwa, 1 + kolejny++ % liczba, p.przesuniecie, u});
+        for (const auto& p : tab.pola()) {
+            std::vector<std::string> u = uszkodzeniaPola(p);
+            if (p.nazwa == "INDEX" && t != "OBROTYD") u.push_back(std::string(p.dlugosc, ' ')); // no goods named
+            for (const std::string& x : u)
+                pojedyncze.push_back({t, p.nazwa, 1 + kolejny++ % liczba, p.przesuniecie, x});
+        }
         for (auto& u : pojedyncze)
             if (u.tabela == t) u.miejsce += poczatek(u.rekord);
     }
@@ -1062,6 +1065,43 @@ TEST_F(NaprawianieTest, EveryFieldDamagedAsTheProgramNeverWritesItIsListedAndNot
             EXPECT_EQ(b.stan, "Nie poprawiono") << b.opis;
         if (HasFailure()) break; // one damaged root tells the fault
     }
+}
+
+// A table file whose fields are not the program's (a price with one decimal place less): every
+// number would read ten times what was written. The repair names the field and the table and
+// runs no pass that reads it.
+TEST_F(NaprawianieTest, ATableWhoseFieldsAreNotTheProgramsIsNamedAndLeft)
+{
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(2024, "PZ ", 2, 1, {{"CENA_BRT", true}, {"WARTOSC_D", 1}, {"WARTOSC_F", 1}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1, {{"ILOSC", 2}, {"CENA", 10}})});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path plik = tabela(2024, "OBROTYT").string() + ".DBF";
+    std::string b = testy::czytajPlik(plik);
+    const std::size_t pole = b.find(std::string("CENA\0", 5), 32);
+    ASSERT_NE(pole, std::string::npos);
+    ASSERT_EQ(b[pole + 11], 'N');
+    const int miejsca = b[pole + 17];
+    ASSERT_GT(miejsca, 0);
+    b[pole + 17] = static_cast<char>(miejsca - 1);
+    testy::zapiszPlik(plik, b);
+    for (const auto& e : fs::directory_iterator(korzen / "2024"))
+        if (wielkieLitery(e.path().extension().string()) == ".NTX") fs::remove(e.path());
+    const std::string naglowkiPrzed = testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF");
+    testy::SkryptowanyRozmowca r;
+    const auto n = napraw();
+    ASSERT_FALSE(n->aBledy.empty());
+    EXPECT_EQ(n->aBledy[0].stan, "Nie poprawiono");
+    EXPECT_EQ(n->aBledy[0].opis.rfind("Plik tabeli \"" + plik.string() + "\" ma pola inne niż tabela OBROTYT programu: "
+                                      "pole CENA ma układ N,",
+                                      0),
+              0u)
+        << n->aBledy[0].opis;
+    for (const U& u : n->aBledy)
+        EXPECT_EQ(u.stan, "Nie poprawiono") << u.opis;
+    EXPECT_EQ(testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF"), naglowkiPrzed) << "the totals";
+    EXPECT_EQ(testy::czytajPlik(plik), b);
 }
 
 // A table whose file is a symbolic link to a file outside the data root (the documents' headers,

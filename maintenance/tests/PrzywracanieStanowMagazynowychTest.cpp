@@ -610,6 +610,38 @@ TEST_F(PrzywracanieStanow, ATableThatIsALinkIsNamedAndNothingIsWritten)
     }
 }
 
+// The items' file with a price of one decimal place less than the program's (every price would
+// read ten times what was written): the rebuild refuses before it writes anything, naming it.
+TEST_F(PrzywracanieStanow, ATableWhoseFieldsAreNotTheProgramsRefusesTheRun)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {linia("PZ ", 1, "A", 1, 10, 5)});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path plik = tabela(2024, "OBROTYT").string() + ".DBF";
+    std::string b = testy::czytajPlik(plik);
+    const std::size_t pole = b.find(std::string("CENA\0", 5), 32);
+    ASSERT_NE(pole, std::string::npos);
+    const int dlugosc = static_cast<unsigned char>(b[pole + 16]), miejsca = b[pole + 17];
+    b[pole + 17] = static_cast<char>(miejsca - 1);
+    testy::zapiszPlik(plik, b);
+    for (const auto& e : fs::directory_iterator(korzen / "2024"))
+        if (wielkieLitery(e.path().extension().string()) == ".NTX") fs::remove(e.path());
+    const auto towaryPrzed = rekordy(tabela(2024, "TOWAR"));
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(kPytanie, true)
+            .oczekujNiepowodzenia("Nie przywrócono stanów magazynowych: plik tabeli OBROTYT roku 2024 ma pola inne niż "
+                                  "tabela programu: pole CENA ma układ N," +
+                                  std::to_string(dlugosc) + "," + std::to_string(miejsca - 1) + " zamiast N," +
+                                  std::to_string(dlugosc) + "," + std::to_string(miejsca) +
+                                  ". Żadne dane nie zostały zmienione.");
+        EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+    }
+    EXPECT_EQ(rekordy(tabela(2024, "TOWAR")), towaryPrzed);
+    EXPECT_EQ(testy::czytajPlik(plik), b);
+}
+
 // Answers the rebuild's question "Tak" and keeps what the user is told.
 class ZgodaIZapis : public testy::Zapisujacy {
 public:
@@ -680,6 +712,7 @@ TEST_F(PrzywracanieStanow, GoodsWithARowThatIsNotSoundAreLeftWholeAndNamed)
             if (t == "OBROTYT" && p.nazwa == "SYMBOL") u.insert(u.end(), {"P Z", "W#Z", "Z |", "   "});
             if (t == "OBROTYT" && p.nazwa == "MIESIAC") u.push_back(std::string(p.dlugosc - 2, ' ') + "13");
             if (t == "OBROTYT" && p.nazwa == "ROK") u.push_back(std::string(p.dlugosc - 4, ' ') + "1999");
+            if (p.nazwa == "INDEX") u.push_back(std::string(p.dlugosc, ' ')); // no goods named
             for (const std::string& x : u)
                 dodaj(p.nazwa, p.przesuniecie, x);
         }
