@@ -3,6 +3,7 @@
 // could belong to as it is, and a sound document's totals are put right, the same in both.
 
 #include "Naprawianie.h"
+#include "PrzywracanieStanowMagazynowych.h"
 
 #include "Katalog.h"
 #include "PolaczenieSql.h"
@@ -10,11 +11,15 @@
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
 #include "TabeleRoku.h"
+#include "Tekst.h"
+#include "ZapisujacyRozmowca.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <optional>
 
 namespace testy_naprawianie_sql {
@@ -183,6 +188,127 @@ TEST_F(NaprawianieSql, NullsAndYearsOutsideTheDataAreListedAndNothingIsComputedF
         const WynikSql pozycji = PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM obrotyt");
         EXPECT_EQ(pozycji.tekst(0, 0), "3");
     }
+}
+
+// Every column of the warehouse tables on the server whose field the program always writes (all
+// but the dates), NULL in one row of a root the repair and the stock rebuild find clean: the
+// repair names the row and the column and writes nothing, asking nothing; the rebuild (for the
+// items and the goods) leaves the goods and names the row. No other value of the server changes.
+TEST_F(NaprawianieSql, ANullInAnyColumnIsNamedByTheRepairAndTheRebuildAndNothingIsWritten)
+{
+    for (const char* t : {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "TOWAR", "FIRMA"})
+        XDLCREATE(tabela(t).string(), t);
+    XDLCREATE((korzen / "Tabele" / "KLIENT").string(), "KLIENT");
+    testy::dopiszWiersze(tabela("FIRMA"), "FIRMA", {{{"CENA_IMPP", 2}, {"WVAT", true}}});
+    testy::dopiszWiersze(tabela("OBROTYD"), "OBROTYD",
+                         {naglowek("PZ ", 1, {{"CENA_BRT", true}, {"WARTOSC_D", 100}, {"WARTOSC_F", 100}}),
+                          naglowek("RW ", 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}})});
+    Wiersz przyjecie = pozycja("PZ ", 1, 1, 10);
+    przyjecie[6].second = Wartosc(10); // ILOSC
+    testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
+                         {przyjecie, pozycja("RW ", 1, 4, 20), pozycja("RW ", 1, 4, 3.5), pozycja("RW ", 1, 4, 19.5)});
+    testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 7}}});
+    PULAZBIOROW().zamknijWszystkie();
+    const std::vector<std::string> tabele{"OBROTYD", "OBROTYT", "TOWAR"};
+    testy::TabeleNaSerwerzeTestowym serwer(tabele);
+    {
+        testy::SkryptowanyRozmowca r;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    struct Zgoda : testy::Zapisujacy {
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            Zapisujacy::pokaz(k);
+            return {k.rodzaj == RodzajKomunikatu::Pytanie};
+        }
+    };
+    const auto przywroc = [] {
+        Zgoda z;
+        PRZYWRACANIESTANOWMAGAZYNOWYCH();
+        return z.powiadomienia.empty() ? std::string() : z.powiadomienia.back();
+    };
+    przywroc(); // the items' and the goods' prices as the rebuild gives them
+    {
+        testy::SkryptowanyRozmowca r;
+        Naprawianie n;
+        n.przebiegi();
+        ASSERT_EQ(n.aBledy, std::vector<Naprawianie::Ustalenie>{}) << "the undamaged root holds no fault";
+    }
+    auto& sql = PolaczenieSql::biezace();
+    const auto tresc = [&](const std::string& t) {
+        return sql.wykonaj("SELECT string_agg(t::text, '|' ORDER BY jx_recno) FROM " + t + " t").tekst(0, 0);
+    };
+    std::map<std::string, std::string> czyste;
+    for (const std::string& t : tabele) {
+        std::string male = t;
+        std::transform(male.begin(), male.end(), male.begin(), ::tolower);
+        sql.wykonaj("DROP TABLE IF EXISTS kopia_" + male);
+        sql.wykonaj("CREATE TABLE kopia_" + male + " AS SELECT * FROM " + male);
+        czyste[male] = tresc(male);
+    }
+    int przypadkow = 0;
+    for (const std::string& t : tabele) {
+        std::string male = t;
+        std::transform(male.begin(), male.end(), male.begin(), ::tolower);
+        const std::vector<std::string> numery = [&] {
+            std::vector<std::string> w;
+            const WynikSql r = sql.wykonaj("SELECT jx_recno FROM " + male + " ORDER BY jx_recno");
+            for (int i = 0; i < r.wiersze(); ++i)
+                w.push_back(r.tekst(i, 0));
+            return w;
+        }();
+        int kolejny = 0;
+        for (const PoleTabeli& p : Katalog::tabela(t)->pola) {
+            if (p.typ == 'D' || p.nazwa == "ROK") continue; // a NULL date is the empty one; a NULL year is no year's
+            const std::size_t i = static_cast<std::size_t>(kolejny++) % numery.size();
+            const std::string kolumna = identyfikatorSql(p.nazwa);
+            SCOPED_TRACE(t + "." + p.nazwa + " in row " + std::to_string(i + 1));
+            ++przypadkow;
+            sql.wykonaj("UPDATE " + male + " SET " + kolumna + " = NULL WHERE jx_recno = " + numery[i]);
+            const std::string zUsterka = tresc(male);
+            const std::string wiersz =
+                "Tabela " + t + " roku 2024, rekord " + std::to_string(i + 1) + ": ";
+            const std::string pole = "pole " + p.nazwa + " nie ma wartości (NULL)";
+            std::vector<Naprawianie::Ustalenie> ustalenia;
+            {
+                testy::SkryptowanyRozmowca r; // nothing asked
+                Naprawianie n;
+                n.przebiegi();
+                ustalenia = n.aBledy;
+            }
+            int nazwany = 0;
+            for (const auto& u : ustalenia) {
+                EXPECT_EQ(u.stan, "Nie poprawiono") << u.opis;
+                if (u.opis.rfind(wiersz, 0) == 0 && u.opis.find(pole) != std::string::npos) ++nazwany;
+            }
+            EXPECT_EQ(nazwany, 1) << ::testing::PrintToString(ustalenia);
+            for (const std::string& u : tabele) {
+                std::string m = u;
+                std::transform(m.begin(), m.end(), m.begin(), ::tolower);
+                EXPECT_EQ(tresc(m), m == male ? zUsterka : czyste[m]) << "the repair wrote into " << u;
+            }
+            if (t != "OBROTYD") {
+                const std::string koniec = przywroc();
+                EXPECT_NE(koniec.find(wiersz), std::string::npos) << koniec;
+                EXPECT_NE(koniec.find(pole), std::string::npos) << koniec;
+                EXPECT_EQ(koniec.find("Zmiany zostały dokonane"), std::string::npos) << koniec;
+                for (const std::string& u : tabele) {
+                    std::string m = u;
+                    std::transform(m.begin(), m.end(), m.begin(), ::tolower);
+                    EXPECT_EQ(tresc(m), m == male ? zUsterka : czyste[m]) << "the rebuild wrote into " << u;
+                }
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            sql.wykonaj("UPDATE " + male + " t SET " + kolumna + " = k." + kolumna + " FROM kopia_" + male +
+                        " k WHERE t.jx_recno = k.jx_recno");
+            ASSERT_EQ(tresc(male), czyste[male]);
+            if (HasFailure()) break;
+        }
+        if (HasFailure()) break;
+    }
+    EXPECT_GE(przypadkow, 60);
+    for (const char* m : {"obrotyd", "obrotyt", "towar"})
+        sql.wykonaj(std::string("DROP TABLE IF EXISTS kopia_") + m);
 }
 
 } // namespace testy_naprawianie_sql
