@@ -47,6 +47,17 @@ protected:
         KorzenDanych::TearDown();
     }
     fs::path tabela(const std::string& t) const { return korzen / "2024" / t; }
+    // The year's tables and the counterparties made anew, empty, but the company's row.
+    void noweTabele()
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen / "2024");
+        fs::remove_all(korzen / "Tabele");
+        for (const char* t : {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "TOWAR", "FIRMA"})
+            XDLCREATE(tabela(t).string(), t);
+        XDLCREATE((korzen / "Tabele" / "KLIENT").string(), "KLIENT");
+        testy::dopiszWiersze(tabela("FIRMA"), "FIRMA", {{{"CENA_IMPP", 2}, {"WVAT", true}}});
+    }
 };
 
 Wiersz naglowek(const std::string& symbol, int numer, Wiersz reszta)
@@ -84,13 +95,7 @@ TEST_F(NaprawianieSql, DocumentsAnUnsoundRowCouldBelongToAreLeftAloneInFilesAndO
     const std::vector<std::string> tabele{"OBROTYD", "OBROTYT", "TOWAR"};
     for (const bool naSerwerze : {false, true}) {
         SCOPED_TRACE(naSerwerze ? "on the server" : "in the files");
-        PULAZBIOROW().zamknijWszystkie();
-        fs::remove_all(korzen / "2024");
-        fs::remove_all(korzen / "Tabele");
-        for (const char* t : {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "TOWAR", "FIRMA"})
-            XDLCREATE(tabela(t).string(), t);
-        XDLCREATE((korzen / "Tabele" / "KLIENT").string(), "KLIENT");
-        testy::dopiszWiersze(tabela("FIRMA"), "FIRMA", {{{"CENA_IMPP", 2}, {"WVAT", true}}});
+        noweTabele();
         testy::dopiszWiersze(tabela("OBROTYD"), "OBROTYD",
                              {naglowek("RW ", 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}}),
                               naglowek("RW ", 5, {{"CENA_BRT", true}, {"WARTOSC_D", 9}, {"WARTOSC_F", 9}}),
@@ -142,13 +147,7 @@ TEST_F(NaprawianieSql, NullsAndYearsOutsideTheDataAreListedAndNothingIsComputedF
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.zmiana);
-        PULAZBIOROW().zamknijWszystkie();
-        fs::remove_all(korzen / "2024");
-        fs::remove_all(korzen / "Tabele");
-        for (const char* t : {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "TOWAR", "FIRMA"})
-            XDLCREATE(tabela(t).string(), t);
-        XDLCREATE((korzen / "Tabele" / "KLIENT").string(), "KLIENT");
-        testy::dopiszWiersze(tabela("FIRMA"), "FIRMA", {{{"CENA_IMPP", 2}, {"WVAT", true}}});
+        noweTabele();
         testy::dopiszWiersze(tabela("OBROTYD"), "OBROTYD",
                              {naglowek("RW ", 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}})});
         testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
@@ -196,10 +195,7 @@ TEST_F(NaprawianieSql, NullsAndYearsOutsideTheDataAreListedAndNothingIsComputedF
 // items and the goods) leaves the goods and names the row. No other value of the server changes.
 TEST_F(NaprawianieSql, ANullInAnyColumnIsNamedByTheRepairAndTheRebuildAndNothingIsWritten)
 {
-    for (const char* t : {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "TOWAR", "FIRMA"})
-        XDLCREATE(tabela(t).string(), t);
-    XDLCREATE((korzen / "Tabele" / "KLIENT").string(), "KLIENT");
-    testy::dopiszWiersze(tabela("FIRMA"), "FIRMA", {{{"CENA_IMPP", 2}, {"WVAT", true}}});
+    noweTabele();
     testy::dopiszWiersze(tabela("OBROTYD"), "OBROTYD",
                          {naglowek("PZ ", 1, {{"CENA_BRT", true}, {"WARTOSC_D", 100}, {"WARTOSC_F", 100}}),
                           naglowek("RW ", 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}})});
@@ -215,15 +211,8 @@ TEST_F(NaprawianieSql, ANullInAnyColumnIsNamedByTheRepairAndTheRebuildAndNothing
         testy::SkryptowanyRozmowca r;
         ASSERT_EQ(serwer.przenies(), "");
     }
-    struct Zgoda : testy::Zapisujacy {
-        Odpowiedz pokaz(const Komunikat& k) override
-        {
-            Zapisujacy::pokaz(k);
-            return {k.rodzaj == RodzajKomunikatu::Pytanie};
-        }
-    };
     const auto przywroc = [] {
-        Zgoda z;
+        testy::Zgadzajacy z;
         PRZYWRACANIESTANOWMAGAZYNOWYCH();
         return z.powiadomienia.empty() ? std::string() : z.powiadomienia.back();
     };

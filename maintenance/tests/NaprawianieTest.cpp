@@ -8,6 +8,7 @@
 #include "EdycjaKlienta.h"
 #include "Firma.h"
 #include "InneStanowisko.h"
+#include "JakoNikt.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
 #include "OknoNormalne.h"
@@ -978,12 +979,7 @@ TEST_F(NaprawianieTest, EveryFieldDamagedAsTheProgramNeverWritesItIsListedAndNot
         ASSERT_EQ(napraw()->aBledy, std::vector<U>{}) << "the undamaged root holds no fault";
     }
     const std::vector<std::string> tabele{"WPISY", "OBROTYD", "OBROTYT", "TOWAR"};
-    struct Uszkodzenie {
-        std::string tabela, pole; // "" : the deleted flag
-        std::uint32_t rekord;
-        std::size_t miejsce; // in the file
-        std::string bajty;
-    };
+    using Uszkodzenie = testy::UszkodzenieBajtow;
     std::vector<Uszkodzenie> pojedyncze;
     for (const std::string& t : tabele) {
         KontekstZbioru k;
@@ -1005,16 +1001,7 @@ TEST_F(NaprawianieTest, EveryFieldDamagedAsTheProgramNeverWritesItIsListedAndNot
         for (auto& u : pojedyncze)
             if (u.tabela == t) u.miejsce += poczatek(u.rekord);
     }
-    std::vector<std::vector<const Uszkodzenie*>> przypadki;
-    for (const auto& u : pojedyncze)
-        przypadki.push_back({&u});
-    std::mt19937 los(155);
-    while (przypadki.size() < pojedyncze.size() + 400) {
-        const Uszkodzenie* a = &pojedyncze[los() % pojedyncze.size()];
-        const Uszkodzenie* b = &pojedyncze[los() % pojedyncze.size()];
-        if (a->tabela == b->tabela && a->miejsce == b->miejsce) continue;
-        przypadki.push_back({a, b});
-    }
+    const auto przypadki = testy::pojedynczeIPary(pojedyncze, 400, 155);
     ASSERT_GE(przypadki.size(), 700u);
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
@@ -1029,11 +1016,7 @@ TEST_F(NaprawianieTest, EveryFieldDamagedAsTheProgramNeverWritesItIsListedAndNot
                     fs::copy_file(e.path(), korzen / "2024" / e.path().filename());
         }
         for (const Uszkodzenie* u : przypadek) {
-            opis += " " + u->tabela + "#" + std::to_string(u->rekord) + "." + (u->pole.empty() ? "*" : u->pole) + "=\"" +
-                    QByteArray::fromStdString(u->bajty).toHex().toStdString() + "\"";
-            std::fstream f(tabela(2024, u->tabela).string() + ".DBF", std::ios::binary | std::ios::in | std::ios::out);
-            f.seekp(static_cast<std::streamoff>(u->miejsce));
-            f.write(u->bajty.data(), static_cast<std::streamsize>(u->bajty.size()));
+            opis += testy::wpiszUszkodzenie(tabela(2024, u->tabela).string() + ".DBF", *u);
         }
         SCOPED_TRACE(opis);
         std::map<std::string, std::string> przed;
@@ -1122,11 +1105,7 @@ TEST_F(NaprawianieTest, ATableThatIsALinkIsNamedAndNeverOpened)
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
         const fs::path obcy = program / "obce";
-        fs::remove_all(obcy);
-        fs::create_directories(obcy);
-        const fs::path plik = tabela(2024, link).string() + ".DBF", cel = obcy / (std::string(link) + ".DBF");
-        fs::rename(plik, cel);
-        fs::create_symlink(cel, plik);
+        const fs::path plik = tabela(2024, link).string() + ".DBF", cel = testy::zamienNaDowiazanie(plik, obcy);
         const std::string celPrzed = testy::czytajPlik(cel);
         std::set<fs::path> przed;
         for (const auto& e : fs::directory_iterator(korzen / "2024"))
@@ -1470,12 +1449,8 @@ TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
         }
         fs::permissions(program, c.foldery);
 
-        int rura[2];
-        ASSERT_EQ(::pipe(rura), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(rura[0]);
+        // Root writes every file: the repair runs as a user the modes apply to.
+        const std::string wynik = testy::wDzieckuJakoNikt([] {
             std::string wynik;
             struct Rozmowa : Rozmowca {
                 std::string* wynik;
@@ -1487,31 +1462,14 @@ TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
             } rozmowa;
             rozmowa.wynik = &wynik;
             ustawRozmowce(&rozmowa);
-            try {
-                // Root writes every file: the repair runs as a user the modes apply to.
-                if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                    throw std::runtime_error("setuid");
-                Naprawianie n;
-                n.przebiegi();
-                for (const auto& u : n.aBledy)
-                    wynik += u.stan + "|" + u.opis + "\n";
-            } catch (const std::exception& e) {
-                wynik += std::string("błąd: ") + e.what() + "\n";
-            }
+            Naprawianie n;
+            n.przebiegi();
             ustawRozmowce(nullptr);
-            (void)!::write(rura[1], wynik.data(), wynik.size());
-            ::_exit(0);
-        }
-        ::close(rura[1]);
-        std::string wynik;
-        char bufor[4096];
-        for (ssize_t r; (r = ::read(rura[0], bufor, sizeof bufor)) > 0;)
-            wynik.append(bufor, static_cast<std::size_t>(r));
-        ::close(rura[0]);
-        int stan = 0;
-        ::waitpid(pid, &stan, 0);
+            for (const auto& u : n.aBledy)
+                wynik += u.stan + "|" + u.opis + "\n";
+            return wynik;
+        });
         przywrocPrawa();
-        EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
 
         const std::string b = " Nie poprawiono: brak uprawnień do zapisu.";
         const std::string d = " z dnia " + data();

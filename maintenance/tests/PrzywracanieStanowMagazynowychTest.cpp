@@ -4,6 +4,7 @@
 #include "PrzywracanieStanowMagazynowych.h"
 
 #include "InneStanowisko.h"
+#include "JakoNikt.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
 #include "SekcjaSieciowa.h"
@@ -22,8 +23,6 @@
 #include <map>
 #include <random>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace testy_przywracanie_stanow_magazynowych {
 
@@ -459,16 +458,11 @@ TEST_F(PrzywracanieStanow, RefusalsChangeNothing)
     EXPECT_FALSE(SekcjaSieciowa::wSekcji(TYTUL_PRZYWRACANIA_STANOW));
 }
 
-// The rebuild as a user the modes of the files apply to (root writes every file): in a child
-// process, its question answered "Tak"; what it told, each "kind|text" on a line.
+// The rebuild as a user the modes of the files apply to, its question answered "Tak"; what it
+// told, each "kind|text" on a line, and whether it ran to its end.
 std::string przywrocJakoNiktWDziecku()
 {
-    int rura[2];
-    if (::pipe(rura) != 0) return "pipe";
-    const pid_t pid = ::fork();
-    if (pid < 0) return "fork";
-    if (pid == 0) {
-        ::close(rura[0]);
+    return testy::wDzieckuJakoNikt([] {
         std::string wynik;
         struct Rozmowa : Rozmowca {
             std::string* wynik;
@@ -480,27 +474,10 @@ std::string przywrocJakoNiktWDziecku()
         } rozmowa;
         rozmowa.wynik = &wynik;
         ustawRozmowce(&rozmowa);
-        try {
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                throw std::runtime_error("setuid");
-            wynik += PRZYWRACANIESTANOWMAGAZYNOWYCH() ? "true\n" : "false\n";
-        } catch (const std::exception& e) {
-            wynik += std::string("błąd: ") + e.what() + "\n";
-        }
+        const bool koniec = PRZYWRACANIESTANOWMAGAZYNOWYCH();
         ustawRozmowce(nullptr);
-        (void)!::write(rura[1], wynik.data(), wynik.size());
-        ::_exit(0);
-    }
-    ::close(rura[1]);
-    std::string wynik;
-    char bufor[4096];
-    for (ssize_t r; (r = ::read(rura[0], bufor, sizeof bufor)) > 0;)
-        wynik.append(bufor, static_cast<std::size_t>(r));
-    ::close(rura[0]);
-    int stan = 0;
-    ::waitpid(pid, &stan, 0);
-    if (!WIFEXITED(stan) || WEXITSTATUS(stan) != 0) wynik += "the child ended " + std::to_string(stan);
-    return wynik;
+        return wynik + (koniec ? "true\n" : "false\n");
+    });
 }
 
 // The goods, the items or the whole data root only readable by the user: the rebuild says which
@@ -580,11 +557,7 @@ TEST_F(PrzywracanieStanow, ATableThatIsALinkIsNamedAndNothingIsWritten)
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
         const fs::path obcy = program / "obce";
-        fs::remove_all(obcy);
-        fs::create_directories(obcy);
-        const fs::path plik = tabela(2024, link).string() + ".DBF", cel = obcy / (std::string(link) + ".DBF");
-        fs::rename(plik, cel);
-        fs::create_symlink(cel, plik);
+        const fs::path plik = tabela(2024, link).string() + ".DBF", cel = testy::zamienNaDowiazanie(plik, obcy);
         std::map<fs::path, std::string> przed;
         for (const auto& e : fs::recursive_directory_iterator(program / "Dane"))
             if (e.is_regular_file()) przed[e.path()] = testy::czytajPlik(e.path());
@@ -642,16 +615,6 @@ TEST_F(PrzywracanieStanow, ATableWhoseFieldsAreNotTheProgramsRefusesTheRun)
     EXPECT_EQ(testy::czytajPlik(plik), b);
 }
 
-// Answers the rebuild's question "Tak" and keeps what the user is told.
-class ZgodaIZapis : public testy::Zapisujacy {
-public:
-    Odpowiedz pokaz(const Komunikat& k) override
-    {
-        Zapisujacy::pokaz(k);
-        return {k.rodzaj == RodzajKomunikatu::Pytanie};
-    }
-};
-
 // Every field of goods A's lines and of its goods row, and their deleted flags, damaged as the
 // program never writes it (a symbol also as "P Z", "W#Z", "Z |" or blank, a key out of its
 // range), once and twice: nothing of A is written, A is named with the damaged row and field,
@@ -686,12 +649,7 @@ TEST_F(PrzywracanieStanow, GoodsWithARowThatIsNotSoundAreLeftWholeAndNamed)
     EXPECT_TRUE(przywroc());
     const auto towaryCzyste = rekordy(tabela(2024, "TOWAR"));
     ASSERT_EQ(towary()[1], (std::vector<Wartosc>{Wartosc(PADR("B", 30)), Wartosc(10), Wartosc(5)}));
-    struct Uszkodzenie {
-        std::string tabela, pole; // "" : the deleted flag
-        std::uint32_t rekord;
-        std::size_t miejsce;
-        std::string bajty;
-    };
+    using Uszkodzenie = testy::UszkodzenieBajtow;
     std::vector<Uszkodzenie> pojedyncze;
     for (const std::string t : {"OBROTYT", "TOWAR"}) {
         KontekstZbioru k;
@@ -717,34 +675,21 @@ TEST_F(PrzywracanieStanow, GoodsWithARowThatIsNotSoundAreLeftWholeAndNamed)
                 dodaj(p.nazwa, p.przesuniecie, x);
         }
     }
-    std::vector<std::vector<const Uszkodzenie*>> przypadki;
-    for (const auto& u : pojedyncze)
-        przypadki.push_back({&u});
-    std::mt19937 los(1551);
-    while (przypadki.size() < pojedyncze.size() + 150) {
-        const Uszkodzenie* a = &pojedyncze[los() % pojedyncze.size()];
-        const Uszkodzenie* b = &pojedyncze[los() % pojedyncze.size()];
-        if (a->tabela == b->tabela && a->miejsce == b->miejsce) continue;
-        przypadki.push_back({a, b});
-    }
+    const auto przypadki = testy::pojedynczeIPary(pojedyncze, 150, 1551);
     for (const auto& przypadek : przypadki) {
         przywrocWzor();
         std::string opis;
         // A line's damaged goods key parts: its INDEX may be any of M1's goods, with MAGAZYN any goods.
         std::map<std::uint32_t, std::set<std::string>> kluczeTowaru;
         for (const Uszkodzenie* u : przypadek) {
-            opis += " " + u->tabela + "#" + std::to_string(u->rekord) + "." + (u->pole.empty() ? "*" : u->pole) + "=" +
-                    QByteArray::fromStdString(u->bajty).toHex().toStdString();
             if (u->tabela == "OBROTYT" && (u->pole == "INDEX" || u->pole == "MAGAZYN"))
                 kluczeTowaru[u->rekord].insert(u->pole);
-            std::fstream f(tabela(2024, u->tabela).string() + ".DBF", std::ios::binary | std::ios::in | std::ios::out);
-            f.seekp(static_cast<std::streamoff>(u->miejsce));
-            f.write(u->bajty.data(), static_cast<std::streamsize>(u->bajty.size()));
+            opis += testy::wpiszUszkodzenie(tabela(2024, u->tabela).string() + ".DBF", *u);
         }
         SCOPED_TRACE(opis);
         const auto towaryPrzed = rekordy(tabela(2024, "TOWAR"));
         const auto liniePrzed = rekordy(tabela(2024, "OBROTYT"));
-        ZgodaIZapis r;
+        testy::Zgadzajacy r; // the question answered "Tak", the notice kept
         EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
         ASSERT_EQ(r.powiadomienia.size(), 1u);
         const std::string& koniec = r.powiadomienia[0];

@@ -224,14 +224,7 @@ TEST_F(PrzywracanieStanowSql, GoodsWithALineHoldingNullOrAnotherYearAreLeftAndNa
         const std::string towaryPrzed = stan("towar"), liniePrzed = stan("obrotyt");
         std::string koniec;
         {
-            // The question answered "Tak"; the closing notice kept.
-            struct Zapis : testy::Zapisujacy {
-                Odpowiedz pokaz(const Komunikat& k) override
-                {
-                    Zapisujacy::pokaz(k);
-                    return {k.rodzaj == RodzajKomunikatu::Pytanie};
-                }
-            } zapis;
+            testy::Zgadzajacy zapis; // the question answered "Tak", the closing notice kept
             EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
             EXPECT_EQ(zapis.inne, std::vector<std::string>{kPytanie});
             ASSERT_EQ(zapis.powiadomienia.size(), 1u);
