@@ -178,15 +178,24 @@ struct Pozycja {
     std::optional<Dziesietna> nowaCena;
 };
 
+// A row read on the way that is not sound: the goods are named with it.
+class BladWiersza : public BladWykonania {
+public:
+    using BladWykonania::BladWykonania;
+};
+
 // The key of the document that a correction document corrects: the header's KROK, KSYMBOL,
 // KMIESIAC and KNUMER; without a header the correction's own key.
 KluczDokumentu kluczKorygowanego(const KluczDokumentu& korekta)
 {
     const int obszar = SELECT();
     KluczDokumentu k = korekta;
-    std::string tekst;
+    std::string tekst, usterki;
     if (XQL("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", korekta.rok, korekta.symbol,
             korekta.miesiac, korekta.numer)) {
+        // A header that is not sound names no corrected document.
+        if (const UsterkiWiersza u = usterkiWiersza("OBROTYD", static_cast<int>(korekta.rok)); !u.zdrowy())
+            usterki = u.tekstOpisow();
         for (const std::string& p : polaZTekstem())
             if (p == "KROK" || p == "KMIESIAC" || p == "KNUMER") tekst = p;
         k.rok = pole("KROK");
@@ -197,6 +206,10 @@ KluczDokumentu kluczKorygowanego(const KluczDokumentu& korekta)
     }
     DBSELECTAREA(obszar);
     // Raised once the query is closed: a damaged header leaves nothing open.
+    if (!usterki.empty())
+        throw BladWiersza("nagłówek korekty " +
+                          FunkcjeMagazynu::pelenNumer(korekta.rok, korekta.symbol, korekta.miesiac, korekta.numer) +
+                          " (tabela OBROTYD): " + usterki);
     if (!tekst.empty())
         throw BladWykonania("Pole " + tekst + " nagłówka korekty " + ALLTRIM(korekta.symbol) +
                             " zawiera tekst, który nie jest liczbą.");
@@ -727,6 +740,9 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                             std::replace(stan.begin(), stan.end(), '.', ',');
                             ujemne.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " + stan);
                         }
+                    } catch (const BladWiersza& e) {
+                        DBSELECTAREA(towar);
+                        niezgodne.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " + e.tekst());
                     } catch (const std::exception& e) {
                         DBSELECTAREA(towar);
                         pominiete.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks));

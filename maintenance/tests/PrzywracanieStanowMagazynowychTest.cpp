@@ -583,6 +583,33 @@ TEST_F(PrzywracanieStanow, ATableThatIsALinkIsNamedAndNothingIsWritten)
     }
 }
 
+// The header of an issue correction that is not sound (its date off the calendar) names no
+// corrected document: the goods keep their stock, price and lines and are named with it.
+TEST_F(PrzywracanieStanow, ACorrectionWhoseHeaderIsNotSoundLeavesItsGoodsNamed)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3), towar("B", true, 7, 1)});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {{{"ROK", 2024}, {"SYMBOL", "KWZ"}, {"MIESIAC", 1}, {"NUMER", 1}, {"KROK", 2024},
+                    {"KSYMBOL", "WZ "}, {"KMIESIAC", 1}, {"KNUMER", 1}}});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "A", 1, 10, 5), linia("WZ ", 1, "A", 2, 2, 0, {{"CENA_WAZ", 7}}),
+                   linia("KWZ", 1, "A", 3, -1, 0, {{"CENA_WAZ", 3}}), linia("PZ ", 2, "B", 1, 10, 5)});
+    wpiszTekstPola(tabela(2024, "OBROTYD"), 1, "DATA_DOK", "20241340");
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    for (const auto& e : fs::directory_iterator(korzen / "2024"))
+        if (wielkieLitery(e.path().extension().string()) == ".NTX") fs::remove(e.path());
+    const auto liniePrzed = rekordy(tabela(2024, "OBROTYT"));
+    EXPECT_TRUE(przywroc(kKoniec + kNiezgodne +
+                         "\r\nM1 A: nagłówek korekty KWZ 1/01/2024 (tabela OBROTYD): pole DATA_DOK zawiera "
+                         "\"20241340\", który nie jest datą."));
+    EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(7), Wartosc(3)},
+                                                           {Wartosc(PADR("B", 30)), Wartosc(10), Wartosc(5)}}));
+    const auto liniePo = rekordy(tabela(2024, "OBROTYT"));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(liniePo[i], liniePrzed[i]) << "A's line " << i + 1;
+}
+
 // The items' file with a price of one decimal place less than the program's (every price would
 // read ten times what was written): the rebuild refuses before it writes anything, naming it.
 TEST_F(PrzywracanieStanow, ATableWhoseFieldsAreNotTheProgramsRefusesTheRun)
