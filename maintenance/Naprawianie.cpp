@@ -432,9 +432,17 @@ void Naprawianie::sprawdzPlikiTabel()
         std::error_code blad;
         for (fs::directory_iterator it(folder, blad), koniec; !blad && it != koniec; it.increment(blad)) {
             std::error_code b;
-            if (!it->is_symlink(b) && it->is_regular_file(b) &&
-                ISEXTENSION(EXTENSION(it->path().string()), DBCOMPONENTDATAEXT()))
+            if (!ISEXTENSION(EXTENSION(it->path().string()), DBCOMPONENTDATAEXT())) continue;
+            if (it->is_symlink(b)) {
+                // A link of a table the passes walk is listed with its table above.
+                const std::string nazwa = wielkieLitery(it->path().stem().string());
+                if (!przebiegow || std::none_of(std::begin(kTabelePrzebiegow), std::end(kTabelePrzebiegow),
+                                                [&](const char* t) { return nazwa == t; }))
+                    dodaj(NIE_POPRAWIONO, "Nie sprawdzono liczby rekordów pliku \"" + it->path().string() + "\": " +
+                                              opisDowiazan({it->path()}) + ".");
+            } else if (it->is_regular_file(b)) {
                 pliki.push_back(it->path());
+            }
         }
         std::sort(pliki.begin(), pliki.end());
         for (const fs::path& plik : pliki) {

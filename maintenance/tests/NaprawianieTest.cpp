@@ -1050,6 +1050,31 @@ TEST_F(NaprawianieTest, EveryFieldDamagedAsTheProgramNeverWritesItIsListedAndNot
     }
 }
 
+// A table of a month folder that is a symbolic link is listed and never opened: its count is
+// neither looked at nor set, the target keeps every byte.
+TEST_F(NaprawianieTest, ATableOfAMonthFolderThatIsALinkIsListedAndNotOpened)
+{
+    fs::create_directories(korzen / "2024" / "ST-03");
+    const fs::path t = korzen / "2024" / "ST-03" / "SRODKI";
+    ASSERT_TRUE(XDLCREATE(t.string(), "SRODKI"));
+    dopiszWiersze(t, "SRODKI", {{{"ROK", 2024}}, {{"ROK", 2024}}});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path plik = t.string() + ".DBF";
+    const fs::path cel = testy::zamienNaDowiazanie(plik, program / "obce");
+    std::string b = testy::czytajPlik(cel);
+    b.resize(b.size() - 10); // cut short: a repair that opened it would set its count
+    testy::zapiszPlik(cel, b);
+    testy::SkryptowanyRozmowca r;
+    const auto n = napraw();
+    EXPECT_EQ(n->aBledy, (std::vector<U>{{"Nie poprawiono", "Nie sprawdzono liczby rekordów pliku \"" + plik.string() +
+                                                              "\": plik \"" + plik.string() +
+                                                              "\" jest dowiązaniem symbolicznym do \"" + cel.string() +
+                                                              "\"."}}));
+    EXPECT_EQ(testy::czytajPlik(cel), b);
+    EXPECT_EQ(std::distance(fs::directory_iterator(program / "obce"), fs::directory_iterator()), 1);
+}
+
 // A table file whose fields are not the program's (a price with one decimal place less): every
 // number would read ten times what was written. The repair names the field and the table and
 // runs no pass that reads it.
