@@ -62,7 +62,7 @@ std::optional<unsigned char> obcyBajt(std::string_view t, const KodowanieZnakow&
     for (const char c : t) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F) return b;
-        if (b >= 0x80 && k.doUtf8(std::string_view(&c, 1)) == "\xEF\xBF\xBD") return b;
+        if (b >= 0x80 && k.doUtf8(std::string_view(&c, 1)) == "?") return b; // undefined in the code page
     }
     return std::nullopt;
 }

@@ -465,6 +465,28 @@ TEST_F(NaprawianieTest, TextOfANumberFieldIsGivenInTheTablesCodePage)
     }
 }
 
+// A byte the table's code page has no character for (0x81 in Windows Eastern European) is text
+// the program never writes: the row is listed naming the field, and nothing of it is mended.
+TEST_F(NaprawianieTest, TextWithAByteOfNoCharacterInTheCodePageIsListed)
+{
+    const fs::path t = tabela(2024, "WPISY");
+    dopiszWiersze(t, "WPISY", {dokument("D1", 13, 3, 1, "U1")});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    {
+        std::fstream f(t.string() + ".DBF", std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(29);
+        f.put(static_cast<char>(0xC8));
+    }
+    wpiszTekstPola(t, 1, "NUMER_DOK", "D\x81");
+    const std::string przed = testy::czytajPlik(t.string() + ".DBF");
+    const auto n = napraw();
+    ASSERT_EQ(n->aBledy.size(), 1u);
+    EXPECT_EQ(n->aBledy[0].opis.rfind("Tabela WPISY roku 2024, rekord 1: pole NUMER_DOK zawiera bajt 0x81", 0), 0u)
+        << n->aBledy[0].opis;
+    EXPECT_EQ(testy::czytajPlik(t.string() + ".DBF"), przed) << "the month 13 is not mended in a row not sound";
+}
+
 // A row with a field listed as holding no number is left whole for the user: one finding, and
 // no check of the run reads a field of it or writes one.
 TEST_F(NaprawianieTest, AFieldListedAsNoNumberIsLeftForTheUser)
