@@ -236,6 +236,8 @@ std::shared_ptr<Naprawianie> Naprawianie::nowe()
 
 void Naprawianie::przebiegi()
 {
+    // No table is opened through a symbolic link while the repair runs.
+    TabelaDbf::BezDowiazan bezDowiazan;
     rokKsiegowy_ = static_cast<int>(Z::pobierz("RokKsiegowy").jakoLiczba());
     miesiacKsiegowy_ = static_cast<int>(Z::pobierz("MiesiacKsiegowy").jakoLiczba());
     if (!oAnuluj) oAnuluj = nowySygnal();

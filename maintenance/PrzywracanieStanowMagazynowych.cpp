@@ -619,7 +619,8 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
     std::vector<std::string> niezgodne;
     {
         // The goods table, the progress window, the caller's area and the section are given
-        // back on every way out, an error included.
+        // back on every way out, an error included. No table is opened through a link.
+        TabelaDbf::BezDowiazan bezDowiazan;
         const int poprzedni = SELECT();
         int towar = 0, linie = 0;
         std::unique_ptr<OknoPostepu> postep;

@@ -1072,6 +1072,36 @@ TEST_F(NaprawianieTest, EveryFieldDamagedAsTheProgramNeverWritesItIsListedAndNot
     }
 }
 
+// While a run asks it, the table layer itself refuses a table whose file or memo file is a
+// symbolic link (a link made after the run looked at the folder), naming it; otherwise it
+// opens one as before.
+TEST_F(NaprawianieTest, TheTableLayerRefusesALinkWhileARunAsksIt)
+{
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1)});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    for (const char* rozszerzenie : {".DBF", ".DBT"}) {
+        SCOPED_TRACE(rozszerzenie);
+        const fs::path plik = tabela(2024, "OBROTYT").string() + rozszerzenie;
+        const fs::path cel = testy::zamienNaDowiazanie(plik, program / "obce");
+        const fs::path dbf = tabela(2024, "OBROTYT").string() + ".DBF";
+        {
+            TabelaDbf::BezDowiazan bezDowiazan;
+            std::string blad;
+            try {
+                TabelaDbf::otworz(dbf, TrybOtwarcia::Wspolny);
+            } catch (const BladWykonania& b) {
+                blad = b.tekst();
+            }
+            EXPECT_EQ(blad, "Plik \"" + plik.string() + "\" jest dowiązaniem symbolicznym: tabela nie zostanie otwarta.");
+        }
+        EXPECT_NO_THROW(TabelaDbf::otworz(dbf, TrybOtwarcia::Wspolny)) << "outside a run, as before";
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove(plik);
+        fs::rename(cel, plik);
+    }
+}
+
 // A table of a month folder that is a symbolic link is listed and never opened: its count is
 // neither looked at nor set, the target keeps every byte.
 TEST_F(NaprawianieTest, ATableOfAMonthFolderThatIsALinkIsListedAndNotOpened)
