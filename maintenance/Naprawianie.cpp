@@ -243,7 +243,7 @@ void Naprawianie::przebiegi()
     if (!oAnuluj) oAnuluj = nowySygnal();
     rokFirmy_ = 0;
     towaryNiepewne_.clear();
-    zapomnijPusteNaSerwerze();
+    zapomnijOdczytaneTabele();
     wierszeNiepewne_.clear();
     nieoznaczoneLata_.clear();
     niezgodne_.clear();

@@ -691,7 +691,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             std::vector<PoleTabeli> polaTowaru;
             for (const auto& p : obszarStanow().tabela().pola())
                 if (p.nazwa == "STAN" || p.nazwa == "CENA_WAZ") polaTowaru.push_back(p);
-            zapomnijPusteNaSerwerze();
+            zapomnijOdczytaneTabele();
             const std::vector<LiniaNiepewna> niepewne = linieNiepewne(rok);
             std::set<std::size_t> nazwane; // those named with goods
             DBSELECTAREA(towar);

@@ -131,6 +131,29 @@ std::set<std::string> pusteNaSerwerze(SilnikTabeliSql& s, std::uint32_t rekord)
     return it == p.wiersze.end() ? std::set<std::string>{} : it->second;
 }
 
+// Whether the memo block lies inside the table's memo file (its size looked at again only when
+// a pointer lies past the size last seen: the file grows, never shrinks, while it is open).
+std::mutex blokadaRozmiarow;
+std::map<std::string, std::uint64_t> rozmiaryNotatek;
+
+bool blokWPlikuNotatek(const TabelaDbf& dbf, unsigned long long blok)
+{
+    auto& rozmiary = rozmiaryNotatek;
+    constexpr unsigned long long kBlok = 512;
+    if (blok > UINT32_MAX) return false;
+    std::lock_guard l(blokadaRozmiarow);
+    const std::string klucz = dbf.sciezka().string();
+    auto it = rozmiary.find(klucz);
+    if (it == rozmiary.end() || blok * kBlok >= it->second) {
+        const std::filesystem::path dbt = znajdzPlikBezWielkosciLiter(dbf.sciezka().parent_path(),
+                                                                      dbf.sciezka().stem().string() + ".DBT");
+        std::error_code e;
+        const std::uint64_t rozmiar = dbt.empty() ? 0 : std::filesystem::file_size(dbt, e);
+        it = rozmiary.insert_or_assign(klucz, e ? 0 : rozmiar).first;
+    }
+    return blok * kBlok < it->second;
+}
+
 } // namespace
 
 bool znanySymbolMagazynowy(std::string_view s)
@@ -149,10 +172,14 @@ std::string UsterkiWiersza::tekstOpisow() const
     return t;
 }
 
-void zapomnijPusteNaSerwerze()
+void zapomnijOdczytaneTabele()
 {
-    std::lock_guard l(blokadaPustych);
-    pusteSerwera().clear();
+    {
+        std::lock_guard l(blokadaPustych);
+        pusteSerwera().clear();
+    }
+    std::lock_guard l(blokadaRozmiarow);
+    rozmiaryNotatek.clear();
 }
 
 std::vector<std::string> usterkiUkladu(const SilnikTabeli& t, const std::string& tabela)
@@ -249,15 +276,9 @@ UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
         case 'M': {
             const std::string numer = ALLTRIM(std::string(t));
             bool dobry = numer.empty() || cyfry(numer);
-            if (dobry && !numer.empty() && std::stoull(numer) > 0) {
-                if (TabelaDbf* dbf = a.tabela().plikDbf()) {
-                    try {
-                        dbf->czytajMemo(static_cast<std::uint32_t>(std::min<unsigned long long>(std::stoull(numer), UINT32_MAX)));
-                    } catch (const BladWykonania&) {
-                        dobry = false;
-                    }
-                }
-            }
+            if (dobry && !numer.empty() && std::stoull(numer) > 0)
+                if (const TabelaDbf* dbf = a.tabela().plikDbf())
+                    dobry = blokWPlikuNotatek(*dbf, std::stoull(numer));
             if (!dobry) {
                 usterka(p.nazwa, "pole " + p.nazwa + " zawiera \"" + czytelnie(t, kod) +
                                      "\", który nie wskazuje tekstu w pliku notatek tabeli");

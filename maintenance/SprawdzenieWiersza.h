@@ -68,7 +68,8 @@ std::vector<std::filesystem::path> dowiazaniaTabeli(const std::string& tabela, i
 // "plik \"<link>\" jest dowiązaniem symbolicznym do \"<target>\"", the files joined by ", ".
 std::string opisDowiazan(const std::vector<std::filesystem::path>& pliki);
 
-// Forgets what was read from the server about its rows' NULLs: a run calls it at its start.
-void zapomnijPusteNaSerwerze();
+// Forgets what the check read of the tables (the server's NULLs, the memo files' sizes): a run
+// calls it at its start.
+void zapomnijOdczytaneTabele();
 
 } // namespace jx
