@@ -23,6 +23,7 @@
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SilnikXql.h"
+#include "SprawdzenieWiersza.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
 #include "UsunRok.h"
@@ -58,8 +59,19 @@ constexpr const char* kPozycje = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND 
 constexpr const char* kZablokowany = " Rekord jest zablokowany przez innego użytkownika.";
 constexpr const char* kBrakUprawnien = " Nie poprawiono: brak uprawnień do zapisu.";
 constexpr const char* kNieSprawdzono = " nie sprawdzono ani nie poprawiono.";
+constexpr const char* kNastepnaNaprawa = " W tej naprawie nie sprawdzono tej tabeli ani niczego, co jest z niej "
+                                         "obliczane; sprawdzi je ponowne uruchomienie naprawy bazy danych.";
 // The tables the passes walk; each lists a file of its own that does not open.
 constexpr const char* kTabelePrzebiegow[] = {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "KLIENT", "TOWAR"};
+
+// The tables a pass's checks read besides its own: a header's items (their existence, totals,
+// production), an item's header (its date), a goods' items (its stock).
+std::vector<std::string> czytanePrzezPrzebieg(const std::string& tabela)
+{
+    if (tabela == "OBROTYD" || tabela == "OBROTYT") return {"OBROTYD", "OBROTYT"};
+    if (tabela == "TOWAR") return {"TOWAR", "OBROTYT"};
+    return {tabela};
+}
 
 Naprawianie::PunktKontrolny& punktKontrolny()
 {
@@ -105,103 +117,6 @@ double liczbaPola(const char* pole)
 bool mozeZapisac(const fs::path& p, int tryb)
 {
     return ::faccessat(AT_FDCWD, p.c_str(), tryb, AT_EACCESS) == 0;
-}
-
-// The symbols the warehouse documents are kept under ("20 " marks a document the repair deletes).
-constexpr std::string_view kSymbole = "PZ |KPZ|PW |BO |MM+|MM-|PR |RR |KRR|RW |WZ |WZ+|KWZ|FA |FA+|KFA|"
-                                      "FZ |KFZ|FP |KFP|FW |KFW|KWP|PA |KPA|RA |KRA|ZO |20 ";
-
-bool znanySymbol(std::string_view s)
-{
-    if (s.size() != 3) return false;
-    for (std::size_t i = 0; i + 3 <= kSymbole.size(); i += 4)
-        if (kSymbole.substr(i, 3) == s) return true;
-    return false;
-}
-
-// What a check may not rest on in the current row: each fault in the order of the fields, the
-// number fields holding text and, in the warehouse tables, the parts of the document key that
-// are sound. A key part is sound when it reads as the kind it is: the year of the table, a month
-// 0 to 12, a number above 0, a symbol the program knows (all three numbers 0 are the empty key,
-// whatever the symbol).
-struct UsterkiWiersza {
-    std::vector<std::string> opisy;
-    std::set<std::string> tekst;
-    std::optional<double> r, m, n;
-    std::optional<std::string> symbol;
-    bool kluczCaly() const { return r && m && n && symbol; }
-};
-
-UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
-{
-    UsterkiWiersza u;
-    ObszarRoboczy& a = o();
-    const auto rekord = a.rekord();
-    const bool magazynowa = tabela == "OBROTYD" || tabela == "OBROTYT";
-    const auto bajty = [&](const PoleTabeli& p) {
-        return std::string_view(rekord.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
-    };
-    // The key's numbers as stored; blank and text are none.
-    std::map<std::string, std::optional<double>> klucz;
-    for (const auto& p : a.tabela().pola())
-        if (magazynowa && (p.nazwa == "ROK" || p.nazwa == "MIESIAC" || p.nazwa == "NUMER") &&
-            p.przesuniecie + static_cast<std::size_t>(p.dlugosc) <= rekord.size()) {
-            const std::string_view t = bajty(p);
-            klucz[p.nazwa] = t.find_first_not_of(' ') != std::string_view::npos && tekstLiczby(t)
-                                 ? std::optional<double>(liczbaPola(p.nazwa.c_str()))
-                                 : std::nullopt;
-        }
-    const bool pustyKlucz = klucz.size() == 3 && std::all_of(klucz.begin(), klucz.end(),
-                                                             [](const auto& k) { return k.second && *k.second == 0; });
-    for (const auto& p : a.tabela().pola()) {
-        if (p.przesuniecie + static_cast<std::size_t>(p.dlugosc) > rekord.size()) continue;
-        const bool liczbowe = p.typ == 'N' || p.typ == 'F';
-        const bool kluczowe = magazynowa && (p.nazwa == "SYMBOL" || klucz.count(p.nazwa));
-        if (!liczbowe && !kluczowe) continue;
-        const std::string_view t = bajty(p);
-        if (liczbowe && !tekstLiczby(t)) {
-            u.tekst.insert(p.nazwa);
-            u.opisy.push_back("pole " + p.nazwa + " zawiera tekst \"" + ALLTRIM(a.tabela().kodowanie().doUtf8(t)) +
-                              "\", który nie jest liczbą");
-            continue;
-        }
-        if (!kluczowe) continue;
-        // The stored bytes are in the table's code page; the findings are UTF-8.
-        const std::string tekst = ALLTRIM(a.tabela().kodowanie().doUtf8(t));
-        if (p.nazwa == "SYMBOL") {
-            // The empty key names a header the pass deletes whatever its symbol.
-            if (pustyKlucz)
-                u.symbol = std::string(t);
-            else if (tekst.empty())
-                u.opisy.push_back("pole SYMBOL jest puste");
-            else if (!znanySymbol(t))
-                u.opisy.push_back("pole SYMBOL zawiera \"" + tekst +
-                                  "\", który nie jest symbolem dokumentu magazynowego");
-            else
-                u.symbol = std::string(t);
-            continue;
-        }
-        const std::optional<double> liczba = klucz[p.nazwa]; // the text is listed above: blank
-        if (!liczba) {
-            u.opisy.push_back("pole " + p.nazwa + " jest puste");
-            continue;
-        }
-        const double v = *liczba;
-        const bool calkowita = v == std::floor(v);
-        std::string zamiast;
-        if (p.nazwa == "ROK") {
-            if (v != rok && !pustyKlucz) zamiast = "roku tabeli " + std::to_string(rok);
-        } else if (p.nazwa == "MIESIAC") {
-            if (!calkowita || v < 0 || v > 12) zamiast = "liczby całkowitej od 0 do 12";
-        } else if (!pustyKlucz && (!calkowita || v < 1)) {
-            zamiast = "liczby całkowitej większej od 0";
-        }
-        if (!zamiast.empty())
-            u.opisy.push_back("pole " + p.nazwa + " zawiera " + tekst + " zamiast " + zamiast);
-        else
-            (p.nazwa == "ROK" ? u.r : p.nazwa == "MIESIAC" ? u.m : u.n) = v;
-    }
-    return u;
 }
 
 // The text a field of the current row holds as stored (trimmed, in UTF-8), "(puste)" for
@@ -321,13 +236,18 @@ std::shared_ptr<Naprawianie> Naprawianie::nowe()
 
 void Naprawianie::przebiegi()
 {
+    // No table is opened through a symbolic link while the repair runs.
+    TabelaDbf::BezDowiazan bezDowiazan;
     rokKsiegowy_ = static_cast<int>(Z::pobierz("RokKsiegowy").jakoLiczba());
     miesiacKsiegowy_ = static_cast<int>(Z::pobierz("MiesiacKsiegowy").jakoLiczba());
     if (!oAnuluj) oAnuluj = nowySygnal();
     rokFirmy_ = 0;
     towaryNiepewne_.clear();
+    zapomnijOdczytaneTabele();
     wierszeNiepewne_.clear();
     nieoznaczoneLata_.clear();
+    niezgodne_.clear();
+    dowiazania_.clear();
     zapisywalne_.clear();
     zapisywalneTabeleKontrahenta_.reset();
     postep_ = [] {
@@ -376,6 +296,7 @@ void Naprawianie::przejdz(const std::string& tabela, const std::function<void(in
     // The progress window's cancel reaches the signal only while its events are handled.
     const bool zdarzenia = postep_ != nullptr;
     for (const auto& [od, doRoku] : zakresy) {
+        if (dowiazania_.count({tabela, XDLISSINGLETABLE(tabela) ? 0 : od})) continue; // listed, never opened
         EnumeratorRekordow e(tabela);
         e.odRoku = od;
         e.doRoku = doRoku;
@@ -405,6 +326,7 @@ void Naprawianie::przebieg(const std::string& tabela, const std::function<void(i
     przejdz(
         tabela,
         [&](int rok) {
+            if (oparteNaNiezgodnej(tabela, rok)) return;
             punkt("wiersz " + tabela);
             const int area = SELECT();
             const std::uint32_t rekord = o().numerRekordu();
@@ -450,7 +372,9 @@ bool Naprawianie::zapisywalneTabeleKontrahenta()
             const fs::path plik = sciezkaTabeli(t, rok);
             std::error_code e;
             if (!fs::exists(plik, e)) continue;
-            wszystkie = wszystkie && mozeZapisac(plik, W_OK) && mozeZapisac(plik.parent_path(), W_OK | X_OK);
+            // Nothing is written through a link.
+            wszystkie = wszystkie && mozeZapisac(plik, W_OK) && mozeZapisac(plik.parent_path(), W_OK | X_OK) &&
+                        dowiazaniaTabeli(t, XDLISSINGLETABLE(t) ? 0 : rok).empty();
         }
     }
     zapisywalneTabeleKontrahenta_ = wszystkie;
@@ -480,62 +404,111 @@ bool Naprawianie::zablokuj(const std::string& opis)
 void Naprawianie::sprawdzPlikiTabel()
 {
     TabelaDbf::WstrzymaniePowiadomien wstrzymanie;
-    std::vector<std::pair<fs::path, bool>> foldery; // with whether the passes walk its tables
+    // Each folder with whether the passes walk its tables and their year (0: every year).
+    std::vector<std::tuple<fs::path, bool, int>> foldery;
     for (int rok : podstawy::DaneRoczne::dostepneLata()) {
         const fs::path folderRoku = podstawy::DaneRoczne::katalogRoku(rok);
-        foldery.emplace_back(folderRoku, true);
+        foldery.emplace_back(folderRoku, true, rok);
         for (int miesiac = 1; miesiac <= 12; ++miesiac) {
             const fs::path folderMiesiaca = folderRoku / ((miesiac < 10 ? "ST-0" : "ST-") + std::to_string(miesiac));
             std::error_code blad;
-            if (fs::is_directory(folderMiesiaca, blad)) foldery.emplace_back(folderMiesiaca, false);
+            if (fs::is_directory(folderMiesiaca, blad)) foldery.emplace_back(folderMiesiaca, false, rok);
         }
     }
-    foldery.emplace_back(sciezkaZ(Z::pobierz("KatalogKorzenia").jakoTekst() + "Tabele"), true);
-    for (const auto& [folder, przebiegow] : foldery) {
+    foldery.emplace_back(sciezkaZ(Z::pobierz("KatalogKorzenia").jakoTekst() + "Tabele"), true, 0);
+    for (const auto& [folder, przebiegow, rokFolderu] : foldery) {
+        // A table a file of which is a symbolic link is never opened: a write through the link
+        // would change a file outside the data, and the table layer makes its files beside it.
+        if (przebiegow)
+            for (const char* t : kTabelePrzebiegow) {
+                if (rokFolderu == 0 ? !XDLISSINGLETABLE(t) : XDLISSINGLETABLE(t)) continue;
+                const auto linki = dowiazaniaTabeli(t, rokFolderu);
+                if (linki.empty()) continue;
+                dowiazania_.emplace(t, rokFolderu);
+                niezgodne_.emplace(t, rokFolderu);
+                dodaj(NIE_POPRAWIONO, "Tabela " + std::string(t) +
+                                          (rokFolderu ? " roku " + std::to_string(rokFolderu) : std::string()) + ": " +
+                                          opisDowiazan(linki) + ". Tabeli nie sprawdzono ani nie poprawiono.");
+            }
         std::vector<fs::path> pliki;
         std::error_code blad;
         for (fs::directory_iterator it(folder, blad), koniec; !blad && it != koniec; it.increment(blad)) {
             std::error_code b;
-            if (it->is_regular_file(b) && ISEXTENSION(EXTENSION(it->path().string()), DBCOMPONENTDATAEXT()))
+            if (!ISEXTENSION(EXTENSION(it->path().string()), DBCOMPONENTDATAEXT())) continue;
+            if (it->is_symlink(b)) {
+                // A link of a table the passes walk is listed with its table above.
+                const std::string nazwa = wielkieLitery(it->path().stem().string());
+                if (!przebiegow || std::none_of(std::begin(kTabelePrzebiegow), std::end(kTabelePrzebiegow),
+                                                [&](const char* t) { return nazwa == t; }))
+                    dodaj(NIE_POPRAWIONO, "Nie sprawdzono liczby rekordów pliku \"" + it->path().string() + "\": " +
+                                              opisDowiazan({it->path()}) + ".");
+            } else if (it->is_regular_file(b)) {
                 pliki.push_back(it->path());
+            }
         }
         std::sort(pliki.begin(), pliki.end());
         for (const fs::path& plik : pliki) {
+            const std::string nazwaTabeli = wielkieLitery(plik.stem().string());
+            if (przebiegow && dowiazania_.count({nazwaTabeli, rokFolderu})) continue; // listed above
+            const bool przechodzona =
+                przebiegow && std::any_of(std::begin(kTabelePrzebiegow), std::end(kTabelePrzebiegow),
+                                          [&](const char* t) { return nazwaTabeli == t; });
+            // A table whose count disagrees with its file was read by the wrong count until now
+            // (or still is): no check of this run rests on it.
+            const auto niezgodna = [&, rok = rokFolderu] {
+                if (przechodzona) niezgodne_.emplace(nazwaTabeli, rok);
+            };
             const std::string opisBledu = "Nie sprawdzono liczby rekordów pliku \"" + plik.string() + "\": ";
             std::shared_ptr<SilnikTabeli> tabela;
             try {
                 tabela = otworzSilnikTabeli(plik, TrybOtwarcia::Wspolny);
             } catch (const BladWykonania& b) {
-                const std::string nazwa = wielkieLitery(plik.stem().string());
-                if (!przebiegow || std::none_of(std::begin(kTabelePrzebiegow), std::end(kTabelePrzebiegow),
-                                                [&](const char* t) { return nazwa == t; }))
-                    dodaj(NIE_POPRAWIONO, opisBledu + b.tekst());
+                if (!przechodzona) dodaj(NIE_POPRAWIONO, opisBledu + b.tekst());
                 continue;
             }
             TabelaDbf* dbf = tabela->plikDbf();
             if (!dbf) continue;
+            // A field of another type, length or decimals than the program's reads as something
+            // nobody wrote: the table is named and left for the user.
+            if (przechodzona) {
+                if (const auto uklad = usterkiUkladu(*tabela, nazwaTabeli); !uklad.empty()) {
+                    std::string opis;
+                    for (const std::string& u : uklad)
+                        opis += (opis.empty() ? "" : "; ") + u;
+                    niezgodna();
+                    dodaj(NIE_POPRAWIONO, "Plik tabeli \"" + plik.string() + "\" ma pola inne niż tabela " + nazwaTabeli +
+                                              " programu: " + opis + ". Tabeli nie sprawdzono ani nie poprawiono.");
+                    continue;
+                }
+            }
             // Settling writes the file beside the table and the table itself.
             if (!mozeZapisac(plik, W_OK) || !mozeZapisac(plik.parent_path(), W_OK | X_OK) || dbf->tylkoDoOdczytu()) {
-                if (auto n = niezgodnaLiczbaBezZapisu(plik)) dodaj(NIE_POPRAWIONO, n->opis() + kBrakUprawnien);
+                if (auto n = niezgodnaLiczbaBezZapisu(plik)) {
+                    niezgodna();
+                    dodaj(NIE_POPRAWIONO, n->opis() + kBrakUprawnien);
+                }
                 continue;
             }
             std::optional<TabelaDbf::NiezgodnaLiczba> n;
             try {
                 n = dbf->ustawLiczbeRekordowWedlugPliku(this);
             } catch (const BladWykonania& b) {
+                if (niezgodnaLiczbaBezZapisu(plik)) niezgodna();
                 dodaj(NIE_POPRAWIONO, opisBledu + b.tekst());
                 continue;
             }
             if (!n) continue;
+            niezgodna();
+            const std::string nastepnaNaprawa = przechodzona ? kNastepnaNaprawa : "";
             if (n->ustawiona) {
                 std::string opis = n->opis();
                 if (!n->plikReszty.empty()) opis += " Usunięto je z pliku tabeli.";
                 if (n->wPliku < n->wNaglowku)
                     opis += " Poprawiono liczbę rekordów w nagłówku, było " + std::to_string(n->wNaglowku) + ", jest " +
                             std::to_string(n->wPliku) + ".";
-                dodaj(POPRAWIONO, opis);
+                dodaj(POPRAWIONO, opis + nastepnaNaprawa);
             } else {
-                dodaj(NIE_POPRAWIONO, n->opis() + " Liczby rekordów nie zmieniono.");
+                dodaj(NIE_POPRAWIONO, n->opis() + " Liczby rekordów nie zmieniono." + nastepnaNaprawa);
             }
             punkt("zapis " + wielkieLitery(plik.stem().string()));
         }
@@ -548,7 +521,26 @@ void Naprawianie::sprawdzPlikiTabel()
 // record order, and each is matched to documents by the parts of its key that are sound.
 void Naprawianie::oznaczWierszeNiepewne()
 {
-    for (const char* tabela : {"OBROTYD", "OBROTYT"})
+    for (const char* tabela : {"OBROTYD", "OBROTYT"}) {
+        // On the server a row whose year is NULL or no year's is in no year's walk: it may
+        // belong to a document of any year.
+        const auto lata = podstawy::DaneRoczne::dostepneLata();
+        try {
+            for (const WierszPozaLatami& w : wierszePozaLatami(tabela, lata)) {
+                dodaj(NIE_POPRAWIONO, "Tabela " + std::string(tabela) + " na serwerze, wiersz " +
+                                          std::to_string(w.wiersz) + ": " + w.opis +
+                                          ". Dokumentów, do których może należeć ten rekord," + kNieSprawdzono);
+                for (int rok : lata) {
+                    wierszeNiepewne_.push_back({rok, std::nullopt, w.m, w.n, w.symbol});
+                    if (std::string(tabela) == "OBROTYT") towaryNiepewne_.push_back({rok, w.magazyn, w.indeks});
+                }
+            }
+        } catch (const BladWykonania& b) {
+            for (int rok : lata)
+                if (nieoznaczoneLata_.insert(rok).second)
+                    dodaj(NIE_POPRAWIONO,
+                          "Nie sprawdzono dokumentów magazynowych roku " + std::to_string(rok) + ": " + b.tekst());
+        }
         przejdz(
             tabela,
             [&](int rok) {
@@ -561,6 +553,7 @@ void Naprawianie::oznaczWierszeNiepewne()
                     dodaj(NIE_POPRAWIONO,
                           "Nie sprawdzono dokumentów magazynowych roku " + std::to_string(rok) + ": " + blad);
             });
+    }
 }
 
 bool Naprawianie::dokumentNiepewny(int rok, double r, const std::string& symbol, double m, double n) const
@@ -578,6 +571,7 @@ void Naprawianie::sprawdzWiersz(const std::string& tabela, int rok)
 {
     const UsterkiWiersza u = usterkiWiersza(tabela, rok);
     nieLiczby_ = u.tekst;
+    wadliwe_ = u.wadliwe;
     niepewny_ = !u.opisy.empty();
     if (u.opisy.empty()) return;
     std::string opis = "Tabela " + tabela + (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(rok)) +
@@ -591,6 +585,14 @@ void Naprawianie::sprawdzWiersz(const std::string& tabela, int rok)
     dodaj(NIE_POPRAWIONO, opis);
 }
 
+bool Naprawianie::oparteNaNiezgodnej(const std::string& tabela, int rok) const
+{
+    const auto czytane = czytanePrzezPrzebieg(tabela);
+    return std::any_of(czytane.begin(), czytane.end(), [&](const std::string& t) {
+        return niezgodne_.count({t, rok}) || niezgodne_.count({t, 0});
+    });
+}
+
 bool Naprawianie::pozostawione(std::initializer_list<const char*> pola) const
 {
     for (const char* p : pola)
@@ -600,6 +602,7 @@ bool Naprawianie::pozostawione(std::initializer_list<const char*> pola) const
 
 void Naprawianie::sprawdzDokumentKsiegowy(int)
 {
+    if (niepewny_) return; // listed: no field of it is read or written
     const std::string tabela = tabela_;
     auto opisDokumentu = [] {
         return " w dokumencie " + tekstPola("NUMER_DOK") + " z dnia " + DTOC(o().pole("DATA").jakoData());
@@ -793,7 +796,11 @@ void Naprawianie::sprawdzPozycje(int rok)
     // A row no check may rest on (listed), and every row of a document it could belong to,
     // stays as it is; its goods are not compared with the documents.
     if (niepewny_) {
-        towaryNiepewne_.emplace(rok, o().pole("MAGAZYN").jakoTekst(), o().pole("INDEX").jakoTekst());
+        // A goods key part that is not sound could be any goods'.
+        const auto czesc = [&](const char* pole) {
+            return wadliwe_.count(pole) ? std::nullopt : std::optional<std::string>(o().pole(pole).jakoTekst());
+        };
+        towaryNiepewne_.push_back({rok, czesc("MAGAZYN"), czesc("INDEX")});
         return;
     }
     if (nieoznaczoneLata_.count(rok) || dokumentNiepewny(rok, liczbaPola("ROK"), o().pole("SYMBOL").jakoTekst(),
@@ -825,6 +832,7 @@ void Naprawianie::sprawdzPozycje(int rok)
 
 void Naprawianie::sprawdzKontrahenta()
 {
+    if (niepewny_) return; // listed: no field of it is read or written
     const std::string stary = o().pole("NAZWA_SKR").jakoTekst();
     if (stary.empty() || stary[0] != ' ') return;
     const std::string nowy = ALLTRIM(stary);
@@ -875,9 +883,16 @@ void Naprawianie::sprawdzKontrahenta()
 
 void Naprawianie::sprawdzTowar(int rok)
 {
-    if (!o().pole("TOWAR").jakoLogiczna() || pozostawione({"STAN"})) return;
+    // A goods row that is not sound (listed) is not read: its logical may say service or goods.
+    if (niepewny_ || !o().pole("TOWAR").jakoLogiczna()) return;
     const std::string magazyn = o().pole("MAGAZYN").jakoTekst(), indeks = o().pole("INDEX").jakoTekst();
-    if (towaryNiepewne_.contains({rok, magazyn, indeks})) return; // an item of it is listed
+    const auto zgodna = [](const std::optional<std::string>& czesc, const std::string& v) {
+        return !czesc || ALLTRIM(*czesc) == ALLTRIM(v);
+    };
+    if (std::any_of(towaryNiepewne_.begin(), towaryNiepewne_.end(), [&](const TowarNiepewny& t) {
+            return t.rok == rok && zgodna(t.magazyn, magazyn) && zgodna(t.indeks, indeks);
+        }))
+        return; // an item that may be of it is listed
     const double stan = liczbaPola("STAN");
     const int towar = SELECT();
     const RaportObrotowSkrocony raport(magazyn, indeks, rok);

@@ -84,6 +84,9 @@ private:
     // in the warehouse tables a document key field blank, out of its range or another year's,
     // or a symbol the program does not know), and notes its faults for the row's checks.
     void sprawdzWiersz(const std::string& tabela, int rok);
+    // Whether the checks of the pass over this table read a table whose count of records
+    // disagreed with its file at this run (settled or not): they rest on none of its rows.
+    bool oparteNaNiezgodnej(const std::string& tabela, int rok) const;
     // Whether one of the fields of the current row was listed as holding no number.
     bool pozostawione(std::initializer_list<const char*> pola) const;
     void sprawdzDokumentKsiegowy(int rok);
@@ -120,9 +123,19 @@ private:
     bool niepewny_ = false;           // the current warehouse row is one no check may rest on
     // Goods (year, warehouse, index) of an item no check may rest on: their stock is not
     // compared with the documents.
-    std::set<std::tuple<int, std::string, std::string>> towaryNiepewne_;
+    // A part not sound (nullopt) matches any goods.
+    struct TowarNiepewny {
+        int rok = 0;
+        std::optional<std::string> magazyn, indeks;
+    };
+    std::vector<TowarNiepewny> towaryNiepewne_;
+    std::set<std::string> wadliwe_; // the current row's fields that are not sound
     std::vector<WierszNiepewny> wierszeNiepewne_;
     std::set<int> nieoznaczoneLata_;          // years whose warehouse rows could not all be walked
+    // Tables (name, year; 0: every year) whose count disagreed with their file at this run.
+    std::set<std::pair<std::string, int>> niezgodne_;
+    // Tables (name, year; 0: every year) a file of which is a symbolic link: never opened.
+    std::set<std::pair<std::string, int>> dowiazania_;
     std::map<std::string, bool> zapisywalne_; // per table file
     std::optional<bool> zapisywalneTabeleKontrahenta_;
     int rokKsiegowy_ = 0;

@@ -13,11 +13,16 @@
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SilnikXql.h"
+#include "SprawdzenieWiersza.h"
+#include "PolaczenieSql.h"
+#include "TabelaDbf.h"
+#include "Katalog.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "vat/Dziesietna.h"
 #include "warehouse/FunkcjeMagazynu.h"
+#include "years/DaneRoczne.h"
 
 #include <QApplication>
 
@@ -29,6 +34,9 @@
 #include <set>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace jx {
 
 namespace {
@@ -38,9 +46,15 @@ using podstawy::FunkcjeMagazynu;
 
 constexpr const char* kPozycjeStanow = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 
+// Whether the symbol is one of the set's symbols ("PZ |PW |..."), each matched whole: "Z |"
+// is not found inside "PZ |".
 bool wZbiorze(const std::string& symbol, const char* zbior)
 {
-    return symbol.size() == 3 && std::string_view(zbior).find(symbol) != std::string_view::npos;
+    if (symbol.size() != 3) return false;
+    const std::string_view z(zbior);
+    for (std::size_t i = 0; i + 3 <= z.size(); i += 4)
+        if (z.substr(i, 3) == symbol) return true;
+    return false;
 }
 
 ObszarRoboczy& obszarStanow()
@@ -164,15 +178,24 @@ struct Pozycja {
     std::optional<Dziesietna> nowaCena;
 };
 
+// A row read on the way that is not sound: the goods are named with it.
+class BladWiersza : public BladWykonania {
+public:
+    using BladWykonania::BladWykonania;
+};
+
 // The key of the document that a correction document corrects: the header's KROK, KSYMBOL,
 // KMIESIAC and KNUMER; without a header the correction's own key.
 KluczDokumentu kluczKorygowanego(const KluczDokumentu& korekta)
 {
     const int obszar = SELECT();
     KluczDokumentu k = korekta;
-    std::string tekst;
+    std::string tekst, usterki;
     if (XQL("FROM OBROTYD WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}", korekta.rok, korekta.symbol,
             korekta.miesiac, korekta.numer)) {
+        // A header that is not sound names no corrected document.
+        if (const UsterkiWiersza u = usterkiWiersza("OBROTYD", static_cast<int>(korekta.rok)); !u.zdrowy())
+            usterki = u.tekstOpisow();
         for (const std::string& p : polaZTekstem())
             if (p == "KROK" || p == "KMIESIAC" || p == "KNUMER") tekst = p;
         k.rok = pole("KROK");
@@ -183,6 +206,10 @@ KluczDokumentu kluczKorygowanego(const KluczDokumentu& korekta)
     }
     DBSELECTAREA(obszar);
     // Raised once the query is closed: a damaged header leaves nothing open.
+    if (!usterki.empty())
+        throw BladWiersza("nagłówek korekty " +
+                          FunkcjeMagazynu::pelenNumer(korekta.rok, korekta.symbol, korekta.miesiac, korekta.numer) +
+                          " (tabela OBROTYD): " + usterki);
     if (!tekst.empty())
         throw BladWykonania("Pole " + tekst + " nagłówka korekty " + ALLTRIM(korekta.symbol) +
                             " zawiera tekst, który nie jest liczbą.");
@@ -351,21 +378,6 @@ void przelicz(std::vector<Pozycja>& pozycje, const std::string& magazyn, const s
     }
 }
 
-// Writes the computed weighted prices into the items, walking them again.
-void zapiszCenyPozycji(EnumeratorRekordow& e, const std::vector<Pozycja>& pozycje, const std::string& magazyn,
-                       const std::string& indeks)
-{
-    std::map<std::uint32_t, double> ceny;
-    for (const Pozycja& p : pozycje)
-        if (p.nowaCena) ceny[p.rekord] = p.nowaCena->liczba();
-    if (ceny.empty()) return;
-    e.Otworz();
-    while (e.Nastepny())
-        if (const auto c = ceny.find(obszarStanow().numerRekordu()); c != ceny.end())
-            PrzywracanieStanowMagazynowychReplace(magazyn, indeks, c->second);
-    e.Zamknij();
-}
-
 // Raises an error when a value the run writes does not fit its column: nothing of the goods is
 // written then, rather than a row in part or its items' prices beside an old stock.
 void sprawdzMiejsce(const PoleTabeli& pole, Dziesietna v, const std::string& czego)
@@ -375,12 +387,13 @@ void sprawdzMiejsce(const PoleTabeli& pole, Dziesietna v, const std::string& cze
                             std::to_string(pole.dlugosc) + "," + std::to_string(pole.dziesietne) + ").");
 }
 
-// The items of one goods item: computed first, with the goods' own weighted price (0 for no
-// stock, rounded once), then written, so goods whose price cannot be taken, or whose stock,
-// price or items' prices do not fit their columns (polaTowaru: STAN and CENA_WAZ of TOWAR), get
-// nothing written.
-void przeliczTowar(const std::string& magazyn, const std::string& indeks, const std::vector<PoleTabeli>& polaTowaru,
-                   Dziesietna& cena, Dziesietna& ilosc)
+// The items of one goods item computed, with the goods' own weighted price (0 for no stock,
+// rounded once); nothing is written here. Goods whose price cannot be taken, or whose stock,
+// price or items' prices do not fit their columns (polaTowaru: STAN and CENA_WAZ of TOWAR),
+// raise the error. Gives the new weighted price of each item the run computes one for (by record).
+std::map<std::uint32_t, Dziesietna> przeliczTowar(const std::string& magazyn, const std::string& indeks,
+                                                  const std::vector<PoleTabeli>& polaTowaru, Dziesietna& cena,
+                                                  Dziesietna& ilosc)
 {
     EnumeratorRekordow e("OBROTYT", 2);
     e.sql = XQLPARSE("SELECT * FROM OBROTYT WHERE MAGAZYN={1} AND [INDEX]={2} ORDER BY DATA_DOK ASC",
@@ -396,7 +409,57 @@ void przeliczTowar(const std::string& magazyn, const std::string& indeks, const 
             sprawdzMiejsce(poleCeny, *p.nowaCena, "cena ważona pozycji, rekord " + std::to_string(p.rekord));
     for (const PoleTabeli& p : polaTowaru)
         sprawdzMiejsce(p, p.nazwa == "STAN" ? ilosc : cena, p.nazwa == "STAN" ? "stan" : "cena ważona");
-    zapiszCenyPozycji(e, pozycje, magazyn, indeks);
+    std::map<std::uint32_t, Dziesietna> ceny;
+    for (const Pozycja& p : pozycje)
+        if (p.nowaCena) ceny[p.rekord] = *p.nowaCena;
+    return ceny;
+}
+
+// A line of the year's documents that is not sound, with the parts of its goods key that are
+// (a part that is not matches any goods) and how a finding names it.
+struct LiniaNiepewna {
+    std::optional<std::string> magazyn, indeks;
+    std::string opis;
+};
+
+// Every line of the year's items that is not sound, walked in record order before any goods
+// is computed; on the server also the lines of the company whose year is NULL or no year's
+// (no year's walk reaches them). A goods any of them may be of is not rebuilt.
+std::vector<LiniaNiepewna> linieNiepewne(int rok)
+{
+    std::vector<LiniaNiepewna> w;
+    EnumeratorRekordow e("OBROTYT");
+    e.odRoku = e.doRoku = rok; // the year of the file: a row's own ROK is what is checked
+    e.Otworz();
+    while (e.Nastepny()) {
+        const UsterkiWiersza u = usterkiWiersza("OBROTYT", rok);
+        if (u.zdrowy()) continue;
+        const auto czesc = [&](const char* pole) {
+            return u.wadliwe.count(pole) ? std::nullopt
+                                         : std::optional<std::string>(obszarStanow().pole(pole).jakoTekst());
+        };
+        w.push_back({czesc("MAGAZYN"), czesc("INDEX"),
+                     "Tabela OBROTYT roku " + std::to_string(rok) + ", rekord " +
+                         std::to_string(obszarStanow().numerRekordu()) + ": " + u.tekstOpisow()});
+    }
+    e.Zamknij();
+    for (const WierszPozaLatami& l : wierszePozaLatami("OBROTYT", podstawy::DaneRoczne::dostepneLata()))
+        w.push_back({l.magazyn, l.indeks,
+                     "Tabela OBROTYT na serwerze, wiersz " + std::to_string(l.wiersz) + ": " + l.opis});
+    return w;
+}
+
+// The lines not sound that may be of these goods (their indexes among linie).
+std::vector<std::size_t> linieNiepewneTowaru(const std::vector<LiniaNiepewna>& linie, const std::string& magazyn,
+                                             const std::string& indeks)
+{
+    const auto zgodna = [](const std::optional<std::string>& czesc, const std::string& v) {
+        return !czesc || ALLTRIM(*czesc) == ALLTRIM(v);
+    };
+    std::vector<std::size_t> w;
+    for (std::size_t i = 0; i < linie.size(); ++i)
+        if (zgodna(linie[i].magazyn, magazyn) && zgodna(linie[i].indeks, indeks)) w.push_back(i);
+    return w;
 }
 
 } // namespace
@@ -419,13 +482,109 @@ void zapiszWBiezacym(const std::string& magazyn, const std::string& indeks, cons
     RECUNLOCK();
 }
 
-// The goods row: its stock and its weighted price.
-void zapiszTowar(const std::string& magazyn, const std::string& indeks, Dziesietna cena, Dziesietna ilosc)
+// What the write of one goods did.
+struct ZapisTowaru {
+    bool zmieniono = false; // a value of its row or of one of its lines changed
+    std::string blad;       // why it was not written; empty when written whole
+    // Lines whose new price stayed written though the goods were not (the price they had could
+    // not be written back).
+    std::vector<std::uint32_t> niecofniete;
+};
+
+// A goods' lines and its row written as one: the goods row is locked first (and held), then
+// the lines whose price changes are written, each under its lock, then the row. When a write is
+// refused on the way (a full disk, a row another holds for good) what was written of the lines
+// is written back as it was and the goods are not written; on the SQL server, with both tables
+// there, all of it is one transaction. Values that do not change are not written.
+ZapisTowaru zapiszTowarIPozycje(int towar, int linie, Dziesietna cena, Dziesietna ilosc,
+                                const std::map<std::uint32_t, Dziesietna>& ceny)
 {
-    zapiszWBiezacym(magazyn, indeks, [&] {
-        obszarStanow().ustawPole("STAN", Wartosc(ilosc.liczba()));
-        obszarStanow().ustawPole("CENA_WAZ", Wartosc(cena.liczba()));
-    });
+    ZapisTowaru w;
+    std::optional<TransakcjaSql> transakcja;
+    if (XDLISSQLTABLE("TOWAR") && XDLISSQLTABLE("OBROTYT")) transakcja.emplace();
+    std::vector<std::pair<std::uint32_t, Wartosc>> zapisane; // lines written, with what they held
+    const auto cofnij = [&] {
+        if (transakcja) {
+            transakcja.reset(); // rolled back: nothing of the goods is on the server
+            for (const int obszar : {towar, linie}) {
+                DBSELECTAREA(obszar);
+                obszarStanow().tabela().poczatekPrzejscia();
+            }
+            return;
+        }
+        DBSELECTAREA(linie);
+        for (auto it = zapisane.rbegin(); it != zapisane.rend(); ++it) {
+            try {
+                obszarStanow().idzDo(it->first);
+                FORCERECLOCK();
+                obszarStanow().ustawPole("CENA_WAZ", it->second);
+                obszarStanow().zapisz();
+            } catch (const BladWykonania&) {
+                obszarStanow().porzucZmiany();
+                w.niecofniete.push_back(it->first);
+            }
+            RECUNLOCK();
+        }
+        std::sort(w.niecofniete.begin(), w.niecofniete.end());
+    };
+    DBSELECTAREA(towar);
+    FORCERECLOCK();
+    const bool zmianaTowaru = Dziesietna::zLiczby(pole("STAN")) != ilosc || Dziesietna::zLiczby(pole("CENA_WAZ")) != cena;
+    try {
+        DBSELECTAREA(linie);
+        for (const auto& [rekord, nowa] : ceny) {
+            obszarStanow().idzDo(rekord);
+            FORCERECLOCK();
+            const Wartosc byla = obszarStanow().pole("CENA_WAZ");
+            if (Dziesietna::zLiczby(byla.jakoLiczba()) != nowa) {
+                try {
+                    obszarStanow().ustawPole("CENA_WAZ", Wartosc(nowa.liczba()));
+                    obszarStanow().zapisz();
+                } catch (const BladWykonania&) {
+                    obszarStanow().porzucZmiany();
+                    RECUNLOCK();
+                    throw;
+                }
+                zapisane.emplace_back(rekord, byla);
+            }
+            RECUNLOCK();
+        }
+        DBSELECTAREA(towar);
+        if (zmianaTowaru) {
+            try {
+                obszarStanow().ustawPole("STAN", Wartosc(ilosc.liczba()));
+                obszarStanow().ustawPole("CENA_WAZ", Wartosc(cena.liczba()));
+                obszarStanow().zapisz();
+            } catch (const BladWykonania&) {
+                obszarStanow().porzucZmiany();
+                throw;
+            }
+        }
+        if (transakcja) transakcja->zatwierdz();
+    } catch (const BladWykonania& e) {
+        w.blad = e.tekst();
+        DBSELECTAREA(towar);
+        RECUNLOCK();
+        cofnij();
+        DBSELECTAREA(towar);
+        return w;
+    }
+    DBSELECTAREA(towar);
+    RECUNLOCK();
+    w.zmieniono = zmianaTowaru || !zapisane.empty();
+    return w;
+}
+
+// Why this user may not write the table of the area (empty when it may): a file only read, or
+// one whose writes the table layer refuses.
+std::string odmowaZapisu(int obszar, const std::string& tabela, int rok)
+{
+    DBSELECTAREA(obszar);
+    const TabelaDbf* dbf = obszarStanow().tabela().plikDbf();
+    if (!dbf) return {};
+    if (::faccessat(AT_FDCWD, dbf->sciezka().c_str(), W_OK, AT_EACCESS) == 0 && !dbf->tylkoDoOdczytu()) return {};
+    return "brak uprawnień do zapisu tabeli " + tabela + " roku " + std::to_string(rok) + " (plik \"" +
+           dbf->sciezka().string() + "\")";
 }
 
 } // namespace
@@ -451,11 +610,19 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         return false;
     if (siec && !SekcjaSieciowa::wejdz(tytul, true)) return false;
     std::vector<std::string> pominiete, ujemne;
+    int zmienione = 0;             // goods whose row or lines changed
+    std::string odmowa;            // why nothing was written at all
+    std::string przerwanie;        // the write that ended the run, and what it left
+    bool otwarte = false;          // both tables opened
+    // Goods left for a row of theirs (or one that may be theirs) that is not sound, and goods
+    // rows that are not: each said with the row and its faults.
+    std::vector<std::string> niezgodne;
     {
         // The goods table, the progress window, the caller's area and the section are given
-        // back on every way out, an error included.
+        // back on every way out, an error included. No table is opened through a link.
+        TabelaDbf::BezDowiazan bezDowiazan;
         const int poprzedni = SELECT();
-        int towar = 0;
+        int towar = 0, linie = 0;
         std::unique_ptr<OknoPostepu> postep;
         // Run from a destructor, so nothing may leave it: each step's failure is reported and
         // the next step still runs (the section is left even when the table cannot be closed).
@@ -469,12 +636,13 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             }
         };
         const auto sprzatanie = [&] {
-            krok([&] {
-                if (towar > 0) {
-                    DBSELECTAREA(towar);
-                    ZAMKNIJZBIOR();
-                }
-            });
+            for (int* obszar : {&towar, &linie})
+                krok([&] {
+                    if (*obszar > 0) {
+                        DBSELECTAREA(*obszar);
+                        ZAMKNIJZBIOR();
+                    }
+                });
             krok([&] {
                 if (postep) postep->destroy();
             });
@@ -488,8 +656,34 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             ~Sprzatanie() { f(); }
         } naKoniec{sprzatanie};
 
-        towar = OTWORZZBIOR("TOWAR", Wartosc(), false);
-        if (towar > 0) {
+        const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+        // A table a file of which is a symbolic link is never opened: nothing is written through it.
+        for (const char* t : {"TOWAR", "OBROTYT", "OBROTYD"})
+            if (const auto linki = dowiazaniaTabeli(t, XDLISSINGLETABLE(t) ? 0 : rok); !linki.empty() && odmowa.empty())
+                odmowa = "tabela " + std::string(t) + " roku " + std::to_string(rok) + ": " + opisDowiazan(linki);
+        if (odmowa.empty()) {
+            towar = OTWORZZBIOR("TOWAR", Wartosc(), false);
+            if (towar > 0) linie = OTWORZZBIOR("OBROTYT", Wartosc(), false);
+        }
+        otwarte = towar > 0 && linie > 0;
+        // A table whose fields are not the program's, or that this user may only read, refuses
+        // the run before anything is written.
+        for (const auto& [obszar, nazwa] : {std::pair{towar, "TOWAR"}, std::pair{linie, "OBROTYT"}})
+            if (otwarte && odmowa.empty()) {
+                DBSELECTAREA(obszar);
+                std::string uklad;
+                for (const std::string& u : usterkiUkladu(obszarStanow().tabela(), nazwa))
+                    uklad += (uklad.empty() ? "" : "; ") + u;
+                if (!uklad.empty())
+                    odmowa = "plik tabeli " + std::string(nazwa) + " roku " + std::to_string(rok) +
+                             " ma pola inne niż tabela programu: " + uklad;
+            }
+        if (otwarte && odmowa.empty()) {
+            odmowa = odmowaZapisu(towar, "TOWAR", rok);
+            if (odmowa.empty()) odmowa = odmowaZapisu(linie, "OBROTYT", rok);
+            DBSELECTAREA(towar);
+        }
+        if (otwarte && odmowa.empty()) {
             if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
                 postep = std::make_unique<OknoPostepu>(static_cast<int>(obszarStanow().liczbaRekordow()), tytul);
                 postep->show();
@@ -497,22 +691,59 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             std::vector<PoleTabeli> polaTowaru;
             for (const auto& p : obszarStanow().tabela().pola())
                 if (p.nazwa == "STAN" || p.nazwa == "CENA_WAZ") polaTowaru.push_back(p);
-            for (obszarStanow().naPoczatek(); !obszarStanow().eof(); obszarStanow().pomin()) {
+            zapomnijOdczytaneTabele();
+            const std::vector<LiniaNiepewna> niepewne = linieNiepewne(rok);
+            std::set<std::size_t> nazwane; // those named with goods
+            DBSELECTAREA(towar);
+            for (obszarStanow().naPoczatek(); !obszarStanow().eof() && przerwanie.empty(); obszarStanow().pomin()) {
+                // A goods row that is not sound is not read (its logical may say goods or
+                // service): named, left as it is.
+                if (const UsterkiWiersza u = usterkiWiersza("TOWAR", rok); !u.zdrowy()) {
+                    niezgodne.push_back("Tabela TOWAR roku " + std::to_string(rok) + ", rekord " +
+                                        std::to_string(obszarStanow().numerRekordu()) + ": " + u.tekstOpisow());
+                    if (postep) postep->zrob();
+                    continue;
+                }
                 if (obszarStanow().pole("TOWAR").jakoLogiczna()) {
                     const std::string magazyn = obszarStanow().pole("MAGAZYN").jakoTekst(),
                                       indeks = obszarStanow().pole("INDEX").jakoTekst();
+                    if (const auto linie = linieNiepewneTowaru(niepewne, magazyn, indeks); !linie.empty()) {
+                        for (const std::size_t i : linie) {
+                            niezgodne.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " + niepewne[i].opis);
+                            nazwane.insert(i);
+                        }
+                        if (postep) postep->zrob();
+                        continue;
+                    }
                     // Goods whose items cannot be computed keep their stock and their items'
                     // prices; the run goes on with the next goods and names them at its end.
                     try {
                         Dziesietna cena, ilosc;
-                        przeliczTowar(magazyn, indeks, polaTowaru, cena, ilosc);
+                        const auto ceny = przeliczTowar(magazyn, indeks, polaTowaru, cena, ilosc);
+                        const ZapisTowaru z = zapiszTowarIPozycje(towar, linie, cena, ilosc, ceny);
                         DBSELECTAREA(towar);
-                        zapiszTowar(magazyn, indeks, cena, ilosc);
+                        if (!z.blad.empty()) {
+                            // A write refused (a full disk): the run ends here, said with what it left.
+                            przerwanie = "Nie zapisano stanu towaru " + ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " +
+                                         z.blad + " Stany i ceny ważone tego towaru i towarów po nim pozostały bez zmian.";
+                            if (!z.niecofniete.empty()) {
+                                przerwanie += " Nie udało się przywrócić poprzednich cen ważonych pozycji (rekordy";
+                                for (const std::uint32_t r : z.niecofniete)
+                                    przerwanie += " " + std::to_string(r);
+                                przerwanie += " tabeli OBROTYT roku " + std::to_string(rok) +
+                                              "): po zwolnieniu miejsca na dysku uruchom przywracanie stanów ponownie.";
+                            }
+                            break;
+                        }
+                        if (z.zmieniono) ++zmienione;
                         if (ilosc < Dziesietna()) {
                             std::string stan = ilosc.tekst();
                             std::replace(stan.begin(), stan.end(), '.', ',');
                             ujemne.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " + stan);
                         }
+                    } catch (const BladWiersza& e) {
+                        DBSELECTAREA(towar);
+                        niezgodne.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " + e.tekst());
                     } catch (const std::exception& e) {
                         DBSELECTAREA(towar);
                         pominiete.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks));
@@ -521,18 +752,41 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                 }
                 if (postep) postep->zrob();
             }
+            // A line not sound whose goods were not rebuilt for another reason (their row not
+            // sound, or no goods row) is named too.
+            for (std::size_t i = 0; i < niepewne.size(); ++i)
+                if (!nazwane.count(i)) niezgodne.push_back(niepewne[i].opis);
         }
     }
-    std::string koniec = "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać od "
-                         "wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.";
+    if (!otwarte && odmowa.empty()) return false; // the open told why
+    if (!odmowa.empty()) {
+        NIEPOWODZENIE("Nie przywrócono stanów magazynowych: " + odmowa + ". Żadne dane nie zostały zmienione.");
+        return false;
+    }
+    // What changed is said as it is: nothing, when nothing did.
+    std::string koniec = zmienione > 0
+                             ? "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą "
+                               "odbiegać od wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów."
+                             : "Nie dokonano żadnych zmian: stany magazynowe i ceny ważone są takie, jak wynikają z "
+                               "dokumentów.";
+    if (!przerwanie.empty()) koniec += "\r\n\r\n" + przerwanie;
     if (!pominiete.empty()) {
         koniec += "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć (stany "
                   "pozostały bez zmian):";
         for (const std::string& t : pominiete) koniec += "\r\n" + t;
     }
+    if (!niezgodne.empty()) {
+        koniec += "\r\n\r\nNie przeliczono stanów towarów, których wiersz w tabelach zawiera wartości, jakich program nie "
+                  "zapisuje (stany i ceny pozostały bez zmian):";
+        for (const std::string& t : niezgodne) koniec += "\r\n" + t + ".";
+    }
     if (!ujemne.empty()) {
         koniec += "\r\n\r\nTowary, których stan jest poniżej zera:";
         for (const std::string& t : ujemne) koniec += "\r\n" + t;
+    }
+    if (!przerwanie.empty()) {
+        NIEPOWODZENIE(koniec);
+        return false;
     }
     POWIADOMIENIE(koniec);
     return true;

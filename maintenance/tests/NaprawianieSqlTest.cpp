@@ -3,17 +3,23 @@
 // could belong to as it is, and a sound document's totals are put right, the same in both.
 
 #include "Naprawianie.h"
+#include "PrzywracanieStanowMagazynowych.h"
 
 #include "Katalog.h"
+#include "PolaczenieSql.h"
 #include "KorzenDanych.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
 #include "TabeleRoku.h"
+#include "Tekst.h"
+#include "ZapisujacyRozmowca.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <optional>
 
 namespace testy_naprawianie_sql {
@@ -41,6 +47,17 @@ protected:
         KorzenDanych::TearDown();
     }
     fs::path tabela(const std::string& t) const { return korzen / "2024" / t; }
+    // The year's tables and the counterparties made anew, empty, but the company's row.
+    void noweTabele()
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen / "2024");
+        fs::remove_all(korzen / "Tabele");
+        for (const char* t : {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "TOWAR", "FIRMA"})
+            XDLCREATE(tabela(t).string(), t);
+        XDLCREATE((korzen / "Tabele" / "KLIENT").string(), "KLIENT");
+        testy::dopiszWiersze(tabela("FIRMA"), "FIRMA", {{{"CENA_IMPP", 2}, {"WVAT", true}}});
+    }
 };
 
 Wiersz naglowek(const std::string& symbol, int numer, Wiersz reszta)
@@ -78,13 +95,7 @@ TEST_F(NaprawianieSql, DocumentsAnUnsoundRowCouldBelongToAreLeftAloneInFilesAndO
     const std::vector<std::string> tabele{"OBROTYD", "OBROTYT", "TOWAR"};
     for (const bool naSerwerze : {false, true}) {
         SCOPED_TRACE(naSerwerze ? "on the server" : "in the files");
-        PULAZBIOROW().zamknijWszystkie();
-        fs::remove_all(korzen / "2024");
-        fs::remove_all(korzen / "Tabele");
-        for (const char* t : {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "TOWAR", "FIRMA"})
-            XDLCREATE(tabela(t).string(), t);
-        XDLCREATE((korzen / "Tabele" / "KLIENT").string(), "KLIENT");
-        testy::dopiszWiersze(tabela("FIRMA"), "FIRMA", {{{"CENA_IMPP", 2}, {"WVAT", true}}});
+        noweTabele();
         testy::dopiszWiersze(tabela("OBROTYD"), "OBROTYD",
                              {naglowek("RW ", 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}}),
                               naglowek("RW ", 5, {{"CENA_BRT", true}, {"WARTOSC_D", 9}, {"WARTOSC_F", 9}}),
@@ -113,6 +124,180 @@ TEST_F(NaprawianieSql, DocumentsAnUnsoundRowCouldBelongToAreLeftAloneInFilesAndO
                                                      {Wartosc(6), Wartosc(0), Wartosc(1)}}));
         EXPECT_EQ(testy::odczytaj(tabela("OBROTYT"), {"NUMER"}).size(), 5u);
     }
+}
+
+// On the server a NULL where the program always writes a value reads as 0 or false, and a row
+// whose year is NULL or no year's is in no year's walk: such a row of a sound document (RW 4,
+// whose totals 43.00 its items give) is listed, and the document's totals are not computed
+// again from the rest of its items; nothing of the server's rows changes.
+TEST_F(NaprawianieSql, NullsAndYearsOutsideTheDataAreListedAndNothingIsComputedFromThem)
+{
+    struct Przypadek {
+        const char* zmiana; // on the server
+        const char* poczatek; // of the finding
+        const char* pole;
+    };
+    const Przypadek przypadki[] = {
+        {"UPDATE obrotyt SET miesiac = NULL WHERE cena = 3.5", "Tabela OBROTYT roku 2024, rekord 2: ", "MIESIAC"},
+        {"UPDATE obrotyt SET ilosc = NULL WHERE cena = 3.5", "Tabela OBROTYT roku 2024, rekord 2: ", "ILOSC"},
+        {"UPDATE obrotyt SET symbol = NULL WHERE cena = 3.5", "Tabela OBROTYT roku 2024, rekord 2: ", "SYMBOL"},
+        {"UPDATE obrotyd SET cena_brt = NULL WHERE numer = 4", "Tabela OBROTYD roku 2024, rekord 1: ", "CENA_BRT"},
+        {"UPDATE obrotyt SET rok = NULL WHERE cena = 3.5", "Tabela OBROTYT na serwerze, wiersz ", "ROK"},
+        {"UPDATE obrotyt SET rok = 1999 WHERE cena = 3.5", "Tabela OBROTYT na serwerze, wiersz ", "ROK"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.zmiana);
+        noweTabele();
+        testy::dopiszWiersze(tabela("OBROTYD"), "OBROTYD",
+                             {naglowek("RW ", 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}})});
+        testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
+                             {pozycja("RW ", 1, 4, 20), pozycja("RW ", 1, 4, 3.5), pozycja("RW ", 1, 4, 19.5)});
+        PULAZBIOROW().zamknijWszystkie();
+        testy::TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT", "TOWAR"});
+        {
+            testy::SkryptowanyRozmowca r;
+            ASSERT_EQ(serwer.przenies(), "");
+        }
+        {
+            testy::SkryptowanyRozmowca r;
+            Naprawianie n;
+            n.przebiegi();
+            ASSERT_EQ(n.aBledy, std::vector<Naprawianie::Ustalenie>{}) << "the undamaged root holds no fault";
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        PolaczenieSql::biezace().wykonaj(c.zmiana);
+        const auto przed = [] {
+            const WynikSql w =
+                PolaczenieSql::biezace().wykonaj("SELECT string_agg(t::text, '|' ORDER BY jx_recno) FROM obrotyd t");
+            return w.pusta(0, 0) ? std::string() : w.tekst(0, 0);
+        };
+        const std::string naglowkiPrzed = przed();
+        std::vector<Naprawianie::Ustalenie> ustalenia;
+        {
+            testy::SkryptowanyRozmowca r; // nothing asked
+            Naprawianie n;
+            n.przebiegi();
+            ustalenia = n.aBledy;
+        }
+        ASSERT_EQ(ustalenia.size(), 1u) << ustalenia.back().opis;
+        EXPECT_EQ(ustalenia[0].stan, "Nie poprawiono");
+        EXPECT_EQ(ustalenia[0].opis.rfind(c.poczatek, 0), 0u) << ustalenia[0].opis;
+        EXPECT_NE(ustalenia[0].opis.find(std::string("pole ") + c.pole + " "), std::string::npos) << ustalenia[0].opis;
+        EXPECT_EQ(przed(), naglowkiPrzed) << "the header's totals stay";
+        const WynikSql pozycji = PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM obrotyt");
+        EXPECT_EQ(pozycji.tekst(0, 0), "3");
+    }
+}
+
+// Every column of the warehouse tables on the server whose field the program always writes (all
+// but the dates), NULL in one row of a root the repair and the stock rebuild find clean: the
+// repair names the row and the column and writes nothing, asking nothing; the rebuild (for the
+// items and the goods) leaves the goods and names the row. No other value of the server changes.
+TEST_F(NaprawianieSql, ANullInAnyColumnIsNamedByTheRepairAndTheRebuildAndNothingIsWritten)
+{
+    noweTabele();
+    testy::dopiszWiersze(tabela("OBROTYD"), "OBROTYD",
+                         {naglowek("PZ ", 1, {{"CENA_BRT", true}, {"WARTOSC_D", 100}, {"WARTOSC_F", 100}}),
+                          naglowek("RW ", 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}})});
+    Wiersz przyjecie = pozycja("PZ ", 1, 1, 10);
+    przyjecie[6].second = Wartosc(10); // ILOSC
+    testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
+                         {przyjecie, pozycja("RW ", 1, 4, 20), pozycja("RW ", 1, 4, 3.5), pozycja("RW ", 1, 4, 19.5)});
+    testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 7}}});
+    PULAZBIOROW().zamknijWszystkie();
+    const std::vector<std::string> tabele{"OBROTYD", "OBROTYT", "TOWAR"};
+    testy::TabeleNaSerwerzeTestowym serwer(tabele);
+    {
+        testy::SkryptowanyRozmowca r;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const auto przywroc = [] {
+        testy::Zgadzajacy z;
+        PRZYWRACANIESTANOWMAGAZYNOWYCH();
+        return z.powiadomienia.empty() ? std::string() : z.powiadomienia.back();
+    };
+    przywroc(); // the items' and the goods' prices as the rebuild gives them
+    {
+        testy::SkryptowanyRozmowca r;
+        Naprawianie n;
+        n.przebiegi();
+        ASSERT_EQ(n.aBledy, std::vector<Naprawianie::Ustalenie>{}) << "the undamaged root holds no fault";
+    }
+    auto& sql = PolaczenieSql::biezace();
+    const auto tresc = [&](const std::string& t) {
+        return sql.wykonaj("SELECT string_agg(t::text, '|' ORDER BY jx_recno) FROM " + t + " t").tekst(0, 0);
+    };
+    std::map<std::string, std::string> czyste;
+    for (const std::string& t : tabele) {
+        std::string male = t;
+        std::transform(male.begin(), male.end(), male.begin(), ::tolower);
+        sql.wykonaj("DROP TABLE IF EXISTS kopia_" + male);
+        sql.wykonaj("CREATE TABLE kopia_" + male + " AS SELECT * FROM " + male);
+        czyste[male] = tresc(male);
+    }
+    int przypadkow = 0;
+    for (const std::string& t : tabele) {
+        std::string male = t;
+        std::transform(male.begin(), male.end(), male.begin(), ::tolower);
+        const std::vector<std::string> numery = [&] {
+            std::vector<std::string> w;
+            const WynikSql r = sql.wykonaj("SELECT jx_recno FROM " + male + " ORDER BY jx_recno");
+            for (int i = 0; i < r.wiersze(); ++i)
+                w.push_back(r.tekst(i, 0));
+            return w;
+        }();
+        int kolejny = 0;
+        for (const PoleTabeli& p : Katalog::tabela(t)->pola) {
+            if (p.typ == 'D' || p.nazwa == "ROK") continue; // a NULL date is the empty one; a NULL year is no year's
+            const std::size_t i = static_cast<std::size_t>(kolejny++) % numery.size();
+            const std::string kolumna = identyfikatorSql(p.nazwa);
+            SCOPED_TRACE(t + "." + p.nazwa + " in row " + std::to_string(i + 1));
+            ++przypadkow;
+            sql.wykonaj("UPDATE " + male + " SET " + kolumna + " = NULL WHERE jx_recno = " + numery[i]);
+            const std::string zUsterka = tresc(male);
+            const std::string wiersz =
+                "Tabela " + t + " roku 2024, rekord " + std::to_string(i + 1) + ": ";
+            const std::string pole = "pole " + p.nazwa + " nie ma wartości (NULL)";
+            std::vector<Naprawianie::Ustalenie> ustalenia;
+            {
+                testy::SkryptowanyRozmowca r; // nothing asked
+                Naprawianie n;
+                n.przebiegi();
+                ustalenia = n.aBledy;
+            }
+            int nazwany = 0;
+            for (const auto& u : ustalenia) {
+                EXPECT_EQ(u.stan, "Nie poprawiono") << u.opis;
+                if (u.opis.rfind(wiersz, 0) == 0 && u.opis.find(pole) != std::string::npos) ++nazwany;
+            }
+            EXPECT_EQ(nazwany, 1) << ::testing::PrintToString(ustalenia);
+            for (const std::string& u : tabele) {
+                std::string m = u;
+                std::transform(m.begin(), m.end(), m.begin(), ::tolower);
+                EXPECT_EQ(tresc(m), m == male ? zUsterka : czyste[m]) << "the repair wrote into " << u;
+            }
+            if (t != "OBROTYD") {
+                const std::string koniec = przywroc();
+                EXPECT_NE(koniec.find(wiersz), std::string::npos) << koniec;
+                EXPECT_NE(koniec.find(pole), std::string::npos) << koniec;
+                EXPECT_EQ(koniec.find("Zmiany zostały dokonane"), std::string::npos) << koniec;
+                for (const std::string& u : tabele) {
+                    std::string m = u;
+                    std::transform(m.begin(), m.end(), m.begin(), ::tolower);
+                    EXPECT_EQ(tresc(m), m == male ? zUsterka : czyste[m]) << "the rebuild wrote into " << u;
+                }
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            sql.wykonaj("UPDATE " + male + " t SET " + kolumna + " = k." + kolumna + " FROM kopia_" + male +
+                        " k WHERE t.jx_recno = k.jx_recno");
+            ASSERT_EQ(tresc(male), czyste[male]);
+            if (HasFailure()) break;
+        }
+        if (HasFailure()) break;
+    }
+    EXPECT_GE(przypadkow, 60);
+    for (const char* m : {"obrotyd", "obrotyt", "towar"})
+        sql.wykonaj(std::string("DROP TABLE IF EXISTS kopia_") + m);
 }
 
 } // namespace testy_naprawianie_sql

@@ -8,6 +8,7 @@
 #include "EdycjaKlienta.h"
 #include "Firma.h"
 #include "InneStanowisko.h"
+#include "JakoNikt.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
 #include "OknoNormalne.h"
@@ -18,6 +19,7 @@
 #include "SkryptowanyRozmowca.h"
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
+#include "UszkodzeniaPol.h"
 #include "Uklad.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -49,6 +51,7 @@ using namespace jx;
 using testy::dopiszWiersze;
 using testy::odczytaj;
 using testy::rekordy;
+using testy::uszkodzeniaPola;
 using testy::Wiersz;
 using testy::wpiszTekstPola;
 using Z = ZmiennePubliczne;
@@ -59,6 +62,10 @@ namespace {
 using U = Naprawianie::Ustalenie;
 
 const char* const kTabele[] = {"WPISY", "DZIENNIK", "OBROTYD", "OBROTYT", "TOWAR", "FIRMA"};
+
+// Said of a table of the passes whose count the run found disagreeing with its file.
+const std::string kNastepnaNaprawa = " W tej naprawie nie sprawdzono tej tabeli ani niczego, co jest z niej obliczane; "
+                                     "sprawdzi je ponowne uruchomienie naprawy bazy danych.";
 
 // What a finding says of a field that no check may rest on.
 std::string usterkaTekstu(const std::string& pole, const std::string& tekst)
@@ -458,8 +465,30 @@ TEST_F(NaprawianieTest, TextOfANumberFieldIsGivenInTheTablesCodePage)
     }
 }
 
-// A field listed as holding no number is left for the user: one finding, and no later check
-// of the run reads a month from it or writes it.
+// A byte the table's code page has no character for (0x81 in Windows Eastern European) is text
+// the program never writes: the row is listed naming the field, and nothing of it is mended.
+TEST_F(NaprawianieTest, TextWithAByteOfNoCharacterInTheCodePageIsListed)
+{
+    const fs::path t = tabela(2024, "WPISY");
+    dopiszWiersze(t, "WPISY", {dokument("D1", 13, 3, 1, "U1")});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    {
+        std::fstream f(t.string() + ".DBF", std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(29);
+        f.put(static_cast<char>(0xC8));
+    }
+    wpiszTekstPola(t, 1, "NUMER_DOK", "D\x81");
+    const std::string przed = testy::czytajPlik(t.string() + ".DBF");
+    const auto n = napraw();
+    ASSERT_EQ(n->aBledy.size(), 1u);
+    EXPECT_EQ(n->aBledy[0].opis.rfind("Tabela WPISY roku 2024, rekord 1: pole NUMER_DOK zawiera bajt 0x81", 0), 0u)
+        << n->aBledy[0].opis;
+    EXPECT_EQ(testy::czytajPlik(t.string() + ".DBF"), przed) << "the month 13 is not mended in a row not sound";
+}
+
+// A row with a field listed as holding no number is left whole for the user: one finding, and
+// no check of the run reads a field of it or writes one.
 TEST_F(NaprawianieTest, AFieldListedAsNoNumberIsLeftForTheUser)
 {
     dopiszWiersze(tabela(2024, "DZIENNIK"), "DZIENNIK", {dokument("D1", 3, 3, 1, "U1"), dokument("D2", 3, 3, 1, "U2")});
@@ -470,13 +499,12 @@ TEST_F(NaprawianieTest, AFieldListedAsNoNumberIsLeftForTheUser)
                                                 {usterkaTekstu("MIES_KS", "x1"), usterkaTekstu("REJESTR", "9x")})}));
     EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "MIES_KS"), miesiac);
     EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "REJESTR"), rejestr);
-    // The row's other fields are still checked: a month out of range in the same row is put right.
-    wpiszTekstPola(tabela(2024, "DZIENNIK"), 2, "MIES_VAT", "13");
+    // Nothing else of a listed row is read or written: a month out of range in the same row stays.
+    const std::string vat = wpiszTekstPola(tabela(2024, "DZIENNIK"), 2, "MIES_VAT", "13");
     const auto druga = napraw();
-    ASSERT_EQ(druga->aBledy.size(), 2u);
-    EXPECT_EQ(druga->aBledy[1].stan, "Poprawiono");
+    EXPECT_EQ(druga->aBledy, n->aBledy);
     EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "MIES_KS"), miesiac);
-    EXPECT_EQ(odczytaj(tabela(2024, "DZIENNIK"), {"MIES_VAT"})[1][0], Wartosc(7));
+    EXPECT_EQ(bajtyPola(tabela(2024, "DZIENNIK"), 2, "MIES_VAT"), vat);
 }
 
 // A document key holding text reads as some number: an item is never joined to a header
@@ -948,6 +976,249 @@ TEST_F(NaprawianieTest, RandomlyDamagedCopiesMendNothingAnUnsoundRowCouldBelongT
     }
 }
 
+// Every field of every table the repair reads, and the deleted flag, damaged as the program
+// never writes it, once and twice (two fields of a row or of two rows) in a root the repair
+// finds clean: nothing is asked, no byte of a table changes (no row or total written, deleted or
+// computed from a damaged row), and each damaged row is listed once naming its damaged field.
+TEST_F(NaprawianieTest, EveryFieldDamagedAsTheProgramNeverWritesItIsListedAndNothingWritten)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    fs::remove_all(korzen / "2023");
+    dopiszWiersze(tabela(2024, "WPISY"), "WPISY", {dokument("D1", 3, 3, 1, "U1"), dokument("D2", 5, 0, 2, "U2")});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(2024, "PZ ", 2, 1, {{"CENA_BRT", true}, {"WARTOSC_D", 35}, {"WARTOSC_F", 35}}),
+                   naglowek(2024, "WZ ", 2, 2, {{"WARTOSC_D", 10}, {"WARTOSC_F", 10}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {pozycja(2024, "PZ ", 2, 1, {{"ILOSC", 2}, {"CENA", 10}}),
+                   pozycja(2024, "PZ ", 2, 1, {{"INDEX", "T2"}, {"ILOSC", 1}, {"CENA", 15}}),
+                   pozycja(2024, "WZ ", 2, 2, {{"ILOSC", 1}, {"CENA", 10}})});
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR",
+                  {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 1}},
+                   {{"MAGAZYN", "M1"}, {"INDEX", "T2"}, {"TOWAR", true}, {"STAN", 1}}});
+    {
+        testy::SkryptowanyRozmowca r;
+        ASSERT_EQ(napraw()->aBledy, std::vector<U>{}) << "the undamaged root holds no fault";
+    }
+    const std::vector<std::string> tabele{"WPISY", "OBROTYD", "OBROTYT", "TOWAR"};
+    using Uszkodzenie = testy::UszkodzenieBajtow;
+    std::vector<Uszkodzenie> pojedyncze;
+    for (const std::string& t : tabele) {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz(tabela(2024, t).string()));
+        const auto& tab = biezacyObszar().tabela();
+        const std::uint32_t liczba = biezacyObszar().liczbaRekordow();
+        const std::string b = testy::czytajPlik(tabela(2024, t).string() + ".DBF");
+        const std::size_t naglowekPliku = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
+        const auto poczatek = [&](std::uint32_t r) { return naglowekPliku + tab.dlugoscRekordu() * (r - 1); };
+        std::uint32_t kolejny = 0;
+        for (const char* znak : {"X", "\0"})
+            pojedyncze.push_back({t, "", 1 + kolejny++ % liczba, 0, std::string(znak, 1)});
+        for (const auto& p : tab.pola()) {
+            std::vector<std::string> u = uszkodzeniaPola(p);
+            if (p.nazwa == "INDEX" && t != "OBROTYD") u.push_back(std::string(p.dlugosc, ' ')); // no goods named
+            for (const std::string& x : u)
+                pojedyncze.push_back({t, p.nazwa, 1 + kolejny++ % liczba, p.przesuniecie, x});
+        }
+        for (auto& u : pojedyncze)
+            if (u.tabela == t) u.miejsce += poczatek(u.rekord);
+    }
+    const auto przypadki = testy::pojedynczeIPary(pojedyncze, 400, 155);
+    ASSERT_GE(przypadki.size(), 700u);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path wzor = program / "wzor";
+    fs::copy(korzen, wzor, fs::copy_options::recursive);
+    for (const auto& przypadek : przypadki) {
+        std::string opis;
+        for (const auto& t : tabele) {
+            usunTabele(2024, t);
+            for (const auto& e : fs::directory_iterator(wzor / "2024"))
+                if (wielkieLitery(e.path().stem().string()) == t && wielkieLitery(e.path().extension().string()) != ".NTX")
+                    fs::copy_file(e.path(), korzen / "2024" / e.path().filename());
+        }
+        for (const Uszkodzenie* u : przypadek) {
+            opis += testy::wpiszUszkodzenie(tabela(2024, u->tabela).string() + ".DBF", *u);
+        }
+        SCOPED_TRACE(opis);
+        std::map<std::string, std::string> przed;
+        for (const auto& t : tabele)
+            for (const char* r : {".DBF", ".DBT"})
+                if (fs::exists(tabela(2024, t).string() + r)) przed[t + r] = testy::czytajPlik(tabela(2024, t).string() + r);
+        std::shared_ptr<Naprawianie> n;
+        {
+            testy::SkryptowanyRozmowca r; // nothing asked, nothing told
+            n = napraw();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        for (const auto& [plik, bajty] : przed)
+            EXPECT_TRUE(testy::czytajPlik(korzen / "2024" / plik) == bajty) << plik << " changed";
+        for (const Uszkodzenie* u : przypadek) {
+            const std::string poczatek = "Tabela " + u->tabela + " roku 2024, rekord " + std::to_string(u->rekord) + ": ";
+            const std::string pole = u->pole.empty() ? "znacznik usunięcia rekordu " : "pole " + u->pole + " ";
+            int ile = 0;
+            for (const U& b : n->aBledy)
+                if (b.opis.rfind(poczatek, 0) == 0) {
+                    ++ile;
+                    EXPECT_EQ(b.stan, "Nie poprawiono");
+                    EXPECT_NE(b.opis.find(pole), std::string::npos) << b.opis;
+                }
+            EXPECT_EQ(ile, 1) << poczatek;
+        }
+        for (const U& b : n->aBledy)
+            EXPECT_EQ(b.stan, "Nie poprawiono") << b.opis;
+        if (HasFailure()) break; // one damaged root tells the fault
+    }
+}
+
+// While a run asks it, the table layer itself refuses a table whose file or memo file is a
+// symbolic link (a link made after the run looked at the folder), naming it; otherwise it
+// opens one as before.
+TEST_F(NaprawianieTest, TheTableLayerRefusesALinkWhileARunAsksIt)
+{
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1)});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    for (const char* rozszerzenie : {".DBF", ".DBT"}) {
+        SCOPED_TRACE(rozszerzenie);
+        const fs::path plik = tabela(2024, "OBROTYT").string() + rozszerzenie;
+        const fs::path cel = testy::zamienNaDowiazanie(plik, program / "obce");
+        const fs::path dbf = tabela(2024, "OBROTYT").string() + ".DBF";
+        {
+            TabelaDbf::BezDowiazan bezDowiazan;
+            std::string blad;
+            try {
+                TabelaDbf::otworz(dbf, TrybOtwarcia::Wspolny);
+            } catch (const BladWykonania& b) {
+                blad = b.tekst();
+            }
+            EXPECT_EQ(blad, "Plik \"" + plik.string() + "\" jest dowiązaniem symbolicznym: tabela nie zostanie otwarta.");
+        }
+        EXPECT_NO_THROW(TabelaDbf::otworz(dbf, TrybOtwarcia::Wspolny)) << "outside a run, as before";
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove(plik);
+        fs::rename(cel, plik);
+    }
+}
+
+// A table of a month folder that is a symbolic link is listed and never opened: its count is
+// neither looked at nor set, the target keeps every byte.
+TEST_F(NaprawianieTest, ATableOfAMonthFolderThatIsALinkIsListedAndNotOpened)
+{
+    fs::create_directories(korzen / "2024" / "ST-03");
+    const fs::path t = korzen / "2024" / "ST-03" / "SRODKI";
+    ASSERT_TRUE(XDLCREATE(t.string(), "SRODKI"));
+    dopiszWiersze(t, "SRODKI", {{{"ROK", 2024}}, {{"ROK", 2024}}});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path plik = t.string() + ".DBF";
+    const fs::path cel = testy::zamienNaDowiazanie(plik, program / "obce");
+    std::string b = testy::czytajPlik(cel);
+    b.resize(b.size() - 10); // cut short: a repair that opened it would set its count
+    testy::zapiszPlik(cel, b);
+    testy::SkryptowanyRozmowca r;
+    const auto n = napraw();
+    EXPECT_EQ(n->aBledy, (std::vector<U>{{"Nie poprawiono", "Nie sprawdzono liczby rekordów pliku \"" + plik.string() +
+                                                              "\": plik \"" + plik.string() +
+                                                              "\" jest dowiązaniem symbolicznym do \"" + cel.string() +
+                                                              "\"."}}));
+    EXPECT_EQ(testy::czytajPlik(cel), b);
+    EXPECT_EQ(std::distance(fs::directory_iterator(program / "obce"), fs::directory_iterator()), 1);
+}
+
+// A table file whose fields are not the program's (a price with one decimal place less): every
+// number would read ten times what was written. The repair names the field and the table and
+// runs no pass that reads it.
+TEST_F(NaprawianieTest, ATableWhoseFieldsAreNotTheProgramsIsNamedAndLeft)
+{
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(2024, "PZ ", 2, 1, {{"CENA_BRT", true}, {"WARTOSC_D", 1}, {"WARTOSC_F", 1}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1, {{"ILOSC", 2}, {"CENA", 10}})});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path plik = tabela(2024, "OBROTYT").string() + ".DBF";
+    std::string b = testy::czytajPlik(plik);
+    const std::size_t pole = b.find(std::string("CENA\0", 5), 32);
+    ASSERT_NE(pole, std::string::npos);
+    ASSERT_EQ(b[pole + 11], 'N');
+    const int miejsca = b[pole + 17];
+    ASSERT_GT(miejsca, 0);
+    b[pole + 17] = static_cast<char>(miejsca - 1);
+    testy::zapiszPlik(plik, b);
+    for (const auto& e : fs::directory_iterator(korzen / "2024"))
+        if (wielkieLitery(e.path().extension().string()) == ".NTX") fs::remove(e.path());
+    const std::string naglowkiPrzed = testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF");
+    testy::SkryptowanyRozmowca r;
+    const auto n = napraw();
+    ASSERT_FALSE(n->aBledy.empty());
+    EXPECT_EQ(n->aBledy[0].stan, "Nie poprawiono");
+    EXPECT_EQ(n->aBledy[0].opis.rfind("Plik tabeli \"" + plik.string() + "\" ma pola inne niż tabela OBROTYT programu: "
+                                      "pole CENA ma układ N,",
+                                      0),
+              0u)
+        << n->aBledy[0].opis;
+    for (const U& u : n->aBledy)
+        EXPECT_EQ(u.stan, "Nie poprawiono") << u.opis;
+    EXPECT_EQ(testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF"), naglowkiPrzed) << "the totals";
+    EXPECT_EQ(testy::czytajPlik(plik), b);
+}
+
+// A table whose file is a symbolic link to a file outside the data root (the documents' headers,
+// their items, the goods): the repair names the link and its target and never opens the table,
+// nor computes from it: the target keeps every byte and no file is made beside the link or the
+// target; a document whose totals it would otherwise put right from its items keeps them while
+// its headers or items are the link (the goods are not read for them).
+TEST_F(NaprawianieTest, ATableThatIsALinkIsNamedAndNeverOpened)
+{
+    for (const char* link : {"OBROTYD", "OBROTYT", "TOWAR"}) {
+        SCOPED_TRACE(link);
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            usunTabele(2024, t);
+        dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                      {naglowek(2024, "PZ ", 2, 1, {{"CENA_BRT", true}, {"WARTOSC_D", 1}, {"WARTOSC_F", 1}})});
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1, {{"ILOSC", 2}, {"CENA", 10}})});
+        dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 5}}});
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const fs::path obcy = program / "obce";
+        const fs::path plik = tabela(2024, link).string() + ".DBF", cel = testy::zamienNaDowiazanie(plik, obcy);
+        const std::string celPrzed = testy::czytajPlik(cel);
+        std::set<fs::path> przed;
+        for (const auto& e : fs::directory_iterator(korzen / "2024"))
+            przed.insert(e.path());
+        const bool dokumenty = link != std::string("TOWAR");
+        const std::string naglowkiPrzed =
+            link == std::string("OBROTYT") ? testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF") : "";
+
+        testy::SkryptowanyRozmowca r; // nothing asked
+        const auto n = napraw();
+        ASSERT_FALSE(n->aBledy.empty());
+        EXPECT_EQ(n->aBledy[0], (U{"Nie poprawiono", "Tabela " + std::string(link) + " roku 2024: plik \"" +
+                                                         plik.string() + "\" jest dowiązaniem symbolicznym do \"" +
+                                                         cel.string() +
+                                                         "\". Tabeli nie sprawdzono ani nie poprawiono."}));
+        if (dokumenty) {
+            for (const U& u : n->aBledy)
+                EXPECT_EQ(u.stan, "Nie poprawiono") << u.opis;
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        EXPECT_EQ(testy::czytajPlik(cel), celPrzed) << "the target";
+        EXPECT_EQ(std::distance(fs::directory_iterator(obcy), fs::directory_iterator()), 1) << "a file beside the target";
+        for (const auto& e : fs::directory_iterator(korzen / "2024")) {
+            if (wielkieLitery(e.path().stem().string()).rfind(link, 0) == 0) {
+                EXPECT_TRUE(przed.count(e.path())) << e.path() << " made beside the link";
+            }
+        }
+        if (!naglowkiPrzed.empty()) {
+            EXPECT_EQ(testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF"), naglowkiPrzed) << "the totals";
+        }
+        fs::remove(plik);
+        fs::rename(cel, plik);
+    }
+}
+
 // A table file cut short is listed before the passes with the place of its partial row's
 // bytes, and its count is set to the whole records it holds; a second run finds it whole.
 TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)
@@ -974,7 +1245,8 @@ TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)
                  "Plik tabeli OBROTYT roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w "
                  "nagłówku: 5, pełnych rekordów w pliku: 4). Bajty niepełnego rekordu zachowano w pliku \"" +
                      reszta.string() +
-                     "\". Usunięto je z pliku tabeli. Poprawiono liczbę rekordów w nagłówku, było 5, jest 4."}));
+                     "\". Usunięto je z pliku tabeli. Poprawiono liczbę rekordów w nagłówku, było 5, jest 4." +
+                     kNastepnaNaprawa}));
     EXPECT_EQ(testy::czytajPlik(reszta), bajty.substr(naglowek + 4 * dlugosc));
     const std::string po = testy::czytajPlik(plik);
     EXPECT_EQ(static_cast<unsigned char>(po[4]), 4);
@@ -1059,7 +1331,8 @@ TEST_F(NaprawianieTest, BytesPastTheHeadersCountAreKeptBesideTheTableAndCutNever
             EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), static_cast<std::size_t>(wPliku));
             continue;
         }
-        EXPECT_EQ(n->aBledy, (std::vector<U>{{"Poprawiono", opis + " Usunięto je z pliku tabeli."}}));
+        EXPECT_EQ(n->aBledy,
+                  (std::vector<U>{{"Poprawiono", opis + " Usunięto je z pliku tabeli." + kNastepnaNaprawa}}));
         EXPECT_EQ(testy::czytajPlik(reszta),
                   bajty.substr(naglowekPliku + c.pozycji * dlugosc, (wPliku - c.pozycji) * dlugosc));
         const std::string po = testy::czytajPlik(plik);
@@ -1070,6 +1343,48 @@ TEST_F(NaprawianieTest, BytesPastTheHeadersCountAreKeptBesideTheTableAndCutNever
         EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D", "WARTOSC_F"}),
                   (std::vector<std::vector<Wartosc>>{{Wartosc(16.5), Wartosc(16.5)}}));
         EXPECT_EQ(napraw()->aBledy, std::vector<U>{}) << "settled once";
+    }
+}
+
+// A header's count lowered below the records the file holds: the run settles the table (the
+// records past the count kept beside it and cut) and names it, but computes nothing from the
+// items it has just cut away: no header is offered for deletion or deleted for want of items,
+// no total or production value is recomputed, no stock compared. The next run works on the
+// settled table.
+TEST_F(NaprawianieTest, TableWhoseCountTheRunSettledIsNeitherDeletedFromNorComputedFrom)
+{
+    for (const int liczba : {0, 9, 11}) {
+        SCOPED_TRACE(liczba);
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            usunTabele(2024, t);
+        std::vector<Wiersz> naglowki, pozycje;
+        for (int n = 1; n <= 6; ++n) {
+            const std::string symbol = n == 6 ? "PR " : "PZ ";
+            naglowki.push_back(naglowek(2024, symbol, 2, n, {{"CENA_BRT", true}, {"WARTOSC_D", 16.5}, {"WARTOSC_F", 16.5}}));
+            pozycje.push_back(pozycja(2024, symbol, 2, n, {{"CENA", 10}, {"ILOSC_RZ", 1}, {"CENA_RZ", 10}}));
+            pozycje.push_back(pozycja(2024, symbol, 2, n, {{"CENA", 6.5}, {"ILOSC_RZ", -1}, {"CENA_RZ", 10}}));
+        }
+        dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", naglowki);
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", pozycje);
+        dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {{{"MAGAZYN", "M1"}, {"INDEX", "T1"}, {"TOWAR", true}, {"STAN", 12}}});
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const fs::path plik = tabela(2024, "OBROTYT").string() + ".DBF";
+        std::string bajty = testy::czytajPlik(plik);
+        bajty[4] = static_cast<char>(liczba);
+        testy::zapiszPlik(plik, bajty);
+        const std::string naglowkiPrzed = testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF");
+
+        testy::SkryptowanyRozmowca r; // no question: nothing is offered for deletion
+        const auto n = napraw();
+        ASSERT_EQ(n->aBledy.size(), 1u) << n->aBledy.back().opis;
+        EXPECT_EQ(n->aBledy[0].stan, "Poprawiono");
+        EXPECT_NE(n->aBledy[0].opis.find("Plik tabeli OBROTYT roku 2024 jest dłuższy"), std::string::npos);
+        EXPECT_NE(n->aBledy[0].opis.find(kNastepnaNaprawa), std::string::npos)
+            << n->aBledy[0].opis;
+        EXPECT_EQ(testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF"), naglowkiPrzed)
+            << "no header deleted or rewritten";
+        EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), static_cast<std::size_t>(liczba));
     }
 }
 
@@ -1211,12 +1526,8 @@ TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
         }
         fs::permissions(program, c.foldery);
 
-        int rura[2];
-        ASSERT_EQ(::pipe(rura), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(rura[0]);
+        // Root writes every file: the repair runs as a user the modes apply to.
+        const std::string wynik = testy::wDzieckuJakoNikt([] {
             std::string wynik;
             struct Rozmowa : Rozmowca {
                 std::string* wynik;
@@ -1228,31 +1539,14 @@ TEST_F(NaprawianieTest, UserWhoMayOnlyReadGetsEveryFindingAndTheRunReturns)
             } rozmowa;
             rozmowa.wynik = &wynik;
             ustawRozmowce(&rozmowa);
-            try {
-                // Root writes every file: the repair runs as a user the modes apply to.
-                if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                    throw std::runtime_error("setuid");
-                Naprawianie n;
-                n.przebiegi();
-                for (const auto& u : n.aBledy)
-                    wynik += u.stan + "|" + u.opis + "\n";
-            } catch (const std::exception& e) {
-                wynik += std::string("błąd: ") + e.what() + "\n";
-            }
+            Naprawianie n;
+            n.przebiegi();
             ustawRozmowce(nullptr);
-            (void)!::write(rura[1], wynik.data(), wynik.size());
-            ::_exit(0);
-        }
-        ::close(rura[1]);
-        std::string wynik;
-        char bufor[4096];
-        for (ssize_t r; (r = ::read(rura[0], bufor, sizeof bufor)) > 0;)
-            wynik.append(bufor, static_cast<std::size_t>(r));
-        ::close(rura[0]);
-        int stan = 0;
-        ::waitpid(pid, &stan, 0);
+            for (const auto& u : n.aBledy)
+                wynik += u.stan + "|" + u.opis + "\n";
+            return wynik;
+        });
         przywrocPrawa();
-        EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
 
         const std::string b = " Nie poprawiono: brak uprawnień do zapisu.";
         const std::string d = " z dnia " + data();

@@ -4,16 +4,25 @@
 #include "PrzywracanieStanowMagazynowych.h"
 
 #include "InneStanowisko.h"
+#include "JakoNikt.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SkryptowanyRozmowca.h"
+#include "TabelaDbf.h"
 #include "TabeleRoku.h"
+#include "UszkodzeniaPol.h"
+#include "ZapisujacyRozmowca.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <random>
+
 
 namespace testy_przywracanie_stanow_magazynowych {
 
@@ -34,8 +43,13 @@ const std::string kPytanie =
 const std::string kKoniec =
     "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać "
     "od wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.";
+// The closing notice when no stock, price or line changed.
+const std::string kBezZmian =
+    "Nie dokonano żadnych zmian: stany magazynowe i ceny ważone są takie, jak wynikają z dokumentów.";
 const std::string kNiePrzeliczono = "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można "
                                     "obliczyć (stany pozostały bez zmian):";
+const std::string kNiezgodne = "\r\n\r\nNie przeliczono stanów towarów, których wiersz w tabelach zawiera wartości, "
+                               "jakich program nie zapisuje (stany i ceny pozostały bez zmian):";
 
 class PrzywracanieStanow : public testy::KorzenDanych {
 protected:
@@ -89,10 +103,10 @@ protected:
             c.push_back(w[0].jakoLiczba());
         return c;
     }
-    bool przywroc()
+    bool przywroc(const std::string& koniec = kKoniec)
     {
         testy::SkryptowanyRozmowca r;
-        r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kKoniec);
+        r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(koniec);
         return PRZYWRACANIESTANOWMAGAZYNOWYCH();
     }
 };
@@ -187,7 +201,7 @@ TEST_F(PrzywracanieStanow, ACorrectionDatedBeforeItsIssueGivesTheSameStockOnEver
                    linia("WZ ", 1, "A", 3, 2, 0, {{"CENA_WAZ", 7}}), linia("PZ ", 2, "A", 4, 10, 8)});
     for (int run = 1; run <= 3; ++run) {
         SCOPED_TRACE(run);
-        EXPECT_TRUE(przywroc());
+        EXPECT_TRUE(przywroc(run == 1 ? kKoniec : kBezZmian)) << "later runs change nothing";
         // The issue takes 5.00 from the first receipt; the correction returns one unit at 5.00:
         // 50 - 10 + 5 + 80 = 125 for 19 units.
         EXPECT_EQ(cenyPozycji(), (std::vector<double>{0, 5, 5, 0}));
@@ -206,9 +220,8 @@ TEST_F(PrzywracanieStanow, GoodsThatCannotBeComputedAreSkippedAndNamed)
                   {linia("PZ ", 1, "A", 1, 900000000, 9000), linia("PZ ", 1, "B", 1, 10, 5),
                    linia("PZ ", 2, "C", 1, 1, 3), linia("WZ ", 1, "C", 2, 1, 0, {{"CENA_WAZ", 8}}),
                    linia("PZ ", 3, "C", 3, 500000000, 500000)});
-    const std::string koniec = kKoniec +
-                               "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć "
-                               "(stany pozostały bez zmian):\r\nM1 A\r\nM1 C";
+    const std::string pominiete = "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można "
+                                  "obliczyć (stany pozostały bez zmian):\r\nM1 A\r\nM1 C";
     for (const bool siec : {false, true}) {
         SCOPED_TRACE(siec ? "network version" : "single workstation");
         Siec::ustawWersjeSieciowa(siec);
@@ -216,7 +229,8 @@ TEST_F(PrzywracanieStanow, GoodsThatCannotBeComputedAreSkippedAndNamed)
         const auto otwarte = PULAZBIOROW().otwarte();
         {
             testy::SkryptowanyRozmowca r;
-            r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(koniec);
+            // B is rebuilt at the first run; the second finds it so.
+            r.oczekujPytania(kPytanie, true).oczekujPowiadomienia((siec ? kBezZmian : kKoniec) + pominiete);
             EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
         }
         EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(99), Wartosc(99)},
@@ -237,7 +251,7 @@ TEST_F(PrzywracanieStanow, AGoodsRowIsNeverWrittenInPart)
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
                   {linia("PZ ", 1, "A", 1, 1, 900000000), linia("PZ ", 2, "A", 2, -0.999, 0)});
     testy::SkryptowanyRozmowca r;
-    r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kKoniec + kNiePrzeliczono + "\r\nM1 A");
+    r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kBezZmian + kNiePrzeliczono + "\r\nM1 A");
     EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
     EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(7), Wartosc(3)}}));
 }
@@ -258,27 +272,37 @@ TEST_F(PrzywracanieStanow, GoodsWithALineThatIsNoNumberOrAPriceThatDoesNotFitAre
         const char* opis;
         std::vector<Wiersz> linie; // of goods A; B's receipt follows
         std::vector<Uszkodzenie> uszkodzenia;
+        std::string wiersz; // the damaged row as the notice names it
     };
     const std::vector<Wiersz> przyjecieIWydanie{linia("PZ ", 1, "A", 1, 10, 1.5),
                                                 linia("WZ ", 1, "A", 2, 5, 0, {{"CENA_WAZ", 8}})};
     const Przypadek przypadki[] = {
-        {"a receipt's price \"abc\"", przyjecieIWydanie, {{1, "CENA", "abc"}}},
-        {"a receipt's price \"2e1\"", przyjecieIWydanie, {{1, "CENA", "2e1"}}},
-        {"a receipt's price \"1,5\"", przyjecieIWydanie, {{1, "CENA", "1,5"}}},
-        {"a receipt's quantity \"4x\"", przyjecieIWydanie, {{1, "ILOSC", "4x"}}},
-        {"an issue's quantity", przyjecieIWydanie, {{2, "ILOSC", "5 5"}}},
-        {"a receipt's discount", przyjecieIWydanie, {{1, "RABAT", "1x"}}},
+        {"a receipt's price \"abc\"", przyjecieIWydanie, {{1, "CENA", "abc"}},
+         "Tabela OBROTYT roku 2024, rekord 1: pole CENA zawiera tekst \"abc\", który nie jest liczbą"},
+        {"a receipt's price \"2e1\"", przyjecieIWydanie, {{1, "CENA", "2e1"}},
+         "Tabela OBROTYT roku 2024, rekord 1: pole CENA zawiera tekst \"2e1\", który nie jest liczbą"},
+        {"a receipt's price \"1,5\"", przyjecieIWydanie, {{1, "CENA", "1,5"}},
+         "Tabela OBROTYT roku 2024, rekord 1: pole CENA zawiera tekst \"1,5\", który nie jest liczbą"},
+        {"a receipt's quantity \"4x\"", przyjecieIWydanie, {{1, "ILOSC", "4x"}},
+         "Tabela OBROTYT roku 2024, rekord 1: pole ILOSC zawiera tekst \"4x\", który nie jest liczbą"},
+        {"an issue's quantity", przyjecieIWydanie, {{2, "ILOSC", "5 5"}},
+         "Tabela OBROTYT roku 2024, rekord 2: pole ILOSC zawiera tekst \"5 5\", który nie jest liczbą"},
+        {"a receipt's discount", przyjecieIWydanie, {{1, "RABAT", "1x"}},
+         "Tabela OBROTYT roku 2024, rekord 1: pole RABAT zawiera tekst \"1x\", który nie jest liczbą"},
         {"the price of a correction whose issue is not found",
          {linia("PZ ", 1, "A", 1, 10, 1.5), linia("KWZ", 4, "A", 2, 1, 0, {{"CENA_WAZ", 2}})},
-         {{2, "CENA_WAZ", "2.O"}}},
+         {{2, "CENA_WAZ", "2.O"}},
+         "Tabela OBROTYT roku 2024, rekord 2: pole CENA_WAZ zawiera tekst \"2.O\", który nie jest liczbą"},
         {"a correction's number: its issue cannot be told",
          {linia("PZ ", 1, "A", 1, 10, 1.5), linia("WZ ", 1, "A", 2, 5, 0, {{"CENA_WAZ", 8}}),
           linia("KWZ", 1, "A", 3, -1, 0, {{"CENA_WAZ", 2}})},
-         {{3, "NUMER", "1x"}}},
+         {{3, "NUMER", "1x"}},
+         "Tabela OBROTYT roku 2024, rekord 3: pole NUMER zawiera tekst \"1x\", który nie jest liczbą"},
         {"an issue priced past its column (2,000,000,000 for six places)",
          {linia("PZ ", 1, "A", 1, 1, 1000000), linia("PZ ", 2, "A", 2, -0.9995, 0),
           linia("WZ ", 1, "A", 3, 0.0001, 0, {{"CENA_WAZ", 8}})},
-         {}},
+         {},
+         ""},
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.opis);
@@ -289,11 +313,18 @@ TEST_F(PrzywracanieStanow, GoodsWithALineThatIsNoNumberOrAPriceThatDoesNotFitAre
         dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", linie);
         for (const auto& u : c.uszkodzenia)
             wpiszTekstPola(tabela(2024, "OBROTYT"), u.rekord, u.pole, u.tekst);
+        // The index files, written before the damage, are built again at the next open.
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        for (const auto& e : fs::directory_iterator(korzen / "2024"))
+            if (wielkieLitery(e.path().extension().string()) == ".NTX") fs::remove(e.path());
         const auto towaryPrzed = rekordy(tabela(2024, "TOWAR"));
         const auto liniePrzed = rekordy(tabela(2024, "OBROTYT"));
         {
             testy::SkryptowanyRozmowca r;
-            r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kKoniec + kNiePrzeliczono + "\r\nM1 A");
+            r.oczekujPytania(kPytanie, true)
+                .oczekujPowiadomienia(kKoniec + (c.wiersz.empty() ? kNiePrzeliczono + "\r\nM1 A"
+                                                                  : kNiezgodne + "\r\nM1 A: " + c.wiersz + "."));
             EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
         }
         const auto towaryPo = rekordy(tabela(2024, "TOWAR"));
@@ -314,7 +345,7 @@ TEST_F(PrzywracanieStanow, GoodsWhosePriceIsOutOfRangeKeepTheirItemsPrices)
                    linia("PZ ", 2, "A", 3, -0.9999, 0)});
     testy::SkryptowanyRozmowca r;
     r.oczekujPytania(kPytanie, true)
-        .oczekujPowiadomienia(kKoniec +
+        .oczekujPowiadomienia(kBezZmian +
                               "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć "
                               "(stany pozostały bez zmian):\r\nM1 A");
     EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
@@ -425,6 +456,292 @@ TEST_F(PrzywracanieStanow, RefusalsChangeNothing)
     EXPECT_TRUE(przywroc());
     EXPECT_EQ(towary()[0][1], Wartosc(0));
     EXPECT_FALSE(SekcjaSieciowa::wSekcji(TYTUL_PRZYWRACANIA_STANOW));
+}
+
+// The rebuild as a user the modes of the files apply to, its question answered "Tak"; what it
+// told, each "kind|text" on a line, and whether it ran to its end.
+std::string przywrocJakoNiktWDziecku()
+{
+    return testy::wDzieckuJakoNikt([] {
+        std::string wynik;
+        struct Rozmowa : Rozmowca {
+            std::string* wynik;
+            Odpowiedz pokaz(const Komunikat& k) override
+            {
+                *wynik += std::to_string(static_cast<int>(k.rodzaj)) + "|" + k.tekst + "\n";
+                return {k.rodzaj == RodzajKomunikatu::Pytanie};
+            }
+        } rozmowa;
+        rozmowa.wynik = &wynik;
+        ustawRozmowce(&rozmowa);
+        const bool koniec = PRZYWRACANIESTANOWMAGAZYNOWYCH();
+        ustawRozmowce(nullptr);
+        return wynik + (koniec ? "true\n" : "false\n");
+    });
+}
+
+// The goods, the items or the whole data root only readable by the user: the rebuild says which
+// table it may not write before it writes anything; no byte of any file changes and nothing
+// says changes were made.
+TEST_F(PrzywracanieStanow, ATableTheUserMayOnlyReadIsToldBeforeAnythingIsWritten)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3), towar("B", true, 1, 1)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "A", 1, 10, 5), linia("WZ ", 1, "A", 2, 5, 0, {{"CENA_WAZ", 8}}),
+                   linia("PZ ", 2, "B", 1, 2, 4)});
+    for (const char* t : {"TOWAR", "OBROTYT", "OBROTYD"}) { // their index files made
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz(tabela(2024, t).string()));
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const auto p = [](int tryb) { return static_cast<fs::perms>(tryb); };
+    const auto prawa = [&](int pliki, int foldery) {
+        for (const auto& e : fs::recursive_directory_iterator(program))
+            fs::permissions(e.path(), e.is_directory() ? p(foldery) : p(pliki));
+        fs::permissions(program, p(foldery));
+    };
+    struct Przypadek {
+        const char* opis;
+        const char* tylkoDoOdczytu; // the table file; nullptr: every file and folder
+        const char* tabela;         // named
+    };
+    const Przypadek przypadki[] = {
+        {"the goods", "TOWAR", "TOWAR"},
+        {"the items", "OBROTYT", "OBROTYT"},
+        {"the whole data root", nullptr, "TOWAR"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        if (c.tylkoDoOdczytu) {
+            prawa(0666, 0777);
+            fs::permissions(tabela(2024, c.tylkoDoOdczytu).string() + ".DBF", p(0444));
+        } else {
+            prawa(0444, 0555);
+        }
+        std::map<fs::path, std::string> przed;
+        for (const auto& e : fs::recursive_directory_iterator(korzen))
+            if (e.is_regular_file()) przed[e.path()] = testy::czytajPlik(e.path());
+        const std::string wynik = przywrocJakoNiktWDziecku();
+        prawa(0644, 0755);
+        fs::permissions(program, p(0700));
+        const std::string odmowa = std::to_string(static_cast<int>(RodzajKomunikatu::Niepowodzenie)) +
+                                   "|Nie przywrócono stanów magazynowych: brak uprawnień do zapisu tabeli " + c.tabela +
+                                   " roku 2024 (plik \"" + tabela(2024, c.tabela).string() +
+                                   ".DBF\"). Żadne dane nie zostały zmienione.\n";
+        EXPECT_EQ(wynik, std::to_string(static_cast<int>(RodzajKomunikatu::Pytanie)) + "|" + kPytanie + "\n" +
+                             odmowa + "false\n");
+        // (The record journal an open of a writable table makes beside it is the table layer's.)
+        std::map<fs::path, std::string> po;
+        for (const auto& e : fs::recursive_directory_iterator(korzen))
+            if (e.is_regular_file() && (przed.count(e.path()) || wielkieLitery(e.path().extension().string()) != ".JXR"))
+                po[e.path()] = testy::czytajPlik(e.path());
+        for (const auto& [plik, tresc] : po)
+            EXPECT_TRUE(przed.count(plik) && przed.at(plik) == tresc) << plik << " made or changed";
+        for (const auto& [plik, tresc] : przed)
+            EXPECT_TRUE(po.count(plik)) << plik << " removed";
+    }
+}
+
+// The goods, the items or the documents' headers a symbolic link to a file outside the data
+// root: the rebuild names the link and its target and opens no table; the target keeps every
+// byte and no file is made beside the link or the target.
+TEST_F(PrzywracanieStanow, ATableThatIsALinkIsNamedAndNothingIsWritten)
+{
+    for (const char* link : {"TOWAR", "OBROTYT", "OBROTYD"}) {
+        SCOPED_TRACE(link);
+        nowyRok();
+        dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3)});
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                      {linia("PZ ", 1, "A", 1, 10, 5), linia("WZ ", 1, "A", 2, 5, 0, {{"CENA_WAZ", 8}})});
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const fs::path obcy = program / "obce";
+        const fs::path plik = tabela(2024, link).string() + ".DBF", cel = testy::zamienNaDowiazanie(plik, obcy);
+        std::map<fs::path, std::string> przed;
+        for (const auto& e : fs::recursive_directory_iterator(program / "Dane"))
+            if (e.is_regular_file()) przed[e.path()] = testy::czytajPlik(e.path());
+        const std::string celPrzed = testy::czytajPlik(cel);
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujPytania(kPytanie, true)
+                .oczekujNiepowodzenia("Nie przywrócono stanów magazynowych: tabela " + std::string(link) +
+                                      " roku 2024: plik \"" + plik.string() + "\" jest dowiązaniem symbolicznym do \"" +
+                                      cel.string() + "\". Żadne dane nie zostały zmienione.");
+            EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        EXPECT_EQ(testy::czytajPlik(cel), celPrzed) << "the target";
+        EXPECT_EQ(std::distance(fs::directory_iterator(obcy), fs::directory_iterator()), 1) << "a file beside the target";
+        std::map<fs::path, std::string> po;
+        for (const auto& e : fs::recursive_directory_iterator(program / "Dane"))
+            if (e.is_regular_file()) po[e.path()] = testy::czytajPlik(e.path());
+        EXPECT_TRUE(po == przed) << "a file of the data made or changed";
+        fs::remove(plik);
+        fs::rename(cel, plik);
+    }
+}
+
+// The header of an issue correction that is not sound (its date off the calendar) names no
+// corrected document: the goods keep their stock, price and lines and are named with it.
+TEST_F(PrzywracanieStanow, ACorrectionWhoseHeaderIsNotSoundLeavesItsGoodsNamed)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3), towar("B", true, 7, 1)});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {{{"ROK", 2024}, {"SYMBOL", "KWZ"}, {"MIESIAC", 1}, {"NUMER", 1}, {"KROK", 2024},
+                    {"KSYMBOL", "WZ "}, {"KMIESIAC", 1}, {"KNUMER", 1}}});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "A", 1, 10, 5), linia("WZ ", 1, "A", 2, 2, 0, {{"CENA_WAZ", 7}}),
+                   linia("KWZ", 1, "A", 3, -1, 0, {{"CENA_WAZ", 3}}), linia("PZ ", 2, "B", 1, 10, 5)});
+    wpiszTekstPola(tabela(2024, "OBROTYD"), 1, "DATA_DOK", "20241340");
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    for (const auto& e : fs::directory_iterator(korzen / "2024"))
+        if (wielkieLitery(e.path().extension().string()) == ".NTX") fs::remove(e.path());
+    const auto liniePrzed = rekordy(tabela(2024, "OBROTYT"));
+    EXPECT_TRUE(przywroc(kKoniec + kNiezgodne +
+                         "\r\nM1 A: nagłówek korekty KWZ 1/01/2024 (tabela OBROTYD): pole DATA_DOK zawiera "
+                         "\"20241340\", który nie jest datą."));
+    EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(7), Wartosc(3)},
+                                                           {Wartosc(PADR("B", 30)), Wartosc(10), Wartosc(5)}}));
+    const auto liniePo = rekordy(tabela(2024, "OBROTYT"));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(liniePo[i], liniePrzed[i]) << "A's line " << i + 1;
+}
+
+// The items' file with a price of one decimal place less than the program's (every price would
+// read ten times what was written): the rebuild refuses before it writes anything, naming it.
+TEST_F(PrzywracanieStanow, ATableWhoseFieldsAreNotTheProgramsRefusesTheRun)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {linia("PZ ", 1, "A", 1, 10, 5)});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path plik = tabela(2024, "OBROTYT").string() + ".DBF";
+    std::string b = testy::czytajPlik(plik);
+    const std::size_t pole = b.find(std::string("CENA\0", 5), 32);
+    ASSERT_NE(pole, std::string::npos);
+    const int dlugosc = static_cast<unsigned char>(b[pole + 16]), miejsca = b[pole + 17];
+    b[pole + 17] = static_cast<char>(miejsca - 1);
+    testy::zapiszPlik(plik, b);
+    for (const auto& e : fs::directory_iterator(korzen / "2024"))
+        if (wielkieLitery(e.path().extension().string()) == ".NTX") fs::remove(e.path());
+    const auto towaryPrzed = rekordy(tabela(2024, "TOWAR"));
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(kPytanie, true)
+            .oczekujNiepowodzenia("Nie przywrócono stanów magazynowych: plik tabeli OBROTYT roku 2024 ma pola inne niż "
+                                  "tabela programu: pole CENA ma układ N," +
+                                  std::to_string(dlugosc) + "," + std::to_string(miejsca - 1) + " zamiast N," +
+                                  std::to_string(dlugosc) + "," + std::to_string(miejsca) +
+                                  ". Żadne dane nie zostały zmienione.");
+        EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+    }
+    EXPECT_EQ(rekordy(tabela(2024, "TOWAR")), towaryPrzed);
+    EXPECT_EQ(testy::czytajPlik(plik), b);
+}
+
+// Every field of goods A's lines and of its goods row, and their deleted flags, damaged as the
+// program never writes it (a symbol also as "P Z", "W#Z", "Z |" or blank, a key out of its
+// range), once and twice: nothing of A is written, A is named with the damaged row and field,
+// and every other goods is rebuilt as from the undamaged root, except the goods a line whose
+// goods key is damaged may be of (M1's when a line's INDEX is damaged, every goods when both
+// its MAGAZYN and INDEX are).
+TEST_F(PrzywracanieStanow, GoodsWithARowThatIsNotSoundAreLeftWholeAndNamed)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    fs::remove_all(korzen / "2023");
+    Wiersz c = towar("C");
+    c[0].second = Wartosc("M2");
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A"), towar("B"), c});
+    Wiersz liniaC = linia("PZ ", 10, "C", 1, 4, 2);
+    liniaC[4].second = Wartosc("M2");
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "A", 2, 10, 10), linia("PZ ", 2, "A", 3, 5, 20),
+                   linia("WZ ", 1, "A", 4, 5, 0, {{"CENA_WAZ", 8}}), linia("PZ ", 9, "B", 1, 10, 5), liniaC});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path wzor = program / "wzor";
+    fs::copy(korzen, wzor, fs::copy_options::recursive);
+    const auto przywrocWzor = [&] {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(korzen / "2024");
+        fs::copy(wzor / "2024", korzen / "2024", fs::copy_options::recursive);
+        for (const auto& e : fs::directory_iterator(korzen / "2024"))
+            if (wielkieLitery(e.path().extension().string()) == ".NTX") fs::remove(e.path());
+    };
+    // The undamaged rebuild: A 10 @ 13.3334 (the issue at 13.3333), B 10 @ 5, C 4 @ 2.
+    EXPECT_TRUE(przywroc());
+    const auto towaryCzyste = rekordy(tabela(2024, "TOWAR"));
+    ASSERT_EQ(towary()[1], (std::vector<Wartosc>{Wartosc(PADR("B", 30)), Wartosc(10), Wartosc(5)}));
+    using Uszkodzenie = testy::UszkodzenieBajtow;
+    std::vector<Uszkodzenie> pojedyncze;
+    for (const std::string t : {"OBROTYT", "TOWAR"}) {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz(tabela(2024, t).string()));
+        const auto& tab = biezacyObszar().tabela();
+        const std::string b = testy::czytajPlik(tabela(2024, t).string() + ".DBF");
+        const std::size_t naglowekPliku = static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8);
+        const std::uint32_t rekordow = t == "TOWAR" ? 1 : 3; // A's rows
+        std::uint32_t kolejny = 0;
+        const auto dodaj = [&](const std::string& pole, std::size_t przesuniecie, const std::string& bajty) {
+            const std::uint32_t r = 1 + kolejny++ % rekordow;
+            pojedyncze.push_back({t, pole, r, naglowekPliku + tab.dlugoscRekordu() * (r - 1) + przesuniecie, bajty});
+        };
+        for (const char* znak : {"X", "\0"})
+            dodaj("", 0, std::string(znak, 1));
+        for (const auto& p : tab.pola()) {
+            std::vector<std::string> u = testy::uszkodzeniaPola(p);
+            if (t == "OBROTYT" && p.nazwa == "SYMBOL") u.insert(u.end(), {"P Z", "W#Z", "Z |", "   "});
+            if (t == "OBROTYT" && p.nazwa == "MIESIAC") u.push_back(std::string(p.dlugosc - 2, ' ') + "13");
+            if (t == "OBROTYT" && p.nazwa == "ROK") u.push_back(std::string(p.dlugosc - 4, ' ') + "1999");
+            if (p.nazwa == "INDEX") u.push_back(std::string(p.dlugosc, ' ')); // no goods named
+            for (const std::string& x : u)
+                dodaj(p.nazwa, p.przesuniecie, x);
+        }
+    }
+    const auto przypadki = testy::pojedynczeIPary(pojedyncze, 150, 1551);
+    for (const auto& przypadek : przypadki) {
+        przywrocWzor();
+        std::string opis;
+        // A line's damaged goods key parts: its INDEX may be any of M1's goods, with MAGAZYN any goods.
+        std::map<std::uint32_t, std::set<std::string>> kluczeTowaru;
+        for (const Uszkodzenie* u : przypadek) {
+            if (u->tabela == "OBROTYT" && (u->pole == "INDEX" || u->pole == "MAGAZYN"))
+                kluczeTowaru[u->rekord].insert(u->pole);
+            opis += testy::wpiszUszkodzenie(tabela(2024, u->tabela).string() + ".DBF", *u);
+        }
+        SCOPED_TRACE(opis);
+        const auto towaryPrzed = rekordy(tabela(2024, "TOWAR"));
+        const auto liniePrzed = rekordy(tabela(2024, "OBROTYT"));
+        testy::Zgadzajacy r; // the question answered "Tak", the notice kept
+        EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        ASSERT_EQ(r.powiadomienia.size(), 1u);
+        const std::string& koniec = r.powiadomienia[0];
+        const auto towaryPo = rekordy(tabela(2024, "TOWAR"));
+        const auto liniePo = rekordy(tabela(2024, "OBROTYT"));
+        ASSERT_EQ(towaryPo.size(), 3u);
+        EXPECT_EQ(towaryPo[0], towaryPrzed[0]) << "A's row, byte for byte";
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(liniePo[i], liniePrzed[i]) << "A's line " << i + 1;
+        const bool indeksLinii = std::any_of(kluczeTowaru.begin(), kluczeTowaru.end(),
+                                             [](const auto& k) { return k.second.count("INDEX") > 0; });
+        const bool caloscKlucza =
+            std::any_of(kluczeTowaru.begin(), kluczeTowaru.end(), [](const auto& k) { return k.second.size() == 2; });
+        EXPECT_EQ(towaryPo[1], indeksLinii ? towaryPrzed[1] : towaryCzyste[1]) << "B";
+        EXPECT_EQ(towaryPo[2], caloscKlucza ? towaryPrzed[2] : towaryCzyste[2]) << "C, of another warehouse";
+        for (const Uszkodzenie* u : przypadek) {
+            const std::string wiersz =
+                "Tabela " + u->tabela + " roku 2024, rekord " + std::to_string(u->rekord) + ": ";
+            const std::string pole = u->pole.empty() ? "znacznik usunięcia rekordu " : "pole " + u->pole + " ";
+            const auto gdzie = koniec.find(wiersz);
+            ASSERT_NE(gdzie, std::string::npos) << koniec;
+            EXPECT_NE(koniec.find(pole, gdzie), std::string::npos) << koniec;
+        }
+        if (HasFailure()) break; // one damaged root tells the fault
+    }
 }
 
 } // namespace

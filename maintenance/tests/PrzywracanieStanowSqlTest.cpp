@@ -9,13 +9,21 @@
 #include "Siec.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
+#include "TabelaDbf.h"
 #include "TabeleRoku.h"
+#include "ZapisujacyRozmowca.h"
+#include "PolaczenieSql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testy_przywracanie_stanow_sql {
 
@@ -29,6 +37,8 @@ const std::string kPytanie =
     "Zamierzasz przywrócić stany magazynowe na podstawie wystawionych dokumentów magazynowych. Przed kontynuowaniem "
     "zalecane jest wykonanie kopii bezpieczeństwa. Z opcji tej zalecane jest korzystać jedynie w przypadku uszkodzenia "
     "kartoteki towarów.\r\nCzy jesteś pewien, że chcesz teraz przywrócić stany magazynowe?";
+const std::string kBezZmian =
+    "Nie dokonano żadnych zmian: stany magazynowe i ceny ważone są takie, jak wynikają z dokumentów.";
 const std::string kKoniec =
     "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać "
     "od wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.";
@@ -154,7 +164,9 @@ TEST_F(PrzywracanieStanowSql, FilesAndServerGiveTheSameStockOnEveryRun)
                 SCOPED_TRACE(przebieg);
                 {
                     testy::SkryptowanyRozmowca r;
-                    r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kKoniec + h.dopisek);
+                    // A later run finds every stock as the documents give it and says so.
+                    r.oczekujPytania(kPytanie, true)
+                        .oczekujPowiadomienia((przebieg == 1 ? kKoniec : kBezZmian) + h.dopisek);
                     EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
                 }
                 EXPECT_FALSE(SekcjaSieciowa::wSekcji(TYTUL_PRZYWRACANIA_STANOW));
@@ -164,6 +176,200 @@ TEST_F(PrzywracanieStanowSql, FilesAndServerGiveTheSameStockOnEveryRun)
                     ceny.push_back(w[0].jakoLiczba());
                 EXPECT_EQ(ceny, h.cenyPozycji);
             }
+        }
+    }
+}
+
+// On the server a NULL where the program always writes a value reads as 0, and a line whose
+// year is NULL or no year's is in no year's walk: goods A, one of whose lines is such, keep their
+// stock, price and lines and are named with the row; B is rebuilt.
+TEST_F(PrzywracanieStanowSql, GoodsWithALineHoldingNullOrAnotherYearAreLeftAndNamed)
+{
+    struct Przypadek {
+        const char* zmiana;
+        const char* wiersz; // how the notice names the row
+    };
+    const Przypadek przypadki[] = {
+        {"UPDATE obrotyt SET cena = NULL WHERE numer = 2", "M1 A: Tabela OBROTYT roku 2024, rekord 2: pole CENA nie ma wartości (NULL)."},
+        {"UPDATE obrotyt SET symbol = NULL WHERE numer = 2", "M1 A: Tabela OBROTYT roku 2024, rekord 2: pole SYMBOL nie ma wartości (NULL)."},
+        {"UPDATE obrotyt SET ilosc = NULL WHERE numer = 2", "M1 A: Tabela OBROTYT roku 2024, rekord 2: pole ILOSC nie ma wartości (NULL)."},
+        {"UPDATE towar SET towar = NULL WHERE index = 'A'", "Tabela TOWAR roku 2024, rekord 1: pole TOWAR nie ma wartości (NULL)."},
+        {"UPDATE obrotyt SET rok = 1999 WHERE numer = 2", "M1 A: Tabela OBROTYT na serwerze, wiersz "},
+        {"UPDATE obrotyt SET rok = NULL WHERE numer = 2", "M1 A: Tabela OBROTYT na serwerze, wiersz "},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.zmiana);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen / "2024");
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            XDLCREATE(tabela(t).string(), t);
+        testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", {towar("A", 7, 3), towar("B", 7, 1)});
+        testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
+                             {linia("PZ ", 1, "A", 1, 10, 10), linia("PZ ", 2, "A", 2, 5, 20),
+                              linia("WZ ", 3, "A", 3, 5, 0, {{"CENA_WAZ", 8}}), linia("PZ ", 4, "B", 1, 10, 5)});
+        PULAZBIOROW().zamknijWszystkie();
+        testy::TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT", "TOWAR"});
+        {
+            testy::SkryptowanyRozmowca r;
+            ASSERT_EQ(serwer.przenies(), "");
+        }
+        KontrolaUzytkownikow::ustawSprawdzenie([](const std::string&) { return true; });
+        PolaczenieSql::biezace().wykonaj(c.zmiana);
+        const auto stan = [](const char* tabela) {
+            const WynikSql w = PolaczenieSql::biezace().wykonaj(std::string("SELECT string_agg(t::text, '|' ORDER BY "
+                                                                            "jx_recno) FROM ") +
+                                                                tabela + " t");
+            return w.tekst(0, 0);
+        };
+        const std::string towaryPrzed = stan("towar"), liniePrzed = stan("obrotyt");
+        std::string koniec;
+        {
+            testy::Zgadzajacy zapis; // the question answered "Tak", the closing notice kept
+            EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+            EXPECT_EQ(zapis.inne, std::vector<std::string>{kPytanie});
+            ASSERT_EQ(zapis.powiadomienia.size(), 1u);
+            koniec = zapis.powiadomienia[0];
+        }
+        EXPECT_NE(koniec.find(std::string("\r\n") + c.wiersz), std::string::npos) << koniec;
+        const std::string towaryPo = stan("towar");
+        EXPECT_EQ(towaryPo.substr(0, towaryPo.find('|')), towaryPrzed.substr(0, towaryPrzed.find('|'))) << "A's row";
+        EXPECT_EQ(stan("obrotyt"), liniePrzed) << "no line written";
+        EXPECT_EQ(testy::odczytaj(tabela("TOWAR"), {"INDEX", "STAN", "CENA_WAZ"})[1], wynik("B", 10, 5));
+    }
+}
+
+namespace {
+
+// The rebuild in a child process of this program (its disk filling up as JX_PELNY_DYSK says),
+// over the data root of JX_PRZYWRACANIE_PROGRAM; what it told, "kind|text" a line, into the file
+// JX_PRZYWRACANIE_KOMUNIKATY. The exit status is the child's.
+int przywrocWDziecku(const fs::path& program, const fs::path& komunikaty, long long miejsce)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("LD_PRELOAD", JX_PELNY_DYSK, 1);
+        ::setenv("JX_PELNY_DYSK", (program / "Dane").c_str(), 1);
+        ::setenv("JX_PELNY_DYSK_PO", std::to_string(miejsce).c_str(), 1);
+        ::setenv("JX_PRZYWRACANIE_PROGRAM", program.c_str(), 1);
+        ::setenv("JX_PRZYWRACANIE_KOMUNIKATY", komunikaty.c_str(), 1);
+        ::execl("/proc/self/exe", "przywracanie", "--gtest_filter=PrzywracanieStanowWDziecku.*",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stan = 0;
+    ::waitpid(pid, &stan, 0);
+    return stan;
+}
+
+} // namespace
+
+TEST(PrzywracanieStanowWDziecku, Przywroc)
+{
+    const char* program = std::getenv("JX_PRZYWRACANIE_PROGRAM");
+    if (!program) GTEST_SKIP() << "only run as a child of AFullDiskLeavesEveryGoodsWholeAndIsTold";
+    const fs::path p(program), korzen = p / "Dane";
+    ZmiennePubliczne::ustaw("KatalogProgramu", p.string());
+    ZmiennePubliczne::ustaw("KatalogKorzenia", korzen.string() + "/");
+    ZmiennePubliczne::ustaw("KatalogRdzenia", (p / "Rdzen" / "JX").string() + "/");
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    ZmiennePubliczne::ustaw("KatalogDanych", (korzen / "2024").string() + "/");
+    struct Zapis : testy::Zapisujacy {
+        std::string wszystko;
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            std::string t = k.tekst;
+            std::replace(t.begin(), t.end(), '\n', ' ');
+            wszystko += std::to_string(static_cast<int>(k.rodzaj)) + "|" + t + "\n";
+            return {k.rodzaj == RodzajKomunikatu::Pytanie};
+        }
+    } zapis;
+    const bool wynik = PRZYWRACANIESTANOWMAGAZYNOWYCH();
+    std::ofstream(std::getenv("JX_PRZYWRACANIE_KOMUNIKATY")) << zapis.wszystko << (wynik ? "true" : "false") << "\n";
+}
+
+// A disk that fills up at different moments of the rebuild: every goods is either rebuilt whole
+// (its row and its lines as an undisturbed rebuild gives them) or left whole (as before), never
+// its lines without its row; the user is told the goods not written and why, and is told changes
+// were made only when some were.
+class PrzywracanieStanowNaPelnymDysku : public testy::KorzenDanych {
+protected:
+    void TearDown() override
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        KorzenDanych::TearDown();
+    }
+};
+
+TEST_F(PrzywracanieStanowNaPelnymDysku, AFullDiskLeavesEveryGoodsWholeAndIsTold)
+{
+    const auto tabela = [&](const std::string& t) { return korzen / "2024" / t; };
+    for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+        XDLCREATE(tabela(t).string(), t);
+    testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", {towar("A", 7, 3), towar("B", 7, 1), towar("C", 1, 1)});
+    testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
+                         {linia("PZ ", 1, "A", 1, 10, 5), linia("WZ ", 1, "A", 2, 2, 0, {{"CENA_WAZ", 8}}),
+                          linia("WZ ", 2, "A", 3, 1, 0, {{"CENA_WAZ", 8}}), linia("PZ ", 3, "B", 1, 4, 2),
+                          linia("WZ ", 4, "B", 2, 1, 0, {{"CENA_WAZ", 9}}), linia("PZ ", 5, "C", 1, 2, 3)});
+    for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"}) { // their index files made
+        KontekstZbioru z;
+        ASSERT_TRUE(z.otworz(tabela(t).string()));
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path wzor = program / "wzor";
+    fs::copy(korzen, wzor, fs::copy_options::recursive);
+    const auto przywrocWzor = [&] {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(korzen);
+        fs::copy(wzor, korzen, fs::copy_options::recursive);
+    };
+    const auto towary = [&] { return testy::rekordy(tabela("TOWAR")); };
+    const auto linie = [&] { return testy::rekordy(tabela("OBROTYT")); };
+    const auto towaryPrzed = towary();
+    const auto liniePrzed = linie();
+    const fs::path komunikaty = program / "komunikaty.txt";
+    ASSERT_TRUE(WIFEXITED(przywrocWDziecku(program, komunikaty, 1LL << 40)));
+    const auto towaryPo = towary();
+    const auto liniePo = linie();
+    ASSERT_NE(towaryPo, towaryPrzed) << "the undisturbed rebuild changes every goods";
+    // The lines of each goods, by record.
+    const std::vector<std::vector<std::size_t>> linieTowaru{{0, 1, 2}, {3, 4}, {5}};
+    // (The record journals grow by large steps: the first of the items' journal, then the
+    // goods' one, each fills the disk in its turn: a goods' lines written, then its row refused.)
+    for (const long long miejsce : {0LL, 30000LL, 1LL << 20, 3LL << 19, 2LL << 20, 4LL << 20}) {
+        SCOPED_TRACE("miejsce na dysku: " + std::to_string(miejsce));
+        przywrocWzor();
+        fs::remove(komunikaty);
+        const int stan = przywrocWDziecku(program, komunikaty, miejsce);
+        ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
+        std::string powiedziane;
+        {
+            std::ifstream f(komunikaty);
+            for (std::string l; std::getline(f, l);)
+                powiedziane += l + "\n";
+        }
+        const auto t = towary();
+        const auto l = linie();
+        ASSERT_EQ(t.size(), 3u);
+        ASSERT_EQ(l.size(), 6u);
+        bool zmiana = false, calosc = true;
+        for (std::size_t g = 0; g < 3; ++g) {
+            bool nowe = t[g] == towaryPo[g], stare = t[g] == towaryPrzed[g];
+            for (const std::size_t i : linieTowaru[g]) {
+                nowe = nowe && l[i] == liniePo[i];
+                stare = stare && l[i] == liniePrzed[i];
+            }
+            EXPECT_TRUE(nowe || stare) << "goods " << g << " written in part";
+            zmiana = zmiana || !stare;
+            calosc = calosc && nowe;
+        }
+        EXPECT_EQ(powiedziane.find("Zmiany zostały dokonane") != std::string::npos, zmiana) << powiedziane;
+        if (!calosc) {
+            EXPECT_TRUE(powiedziane.find("Nie zapisano stanu towaru") != std::string::npos ||
+                        powiedziane.find("Nie przywrócono stanów magazynowych") != std::string::npos ||
+                        powiedziane.find("miejsca") != std::string::npos)
+                << powiedziane;
         }
     }
 }

@@ -30,4 +30,14 @@ public:
     std::vector<std::string> inne; // questions, critical errors, the rest
 };
 
+// The same, but a question is answered "Tak".
+class Zgadzajacy : public Zapisujacy {
+public:
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        Zapisujacy::pokaz(k);
+        return {k.rodzaj == RodzajKomunikatu::Pytanie || k.rodzaj == RodzajKomunikatu::PytanieZAnulowaniem};
+    }
+};
+
 } // namespace jx::testy

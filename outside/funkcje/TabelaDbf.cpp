@@ -427,8 +427,37 @@ struct RejestrTabel {
     }
 };
 
+namespace {
+
+thread_local bool bezDowiazan = false;
+
+// Refuses the path when it is a symbolic link (while this thread opens no table through one).
+void odmowDowiazania(const fs::path& plik)
+{
+    struct stat st {};
+    if (bezDowiazan && ::lstat(plik.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        throw BladWykonania("Plik \"" + plik.string() + "\" jest dowiązaniem symbolicznym: tabela nie zostanie otwarta.");
+}
+
+} // namespace
+
+TabelaDbf::BezDowiazan::BezDowiazan() : poprzednio_(bezDowiazan)
+{
+    bezDowiazan = true;
+}
+
+TabelaDbf::BezDowiazan::~BezDowiazan()
+{
+    bezDowiazan = poprzednio_;
+}
+
 std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarcia tryb)
 {
+    odmowDowiazania(plikDbf);
+    if (bezDowiazan)
+        if (const fs::path dbt = znajdzPlikBezWielkosciLiter(plikDbf.parent_path(), plikDbf.stem().string() + ".DBT");
+            !dbt.empty())
+            odmowDowiazania(dbt);
     auto& rejestr = RejestrTabel::instancja();
     const fs::path folder = plikDbf.parent_path();
     // The folder first: a name changed after this look shows at the next one.
@@ -506,10 +535,11 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         std::erase_if(rejestr.odlozone, [&](const auto& o) { return o->sciezka_ == t->sciezka_; });
         t->kluczRejestru_ = klucz;
         t->tryb_ = tryb;
-        t->fd_ = ::open(plikDbf.c_str(), O_RDWR | O_CLOEXEC);
+        const int nieDowiazanie = bezDowiazan ? O_NOFOLLOW : 0;
+        t->fd_ = ::open(plikDbf.c_str(), O_RDWR | O_CLOEXEC | nieDowiazanie);
         // A table the user may only read is opened for reading (writes are refused with a message).
         if (t->fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && tryb == TrybOtwarcia::Wspolny) {
-            t->fd_ = ::open(plikDbf.c_str(), O_RDONLY | O_CLOEXEC);
+            t->fd_ = ::open(plikDbf.c_str(), O_RDONLY | O_CLOEXEC | nieDowiazanie);
             t->tylkoDoOdczytu_ = t->fd_ >= 0;
         }
         if (t->fd_ < 0)
@@ -939,7 +969,8 @@ void TabelaDbf::otworzMemo()
         throw BladWykonania("Brak pliku memo tabeli \"" + sciezka_.string() + "\" (" + sciezka_.stem().string() +
                             ".DBT).");
     sciezkaMemo_ = dbt;
-    memoFd_ = ::open(dbt.c_str(), (tylkoDoOdczytu_ ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    odmowDowiazania(dbt);
+    memoFd_ = ::open(dbt.c_str(), (tylkoDoOdczytu_ ? O_RDONLY : O_RDWR) | O_CLOEXEC | (bezDowiazan ? O_NOFOLLOW : 0));
     if (memoFd_ < 0) throw BladWykonania("Nie można otworzyć pliku memo \"" + dbt.string() + "\".");
     struct stat st {};
     if (::fstat(memoFd_, &st) == 0) {

@@ -97,6 +97,20 @@ public:
     // for reading: it reads, and every write or lock for one is refused with a message.
     static std::shared_ptr<TabelaDbf> otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb);
 
+    // While one lives, the opens of this thread refuse a table whose file or memo file is a
+    // symbolic link (naming it), and open neither through one: a run that writes what it mends
+    // never writes a file outside the data, nor makes files beside a link.
+    class BezDowiazan {
+    public:
+        BezDowiazan();
+        ~BezDowiazan();
+        BezDowiazan(const BezDowiazan&) = delete;
+        BezDowiazan& operator=(const BezDowiazan&) = delete;
+
+    private:
+        bool poprzednio_;
+    };
+
     // Closes every parked table (where the program means "close everything": a year change,
     // a restore, the end, a data folder about to be removed), so that no descriptor of this
     // process keeps their files. Tables in use stay open.
