@@ -9,7 +9,9 @@
 #include "InneStanowisko.h"
 #include "Komunikaty.h"
 #include "SkryptowanyRozmowca.h"
+#include "UszkodzeniaZnacznika.h"
 #include "ZanikZasilania.h"
+#include "ZnacznikZmiany.h"
 #include "ZmiennePubliczne.h"
 
 #include "BladWykonania.h"
@@ -405,6 +407,94 @@ TEST_F(ZmianaNazwy, ARenameKilledAnywhereIsFinishedAtTheNextStart)
             EXPECT_EQ(wszystko(), oczekiwane);
             EXPECT_FALSE(Kontrahent::dokonczPrzerwanaZmianeNazwy());
         }
+    }
+    fs::remove_all(kopia);
+}
+
+// A rename killed halfway (the price list renamed, the documents not) leaves its journal; each
+// kind of damage to it (cut, blank, garbage, another company's, a year without data, a link, a
+// folder, the earlier format, a value no rename writes) is named at the next start, the journal
+// set aside beside itself, not a row changed; and the next rename finishes the job. One the
+// start can still act on (read-only) finishes the rename.
+TEST_F(ZmianaNazwy, AJournalThatIsNotThisRenamesOwnAndWholeIsSetAsideAndChangesNothing)
+{
+    namespace fs = std::filesystem;
+    struct Zabity {};
+    const std::string nowy = FILL("#", 40);
+    const fs::path dziennik = Kontrahent::plikDziennikaZmianyNazwy();
+    const fs::path odlozony = dziennik.string() + ".odlozony";
+    const fs::path kopia = k_.korzen.parent_path() / (k_.korzen.filename().string() + "-przed");
+    jx::PULAZBIOROW().zamknijWszystkie();
+    fs::copy(k_.korzen, kopia, fs::copy_options::recursive);
+    const auto odtworz = [&] {
+        jx::PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(k_.korzen);
+        fs::copy(kopia, k_.korzen, fs::copy_options::recursive);
+    };
+    ASSERT_TRUE(Kontrahent::zmienNaSpecjalnego(kStary, nowy, false, false));
+    const auto oczekiwane = wszystko();
+
+    // The journal in the format of the earlier versions: no company, no year, no end line.
+    const auto hex = [](const std::string& t) { return jx::naHex(t); };
+    const std::string dawny = "[ZmianaNazwyKontrahenta]\nstary=" + hex(kStary) + "\nnowy=" + hex(nowy) +
+                              "\nwyczysc=0\nkopia=NAZWA_PEL:" + hex("ABC Sp. z o.o.") +
+                              "\ntabela=DZIENNIK:2023,2024,2025\n";
+    std::vector<jx::testy::UszkodzenieZnacznika> uszkodzenia = jx::testy::uszkodzeniaZnacznika();
+    uszkodzenia.push_back({"dawny format", [&](const fs::path& p) { jx::testy::zapiszPlik(p, dawny); },
+                           "jest uszkodzony"});
+    uszkodzenia.push_back({"bez kopii kartoteki",
+                           [&](const fs::path&) {
+                               jx::ZnacznikZmiany("ZmianaNazwyKontrahenta")
+                                   .zapisz(2024, {{"stary", kStary},
+                                                  {"nowy", nowy},
+                                                  {"wyczysc", "0"},
+                                                  {"tabela", "DZIENNIK:2023,2024,2025"}});
+                           },
+                           "jest uszkodzony"});
+    uszkodzenia.push_back({"nieznana tabela",
+                           [&](const fs::path& p) {
+                               std::string t = jx::testy::czytajPlik(p);
+                               const auto od = t.find("\ntabela=");
+                               ASSERT_NE(od, std::string::npos);
+                               t.insert(od + 1, "tabela=" + hex("FIRMA:2024") + "\n");
+                               jx::testy::zapiszPlik(p, t);
+                           },
+                           "jest uszkodzony"});
+    for (const auto& u : uszkodzenia) {
+        SCOPED_TRACE(u.opis);
+        odtworz();
+        int licznik = 0;
+        Kontrahent::ustawPunktKontrolnyZmianyNazwy([&] {
+            if (++licznik == 4) throw Zabity{};
+        });
+        EXPECT_THROW(Kontrahent::zmienNaSpecjalnego(kStary, nowy, false, false), Zabity);
+        Kontrahent::ustawPunktKontrolnyZmianyNazwy({});
+        jx::PULAZBIOROW().zamknijWszystkie();
+        const auto poZabiciu = wszystko();
+        ASSERT_EQ(kolumna("CENNIK", 0, "NAZWA_SKR"), (Kolumny{"#", "ABCX", "abc", "#"}));
+        ASSERT_EQ(kolumna("DZIENNIK", 2025, "NAZWA_SKR"), Kolumny{"ABC"});
+        u.uszkodz(dziennik);
+        if (*u.powod) {
+            rozmowca_.oczekujNiepowodzenia("Nie dokończono przerwanej zmiany nazwy skróconej kontrahenta: Plik \"" +
+                                           dziennik.string() + "\" " + u.powod +
+                                           ". Nic na jego podstawie nie zmieniono; plik odłożono jako \"" +
+                                           odlozony.string() + "\". Proszę sprawdzić nazwy kontrahentów w dokumentach.");
+            EXPECT_TRUE(Kontrahent::dokonczPrzerwanaZmianeNazwy());
+            jx::PULAZBIOROW().zamknijWszystkie();
+            EXPECT_EQ(wszystko(), poZabiciu);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(dziennik)));
+            EXPECT_TRUE(fs::exists(fs::symlink_status(odlozony)));
+            EXPECT_FALSE(Kontrahent::dokonczPrzerwanaZmianeNazwy()) << "nothing waits on a journal set aside";
+            // The next rename is not kept waiting and finishes what the killed one began.
+            EXPECT_TRUE(Kontrahent::zmienNaSpecjalnego(kStary, nowy, false, false));
+        } else {
+            rozmowca_.oczekujPowiadomienia(
+                "Dokończono przerwaną zmianę nazwy skróconej kontrahenta \"ABC\" na \"#\" w zależnych tabelach.");
+            EXPECT_TRUE(Kontrahent::dokonczPrzerwanaZmianeNazwy());
+        }
+        jx::PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(wszystko(), oczekiwane);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dziennik)));
     }
     fs::remove_all(kopia);
 }
