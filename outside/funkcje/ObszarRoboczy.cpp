@@ -546,6 +546,58 @@ void ObszarRoboczy::dopisz()
     niezapisany_ = tabela_->plikDbf() ? numer_rekordu_ : 0;
 }
 
+namespace {
+
+std::vector<char> rekordZWartosciami(SilnikTabeli& t, const std::string& alias,
+                                     const ObszarRoboczy::WartosciWiersza& wartosci)
+{
+    std::vector<char> rekord = t.pustyRekord();
+    for (const auto& [nazwa, w] : wartosci) {
+        const int pozycja = t.pozycjaPola(nazwa);
+        if (pozycja < 0) throw BladWykonania("Tabela " + alias + " nie ma pola " + nazwa + ".");
+        t.ustawWartosc(rekord.data(), pozycja, w);
+    }
+    return rekord;
+}
+
+} // namespace
+
+std::optional<std::string> ObszarRoboczy::sprawdzWartosci(const WartosciWiersza& wartosci) const
+{
+    try {
+        rekordZWartosciami(*tabela_, alias_, wartosci);
+    } catch (const BladWykonania& b) {
+        return b.tekst();
+    }
+    return std::nullopt;
+}
+
+void ObszarRoboczy::dopiszZWartosciami(const WartosciWiersza& wartosci)
+{
+    zapisz();
+    const std::vector<char> rekord = rekordZWartosciami(*tabela_, alias_, wartosci);
+    tabela_->odblokujRekordy(this);
+    const BlokadaDopisywania dopisywanie(*tabela_, this);
+    zapiszObserwowane([&] {
+        const std::uint32_t n = tabela_->dopiszRekord(rekord.data(), this);
+        bufor_ = rekord;
+        rekord_ = bufor_.data();
+        czesciowy_ = false;
+        oryginal_ = rekord;
+        numer_rekordu_ = n;
+        eof_ = bof_ = false;
+        zmieniony_ = false;
+        try {
+            for (auto& o : obserwatorzy_)
+                o->poZapisieRekordu(*this, n, {}, oryginal_);
+        } catch (...) {
+            cofnijNieprzyjety(n);
+        }
+    });
+    dopisany_ = 0;
+    niezapisany_ = 0;
+}
+
 void ObszarRoboczy::cofnijNieprzyjety(std::uint32_t n)
 {
     // The index files could not take the record: it goes again, so the table keeps no row that

@@ -2,6 +2,8 @@
 
 #include "accounting/BiezacyWiersz.h"
 
+#include "BladWykonania.h"
+
 #include "Diagnostyka.h"
 #include "IniFile.h"
 #include "Katalog.h"
@@ -208,6 +210,7 @@ void KsiegowanieAutomatyczne::initClass()
     IniFile ini;
     if (!ini.load(plik.string())) return;
     bool zmieniony = false;
+    std::string niePrzeniesione; // the rules left in the file, each with what its table refused
     for (const char* symbol : symboleMigracji) {
         const double konto = VAL(ini.get(sekcjaKont, symbol));
         const double rozrachunki = VAL(ini.get(sekcjaRozrachunkow, symbol));
@@ -220,15 +223,22 @@ void KsiegowanieAutomatyczne::initClass()
             continue;
         }
         // A rule moved by a run stopped before the file was saved (or entered by hand) stays
-        // the only one.
+        // the only one. A rule is checked against the table's columns before it is appended,
+        // and goes in whole: one that does not fit (a character the table cannot store, an
+        // account too long) stays in the file, named, and the others move.
         if (!regulaJest(symbol, konto, rozrachunki, opis)) {
-            RECAPPEND(true);
-            ObszarRoboczy& o = biezacyObszar();
-            o.ustawPole("SYMBOL", symbol);
-            o.ustawPole("WARUNEK", "");
-            o.ustawPole("KONTO", konto);
-            o.ustawPole("ROZRACH", rozrachunki);
-            o.ustawPole("OPIS", opis);
+            const ObszarRoboczy::WartosciWiersza regula{{"SYMBOL", Wartosc(std::string(symbol))},
+                                                        {"WARUNEK", Wartosc(std::string())},
+                                                        {"KONTO", Wartosc(konto)},
+                                                        {"ROZRACH", Wartosc(rozrachunki)},
+                                                        {"OPIS", Wartosc(opis)}};
+            if (const auto odmowa = biezacyObszar().sprawdzWartosci(regula)) {
+                niePrzeniesione += std::string("\n") + symbol + ": " + *odmowa;
+                ZAMKNIJZBIOR();
+                DBSELECTAREA(poprzedni);
+                continue;
+            }
+            biezacyObszar().dopiszZWartosciami(regula);
             RECUNLOCK();
         }
         ZAMKNIJZBIOR();
@@ -240,6 +250,9 @@ void KsiegowanieAutomatyczne::initClass()
     }
     // Whole, and only once the rules it no longer holds are on the disk.
     if (zmieniony && zapiszPlikCaly(plik, ini.tekst()) && punktMigracji()) punktMigracji()();
+    if (!niePrzeniesione.empty())
+        NIEPOWODZENIE("Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku \"" +
+                      plik.string() + "\":" + niePrzeniesione + "\nPozostawiono je w tym pliku bez zmian.");
 }
 
 void KsiegowanieAutomatyczne::ustawPunktKontrolnyMigracji(std::function<void()> punkt)
