@@ -470,6 +470,12 @@ void EdycjaFirmy::ZapiszZmiany()
     const bool innyKonto = staryKonto != nowyKonto;
 
     const bool ryczalt = logicznePole(Pole[7]);
+    // Every value is tried in the row before the form's change may begin: one its column cannot
+    // hold (its code page, width or range) refuses the save there, naming the field, before a
+    // single row of the year is cleared. The row then holds what is stored again (a refused
+    // change reads the stored form back from it); nothing was written.
+    zapiszPola(z);
+    z.porzucZmiany();
     // The form changed during the year clears the year's book columns: whole with this row.
     std::optional<ZmianaFormyOpodatkowania> zmiana;
     if (lNowaFirma_) {
