@@ -7,6 +7,7 @@
 
 #include "accounting/FunkcjeKsiegowe.h"
 
+#include "BladWykonania.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
@@ -257,6 +258,24 @@ fs::path plikZnacznika(const std::string& tabela, std::uint32_t rekord)
     return sciezkaZ(korzen) / nazwa;
 }
 
+// Rows of a server target without a single value (ID, the row's number, and what the server
+// stamps on every row it takes, its year and company, aside):
+// what an earlier version left when its move was stopped between appending the copy blank and
+// writing its fields. No document is such a row; each goes, read again under its lock, and is
+// named to the user. (A table file took its copy deleted until its fields came: no such row.)
+void usunPusteKopie(const Znacznik& z)
+{
+    const auto tabela = tabelaKatalogu(z.cel);
+    if (!tabela || !XDLISSQLTABLE(*tabela)) return;
+    ZachowanieObszaru zachowanie;
+    KontekstZbioru kontekst;
+    if (!kontekst.otworz(*tabela, Wartosc(0), static_cast<int>(z.rok.jakoLiczba()))) return;
+    for (const std::uint32_t n : jx::usunPusteWiersze())
+        POWIADOMIENIE("Usunięto pusty wiersz zbioru " + *tabela + " (rekord " + std::to_string(n) +
+                      ") pozostawiony przez przerwane przenoszenie dokumentu " + ALLTRIM(z.numer.jakoTekst()) +
+                      " (" + ALLTRIM(z.nazwa.jakoTekst()) + ").");
+}
+
 // What a marker leaves for its source row, held by this area (the row's lock taken): the copy
 // standing in the target ends the move (the source is deleted, the user told: true); no copy
 // leaves the source as the document (false). Either way the marker goes. A marker that cannot
@@ -264,6 +283,7 @@ fs::path plikZnacznika(const std::string& tabela, std::uint32_t rekord)
 // it is, the user told (nullopt).
 std::optional<bool> dokonczNaWierszu(ObszarRoboczy& o, const fs::path& plik, const Znacznik& z)
 {
+    usunPusteKopie(z);
     if (!tenDokument(o, z)) {
         // The source gone (the move ended) or another row there: nothing of this move is left.
         usunZnacznikZmiany(plik);
@@ -357,19 +377,33 @@ bool FunkcjeKsiegowe::copyRecord(const std::string& zrodlo, const std::string& c
     }
     const std::string notatki = NOTATKI(std::nullopt, zrodlo);
     const std::string opis = OPIS_KDBR(std::nullopt, zrodlo);
-    // The new row gets its fields and memo texts in the area's copy and reaches the file in
-    // one write, when it is let go: a stop never leaves a copy without its memo texts.
+    // The new row goes into the target whole, with its fields and memo texts, in one write (on
+    // the server one statement): a stop never leaves a blank copy, nor one without its memo
+    // texts. A value the target cannot hold refuses the copy before anything is written.
     DBSELECTAREA(obszarCelu);
-    if (PULAZBIOROW().obszar(obszarZrodla)->eof() || !RECAPPEND()) {
+    ObszarRoboczy& z = *PULAZBIOROW().obszar(obszarZrodla);
+    ObszarRoboczy& c = biezacyObszar();
+    const auto odmowa = [&](const std::string& powod) {
         ZAMKNIJZBIOR();
         DBSELECTAREA(obszarZrodla);
-        NIEPOWODZENIE("Nie można dopisać dokumentu do zbioru " + cel + ".");
+        NIEPOWODZENIE("Nie można dopisać dokumentu do zbioru " + cel + powod);
         return false;
+    };
+    if (z.eof()) return odmowa(".");
+    ObszarRoboczy::WartosciWiersza wartosci = wartosciKopii(z, c);
+    const auto tekstPola = [&](const char* pole, const std::string& tekst) {
+        if (!c.maPole(pole)) return;
+        std::erase_if(wartosci, [&](const auto& w) { return w.first == pole; });
+        wartosci.emplace_back(pole, Wartosc(tekst));
+    };
+    tekstPola("NOTATKI", notatki);
+    tekstPola("OPIS_KDBR", opis);
+    try {
+        c.dopiszZWartosciami(wartosci);
+    } catch (const BladWykonania& b) {
+        return odmowa(": " + b.tekst());
     }
-    XDLCOPYRECORD(obszarZrodla, obszarCelu);
-    ObszarRoboczy& c = biezacyObszar();
-    if (c.maPole("NOTATKI")) c.ustawPole("NOTATKI", notatki);
-    if (c.maPole("OPIS_KDBR")) c.ustawPole("OPIS_KDBR", opis);
+    punkt();
     if (zamknij) {
         RECUNLOCK();
         ZAMKNIJZBIOR();

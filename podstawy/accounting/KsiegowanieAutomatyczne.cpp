@@ -144,6 +144,25 @@ bool regulaJest(const char* symbol, double konto, double rozrachunki, const std:
     return false;
 }
 
+// Rows of REGKS on the server without a single value: what an earlier version's move left when
+// a rule's field was refused after its row was appended blank. No rule is such a row (it names
+// no symbol); each goes, named.
+void usunPusteReguly()
+{
+    if (!XDLISSQLTABLE("REGKS")) return;
+    const int poprzedni = SELECT();
+    if (OTWORZZBIOR("REGKS", {}, false) <= 0) {
+        DBSELECTAREA(poprzedni);
+        return;
+    }
+    const std::vector<std::uint32_t> usuniete = usunPusteWiersze();
+    ZAMKNIJZBIOR();
+    DBSELECTAREA(poprzedni);
+    if (!usuniete.empty())
+        POWIADOMIENIE("Usunięto puste wiersze tabeli reguł księgowania automatycznego REGKS (" +
+                      std::to_string(usuniete.size()) + ") pozostawione przez przerwane przenoszenie reguł.");
+}
+
 std::function<void()>& punktMigracji()
 {
     static std::function<void()> p;
@@ -205,6 +224,7 @@ std::string KsiegowanieAutomatyczne::opisZdarzenia(const std::string& symbol, co
 
 void KsiegowanieAutomatyczne::initClass()
 {
+    usunPusteReguly();
     const std::filesystem::path plik =
         std::filesystem::path(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst()) / "Ustawienia.ini";
     IniFile ini;
