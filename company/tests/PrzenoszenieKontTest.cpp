@@ -467,16 +467,15 @@ TEST_P(PrzenoszenieKontTest, TheNextStartFinishesOnlyWhatTheMarkerProves)
     const Scenariusz& s = kZamiana;
     dane(s.stare, kKont);
     const fs::path plik = PrzenoszenieKont::plikZnacznika();
-    const fs::path odlozony = plik.string() + ".odlozony";
+    const fs::path odlozony = testy::plikOdlozonego(plik);
     const PrzenoszenieKont::Plan plan = PrzenoszenieKont::zaplanuj(sciezkaTabeli("KONTA"), 2024, 2024, s.stare, s.nowe);
     ASSERT_EQ(plan.konta.size(), 8u); // codes 1 and 2
     const std::string znacznik = PrzenoszenieKont::tekstZnacznika(plan);
     ASSERT_EQ(PrzenoszenieKont::zZnacznika(znacznik), plan);
     const auto przed = konta();
     const auto odlozono = [&](const std::string& powod) {
-        return "Nie dokończono przerwanego przenoszenia kont księgowych: Plik \"" + plik.string() + "\" " + powod +
-               ". Nic na jego podstawie nie zmieniono; plik odłożono jako \"" + odlozony.string() +
-               "\". Proszę sprawdzić ustawienia kont księgowych.";
+        return "Nie dokończono przerwanego przenoszenia kont księgowych: " + testy::tekstOdlozonego(plik, powod) +
+               " Proszę sprawdzić ustawienia kont księgowych.";
     };
     const std::string dokonczono =
         "Dokończono przerwane przenoszenie kont księgowych po zmianie stawek ryczałtu roku 2024.";

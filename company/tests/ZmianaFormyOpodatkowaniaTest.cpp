@@ -285,7 +285,7 @@ TEST(ZmianaFormyOpodatkowania, AMarkerThatCannotBeActedOnIsSetAsideToldAndTheNex
             continue;
         }
         EXPECT_EQ(testy::RokZmianyFormy::stan(), poZabiciu);
-        EXPECT_TRUE(fs::exists(fs::symlink_status(plik.string() + ".odlozony")));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(testy::plikOdlozonego(plik))));
         EXPECT_FALSE(ZmianaFormyOpodatkowania::dokonczPrzerwana()) << "nothing waits on a marker set aside";
         // The damaged marker met by the next change: set aside, told, and the change made whole.
         testy::przywrocOdlozony(plik);

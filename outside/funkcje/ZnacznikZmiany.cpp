@@ -11,9 +11,13 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
+
+#include <fcntl.h>
+#include <stdio.h>
 
 namespace jx {
 
@@ -220,15 +224,14 @@ std::string ZnacznikZmiany::odloz(const std::string& powod) const
 {
     namespace fs = std::filesystem;
     const fs::path p = plik();
-    std::error_code e;
     for (int n = 1; !p.empty() && n <= 1000; ++n) {
-        fs::path cel = p;
-        cel += n == 1 ? std::string(".odlozony") : ".odlozony-" + std::to_string(n);
-        if (fs::symlink_status(cel, e).type() != fs::file_type::not_found) continue;
-        // rename takes a link or a folder itself; the folder's names then reach the disk, so
-        // that the marker does not come back after a power cut.
-        fs::rename(p, cel, e);
-        if (e) break;
+        const fs::path cel = p.parent_path() / (rodzaj_ + ".odlozony-" + std::to_string(n) + ".jrn");
+        // Under a name of its own, never over another file; a link or a folder is renamed itself.
+        if (::renameat2(AT_FDCWD, p.c_str(), AT_FDCWD, cel.c_str(), RENAME_NOREPLACE) != 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        // The folder's names reach the disk: the marker does not come back after a power cut.
         utrwalFolder(p.parent_path());
         return "Plik \"" + p.string() + "\" " + powod + ". Nic na jego podstawie nie zmieniono; plik odłożono jako \"" +
                cel.string() + "\".";

@@ -61,10 +61,11 @@ public:
     // pozostawiono bez zmian.").
     std::string opisPozostawionego(const std::string& powod) const;
     // A marker that cannot be acted on is set aside: renamed (a link or a folder itself, never
-    // what it leads to) to the first free "<kind>.jrn.odlozony", "<kind>.jrn.odlozony-2", ...
-    // beside it, so that nothing waits on it and nothing of it is lost. The text for the user:
-    // the file, why, and where it went ("Plik ... <reason>. Nic na jego podstawie nie zmieniono;
-    // plik odłożono jako ..."), or opisPozostawionego when it could not be renamed (it then stays).
+    // what it leads to, never over another file) to the first free "<kind>.odlozony-1.jrn",
+    // "<kind>.odlozony-2.jrn", ... beside it, so that nothing waits on it and nothing of it is
+    // lost. The text for the user: the file, why, and where it went ("Plik ... <reason>. Nic na
+    // jego podstawie nie zmieniono; plik odłożono jako ..."), or opisPozostawionego when it
+    // could not be renamed (it then stays).
     std::string odloz(const std::string& powod) const;
 
     // A row's print for a marker (hex of a 64-bit FNV-1a): the record's bytes but those of its

@@ -361,6 +361,38 @@ TEST_F(ZmianaNazwy, ByName)
     EXPECT_THROW(rejestr.wywolaj("Kontrahent", "zmienNaSpecjalnego", zle), jx::BladWykonania);
 }
 
+namespace {
+
+// The data root as it stands, put back whole by odtworz (every table closed first) as often as
+// a test kills a run over it.
+class KopiaKorzenia {
+public:
+    explicit KopiaKorzenia(std::filesystem::path korzen)
+        : korzen_(std::move(korzen)), kopia_(korzen_.parent_path() / (korzen_.filename().string() + "-przed"))
+    {
+        jx::PULAZBIOROW().zamknijWszystkie();
+        std::filesystem::copy(korzen_, kopia_, std::filesystem::copy_options::recursive);
+    }
+    ~KopiaKorzenia()
+    {
+        std::error_code e;
+        std::filesystem::remove_all(kopia_, e);
+    }
+    KopiaKorzenia(const KopiaKorzenia&) = delete;
+    KopiaKorzenia& operator=(const KopiaKorzenia&) = delete;
+    void odtworz() const
+    {
+        jx::PULAZBIOROW().zamknijWszystkie();
+        std::filesystem::remove_all(korzen_);
+        std::filesystem::copy(kopia_, korzen_, std::filesystem::copy_options::recursive);
+    }
+
+private:
+    std::filesystem::path korzen_, kopia_;
+};
+
+} // namespace
+
 // A rename killed at any written row or finished table: the journal it leaves lets the next
 // start finish it, and every row ends as an uninterrupted rename leaves it.
 TEST_F(ZmianaNazwy, ARenameKilledAnywhereIsFinishedAtTheNextStart)
@@ -369,14 +401,8 @@ TEST_F(ZmianaNazwy, ARenameKilledAnywhereIsFinishedAtTheNextStart)
     struct Zabity {}; // no std::exception: nothing of the rename catches it, as nothing survives a kill
     const std::string nowy = FILL("INCYDENTALNY", 40);
     const fs::path dziennik = Kontrahent::plikDziennikaZmianyNazwy();
-    const fs::path kopia = k_.korzen.parent_path() / (k_.korzen.filename().string() + "-przed");
-    jx::PULAZBIOROW().zamknijWszystkie();
-    fs::copy(k_.korzen, kopia, fs::copy_options::recursive);
-    const auto odtworz = [&] {
-        jx::PULAZBIOROW().zamknijWszystkie();
-        fs::remove_all(k_.korzen);
-        fs::copy(kopia, k_.korzen, fs::copy_options::recursive);
-    };
+    const KopiaKorzenia kopia(k_.korzen);
+    const auto odtworz = [&] { kopia.odtworz(); };
     for (const bool wyczysc : {false, true}) {
         SCOPED_TRACE(wyczysc ? "copies cleared" : "copies kept");
         odtworz();
@@ -408,7 +434,6 @@ TEST_F(ZmianaNazwy, ARenameKilledAnywhereIsFinishedAtTheNextStart)
             EXPECT_FALSE(Kontrahent::dokonczPrzerwanaZmianeNazwy());
         }
     }
-    fs::remove_all(kopia);
 }
 
 // A rename killed halfway (the price list renamed, the documents not) leaves its journal; each
@@ -422,15 +447,9 @@ TEST_F(ZmianaNazwy, AJournalThatIsNotThisRenamesOwnAndWholeIsSetAsideAndChangesN
     struct Zabity {};
     const std::string nowy = FILL("#", 40);
     const fs::path dziennik = Kontrahent::plikDziennikaZmianyNazwy();
-    const fs::path odlozony = dziennik.string() + ".odlozony";
-    const fs::path kopia = k_.korzen.parent_path() / (k_.korzen.filename().string() + "-przed");
-    jx::PULAZBIOROW().zamknijWszystkie();
-    fs::copy(k_.korzen, kopia, fs::copy_options::recursive);
-    const auto odtworz = [&] {
-        jx::PULAZBIOROW().zamknijWszystkie();
-        fs::remove_all(k_.korzen);
-        fs::copy(kopia, k_.korzen, fs::copy_options::recursive);
-    };
+    const fs::path odlozony = jx::testy::plikOdlozonego(dziennik);
+    const KopiaKorzenia kopia(k_.korzen);
+    const auto odtworz = [&] { kopia.odtworz(); };
     ASSERT_TRUE(Kontrahent::zmienNaSpecjalnego(kStary, nowy, false, false));
     const auto oczekiwane = wszystko();
 
@@ -475,10 +494,9 @@ TEST_F(ZmianaNazwy, AJournalThatIsNotThisRenamesOwnAndWholeIsSetAsideAndChangesN
         ASSERT_EQ(kolumna("DZIENNIK", 2025, "NAZWA_SKR"), Kolumny{"ABC"});
         u.uszkodz(dziennik);
         if (*u.powod) {
-            rozmowca_.oczekujNiepowodzenia("Nie dokończono przerwanej zmiany nazwy skróconej kontrahenta: Plik \"" +
-                                           dziennik.string() + "\" " + u.powod +
-                                           ". Nic na jego podstawie nie zmieniono; plik odłożono jako \"" +
-                                           odlozony.string() + "\". Proszę sprawdzić nazwy kontrahentów w dokumentach.");
+            rozmowca_.oczekujNiepowodzenia("Nie dokończono przerwanej zmiany nazwy skróconej kontrahenta: " +
+                                           jx::testy::tekstOdlozonego(dziennik, u.powod) +
+                                           " Proszę sprawdzić nazwy kontrahentów w dokumentach.");
             EXPECT_TRUE(Kontrahent::dokonczPrzerwanaZmianeNazwy());
             jx::PULAZBIOROW().zamknijWszystkie();
             EXPECT_EQ(wszystko(), poZabiciu);
@@ -496,7 +514,6 @@ TEST_F(ZmianaNazwy, AJournalThatIsNotThisRenamesOwnAndWholeIsSetAsideAndChangesN
         EXPECT_EQ(wszystko(), oczekiwane);
         EXPECT_FALSE(fs::exists(fs::symlink_status(dziennik)));
     }
-    fs::remove_all(kopia);
 }
 
 namespace {

@@ -429,7 +429,7 @@ TEST(KorektyDokumentow, AMarkerThatCannotBeActedOnIsSetAsideWithTheLinesItNamesA
         if (*u.powod) {
             // Set aside whole, the lines it names left as they are (nothing proves them).
             EXPECT_FALSE(fs::exists(fs::symlink_status(plik)));
-            const fs::path odlozony = plik.string() + ".odlozony";
+            const fs::path odlozony = plikOdlozonego(plik);
             EXPECT_TRUE(fs::exists(fs::symlink_status(odlozony)));
             if (!tresc.empty()) {
                 EXPECT_EQ(czytajPlik(odlozony), tresc);
