@@ -518,20 +518,28 @@ void ObszarRoboczy::odblokujPlik()
 void ObszarRoboczy::dopisz()
 {
     zapisz();
-    tabela_->odblokujRekordy(this); // as an xBase append: the area's earlier record locks end
-    const BlokadaDopisywania dopisywanie(*tabela_, this);
     const std::vector<char>& pusty = tabela_->pustyRekord();
     // In a table file the new record stands deleted until its first write brings its fields
     // (at the latest when its lock is released), so a program killed in between leaves no
-    // blank row nobody saved, only a deleted one. (A server table takes its row as it is.)
+    // blank row nobody saved, only a deleted one. (A server table takes its row as it is:
+    // a row appended with its values goes through dopiszZWartosciami.)
     std::vector<char> wPliku = pusty;
     if (tabela_->plikDbf()) wPliku[0] = '*';
+    dopiszRekord(wPliku, pusty);
+    dopisany_ = numer_rekordu_;
+    niezapisany_ = tabela_->plikDbf() ? numer_rekordu_ : 0;
+}
+
+void ObszarRoboczy::dopiszRekord(const std::vector<char>& zapisany, const std::vector<char>& biezacy)
+{
+    tabela_->odblokujRekordy(this); // as an xBase append: the area's earlier record locks end
+    const BlokadaDopisywania dopisywanie(*tabela_, this);
     zapiszObserwowane([&] {
-        const std::uint32_t n = tabela_->dopiszRekord(wPliku.data(), this);
-        bufor_ = pusty;
+        const std::uint32_t n = tabela_->dopiszRekord(zapisany.data(), this);
+        bufor_ = biezacy;
         rekord_ = bufor_.data();
         czesciowy_ = false;
-        oryginal_ = wPliku;
+        oryginal_ = zapisany;
         numer_rekordu_ = n;
         eof_ = bof_ = false;
         zmieniony_ = oryginal_ != bufor_;
@@ -542,8 +550,6 @@ void ObszarRoboczy::dopisz()
             cofnijNieprzyjety(n);
         }
     });
-    dopisany_ = numer_rekordu_;
-    niezapisany_ = tabela_->plikDbf() ? numer_rekordu_ : 0;
 }
 
 namespace {
@@ -576,24 +582,7 @@ void ObszarRoboczy::dopiszZWartosciami(const WartosciWiersza& wartosci)
 {
     zapisz();
     const std::vector<char> rekord = rekordZWartosciami(*tabela_, alias_, wartosci);
-    tabela_->odblokujRekordy(this);
-    const BlokadaDopisywania dopisywanie(*tabela_, this);
-    zapiszObserwowane([&] {
-        const std::uint32_t n = tabela_->dopiszRekord(rekord.data(), this);
-        bufor_ = rekord;
-        rekord_ = bufor_.data();
-        czesciowy_ = false;
-        oryginal_ = rekord;
-        numer_rekordu_ = n;
-        eof_ = bof_ = false;
-        zmieniony_ = false;
-        try {
-            for (auto& o : obserwatorzy_)
-                o->poZapisieRekordu(*this, n, {}, oryginal_);
-        } catch (...) {
-            cofnijNieprzyjety(n);
-        }
-    });
+    dopiszRekord(rekord, rekord);
     dopisany_ = 0;
     niezapisany_ = 0;
 }

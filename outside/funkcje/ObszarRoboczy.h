@@ -216,6 +216,9 @@ private:
     // Copies a record read in place into bufor_ before it is changed.
     void rekordDoBufora();
     void sprawdzZapis() const;
+    // Appends the bytes `zapisany` (current and locked for this area, the earlier locks ended),
+    // the area holding `biezacy` as the record's values.
+    void dopiszRekord(const std::vector<char>& zapisany, const std::vector<char>& biezacy);
     // Removes the record just appended (its first value was refused) and releases its lock.
     void cofnijDopisanie();
     // Within a handler of what the index files refused of record n, just appended: takes it
