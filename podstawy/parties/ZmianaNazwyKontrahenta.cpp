@@ -238,6 +238,28 @@ bool przetworzTabele(const std::string& tabela, Kontrahent::FormaTabeli forma, b
     return true;
 }
 
+// The first value the rename would write that a dependent table cannot hold (the new name, or a
+// copy its code page refuses), as the table's write words it; nothing when all fit. Each table's
+// columns are read once, from its first year (or its only file) that opens.
+std::optional<std::string> odmowaWartosci(const Zmiana& z, const std::vector<int>& lata)
+{
+    for (const std::string& tabela : kTabele) {
+        KontekstZbioru k;
+        bool otwarta = k.otworz(tabela, Wartosc(0));
+        for (std::size_t i = 0; !otwarta && i < lata.size(); ++i)
+            otwarta = k.otworz(tabela, Wartosc(0), lata[i]);
+        if (!otwarta) continue;
+        const ObszarRoboczy& o = biezacyObszar();
+        ObszarRoboczy::WartosciWiersza wartosci{{"NAZWA_SKR", Wartosc(z.nowy)}};
+        if (std::find(kTylkoNazwaSkr.begin(), kTylkoNazwaSkr.end(), tabela) == kTylkoNazwaSkr.end())
+            for (const auto& [kolumna, zrodlo] : kKopie)
+                if (o.maPole(kolumna))
+                    wartosci.emplace_back(kolumna, z.wyczysc ? Wartosc(std::string()) : z.kartoteka.at(zrodlo));
+        if (auto odmowa = o.sprawdzWartosci(wartosci)) return odmowa;
+    }
+    return std::nullopt;
+}
+
 std::string lista(const std::vector<std::string>& nazwy)
 {
     if (nazwy.empty()) return "żadnej tabeli";
@@ -521,6 +543,13 @@ bool Kontrahent::zmienNaSpecjalnego(const std::string& stary, const std::string&
                 "Trwa zmiana nazwy skróconej kontrahenta w zależnych tabelach.");
     if (!czytajKartoteke(p.zmiana)) return true;
 
+    // A value a table cannot hold refuses the whole rename before the journal or any row.
+    if (const auto odmowa = odmowaWartosci(p.zmiana, p.lata)) {
+        okno.zamknij();
+        NIEPOWODZENIE("Nie można zmienić nazwy skróconej kontrahenta \"" + ALLTRIM(stary) + "\" na \"" +
+                      ALLTRIM(nowy) + "\": " + *odmowa + " Nazwy nie zmieniono w żadnej tabeli.");
+        return false;
+    }
     std::vector<FormaTabeli> formy;
     Dziennik d{stary, nowy, wyczysc, p.zmiana.kartoteka, {}};
     for (const std::string& tabela : kTabele) {

@@ -225,6 +225,34 @@ TEST_F(ZmianaNazwy, ACounterpartyMissingFromTheRegisterOrEqualNamesChangeNothing
     }
 }
 
+// A new name a dependent table cannot hold (an en dash outside its code page) refuses the
+// rename with the field named before any row or journal is written.
+TEST_F(ZmianaNazwy, AValueATableCannotHoldRefusesTheRenameBeforeAnythingIsWritten)
+{
+    const auto przed = wszystko();
+    struct Komunikaty : jx::Rozmowca {
+        Komunikaty() { jx::ustawRozmowce(this); }
+        ~Komunikaty() override { jx::ustawRozmowce(nullptr); }
+        jx::Odpowiedz pokaz(const jx::Komunikat& k) override
+        {
+            teksty.push_back(k.tekst);
+            return {};
+        }
+        std::vector<std::string> teksty;
+    } komunikaty;
+    bool wynik = true;
+    EXPECT_NO_THROW(wynik = Kontrahent::zmienNaSpecjalnego(kStary, "Zakład – X", false, false));
+    EXPECT_FALSE(wynik);
+    ASSERT_EQ(komunikaty.teksty.size(), 1u);
+    EXPECT_EQ(komunikaty.teksty[0].rfind("Nie można zmienić nazwy skróconej kontrahenta \"ABC\" na \"Zakład – X\": ", 0),
+              0u)
+        << komunikaty.teksty[0];
+    EXPECT_NE(komunikaty.teksty[0].find("„–”"), std::string::npos) << komunikaty.teksty[0];
+    jx::PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(wszystko(), przed);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Kontrahent::plikDziennikaZmianyNazwy())));
+}
+
 TEST_F(ZmianaNazwy, ARowLockedByAnotherUserStopsTheRenameAndNamesWhatChangedAndWhatDidNot)
 {
     // Another user edits the second document of 2024.
