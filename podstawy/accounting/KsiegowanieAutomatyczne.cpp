@@ -2,8 +2,6 @@
 
 #include "accounting/BiezacyWiersz.h"
 
-#include "BladWykonania.h"
-
 #include "Diagnostyka.h"
 #include "IniFile.h"
 #include "Katalog.h"
