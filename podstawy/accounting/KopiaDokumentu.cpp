@@ -119,12 +119,19 @@ std::string dzien(const Wartosc& d)
     return d.jestData() && !d.data().pusta() ? std::to_string(d.data().numerDnia()) : "-";
 }
 
-// The marker is a change marker (ZnacznikZmiany) of the company and of the document's year,
-// named after the source row: the source's table and record, the target, and what names the
-// document (its counterparty, number, date and identifier).
+// The marker is a change marker (ZnacznikZmiany) of the company and of the document's year (the
+// year open for a row without one), named after the source row: the source's table and record,
+// the target, and what names the document (its year, counterparty, number, date and identifier).
+int rokZnacznika(const Znacznik& z)
+{
+    const int rok = static_cast<int>(z.rok.jakoLiczba());
+    return rok > 0 ? rok : static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+}
+
 ZnacznikZmiany::Pola polaZnacznika(const Znacznik& z)
 {
     return {{"zrodlo", z.zrodlo},
+            {"rok_dokumentu", std::to_string(static_cast<long long>(z.rok.jakoLiczba()))},
             {"rekord", std::to_string(z.rekord)},
             {"cel", z.cel},
             {"nazwa", z.nazwa.jakoTekst()},
@@ -137,11 +144,14 @@ ZnacznikZmiany::Pola polaZnacznika(const Znacznik& z)
 std::optional<Znacznik> zOdczytu(const ZnacznikZmiany::Odczyt& o)
 {
     Znacznik z;
-    z.rok = Wartosc(static_cast<double>(o.rok));
     std::set<std::string> klucze;
     for (const auto& [klucz, wartosc] : o.pola) {
         if (!klucze.insert(klucz).second) return std::nullopt;
-        if (klucz == "rekord") {
+        if (klucz == "rok_dokumentu") {
+            const auto n = liczbaCalkowita(wartosc);
+            if (!n || *n < 0 || *n > 9999) return std::nullopt;
+            z.rok = Wartosc(static_cast<double>(*n));
+        } else if (klucz == "rekord") {
             const auto n = liczbaCalkowita(wartosc);
             if (!n || *n < 1 || *n > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
             z.rekord = static_cast<std::uint32_t>(*n);
@@ -167,7 +177,8 @@ std::optional<Znacznik> zOdczytu(const ZnacznikZmiany::Odczyt& o)
             return std::nullopt;
         }
     }
-    if (klucze.size() != 7) return std::nullopt;
+    // A document's own year is the marker's.
+    if (klucze.size() != 8 || (z.rok.jakoLiczba() > 0 && z.rok.jakoLiczba() != o.rok)) return std::nullopt;
     return z;
 }
 
@@ -452,7 +463,7 @@ bool FunkcjeKsiegowe::moveRecord(const std::string& zrodlo, const std::string& c
                           z.pole("NUMER_DOK"),
                           z.pole("DATA"),
                           z.maPole("UID") ? z.pole("UID") : Wartosc("")};
-        if (!znacznik.zapisz(static_cast<int>(zn.rok.jakoLiczba()), polaZnacznika(zn))) {
+        if (!znacznik.zapisz(rokZnacznika(zn), polaZnacznika(zn))) {
             DBSELECTAREA(obszarZrodla);
             RECUNLOCK();
             NIEPOWODZENIE("Dokument " + nazwaDokumentu(z) +

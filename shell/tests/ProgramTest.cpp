@@ -965,6 +965,7 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
         ASSERT_TRUE(ZnacznikZmiany("ZmianaNazwyKontrahenta").zapisz(std::stoi(rok), nazwa));
         ASSERT_TRUE(ZnacznikZmiany("PrzenoszenieDokumentu-0123456789abcdef")
                         .zapisz(std::stoi(rok), {{"zrodlo", rok + "/WPISY.DBF"},
+                                                 {"rok_dokumentu", rok},
                                                  {"rekord", "1"},
                                                  {"cel", "DZIENNIK"},
                                                  {"nazwa", "ABC"},

@@ -250,6 +250,7 @@ std::string znacznikPrzenoszenia(const std::filesystem::path& plik, const std::s
 {
     return jx::ZnacznikZmiany(plik.stem().string())
         .tekst(rok, {{"zrodlo", zrodlo},
+                     {"rok_dokumentu", std::to_string(rok)},
                      {"rekord", std::to_string(rekord)},
                      {"cel", "DZIENNIK"},
                      {"nazwa", "ALFA"},
@@ -323,6 +324,14 @@ TEST(KopiaDokumentu, DamagedMarkersOfAMoveChangeNothing)
          {}, Skutek::Odlozony, "dotyczy roku 2023, którego dane nie istnieją"},
         {"zepsuty numer rekordu",
          [](const fs::path& p, const fs::path& w) { return znacznikPrzenoszenia(p, w.string(), 0, "FV/7/2024", 2024); },
+         {}, Skutek::Odlozony, "jest uszkodzony"},
+        {"rok dokumentu inny niż znacznika",
+         [&](const fs::path& p, const fs::path& w) {
+             std::string t = whole(p, w);
+             const std::string rok = "rok_dokumentu=" + jx::naHex("2024");
+             t.replace(t.find(rok), rok.size(), "rok_dokumentu=" + jx::naHex("2025"));
+             return t;
+         },
          {}, Skutek::Odlozony, "jest uszkodzony"},
         {"innego wiersza",
          [](const fs::path& p, const fs::path& w) { return znacznikPrzenoszenia(p, w.string(), 1, "FV/7/2024", 2024); },
