@@ -13,6 +13,7 @@
 #include "Trwalosc.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZnacznikZmiany.h"
 #include "accounting/KolumnyRyczaltu.h"
 
 #include <cerrno>
@@ -20,7 +21,6 @@
 #include <cmath>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 namespace jx {
@@ -45,8 +45,13 @@ void punkt()
 // Accounts written in one batch.
 constexpr std::size_t kPartia = 500;
 
-// A marker lists one line per account to move: far below this.
-constexpr std::size_t kNajwiekszyZnacznik = 64u << 20;
+// The marker of a move: a change marker (ZnacznikZmiany) of this company and of the year whose
+// accounts move, with the year of the rates, the rates before and after, and a line per account.
+const ZnacznikZmiany& znacznik()
+{
+    static const ZnacznikZmiany z("PrzenoszenieKont");
+    return z;
+}
 
 // Rates are kept with one decimal place (STAWKAR N5,1): compared and written in tenths.
 long long dziesiate(double v)
@@ -196,11 +201,14 @@ std::string opisWyniku(const PrzenoszenieKont::Wynik& w)
 // are moved.
 void dokonczZeZnacznika(const fs::path& plik)
 {
-    const auto tekst = czytajPlikCaly(plik, kNajwiekszyZnacznik);
-    const auto plan = tekst ? PrzenoszenieKont::zZnacznika(*tekst) : std::nullopt;
+    const ZnacznikZmiany::Odczyt z = znacznik().czytaj();
+    const auto plan = z.powod.empty() ? PrzenoszenieKont::zOdczytu(z) : std::nullopt;
     if (!plan) {
-        NIEPOWODZENIE("Nie można odczytać znacznika przerwanego przenoszenia kont księgowych (plik \"" + plik.string() +
-                      "\"). Plik pozostawiono bez zmian.");
+        // Nothing of a marker that is not this company's, of a year with data and whole, is
+        // acted on: it is set aside, so that the next save of the rates does not wait on it.
+        NIEPOWODZENIE("Nie dokończono przerwanego przenoszenia kont księgowych: " +
+                      znacznik().odloz(z.powod.empty() ? "jest uszkodzony" : z.powod) +
+                      " Proszę sprawdzić ustawienia kont księgowych.");
         return;
     }
     const std::string rok = std::to_string(plan->rokStawek);
@@ -254,9 +262,7 @@ void dokonczZeZnacznika(const fs::path& plik)
 
 fs::path PrzenoszenieKont::plikZnacznika()
 {
-    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
-    if (korzen.empty()) return {};
-    return sciezkaZ(korzen + "PrzenoszenieKont.jrn");
+    return znacznik().plik();
 }
 
 PrzenoszenieKont::Plan PrzenoszenieKont::zaplanuj(const fs::path& plikKont, int rokKont, int rokStawek,
@@ -327,75 +333,81 @@ PrzenoszenieKont::Wynik PrzenoszenieKont::przenies(const fs::path& plikKont, con
     return w;
 }
 
+namespace {
+
+ZnacznikZmiany::Pola polaZnacznika(const PrzenoszenieKont::Plan& plan)
+{
+    ZnacznikZmiany::Pola p{{"rokStawek", std::to_string(plan.rokStawek)},
+                           {"stare", stawkiNaTekst(plan.stare)},
+                           {"nowe", stawkiNaTekst(plan.nowe)}};
+    for (const PrzenoszenieKont::Konto& k : plan.konta)
+        p.emplace_back("konto", std::to_string(k.rekord) + ";" + std::to_string(k.konto) + ";" +
+                                    std::to_string(k.zKodu) + ";" + std::to_string(k.naKod));
+    return p;
+}
+
+// "record;account;old code;new code", each in its range; nullopt for anything else.
+std::optional<PrzenoszenieKont::Konto> kontoZTekstu(std::string_view t)
+{
+    long long v[4];
+    for (int i = 0; i < 4; ++i) {
+        const auto srednik = t.find(';');
+        if ((i < 3) != (srednik != std::string_view::npos)) return std::nullopt;
+        const auto n = liczba(t.substr(0, srednik));
+        if (!n) return std::nullopt;
+        v[i] = *n;
+        if (i < 3) t.remove_prefix(srednik + 1);
+    }
+    if (v[0] < 1 || v[0] > std::numeric_limits<std::uint32_t>::max() || v[1] < -99999 || v[1] > 999999)
+        return std::nullopt;
+    // A code beyond int would be cut to another, perhaps valid, code; the codes that fit are
+    // checked against the rates by the caller.
+    for (int i : {2, 3})
+        if (v[i] < std::numeric_limits<int>::min() || v[i] > std::numeric_limits<int>::max()) return std::nullopt;
+    return PrzenoszenieKont::Konto{static_cast<std::uint32_t>(v[0]), static_cast<long>(v[1]), static_cast<int>(v[2]),
+                                   static_cast<int>(v[3])};
+}
+
+} // namespace
+
 std::string PrzenoszenieKont::tekstZnacznika(const Plan& plan)
 {
-    std::string t = "[PrzenoszenieKont]\nrokKont=" + std::to_string(plan.rokKont) +
-                    "\nrokStawek=" + std::to_string(plan.rokStawek) + "\nstare=" + stawkiNaTekst(plan.stare) +
-                    "\nnowe=" + stawkiNaTekst(plan.nowe) + "\n";
-    for (const Konto& k : plan.konta)
-        t += "konto=" + std::to_string(k.rekord) + ";" + std::to_string(k.konto) + ";" + std::to_string(k.zKodu) + ";" +
-             std::to_string(k.naKod) + "\n";
-    return t + "koniec=" + std::to_string(plan.konta.size()) + "\n";
+    return znacznik().tekst(plan.rokKont, polaZnacznika(plan));
 }
 
 std::optional<PrzenoszenieKont::Plan> PrzenoszenieKont::zZnacznika(const std::string& tekst)
 {
-    std::istringstream f(tekst);
-    std::string linia;
-    if (!std::getline(f, linia) || linia != "[PrzenoszenieKont]") return std::nullopt;
+    const ZnacznikZmiany::Odczyt z = znacznik().zTekstu(tekst);
+    return z.powod.empty() ? zOdczytu(z) : std::nullopt;
+}
+
+std::optional<PrzenoszenieKont::Plan> PrzenoszenieKont::zOdczytu(const ZnacznikZmiany::Odczyt& z)
+{
     Plan p;
-    std::optional<long long> koniec;
+    p.rokKont = z.rok;
     std::optional<Stawki> stare, nowe;
-    bool rokKont = false, rokStawek = false;
+    bool rokStawek = false;
     std::set<std::uint32_t> rekordy;
-    while (std::getline(f, linia)) {
-        if (koniec) return std::nullopt; // nothing after the end
-        const auto rowna = linia.find('=');
-        if (rowna == std::string::npos) return std::nullopt;
-        const std::string klucz = linia.substr(0, rowna);
-        const std::string_view wartosc = std::string_view(linia).substr(rowna + 1);
-        if (klucz == "rokKont" || klucz == "rokStawek") {
+    for (const auto& [klucz, wartosc] : z.pola) {
+        if (klucz == "rokStawek") {
             const auto v = liczba(wartosc);
-            bool& jest = klucz == "rokKont" ? rokKont : rokStawek;
-            if (!v || *v < 1 || *v > 9999 || jest) return std::nullopt;
-            (klucz == "rokKont" ? p.rokKont : p.rokStawek) = static_cast<int>(*v);
-            jest = true;
+            if (!v || *v < 1 || *v > 9999 || rokStawek) return std::nullopt;
+            p.rokStawek = static_cast<int>(*v);
+            rokStawek = true;
         } else if (klucz == "stare" || klucz == "nowe") {
             std::optional<Stawki>& s = klucz == "stare" ? stare : nowe;
             if (s) return std::nullopt;
             s = stawkiZTekstu(wartosc);
             if (!s) return std::nullopt;
         } else if (klucz == "konto") {
-            long long v[4];
-            std::string_view t = wartosc;
-            for (int i = 0; i < 4; ++i) {
-                const auto srednik = t.find(';');
-                if ((i < 3) != (srednik != std::string_view::npos)) return std::nullopt;
-                const auto n = liczba(t.substr(0, srednik));
-                if (!n) return std::nullopt;
-                v[i] = *n;
-                if (i < 3) t.remove_prefix(srednik + 1);
-            }
-            if (v[0] < 1 || v[0] > std::numeric_limits<std::uint32_t>::max() || v[1] < -99999 || v[1] > 999999)
-                return std::nullopt;
-            // A code beyond int would be cut to another, perhaps valid, code; the codes that
-            // fit are checked against the rates below.
-            for (int i : {2, 3})
-                if (v[i] < std::numeric_limits<int>::min() || v[i] > std::numeric_limits<int>::max())
-                    return std::nullopt;
-            const auto rekord = static_cast<std::uint32_t>(v[0]);
-            if (!rekordy.insert(rekord).second) return std::nullopt; // one line per account
-            p.konta.push_back({rekord, static_cast<long>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])});
-        } else if (klucz == "koniec") {
-            koniec = liczba(wartosc);
-            if (!koniec) return std::nullopt;
+            const auto konto = kontoZTekstu(wartosc);
+            if (!konto || !rekordy.insert(konto->rekord).second) return std::nullopt; // one line per account
+            p.konta.push_back(*konto);
         } else {
             return std::nullopt;
         }
     }
-    if (!rokKont || !rokStawek || !stare || !nowe || !koniec || *koniec != static_cast<long long>(p.konta.size()) ||
-        p.konta.empty())
-        return std::nullopt;
+    if (!rokStawek || !stare || !nowe || p.konta.empty()) return std::nullopt;
     p.stare = *stare;
     p.nowe = *nowe;
     // Every account follows the rates the marker names, or the marker proves nothing.
@@ -441,7 +453,7 @@ void PrzenoszenieKont::zapiszZPrzeniesieniem(int rokKont, int rokStawek, const S
         return;
     }
     // The marker before the rates: a stop at any point after it is finished from it.
-    if (plik.empty() || !zapiszPlikCaly(plik, tekstZnacznika(plan)))
+    if (plik.empty() || !znacznik().zapisz(plan.rokKont, polaZnacznika(plan)))
         throw BladWykonania("Stawek nie zapisano: nie można zapisać znacznika przenoszenia kont księgowych (plik \"" +
                             plik.string() + "\").");
     punkt();

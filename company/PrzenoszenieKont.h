@@ -4,9 +4,12 @@
 // at all: the accounts to move are planned and written to a marker in the data root before the
 // year's rates are stored, and the marker goes only once each of them stands in its new column.
 // A move cut short (the program stopped, an account held on another workstation) is finished
-// at the next start, or before the next save of the rates, as far as the marker proves it.
+// at the next start, or before the next save of the rates, as far as the marker proves it; a
+// marker that proves nothing (not whole, another company's, of a year without data) is set
+// aside and named, and the save goes on without it.
 
 #include "Wartosc.h"
+#include "ZnacznikZmiany.h"
 
 #include <array>
 #include <cstdint>
@@ -59,10 +62,12 @@ public:
     // when the table cannot be opened.
     static Wynik przenies(const std::filesystem::path& plikKont, const Plan& plan);
 
-    // The marker's text and its reading back: nullopt for a text that is not a whole marker
-    // whose every account follows the rates it names.
+    // The marker's text and its reading back: nullopt for a text that is not a whole marker of
+    // this company and of a year with data (ZnacznikZmiany) whose every account follows the
+    // rates it names. zOdczytu: the plan of a marker read whole.
     static std::string tekstZnacznika(const Plan& plan);
     static std::optional<Plan> zZnacznika(const std::string& tekst);
+    static std::optional<Plan> zOdczytu(const ZnacznikZmiany::Odczyt& z);
 
     // The save of a year's rates (rokStawek) with the move of the accounts of rokKont:
     // zapiszWiersz stores the ROK row (its lock held by the caller, the new rates in its copy).

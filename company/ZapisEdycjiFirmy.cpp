@@ -470,6 +470,12 @@ void EdycjaFirmy::ZapiszZmiany()
     const bool innyKonto = staryKonto != nowyKonto;
 
     const bool ryczalt = logicznePole(Pole[7]);
+    // Every value is tried in the row before the form's change may begin: one its column cannot
+    // hold (its code page, width or range) refuses the save there, naming the field, before a
+    // single row of the year is cleared. The row then holds what is stored again (a refused
+    // change reads the stored form back from it); nothing was written.
+    zapiszPola(z);
+    z.porzucZmiany();
     // The form changed during the year clears the year's book columns: whole with this row.
     std::optional<ZmianaFormyOpodatkowania> zmiana;
     if (lNowaFirma_) {
@@ -567,11 +573,12 @@ std::string lista(const std::vector<std::string>& nazwy)
 }
 
 // Finishes the change the marker names (the caller is in the section). Empty when the marker
-// is gone; else what the user is to be told of why it stays.
+// is gone; else what the user is to be told: why it stays, or, for a marker that proves
+// nothing, where it was set aside (it is then gone too).
 std::string dokonczZmianeUrzedu(const ZnacznikZmiany& znacznik)
 {
     const ZnacznikZmiany::Odczyt z = znacznik.czytaj();
-    if (!z.powod.empty()) return znacznik.opisPozostawionego(z.powod);
+    if (!z.powod.empty()) return znacznik.odloz(z.powod);
     const auto urzad = z.pole("urzad");
     std::vector<WierszUrzedu> wiersze;
     bool dobre = urzad.has_value();
@@ -589,7 +596,7 @@ std::string dokonczZmianeUrzedu(const ZnacznikZmiany& znacznik)
                 wiersze.back().urzad = wartosc;
         }
     }
-    if (!dobre) return znacznik.opisPozostawionego("jest uszkodzony");
+    if (!dobre) return znacznik.odloz("jest uszkodzony");
     const std::string przerwana = "Nie udało się dokończyć przerwanej zmiany urzędu skarbowego w danych właścicieli: ";
     std::size_t zmienione = 0;
     {
@@ -635,12 +642,16 @@ void EdycjaFirmy::zmienUrzadWlascicieli(const std::string& urzad)
     std::optional<WSekcjiSieciowej> sekcja;
     std::optional<ZnacznikZmiany> znacznik;
     std::optional<TransakcjaSql> transakcja;
+    std::string odlozony;
     if (wPlikach) {
         sekcja.emplace(kSekcjaZmianyUrzedu, std::chrono::milliseconds(3000));
         if (!sekcja->weszla()) return nieZmieniono("zmienia go w tej chwili inny użytkownik. Spróbuj ponownie.");
         znacznik.emplace(kRodzajZmianyUrzedu);
         if (znacznik->jest()) {
-            if (const std::string powod = dokonczZmianeUrzedu(*znacznik); !powod.empty()) return nieZmieniono(powod);
+            if (std::string powod = dokonczZmianeUrzedu(*znacznik); !powod.empty()) {
+                if (znacznik->jest()) return nieZmieniono(powod);
+                odlozony = std::move(powod); // set aside: told at the end, the change goes on
+            }
             DBSELECTAREA(o.numer());
         }
         ZnacznikZmiany::Pola pola{{"urzad", urzad}};
@@ -648,8 +659,10 @@ void EdycjaFirmy::zmienUrzadWlascicieli(const std::string& urzad)
             pola.emplace_back("wiersz", std::to_string(w.rekord));
             pola.emplace_back("byl", w.urzad);
         }
-        if (!znacznik->zapisz(rok, pola))
+        if (!znacznik->zapisz(rok, pola)) {
+            if (!odlozony.empty()) NIEPOWODZENIE(odlozony);
             return nieZmieniono("nie można zapisać pliku \"" + znacznik->plik().string() + "\".");
+        }
         ZnacznikZmiany::punktKontrolny();
     } else if (PolaczenieSql::biezace().polaczone()) {
         transakcja.emplace();
@@ -661,6 +674,7 @@ void EdycjaFirmy::zmienUrzadWlascicieli(const std::string& urzad)
     if (znacznik && !znacznik->usun()) Diagnostyka::trace("Nie usunięto pliku " + znacznik->plik().string());
     ZnacznikZmiany::punktKontrolny();
     sekcja.reset();
+    if (!odlozony.empty()) NIEPOWODZENIE(odlozony);
     // An owner's row held elsewhere keeps its office: the user is told whose.
     if (!zajete.empty())
         NIEPOWODZENIE("Urząd skarbowy nie został zmieniony w danych właścicieli " + lista(zajete) +

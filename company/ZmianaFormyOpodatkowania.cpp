@@ -177,11 +177,12 @@ private:
 };
 
 // Keeps or takes back the change the marker names (the caller is in the section). Empty when
-// the marker is gone; else what the user is to be told of why it stays.
+// the marker is gone; else what the user is to be told: why it stays, or, for a marker that
+// proves nothing, where it was set aside (it is then gone too).
 std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
 {
     const ZnacznikZmiany::Odczyt z = znacznik.czytaj();
-    if (!z.powod.empty()) return znacznik.opisPozostawionego(z.powod);
+    if (!z.powod.empty()) return znacznik.odloz(z.powod);
     const auto firma = z.pole("wiersz_firmy"), stary = z.pole("stary"), nowy = z.pole("nowy");
     const auto rekordFirmy = firma ? liczbaCalkowita(*firma) : std::nullopt;
     std::vector<WierszKsiegi> wiersze;
@@ -201,7 +202,7 @@ std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
         }
         wiersze.push_back({tabela, static_cast<std::uint32_t>(rekord), static_cast<double>(*ksiega)});
     }
-    if (!dobre) return znacznik.opisPozostawionego("jest uszkodzony");
+    if (!dobre) return znacznik.odloz("jest uszkodzony");
     const std::string rok = tekstRoku(z.rok);
     const std::string przerwana = "Nie udało się dokończyć przerwanej zmiany formy opodatkowania roku " + rok + ": ";
     const auto usun = [&]() -> std::string {
@@ -311,6 +312,7 @@ ZmianaFormyOpodatkowania::ZmianaFormyOpodatkowania(bool nowyRyczalt, std::chrono
     const char* odmowaPowod = nullptr;
     const char* odmowaTabela = nullptr;
     std::string odmowaTekst;
+    std::string odlozony;
     auto stan = std::make_unique<Stan>();
     stan->obszarFirmy = firma.numer();
     {
@@ -345,6 +347,12 @@ ZmianaFormyOpodatkowania::ZmianaFormyOpodatkowania(bool nowyRyczalt, std::chrono
                     powod = "formę opodatkowania zmienia w tej chwili inny użytkownik.";
                 else if (stan->znacznik->jest())
                     powod = dokonczZeZnacznika(*stan->znacznik);
+                // A marker set aside is told (once the tables are let go), and the change goes on
+                // without it.
+                if (!powod.empty() && !stan->znacznik->jest()) {
+                    odlozony = powod;
+                    powod.clear();
+                }
                 if (powod.empty()) {
                     ZnacznikZmiany::Pola pola{{"wiersz_firmy", std::to_string(firma.numerRekordu())},
                                               {"stary", nowyRyczalt ? "F" : "T"},
@@ -377,12 +385,14 @@ ZmianaFormyOpodatkowania::ZmianaFormyOpodatkowania(bool nowyRyczalt, std::chrono
     DBSELECTAREA(zachowanie.numer());
     if (odmowaPowod || !odmowaTekst.empty()) {
         stan.reset();
+        if (!odlozony.empty()) NIEPOWODZENIE(odlozony);
         if (odmowaPowod)
             odmowa(odmowaTabela, odmowaPowod);
         else
             NIEPOWODZENIE(odmowaTekst);
         return;
     }
+    if (!odlozony.empty()) NIEPOWODZENIE(odlozony);
     firma.ustawPole("RYCZALT", Wartosc(nowyRyczalt));
     stan_ = std::move(stan);
 }

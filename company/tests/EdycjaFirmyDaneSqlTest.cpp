@@ -61,6 +61,14 @@ TEST_F(FirmaNaSerwerze, HostileTextIsRefusedAndTheServersRowStaysAsStored)
     }
 }
 
+// The company row on the server, the year's rows in files: a refused save that would have
+// changed the form of taxation changes nothing.
+TEST_F(FirmaNaSerwerze, ARefusedSaveWithAChangeOfTheFormChangesNothing)
+{
+    Sasiedzi sasiedzi;
+    odmowaZapisuZeZmianaFormy(*dane_);
+}
+
 TEST_F(FirmaNaSerwerze, AccountsThatAreNumbersAreStored)
 {
     for (const char* konto : {"PL27114020040000300201355387", "DE89370400440532013000", "US 021000021 123456789"}) {

@@ -898,6 +898,15 @@ TEST(EdycjaFirmyZapis, YearGatedColumnsStayAsStoredAndOptionsAreSaved)
     }
 }
 
+// A refused save that would have changed the form of taxation changes nothing (files).
+TEST(EdycjaFirmyDane, ARefusedSaveWithAChangeOfTheFormChangesNothing)
+{
+    DaneFirmy dane;
+    dane.firma(osobaFizyczna());
+    Sasiedzi sasiedzi;
+    odmowaZapisuZeZmianaFormy(dane);
+}
+
 // Each hostile text is refused at the save with the field named; the row keeps every
 // column as stored, and the account is carried nowhere.
 TEST(EdycjaFirmyDane, HostileTextIsRefusedAndTheRowStaysAsStored)

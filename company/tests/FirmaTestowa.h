@@ -7,6 +7,7 @@
 
 #include "Firma.h"
 #include "Katalog.h"
+#include "Komunikaty.h"
 #include "LayoutManager.h"
 #include "PoleKontaBankowego.h"
 #include "PoleZaznaczenia.h"
@@ -17,6 +18,7 @@
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZnacznikZmiany.h"
 #include "years/MikroRachunek.h"
 
 #include <QApplication>
@@ -275,6 +277,61 @@ inline std::vector<WrogiTekst> wrogieTeksty()
         {"niemiecki IBAN o znak za długi z dobrą cyfrą kontrolną", 19, "DE543704004405320130001",
          "Pole \"Konto\" " + kZlyRachunek + "numer IBAN kraju DE ma 22 znaki, a podany numer ma 23 znaki."},
     };
+}
+
+// The year's rows that a change of the form of taxation clears (their book column), read back.
+inline std::map<std::string, std::vector<double>> kolumnyKsiegi(const DaneFirmy& dane)
+{
+    std::map<std::string, std::vector<double>> w;
+    for (const char* t : {"DZIENNIK", "WPISY", "KONTA"})
+        for (long r = 1; r <= dane.wierszy(t); ++r)
+            w[t].push_back(dane.kolumna(t, "KSIEGA", r).jakoLiczba());
+    return w;
+}
+
+// Every message the save shows, each question answered yes.
+struct WszystkieKomunikaty : Rozmowca {
+    WszystkieKomunikaty() { ustawRozmowce(this); }
+    ~WszystkieKomunikaty() override { ustawRozmowce(nullptr); }
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        pokazane.push_back(k);
+        return {true, false, false};
+    }
+    std::vector<Komunikat> pokazane;
+};
+
+// A save of the tax book company as a lump-sum one with a full name the company row cannot
+// hold (an en dash outside its code page), over the year's rows with book columns: the save is
+// refused naming the character before the change of the form begins, and nothing is written,
+// neither the company row nor any book column, nor a marker of the change left.
+inline void odmowaZapisuZeZmianaFormy(DaneFirmy& dane)
+{
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    for (int k : {3, 5, 7})
+        dane.dopisz("DZIENNIK", {{"ROK", Wartosc(rok)}, {"KSIEGA", Wartosc(k)}});
+    for (int k : {4, 6})
+        dane.dopisz("WPISY", {{"ROK", Wartosc(rok)}, {"KSIEGA", Wartosc(k)}});
+    dane.dopisz("KONTA", {{"ROK", Wartosc(rok)}, {"KSIEGA", Wartosc(2)}});
+    PULAZBIOROW().zamknijWszystkie();
+    const auto kolumny = kolumnyKsiegi(dane);
+    ASSERT_EQ(kolumny.at("DZIENNIK"), (std::vector<double>{3, 5, 7}));
+    const auto przed = wierszFirmy(dane);
+    {
+        WszystkieKomunikaty komunikaty;
+        Otwarty e;
+        ASSERT_TRUE(e.e);
+        e.kliknij(7);
+        e.ustaw(2, Wartosc("Piekarnia – Nowa"));
+        EXPECT_FALSE(e->zapisz());
+        ASSERT_EQ(komunikaty.pokazane.size(), 1u);
+        EXPECT_EQ(static_cast<int>(komunikaty.pokazane[0].rodzaj), static_cast<int>(RodzajKomunikatu::Niepowodzenie));
+        EXPECT_NE(komunikaty.pokazane[0].tekst.find("„–”"), std::string::npos) << komunikaty.pokazane[0].tekst;
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(kolumnyKsiegi(dane), kolumny);
+    EXPECT_EQ(wierszFirmy(dane), przed);
+    EXPECT_FALSE(ZnacznikZmiany("ZmianaFormyOpodatkowania").jest());
 }
 
 } // namespace testy_firmy

@@ -15,6 +15,8 @@
 #include "Przetwarzanie.h"
 #include "SekcjaSieciowa.h"
 #include "TabelaDbf.h"
+#include "Tekst.h"
+#include "UszkodzeniaZnacznika.h"
 #include "ZanikZasilania.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
@@ -453,35 +455,54 @@ std::string zamien(std::string t, const std::string& co, const std::string& na)
 
 } // namespace
 
-// What the next start meets in place of a marker, and what it does: a marker it cannot read
-// or that does not follow its own rates is left as it is and named; one whose save never
-// reached the year's row goes without a word; one whose year holds other rates goes, nothing
-// moved, and the user is told; an account changed since stays and is named; the rest moves.
+// What the next start meets in place of a marker, and what it does: a marker that is not
+// whole, not this company's, not of a year with data, or does not follow its own rates, is set
+// aside beside itself, named, nothing moved, and the next save of the rates moves the accounts;
+// one whose save never reached the year's row goes without a word; one whose year holds other
+// rates goes, nothing moved, and the user is told; an account changed since stays and is named;
+// the rest moves.
 TEST_P(PrzenoszenieKontTest, TheNextStartFinishesOnlyWhatTheMarkerProves)
 {
     constexpr int kKont = 14;
     const Scenariusz& s = kZamiana;
     dane(s.stare, kKont);
     const fs::path plik = PrzenoszenieKont::plikZnacznika();
+    const fs::path odlozony = testy::plikOdlozonego(plik);
     const PrzenoszenieKont::Plan plan = PrzenoszenieKont::zaplanuj(sciezkaTabeli("KONTA"), 2024, 2024, s.stare, s.nowe);
     ASSERT_EQ(plan.konta.size(), 8u); // codes 1 and 2
     const std::string znacznik = PrzenoszenieKont::tekstZnacznika(plan);
     ASSERT_EQ(PrzenoszenieKont::zZnacznika(znacznik), plan);
     const auto przed = konta();
-    const std::string nieczytelny = "Nie można odczytać znacznika przerwanego przenoszenia kont księgowych (plik \"" +
-                                    plik.string() + "\"). Plik pozostawiono bez zmian.";
+    const auto odlozono = [&](const std::string& powod) {
+        return "Nie dokończono przerwanego przenoszenia kont księgowych: " + testy::tekstOdlozonego(plik, powod) +
+               " Proszę sprawdzić ustawienia kont księgowych.";
+    };
     const std::string dokonczono =
         "Dokończono przerwane przenoszenie kont księgowych po zmianie stawek ryczałtu roku 2024.";
     const std::string sprawdz = " Proszę sprawdzić ustawienia kont księgowych.";
-    const std::string pierwsze = "konto=" + std::to_string(plan.konta[0].rekord) + ";";
-    const std::string naKod = std::to_string(plan.konta[0].naKod) + "\n";
-    const std::string linia =
-        pierwsze + std::to_string(plan.konta[0].konto) + ";" + std::to_string(plan.konta[0].zKodu) + ";" + naKod;
+    // A line of the marker: its name and its value in hex.
+    const auto linia = [](const std::string& nazwa, const std::string& wartosc) {
+        return nazwa + "=" + naHex(wartosc) + "\n";
+    };
+    const PrzenoszenieKont::Konto& k0 = plan.konta[0];
+    const auto konto = [&](long long rekord, long long numer, long long z, long long na) {
+        return linia("konto", std::to_string(rekord) + ";" + std::to_string(numer) + ";" + std::to_string(z) + ";" +
+                                  std::to_string(na));
+    };
+    const std::string pierwsze = konto(k0.rekord, k0.konto, k0.zKodu, k0.naKod);
+    const auto zInnymKontem = [&](const std::string& inne) { return zamien(znacznik, pierwsze, inne); };
+    // The marker as the earlier versions wrote it: no company, no year's company row, no end line.
+    std::string dawny = "[PrzenoszenieKont]\nrokKont=2024\nrokStawek=2024\nstare=85;170;30;0;0;0;0;0;0\n"
+                        "nowe=170;85;30;0;0;0;0;0;0\n";
+    for (const PrzenoszenieKont::Konto& k : plan.konta)
+        dawny += "konto=" + std::to_string(k.rekord) + ";" + std::to_string(k.konto) + ";" + std::to_string(k.zKodu) +
+                 ";" + std::to_string(k.naKod) + "\n";
+    dawny += "koniec=8\n";
 
     struct Przypadek {
-        const char* opis;
+        std::string opis;
         std::function<void()> uloz; // the marker and the tables as the stop left them
-        bool zostaje;               // the marker stays
+        std::string odlozony;       // why it is set aside; empty: it is acted on
         bool przeniesione;          // the accounts follow the new rates
         std::vector<std::string> komunikaty;
     };
@@ -491,84 +512,57 @@ TEST_P(PrzenoszenieKontTest, TheNextStartFinishesOnlyWhatTheMarkerProves)
             testy::zapiszPlik(plik, t);
         };
     };
-    const Przypadek przypadki[] = {
-        {"a blank marker", tekst(""), true, false, {nieczytelny}},
-        {"a text that is no marker", tekst("to nie jest znacznik\n"), true, false, {nieczytelny}},
-        {"a marker cut short", tekst(znacznik.substr(0, znacznik.size() / 2)), true, false, {nieczytelny}},
-        {"a marker without its end", tekst(zamien(znacznik, "koniec=8\n", "")), true, false, {nieczytelny}},
-        {"a year out of range", tekst(zamien(znacznik, "rokKont=2024", "rokKont=0")), true, false, {nieczytelny}},
-        {"a rate out of range", tekst(zamien(znacznik, "nowe=170", "nowe=-170")), true, false, {nieczytelny}},
-        {"a column code out of range",
-         tekst(zamien(znacznik, "\nkoniec", "\nkonto=99;1;1;99\nkoniec")),
-         true,
-         false,
-         {nieczytelny}},
+    const std::string uszkodzony = "jest uszkodzony";
+    std::vector<Przypadek> przypadki = {
+        {"the earlier format", tekst(dawny), uszkodzony, false, {}},
+        {"a rate out of range",
+         tekst(zamien(znacznik, linia("nowe", "170;85;30;0;0;0;0;0;0"), linia("nowe", "-170;85;30;0;0;0;0;0;0"))),
+         uszkodzony, false, {}},
+        {"a column code out of range", tekst(zamien(znacznik, "koniec=1\n", konto(99, 1, 1, 99) + "koniec=1\n")),
+         uszkodzony, false, {}},
         {"an old column code beyond the codes' range",
-         tekst(zamien(znacznik, linia,
-                      pierwsze + std::to_string(plan.konta[0].konto) + ";" +
-                          std::to_string(plan.konta[0].zKodu + (1LL << 32)) + ";" + naKod)),
-         true,
-         false,
-         {nieczytelny}},
+         tekst(zInnymKontem(konto(k0.rekord, k0.konto, k0.zKodu + (1LL << 32), k0.naKod))), uszkodzony, false, {}},
         {"a new column code beyond the codes' range",
-         tekst(zamien(znacznik, linia,
-                      pierwsze + std::to_string(plan.konta[0].konto) + ";" + std::to_string(plan.konta[0].zKodu) + ";" +
-                          std::to_string(plan.konta[0].naKod - (1LL << 32)) + "\n")),
-         true,
-         false,
-         {nieczytelny}},
-        {"an account that does not follow the rates",
-         tekst(zamien(znacznik, linia, zamien(linia, ";" + naKod, ";3"))),
-         true,
-         false,
-         {nieczytelny}},
-        {"a record number of 0", tekst(zamien(znacznik, pierwsze, "konto=0;")), true, false, {nieczytelny}},
-        {"a folder in the marker's place",
-         [&] {
-             ustawStawkiRoku(s.nowe);
-             fs::create_directories(plik / "x");
-         },
-         true,
-         false,
-         {nieczytelny}},
-        {"a link in the marker's place",
-         [&] {
-             ustawStawkiRoku(s.nowe);
-             testy::zapiszPlik(korzen.korzen / "inny.jrn", znacznik);
-             fs::create_symlink(korzen.korzen / "inny.jrn", plik);
-         },
-         true,
-         false,
-         {nieczytelny}},
-        {"the save stopped before the year's row", [&] { testy::zapiszPlik(plik, znacznik); }, false, false, {}},
+         tekst(zInnymKontem(konto(k0.rekord, k0.konto, k0.zKodu, k0.naKod - (1LL << 32)))), uszkodzony, false, {}},
+        {"an account that does not follow the rates", tekst(zInnymKontem(konto(k0.rekord, k0.konto, k0.zKodu, 3))),
+         uszkodzony, false, {}},
+        {"a record number of 0", tekst(zInnymKontem(konto(0, k0.konto, k0.zKodu, k0.naKod))), uszkodzony, false, {}},
+        {"an account twice", tekst(zamien(znacznik, "koniec=1\n", pierwsze + "koniec=1\n")), uszkodzony, false, {}},
+        {"another year's marker, a year without data",
+         tekst(zamien(zamien(znacznik, "\nrok=2024\n", "\nrok=2023\n"), linia("rokStawek", "2024"),
+                      linia("rokStawek", "2023"))),
+         "dotyczy roku 2023, którego dane nie istnieją", false, {}},
+        {"the save stopped before the year's row", [&] { testy::zapiszPlik(plik, znacznik); }, "", false, {}},
         {"the year holds other rates since",
          [&] {
              ustawStawkiRoku({12, 8.5, 3});
              testy::zapiszPlik(plik, znacznik);
          },
-         false,
-         false,
+         "", false,
          {"Nie dokończono przerwanego przenoszenia kont księgowych po zmianie stawek ryczałtu roku 2024: stawki tego "
           "roku zmieniono od tego czasu, więc żadnego konta nie zmieniono. Proszę sprawdzić ustawienia kont "
           "księgowych."}},
-        {"another year's marker",
-         tekst(zamien(zamien(znacznik, "rokKont=2024", "rokKont=2023"), "rokStawek=2024", "rokStawek=2023")),
-         false,
-         false,
-         {"Nie dokończono przerwanego przenoszenia kont księgowych po zmianie stawek ryczałtu roku 2023: stawki tego "
-          "roku zmieniono od tego czasu, więc żadnego konta nie zmieniono. Proszę sprawdzić ustawienia kont "
-          "księgowych."}},
-        {"the year holds the new rates",
-         tekst(znacznik),
-         false,
-         true,
+        {"the year holds the new rates", tekst(znacznik), "", true,
          {dokonczono + " Liczba przeniesionych kont: 8." + sprawdz}},
     };
+    // Each damage a marker may meet, made on a whole one with the year on the new rates.
+    for (const testy::UszkodzenieZnacznika& u : testy::uszkodzeniaZnacznika())
+        przypadki.push_back({u.opis,
+                             [&, u] {
+                                 tekst(znacznik)();
+                                 u.uszkodz(plik);
+                             },
+                             u.powod, !*u.powod, *u.powod ? std::vector<std::string>{} : std::vector<std::string>{
+                                 dokonczono + " Liczba przeniesionych kont: 8." + sprawdz}});
+    for (Przypadek& p : przypadki)
+        if (!p.odlozony.empty()) p.komunikaty = {odlozono(p.odlozony)};
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.opis);
         std::error_code e;
-        fs::remove_all(plik, e);
-        fs::remove(korzen.korzen / "inny.jrn", e);
+        for (const fs::path& f : {plik, odlozony, korzen.korzen / "gdzie-indziej.jrn"}) {
+            fs::permissions(f, fs::perms::owner_all, e);
+            fs::remove_all(f, e);
+        }
         ustawStawkiRoku(s.stare);
         kontaNaPoczatek(forma, kopiaKont());
         p.uloz();
@@ -578,7 +572,8 @@ TEST_P(PrzenoszenieKontTest, TheNextStartFinishesOnlyWhatTheMarkerProves)
             EXPECT_TRUE(PrzenoszenieKont::dokonczPrzerwane());
             EXPECT_EQ(z.teksty(), p.komunikaty);
         }
-        EXPECT_EQ(fs::exists(fs::symlink_status(plik, e)), p.zostaje);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(plik, e)));
+        EXPECT_EQ(fs::exists(fs::symlink_status(odlozony, e)), !p.odlozony.empty());
         EXPECT_EQ(stawkiRoku(), stawki) << "the year's rates are never written here";
         if (p.przeniesione) {
             bool nowe = false;
@@ -587,6 +582,19 @@ TEST_P(PrzenoszenieKontTest, TheNextStartFinishesOnlyWhatTheMarkerProves)
         } else {
             EXPECT_EQ(konta(), przed);
         }
+        if (p.odlozony.empty()) continue;
+        // Nothing waits on a marker set aside: the next save of the rates moves the accounts.
+        EXPECT_FALSE(PrzenoszenieKont::dokonczPrzerwane());
+        ustawStawkiRoku(s.stare);
+        {
+            Zapisuje z;
+            EXPECT_TRUE(zapiszStawki(s.nowe));
+            EXPECT_EQ(z.teksty(), std::vector<std::string>{EdycjaStawekRyczaltu::TEKST_MIGRACJI});
+        }
+        bool nowe = false;
+        EXPECT_TRUE(spojne(s, kKont, nowe));
+        EXPECT_TRUE(nowe);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(plik, e)));
     }
 
     // An account changed since the stop, and a record that became another account, stay as

@@ -255,9 +255,10 @@ TEST(ZmianaFormyOpodatkowania, AChangeKilledAnywhereLeavesTheColumnsAndTheFormTo
 }
 
 // A change killed after three rows leaves its marker; damaged in every way a marker can be,
-// it is told at the start and left with the rows as they are, and the next change is refused
-// naming it; one the start can still act on (read-only) is taken back.
-TEST(ZmianaFormyOpodatkowania, AMarkerThatCannotBeActedOnIsToldAndLeftAndTheNextChangeRefused)
+// it is set aside at the start, told, the rows left as they are; met by the next change itself
+// (no start between) it is set aside there, told, and the change goes on. One the start can
+// still act on (read-only) is taken back.
+TEST(ZmianaFormyOpodatkowania, AMarkerThatCannotBeActedOnIsSetAsideToldAndTheNextChangeGoesOn)
 {
     namespace fs = std::filesystem;
     for (const testy::UszkodzenieZnacznika& u : testy::uszkodzeniaZnacznika()) {
@@ -272,31 +273,35 @@ TEST(ZmianaFormyOpodatkowania, AMarkerThatCannotBeActedOnIsToldAndLeftAndTheNext
         {
             testy::SkryptowanyRozmowca r;
             if (*u.powod)
-                r.oczekujNiepowodzenia("Plik \"" + plik.string() + "\" " + u.powod + ". Plik pozostawiono bez zmian.");
+                r.oczekujNiepowodzenia(testy::tekstOdlozonego(plik, u.powod));
             else
                 r.oczekujPowiadomienia("Wycofano przerwaną zmianę formy opodatkowania roku 2024: przywrócono kolumnę "
                                        "księgi w 3 wierszach. Forma opodatkowania nie została zmieniona.");
             EXPECT_TRUE(ZmianaFormyOpodatkowania::dokonczPrzerwana());
         }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(plik)));
         if (!*u.powod) {
             EXPECT_EQ(testy::RokZmianyFormy::stan(), testy::RokZmianyFormy::przed());
-            EXPECT_FALSE(fs::exists(fs::symlink_status(plik)));
             continue;
         }
         EXPECT_EQ(testy::RokZmianyFormy::stan(), poZabiciu);
-        // The next change: refused, nothing more cleared.
+        EXPECT_TRUE(fs::exists(fs::symlink_status(testy::plikOdlozonego(plik))));
+        EXPECT_FALSE(ZmianaFormyOpodatkowania::dokonczPrzerwana()) << "nothing waits on a marker set aside";
+        // The damaged marker met by the next change: set aside, told, and the change made whole.
+        testy::przywrocOdlozony(plik);
         ASSERT_GT(OTWORZZBIOR("FIRMA"), 0);
         ASSERT_TRUE(RECLOCK());
         {
             testy::SkryptowanyRozmowca r;
             r.oczekujPytania(kNaRyczalt + kDokumenty + kIKonta + kKoniec, true);
-            r.oczekujNiepowodzenia("Nie można zmienić formy opodatkowania: Plik \"" + plik.string() + "\" " + u.powod +
-                                   ". Plik pozostawiono bez zmian. Forma opodatkowania nie została zmieniona.");
+            r.oczekujNiepowodzenia(testy::tekstOdlozonego(plik, u.powod));
             ZmianaFormyOpodatkowania zmiana(true, std::chrono::milliseconds(0));
+            zmiana.zakoncz();
         }
         RECUNLOCK();
         PULAZBIOROW().zamknijWszystkie();
-        EXPECT_EQ(testy::RokZmianyFormy::stan(), poZabiciu);
+        EXPECT_EQ(testy::RokZmianyFormy::stan(), testy::RokZmianyFormy::po());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(plik)));
     }
 }
 

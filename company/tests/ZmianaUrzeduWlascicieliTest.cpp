@@ -142,8 +142,8 @@ TEST(ZmianaUrzeduWlascicieli, KilledAtAnyStepItIsFinishedByTheNextStart)
 }
 
 // An owner's row another workstation holds keeps its office, the user is told whose, and the
-// others change; a damaged marker is told and left, and the next change refused naming it.
-TEST(ZmianaUrzeduWlascicieli, AHeldRowIsNamedAndADamagedMarkerLeft)
+// others change; a damaged marker is set aside and told, and the next change is made.
+TEST(ZmianaUrzeduWlascicieli, AHeldRowIsNamedAndADamagedMarkerSetAside)
 {
     {
         Wlasciciele w;
@@ -165,13 +165,17 @@ TEST(ZmianaUrzeduWlascicieli, AHeldRowIsNamedAndADamagedMarkerLeft)
         u.uszkodz(plik);
         testy::SkryptowanyRozmowca r;
         if (*u.powod) {
-            const std::string pozostawiony =
-                "Plik \"" + plik.string() + "\" " + u.powod + ". Plik pozostawiono bez zmian.";
-            r.oczekujNiepowodzenia(pozostawiony);
-            r.oczekujNiepowodzenia("Urząd skarbowy w danych właścicieli nie został zmieniony: " + pozostawiony);
+            // Set aside at the start, nothing changed; met by the next change itself (no start
+            // between), set aside there and the change made.
+            r.oczekujNiepowodzenia(testy::tekstOdlozonego(plik, u.powod));
             EXPECT_TRUE(EdycjaFirmy::dokonczPrzerwanaZmianeUrzedu());
-            EdycjaFirmy::zmienUrzadWlascicieli(kNowy);
             EXPECT_EQ(Wlasciciele::urzedy(), poZabiciu);
+            EXPECT_FALSE(ZnacznikZmiany("ZmianaUrzeduWlascicieli").jest());
+            testy::przywrocOdlozony(plik);
+            r.oczekujNiepowodzenia(testy::tekstOdlozonego(plik, u.powod));
+            EdycjaFirmy::zmienUrzadWlascicieli(kNowy);
+            EXPECT_EQ(Wlasciciele::urzedy(), kPo);
+            EXPECT_FALSE(ZnacznikZmiany("ZmianaUrzeduWlascicieli").jest());
         } else {
             r.oczekujPowiadomienia(
                 "Dokończono przerwaną zmianę urzędu skarbowego w danych właścicieli: zmieniono go w 2 wierszach.");

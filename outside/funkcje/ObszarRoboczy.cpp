@@ -518,20 +518,28 @@ void ObszarRoboczy::odblokujPlik()
 void ObszarRoboczy::dopisz()
 {
     zapisz();
-    tabela_->odblokujRekordy(this); // as an xBase append: the area's earlier record locks end
-    const BlokadaDopisywania dopisywanie(*tabela_, this);
     const std::vector<char>& pusty = tabela_->pustyRekord();
     // In a table file the new record stands deleted until its first write brings its fields
     // (at the latest when its lock is released), so a program killed in between leaves no
-    // blank row nobody saved, only a deleted one. (A server table takes its row as it is.)
+    // blank row nobody saved, only a deleted one. (A server table takes its row as it is:
+    // a row appended with its values goes through dopiszZWartosciami.)
     std::vector<char> wPliku = pusty;
     if (tabela_->plikDbf()) wPliku[0] = '*';
+    dopiszRekord(wPliku, pusty);
+    dopisany_ = numer_rekordu_;
+    niezapisany_ = tabela_->plikDbf() ? numer_rekordu_ : 0;
+}
+
+void ObszarRoboczy::dopiszRekord(const std::vector<char>& zapisany, const std::vector<char>& biezacy)
+{
+    tabela_->odblokujRekordy(this); // as an xBase append: the area's earlier record locks end
+    const BlokadaDopisywania dopisywanie(*tabela_, this);
     zapiszObserwowane([&] {
-        const std::uint32_t n = tabela_->dopiszRekord(wPliku.data(), this);
-        bufor_ = pusty;
+        const std::uint32_t n = tabela_->dopiszRekord(zapisany.data(), this);
+        bufor_ = biezacy;
         rekord_ = bufor_.data();
         czesciowy_ = false;
-        oryginal_ = wPliku;
+        oryginal_ = zapisany;
         numer_rekordu_ = n;
         eof_ = bof_ = false;
         zmieniony_ = oryginal_ != bufor_;
@@ -542,8 +550,41 @@ void ObszarRoboczy::dopisz()
             cofnijNieprzyjety(n);
         }
     });
-    dopisany_ = numer_rekordu_;
-    niezapisany_ = tabela_->plikDbf() ? numer_rekordu_ : 0;
+}
+
+namespace {
+
+std::vector<char> rekordZWartosciami(SilnikTabeli& t, const std::string& alias,
+                                     const ObszarRoboczy::WartosciWiersza& wartosci)
+{
+    std::vector<char> rekord = t.pustyRekord();
+    for (const auto& [nazwa, w] : wartosci) {
+        const int pozycja = t.pozycjaPola(nazwa);
+        if (pozycja < 0) throw BladWykonania("Tabela " + alias + " nie ma pola " + nazwa + ".");
+        t.ustawWartosc(rekord.data(), pozycja, w);
+    }
+    return rekord;
+}
+
+} // namespace
+
+std::optional<std::string> ObszarRoboczy::sprawdzWartosci(const WartosciWiersza& wartosci) const
+{
+    try {
+        rekordZWartosciami(*tabela_, alias_, wartosci);
+    } catch (const BladWykonania& b) {
+        return b.tekst();
+    }
+    return std::nullopt;
+}
+
+void ObszarRoboczy::dopiszZWartosciami(const WartosciWiersza& wartosci)
+{
+    zapisz();
+    const std::vector<char> rekord = rekordZWartosciami(*tabela_, alias_, wartosci);
+    dopiszRekord(rekord, rekord);
+    dopisany_ = 0;
+    niezapisany_ = 0;
 }
 
 void ObszarRoboczy::cofnijNieprzyjety(std::uint32_t n)

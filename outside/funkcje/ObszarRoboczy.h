@@ -17,9 +17,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace jx {
@@ -148,6 +150,18 @@ public:
     // RECAPPEND: appends a blank record, makes it current and leaves it locked; the area's
     // earlier record locks end (after their pending writes).
     void dopisz();
+    // Named values of a row, in the order they are put into it.
+    using WartosciWiersza = std::vector<std::pair<std::string, Wartosc>>;
+    // Each value put into a copy of a blank record as a write would put it: the text of the
+    // first that does not fit its column (its code page, width or range; a column the table
+    // lacks), nothing when all fit. No record is written (a long text of a table file may
+    // leave its bytes in the memo file, which no record then points to).
+    std::optional<std::string> sprawdzWartosci(const WartosciWiersza& wartosci) const;
+    // Appends a record that holds its values from its first write: they are put into the new
+    // record's bytes first, so a value that does not fit refuses the append (throws, naming
+    // the field) before anything is written; then the record goes into the table whole, in one
+    // write (on the server one statement with its fields), current and locked as dopisz leaves it.
+    void dopiszZWartosciami(const WartosciWiersza& wartosci);
     // Marks the current record deleted (the caller holds its lock).
     void usun();
     // Writes the field in many records at once (a batch of a long run): the area's earlier
@@ -202,6 +216,9 @@ private:
     // Copies a record read in place into bufor_ before it is changed.
     void rekordDoBufora();
     void sprawdzZapis() const;
+    // Appends the bytes `zapisany` (current and locked for this area, the earlier locks ended),
+    // the area holding `biezacy` as the record's values.
+    void dopiszRekord(const std::vector<char>& zapisany, const std::vector<char>& biezacy);
     // Removes the record just appended (its first value was refused) and releases its lock.
     void cofnijDopisanie();
     // Within a handler of what the index files refused of record n, just appended: takes it

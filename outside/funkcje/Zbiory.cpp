@@ -167,10 +167,34 @@ bool USUNREKORD()
     return true;
 }
 
-namespace {
-
-void kopiujPola(ObszarRoboczy& z, ObszarRoboczy& d, const std::vector<std::string>& pominiete)
+std::vector<std::uint32_t> usunPusteWiersze()
 {
+    ObszarRoboczy& o = biezacyObszar();
+    const auto pusty = [&o] {
+        if (o.eof() || o.usuniety()) return false;
+        for (const PoleTabeli& p : o.tabela().pola())
+            if (p.nazwa != "ID" && p.nazwa != "ROK" && p.nazwa != "FIRMA_ID" && !o.pole(p.nazwa).pusta()) return false;
+        return true;
+    };
+    std::vector<std::uint32_t> puste, usuniete;
+    for (o.naPoczatek(); !o.eof(); o.pomin())
+        if (pusty()) puste.push_back(o.numerRekordu());
+    for (const std::uint32_t n : puste) {
+        o.idzDo(n);
+        if (!o.zablokujRekord()) continue;
+        if (pusty()) {
+            o.usun();
+            usuniete.push_back(n);
+        }
+        o.odblokujRekordy();
+    }
+    return usuniete;
+}
+
+ObszarRoboczy::WartosciWiersza wartosciKopii(const ObszarRoboczy& z, const ObszarRoboczy& d,
+                                             const std::vector<std::string>& pominiete)
+{
+    ObszarRoboczy::WartosciWiersza wynik;
     std::vector<std::string> bez;
     for (const auto& p : pominiete)
         bez.push_back(wielkieLitery(ALLTRIM(p)));
@@ -186,8 +210,17 @@ void kopiujPola(ObszarRoboczy& z, ObszarRoboczy& d, const std::vector<std::strin
         const bool liczbowe = [](char t) { return t == 'N' || t == 'F' || t == 'I'; }(zrodlowe.typ);
         const bool liczboweCel = pole.typ == 'N' || pole.typ == 'F' || pole.typ == 'I';
         if (zrodlowe.typ == pole.typ || (tekstowe && tekstoweCel) || (liczbowe && liczboweCel))
-            d.ustawPole(static_cast<int>(i), pole.typ == 'M' && zrodlowe.typ == 'C' ? Wartosc(RTRIM(w.tekst())) : w);
+            wynik.emplace_back(pole.nazwa, pole.typ == 'M' && zrodlowe.typ == 'C' ? Wartosc(RTRIM(w.tekst())) : w);
     }
+    return wynik;
+}
+
+namespace {
+
+void kopiujPola(ObszarRoboczy& z, ObszarRoboczy& d, const std::vector<std::string>& pominiete)
+{
+    for (const auto& [nazwa, w] : wartosciKopii(z, d, pominiete))
+        d.ustawPole(nazwa, w);
 }
 
 ObszarRoboczy& obszarNr(int numer)

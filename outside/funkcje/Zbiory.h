@@ -6,6 +6,7 @@
 #include "ObszarRoboczy.h"
 #include "Wartosc.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,16 @@ bool COPYRECORD(int zrodlo, int cel, const Wartosc& = {}, const std::vector<std:
 // XDLCOPYRECORD: copies the same fields into the target's current record (which the
 // caller has locked).
 void XDLCOPYRECORD(int zrodlo, int cel);
+// The values COPYRECORD gives the target's fields (by name, those both tables have, of kinds
+// that go into each other; the excluded ones left out): for a copy appended whole
+// (ObszarRoboczy::dopiszZWartosciami).
+// Removes every live row of the selected area without a single value (ID, the row's number,
+// and the year and company a server stamps on every row it takes, aside), each read again under
+// its lock; gives the numbers of those removed. What an append stopped between a blank row and
+// its fields left in a server table: no one saved such a row. A row held elsewhere stays.
+std::vector<std::uint32_t> usunPusteWiersze();
+ObszarRoboczy::WartosciWiersza wartosciKopii(const ObszarRoboczy& z, const ObszarRoboczy& d,
+                                             const std::vector<std::string>& pominiete = {});
 
 // KONTEKSTZBIORU: opens a table in a work area of its own and gives the area that was
 // selected back when it is closed (or when the object goes).

@@ -11,9 +11,13 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
+
+#include <fcntl.h>
+#include <stdio.h>
 
 namespace jx {
 
@@ -126,27 +130,36 @@ bool ZnacznikZmiany::jest() const
     return !p.empty() && std::filesystem::symlink_status(p, e).type() != std::filesystem::file_type::not_found;
 }
 
-bool ZnacznikZmiany::zapisz(int rok, const Pola& pola) const
+std::string ZnacznikZmiany::tekst(int rok, const Pola& pola) const
 {
-    const auto p = plik();
-    if (p.empty()) return false;
     std::string t = "[" + rodzaj_ + "]\nfirma=" + std::to_string(idFirmySql()) + "\nnip=" + naHex(nipFirmy(rok)) +
                     "\nrok=" + std::to_string(rok) + "\n";
     for (const auto& [nazwa, wartosc] : pola)
         t += nazwa + "=" + naHex(wartosc) + "\n";
-    t += "koniec=1\n";
-    return zapiszPlikCaly(p, t);
+    return t + "koniec=1\n";
+}
+
+bool ZnacznikZmiany::zapisz(int rok, const Pola& pola) const
+{
+    const auto p = plik();
+    return !p.empty() && zapiszPlikCaly(p, tekst(rok, pola));
 }
 
 ZnacznikZmiany::Odczyt ZnacznikZmiany::czytaj() const
 {
-    Odczyt z;
     const auto tresc = czytajPlikCaly(plik(), kNajwiekszy);
     if (!tresc) {
+        Odczyt z;
         z.powod = "nie jest plikiem znacznika, który można odczytać";
         return z;
     }
-    std::istringstream f(*tresc);
+    return zTekstu(*tresc);
+}
+
+ZnacznikZmiany::Odczyt ZnacznikZmiany::zTekstu(const std::string& tresc) const
+{
+    Odczyt z;
+    std::istringstream f(tresc);
     std::string linia;
     if (!std::getline(f, linia) || linia != "[" + rodzaj_ + "]") {
         z.powod = "nie jest znacznikiem tej zmiany";
@@ -205,6 +218,25 @@ bool ZnacznikZmiany::usun() const
 std::string ZnacznikZmiany::opisPozostawionego(const std::string& powod) const
 {
     return "Plik \"" + plik().string() + "\" " + powod + ". Plik pozostawiono bez zmian.";
+}
+
+std::string ZnacznikZmiany::odloz(const std::string& powod) const
+{
+    namespace fs = std::filesystem;
+    const fs::path p = plik();
+    for (int n = 1; !p.empty() && n <= 1000; ++n) {
+        const fs::path cel = p.parent_path() / (rodzaj_ + ".odlozony-" + std::to_string(n) + ".jrn");
+        // Under a name of its own, never over another file; a link or a folder is renamed itself.
+        if (::renameat2(AT_FDCWD, p.c_str(), AT_FDCWD, cel.c_str(), RENAME_NOREPLACE) != 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        // The folder's names reach the disk: the marker does not come back after a power cut.
+        utrwalFolder(p.parent_path());
+        return "Plik \"" + p.string() + "\" " + powod + ". Nic na jego podstawie nie zmieniono; plik odłożono jako \"" +
+               cel.string() + "\".";
+    }
+    return opisPozostawionego(powod);
 }
 
 void ZnacznikZmiany::ustawPunktKontrolny(std::function<void()> p)

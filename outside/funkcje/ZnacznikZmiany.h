@@ -8,7 +8,8 @@
 // The marker names its kind, the company (the server's company number and the tax number of
 // the year's company row) and the year; each value is kept as hex digits, and the last line
 // marks the file whole. A file that is not a whole marker of its kind, of this company and of
-// a year whose data are there is never acted on: the reason is given, the file stays.
+// a year whose data are there is never acted on: it is set aside (odloz: renamed beside itself,
+// never deleted), the user told why, and the next change of its kind goes on without it.
 
 #include <filesystem>
 #include <functional>
@@ -48,6 +49,10 @@ public:
     // false, with whatever stood there left as it was, when it could not be.
     bool zapisz(int rok, const Pola& pola) const;
     Odczyt czytaj() const;
+    // The marker's text as zapisz writes it, and a text read as czytaj reads the file (a test
+    // lays a marker of its own with them).
+    std::string tekst(int rok, const Pola& pola) const;
+    Odczyt zTekstu(const std::string& tekst) const;
     // The end of the change (Trwalosc.h usunZnacznikZmiany): the tables synced, the marker
     // removed for good. False when it stays.
     bool usun() const;
@@ -55,6 +60,13 @@ public:
     // A text for the user: the marker's file and why it was left ("Plik ... <reason>. Plik
     // pozostawiono bez zmian.").
     std::string opisPozostawionego(const std::string& powod) const;
+    // A marker that cannot be acted on is set aside: renamed (a link or a folder itself, never
+    // what it leads to, never over another file) to the first free "<kind>.odlozony-1.jrn",
+    // "<kind>.odlozony-2.jrn", ... beside it, so that nothing waits on it and nothing of it is
+    // lost. The text for the user: the file, why, and where it went ("Plik ... <reason>. Nic na
+    // jego podstawie nie zmieniono; plik odłożono jako ..."), or opisPozostawionego when it
+    // could not be renamed (it then stays).
+    std::string odloz(const std::string& powod) const;
 
     // A row's print for a marker (hex of a 64-bit FNV-1a): the record's bytes but those of its
     // long texts (which only point into the memo file). The same for a row as it is to be

@@ -228,11 +228,12 @@ private:
 };
 
 // Finishes the save the marker names (the caller is in the section). Empty when the marker is
-// gone; else what the user is to be told of why it stays.
+// gone; else what the user is to be told: why it stays, or, for a marker that proves nothing,
+// where it was set aside (it is then gone too).
 std::string dokonczZapisZeZnacznika(const ZnacznikZmiany& znacznik)
 {
     const ZnacznikZmiany::Odczyt z = znacznik.czytaj();
-    if (!z.powod.empty()) return znacznik.opisPozostawionego(z.powod);
+    if (!z.powod.empty()) return znacznik.odloz(z.powod);
     const auto wspolnik = numerRekordu(z.pole("wspolnik")), firma = numerRekordu(z.pole("wiersz_firmy"));
     const auto odcisk = z.pole("odcisk"), osoba = z.pole("osoba");
     ZapisDanychFirmy plan;
@@ -242,7 +243,7 @@ std::string dokonczZapisZeZnacznika(const ZnacznikZmiany& znacznik)
     plan.zawieszenie = z.pole("nowe_zawieszenie");
     if (!wspolnik || !firma || !odcisk || !osoba || plan.data.has_value() != plan.staraData.has_value() ||
         plan.zawieszenie.has_value() != plan.stareZawieszenie.has_value() || (!plan.data && !plan.zawieszenie))
-        return znacznik.opisPozostawionego("jest uszkodzony");
+        return znacznik.odloz("jest uszkodzony");
     const std::string przerwany = "Nie udało się dokończyć przerwanego zapisu danych właściciela " + *osoba + ": ";
     const auto usun = [&]() -> std::string {
         if (znacznik.usun()) return {};
@@ -448,7 +449,9 @@ void EdycjaWspolnikow::zapiszZDanymiFirmy(ZbiorRekordow& wiersz)
         // A save cut short before is finished first: one marker at a time.
         if (znacznik.jest()) {
             const std::string powod = dokonczZapisZeZnacznika(znacznik);
-            if (!powod.empty()) odmowa("nie dokończono przerwanego zapisu danych właściciela. " + powod);
+            if (!powod.empty() && znacznik.jest())
+                odmowa("nie dokończono przerwanego zapisu danych właściciela. " + powod);
+            if (!powod.empty()) NIEPOWODZENIE(powod); // set aside: told, and the save goes on without it
         }
         wiersz.wybierz();
         const std::string osoba = ALLTRIM(edycja_wspolnikow::pustyTekst(Pole[NAZWISKO]->pobierzDana())) + " " +

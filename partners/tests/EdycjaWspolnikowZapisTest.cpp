@@ -1240,10 +1240,10 @@ std::pair<testy::KorzenWlasciciela::Obraz, testy::KorzenWlasciciela::Obraz> wier
 } // namespace
 
 // A save killed once the owner's row was written leaves its marker; damaged in every way a
-// marker can be, it is told at the start and left with the company row as it was, and the
-// next save that changes the company data is refused naming the file, writing nothing; one
-// the start can still act on (read-only) is finished.
-TEST(ZapisWspolnikaZabity, AMarkerThatCannotBeActedOnIsToldAndLeftWithTheCompanyRowAsItWas)
+// marker can be, it is set aside at the start and told, the company row as it was; met by the
+// next save that changes the company data, it is set aside there and the save made; one the
+// start can still act on (read-only) is finished.
+TEST(ZapisWspolnikaZabity, AMarkerThatCannotBeActedOnIsSetAsideWithTheCompanyRowAsItWas)
 {
     namespace fs = std::filesystem;
     for (const testy::UszkodzenieZnacznika& u : testy::uszkodzeniaZnacznika()) {
@@ -1264,7 +1264,7 @@ TEST(ZapisWspolnikaZabity, AMarkerThatCannotBeActedOnIsToldAndLeftWithTheCompany
             const Komunikat& m = komunikaty.pokazane[0];
             if (*u.powod) {
                 EXPECT_EQ(static_cast<int>(m.rodzaj), static_cast<int>(RodzajKomunikatu::Niepowodzenie));
-                EXPECT_EQ(m.tekst, "Plik \"" + plik.string() + "\" " + u.powod + ". Plik pozostawiono bez zmian.");
+                EXPECT_EQ(m.tekst, testy::tekstOdlozonego(plik, u.powod));
             } else {
                 EXPECT_EQ(static_cast<int>(m.rodzaj), static_cast<int>(RodzajKomunikatu::Powiadomienie));
                 EXPECT_EQ(m.tekst.rfind("Dokończono przerwany zapis danych właściciela Nowak Jan: ", 0), 0u) << m.tekst;
@@ -1276,19 +1276,21 @@ TEST(ZapisWspolnikaZabity, AMarkerThatCannotBeActedOnIsToldAndLeftWithTheCompany
             continue;
         }
         EXPECT_EQ(wiersze(k), poZabiciu);
-        EXPECT_TRUE(fs::exists(fs::symlink_status(plik)));
-        // The next save of the company data: refused, the edits kept, nothing written.
+        EXPECT_FALSE(fs::exists(fs::symlink_status(plik)));
+        // Met by the next save of the company data itself (no start between): set aside there,
+        // told, and the save made.
+        testy::przywrocOdlozony(plik);
         QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, k.numer);
         ASSERT_TRUE(e);
         e->Pole[158]->ustawDana(Wartosc(Data(2021, 6, 1)));
         {
-            testy::SkryptowanyRozmowca r;
-            r.oczekujNiepowodzenia("Dane właściciela nie zostały zapisane: nie dokończono przerwanego zapisu danych "
-                                   "właściciela. Plik \"" +
-                                   plik.string() + "\" " + u.powod + ". Plik pozostawiono bez zmian.");
-            EXPECT_FALSE(e->zapiszRekord());
+            testy::KomunikatyPoZapisie komunikaty;
+            EXPECT_TRUE(e->zapiszRekord());
+            ASSERT_FALSE(komunikaty.pokazane.empty());
+            EXPECT_EQ(komunikaty.pokazane[0].tekst, testy::tekstOdlozonego(plik, u.powod));
         }
-        EXPECT_EQ(wiersze(k), poZabiciu);
+        EXPECT_NE(wiersze(k), poZabiciu);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(plik)));
         e->destroy();
         testy::przetworzZdarzenia();
     }

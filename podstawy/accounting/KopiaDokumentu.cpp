@@ -7,6 +7,7 @@
 
 #include "accounting/FunkcjeKsiegowe.h"
 
+#include "BladWykonania.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
@@ -18,6 +19,7 @@
 #include "Trwalosc.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZnacznikZmiany.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,7 +28,6 @@
 #include <limits>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <vector>
 
 namespace jx::podstawy {
@@ -118,38 +119,42 @@ std::string dzien(const Wartosc& d)
     return d.jestData() && !d.data().pusta() ? std::to_string(d.data().numerDnia()) : "-";
 }
 
-std::string tekstZnacznika(const Znacznik& z)
+// The marker is a change marker (ZnacznikZmiany) of the company and of the document's year (the
+// year open for a row without one), named after the source row: the source's table and record,
+// the target, and what names the document (its year, counterparty, number, date and identifier).
+int rokZnacznika(const Znacznik& z)
 {
-    return "[PrzenoszenieDokumentu]\nzrodlo=" + naHex(z.zrodlo) + "\nrekord=" + std::to_string(z.rekord) +
-           "\ncel=" + naHex(z.cel) + "\nrok=" + std::to_string(static_cast<long long>(z.rok.jakoLiczba())) +
-           "\nnazwa=" + naHex(z.nazwa.jakoTekst()) + "\nnumer=" + naHex(z.numer.jakoTekst()) +
-           "\ndata=" + dzien(z.data) + "\nuid=" + naHex(z.uid.jakoTekst()) + "\nkoniec=1\n";
+    const int rok = static_cast<int>(z.rok.jakoLiczba());
+    return rok > 0 ? rok : static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
 }
 
-// A marker names one row: far below this.
-constexpr std::size_t kNajwiekszyZnacznik = 64u << 10;
-
-std::optional<Znacznik> czytajZnacznik(const fs::path& plik)
+ZnacznikZmiany::Pola polaZnacznika(const Znacznik& z)
 {
-    const auto tresc = czytajPlikCaly(plik, kNajwiekszyZnacznik);
-    if (!tresc) return std::nullopt;
-    std::istringstream f(*tresc);
-    std::string linia;
-    if (!std::getline(f, linia) || linia != "[PrzenoszenieDokumentu]") return std::nullopt;
+    return {{"zrodlo", z.zrodlo},
+            {"rok_dokumentu", std::to_string(static_cast<long long>(z.rok.jakoLiczba()))},
+            {"rekord", std::to_string(z.rekord)},
+            {"cel", z.cel},
+            {"nazwa", z.nazwa.jakoTekst()},
+            {"numer", z.numer.jakoTekst()},
+            {"data", dzien(z.data)},
+            {"uid", z.uid.jakoTekst()}};
+}
+
+// The move a marker read whole names; nothing when a value is not one a move writes.
+std::optional<Znacznik> zOdczytu(const ZnacznikZmiany::Odczyt& o)
+{
     Znacznik z;
     std::set<std::string> klucze;
-    for (; std::getline(f, linia);) {
-        const auto rowna = linia.find('=');
-        if (rowna == std::string::npos) return std::nullopt;
-        const std::string klucz = linia.substr(0, rowna), wartosc = linia.substr(rowna + 1);
+    for (const auto& [klucz, wartosc] : o.pola) {
         if (!klucze.insert(klucz).second) return std::nullopt;
-        if (klucz == "rekord" || klucz == "rok") {
+        if (klucz == "rok_dokumentu") {
             const auto n = liczbaCalkowita(wartosc);
-            if (!n || *n < 0 || *n > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-            if (klucz == "rekord")
-                z.rekord = static_cast<std::uint32_t>(*n);
-            else
-                z.rok = Wartosc(static_cast<double>(*n));
+            if (!n || *n < 0 || *n > 9999) return std::nullopt;
+            z.rok = Wartosc(static_cast<double>(*n));
+        } else if (klucz == "rekord") {
+            const auto n = liczbaCalkowita(wartosc);
+            if (!n || *n < 1 || *n > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+            z.rekord = static_cast<std::uint32_t>(*n);
         } else if (klucz == "data") {
             if (wartosc == "-") {
                 z.data = Wartosc(Data());
@@ -158,26 +163,22 @@ std::optional<Znacznik> czytajZnacznik(const fs::path& plik)
             const auto n = liczbaCalkowita(wartosc);
             if (!n || *n <= 0 || *n > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
             z.data = Wartosc(Data::zNumeruDnia(static_cast<std::int32_t>(*n)));
-        } else if (klucz == "koniec") {
-            if (wartosc != "1") return std::nullopt;
+        } else if (klucz == "zrodlo") {
+            z.zrodlo = wartosc;
+        } else if (klucz == "cel") {
+            z.cel = wartosc;
+        } else if (klucz == "nazwa") {
+            z.nazwa = Wartosc(wartosc);
+        } else if (klucz == "numer") {
+            z.numer = Wartosc(wartosc);
+        } else if (klucz == "uid") {
+            z.uid = Wartosc(wartosc);
         } else {
-            const auto t = zHex(wartosc);
-            if (!t) return std::nullopt;
-            if (klucz == "zrodlo")
-                z.zrodlo = *t;
-            else if (klucz == "cel")
-                z.cel = *t;
-            else if (klucz == "nazwa")
-                z.nazwa = Wartosc(*t);
-            else if (klucz == "numer")
-                z.numer = Wartosc(*t);
-            else if (klucz == "uid")
-                z.uid = Wartosc(*t);
-            else
-                return std::nullopt;
+            return std::nullopt;
         }
     }
-    if (klucze.size() != 9 || !klucze.count("koniec") || z.rekord == 0) return std::nullopt;
+    // A document's own year is the marker's.
+    if (klucze.size() != 8 || (z.rok.jakoLiczba() > 0 && z.rok.jakoLiczba() != o.rok)) return std::nullopt;
     return z;
 }
 
@@ -240,12 +241,10 @@ std::optional<fs::path> zZnacznika(const std::string& sciezka)
     return pelna;
 }
 
-// The marker of a source row (its table's file and record number) in the data root; empty
-// without one.
-fs::path plikZnacznika(const std::string& tabela, std::uint32_t rekord)
+// The marker of a source row (its table's file and record number) in the data root; its file
+// is empty without one.
+ZnacznikZmiany znacznikWiersza(const std::string& tabela, std::uint32_t rekord)
 {
-    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
-    if (korzen.empty()) return {};
     // FNV-1a of the table and the record: a short stable name; the marker names both in full.
     std::uint64_t h = 1469598103934665603ull;
     for (const char c : doZnacznika(tabela) + "#" + std::to_string(rekord)) {
@@ -253,8 +252,32 @@ fs::path plikZnacznika(const std::string& tabela, std::uint32_t rekord)
         h *= 1099511628211ull;
     }
     char nazwa[64];
-    std::snprintf(nazwa, sizeof nazwa, "%s%016llx.jrn", kPrefiksZnacznika, static_cast<unsigned long long>(h));
-    return sciezkaZ(korzen) / nazwa;
+    std::snprintf(nazwa, sizeof nazwa, "%s%016llx", kPrefiksZnacznika, static_cast<unsigned long long>(h));
+    return ZnacznikZmiany(nazwa);
+}
+
+// The marker at this file of the data root ("<kind>.jrn").
+ZnacznikZmiany znacznikPliku(const fs::path& plik)
+{
+    return ZnacznikZmiany(plik.stem().string());
+}
+
+// Rows of a server target without a single value (ID, the row's number, and what the server
+// stamps on every row it takes, its year and company, aside):
+// what an earlier version left when its move was stopped between appending the copy blank and
+// writing its fields. No document is such a row; each goes, read again under its lock, and is
+// named to the user. (A table file took its copy deleted until its fields came: no such row.)
+void usunPusteKopie(const Znacznik& z)
+{
+    const auto tabela = tabelaKatalogu(z.cel);
+    if (!tabela || !XDLISSQLTABLE(*tabela)) return;
+    ZachowanieObszaru zachowanie;
+    KontekstZbioru kontekst;
+    if (!kontekst.otworz(*tabela, Wartosc(0), static_cast<int>(z.rok.jakoLiczba()))) return;
+    for (const std::uint32_t n : jx::usunPusteWiersze())
+        POWIADOMIENIE("Usunięto pusty wiersz zbioru " + *tabela + " (rekord " + std::to_string(n) +
+                      ") pozostawiony przez przerwane przenoszenie dokumentu " + ALLTRIM(z.numer.jakoTekst()) +
+                      " (" + ALLTRIM(z.nazwa.jakoTekst()) + ").");
 }
 
 // What a marker leaves for its source row, held by this area (the row's lock taken): the copy
@@ -264,6 +287,7 @@ fs::path plikZnacznika(const std::string& tabela, std::uint32_t rekord)
 // it is, the user told (nullopt).
 std::optional<bool> dokonczNaWierszu(ObszarRoboczy& o, const fs::path& plik, const Znacznik& z)
 {
+    usunPusteKopie(z);
     if (!tenDokument(o, z)) {
         // The source gone (the move ended) or another row there: nothing of this move is left.
         usunZnacznikZmiany(plik);
@@ -298,20 +322,21 @@ std::optional<bool> dokonczNaWierszu(ObszarRoboczy& o, const fs::path& plik, con
     return dokonczone;
 }
 
+// The move the marker names; a marker that is not whole, not this company's, not of a year
+// with data, or names a table outside the data root (another company's data) is set aside
+// beside itself, the user told, and nothing.
 std::optional<Znacznik> znacznikDoDokonczenia(const fs::path& plik)
 {
-    auto z = czytajZnacznik(plik);
-    if (!z) {
-        NIEPOWODZENIE("Nie można odczytać znacznika przerwanego przenoszenia dokumentu (plik \"" + plik.string() +
-                      "\"). Plik pozostawiono bez zmian.");
-        return std::nullopt;
-    }
-    if (!zZnacznika(z->zrodlo)) {
-        NIEPOWODZENIE("Znacznik przerwanego przenoszenia dokumentu (plik \"" + plik.string() +
-                      "\") dotyczy tabeli spoza folderu danych. Plik pozostawiono bez zmian.");
-        return std::nullopt;
-    }
-    return z;
+    const ZnacznikZmiany znacznik = znacznikPliku(plik);
+    const ZnacznikZmiany::Odczyt odczyt = znacznik.czytaj();
+    const auto z = odczyt.powod.empty() ? zOdczytu(odczyt) : std::nullopt;
+    const std::string powod = !odczyt.powod.empty()     ? odczyt.powod
+                              : !z                      ? "jest uszkodzony"
+                              : !zZnacznika(z->zrodlo) ? "dotyczy tabeli spoza folderu danych"
+                                                        : "";
+    if (powod.empty()) return z;
+    NIEPOWODZENIE("Nie dokończono przerwanego przenoszenia dokumentu: " + znacznik.odloz(powod));
+    return std::nullopt;
 }
 
 // Finishes the move a marker found at the start names.
@@ -357,19 +382,33 @@ bool FunkcjeKsiegowe::copyRecord(const std::string& zrodlo, const std::string& c
     }
     const std::string notatki = NOTATKI(std::nullopt, zrodlo);
     const std::string opis = OPIS_KDBR(std::nullopt, zrodlo);
-    // The new row gets its fields and memo texts in the area's copy and reaches the file in
-    // one write, when it is let go: a stop never leaves a copy without its memo texts.
+    // The new row goes into the target whole, with its fields and memo texts, in one write (on
+    // the server one statement): a stop never leaves a blank copy, nor one without its memo
+    // texts. A value the target cannot hold refuses the copy before anything is written.
     DBSELECTAREA(obszarCelu);
-    if (PULAZBIOROW().obszar(obszarZrodla)->eof() || !RECAPPEND()) {
+    ObszarRoboczy& z = *PULAZBIOROW().obszar(obszarZrodla);
+    ObszarRoboczy& c = biezacyObszar();
+    const auto odmowa = [&](const std::string& powod) {
         ZAMKNIJZBIOR();
         DBSELECTAREA(obszarZrodla);
-        NIEPOWODZENIE("Nie można dopisać dokumentu do zbioru " + cel + ".");
+        NIEPOWODZENIE("Nie można dopisać dokumentu do zbioru " + cel + powod);
         return false;
+    };
+    if (z.eof()) return odmowa(".");
+    ObszarRoboczy::WartosciWiersza wartosci = wartosciKopii(z, c);
+    const auto tekstPola = [&](const char* pole, const std::string& tekst) {
+        if (!c.maPole(pole)) return;
+        std::erase_if(wartosci, [&](const auto& w) { return w.first == pole; });
+        wartosci.emplace_back(pole, Wartosc(tekst));
+    };
+    tekstPola("NOTATKI", notatki);
+    tekstPola("OPIS_KDBR", opis);
+    try {
+        c.dopiszZWartosciami(wartosci);
+    } catch (const BladWykonania& b) {
+        return odmowa(": " + b.tekst());
     }
-    XDLCOPYRECORD(obszarZrodla, obszarCelu);
-    ObszarRoboczy& c = biezacyObszar();
-    if (c.maPole("NOTATKI")) c.ustawPole("NOTATKI", notatki);
-    if (c.maPole("OPIS_KDBR")) c.ustawPole("OPIS_KDBR", opis);
+    punkt();
     if (zamknij) {
         RECUNLOCK();
         ZAMKNIJZBIOR();
@@ -391,7 +430,8 @@ bool FunkcjeKsiegowe::moveRecord(const std::string& zrodlo, const std::string& c
     const std::string notatki = NOTATKI(std::nullopt, zrodlo);
     const std::string opis = OPIS_KDBR(std::nullopt, zrodlo);
     const std::string sciezka = z.tabela().sciezka().string();
-    const fs::path plik = plikZnacznika(sciezka, z.numerRekordu());
+    const ZnacznikZmiany znacznik = znacznikWiersza(sciezka, z.numerRekordu());
+    const fs::path plik = znacznik.plik();
 
     // A move of this row cut short: when its copy stands in the target the move ends here.
     std::error_code e;
@@ -423,7 +463,7 @@ bool FunkcjeKsiegowe::moveRecord(const std::string& zrodlo, const std::string& c
                           z.pole("NUMER_DOK"),
                           z.pole("DATA"),
                           z.maPole("UID") ? z.pole("UID") : Wartosc("")};
-        if (!zapiszPlikCaly(plik, tekstZnacznika(zn))) {
+        if (!znacznik.zapisz(rokZnacznika(zn), polaZnacznika(zn))) {
             DBSELECTAREA(obszarZrodla);
             RECUNLOCK();
             NIEPOWODZENIE("Dokument " + nazwaDokumentu(z) +
@@ -486,7 +526,11 @@ bool FunkcjeKsiegowe::dokonczPrzerwanePrzenoszenie()
     std::vector<fs::path> znaczniki;
     for (fs::directory_iterator it(sciezkaZ(korzen), e), koniec; !e && it != koniec; it.increment(e)) {
         const std::string nazwa = it->path().filename().string();
-        if (STARTSWITH(nazwa, kPrefiksZnacznika) && nazwa.size() > 4 && nazwa.substr(nazwa.size() - 4) == ".jrn")
+        // A marker's name: the prefix, 16 hex digits, ".jrn" (one set aside has another).
+        const std::size_t dlugosc = std::string_view(kPrefiksZnacznika).size();
+        if (STARTSWITH(nazwa, kPrefiksZnacznika) && nazwa.size() == dlugosc + 16 + 4 &&
+            nazwa.substr(nazwa.size() - 4) == ".jrn" &&
+            nazwa.find_first_not_of("0123456789abcdef", dlugosc) == dlugosc + 16)
             znaczniki.push_back(it->path());
     }
     std::sort(znaczniki.begin(), znaczniki.end());
@@ -497,7 +541,7 @@ bool FunkcjeKsiegowe::dokonczPrzerwanePrzenoszenie()
 
 std::filesystem::path FunkcjeKsiegowe::plikPrzerwanegoPrzenoszenia(const std::string& tabela, std::uint32_t rekord)
 {
-    return plikZnacznika(tabela, rekord);
+    return znacznikWiersza(tabela, rekord).plik();
 }
 
 void FunkcjeKsiegowe::ustawPunktKontrolnyPrzenoszenia(std::function<void()> p)

@@ -142,6 +142,25 @@ bool regulaJest(const char* symbol, double konto, double rozrachunki, const std:
     return false;
 }
 
+// Rows of REGKS on the server without a single value: what an earlier version's move left when
+// a rule's field was refused after its row was appended blank. No rule is such a row (it names
+// no symbol); each goes, named.
+void usunPusteReguly()
+{
+    if (!XDLISSQLTABLE("REGKS")) return;
+    const int poprzedni = SELECT();
+    if (OTWORZZBIOR("REGKS", {}, false) <= 0) {
+        DBSELECTAREA(poprzedni);
+        return;
+    }
+    const std::vector<std::uint32_t> usuniete = usunPusteWiersze();
+    ZAMKNIJZBIOR();
+    DBSELECTAREA(poprzedni);
+    if (!usuniete.empty())
+        POWIADOMIENIE("Usunięto puste wiersze tabeli reguł księgowania automatycznego REGKS (" +
+                      std::to_string(usuniete.size()) + ") pozostawione przez przerwane przenoszenie reguł.");
+}
+
 std::function<void()>& punktMigracji()
 {
     static std::function<void()> p;
@@ -203,11 +222,13 @@ std::string KsiegowanieAutomatyczne::opisZdarzenia(const std::string& symbol, co
 
 void KsiegowanieAutomatyczne::initClass()
 {
+    usunPusteReguly();
     const std::filesystem::path plik =
         std::filesystem::path(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst()) / "Ustawienia.ini";
     IniFile ini;
     if (!ini.load(plik.string())) return;
     bool zmieniony = false;
+    std::string niePrzeniesione; // the rules left in the file, each with what its table refused
     for (const char* symbol : symboleMigracji) {
         const double konto = VAL(ini.get(sekcjaKont, symbol));
         const double rozrachunki = VAL(ini.get(sekcjaRozrachunkow, symbol));
@@ -220,15 +241,22 @@ void KsiegowanieAutomatyczne::initClass()
             continue;
         }
         // A rule moved by a run stopped before the file was saved (or entered by hand) stays
-        // the only one.
+        // the only one. A rule is checked against the table's columns before it is appended,
+        // and goes in whole: one that does not fit (a character the table cannot store, an
+        // account too long) stays in the file, named, and the others move.
         if (!regulaJest(symbol, konto, rozrachunki, opis)) {
-            RECAPPEND(true);
-            ObszarRoboczy& o = biezacyObszar();
-            o.ustawPole("SYMBOL", symbol);
-            o.ustawPole("WARUNEK", "");
-            o.ustawPole("KONTO", konto);
-            o.ustawPole("ROZRACH", rozrachunki);
-            o.ustawPole("OPIS", opis);
+            const ObszarRoboczy::WartosciWiersza regula{{"SYMBOL", Wartosc(std::string(symbol))},
+                                                        {"WARUNEK", Wartosc(std::string())},
+                                                        {"KONTO", Wartosc(konto)},
+                                                        {"ROZRACH", Wartosc(rozrachunki)},
+                                                        {"OPIS", Wartosc(opis)}};
+            if (const auto odmowa = biezacyObszar().sprawdzWartosci(regula)) {
+                niePrzeniesione += std::string("\n") + symbol + ": " + *odmowa;
+                ZAMKNIJZBIOR();
+                DBSELECTAREA(poprzedni);
+                continue;
+            }
+            biezacyObszar().dopiszZWartosciami(regula);
             RECUNLOCK();
         }
         ZAMKNIJZBIOR();
@@ -240,6 +268,9 @@ void KsiegowanieAutomatyczne::initClass()
     }
     // Whole, and only once the rules it no longer holds are on the disk.
     if (zmieniony && zapiszPlikCaly(plik, ini.tekst()) && punktMigracji()) punktMigracji()();
+    if (!niePrzeniesione.empty())
+        NIEPOWODZENIE("Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku \"" +
+                      plik.string() + "\":" + niePrzeniesione + "\nPozostawiono je w tym pliku bez zmian.");
 }
 
 void KsiegowanieAutomatyczne::ustawPunktKontrolnyMigracji(std::function<void()> punkt)

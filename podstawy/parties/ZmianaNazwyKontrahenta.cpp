@@ -24,13 +24,13 @@
 #include "Trwalosc.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZnacznikZmiany.h"
 
 #include <QApplication>
 #include <QThread>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -52,6 +52,9 @@ constexpr std::pair<const char*, const char*> kKopie[] = {
     {"NAZWA_PEL", "NAZWA_PEL"}, {"ADRES", "ADRES"},   {"KRAJ", "KRAJ"},         {"KOD", "KOD"}, {"NIP", "NIP"},
     {"NIP_KOD", "NIP_KOD"},     {"MIASTO", "MIASTO"}, {"MIEJSCOWOS", "MIASTO"},
 };
+
+// The register's columns a rename copies into the rows.
+constexpr const char* kKolumnyKartoteki[] = {"NAZWA_PEL", "ADRES", "KRAJ", "KOD", "MIASTO", "NIP", "NIP_KOD"};
 
 struct Zmiana {
     std::string stary;
@@ -235,6 +238,28 @@ bool przetworzTabele(const std::string& tabela, Kontrahent::FormaTabeli forma, b
     return true;
 }
 
+// The first value the rename would write that a dependent table cannot hold (the new name, or a
+// copy its code page refuses), as the table's write words it; nothing when all fit. Each table's
+// columns are read once, from its first year (or its only file) that opens.
+std::optional<std::string> odmowaWartosci(const Zmiana& z, const std::vector<int>& lata)
+{
+    for (const std::string& tabela : kTabele) {
+        KontekstZbioru k;
+        bool otwarta = k.otworz(tabela, Wartosc(0));
+        for (std::size_t i = 0; !otwarta && i < lata.size(); ++i)
+            otwarta = k.otworz(tabela, Wartosc(0), lata[i]);
+        if (!otwarta) continue;
+        const ObszarRoboczy& o = biezacyObszar();
+        ObszarRoboczy::WartosciWiersza wartosci{{"NAZWA_SKR", Wartosc(z.nowy)}};
+        if (std::find(kTylkoNazwaSkr.begin(), kTylkoNazwaSkr.end(), tabela) == kTylkoNazwaSkr.end())
+            for (const auto& [kolumna, zrodlo] : kKopie)
+                if (o.maPole(kolumna))
+                    wartosci.emplace_back(kolumna, z.wyczysc ? Wartosc(std::string()) : z.kartoteka.at(zrodlo));
+        if (auto odmowa = o.sprawdzWartosci(wartosci)) return odmowa;
+    }
+    return std::nullopt;
+}
+
 std::string lista(const std::vector<std::string>& nazwy)
 {
     if (nazwy.empty()) return "żadnej tabeli";
@@ -285,17 +310,17 @@ bool czytajKartoteke(Zmiana& z)
     struct Zamkniecie {
         ~Zamkniecie() { XQLCLOSE(); }
     } zamkniecie;
-    for (const char* k : {"NAZWA_PEL", "ADRES", "KRAJ", "KOD", "MIASTO", "NIP", "NIP_KOD"})
+    for (const char* k : kKolumnyKartoteki)
         z.kartoteka[k] = biezacyObszar().pole(k);
     return true;
 }
 
 // ---- the journal of a rename ----
 //
-// Written whole (a new file renamed over the old one) before the first row and after each
-// table (of a year), so that a run killed anywhere leaves the names, the register's copies
-// and every table and year that may still hold the old name. A table done again changes
-// only the rows that still carry the old name.
+// A marker of the change (ZnacznikZmiany: this company's, of the current year, whole), written
+// anew before the first row and after each table (of a year), so that a run killed anywhere
+// leaves the names, the register's copies and every table and year that may still hold the
+// old name. A table done again changes only the rows that still carry the old name.
 
 struct Dziennik {
     std::string stary, nowy;
@@ -304,78 +329,104 @@ struct Dziennik {
     std::vector<std::pair<std::string, std::vector<int>>> tabele; // year 0: a table without years
 };
 
-
+const ZnacznikZmiany& znacznikDziennika()
+{
+    static const ZnacznikZmiany z("ZmianaNazwyKontrahenta");
+    return z;
+}
 
 // Empty without a data root: no journal is then written or looked for (never in the working folder).
 std::filesystem::path sciezkaDziennika()
 {
-    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
-    if (korzen.empty()) return {};
-    return sciezkaZ(korzen + "ZmianaNazwyKontrahenta.jrn");
+    return znacznikDziennika().plik();
+}
+
+// The year the journal names: the one the program works in (the first one with data when none
+// is chosen), whose company row tells this company's journal from another's.
+int rokDziennika()
+{
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    if (rok > 0) return rok;
+    const std::vector<int> lata = DaneRoczne::dostepneLata();
+    return lata.empty() ? 0 : lata.front();
 }
 
 void zapiszDziennik(const Dziennik& d)
 {
-    std::string t = "[ZmianaNazwyKontrahenta]\nstary=" + naHex(d.stary) + "\nnowy=" + naHex(d.nowy) +
-                    "\nwyczysc=" + (d.wyczysc ? "1" : "0") + "\n";
+    ZnacznikZmiany::Pola pola{{"stary", d.stary}, {"nowy", d.nowy}, {"wyczysc", d.wyczysc ? "1" : "0"}};
+    // A copy without a value (null on a server) is kept as its column's name alone.
     for (const auto& [kolumna, w] : d.kartoteka)
-        t += "kopia=" + kolumna + ":" + (w.jestNil() ? std::string("-") : naHex(w.jakoTekst())) + "\n";
+        pola.emplace_back("kopia", w.jestNil() ? kolumna : kolumna + "=" + w.jakoTekst());
     for (const auto& [tabela, lata] : d.tabele) {
-        t += "tabela=" + tabela + ":";
+        std::string t = tabela + ":";
         for (std::size_t i = 0; i < lata.size(); ++i)
             t += (i ? "," : "") + std::to_string(lata[i]);
-        t += "\n";
+        pola.emplace_back("tabela", t);
     }
-    const auto plik = sciezkaDziennika();
-    if (plik.empty()) return;
-    if (!zapiszPlikCaly(plik, t))
-        throw BladWykonania("Nie można zapisać dziennika zmiany nazwy kontrahenta " + plik.string() + ".");
+    if (sciezkaDziennika().empty()) return;
+    if (!znacznikDziennika().zapisz(rokDziennika(), pola))
+        throw BladWykonania("Nie można zapisać dziennika zmiany nazwy kontrahenta " + sciezkaDziennika().string() + ".");
 }
 
-std::optional<Dziennik> czytajDziennik()
+std::optional<std::vector<int>> lataZTekstu(const std::string& t)
 {
-    if (sciezkaDziennika().empty()) return std::nullopt;
-    std::ifstream f(sciezkaDziennika(), std::ios::binary);
-    if (!f) return std::nullopt;
+    std::vector<int> lata;
+    std::istringstream l(t);
+    for (std::string r; std::getline(l, r, ',');) {
+        if (r.empty() || r.size() > 4 || !std::all_of(r.begin(), r.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        lata.push_back(std::stoi(r));
+    }
+    if (!t.empty() && t.back() == ',') return std::nullopt;
+    return lata;
+}
+
+// The journal's content; nullopt when a value is not one a rename writes (then nothing of it
+// is acted on).
+std::optional<Dziennik> dziennikZPol(const ZnacznikZmiany::Pola& pola)
+{
     Dziennik d;
-    bool stary = false, nowy = false;
-    for (std::string linia; std::getline(f, linia);) {
-        if (!linia.empty() && linia.back() == '\r') linia.pop_back();
-        const auto rowna = linia.find('=');
-        if (rowna == std::string::npos) continue;
-        const std::string klucz = linia.substr(0, rowna), wartosc = linia.substr(rowna + 1);
-        if (klucz == "stary" || klucz == "nowy") {
-            const auto t = zHex(wartosc);
-            if (!t) return std::nullopt;
-            (klucz == "stary" ? d.stary : d.nowy) = *t;
-            (klucz == "stary" ? stary : nowy) = true;
-        } else if (klucz == "wyczysc") {
+    int stary = 0, nowy = 0, wyczysc = 0;
+    for (const auto& [nazwa, wartosc] : pola) {
+        if (nazwa == "stary" || nazwa == "nowy") {
+            (nazwa == "stary" ? d.stary : d.nowy) = wartosc;
+            ++(nazwa == "stary" ? stary : nowy);
+        } else if (nazwa == "wyczysc") {
+            if (wartosc != "0" && wartosc != "1") return std::nullopt;
             d.wyczysc = wartosc == "1";
-        } else if (klucz == "kopia") {
+            ++wyczysc;
+        } else if (nazwa == "kopia") {
+            const auto rowna = wartosc.find('=');
+            const std::string kolumna = wartosc.substr(0, rowna);
+            if (std::find(std::begin(kKolumnyKartoteki), std::end(kKolumnyKartoteki), kolumna) ==
+                    std::end(kKolumnyKartoteki) ||
+                d.kartoteka.count(kolumna))
+                return std::nullopt;
+            d.kartoteka[kolumna] = rowna == std::string::npos ? Wartosc() : Wartosc(wartosc.substr(rowna + 1));
+        } else if (nazwa == "tabela") {
             const auto dw = wartosc.find(':');
-            if (dw == std::string::npos) continue;
-            const std::string v = wartosc.substr(dw + 1);
-            const auto t = v == "-" ? std::optional<std::string>() : zHex(v);
-            d.kartoteka[wartosc.substr(0, dw)] = t ? Wartosc(*t) : Wartosc();
-        } else if (klucz == "tabela") {
-            const auto dw = wartosc.find(':');
-            if (dw == std::string::npos) continue;
-            std::vector<int> lata;
-            std::istringstream l(wartosc.substr(dw + 1));
-            for (std::string r; std::getline(l, r, ',');)
-                if (!r.empty() && std::all_of(r.begin(), r.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                    lata.push_back(std::stoi(r));
-            d.tabele.emplace_back(wartosc.substr(0, dw), lata);
+            if (dw == std::string::npos) return std::nullopt;
+            const std::string tabela = wartosc.substr(0, dw);
+            const auto lata = lataZTekstu(wartosc.substr(dw + 1));
+            if (!lata || std::find(kTabele.begin(), kTabele.end(), tabela) == kTabele.end()) return std::nullopt;
+            for (const auto& t : d.tabele)
+                if (t.first == tabela) return std::nullopt;
+            d.tabele.emplace_back(tabela, *lata);
+        } else {
+            return std::nullopt;
         }
     }
-    if (!stary || !nowy) return std::nullopt;
+    // A rename copies every register column: a journal without one of them would blank it.
+    if (stary != 1 || nowy != 1 || wyczysc != 1 || RTRIM(d.stary).empty() ||
+        d.kartoteka.size() != std::size(kKolumnyKartoteki))
+        return std::nullopt;
     return d;
 }
 
 // The tables the rename wrote reach the disk before the journal that protects them goes.
 void usunDziennik()
 {
-    if (!sciezkaDziennika().empty() && !usunZnacznikZmiany(sciezkaDziennika()))
+    if (!sciezkaDziennika().empty() && !znacznikDziennika().usun())
         Diagnostyka::trace("Nie usunięto pliku " + sciezkaDziennika().string());
 }
 
@@ -411,12 +462,16 @@ void Kontrahent::ustawPunktKontrolnyZmianyNazwy(std::function<void()> punkt)
 
 bool Kontrahent::dokonczPrzerwanaZmianeNazwy()
 {
-    std::error_code e;
-    if (sciezkaDziennika().empty() || !std::filesystem::exists(sciezkaDziennika(), e)) return false;
-    const auto odczytany = czytajDziennik();
+    const ZnacznikZmiany& znacznik = znacznikDziennika();
+    if (!znacznik.jest()) return false;
+    const ZnacznikZmiany::Odczyt z = znacznik.czytaj();
+    const auto odczytany = z.powod.empty() ? dziennikZPol(z.pola) : std::nullopt;
     if (!odczytany) {
-        NIEPOWODZENIE("Nie można odczytać dziennika przerwanej zmiany nazwy skróconej kontrahenta (plik \"" +
-                      sciezkaDziennika().string() + "\"). Plik pozostawiono bez zmian.");
+        // Nothing of a journal that is not this rename's own, whole, is acted on: it is set
+        // aside, so that the next rename is not kept waiting on it.
+        NIEPOWODZENIE("Nie dokończono przerwanej zmiany nazwy skróconej kontrahenta: " +
+                      znacznik.odloz(z.powod.empty() ? "jest uszkodzony" : z.powod) +
+                      " Proszę sprawdzić nazwy kontrahentów w dokumentach.");
         return true;
     }
     Dziennik d = *odczytany;
@@ -426,8 +481,6 @@ bool Kontrahent::dokonczPrzerwanaZmianeNazwy()
     p.zmiana.nowy = d.nowy;
     p.zmiana.wyczysc = d.wyczysc;
     p.zmiana.kartoteka = d.kartoteka;
-    for (const char* k : {"NAZWA_PEL", "ADRES", "KRAJ", "KOD", "MIASTO", "NIP", "NIP_KOD"})
-        p.zmiana.kartoteka.try_emplace(k, Wartosc(std::string()));
     for (const auto& [tabela, lata] : d.tabele)
         p.lataTabel[tabela] = lata;
     p.poJednostce = [&d](const std::string& tabela, int rok) { odnotujJednostke(d, tabela, rok); };
@@ -490,6 +543,13 @@ bool Kontrahent::zmienNaSpecjalnego(const std::string& stary, const std::string&
                 "Trwa zmiana nazwy skróconej kontrahenta w zależnych tabelach.");
     if (!czytajKartoteke(p.zmiana)) return true;
 
+    // A value a table cannot hold refuses the whole rename before the journal or any row.
+    if (const auto odmowa = odmowaWartosci(p.zmiana, p.lata)) {
+        okno.zamknij();
+        NIEPOWODZENIE("Nie można zmienić nazwy skróconej kontrahenta \"" + ALLTRIM(stary) + "\" na \"" +
+                      ALLTRIM(nowy) + "\": " + *odmowa + " Nazwy nie zmieniono w żadnej tabeli.");
+        return false;
+    }
     std::vector<FormaTabeli> formy;
     Dziennik d{stary, nowy, wyczysc, p.zmiana.kartoteka, {}};
     for (const std::string& tabela : kTabele) {

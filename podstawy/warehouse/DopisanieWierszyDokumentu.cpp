@@ -111,13 +111,14 @@ std::optional<PlanDopisania> planZeZnacznika(const ZnacznikZmiany::Odczyt& z)
 }
 
 // Finishes or takes back the append the marker names (the caller is in the section). Empty
-// when the marker is gone; else what the user is to be told of why it stays.
+// when the marker is gone; else what the user is to be told: why it stays, or, for a marker
+// that proves nothing, where it was set aside (it is then gone too).
 std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
 {
     const ZnacznikZmiany::Odczyt z = znacznik.czytaj();
-    if (!z.powod.empty()) return znacznik.opisPozostawionego(z.powod);
+    if (!z.powod.empty()) return znacznik.odloz(z.powod);
     const auto plan = planZeZnacznika(z);
-    if (!plan) return znacznik.opisPozostawionego("jest uszkodzony");
+    if (!plan) return znacznik.odloz("jest uszkodzony");
     const std::string dokument = nazwaDokumentu(plan->klucz);
     const std::string wiersze = wierszeTabeli(plan->tabela);
     const std::string przerwane =
@@ -242,7 +243,9 @@ WynikDopisania DopisanieWierszyDokumentu::dopisz(const std::string& tabela, cons
     // An append cut short before is finished or taken back first: one marker at a time.
     if (znacznik.jest()) {
         const std::string powod = dokonczZeZnacznika(znacznik);
-        if (!powod.empty()) return {false, niedopisane + "nie zakończono przerwanego dopisywania wierszy. " + powod};
+        if (!powod.empty() && znacznik.jest())
+            return {false, niedopisane + "nie zakończono przerwanego dopisywania wierszy. " + powod};
+        if (!powod.empty()) NIEPOWODZENIE(powod); // set aside: told, and the append goes on without it
     }
     const std::vector<WierszDokumentu> wiersze = dajWiersze();
     if (wiersze.empty()) return {};

@@ -957,6 +957,21 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
                                                  {"nowa_data", "20200319"}}));
         ASSERT_TRUE(ZnacznikZmiany("ZmianaFormyOpodatkowania")
                         .zapisz(std::stoi(rok), {{"wiersz_firmy", "1"}, {"stary", "F"}, {"nowy", "T"}}));
+        // the rename's journal, and a document's move killed after its source had gone
+        ZnacznikZmiany::Pola nazwa{{"stary", "ABC"}, {"nowy", "XYZ"}, {"wyczysc", "0"}};
+        for (const char* kopia : {"NAZWA_PEL", "ADRES", "KRAJ", "KOD", "MIASTO", "NIP", "NIP_KOD"})
+            nazwa.emplace_back("kopia", std::string(kopia) + "=");
+        nazwa.emplace_back("tabela", "CENNIK:0");
+        ASSERT_TRUE(ZnacznikZmiany("ZmianaNazwyKontrahenta").zapisz(std::stoi(rok), nazwa));
+        ASSERT_TRUE(ZnacznikZmiany("PrzenoszenieDokumentu-0123456789abcdef")
+                        .zapisz(std::stoi(rok), {{"zrodlo", rok + "/WPISY.DBF"},
+                                                 {"rok_dokumentu", rok},
+                                                 {"rekord", "1"},
+                                                 {"cel", "DZIENNIK"},
+                                                 {"nazwa", "ABC"},
+                                                 {"numer", "FV 01"},
+                                                 {"data", "738000"},
+                                                 {"uid", ""}}));
         PULAZBIOROW().zamknijWszystkie();
     }
 
@@ -968,8 +983,6 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
                              (dane.parent_path() / ".Dane.przywracanie-1").string() + "\nstare=" + stare.string() +
                              "\nkopia=\nmaski=Kontrola.dbf\n";
     k.utworzPlik(".Dane.przywracanie", QByteArray::fromStdString(stan));
-    k.utworzPlik("Dane/ZmianaNazwyKontrahenta.jrn",
-                 "[ZmianaNazwyKontrahenta]\nstary=414243\nnowy=58595a\nwyczysc=0\ntabela=CENNIK:0\n");
     // and a document's deletion killed once its row had gone (no payment left to take), its
     // marker of the earlier version: whether its row is gone cannot be proved from it, so it is
     // set aside and told
@@ -982,20 +995,6 @@ TEST_F(Program, WorkThatAKilledRunLeftHalfDoneIsFinishedAtTheNextStart)
     k.utworzPlik("Dane/UsuwanieDokumentu.jrn",
                  QByteArray::fromStdString("[UsuwanieDokumentu]\ntabela=" + tabelaHex + "\nrekord=1\nrok=" + rok +
                                            "\nnazwa=414243\nnumer=4656203031\ndata=738000\nkoniec=1\n"));
-    // and a document's move killed after its source had gone
-    const auto hex = [](const std::string& t) {
-        std::string w;
-        for (unsigned char c : t) {
-            static const char* cyfry = "0123456789abcdef";
-            w += cyfry[c >> 4];
-            w += cyfry[c & 15];
-        }
-        return w;
-    };
-    k.utworzPlik("Dane/PrzenoszenieDokumentu-0123456789abcdef.jrn",
-                 QByteArray::fromStdString("[PrzenoszenieDokumentu]\nzrodlo=" + hex(rok + "/WPISY.DBF") +
-                                           "\nrekord=1\ncel=" + hex("DZIENNIK") + "\nrok=" + rok +
-                                           "\nnazwa=414243\nnumer=4656203031\ndata=738000\nuid=\nkoniec=1\n"));
     rozmowca.regula("Przywracanie kopii bezpieczeństwa zostało przerwane przed przeniesieniem danych", {});
     rozmowca.regula("Dokończono przerwaną zmianę nazwy skróconej kontrahenta \"ABC\" na \"XYZ\"", {});
     rozmowca.regula("Wycofano przerwane dopisywanie pozycji dokumentu KFA 1/" + rok + ": usunięto 2 z 2 pozycji.", {});

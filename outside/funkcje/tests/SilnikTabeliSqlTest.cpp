@@ -459,6 +459,29 @@ TEST_F(TabelaNaSerwerze, AppendedRowWhoseFirstValueIsRefusedIsDeletedAgain)
     EXPECT_EQ(nazwy(), (std::vector<std::string>{"drugi", "pierwszy", "po"}));
 }
 
+// A row appended with its values on the server: one value refused (a year wider than its column,
+// a character outside the table's code page) appends nothing; a fitting row is one INSERT with
+// its fields: the server holds it whole before the area lets it go.
+TEST_F(TabelaNaSerwerze, ARowAppendedWithItsValuesIsOneStatementOrNothing)
+{
+    auto& p = PolaczenieSql::biezace();
+    const std::string przed = p.wykonaj("SELECT count(*) FROM KASA").tekst(0, 0);
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    ObszarRoboczy& o = biezacyObszar();
+    for (const ObszarRoboczy::WartosciWiersza& w :
+         {ObszarRoboczy::WartosciWiersza{{"NAZWA_SKR", Wartosc("nowy")}, {"ROK", Wartosc(123456)}},
+          ObszarRoboczy::WartosciWiersza{{"NAZWA_SKR", Wartosc("cena 5 €")}}}) {
+        EXPECT_TRUE(o.sprawdzWartosci(w).has_value());
+        EXPECT_THROW(o.dopiszZWartosciami(w), BladWykonania);
+        EXPECT_EQ(p.wykonaj("SELECT count(*) FROM KASA").tekst(0, 0), przed);
+    }
+    o.dopiszZWartosciami({{"NAZWA_SKR", Wartosc("nowy")}});
+    EXPECT_EQ(p.wykonaj("SELECT count(*) FROM KASA WHERE nazwa_skr = 'nowy' AND rok = 2024").tekst(0, 0), "1");
+    RECUNLOCK();
+    o.naPoczatek();
+    EXPECT_EQ(nazwy(), (std::vector<std::string>{"drugi", "nowy", "pierwszy"}));
+}
+
 // A writer program: with JX_PISARZ set (run by the test below), adds 1 to the counter in the
 // first row's NUMER_DOK that many times, each under the row's lock.
 TEST(PisarzSql, Pisz)

@@ -31,6 +31,27 @@ inline void zamienLinieZnacznika(const std::filesystem::path& p, const std::stri
     zapiszPlik(p, t);
 }
 
+// Where a marker at the path is set aside the first time (ZnacznikZmiany::odloz).
+inline std::filesystem::path plikOdlozonego(const std::filesystem::path& p)
+{
+    return p.parent_path() / (p.stem().string() + ".odlozony-1.jrn");
+}
+
+// What the user is told of a marker set aside (ZnacznikZmiany::odloz) for the reason: the first
+// time one of its kind is set aside in the data root.
+inline std::string tekstOdlozonego(const std::filesystem::path& p, const std::string& powod)
+{
+    return "Plik \"" + p.string() + "\" " + powod + ". Nic na jego podstawie nie zmieniono; plik odłożono jako \"" +
+           plikOdlozonego(p).string() + "\".";
+}
+
+// The marker set aside put back in its place, as the next change of its kind meets it when no
+// start came between.
+inline void przywrocOdlozony(const std::filesystem::path& p)
+{
+    std::filesystem::rename(plikOdlozonego(p), p);
+}
+
 inline std::vector<UszkodzenieZnacznika> uszkodzeniaZnacznika()
 {
     namespace fs = std::filesystem;

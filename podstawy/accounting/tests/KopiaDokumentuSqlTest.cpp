@@ -8,6 +8,7 @@
 
 #include "DaneDokumentow.h"
 #include "PrzenoszenieZabite.h"
+#include "SkryptowanyRozmowca.h"
 
 #include "IniFile.h"
 #include "PolaczenieSql.h"
@@ -83,6 +84,46 @@ TEST(KopiaDokumentuSql, AMoveKilledAfterEachStepIsWholeOnTheServer)
         EXPECT_NE(p.path().extension(), ".jrn") << p.path();
 }
 
+// The documents entered in files, the posted ones on the server: the copy goes into the
+// server's table in one statement with its fields (never a blank row filled later), under the
+// move's marker; killed after each step, the next start leaves the document once and whole.
+TEST(KopiaDokumentuSql, AMoveFromFilesToTheServerKilledAfterEachStepLeavesNoBlankRow)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenDokumentow k(2024);
+    k.tabela("WPISY", 2024, std::vector<Wiersz>{});
+    k.tabela("DZIENNIK", 2024, std::vector<Wiersz>{});
+    TabeleNaSerwerzeTestowym serwer({"DZIENNIK"});
+    ASSERT_EQ(serwer.przenies(), "");
+    przeniesieniaZabite(wypelnijRejestry, przedRozwidleniem);
+
+    // What an earlier version left when killed between appending the copy blank and writing
+    // its fields: the move's marker and a row without a single value. The next start names and
+    // removes the row, and the document is moved once.
+    wypelnijRejestry();
+    przedRozwidleniem();
+    EXPECT_EQ(przeniesWDziecku(1), -1); // the marker written, nothing copied yet
+    {
+        ZachowanieObszaru zachowanie;
+        ASSERT_GT(OTWORZZBIOR("DZIENNIK", Wartosc(0), false), 0);
+        ASSERT_TRUE(RECAPPEND());
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+    }
+    ASSERT_EQ(wierszeRejestru("DZIENNIK"), (std::vector<std::string>{"FV/5/2024|BETA|10||", "(pusty)"}));
+    przedRozwidleniem();
+    const auto komunikaty = nastepnyStartIPrzeniesienie();
+    ASSERT_EQ(komunikaty.size(), 1u);
+    EXPECT_EQ(komunikaty[0].rodzaj, RodzajKomunikatu::Powiadomienie);
+    EXPECT_EQ(komunikaty[0].tekst.rfind("Usunięto pusty wiersz zbioru DZIENNIK (rekord ", 0), 0u) << komunikaty[0].tekst;
+    EXPECT_NE(komunikaty[0].tekst.find(") pozostawiony przez przerwane przenoszenie dokumentu FV/7/2024 (ALFA)."),
+              std::string::npos)
+        << komunikaty[0].tekst;
+    EXPECT_EQ(wierszeRejestru("DZIENNIK"),
+              (std::vector<std::string>{"FV/5/2024|BETA|10||", "FV/7/2024|ALFA|123.45|Notatka ąę|Opis źż"}));
+    EXPECT_EQ(wierszeRejestru("WPISY"), (std::vector<std::string>{"FV/1/2024|BETA|10||", "FV/9/2024|BETA|10||"}));
+}
+
 TEST(KopiaDokumentuSql, RulesMoveOnceOnTheServerWhereverTheMoveWasStopped)
 {
     WYMAGA_SERWERA_SQL();
@@ -112,6 +153,67 @@ TEST(KopiaDokumentuSql, RulesMoveOnceOnTheServerWhereverTheMoveWasStopped)
         EXPECT_TRUE(WIFSIGNALED(migracjaRegulWDziecku(zabij)));
         KsiegowanieAutomatyczne::initClass(); // the next start
         EXPECT_EQ(reguly(), (std::vector<std::string>{"FA|200|0", "KFA|0|202", "PZ|300|0", "WZ|100|0"}));
+    }
+
+    // Blank rows an earlier version left (a rule's row appended blank, its field refused): the
+    // next start names and removes them, and every rule stays.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_GT(OTWORZZBIOR("REGKS", Wartosc(0), false), 0);
+        ASSERT_TRUE(RECAPPEND());
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+    }
+    ASSERT_EQ(reguly().size(), 6u);
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia("Usunięto puste wiersze tabeli reguł księgowania automatycznego REGKS (2) "
+                               "pozostawione przez przerwane przenoszenie reguł.");
+        KsiegowanieAutomatyczne::initClass();
+    }
+    EXPECT_EQ(reguly(), (std::vector<std::string>{"FA|200|0", "KFA|0|202", "PZ|300|0", "WZ|100|0"}));
+}
+
+// On the server as in files: a rule the table cannot hold (€, an en dash, a seven-digit account)
+// is named and stays in the settings file, the others move; run three times, no rule doubled and
+// no blank row.
+TEST(KopiaDokumentuSql, ARuleThatDoesNotFitTheServersTableStaysInTheFile)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenDokumentow k(2024);
+    TabelaDbf::utworz(k.korzen() / "Tabele" / "REGKS.DBF", Katalog::tabela("REGKS")->pola);
+    TabeleNaSerwerzeTestowym serwer({"REGKS"});
+    ASSERT_EQ(serwer.przenies(), "");
+    const auto ini = k.korzen() / "Ustawienia.ini";
+    std::ofstream(ini) << "[Księgowanie automatyczne]\nWZ=100\nFA=203\nKFA=204\nPZ=1234567\n"
+                          "[Rozrachunki automatyczne]\nFA=303\n"
+                          "[Opis zdarzenia gospodarczego]\nFA=Sprzedaż w €\nKFA=Korekta – zwrot\nWZ=Wydanie\n";
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        {
+            KomunikatyPrzenoszenia komunikaty;
+            KsiegowanieAutomatyczne::initClass();
+            ASSERT_EQ(komunikaty.pokazane.size(), 1u);
+            const std::string& t = komunikaty.pokazane[0].tekst;
+            EXPECT_EQ(t.rfind("Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku", 0),
+                      0u)
+                << t;
+            for (const char* w : {"\nPZ: ", "1234567", "\nFA: ", "„€”", "\nKFA: ", "„–”"})
+                EXPECT_NE(t.find(w), std::string::npos) << w << " in " << t;
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        std::vector<std::string> w;
+        ASSERT_GT(OTWORZZBIOR("REGKS", Wartosc(0), false), 0);
+        for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin())
+            w.push_back(RTRIM(biezacyObszar().pole("SYMBOL").jakoTekst()) + "|" + STRTRIM(biezacyObszar().pole("KONTO")) +
+                        "|" + RTRIM(biezacyObszar().pole("OPIS").jakoTekst()));
+        ZAMKNIJZBIOR();
+        EXPECT_EQ(w, std::vector<std::string>{"WZ|100|Wydanie"});
+        IniFile po;
+        ASSERT_TRUE(po.load(ini.string()));
+        EXPECT_EQ(po.get("Opis zdarzenia gospodarczego", "FA"), "Sprzedaż w €");
+        EXPECT_EQ(po.get("Opis zdarzenia gospodarczego", "KFA"), "Korekta – zwrot");
+        EXPECT_EQ(po.get("Księgowanie automatyczne", "PZ"), "1234567");
+        EXPECT_FALSE(po.istnieje("Księgowanie automatyczne", "WZ"));
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "DaneDokumentow.h"
 #include "PrzenoszenieZabite.h"
+#include "UszkodzeniaZnacznika.h"
+#include "ZnacznikZmiany.h"
 
 #include "SkryptowanyRozmowca.h"
 #include "Wyrazenie.h"
@@ -240,66 +242,110 @@ TEST(KopiaDokumentu, AMoveKilledIsFinishedInItsOwnYearWhateverYearTheNextStartOp
     }
 }
 
-// A marker the next start cannot trust changes nothing and stays as it is, the user told; one
-// of a move whose source is gone, or of another row, goes quietly; one only read is used.
+namespace {
+
+// A whole marker of the move of the row at the file: this company's, of the document's year.
+std::string znacznikPrzenoszenia(const std::filesystem::path& plik, const std::string& zrodlo, int rekord,
+                                 const char* numer, int rok)
+{
+    return jx::ZnacznikZmiany(plik.stem().string())
+        .tekst(rok, {{"zrodlo", zrodlo},
+                     {"rok_dokumentu", std::to_string(rok)},
+                     {"rekord", std::to_string(rekord)},
+                     {"cel", "DZIENNIK"},
+                     {"nazwa", "ALFA"},
+                     {"numer", numer},
+                     {"data", std::to_string(Data(2024, 5, 6).numerDnia())},
+                     {"uid", "Ab3dE5gH9k"}});
+}
+
+} // namespace
+
+// A marker the next start cannot trust changes nothing: it is set aside beside itself, the
+// user told, and the next move of the document is made; one of a move whose source is gone, or
+// of another row, goes quietly; one only read is used.
 TEST(KopiaDokumentu, DamagedMarkersOfAMoveChangeNothing)
 {
     namespace fs = std::filesystem;
-    enum class Skutek { Zostaje, Znika, Konczy };
+    enum class Skutek { Odlozony, Znika, Konczy };
     struct Przypadek {
         const char* opis;
-        std::function<std::string(const fs::path& wpisy)> tresc; // empty: made by poloz
+        std::function<std::string(const fs::path& plik, const fs::path& wpisy)> tresc; // empty: made by poloz
         std::function<void(const fs::path& plik)> poloz;
         Skutek skutek;
-        const char* komunikat;
+        std::string powod; // why it is set aside; the notice of a finished move
     };
-    const auto znacznik = [](const std::string& zrodlo, int rekord, const char* numer, int rok) {
-        return "[PrzenoszenieDokumentu]\nzrodlo=" + jx::naHex(zrodlo) + "\nrekord=" + std::to_string(rekord) +
-               "\ncel=" + jx::naHex("DZIENNIK") + "\nrok=" + std::to_string(rok) + "\nnazwa=" + jx::naHex("ALFA") +
-               "\nnumer=" + jx::naHex(numer) + "\ndata=" + std::to_string(Data(2024, 5, 6).numerDnia()) +
-               "\nuid=" + jx::naHex("Ab3dE5gH9k") + "\nkoniec=1\n";
+    const auto whole = [](const fs::path& plik, const fs::path& wpisy) {
+        return znacznikPrzenoszenia(plik, wpisy.string(), 2, "FV/7/2024", 2024);
     };
     const Przypadek przypadki[] = {
-        {"pusty",
-         [](const fs::path&) { return std::string(); },
-         {},
-         Skutek::Zostaje,
-         "Nie można odczytać znacznika przerwanego przenoszenia dokumentu"},
-        {"tekst",
-         [](const fs::path&) { return std::string("To nie jest znacznik.\n"); },
-         {},
-         Skutek::Zostaje,
-         "Nie można odczytać znacznika przerwanego przenoszenia dokumentu"},
-        {"innej firmy",
-         [&](const fs::path&) { return znacznik("/inna/firma/2024/WPISY.DBF", 2, "FV/7/2024", 2024); },
-         {},
-         Skutek::Zostaje,
-         "Znacznik przerwanego przenoszenia dokumentu"},
-        {"innego roku",
-         [&](const fs::path& w) {
-             return znacznik((w.parent_path().parent_path() / "2023" / "WPISY.DBF").string(), 2, "FV/7/2024", 2023);
+        {"pusty", [](const fs::path&, const fs::path&) { return std::string(); }, {}, Skutek::Odlozony,
+         "nie jest znacznikiem tej zmiany"},
+        {"tekst", [](const fs::path&, const fs::path&) { return std::string("To nie jest znacznik.\n"); }, {},
+         Skutek::Odlozony, "nie jest znacznikiem tej zmiany"},
+        {"urwany",
+         [&](const fs::path& p, const fs::path& w) {
+             const std::string t = whole(p, w);
+             return t.substr(0, t.rfind("koniec=1"));
          },
-         {},
-         Skutek::Zostaje,
-         "Nie udało się dokończyć przerwanego przenoszenia dokumentu"},
+         {}, Skutek::Odlozony, "nie jest kompletny"},
+        {"dawny format",
+         [](const fs::path&, const fs::path& w) {
+             return "[PrzenoszenieDokumentu]\nzrodlo=" + jx::naHex(w.string()) + "\nrekord=2\ncel=" +
+                    jx::naHex("DZIENNIK") + "\nrok=2024\nnazwa=" + jx::naHex("ALFA") + "\nnumer=" +
+                    jx::naHex("FV/7/2024") + "\ndata=" + std::to_string(Data(2024, 5, 6).numerDnia()) +
+                    "\nuid=" + jx::naHex("Ab3dE5gH9k") + "\nkoniec=1\n";
+         },
+         {}, Skutek::Odlozony, "nie jest znacznikiem tej zmiany"},
+        {"innego wiersza pod tą nazwą",
+         [](const fs::path&, const fs::path& w) {
+             return znacznikPrzenoszenia(w.parent_path().parent_path() / "PrzenoszenieDokumentu-0.jrn", w.string(), 2,
+                                         "FV/7/2024", 2024);
+         },
+         {}, Skutek::Odlozony, "nie jest znacznikiem tej zmiany"},
+        {"tabeli innej firmy",
+         [](const fs::path& p, const fs::path&) {
+             return znacznikPrzenoszenia(p, "/inna/firma/2024/WPISY.DBF", 2, "FV/7/2024", 2024);
+         },
+         {}, Skutek::Odlozony, "dotyczy tabeli spoza folderu danych"},
+        {"innej firmy (NIP)",
+         [&](const fs::path& p, const fs::path& w) {
+             std::string t = whole(p, w);
+             const auto od = t.find("\nnip=") + 1;
+             t.replace(od, t.find('\n', od) - od, "nip=" + jx::naHex("5831902742"));
+             return t;
+         },
+         {}, Skutek::Odlozony, "dotyczy innej firmy"},
+        {"roku bez danych",
+         [](const fs::path& p, const fs::path& w) {
+             return znacznikPrzenoszenia(p, (w.parent_path().parent_path() / "2023" / "WPISY.DBF").string(), 2,
+                                         "FV/7/2024", 2023);
+         },
+         {}, Skutek::Odlozony, "dotyczy roku 2023, którego dane nie istnieją"},
+        {"zepsuty numer rekordu",
+         [](const fs::path& p, const fs::path& w) { return znacznikPrzenoszenia(p, w.string(), 0, "FV/7/2024", 2024); },
+         {}, Skutek::Odlozony, "jest uszkodzony"},
+        {"rok dokumentu inny niż znacznika",
+         [&](const fs::path& p, const fs::path& w) {
+             std::string t = whole(p, w);
+             const std::string rok = "rok_dokumentu=" + jx::naHex("2024");
+             t.replace(t.find(rok), rok.size(), "rok_dokumentu=" + jx::naHex("2025"));
+             return t;
+         },
+         {}, Skutek::Odlozony, "jest uszkodzony"},
         {"innego wiersza",
-         [&](const fs::path& w) { return znacznik(w.string(), 1, "FV/7/2024", 2024); },
-         {},
-         Skutek::Znika,
-         nullptr},
-        {"dowiązanie",
-         {},
+         [](const fs::path& p, const fs::path& w) { return znacznikPrzenoszenia(p, w.string(), 1, "FV/7/2024", 2024); },
+         {}, Skutek::Znika, ""},
+        {"dowiązanie", {},
          [&](const fs::path& p) {
              const fs::path cel = p.parent_path() / "cel.txt";
              std::ofstream(cel) << "tekst";
              fs::create_symlink(cel, p);
          },
-         Skutek::Zostaje,
-         "Nie można odczytać znacznika przerwanego przenoszenia dokumentu"},
-        {"tylko do odczytu, kopia stoi",
-         [&](const fs::path& w) { return znacznik(w.string(), 2, "FV/7/2024", 2024); },
-         {},
-         Skutek::Konczy,
+         Skutek::Odlozony, "nie jest plikiem znacznika, który można odczytać"},
+        {"folder", {}, [](const fs::path& p) { fs::create_directories(p / "w-srodku"); }, Skutek::Odlozony,
+         "nie jest plikiem znacznika, który można odczytać"},
+        {"tylko do odczytu, kopia stoi", whole, {}, Skutek::Konczy,
          "Dokończono przerwane przenoszenie dokumentu FV/7/2024 (ALFA) do zbioru DZIENNIK."},
     };
     for (const Przypadek& p : przypadki) {
@@ -313,31 +359,46 @@ TEST(KopiaDokumentu, DamagedMarkersOfAMoveChangeNothing)
         if (p.poloz) {
             p.poloz(plik);
         } else {
-            std::ofstream(plik, std::ios::binary) << p.tresc(wpisy);
+            std::ofstream(plik, std::ios::binary) << p.tresc(plik, wpisy);
             if (p.skutek == Skutek::Konczy) fs::permissions(plik, fs::perms::owner_read | fs::perms::group_read);
         }
         const auto wpisyPrzed = jx::testy::wierszeRejestru("WPISY");
         const auto dziennikPrzed = jx::testy::wierszeRejestru("DZIENNIK");
         zamknijTabele();
-        jx::testy::KomunikatyPrzenoszenia komunikaty;
-        EXPECT_TRUE(FunkcjeKsiegowe::dokonczPrzerwanePrzenoszenie());
+        {
+            jx::testy::KomunikatyPrzenoszenia komunikaty;
+            EXPECT_TRUE(FunkcjeKsiegowe::dokonczPrzerwanePrzenoszenie());
+            std::vector<std::string> teksty;
+            for (const auto& k : komunikaty.pokazane)
+                teksty.push_back(k.tekst);
+            if (p.skutek == Skutek::Odlozony)
+                EXPECT_EQ(teksty, std::vector<std::string>{"Nie dokończono przerwanego przenoszenia dokumentu: " +
+                                                           jx::testy::tekstOdlozonego(plik, p.powod)});
+            else if (p.skutek == Skutek::Konczy)
+                EXPECT_EQ(teksty, std::vector<std::string>{p.powod});
+            else
+                EXPECT_TRUE(teksty.empty());
+        }
         EXPECT_EQ(jx::testy::wierszeRejestru("DZIENNIK"), dziennikPrzed);
-        if (p.skutek == Skutek::Konczy) {
-            EXPECT_EQ(jx::testy::wierszeRejestru("WPISY"),
-                      (std::vector<std::string>{"FV/1/2024|BETA|10||", "FV/9/2024|BETA|10||"}));
-        } else {
-            EXPECT_EQ(jx::testy::wierszeRejestru("WPISY"), wpisyPrzed);
-        }
-        EXPECT_EQ(fs::exists(fs::symlink_status(plik)), p.skutek == Skutek::Zostaje);
-        if (p.komunikat) {
-            ASSERT_EQ(komunikaty.pokazane.size(), 1u);
-            EXPECT_TRUE(jx::STARTSWITH(komunikaty.pokazane[0].tekst, p.komunikat)) << komunikaty.pokazane[0].tekst;
-        } else {
-            EXPECT_TRUE(komunikaty.pokazane.empty());
-        }
-        if (fs::is_symlink(plik)) {
+        const std::vector<std::string> wpisyPo{"FV/1/2024|BETA|10||", "FV/9/2024|BETA|10||"};
+        EXPECT_EQ(jx::testy::wierszeRejestru("WPISY"), p.skutek == Skutek::Konczy ? wpisyPo : wpisyPrzed);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(plik)));
+        EXPECT_EQ(fs::exists(fs::symlink_status(jx::testy::plikOdlozonego(plik))), p.skutek == Skutek::Odlozony);
+        if (fs::is_symlink(jx::testy::plikOdlozonego(plik))) {
             EXPECT_EQ(jx::testy::czytajPlik(plik.parent_path() / "cel.txt"), "tekst");
         }
+        if (p.skutek != Skutek::Odlozony) continue;
+        EXPECT_FALSE(FunkcjeKsiegowe::dokonczPrzerwanePrzenoszenie()) << "a marker set aside is not read again";
+        // Nothing waits on a marker set aside: the document is moved.
+        jx::testy::KomunikatyPrzenoszenia komunikaty;
+        ASSERT_TRUE(jx::testy::naPrzenoszonym());
+        EXPECT_TRUE(FunkcjeKsiegowe::moveRecord("WPISY", "DZIENNIK"));
+        zamknijTabele();
+        EXPECT_TRUE(komunikaty.pokazane.empty());
+        EXPECT_EQ(jx::testy::wierszeRejestru("WPISY"), wpisyPo);
+        auto dziennikPo = dziennikPrzed;
+        dziennikPo.push_back("FV/7/2024|ALFA|123.45|Notatka ąę|Opis źż");
+        EXPECT_EQ(jx::testy::wierszeRejestru("DZIENNIK"), dziennikPo);
     }
 }
 
@@ -349,11 +410,7 @@ TEST(KopiaDokumentu, AMarkerWhoseTargetCannotBeOpenedStays)
     Rejestry r;
     const fs::path wpisy = r.k.plik("WPISY", 2024);
     const fs::path plik = FunkcjeKsiegowe::plikPrzerwanegoPrzenoszenia(wpisy.string(), 2);
-    std::ofstream(plik, std::ios::binary)
-        << "[PrzenoszenieDokumentu]\nzrodlo=" + jx::naHex("2024/WPISY.DBF") +
-               "\nrekord=2\ncel=" + jx::naHex("DZIENNIK") + "\nrok=2024\nnazwa=" + jx::naHex("ALFA") +
-               "\nnumer=" + jx::naHex("FV/7/2024") + "\ndata=" + std::to_string(Data(2024, 5, 6).numerDnia()) +
-               "\nuid=" + jx::naHex("Ab3dE5gH9k") + "\nkoniec=1\n";
+    std::ofstream(plik, std::ios::binary) << znacznikPrzenoszenia(plik, "2024/WPISY.DBF", 2, "FV/7/2024", 2024);
     const auto wpisyPrzed = jx::testy::wierszeRejestru("WPISY");
     zamknijTabele();
     const fs::path dziennik = r.k.plik("DZIENNIK", 2024);

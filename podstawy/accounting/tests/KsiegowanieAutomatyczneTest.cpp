@@ -269,3 +269,43 @@ TEST(KsiegowanieAutomatyczne, ARuleAlreadyThereIsNotAddedAgain)
                                                   "PZ|KLIENT:NIP_KOD == \"DE\"|300|0|", "PZ||300|0|",
                                                   "WZ||100|0|Inny opis", "WZ||100|0|Wydanie"}));
 }
+
+// A rule the table cannot hold (a description with a character outside its code page, an
+// account longer than its column) is named and left in the INI file with its keys, the others
+// move; run after run nothing is doubled, no half rule appended, and the user told each time.
+TEST(KsiegowanieAutomatyczne, ARuleThatDoesNotFitTheTableStaysInTheFileAndTheOthersMove)
+{
+    KorzenRegul korzen({});
+    const auto ini = korzen.korzen() / "Ustawienia.ini";
+    std::ofstream(ini) << "[Księgowanie automatyczne]\nWZ=100\nFA=203\nKFA=204\nPZ=1234567\n"
+                          "[Rozrachunki automatyczne]\nFA=303\n"
+                          "[Opis zdarzenia gospodarczego]\nFA=Sprzedaż w €\nKFA=Korekta – zwrot\nWZ=Wydanie\n"
+                          "[Inna]\nKlucz=1\n";
+    const std::string plik = ini.string();
+    const std::string tekst =
+        "Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku \"" + plik +
+        "\":\nPZ: Wartość 1234567 nie mieści się w polu KONTO (N 6,0) tabeli \"REGKS.DBF\"."
+        "\nFA: Znak „€” nie może być zapisany w polu OPIS tabeli REGKS."
+        "\nKFA: Znak „–” nie może być zapisany w polu OPIS tabeli REGKS."
+        "\nPozostawiono je w tym pliku bez zmian.";
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        {
+            SkryptowanyRozmowca r;
+            r.oczekujNiepowodzenia(tekst);
+            KsiegowanieAutomatyczne::initClass();
+        }
+        jx::PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(reguly(), std::vector<std::string>{"WZ||100|0|Wydanie"});
+        jx::IniFile po;
+        ASSERT_TRUE(po.load(plik));
+        EXPECT_FALSE(po.istnieje("Księgowanie automatyczne", "WZ"));
+        EXPECT_EQ(po.get("Księgowanie automatyczne", "FA"), "203");
+        EXPECT_EQ(po.get("Rozrachunki automatyczne", "FA"), "303");
+        EXPECT_EQ(po.get("Opis zdarzenia gospodarczego", "FA"), "Sprzedaż w €");
+        EXPECT_EQ(po.get("Księgowanie automatyczne", "KFA"), "204");
+        EXPECT_EQ(po.get("Opis zdarzenia gospodarczego", "KFA"), "Korekta – zwrot");
+        EXPECT_EQ(po.get("Księgowanie automatyczne", "PZ"), "1234567");
+        EXPECT_EQ(po.get("Inna", "Klucz"), "1");
+    }
+}

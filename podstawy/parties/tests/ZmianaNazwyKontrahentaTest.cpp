@@ -9,7 +9,9 @@
 #include "InneStanowisko.h"
 #include "Komunikaty.h"
 #include "SkryptowanyRozmowca.h"
+#include "UszkodzeniaZnacznika.h"
 #include "ZanikZasilania.h"
+#include "ZnacznikZmiany.h"
 #include "ZmiennePubliczne.h"
 
 #include "BladWykonania.h"
@@ -223,6 +225,34 @@ TEST_F(ZmianaNazwy, ACounterpartyMissingFromTheRegisterOrEqualNamesChangeNothing
     }
 }
 
+// A new name a dependent table cannot hold (an en dash outside its code page) refuses the
+// rename with the field named before any row or journal is written.
+TEST_F(ZmianaNazwy, AValueATableCannotHoldRefusesTheRenameBeforeAnythingIsWritten)
+{
+    const auto przed = wszystko();
+    struct Komunikaty : jx::Rozmowca {
+        Komunikaty() { jx::ustawRozmowce(this); }
+        ~Komunikaty() override { jx::ustawRozmowce(nullptr); }
+        jx::Odpowiedz pokaz(const jx::Komunikat& k) override
+        {
+            teksty.push_back(k.tekst);
+            return {};
+        }
+        std::vector<std::string> teksty;
+    } komunikaty;
+    bool wynik = true;
+    EXPECT_NO_THROW(wynik = Kontrahent::zmienNaSpecjalnego(kStary, "Zakład – X", false, false));
+    EXPECT_FALSE(wynik);
+    ASSERT_EQ(komunikaty.teksty.size(), 1u);
+    EXPECT_EQ(komunikaty.teksty[0].rfind("Nie można zmienić nazwy skróconej kontrahenta \"ABC\" na \"Zakład – X\": ", 0),
+              0u)
+        << komunikaty.teksty[0];
+    EXPECT_NE(komunikaty.teksty[0].find("„–”"), std::string::npos) << komunikaty.teksty[0];
+    jx::PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(wszystko(), przed);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Kontrahent::plikDziennikaZmianyNazwy())));
+}
+
 TEST_F(ZmianaNazwy, ARowLockedByAnotherUserStopsTheRenameAndNamesWhatChangedAndWhatDidNot)
 {
     // Another user edits the second document of 2024.
@@ -359,6 +389,38 @@ TEST_F(ZmianaNazwy, ByName)
     EXPECT_THROW(rejestr.wywolaj("Kontrahent", "zmienNaSpecjalnego", zle), jx::BladWykonania);
 }
 
+namespace {
+
+// The data root as it stands, put back whole by odtworz (every table closed first) as often as
+// a test kills a run over it.
+class KopiaKorzenia {
+public:
+    explicit KopiaKorzenia(std::filesystem::path korzen)
+        : korzen_(std::move(korzen)), kopia_(korzen_.parent_path() / (korzen_.filename().string() + "-przed"))
+    {
+        jx::PULAZBIOROW().zamknijWszystkie();
+        std::filesystem::copy(korzen_, kopia_, std::filesystem::copy_options::recursive);
+    }
+    ~KopiaKorzenia()
+    {
+        std::error_code e;
+        std::filesystem::remove_all(kopia_, e);
+    }
+    KopiaKorzenia(const KopiaKorzenia&) = delete;
+    KopiaKorzenia& operator=(const KopiaKorzenia&) = delete;
+    void odtworz() const
+    {
+        jx::PULAZBIOROW().zamknijWszystkie();
+        std::filesystem::remove_all(korzen_);
+        std::filesystem::copy(kopia_, korzen_, std::filesystem::copy_options::recursive);
+    }
+
+private:
+    std::filesystem::path korzen_, kopia_;
+};
+
+} // namespace
+
 // A rename killed at any written row or finished table: the journal it leaves lets the next
 // start finish it, and every row ends as an uninterrupted rename leaves it.
 TEST_F(ZmianaNazwy, ARenameKilledAnywhereIsFinishedAtTheNextStart)
@@ -367,14 +429,8 @@ TEST_F(ZmianaNazwy, ARenameKilledAnywhereIsFinishedAtTheNextStart)
     struct Zabity {}; // no std::exception: nothing of the rename catches it, as nothing survives a kill
     const std::string nowy = FILL("INCYDENTALNY", 40);
     const fs::path dziennik = Kontrahent::plikDziennikaZmianyNazwy();
-    const fs::path kopia = k_.korzen.parent_path() / (k_.korzen.filename().string() + "-przed");
-    jx::PULAZBIOROW().zamknijWszystkie();
-    fs::copy(k_.korzen, kopia, fs::copy_options::recursive);
-    const auto odtworz = [&] {
-        jx::PULAZBIOROW().zamknijWszystkie();
-        fs::remove_all(k_.korzen);
-        fs::copy(kopia, k_.korzen, fs::copy_options::recursive);
-    };
+    const KopiaKorzenia kopia(k_.korzen);
+    const auto odtworz = [&] { kopia.odtworz(); };
     for (const bool wyczysc : {false, true}) {
         SCOPED_TRACE(wyczysc ? "copies cleared" : "copies kept");
         odtworz();
@@ -406,7 +462,86 @@ TEST_F(ZmianaNazwy, ARenameKilledAnywhereIsFinishedAtTheNextStart)
             EXPECT_FALSE(Kontrahent::dokonczPrzerwanaZmianeNazwy());
         }
     }
-    fs::remove_all(kopia);
+}
+
+// A rename killed halfway (the price list renamed, the documents not) leaves its journal; each
+// kind of damage to it (cut, blank, garbage, another company's, a year without data, a link, a
+// folder, the earlier format, a value no rename writes) is named at the next start, the journal
+// set aside beside itself, not a row changed; and the next rename finishes the job. One the
+// start can still act on (read-only) finishes the rename.
+TEST_F(ZmianaNazwy, AJournalThatIsNotThisRenamesOwnAndWholeIsSetAsideAndChangesNothing)
+{
+    namespace fs = std::filesystem;
+    struct Zabity {};
+    const std::string nowy = FILL("#", 40);
+    const fs::path dziennik = Kontrahent::plikDziennikaZmianyNazwy();
+    const fs::path odlozony = jx::testy::plikOdlozonego(dziennik);
+    const KopiaKorzenia kopia(k_.korzen);
+    const auto odtworz = [&] { kopia.odtworz(); };
+    ASSERT_TRUE(Kontrahent::zmienNaSpecjalnego(kStary, nowy, false, false));
+    const auto oczekiwane = wszystko();
+
+    // The journal in the format of the earlier versions: no company, no year, no end line.
+    const auto hex = [](const std::string& t) { return jx::naHex(t); };
+    const std::string dawny = "[ZmianaNazwyKontrahenta]\nstary=" + hex(kStary) + "\nnowy=" + hex(nowy) +
+                              "\nwyczysc=0\nkopia=NAZWA_PEL:" + hex("ABC Sp. z o.o.") +
+                              "\ntabela=DZIENNIK:2023,2024,2025\n";
+    std::vector<jx::testy::UszkodzenieZnacznika> uszkodzenia = jx::testy::uszkodzeniaZnacznika();
+    uszkodzenia.push_back({"dawny format", [&](const fs::path& p) { jx::testy::zapiszPlik(p, dawny); },
+                           "jest uszkodzony"});
+    uszkodzenia.push_back({"bez kopii kartoteki",
+                           [&](const fs::path&) {
+                               jx::ZnacznikZmiany("ZmianaNazwyKontrahenta")
+                                   .zapisz(2024, {{"stary", kStary},
+                                                  {"nowy", nowy},
+                                                  {"wyczysc", "0"},
+                                                  {"tabela", "DZIENNIK:2023,2024,2025"}});
+                           },
+                           "jest uszkodzony"});
+    uszkodzenia.push_back({"nieznana tabela",
+                           [&](const fs::path& p) {
+                               std::string t = jx::testy::czytajPlik(p);
+                               const auto od = t.find("\ntabela=");
+                               ASSERT_NE(od, std::string::npos);
+                               t.insert(od + 1, "tabela=" + hex("FIRMA:2024") + "\n");
+                               jx::testy::zapiszPlik(p, t);
+                           },
+                           "jest uszkodzony"});
+    for (const auto& u : uszkodzenia) {
+        SCOPED_TRACE(u.opis);
+        odtworz();
+        int licznik = 0;
+        Kontrahent::ustawPunktKontrolnyZmianyNazwy([&] {
+            if (++licznik == 4) throw Zabity{};
+        });
+        EXPECT_THROW(Kontrahent::zmienNaSpecjalnego(kStary, nowy, false, false), Zabity);
+        Kontrahent::ustawPunktKontrolnyZmianyNazwy({});
+        jx::PULAZBIOROW().zamknijWszystkie();
+        const auto poZabiciu = wszystko();
+        ASSERT_EQ(kolumna("CENNIK", 0, "NAZWA_SKR"), (Kolumny{"#", "ABCX", "abc", "#"}));
+        ASSERT_EQ(kolumna("DZIENNIK", 2025, "NAZWA_SKR"), Kolumny{"ABC"});
+        u.uszkodz(dziennik);
+        if (*u.powod) {
+            rozmowca_.oczekujNiepowodzenia("Nie dokończono przerwanej zmiany nazwy skróconej kontrahenta: " +
+                                           jx::testy::tekstOdlozonego(dziennik, u.powod) +
+                                           " Proszę sprawdzić nazwy kontrahentów w dokumentach.");
+            EXPECT_TRUE(Kontrahent::dokonczPrzerwanaZmianeNazwy());
+            jx::PULAZBIOROW().zamknijWszystkie();
+            EXPECT_EQ(wszystko(), poZabiciu);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(dziennik)));
+            EXPECT_TRUE(fs::exists(fs::symlink_status(odlozony)));
+            EXPECT_FALSE(Kontrahent::dokonczPrzerwanaZmianeNazwy()) << "nothing waits on a journal set aside";
+            // The next rename is not kept waiting and finishes what the killed one began.
+            EXPECT_TRUE(Kontrahent::zmienNaSpecjalnego(kStary, nowy, false, false));
+        } else {
+            rozmowca_.oczekujPowiadomienia(
+                "Dokończono przerwaną zmianę nazwy skróconej kontrahenta \"ABC\" na \"#\" w zależnych tabelach.");
+            EXPECT_TRUE(Kontrahent::dokonczPrzerwanaZmianeNazwy());
+        }
+        jx::PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(wszystko(), oczekiwane);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dziennik)));
+    }
 }
 
 namespace {

@@ -394,9 +394,10 @@ TEST(KorektyDokumentow, ACorrectionKilledAnywhereHoldsNoneOrAllOfItsLines)
 }
 
 // A correction killed after its fifth line leaves its marker; damaged in every way a marker
-// can be, it is told at the start and left with the lines it names, and the next correction
-// is refused naming the file; one the start can still act on (read-only) is taken back.
-TEST(KorektyDokumentow, AMarkerThatCannotBeActedOnIsToldAndLeftWithTheLinesItNames)
+// can be, it is set aside at the start and told, the lines it names left as they are, and the
+// next correction no longer waits on it; one the start can still act on (read-only) is taken
+// back.
+TEST(KorektyDokumentow, AMarkerThatCannotBeActedOnIsSetAsideWithTheLinesItNamesAsTheyAre)
 {
     namespace fs = std::filesystem;
     for (const UszkodzenieZnacznika& u : uszkodzeniaZnacznika()) {
@@ -418,23 +419,36 @@ TEST(KorektyDokumentow, AMarkerThatCannotBeActedOnIsToldAndLeftWithTheLinesItNam
             const Komunikat& m = komunikaty.pokazane[0];
             if (*u.powod) {
                 EXPECT_EQ(static_cast<int>(m.rodzaj), static_cast<int>(RodzajKomunikatu::Niepowodzenie));
-                EXPECT_EQ(m.tekst, "Plik \"" + plik.string() + "\" " + u.powod + ". Plik pozostawiono bez zmian.");
+                EXPECT_EQ(m.tekst, tekstOdlozonego(plik, u.powod));
             } else {
                 EXPECT_EQ(static_cast<int>(m.rodzaj), static_cast<int>(RodzajKomunikatu::Powiadomienie));
                 EXPECT_EQ(m.tekst,
                           "Wycofano przerwane dopisywanie pozycji dokumentu KFA 1/2025: usunięto 5 z 8 pozycji.");
             }
         }
-        const auto znowu = FunkcjeMagazynu::dodajPozycjeKorygowane(korektaKFA1(), fakturaFA1(), dataKorekty());
         if (*u.powod) {
-            EXPECT_TRUE(fs::exists(fs::symlink_status(plik)));
+            // Set aside whole, the lines it names left as they are (nothing proves them).
+            EXPECT_FALSE(fs::exists(fs::symlink_status(plik)));
+            const fs::path odlozony = plikOdlozonego(plik);
+            EXPECT_TRUE(fs::exists(fs::symlink_status(odlozony)));
             if (!tresc.empty()) {
-                EXPECT_EQ(czytajPlik(plik), tresc);
+                EXPECT_EQ(czytajPlik(odlozony), tresc);
             }
-            EXPECT_FALSE(znowu.udane);
-            EXPECT_NE(znowu.blad.find(plik.string()), std::string::npos) << znowu.blad;
             EXPECT_EQ(linieKorekty(), piec);
-        } else {
+            // Met by the next append itself (no start between): set aside there and told; the
+            // append no longer waits on it.
+            przywrocOdlozony(plik);
+            KomunikatyStartu komunikaty;
+            const auto znowu = FunkcjeMagazynu::dodajPozycjeKorygowane(korektaKFA1(), fakturaFA1(), dataKorekty());
+            ASSERT_FALSE(komunikaty.pokazane.empty());
+            EXPECT_EQ(komunikaty.pokazane[0].tekst, tekstOdlozonego(plik, u.powod));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(plik)));
+            EXPECT_EQ(znowu.blad.find(plik.string()), std::string::npos) << znowu.blad;
+            EXPECT_EQ(linieKorekty(), piec);
+            continue;
+        }
+        const auto znowu = FunkcjeMagazynu::dodajPozycjeKorygowane(korektaKFA1(), fakturaFA1(), dataKorekty());
+        {
             EXPECT_FALSE(fs::exists(fs::symlink_status(plik)));
             EXPECT_TRUE(znowu.udane) << znowu.blad;
             EXPECT_EQ(linieKorekty(), calaKorekta());
