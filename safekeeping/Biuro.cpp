@@ -16,7 +16,9 @@
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -50,6 +52,10 @@ struct Stan {
     bool rozpakowanieNieudane = false;
     // This run's hold on the working copy, for the whole run.
     std::optional<KopiaRobocza::Zajecie> zajecie;
+    // The print of the archive this run unpacked into the working copy (empty when the copy was
+    // not unpacked by this run): an archive that still has these bytes at check-in is the one the
+    // copy came from, whatever its company table says.
+    std::string odciskRozpakowanego;
 };
 
 Stan& stan()
@@ -187,15 +193,26 @@ std::string zKropka(std::string powod)
     return powod;
 }
 
+// The SHA-256 of an archive's bytes; empty when the file cannot be read.
+std::string odciskArchiwum(const std::string& plik)
+{
+    QFile f(QString::fromStdString(plik));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f)) return {};
+    return h.result().toHex().toStdString();
+}
+
 // The company the office archive holds as it is now (fetched from the FTP server for an FTP
 // location), and whether it holds a year's data; none when, on a disk, it is no file yet (the
 // write says why when something else stands in its place). Throws with the reason when it cannot
 // be read.
-FirmaDanych firmaArchiwum(const std::string& archiwum)
+FirmaDanych firmaArchiwum(const std::string& archiwum, std::string* odcisk = nullptr)
 {
     if (!ISFTP(archiwum)) {
         std::error_code ec;
         if (!fs::is_regular_file(archiwum, ec)) return {};
+        if (odcisk) *odcisk = odciskArchiwum(archiwum);
         return FirmaWKopii::zArchiwumZLatami(archiwum);
     }
     QTemporaryDir tmp;
@@ -204,6 +221,7 @@ FirmaDanych firmaArchiwum(const std::string& archiwum)
     FtpsClient klient(folderFtp(archiwum));
     if (!klient.download(nazwaPlikuFtp(archiwum), plik))
         throw std::runtime_error("Nie można pobrać archiwum z serwera FTP: " + klient.blad() + ".");
+    if (odcisk) *odcisk = odciskArchiwum(plik);
     return FirmaWKopii::zArchiwumZLatami(plik);
 }
 
@@ -217,13 +235,16 @@ fs::path folderBezSeparatora(std::string t)
 // Why the working copy may not go back into the office archive: the archive's company is not
 // proved by its NIP to be the copy's (another NIP, a NIP missing on either side, a company table
 // that names none on either side), or the archive cannot be read; nullopt when it may (the same
-// NIP on both sides, or no archive file yet).
+// NIP on both sides, no archive file yet, or an archive without a NIP that still has the very
+// bytes this run unpacked into the copy: a company whose data entry was not finished yet has no
+// NIP, and its own archive must still take its work back).
 std::optional<std::string> innaFirmaArchiwum(const std::string& zrodlo, const std::string& pelna,
                                              const std::string& korzen)
 {
     FirmaDanych wArchiwum;
+    std::string odcisk;
     try {
-        wArchiwum = firmaArchiwum(zrodlo);
+        wArchiwum = firmaArchiwum(zrodlo, &odcisk);
     } catch (const std::exception& e) {
         return "Nie można zapisać danych firmy na serwerze. Nie można odczytać archiwum \"" + pelna +
                "\", aby sprawdzić, której firmy dane zawiera: " + zKropka(powodPlikow(e)) +
@@ -235,6 +256,10 @@ std::optional<std::string> innaFirmaArchiwum(const std::string& zrodlo, const st
     if (!archiwum && !wArchiwum.saLata) return std::nullopt;
     const auto kopii = FirmaWKopii::zDanych(korzen, tekstBiura("KatalogDanych")).firma;
     if (kopii && archiwum && kopii->taSama(*archiwum)) return std::nullopt;
+    // An archive that names no company by its NIP (a company whose data entry was not finished)
+    // takes back the copy made from it in this run, while it still has the very bytes unpacked.
+    const bool archiwumBezNipu = !archiwum || !archiwum->maNip();
+    if (archiwumBezNipu && !odcisk.empty() && odcisk == stan().odciskRozpakowanego) return std::nullopt;
     const std::string folder = folderBezSeparatora(korzen).string();
     const std::string naKomputerze =
         kopii ? "Na tym komputerze w folderze \"" + folder + "\" są dane firmy " + kopii->opis()
@@ -538,7 +563,11 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         std::error_code e;
         if (brakArchiwum) fs::create_directories(kopia, e);
         try {
-            if (!brakArchiwum) KopiaRobocza::rozpakuj(doRozpakowania, kopia);
+            if (!brakArchiwum) {
+                // Taken before the unpack: what the copy is made from.
+                stan().odciskRozpakowanego = odciskArchiwum(doRozpakowania);
+                KopiaRobocza::rozpakuj(doRozpakowania, kopia);
+            }
         } catch (const std::exception& blad) {
             // The working copy is not the company's data: nothing is packed back at the end.
             stan().rozpakowanieNieudane = true;

@@ -904,6 +904,16 @@ TEST(Biuro, ACheckInWritesACopyOnlyIntoItsOwnArchive)
     }
 }
 
+// The archive written anew with the same entries and one more: other bytes, the same company.
+static void przepakuj(const fs::path& a)
+{
+    QTemporaryDir tmp;
+    const fs::path z = fs::path(tmp.path().toStdString()) / "z";
+    UNZIP(a, z);
+    zapiszZFolderami(z / "2026" / "INNY.DBF", "zmiana z innego komputera");
+    ZIP(a, z, FormatArchiwum::Zip);
+}
+
 // The check-in reads whose data the office archive holds as it is now, and whose the working copy
 // holds, and writes the copy back only over the same company's data (or an archive that names no
 // company yet, or none at all): another company's, a copy whose company cannot be named, or an
@@ -938,13 +948,21 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
          {},
          ""},
         {"another company's data", kowalskiB, firma(kowalskiA), {}, obca},
-        // An archive holding a year's data whose company cannot be read may be anybody's.
-        {"an archive that names no company", tabelaFirmy("", ""), firma(kowalskiA), {}, bezFirmy},
-        {"an archive without a company table", "", firma(kowalskiA), {}, bezFirmy},
-        {"an archive whose company has no NIP",
+        // An archive without a NIP that still has the bytes this run unpacked is the copy's own
+        // (a company whose data entry is finished in this run gets its NIP only now).
+        {"an archive that names no company, as unpacked", tabelaFirmy("", ""), firma(kowalskiA), {}, ""},
+        {"an archive without a company table, as unpacked", "", firma(kowalskiA), {}, ""},
+        {"an archive whose company has no NIP, as unpacked", tabelaFirmy("Kowalski", ""), firma(kowalskiA), {}, ""},
+        // Changed since the check-out, an archive holding a year's data whose company cannot be
+        // proved may be anybody's.
+        {"an archive that names no company, rewritten since", tabelaFirmy("", ""), firma(kowalskiA),
+         [](const fs::path& a) { przepakuj(a); }, bezFirmy},
+        {"an archive without a company table, rewritten since", "", firma(kowalskiA),
+         [](const fs::path& a) { przepakuj(a); }, bezFirmy},
+        {"an archive whose company has no NIP, rewritten since",
          tabelaFirmy("Kowalski", ""),
          firma(kowalskiA),
-         {},
+         [](const fs::path& a) { przepakuj(a); },
          "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"{A}\" zawiera "
          "dane firmy Kowalski, bez numeru NIP; bez numerów NIP obu firm nie można potwierdzić, że to ta sama "
          "firma, więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze."},
