@@ -540,4 +540,19 @@ TEST(FunkcjeRozliczeniaSql, AMarkerOfServerRowsProvesItsDocumentGone)
     inneWierszeZostaja(k, InniNaSerwerze::przedRozwidleniem, 4);
 }
 
+// With the rows on the server too, a marker proves its row by what it held and how many rows
+// held it, and one that cannot be read is set aside and holds up no later deletion.
+TEST(FunkcjeRozliczeniaSql, AMarkerOfServerRowsProvesItsRowByWhatItHeld)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentUsuwanyZZaplatami(k);
+    firmaRoku(k, "111-111-11-11", "FIRMA A");
+    const NaSerwerze serwer({"DZIENNIK", "WPISY"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    zmianyPoPrzerwaniu(k, InniNaSerwerze::przedRozwidleniem, 4);
+    nieczytelneZnaczniki(k, InniNaSerwerze::przedRozwidleniem);
+}
+
 } // namespace testy_funkcje_rozliczenia_sql
