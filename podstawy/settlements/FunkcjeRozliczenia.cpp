@@ -1013,23 +1013,49 @@ bool UsuwanieZaplat::przygotuj()
             if (!doGroszy(z.kwota).zero()) usun(z);
         return true;
     }
+    std::vector<Zaplata> wartosci;
+    for (const ZaplataDokumentu& z : zaplaty)
+        wartosci.push_back({z.kwota, z.waluta, z.kurs, z.data});
+    for (const ZmianaZaplaty& z : zmianyZaplat(k, FunkcjeRozliczenia::walutaDokumentu(k), s_->zostalo,
+                                                s_->kursWiersza, wartosci, &s_->zostalo)) {
+        Zmiana zmiana;
+        zmiana.rekord = zaplaty[z.zaplata].rekord;
+        zmiana.przed = naGrosze(zaplaty[z.zaplata].kwota.liczba());
+        zmiana.usun = z.usun;
+        zmiana.kwota = z.kwota;
+        zmiana.waluta = z.waluta;
+        s_->zmiany.push_back(zmiana);
+    }
+    return true;
+}
+
+std::vector<UsuwanieZaplat::ZmianaZaplaty>
+UsuwanieZaplat::zmianyZaplat(const KluczRozliczenia& k, const std::string& walutaDok, Dziesietna zaplaconoWiersza,
+                             Dziesietna kursWiersza_, const std::vector<Zaplata>& zaplaty, Dziesietna* zostalo_)
+{
     // Up to the paid amount, taken in złoty: the payment of the whole amount dated on the
-    // document date, then one payment a pass (one the other way, or no larger than what is
-    // left, goes whole; else the first larger one is reduced) for as long as any is left.
-    // Magnitudes are compared, so a correction's refunds (negative) go as its payments do.
+    // document date, then one payment a pass (one the same way and no larger than what is left
+    // goes whole; else the first larger one the same way is reduced; one the other way goes
+    // whole only when none the same way is left) for as long as any is left. Magnitudes are
+    // compared, so a correction's refunds (negative) go as its payments do.
     // A foreign document's row gives up its paid amount at its rate (the document's when it
     // has none), converted once and kept exact; a payment in the document's currency counts at
-    // that same rate (euro against euro stays exact), any other as its złoty. So what the
-    // payments keep in złoty does not depend on the order they are met in.
-    const std::string walutaDok = FunkcjeRozliczenia::walutaDokumentu(k);
+    // that same rate (euro against euro stays exact), any other as its złoty. The payments are
+    // met in an order of what they hold (date, złoty, currency, amount, rate), never of their
+    // records, so which payments go and what each keeps does not depend on the order they were
+    // written in.
     PrzeliczanieZaplat przeliczanie(k, walutaDok);
     const bool obca = Waluta::obca(walutaDok);
     const std::optional<Dziesietna> kursWiersza =
-        obca ? przeliczanie.kursDoZlotych(s_->kursWiersza) : std::optional<Dziesietna>(Dziesietna());
-    if (!kursWiersza) return true; // logged: nothing can be matched in złoty
+        obca ? przeliczanie.kursDoZlotych(kursWiersza_) : std::optional<Dziesietna>(Dziesietna());
+    std::vector<ZmianaZaplaty> zmiany;
+    Dziesietna zostaloTu = zaplaconoWiersza;
+    Dziesietna& zostalo = zostalo_ ? *zostalo_ : zostaloTu;
+    zostalo = zaplaconoWiersza;
+    if (!kursWiersza) return zmiany; // logged: nothing can be matched in złoty
     const auto jakDokument = [&](const std::string& waluta) { return obca && Waluta::taSama(waluta, walutaDok); };
     std::vector<std::optional<Dziesietna>> wartosci;
-    for (const ZaplataDokumentu& z : zaplaty) {
+    for (const Zaplata& z : zaplaty) {
         if (doGroszy(z.kwota).zero())
             wartosci.emplace_back();
         else if (jakDokument(z.waluta))
@@ -1037,37 +1063,53 @@ bool UsuwanieZaplat::przygotuj()
         else
             wartosci.push_back(przeliczanie.wZlotych(z.kwota, z.waluta, z.kurs));
     }
+    std::vector<std::size_t> kolejnosc(zaplaty.size());
+    for (std::size_t i = 0; i < kolejnosc.size(); ++i)
+        kolejnosc[i] = i;
+    const auto tresc = [&](std::size_t i) {
+        const Zaplata& z = zaplaty[i];
+        return std::tuple(z.data.numerDnia(), wartosci[i].value_or(Dziesietna()),
+                          wielkieLitery(std::string(ALLTRIM(z.waluta))), z.kwota, z.kurs);
+    };
+    std::stable_sort(kolejnosc.begin(), kolejnosc.end(),
+                     [&](std::size_t a, std::size_t b) { return tresc(a) < tresc(b); });
     std::vector<bool> uzyta(zaplaty.size(), false);
-    Dziesietna& zostalo = s_->zostalo;
     if (obca) zostalo = Kursy::przeliczBezZaokraglenia(zostalo, *kursWiersza, walutaDok);
     const auto pierwsza = [&](const auto& test) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < zaplaty.size(); ++i)
+        for (std::size_t i : kolejnosc)
             if (!uzyta[i] && wartosci[i] && test(i)) return i;
         return std::nullopt;
     };
     const auto wezCala = [&](std::size_t i) {
         uzyta[i] = true;
-        usun(zaplaty[i]);
+        zmiany.push_back({i, true, 0, std::nullopt});
         zostalo = zostalo - *wartosci[i];
     };
     if (const auto i = pierwsza([&](std::size_t j) { return *wartosci[j] == zostalo && zaplaty[j].data == k.data; }))
         wezCala(*i);
     // Less than a grosz left (a foreign row's paid amount converted exactly) is no amount.
     while (!doGroszy(zostalo).zero()) {
+        const auto tenSamZnak = [&](std::size_t j) { return !przeciwneZnaki(*wartosci[j], zostalo); };
         if (const auto i = pierwsza([&](std::size_t j) {
-                return przeciwneZnaki(*wartosci[j], zostalo) || wartosci[j]->bezwzgledna() <= zostalo.bezwzgledna();
+                return tenSamZnak(j) && wartosci[j]->bezwzgledna() <= zostalo.bezwzgledna();
             })) {
             wezCala(*i);
             continue;
         }
-        const auto i = pierwsza([](std::size_t) { return true; });
-        if (!i) break;
+        const auto i = pierwsza(tenSamZnak);
+        if (!i) {
+            // Only what goes the other way is left (a refund): it goes whole.
+            const auto j = pierwsza([](std::size_t) { return true; });
+            if (!j) break;
+            wezCala(*j);
+            continue;
+        }
         // The payment loses the złoty left, converted once into its own currency, and keeps
         // the rest of its own amount (430.01 zł less 70 euro at 4.30 keeps 129.01 zł, in
         // whichever order its parts are met); a payment in a third currency whose rest does
         // not come to the złoty left keeps those złoty instead (100 euro at 4.20 less 300.00
         // zł would keep 28.57 euro, 119.99 of the 120.00 zł left).
-        const ZaplataDokumentu& z = zaplaty[*i];
+        const Zaplata& z = zaplaty[*i];
         const bool wWalucieDokumentu = jakDokument(z.waluta);
         const auto zabrane = wWalucieDokumentu
                                  ? std::optional(Kursy::przeliczOdwrotnie(zostalo, *kursWiersza, walutaDok))
@@ -1075,10 +1117,7 @@ bool UsuwanieZaplat::przygotuj()
         if (!zabrane || zabrane->zero()) break; // less than the payment's currency can show
         const Dziesietna kwota = doGroszy(z.kwota) - *zabrane;
         const Dziesietna reszta = doGroszy(*wartosci[*i] - zostalo);
-        Zmiana zmiana;
-        zmiana.rekord = z.rekord;
-        zmiana.przed = naGrosze(z.kwota.liczba());
-        zmiana.usun = false;
+        ZmianaZaplaty zmiana{*i, false, 0, std::nullopt};
         if (wWalucieDokumentu || Waluta::krajowa(z.waluta) ||
             przeliczanie.wZlotych(kwota, z.waluta, z.kurs) == reszta) {
             zmiana.kwota = naGrosze(kwota.liczba());
@@ -1086,11 +1125,11 @@ bool UsuwanieZaplat::przygotuj()
             zmiana.kwota = naGrosze(reszta.liczba());
             zmiana.waluta = obca ? std::string("PLN") : walutaDok;
         }
-        s_->zmiany.push_back(zmiana);
+        zmiany.push_back(zmiana);
         uzyta[*i] = true;
         zostalo = Dziesietna();
     }
-    return true;
+    return zmiany;
 }
 
 bool UsuwanieZaplat::wykonaj(const std::function<void()>& poZmianie)

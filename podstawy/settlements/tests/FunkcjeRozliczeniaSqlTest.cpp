@@ -6,6 +6,7 @@
 #include "settlements/PamiecZaplat.h"
 
 #include "DaneRozliczen.h"
+#include "HistorieZaplat.h"
 #include "DaneTerminarza.h"
 #include "UsuwanieZabite.h"
 #include "ZnacznikiUsuwania.h"
@@ -294,6 +295,25 @@ TEST(FunkcjeRozliczeniaSql, AReducedPaymentDoesNotDependOnThePaymentsOrder)
     const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
     ASSERT_EQ(serwer.przeniesione, "");
     usunLosowe(przypadki);
+}
+
+// Histories of euro rows paid in złoty and in euro, in two orders, on the server: the payments
+// left and the paid amounts are the exact model's.
+TEST(FunkcjeRozliczeniaSql, AReductionInZlotyIsTheSameForEveryOrderOfThePayments)
+{
+    WYMAGA_SERWERA_SQL();
+    // in parts, each in a data root of its own: the tables stay small
+    for (unsigned czesc = 0; czesc < 10; ++czesc) {
+        SCOPED_TRACE(czesc);
+        PULAZBIOROW().zamknijWszystkie();
+        KorzenRozliczen k;
+        const auto dokumenty = dokumentyHistorii(100, 5203 + czesc);
+        zapiszHistorie(k, dokumenty);
+        const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+        ASSERT_EQ(serwer.przeniesione, "");
+        usunHistorie(dokumenty);
+        PULAZBIOROW().zamknijWszystkie();
+    }
 }
 
 // By name, on the server too, the only row's payments are reduced by its paid amount.

@@ -8,6 +8,7 @@
 #include "settlements/FunkcjeRozliczenia.h"
 
 #include "DaneRozliczen.h"
+#include "HistorieZaplat.h"
 #include "UsuwanieZabite.h"
 #include "ZnacznikiUsuwania.h"
 
@@ -149,6 +150,29 @@ TEST_F(ZaplatyTest, AReducedPaymentDoesNotDependOnThePaymentsOrder)
     dokumentyUsuniecLosowych(k, przypadki);
     usunLosowe(przypadki);
     PULAZBIOROW().zamknijWszystkie();
+}
+
+// Histories of 2 to 5 euro rows paid in złoty and in euro: the rule gives every order of the
+// payments, for every row deleted, what the exact model gives.
+TEST_F(ZaplatyTest, AReductionInZlotyIsTheSameForEveryOrderOfThePayments)
+{
+    historieWKazdejKolejnosci(1200, 5101);
+}
+
+// The histories written as documents in two orders and deleted as the accounting deletion does
+// it: the payments left and the paid amounts are the model's.
+TEST_F(ZaplatyTest, AReductionOfWrittenPaymentsIsTheModels)
+{
+    // in parts, each in a data root of its own: the tables stay small
+    for (unsigned czesc = 0; czesc < 20; ++czesc) {
+        SCOPED_TRACE(czesc);
+        PULAZBIOROW().zamknijWszystkie();
+        KorzenRozliczen korzen;
+        const auto dokumenty = dokumentyHistorii(50, 5102 + czesc);
+        zapiszHistorie(korzen, dokumenty);
+        usunHistorie(dokumenty);
+        PULAZBIOROW().zamknijWszystkie();
+    }
 }
 
 TEST_F(ZaplatyTest, APaymentHeldElsewhereStopsTheDeletionAndTheUserIsTold)
