@@ -39,7 +39,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <random>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -1496,10 +1500,16 @@ std::array<WierszeDokumentow, 2> wierszeDokumentow(int rok, const TabelaRoku (&t
 }
 
 // The paid amounts of documents of one year written under their rows' locks. Every row is
-// locked first (the free ones together, the others waited for while time is left), then the
-// payments are read and each row read again: a row whose key changed meanwhile is left to its
-// own recompute, the others share the payments as they stand now. Only rows whose amount
-// changes are written. Gives the documents with a row still held, which are not written.
+// locked first, then the payments are read and each row read again: a row whose key changed
+// meanwhile is left to its own recompute, the others share the payments as they stand now.
+// Only rows whose amount changes are written. Gives the documents with a row still held, which
+// are not written.
+// The rows are taken all at once in one order (DZIENNIK, then WPISY, by record); when one is held
+// elsewhere, or a row found again under the locks is, every lock of that try is let go and the
+// whole is tried again after a short pause while time is left. So a recompute never holds a row
+// while it waits for another: two recomputes of one document that see different rows never
+// stall each other to the bound. With no time left, the free rows are kept and the documents
+// with a held row are not written.
 std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&tabele)[2],
                                                   const std::vector<DokumentRoku*>& dokumenty, CzasCzekania& czekanie)
 {
@@ -1507,93 +1517,109 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
     using magazyn::tekst;
     struct Zwolnienie {
         const TabelaRoku (&tabele)[2];
-        ~Zwolnienie()
+        void operator()() const
         {
             for (const TabelaRoku& t : tabele)
                 if (t.obszar > 0) t.o().odblokujRekordy();
         }
-    } zwolnienie{tabele};
+        ~Zwolnienie() { (*this)(); }
+    } zwolnij{tabele};
     std::unordered_set<std::uint32_t> wlasne[2], zajete[2];
-    for (int t = 0; t < 2; ++t) {
-        if (tabele[t].obszar <= 0) continue;
-        ObszarRoboczy& o = tabele[t].o();
-        std::vector<std::uint32_t> numery;
-        for (const DokumentRoku* d : dokumenty)
-            for (const WierszRoku& w : d->wiersze[t])
-                numery.push_back(w.rekord);
-        if (numery.empty()) continue;
-        // The table layer's batch lock and write keep the locks (the area's batch write would let
-        // them go before it writes); WARTOSC_Z is in no index key, so no index entry moves.
-        const std::vector<std::uint32_t> wziete = o.tabela().zablokujRekordy(numery, &o);
-        const std::unordered_set<std::uint32_t> wolne(wziete.begin(), wziete.end());
-        DBSELECTAREA(tabele[t].obszar);
-        for (std::uint32_t n : numery) {
-            if (wolne.count(n)) continue;
-            if (trzymanyTutaj(o, n)) {
-                wlasne[t].insert(n);
-                continue;
-            }
-            // With no time left a held row is not tried again: the batch lock has just tried it.
-            if (czekanie.zostalo > ZegarZaplat::duration::zero()) {
-                o.idzDo(n);
-                if (o.eof() || zablokujCzekajac(o, czekanie)) continue;
-            }
-            zajete[t].insert(n);
-        }
-    }
-    std::vector<DokumentRoku*> wolne;
-    std::vector<const DokumentRoku*> trzymane;
-    for (DokumentRoku* d : dokumenty) {
-        bool trzymany = false;
-        for (int t = 0; t < 2; ++t)
-            for (const WierszRoku& w : d->wiersze[t])
-                trzymany = trzymany || zajete[t].count(w.rekord);
-        (trzymany ? trzymane.push_back(d) : wolne.push_back(d));
-    }
-    // The rows found again under the locks: one added to a document meanwhile (or given its
-    // key) is locked too, waited for while time is left; a document with such a row still
-    // held is not written and is named. A row added after this has not been paid from these
-    // payments and its own recompute waits for these locks.
     std::vector<DokumentRoku*> doZapisu;
-    const auto znalezione = wierszeDokumentow(rok, tabele, wolne);
-    for (DokumentRoku* d : wolne) {
-        bool trzymany = false;
-        const std::string klucz = kluczZaplaty(d->k.nazwaSkr, d->k.numerDok, d->k.data);
-        for (int t = 0; t < 2 && !trzymany; ++t) {
-            const auto it = znalezione[t].find(klucz);
-            if (it == znalezione[t].end()) continue;
-            ObszarRoboczy& o = tabele[t].o();
-            DBSELECTAREA(tabele[t].obszar);
-            const auto znany = [&](std::uint32_t n) {
-                return std::any_of(d->wiersze[t].begin(), d->wiersze[t].end(),
-                                   [n](const WierszRoku& w) { return w.rekord == n; });
-            };
-            bool nowe = false;
-            for (std::uint32_t n : it->second) {
-                if (znany(n)) continue;
-                if (trzymanyTutaj(o, n)) {
-                    wlasne[t].insert(n);
-                } else {
-                    o.idzDo(n);
-                    if (o.eof()) continue;
-                    if (!zablokujCzekajac(o, czekanie)) {
-                        trzymany = true;
-                        break;
-                    }
-                }
-                nowe = true;
-            }
-            if (!nowe || trzymany) continue;
-            // in the order found now; a row no longer the document's is passed over below
-            std::vector<WierszRoku> wiersze;
-            for (std::uint32_t n : it->second)
-                wiersze.push_back({n, {}, {}, {}});
-            for (const WierszRoku& w : d->wiersze[t])
-                if (std::find(it->second.begin(), it->second.end(), w.rekord) == it->second.end()) wiersze.push_back(w);
-            d->wiersze[t] = std::move(wiersze);
+    std::vector<const DokumentRoku*> trzymane;
+    std::minstd_rand los(static_cast<unsigned>(::getpid()) ^
+                         static_cast<unsigned>(ZegarZaplat::now().time_since_epoch().count()));
+    for (;;) {
+        const auto od = ZegarZaplat::now();
+        const bool ostatnia = czekanie.zostalo <= ZegarZaplat::duration::zero();
+        bool ponow = false;
+        for (int t = 0; t < 2; ++t) {
+            wlasne[t].clear();
+            zajete[t].clear();
         }
-        (trzymany ? trzymane.push_back(d) : doZapisu.push_back(d));
+        doZapisu.clear();
+        trzymane.clear();
+        for (int t = 0; t < 2; ++t) {
+            if (tabele[t].obszar <= 0) continue;
+            ObszarRoboczy& o = tabele[t].o();
+            std::vector<std::uint32_t> numery;
+            for (const DokumentRoku* d : dokumenty)
+                for (const WierszRoku& w : d->wiersze[t])
+                    numery.push_back(w.rekord);
+            std::sort(numery.begin(), numery.end());
+            numery.erase(std::unique(numery.begin(), numery.end()), numery.end());
+            if (numery.empty()) continue;
+            // The table layer's batch lock and write keep the locks (the area's batch write would
+            // let them go before it writes); WARTOSC_Z is in no index key, so no index entry moves.
+            const std::vector<std::uint32_t> wziete = o.tabela().zablokujRekordy(numery, &o);
+            const std::unordered_set<std::uint32_t> wolne(wziete.begin(), wziete.end());
+            for (std::uint32_t n : numery) {
+                if (wolne.count(n)) continue;
+                (trzymanyTutaj(o, n) ? wlasne : zajete)[t].insert(n);
+            }
+        }
+        ponow = !ostatnia && (!zajete[0].empty() || !zajete[1].empty());
+        std::vector<DokumentRoku*> wolne;
+        if (!ponow)
+            for (DokumentRoku* d : dokumenty) {
+                bool trzymany = false;
+                for (int t = 0; t < 2; ++t)
+                    for (const WierszRoku& w : d->wiersze[t])
+                        trzymany = trzymany || zajete[t].count(w.rekord);
+                (trzymany ? trzymane.push_back(d) : wolne.push_back(d));
+            }
+        // The rows found again under the locks: one added to a document meanwhile (or given its
+        // key) is taken too, without waiting; a document with such a row held elsewhere is tried
+        // again whole, or, with no time left, not written and named. A row added after this has
+        // not been paid from these payments and its own recompute waits for these locks.
+        const auto znalezione = wierszeDokumentow(rok, tabele, wolne);
+        for (DokumentRoku* d : wolne) {
+            bool trzymany = false;
+            const std::string klucz = kluczZaplaty(d->k.nazwaSkr, d->k.numerDok, d->k.data);
+            for (int t = 0; t < 2 && !trzymany; ++t) {
+                const auto it = znalezione[t].find(klucz);
+                if (it == znalezione[t].end()) continue;
+                ObszarRoboczy& o = tabele[t].o();
+                DBSELECTAREA(tabele[t].obszar);
+                const auto znany = [&](std::uint32_t n) {
+                    return std::any_of(d->wiersze[t].begin(), d->wiersze[t].end(),
+                                       [n](const WierszRoku& w) { return w.rekord == n; });
+                };
+                bool nowe = false;
+                for (std::uint32_t n : it->second) {
+                    if (znany(n)) continue;
+                    if (trzymanyTutaj(o, n)) {
+                        wlasne[t].insert(n);
+                    } else {
+                        o.idzDo(n);
+                        if (o.eof()) continue;
+                        if (!o.zablokujRekord()) trzymany = true;
+                    }
+                    nowe = true;
+                }
+                if (!nowe) continue;
+                // in the order found now (a try again takes them all); a row no longer the
+                // document's is passed over below
+                std::vector<WierszRoku> wiersze;
+                for (std::uint32_t n : it->second)
+                    wiersze.push_back({n, {}, {}, {}});
+                for (const WierszRoku& w : d->wiersze[t])
+                    if (std::find(it->second.begin(), it->second.end(), w.rekord) == it->second.end())
+                        wiersze.push_back(w);
+                d->wiersze[t] = std::move(wiersze);
+            }
+            if (trzymany && !ostatnia) {
+                ponow = true;
+                break;
+            }
+            (trzymany ? trzymane.push_back(d) : doZapisu.push_back(d));
+        }
+        if (!ponow) break;
+        zwolnij();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 + los() % 40));
+        czekanie.zostalo = std::max(czekanie.zostalo - (ZegarZaplat::now() - od), ZegarZaplat::duration::zero());
     }
+    if (FunkcjeRozliczenia::poZablokowaniuWierszy) FunkcjeRozliczenia::poZablokowaniuWierszy();
     const ZaplatyRoku zaplaty = zaplatyDokumentow(rok, doZapisu);
     std::vector<std::pair<std::uint32_t, Wartosc>> zmiany[2];
     for (DokumentRoku* d : doZapisu) {
@@ -1706,6 +1732,72 @@ bool czekajNaKoniecAktualizacji(const std::string& opis)
     return true;
 }
 
+// A one-document recompute marks itself for as long as it may hold the document's rows: a
+// shared lock on the document's byte of one file in the sections' folder. A recompute that finds
+// the rows still held looks there, so that another program's recompute is never told to the
+// user as a user holding the document.
+class ZnakPrzeliczania {
+public:
+    explicit ZnakPrzeliczania(const KluczRozliczenia& k) : bajt_(bajt(k)), fd_(plik())
+    {
+        wziety_ = fd_ >= 0 && blokada(F_SETLK, F_RDLCK);
+    }
+    ~ZnakPrzeliczania()
+    {
+        if (wziety_) blokada(F_SETLK, F_UNLCK);
+    }
+    ZnakPrzeliczania(const ZnakPrzeliczania&) = delete;
+    ZnakPrzeliczania& operator=(const ZnakPrzeliczania&) = delete;
+
+    // Whether another program recomputes the document now.
+    static bool innyPrzelicza(const KluczRozliczenia& k)
+    {
+        const int fd = plik();
+        if (fd < 0) return false;
+        struct flock f {};
+        f.l_type = F_WRLCK;
+        f.l_whence = SEEK_SET;
+        f.l_start = bajt(k);
+        f.l_len = 1;
+        return ::fcntl(fd, F_GETLK, &f) == 0 && f.l_type != F_UNLCK;
+    }
+
+private:
+    bool blokada(int polecenie, short typ) const
+    {
+        struct flock f {};
+        f.l_type = typ;
+        f.l_whence = SEEK_SET;
+        f.l_start = bajt_;
+        f.l_len = 1;
+        return ::fcntl(fd_, polecenie, &f) == 0;
+    }
+    static off_t bajt(const KluczRozliczenia& k)
+    {
+        return static_cast<off_t>(1 + std::hash<std::string>{}(std::to_string(k.rok) + "|" +
+                                                                kluczZaplaty(k.nazwaSkr, k.numerDok, k.data)) %
+                                          1'000'000'007u);
+    }
+    // Opened once a path and kept open: closing any descriptor of the file would let go of
+    // every lock this process holds on it.
+    static int plik()
+    {
+        const std::string sciezka = SekcjaSieciowa::plikBlokady("Przeliczanie zaplaconych");
+        if (sciezka.empty()) return -1;
+        static std::mutex blokada;
+        static std::map<std::string, int> otwarte;
+        std::lock_guard l(blokada);
+        if (const auto it = otwarte.find(sciezka); it != otwarte.end()) return it->second;
+        const int fd = ::open(sciezka.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) otwarte[sciezka] = fd;
+        return fd;
+    }
+
+    off_t bajt_;
+    int fd_;
+    bool wziety_ = false;
+};
+
 } // namespace
 
 bool FunkcjeRozliczenia::aktualizacjaZaplatNaInnymStanowisku()
@@ -1742,11 +1834,17 @@ void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const 
                     d.wiersze[t].push_back({biezacyObszar().numerRekordu(), {}, {}, {}});
                 });
         CzasCzekania wlasny{czekanieNaWiersz};
+        const std::optional<ZnakPrzeliczania> znak =
+            tPrzebieg ? std::nullopt : std::optional<ZnakPrzeliczania>(std::in_place, d.k);
         trzymane = zapiszPodBlokada(rok, tabele, {&d}, czasCzekania(wlasny));
     }
     if (trzymane.empty()) return;
     if (tPrzebieg)
         tPrzebieg->zajety(numer, nazwaSkr);
+    else if (ZnakPrzeliczania::innyPrzelicza(d.k))
+        NIEPOWODZENIE("Wartość zapłacona dokumentu " + ALLTRIM(numer) + " (" + ALLTRIM(nazwaSkr) +
+                      ") nie została zaktualizowana: w tej chwili aktualizuje ją program na innym stanowisku. "
+                      "Zaktualizuj ją ponownie za chwilę.");
     else
         NIEPOWODZENIE("Wartość zapłacona dokumentu " + ALLTRIM(numer) + " (" + ALLTRIM(nazwaSkr) +
                       ") nie została zaktualizowana: dokument jest używany przez innego użytkownika. Zaktualizuj ją "

@@ -210,6 +210,9 @@ public:
     // Called by the all-years run once a year's tables are open ("otwarte") and once they are
     // locked whole ("zablokowane"), before they are read (a test appends a row there).
     static inline std::function<void(const char* etap)> punktAktualizacjiRoku;
+    // Called by a recompute once it holds every row it writes, before it reads the payments (a
+    // test holds them there).
+    static inline std::function<void()> poZablokowaniuWierszy;
     // Whether another workstation's all-years run is under way (never this program's own).
     static bool aktualizacjaZaplatNaInnymStanowisku();
     static inline std::chrono::milliseconds czekanieNaWiersz{10000};

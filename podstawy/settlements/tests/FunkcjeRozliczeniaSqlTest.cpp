@@ -7,6 +7,7 @@
 
 #include "DaneRozliczen.h"
 #include "HistorieZaplat.h"
+#include "PrzeliczeniaObok.h"
 #include "DaneTerminarza.h"
 #include "UsuwanieZabite.h"
 #include "ZnacznikiUsuwania.h"
@@ -573,6 +574,29 @@ TEST(FunkcjeRozliczeniaSql, AMarkerOfServerRowsProvesItsRowByWhatItHeld)
     const InniNaSerwerze inni(k);
     zmianyPoPrzerwaniu(k, InniNaSerwerze::przedRozwidleniem, 4);
     nieczytelneZnaczniki(k, InniNaSerwerze::przedRozwidleniem);
+}
+
+// On the server too, two recomputes of one document and a payment writer side by side for a
+// minute never stall each other and tell nobody of another user.
+TEST(FunkcjeRozliczeniaSql, RecomputesOfOneDocumentNeverStallEachOther)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    przeliczeniaObok(k, InniNaSerwerze::przedRozwidleniem, std::chrono::seconds(60), std::chrono::milliseconds(10000));
+}
+
+// On the server too, a recompute held up by another program's recompute blames no user.
+TEST(FunkcjeRozliczeniaSql, ADocumentHeldByAnotherProgramsRecomputeBlamesNoUser)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    przeliczenieTrzymanePrzezInne(k, InniNaSerwerze::przedRozwidleniem);
 }
 
 } // namespace testy_funkcje_rozliczenia_sql

@@ -9,6 +9,7 @@
 
 #include "DaneRozliczen.h"
 #include "HistorieZaplat.h"
+#include "PrzeliczeniaObok.h"
 #include "UsuwanieZabite.h"
 #include "ZnacznikiUsuwania.h"
 
@@ -173,6 +174,23 @@ TEST_F(ZaplatyTest, AReductionOfWrittenPaymentsIsTheModels)
         usunHistorie(dokumenty);
         PULAZBIOROW().zamknijWszystkie();
     }
+}
+
+// Two recomputes of one document that see different rows, and a payment writer, side by side
+// for a minute: none waits for another to the bound, nobody is told of another user.
+TEST_F(ZaplatyTest, RecomputesOfOneDocumentNeverStallEachOther)
+{
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    przeliczeniaObok(
+        k, [] { PULAZBIOROW().zamknijWszystkie(); }, std::chrono::seconds(60), std::chrono::milliseconds(10000));
+}
+
+// A recompute that cannot take the rows another program's recompute holds says so, blaming no
+// user.
+TEST_F(ZaplatyTest, ADocumentHeldByAnotherProgramsRecomputeBlamesNoUser)
+{
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    przeliczenieTrzymanePrzezInne(k, [] { PULAZBIOROW().zamknijWszystkie(); });
 }
 
 TEST_F(ZaplatyTest, APaymentHeldElsewhereStopsTheDeletionAndTheUserIsTold)
