@@ -257,9 +257,8 @@ bool zapiszZnacznik(const Znacznik& z)
                     "\nfirma=" + std::to_string(z.firma) + "\nnip=" + naHex(z.nip) +
                     "\nrok=" + std::to_string(z.k.rok) + "\ntabela=" + naHex(z.tabela) +
                     "\nnazwa=" + naHex(z.k.nazwaSkr) + "\nnumer=" + naHex(z.k.numerDok) +
-                    "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\nwiersz=" + z.wiersz +
-                    "\ntresc=" + z.tresc + "\nile=" + std::to_string(z.ile) +
-                    "\ninne=" + std::to_string(z.inne.size()) + "\n";
+                    "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\nwiersz=" + z.wiersz + "\ntresc=" + z.tresc +
+                    "\nile=" + std::to_string(z.ile) + "\ninne=" + std::to_string(z.inne.size()) + "\n";
     for (const std::string& l : z.inne)
         t += "inny=" + l + "\n";
     for (const std::string& l : z.zaplaty)
@@ -318,8 +317,8 @@ OdczytZnacznika czytajZnacznik()
                    klucz == "ile") {
             // A year and a day's number are ints, a count and a record number 32 bits unsigned.
             const bool licznik = klucz == "inne" || klucz == "rekord" || klucz == "ile";
-            const auto n = liczba(licznik ? std::numeric_limits<std::uint32_t>::max()
-                                          : std::numeric_limits<std::int32_t>::max());
+            const auto n =
+                liczba(licznik ? std::numeric_limits<std::uint32_t>::max() : std::numeric_limits<std::int32_t>::max());
             if (!n) return {};
             if (klucz == "firma") z.firma = static_cast<long>(*n);
             if (klucz == "rok") z.k.rok = static_cast<int>(*n);

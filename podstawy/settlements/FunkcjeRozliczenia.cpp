@@ -1020,8 +1020,8 @@ bool UsuwanieZaplat::przygotuj()
     std::vector<Zaplata> wartosci;
     for (const ZaplataDokumentu& z : zaplaty)
         wartosci.push_back({z.kwota, z.waluta, z.kurs, z.data});
-    for (const ZmianaZaplaty& z : zmianyZaplat(k, FunkcjeRozliczenia::walutaDokumentu(k), s_->zostalo,
-                                                s_->kursWiersza, wartosci, &s_->zostalo)) {
+    for (const ZmianaZaplaty& z : zmianyZaplat(k, FunkcjeRozliczenia::walutaDokumentu(k), s_->zostalo, s_->kursWiersza,
+                                               wartosci, &s_->zostalo)) {
         Zmiana zmiana;
         zmiana.rekord = zaplaty[z.zaplata].rekord;
         zmiana.przed = naGrosze(zaplaty[z.zaplata].kwota.liczba());
@@ -1094,9 +1094,8 @@ UsuwanieZaplat::zmianyZaplat(const KluczRozliczenia& k, const std::string& walut
     // Less than a grosz left (a foreign row's paid amount converted exactly) is no amount.
     while (!doGroszy(zostalo).zero()) {
         const auto tenSamZnak = [&](std::size_t j) { return !przeciwneZnaki(*wartosci[j], zostalo); };
-        if (const auto i = pierwsza([&](std::size_t j) {
-                return tenSamZnak(j) && wartosci[j]->bezwzgledna() <= zostalo.bezwzgledna();
-            })) {
+        if (const auto i = pierwsza(
+                [&](std::size_t j) { return tenSamZnak(j) && wartosci[j]->bezwzgledna() <= zostalo.bezwzgledna(); })) {
             wezCala(*i);
             continue;
         }
@@ -1774,9 +1773,9 @@ private:
     }
     static off_t bajt(const KluczRozliczenia& k)
     {
-        return static_cast<off_t>(1 + std::hash<std::string>{}(std::to_string(k.rok) + "|" +
-                                                                kluczZaplaty(k.nazwaSkr, k.numerDok, k.data)) %
-                                          1'000'000'007u);
+        return static_cast<off_t>(
+            1 + std::hash<std::string>{}(std::to_string(k.rok) + "|" + kluczZaplaty(k.nazwaSkr, k.numerDok, k.data)) %
+                    1'000'000'007u);
     }
     // Opened once a path and kept open: closing any descriptor of the file would let go of
     // every lock this process holds on it.

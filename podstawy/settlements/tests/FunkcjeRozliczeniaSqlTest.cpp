@@ -6,9 +6,9 @@
 #include "settlements/PamiecZaplat.h"
 
 #include "DaneRozliczen.h"
+#include "DaneTerminarza.h"
 #include "HistorieZaplat.h"
 #include "PrzeliczeniaObok.h"
-#include "DaneTerminarza.h"
 #include "UsuwanieZabite.h"
 #include "ZnacznikiUsuwania.h"
 

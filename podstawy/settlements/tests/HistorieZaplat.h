@@ -72,7 +72,7 @@ inline HistoriaZaplat historiaZaplat(std::mt19937& los)
     const std::int64_t wartosc = std::accumulate(h.wiersze.begin(), h.wiersze.end(), std::int64_t{0});
     // whole, a part, or paid over
     const int rodzaj = static_cast<int>(z(0, 2));
-    std::int64_t razem = rodzaj == 0 ? wartosc
+    std::int64_t razem = rodzaj == 0   ? wartosc
                          : rodzaj == 1 ? std::max<std::int64_t>(1, wartosc * z(20, 95) / 100)
                                        : wartosc + std::max<std::int64_t>(1, wartosc * z(1, 20) / 100);
     const int czesci = static_cast<int>(z(1, 6));
@@ -209,9 +209,8 @@ inline void historieWKazdejKolejnosci(int ile, unsigned ziarno)
                     wynik[zm.zaplata].kwota = zm.usun ? 0 : zm.kwota;
                 }
                 ++przebiegow;
-                ASSERT_EQ(posortowane(wynik), oczekiwane)
-                    << "historia " << n << ", wiersz " << usuwany << ": " << ::testing::PrintToString(h.wiersze)
-                    << " at " << h.kurs;
+                ASSERT_EQ(posortowane(wynik), oczekiwane) << "historia " << n << ", wiersz " << usuwany << ": "
+                                                          << ::testing::PrintToString(h.wiersze) << " at " << h.kurs;
             } while (std::next_permutation(p.begin(), p.end()));
         }
     }

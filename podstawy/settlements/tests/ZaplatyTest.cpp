@@ -532,8 +532,9 @@ TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedOnlyWhereItCanBeProved)
         ASSERT_GT(OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false), 0);
         XQLDBGOTO(rekord);
     };
-    for (const auto& [opis, zly] : {std::pair<const char*, std::string>{"CR LF", std::regex_replace(tresc, std::regex("\n"), "\r\n")},
-                                    {"nieznana wersja", std::regex_replace(tresc, std::regex("\nwersja=[0-9]+\n"), "\nwersja=9\n")}}) {
+    for (const auto& [opis, zly] :
+         {std::pair<const char*, std::string>{"CR LF", std::regex_replace(tresc, std::regex("\n"), "\r\n")},
+          {"nieznana wersja", std::regex_replace(tresc, std::regex("\nwersja=[0-9]+\n"), "\nwersja=9\n")}}) {
         SCOPED_TRACE(opis);
         ASSERT_NE(zly, tresc);
         {
@@ -655,7 +656,8 @@ TEST_F(ZaplatyTest, AMarkerProvesItsRowByWhatItHeldAndHowManyRowsHeldIt)
 {
     dokumentUsuwanyZZaplatami(k);
     SekcjaSieciowa::ustawKatalog(k.korzen().string());
-    zmianyPoPrzerwaniu(k, [] { PULAZBIOROW().zamknijWszystkie(); }, 3);
+    zmianyPoPrzerwaniu(
+        k, [] { PULAZBIOROW().zamknijWszystkie(); }, 3);
 }
 
 // A marker that cannot be read is set aside and told; it holds up no later deletion.
