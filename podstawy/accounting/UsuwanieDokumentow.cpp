@@ -140,9 +140,11 @@ void punktUsuwania()
 // The marker names whose deletion it is (the company on the server and the NIP, else the short
 // name, of the year's FIRMA row), the year, the row's table by its name in that year and the row
 // by what it holds (a checksum of its fields but the paid amount, which a recompute may change
-// meanwhile) with the number of the document's other rows then: the next start finishes only a
-// deletion whose row it can prove gone, never by a record number.
-constexpr const char* wersjaZnacznika = "2";
+// meanwhile), how many rows of the year's table held that content under any document then, and
+// what each of the document's other rows held: the next start finishes only a deletion whose row
+// it can prove gone (the other rows as they were, one row of that content fewer), never by a
+// record number.
+constexpr const char* wersjaZnacznika = "3";
 
 struct Znacznik {
     long firma = 0;
@@ -150,7 +152,9 @@ struct Znacznik {
     std::string tabela; // DZIENNIK or WPISY of the year
     KluczRozliczenia k;
     std::string wiersz;               // sumaWiersza of the row deleted
-    std::uint32_t inne = 0;           // the document's other rows in DZIENNIK and WPISY of the year then
+    std::string tresc;                // sumaWiersza of the row without the document's key
+    std::uint32_t ile = 0;            // rows of the year's table holding `tresc` then, the deleted one with them
+    std::vector<std::string> inne;    // "TABELA:suma" of each other row of the document then, sorted
     std::vector<std::string> zaplaty; // UsuwanieZaplat::opis
 };
 
@@ -179,14 +183,17 @@ std::string firmaRoku(int rok)
     return nip;
 }
 
-// The row's fields but WARTOSC_Z, each as the same text whatever reads it, hashed.
-std::string sumaWiersza(const ObszarRoboczy& o)
+// The row's fields but WARTOSC_Z (and, without the key, but the year and the document's
+// counterparty, number and date), each as the same text whatever reads it, hashed.
+std::string sumaWiersza(const ObszarRoboczy& o, bool zKluczem = true)
 {
     QCryptographicHash suma(QCryptographicHash::Sha256);
     const std::vector<PoleTabeli>& pola = o.tabela().pola();
     for (std::size_t i = 0; i < pola.size(); ++i) {
         const PoleTabeli& p = pola[i];
-        if (wielkieLitery(p.nazwa) == "WARTOSC_Z") continue;
+        const std::string nazwa = wielkieLitery(p.nazwa);
+        if (nazwa == "WARTOSC_Z") continue;
+        if (!zKluczem && (nazwa == "ROK" || nazwa == "NAZWA_SKR" || nazwa == "NUMER_DOK" || nazwa == "DATA")) continue;
         const Wartosc w = o.pole(static_cast<int>(i));
         std::string t;
         if (w.jestData()) {
@@ -206,32 +213,39 @@ std::string sumaWiersza(const ObszarRoboczy& o)
     return suma.result().toHex().toStdString();
 }
 
-// The rows of the document in the year's table (none when the year has no such table), and
-// whether one of them holds `wiersz`.
-struct WierszeDokumentu {
-    std::uint32_t liczba = 0;
-    bool zWierszem = false;
-};
-
-WierszeDokumentu wierszeDokumentu(const std::string& tabela, const KluczRozliczenia& k, const std::string& wiersz)
+bool jestTabelaRoku(const std::string& tabela, int rok)
 {
-    WierszeDokumentu w;
     std::error_code e;
-    if (!XDLISSQLTABLE(tabela) && !std::filesystem::exists(sciezkaTabeli(tabela, k.rok), e)) return w;
-    if (!XQL("FROM " + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA={4}", k.rok, k.nazwaSkr,
-             k.numerDok, k.data))
-        return w;
-    while (XQLNEXT()) {
-        ++w.liczba;
-        w.zWierszem = w.zWierszem || sumaWiersza(biezacyObszar()) == wiersz;
+    return XDLISSQLTABLE(tabela) || std::filesystem::exists(sciezkaTabeli(tabela, rok), e);
+}
+
+// "TABELA:suma" of each row of the document in the year's DZIENNIK and WPISY (a year without
+// such a table has none there), sorted.
+std::vector<std::string> wierszeDokumentu(const KluczRozliczenia& k)
+{
+    std::vector<std::string> w;
+    for (const std::string tabela : {"DZIENNIK", "WPISY"}) {
+        if (!jestTabelaRoku(tabela, k.rok)) continue;
+        if (!XQL("FROM " + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA={4}", k.rok,
+                 k.nazwaSkr, k.numerDok, k.data))
+            continue;
+        while (XQLNEXT())
+            w.push_back(tabela + ":" + sumaWiersza(biezacyObszar()));
+        XQLCLOSE();
     }
-    XQLCLOSE();
+    std::sort(w.begin(), w.end());
     return w;
 }
 
-std::uint32_t wierszeWRoku(const KluczRozliczenia& k)
+// The rows of the year's table holding `tresc` under whatever document key.
+std::uint32_t wierszeZTrescia(const std::string& tabela, int rok, const std::string& tresc)
 {
-    return wierszeDokumentu("DZIENNIK", k, "").liczba + wierszeDokumentu("WPISY", k, "").liczba;
+    std::uint32_t n = 0;
+    if (!jestTabelaRoku(tabela, rok) || !XQL("FROM " + tabela + " WHERE ROK={1}", rok)) return n;
+    while (XQLNEXT())
+        if (sumaWiersza(biezacyObszar(), false) == tresc) ++n;
+    XQLCLOSE();
+    return n;
 }
 
 // False when it could not be written whole (whatever marker stood there stays as it was).
@@ -243,8 +257,10 @@ bool zapiszZnacznik(const Znacznik& z)
                     "\nfirma=" + std::to_string(z.firma) + "\nnip=" + naHex(z.nip) +
                     "\nrok=" + std::to_string(z.k.rok) + "\ntabela=" + naHex(z.tabela) +
                     "\nnazwa=" + naHex(z.k.nazwaSkr) + "\nnumer=" + naHex(z.k.numerDok) +
-                    "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\nwiersz=" + z.wiersz +
-                    "\ninne=" + std::to_string(z.inne) + "\n";
+                    "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\nwiersz=" + z.wiersz + "\ntresc=" + z.tresc +
+                    "\nile=" + std::to_string(z.ile) + "\ninne=" + std::to_string(z.inne.size()) + "\n";
+    for (const std::string& l : z.inne)
+        t += "inny=" + l + "\n";
     for (const std::string& l : z.zaplaty)
         t += "zaplata=" + l + "\n";
     t += "koniec=1\n";
@@ -254,9 +270,9 @@ bool zapiszZnacznik(const Znacznik& z)
 // A marker names one document and a line per payment change: far below this.
 constexpr std::size_t najwiekszyZnacznik = 64u << 20;
 
-// What the file says: a marker of this version read whole, or the document a marker of the
-// earlier version names (its row's table file and record number prove nothing), or neither
-// when a line is wrong, unknown or given twice.
+// What the file says: a marker of this version read whole, or the document a marker of an
+// earlier version names (its row's table file and record number, or its count of the other
+// rows, prove nothing), or neither when a line is wrong, unknown or given twice.
 struct OdczytZnacznika {
     std::optional<Znacznik> z;
     std::optional<KluczRozliczenia> starszy;
@@ -270,7 +286,12 @@ OdczytZnacznika czytajZnacznik()
     Znacznik z;
     std::set<std::string> pola;
     std::string wersja;
+    std::uint32_t inne = 0;
     bool naglowek = false;
+    const auto suma = [](const std::string& t) {
+        return t.size() == 64 &&
+               std::all_of(t.begin(), t.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    };
     for (std::string linia; std::getline(f, linia);) {
         const auto rowna = linia.find('=');
         if (rowna == std::string::npos) {
@@ -279,7 +300,7 @@ OdczytZnacznika czytajZnacznik()
             continue;
         }
         const std::string klucz = linia.substr(0, rowna), wartosc = linia.substr(rowna + 1);
-        if (klucz != "zaplata" && !pola.insert(klucz).second) return {};
+        if (klucz != "zaplata" && klucz != "inny" && !pola.insert(klucz).second) return {};
         const auto liczba = [&](std::int64_t najwiecej) -> std::optional<std::int64_t> {
             const auto n = liczbaCalkowita(wartosc);
             if (!n || *n < 0 || *n > najwiecej) return std::nullopt;
@@ -292,21 +313,27 @@ OdczytZnacznika czytajZnacznik()
              : klucz == "tabela" ? z.tabela
              : klucz == "nazwa"  ? z.k.nazwaSkr
                                  : z.k.numerDok) = *t;
-        } else if (klucz == "firma" || klucz == "rok" || klucz == "data" || klucz == "inne" || klucz == "rekord") {
+        } else if (klucz == "firma" || klucz == "rok" || klucz == "data" || klucz == "inne" || klucz == "rekord" ||
+                   klucz == "ile") {
             // A year and a day's number are ints, a count and a record number 32 bits unsigned.
-            const auto n = liczba(klucz == "inne" || klucz == "rekord" ? std::numeric_limits<std::uint32_t>::max()
-                                                                       : std::numeric_limits<std::int32_t>::max());
+            const bool licznik = klucz == "inne" || klucz == "rekord" || klucz == "ile";
+            const auto n =
+                liczba(licznik ? std::numeric_limits<std::uint32_t>::max() : std::numeric_limits<std::int32_t>::max());
             if (!n) return {};
             if (klucz == "firma") z.firma = static_cast<long>(*n);
             if (klucz == "rok") z.k.rok = static_cast<int>(*n);
             if (klucz == "data") z.k.data = Data::zNumeruDnia(static_cast<std::int32_t>(*n));
-            if (klucz == "inne") z.inne = static_cast<std::uint32_t>(*n);
-        } else if (klucz == "wiersz") {
-            if (wartosc.size() != 64 || !std::all_of(wartosc.begin(), wartosc.end(), [](char c) {
-                    return std::isxdigit(static_cast<unsigned char>(c));
-                }))
+            if (klucz == "inne") inne = static_cast<std::uint32_t>(*n);
+            if (klucz == "ile") z.ile = static_cast<std::uint32_t>(*n);
+        } else if (klucz == "wiersz" || klucz == "tresc") {
+            if (!suma(wartosc)) return {};
+            (klucz == "wiersz" ? z.wiersz : z.tresc) = wartosc;
+        } else if (klucz == "inny") {
+            const auto dwukropek = wartosc.find(':');
+            if (dwukropek == std::string::npos || !tabelaDokumentow(wartosc.substr(0, dwukropek)) ||
+                !suma(wartosc.substr(dwukropek + 1)))
                 return {};
-            z.wiersz = wartosc;
+            z.inne.push_back(wartosc);
         } else if (klucz == "zaplata") {
             z.zaplaty.push_back(wartosc);
         } else if (klucz == "koniec") {
@@ -322,11 +349,19 @@ OdczytZnacznika czytajZnacznik()
     };
     if (!ma({"rok", "tabela", "nazwa", "numer", "data", "koniec"})) return {};
     if (!pola.count("wersja")) {
-        // The earlier version's marker: a table file and a record number, nothing of this one.
+        // The earliest version's marker: a table file and a record number, nothing of this one.
         if (!ma({"rekord"}) || ma({"firma"}) || ma({"nip"}) || ma({"wiersz"}) || ma({"inne"})) return {};
         return {std::nullopt, z.k};
     }
-    if (wersja != wersjaZnacznika || pola.count("rekord") || !ma({"firma", "nip", "wiersz", "inne"})) return {};
+    if (pola.count("rekord")) return {};
+    if (wersja == "2") {
+        // It counted the document's other rows only: a changed row or a twin fooled it.
+        if (!ma({"firma", "nip", "wiersz", "inne"}) || ma({"tresc"}) || ma({"ile"}) || !z.inne.empty()) return {};
+        return {std::nullopt, z.k};
+    }
+    if (wersja != wersjaZnacznika || !ma({"firma", "nip", "wiersz", "tresc", "ile", "inne"})) return {};
+    if (z.ile == 0 || z.inne.size() != inne) return {};
+    std::sort(z.inne.begin(), z.inne.end());
     return {z, std::nullopt};
 }
 
@@ -345,7 +380,7 @@ std::string nazwaDokumentu(const KluczRozliczenia& k)
 // A marker that proves nothing is set aside beside itself under a name of its own (never over
 // another file), so that it is kept for the user and holds up no later deletion, and the user
 // is told which document and why; nothing is deleted. Where it cannot be moved it stays.
-void odlozZnacznik(const KluczRozliczenia& k, const std::string& powod)
+void odlozZnacznik(const std::string& poczatekKomunikatu)
 {
     const std::filesystem::path plik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
     std::filesystem::path cel;
@@ -359,15 +394,19 @@ void odlozZnacznik(const KluczRozliczenia& k, const std::string& powod)
             blad = errno == EEXIST ? "zbyt wiele odłożonych znaczników" : opisBleduSystemu(errno);
     }
     if (!cel.empty()) utrwalFolder(plik.parent_path()); // set aside for good: it holds up nothing after a power cut
-    const std::string poczatek = "Nie dokończono przerwanego usuwania dokumentu " + nazwaDokumentu(k) + " z dnia " +
-                                 ALLTRIM(DTOC(k.data)) + " roku " + std::to_string(k.rok) + ": " + powod +
-                                 ". Nie usunięto żadnej zapłaty; ";
+    const std::string poczatek = poczatekKomunikatu + ". Nie usunięto żadnej zapłaty; ";
     if (!cel.empty())
         NIEPOWODZENIE(poczatek + "znacznik przeniesiono do pliku \"" + cel.string() +
                       "\". Sprawdź dokument i jego zapłaty.");
     else
         NIEPOWODZENIE(poczatek + "znacznika nie można przenieść (" + blad + "), pozostawiono go w pliku \"" +
                       plik.string() + "\". Sprawdź dokument i jego zapłaty, a potem usuń ten plik.");
+}
+
+void odlozZnacznik(const KluczRozliczenia& k, const std::string& powod)
+{
+    odlozZnacznik("Nie dokończono przerwanego usuwania dokumentu " + nazwaDokumentu(k) + " z dnia " +
+                  ALLTRIM(DTOC(k.data)) + " roku " + std::to_string(k.rok) + ": " + powod);
 }
 
 // Why the marker does not prove its row gone; nullopt when it does, "" when its row stands
@@ -380,13 +419,23 @@ std::optional<std::string> czegoNieDowodzi(const Znacznik& z)
     if (!XDLISSQLTABLE(z.tabela) && !std::filesystem::exists(sciezkaTabeli(z.tabela, z.k.rok), e))
         return "w roku " + std::to_string(z.k.rok) + " nie ma tabeli " + z.tabela;
     if (z.firma != idFirmySql() || z.nip != firmaRoku(z.k.rok)) return "znacznik dotyczy innej firmy";
-    if (wierszeDokumentu(z.tabela, z.k, z.wiersz).zWierszem) return "";
-    // Rows of the document besides those it had then: the row may stand changed, or another
-    // was added; its payments are not to be touched.
-    if (const std::uint32_t jest = wierszeWRoku(z.k); jest > z.inne)
-        return "dokument ma w tabelach DZIENNIK i WPISY roku " + std::to_string(z.k.rok) + " " + std::to_string(jest) +
-               " wierszy, a poza usuwanym miał ich " + std::to_string(z.inne) +
-               ", więc nie można ustalić, że usuwany wiersz zniknął";
+    const std::vector<std::string> teraz = wierszeDokumentu(z.k);
+    std::vector<std::string> wtedy = z.inne;
+    wtedy.insert(std::upper_bound(wtedy.begin(), wtedy.end(), z.tabela + ":" + z.wiersz), z.tabela + ":" + z.wiersz);
+    if (teraz == wtedy) return ""; // every row as it was: the kill came before the row went
+    // Finished only where the other rows stand as they were (or none of the document is left)
+    // and one row of that content fewer is in the year: a row changed, a twin left or a row
+    // moved to another document is no proof, and its payments are not to be touched.
+    if (!teraz.empty() && teraz != z.inne)
+        return "wiersze dokumentu w tabelach DZIENNIK i WPISY roku " + std::to_string(z.k.rok) +
+               " są inne niż w chwili usuwania (jest ich " + std::to_string(teraz.size()) +
+               ", poza usuwanym było ich " + std::to_string(z.inne.size()) +
+               "; któryś zmieniono, dodano lub usunięto), więc nie można ustalić, że usuwany wiersz zniknął";
+    if (const std::uint32_t jest = wierszeZTrescia(z.tabela, z.k.rok, z.tresc); jest + 1 != z.ile)
+        return "wierszy o treści usuwanego wiersza jest w tabeli " + z.tabela + " roku " + std::to_string(z.k.rok) +
+               " " + std::to_string(jest) + ", a w chwili usuwania było ich " + std::to_string(z.ile) +
+               " (wiersz mógł zostać przeniesiony do innego dokumentu), więc nie można ustalić, że usuwany wiersz "
+               "zniknął";
     return std::nullopt;
 }
 
@@ -402,8 +451,10 @@ void dokonczZeZnacznika()
         return;
     }
     if (!odczyt.z) {
-        NIEPOWODZENIE("Nie można odczytać znacznika przerwanego usuwania dokumentu (plik \"" +
-                      FunkcjeKsiegowe::plikPrzerwanegoUsuwania().string() + "\"). Plik pozostawiono bez zmian.");
+        // Nothing can be proved from it; kept aside, it holds up no later deletion.
+        odlozZnacznik("Nie można odczytać znacznika przerwanego usuwania dokumentu (plik \"" +
+                      FunkcjeKsiegowe::plikPrzerwanegoUsuwania().string() +
+                      "\"), więc nie wiadomo, którego dokumentu dotyczy ani czy jego wiersz został usunięty");
         return;
     }
     const Znacznik& z = *odczyt.z;
@@ -581,14 +632,18 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
                           UPPER(obszar->tabela().sciezka().stem().string()),
                           {nazwa, numer, data, rok},
                           sumaWiersza(*obszar),
+                          sumaWiersza(*obszar, false),
                           0,
+                          {},
                           planZaplat};
         std::error_code r;
         const bool wTabeliRoku =
             tabelaDokumentow(znacznik.tabela) &&
             (wierszNaSerwerze ||
              std::filesystem::equivalent(obszar->tabela().sciezka(), sciezkaTabeli(znacznik.tabela, rok), r));
-        if (!wTabeliRoku || !wierszeDokumentu(znacznik.tabela, znacznik.k, znacznik.wiersz).zWierszem) {
+        std::vector<std::string> wiersze = wTabeliRoku ? wierszeDokumentu(znacznik.k) : std::vector<std::string>{};
+        const auto usuwany = std::find(wiersze.begin(), wiersze.end(), znacznik.tabela + ":" + znacznik.wiersz);
+        if (usuwany == wiersze.end()) {
             zaplaty.reset();
             DBSELECTAREA(wybrany);
             if (!mialBlokade) RECUNLOCK();
@@ -598,7 +653,9 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
                           " po kontrahencie, numerze i dacie, więc przerwanego usuwania nie dałoby się dokończyć.");
             return false;
         }
-        znacznik.inne = wierszeWRoku(znacznik.k) - 1;
+        wiersze.erase(usuwany);
+        znacznik.inne = std::move(wiersze);
+        znacznik.ile = wierszeZTrescia(znacznik.tabela, rok, znacznik.tresc);
         DBSELECTAREA(wybrany);
         obszar = PULAZBIOROW().obszar(wybrany);
         if (!zapiszZnacznik(znacznik)) {

@@ -39,7 +39,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <random>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -1013,23 +1017,49 @@ bool UsuwanieZaplat::przygotuj()
             if (!doGroszy(z.kwota).zero()) usun(z);
         return true;
     }
+    std::vector<Zaplata> wartosci;
+    for (const ZaplataDokumentu& z : zaplaty)
+        wartosci.push_back({z.kwota, z.waluta, z.kurs, z.data});
+    for (const ZmianaZaplaty& z : zmianyZaplat(k, FunkcjeRozliczenia::walutaDokumentu(k), s_->zostalo, s_->kursWiersza,
+                                               wartosci, &s_->zostalo)) {
+        Zmiana zmiana;
+        zmiana.rekord = zaplaty[z.zaplata].rekord;
+        zmiana.przed = naGrosze(zaplaty[z.zaplata].kwota.liczba());
+        zmiana.usun = z.usun;
+        zmiana.kwota = z.kwota;
+        zmiana.waluta = z.waluta;
+        s_->zmiany.push_back(zmiana);
+    }
+    return true;
+}
+
+std::vector<UsuwanieZaplat::ZmianaZaplaty>
+UsuwanieZaplat::zmianyZaplat(const KluczRozliczenia& k, const std::string& walutaDok, Dziesietna zaplaconoWiersza,
+                             Dziesietna kursWiersza_, const std::vector<Zaplata>& zaplaty, Dziesietna* zostalo_)
+{
     // Up to the paid amount, taken in złoty: the payment of the whole amount dated on the
-    // document date, then one payment a pass (one the other way, or no larger than what is
-    // left, goes whole; else the first larger one is reduced) for as long as any is left.
-    // Magnitudes are compared, so a correction's refunds (negative) go as its payments do.
+    // document date, then one payment a pass (one the same way and no larger than what is left
+    // goes whole; else the first larger one the same way is reduced; one the other way goes
+    // whole only when none the same way is left) for as long as any is left. Magnitudes are
+    // compared, so a correction's refunds (negative) go as its payments do.
     // A foreign document's row gives up its paid amount at its rate (the document's when it
     // has none), converted once and kept exact; a payment in the document's currency counts at
-    // that same rate (euro against euro stays exact), any other as its złoty. So what the
-    // payments keep in złoty does not depend on the order they are met in.
-    const std::string walutaDok = FunkcjeRozliczenia::walutaDokumentu(k);
+    // that same rate (euro against euro stays exact), any other as its złoty. The payments are
+    // met in an order of what they hold (date, złoty, currency, amount, rate), never of their
+    // records, so which payments go and what each keeps does not depend on the order they were
+    // written in.
     PrzeliczanieZaplat przeliczanie(k, walutaDok);
     const bool obca = Waluta::obca(walutaDok);
     const std::optional<Dziesietna> kursWiersza =
-        obca ? przeliczanie.kursDoZlotych(s_->kursWiersza) : std::optional<Dziesietna>(Dziesietna());
-    if (!kursWiersza) return true; // logged: nothing can be matched in złoty
+        obca ? przeliczanie.kursDoZlotych(kursWiersza_) : std::optional<Dziesietna>(Dziesietna());
+    std::vector<ZmianaZaplaty> zmiany;
+    Dziesietna zostaloTu = zaplaconoWiersza;
+    Dziesietna& zostalo = zostalo_ ? *zostalo_ : zostaloTu;
+    zostalo = zaplaconoWiersza;
+    if (!kursWiersza) return zmiany; // logged: nothing can be matched in złoty
     const auto jakDokument = [&](const std::string& waluta) { return obca && Waluta::taSama(waluta, walutaDok); };
     std::vector<std::optional<Dziesietna>> wartosci;
-    for (const ZaplataDokumentu& z : zaplaty) {
+    for (const Zaplata& z : zaplaty) {
         if (doGroszy(z.kwota).zero())
             wartosci.emplace_back();
         else if (jakDokument(z.waluta))
@@ -1037,37 +1067,52 @@ bool UsuwanieZaplat::przygotuj()
         else
             wartosci.push_back(przeliczanie.wZlotych(z.kwota, z.waluta, z.kurs));
     }
+    std::vector<std::size_t> kolejnosc(zaplaty.size());
+    for (std::size_t i = 0; i < kolejnosc.size(); ++i)
+        kolejnosc[i] = i;
+    const auto tresc = [&](std::size_t i) {
+        const Zaplata& z = zaplaty[i];
+        return std::tuple(z.data.numerDnia(), wartosci[i].value_or(Dziesietna()),
+                          wielkieLitery(std::string(ALLTRIM(z.waluta))), z.kwota, z.kurs);
+    };
+    std::stable_sort(kolejnosc.begin(), kolejnosc.end(),
+                     [&](std::size_t a, std::size_t b) { return tresc(a) < tresc(b); });
     std::vector<bool> uzyta(zaplaty.size(), false);
-    Dziesietna& zostalo = s_->zostalo;
     if (obca) zostalo = Kursy::przeliczBezZaokraglenia(zostalo, *kursWiersza, walutaDok);
     const auto pierwsza = [&](const auto& test) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < zaplaty.size(); ++i)
+        for (std::size_t i : kolejnosc)
             if (!uzyta[i] && wartosci[i] && test(i)) return i;
         return std::nullopt;
     };
     const auto wezCala = [&](std::size_t i) {
         uzyta[i] = true;
-        usun(zaplaty[i]);
+        zmiany.push_back({i, true, 0, std::nullopt});
         zostalo = zostalo - *wartosci[i];
     };
     if (const auto i = pierwsza([&](std::size_t j) { return *wartosci[j] == zostalo && zaplaty[j].data == k.data; }))
         wezCala(*i);
     // Less than a grosz left (a foreign row's paid amount converted exactly) is no amount.
     while (!doGroszy(zostalo).zero()) {
-        if (const auto i = pierwsza([&](std::size_t j) {
-                return przeciwneZnaki(*wartosci[j], zostalo) || wartosci[j]->bezwzgledna() <= zostalo.bezwzgledna();
-            })) {
+        const auto tenSamZnak = [&](std::size_t j) { return !przeciwneZnaki(*wartosci[j], zostalo); };
+        if (const auto i = pierwsza(
+                [&](std::size_t j) { return tenSamZnak(j) && wartosci[j]->bezwzgledna() <= zostalo.bezwzgledna(); })) {
             wezCala(*i);
             continue;
         }
-        const auto i = pierwsza([](std::size_t) { return true; });
-        if (!i) break;
+        const auto i = pierwsza(tenSamZnak);
+        if (!i) {
+            // Only what goes the other way is left (a refund): it goes whole.
+            const auto j = pierwsza([](std::size_t) { return true; });
+            if (!j) break;
+            wezCala(*j);
+            continue;
+        }
         // The payment loses the złoty left, converted once into its own currency, and keeps
         // the rest of its own amount (430.01 zł less 70 euro at 4.30 keeps 129.01 zł, in
         // whichever order its parts are met); a payment in a third currency whose rest does
         // not come to the złoty left keeps those złoty instead (100 euro at 4.20 less 300.00
         // zł would keep 28.57 euro, 119.99 of the 120.00 zł left).
-        const ZaplataDokumentu& z = zaplaty[*i];
+        const Zaplata& z = zaplaty[*i];
         const bool wWalucieDokumentu = jakDokument(z.waluta);
         const auto zabrane = wWalucieDokumentu
                                  ? std::optional(Kursy::przeliczOdwrotnie(zostalo, *kursWiersza, walutaDok))
@@ -1075,10 +1120,7 @@ bool UsuwanieZaplat::przygotuj()
         if (!zabrane || zabrane->zero()) break; // less than the payment's currency can show
         const Dziesietna kwota = doGroszy(z.kwota) - *zabrane;
         const Dziesietna reszta = doGroszy(*wartosci[*i] - zostalo);
-        Zmiana zmiana;
-        zmiana.rekord = z.rekord;
-        zmiana.przed = naGrosze(z.kwota.liczba());
-        zmiana.usun = false;
+        ZmianaZaplaty zmiana{*i, false, 0, std::nullopt};
         if (wWalucieDokumentu || Waluta::krajowa(z.waluta) ||
             przeliczanie.wZlotych(kwota, z.waluta, z.kurs) == reszta) {
             zmiana.kwota = naGrosze(kwota.liczba());
@@ -1086,11 +1128,11 @@ bool UsuwanieZaplat::przygotuj()
             zmiana.kwota = naGrosze(reszta.liczba());
             zmiana.waluta = obca ? std::string("PLN") : walutaDok;
         }
-        s_->zmiany.push_back(zmiana);
+        zmiany.push_back(zmiana);
         uzyta[*i] = true;
         zostalo = Dziesietna();
     }
-    return true;
+    return zmiany;
 }
 
 bool UsuwanieZaplat::wykonaj(const std::function<void()>& poZmianie)
@@ -1457,10 +1499,16 @@ std::array<WierszeDokumentow, 2> wierszeDokumentow(int rok, const TabelaRoku (&t
 }
 
 // The paid amounts of documents of one year written under their rows' locks. Every row is
-// locked first (the free ones together, the others waited for while time is left), then the
-// payments are read and each row read again: a row whose key changed meanwhile is left to its
-// own recompute, the others share the payments as they stand now. Only rows whose amount
-// changes are written. Gives the documents with a row still held, which are not written.
+// locked first, then the payments are read and each row read again: a row whose key changed
+// meanwhile is left to its own recompute, the others share the payments as they stand now.
+// Only rows whose amount changes are written. Gives the documents with a row still held, which
+// are not written.
+// The rows are taken all at once in one order (DZIENNIK, then WPISY, by record); when one is held
+// elsewhere, or a row found again under the locks is, every lock of that try is let go and the
+// whole is tried again after a short pause while time is left. So a recompute never holds a row
+// while it waits for another: two recomputes of one document that see different rows never
+// stall each other to the bound. With no time left, the free rows are kept and the documents
+// with a held row are not written.
 std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&tabele)[2],
                                                   const std::vector<DokumentRoku*>& dokumenty, CzasCzekania& czekanie)
 {
@@ -1468,93 +1516,109 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
     using magazyn::tekst;
     struct Zwolnienie {
         const TabelaRoku (&tabele)[2];
-        ~Zwolnienie()
+        void operator()() const
         {
             for (const TabelaRoku& t : tabele)
                 if (t.obszar > 0) t.o().odblokujRekordy();
         }
-    } zwolnienie{tabele};
+        ~Zwolnienie() { (*this)(); }
+    } zwolnij{tabele};
     std::unordered_set<std::uint32_t> wlasne[2], zajete[2];
-    for (int t = 0; t < 2; ++t) {
-        if (tabele[t].obszar <= 0) continue;
-        ObszarRoboczy& o = tabele[t].o();
-        std::vector<std::uint32_t> numery;
-        for (const DokumentRoku* d : dokumenty)
-            for (const WierszRoku& w : d->wiersze[t])
-                numery.push_back(w.rekord);
-        if (numery.empty()) continue;
-        // The table layer's batch lock and write keep the locks (the area's batch write would let
-        // them go before it writes); WARTOSC_Z is in no index key, so no index entry moves.
-        const std::vector<std::uint32_t> wziete = o.tabela().zablokujRekordy(numery, &o);
-        const std::unordered_set<std::uint32_t> wolne(wziete.begin(), wziete.end());
-        DBSELECTAREA(tabele[t].obszar);
-        for (std::uint32_t n : numery) {
-            if (wolne.count(n)) continue;
-            if (trzymanyTutaj(o, n)) {
-                wlasne[t].insert(n);
-                continue;
-            }
-            // With no time left a held row is not tried again: the batch lock has just tried it.
-            if (czekanie.zostalo > ZegarZaplat::duration::zero()) {
-                o.idzDo(n);
-                if (o.eof() || zablokujCzekajac(o, czekanie)) continue;
-            }
-            zajete[t].insert(n);
-        }
-    }
-    std::vector<DokumentRoku*> wolne;
-    std::vector<const DokumentRoku*> trzymane;
-    for (DokumentRoku* d : dokumenty) {
-        bool trzymany = false;
-        for (int t = 0; t < 2; ++t)
-            for (const WierszRoku& w : d->wiersze[t])
-                trzymany = trzymany || zajete[t].count(w.rekord);
-        (trzymany ? trzymane.push_back(d) : wolne.push_back(d));
-    }
-    // The rows found again under the locks: one added to a document meanwhile (or given its
-    // key) is locked too, waited for while time is left; a document with such a row still
-    // held is not written and is named. A row added after this has not been paid from these
-    // payments and its own recompute waits for these locks.
     std::vector<DokumentRoku*> doZapisu;
-    const auto znalezione = wierszeDokumentow(rok, tabele, wolne);
-    for (DokumentRoku* d : wolne) {
-        bool trzymany = false;
-        const std::string klucz = kluczZaplaty(d->k.nazwaSkr, d->k.numerDok, d->k.data);
-        for (int t = 0; t < 2 && !trzymany; ++t) {
-            const auto it = znalezione[t].find(klucz);
-            if (it == znalezione[t].end()) continue;
-            ObszarRoboczy& o = tabele[t].o();
-            DBSELECTAREA(tabele[t].obszar);
-            const auto znany = [&](std::uint32_t n) {
-                return std::any_of(d->wiersze[t].begin(), d->wiersze[t].end(),
-                                   [n](const WierszRoku& w) { return w.rekord == n; });
-            };
-            bool nowe = false;
-            for (std::uint32_t n : it->second) {
-                if (znany(n)) continue;
-                if (trzymanyTutaj(o, n)) {
-                    wlasne[t].insert(n);
-                } else {
-                    o.idzDo(n);
-                    if (o.eof()) continue;
-                    if (!zablokujCzekajac(o, czekanie)) {
-                        trzymany = true;
-                        break;
-                    }
-                }
-                nowe = true;
-            }
-            if (!nowe || trzymany) continue;
-            // in the order found now; a row no longer the document's is passed over below
-            std::vector<WierszRoku> wiersze;
-            for (std::uint32_t n : it->second)
-                wiersze.push_back({n, {}, {}, {}});
-            for (const WierszRoku& w : d->wiersze[t])
-                if (std::find(it->second.begin(), it->second.end(), w.rekord) == it->second.end()) wiersze.push_back(w);
-            d->wiersze[t] = std::move(wiersze);
+    std::vector<const DokumentRoku*> trzymane;
+    std::minstd_rand los(static_cast<unsigned>(::getpid()) ^
+                         static_cast<unsigned>(ZegarZaplat::now().time_since_epoch().count()));
+    for (;;) {
+        const auto od = ZegarZaplat::now();
+        const bool ostatnia = czekanie.zostalo <= ZegarZaplat::duration::zero();
+        bool ponow = false;
+        for (int t = 0; t < 2; ++t) {
+            wlasne[t].clear();
+            zajete[t].clear();
         }
-        (trzymany ? trzymane.push_back(d) : doZapisu.push_back(d));
+        doZapisu.clear();
+        trzymane.clear();
+        for (int t = 0; t < 2; ++t) {
+            if (tabele[t].obszar <= 0) continue;
+            ObszarRoboczy& o = tabele[t].o();
+            std::vector<std::uint32_t> numery;
+            for (const DokumentRoku* d : dokumenty)
+                for (const WierszRoku& w : d->wiersze[t])
+                    numery.push_back(w.rekord);
+            std::sort(numery.begin(), numery.end());
+            numery.erase(std::unique(numery.begin(), numery.end()), numery.end());
+            if (numery.empty()) continue;
+            // The table layer's batch lock and write keep the locks (the area's batch write would
+            // let them go before it writes); WARTOSC_Z is in no index key, so no index entry moves.
+            const std::vector<std::uint32_t> wziete = o.tabela().zablokujRekordy(numery, &o);
+            const std::unordered_set<std::uint32_t> wolne(wziete.begin(), wziete.end());
+            for (std::uint32_t n : numery) {
+                if (wolne.count(n)) continue;
+                (trzymanyTutaj(o, n) ? wlasne : zajete)[t].insert(n);
+            }
+        }
+        ponow = !ostatnia && (!zajete[0].empty() || !zajete[1].empty());
+        std::vector<DokumentRoku*> wolne;
+        if (!ponow)
+            for (DokumentRoku* d : dokumenty) {
+                bool trzymany = false;
+                for (int t = 0; t < 2; ++t)
+                    for (const WierszRoku& w : d->wiersze[t])
+                        trzymany = trzymany || zajete[t].count(w.rekord);
+                (trzymany ? trzymane.push_back(d) : wolne.push_back(d));
+            }
+        // The rows found again under the locks: one added to a document meanwhile (or given its
+        // key) is taken too, without waiting; a document with such a row held elsewhere is tried
+        // again whole, or, with no time left, not written and named. A row added after this has
+        // not been paid from these payments and its own recompute waits for these locks.
+        const auto znalezione = wierszeDokumentow(rok, tabele, wolne);
+        for (DokumentRoku* d : wolne) {
+            bool trzymany = false;
+            const std::string klucz = kluczZaplaty(d->k.nazwaSkr, d->k.numerDok, d->k.data);
+            for (int t = 0; t < 2 && !trzymany; ++t) {
+                const auto it = znalezione[t].find(klucz);
+                if (it == znalezione[t].end()) continue;
+                ObszarRoboczy& o = tabele[t].o();
+                DBSELECTAREA(tabele[t].obszar);
+                const auto znany = [&](std::uint32_t n) {
+                    return std::any_of(d->wiersze[t].begin(), d->wiersze[t].end(),
+                                       [n](const WierszRoku& w) { return w.rekord == n; });
+                };
+                bool nowe = false;
+                for (std::uint32_t n : it->second) {
+                    if (znany(n)) continue;
+                    if (trzymanyTutaj(o, n)) {
+                        wlasne[t].insert(n);
+                    } else {
+                        o.idzDo(n);
+                        if (o.eof()) continue;
+                        if (!o.zablokujRekord()) trzymany = true;
+                    }
+                    nowe = true;
+                }
+                if (!nowe) continue;
+                // in the order found now (a try again takes them all); a row no longer the
+                // document's is passed over below
+                std::vector<WierszRoku> wiersze;
+                for (std::uint32_t n : it->second)
+                    wiersze.push_back({n, {}, {}, {}});
+                for (const WierszRoku& w : d->wiersze[t])
+                    if (std::find(it->second.begin(), it->second.end(), w.rekord) == it->second.end())
+                        wiersze.push_back(w);
+                d->wiersze[t] = std::move(wiersze);
+            }
+            if (trzymany && !ostatnia) {
+                ponow = true;
+                break;
+            }
+            (trzymany ? trzymane.push_back(d) : doZapisu.push_back(d));
+        }
+        if (!ponow) break;
+        zwolnij();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 + los() % 40));
+        czekanie.zostalo = std::max(czekanie.zostalo - (ZegarZaplat::now() - od), ZegarZaplat::duration::zero());
     }
+    if (FunkcjeRozliczenia::poZablokowaniuWierszy) FunkcjeRozliczenia::poZablokowaniuWierszy();
     const ZaplatyRoku zaplaty = zaplatyDokumentow(rok, doZapisu);
     std::vector<std::pair<std::uint32_t, Wartosc>> zmiany[2];
     for (DokumentRoku* d : doZapisu) {
@@ -1667,6 +1731,72 @@ bool czekajNaKoniecAktualizacji(const std::string& opis)
     return true;
 }
 
+// A one-document recompute marks itself for as long as it may hold the document's rows: a
+// shared lock on the document's byte of one file in the sections' folder. A recompute that finds
+// the rows still held looks there, so that another program's recompute is never told to the
+// user as a user holding the document.
+class ZnakPrzeliczania {
+public:
+    explicit ZnakPrzeliczania(const KluczRozliczenia& k) : bajt_(bajt(k)), fd_(plik())
+    {
+        wziety_ = fd_ >= 0 && blokada(F_SETLK, F_RDLCK);
+    }
+    ~ZnakPrzeliczania()
+    {
+        if (wziety_) blokada(F_SETLK, F_UNLCK);
+    }
+    ZnakPrzeliczania(const ZnakPrzeliczania&) = delete;
+    ZnakPrzeliczania& operator=(const ZnakPrzeliczania&) = delete;
+
+    // Whether another program recomputes the document now.
+    static bool innyPrzelicza(const KluczRozliczenia& k)
+    {
+        const int fd = plik();
+        if (fd < 0) return false;
+        struct flock f {};
+        f.l_type = F_WRLCK;
+        f.l_whence = SEEK_SET;
+        f.l_start = bajt(k);
+        f.l_len = 1;
+        return ::fcntl(fd, F_GETLK, &f) == 0 && f.l_type != F_UNLCK;
+    }
+
+private:
+    bool blokada(int polecenie, short typ) const
+    {
+        struct flock f {};
+        f.l_type = typ;
+        f.l_whence = SEEK_SET;
+        f.l_start = bajt_;
+        f.l_len = 1;
+        return ::fcntl(fd_, polecenie, &f) == 0;
+    }
+    static off_t bajt(const KluczRozliczenia& k)
+    {
+        return static_cast<off_t>(
+            1 + std::hash<std::string>{}(std::to_string(k.rok) + "|" + kluczZaplaty(k.nazwaSkr, k.numerDok, k.data)) %
+                    1'000'000'007u);
+    }
+    // Opened once a path and kept open: closing any descriptor of the file would let go of
+    // every lock this process holds on it.
+    static int plik()
+    {
+        const std::string sciezka = SekcjaSieciowa::plikBlokady("Przeliczanie zaplaconych");
+        if (sciezka.empty()) return -1;
+        static std::mutex blokada;
+        static std::map<std::string, int> otwarte;
+        std::lock_guard l(blokada);
+        if (const auto it = otwarte.find(sciezka); it != otwarte.end()) return it->second;
+        const int fd = ::open(sciezka.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) otwarte[sciezka] = fd;
+        return fd;
+    }
+
+    off_t bajt_;
+    int fd_;
+    bool wziety_ = false;
+};
+
 } // namespace
 
 bool FunkcjeRozliczenia::aktualizacjaZaplatNaInnymStanowisku()
@@ -1703,11 +1833,17 @@ void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const 
                     d.wiersze[t].push_back({biezacyObszar().numerRekordu(), {}, {}, {}});
                 });
         CzasCzekania wlasny{czekanieNaWiersz};
+        const std::optional<ZnakPrzeliczania> znak =
+            tPrzebieg ? std::nullopt : std::optional<ZnakPrzeliczania>(std::in_place, d.k);
         trzymane = zapiszPodBlokada(rok, tabele, {&d}, czasCzekania(wlasny));
     }
     if (trzymane.empty()) return;
     if (tPrzebieg)
         tPrzebieg->zajety(numer, nazwaSkr);
+    else if (ZnakPrzeliczania::innyPrzelicza(d.k))
+        NIEPOWODZENIE("Wartość zapłacona dokumentu " + ALLTRIM(numer) + " (" + ALLTRIM(nazwaSkr) +
+                      ") nie została zaktualizowana: w tej chwili aktualizuje ją program na innym stanowisku. "
+                      "Zaktualizuj ją ponownie za chwilę.");
     else
         NIEPOWODZENIE("Wartość zapłacona dokumentu " + ALLTRIM(numer) + " (" + ALLTRIM(nazwaSkr) +
                       ") nie została zaktualizowana: dokument jest używany przez innego użytkownika. Zaktualizuj ją "

@@ -76,6 +76,27 @@ public:
     // (a test enters a payment there).
     static inline std::function<void()> poWyszukaniuZaplat;
 
+    // The rule by which a row that is not the document's last gives up its paid amount
+    // `zaplaconoWiersza` (in the document's currency `walutaDok`, at the row's rate
+    // `kursWiersza`, the document's when 0) from the document's payments; see przygotuj.
+    // Nothing is read but the document's rate where a rate is missing. For each payment changed:
+    // its index, and deleted or its new amount in grosze (and currency, when that changes).
+    struct Zaplata {
+        Dziesietna kwota;
+        std::string waluta;
+        Dziesietna kurs;
+        Data data;
+    };
+    struct ZmianaZaplaty {
+        std::size_t zaplata = 0;
+        bool usun = true;
+        std::int64_t kwota = 0;
+        std::optional<std::string> waluta;
+    };
+    static std::vector<ZmianaZaplaty> zmianyZaplat(const KluczRozliczenia& k, const std::string& walutaDok,
+                                                   Dziesietna zaplaconoWiersza, Dziesietna kursWiersza,
+                                                   const std::vector<Zaplata>& zaplaty, Dziesietna* zostalo = nullptr);
+
 private:
     struct Zmiana;
     struct Stan;
@@ -189,6 +210,9 @@ public:
     // Called by the all-years run once a year's tables are open ("otwarte") and once they are
     // locked whole ("zablokowane"), before they are read (a test appends a row there).
     static inline std::function<void(const char* etap)> punktAktualizacjiRoku;
+    // Called by a recompute once it holds every row it writes, before it reads the payments (a
+    // test holds them there).
+    static inline std::function<void()> poZablokowaniuWierszy;
     // Whether another workstation's all-years run is under way (never this program's own).
     static bool aktualizacjaZaplatNaInnymStanowisku();
     static inline std::chrono::milliseconds czekanieNaWiersz{10000};

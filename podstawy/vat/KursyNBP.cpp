@@ -180,7 +180,24 @@ private:
     std::vector<std::set<std::string>> klucze_;
 };
 
-OdpowiedzZrodla zJson(const std::string& tekst, Dziesietna mnoznik)
+// An answer is taken only for the currency and the day asked: one about another (the service's
+// or a proxy's mistake) would be stored as the asked day's rate. Both must be given.
+std::optional<OdpowiedzZrodla> innaWalutaLubDzien(const std::optional<std::string>& kodOdpowiedzi,
+                                                  const std::optional<std::string>& dzienOdpowiedzi,
+                                                  const std::string& kod, const Data& data)
+{
+    if (!kodOdpowiedzi) return nieczytelna("brak kodu waluty");
+    if (!dzienOdpowiedzi) return nieczytelna("brak daty kursu");
+    if (UPPER(ALLTRIM(*kodOdpowiedzi)) != kod)
+        return OdpowiedzZrodla::blad("Serwis kursów NBP podał kurs waluty " + ALLTRIM(*kodOdpowiedzi) +
+                                     " zamiast waluty " + kod + ".");
+    if (ALLTRIM(*dzienOdpowiedzi) != data.iso())
+        return OdpowiedzZrodla::blad("Serwis kursów NBP podał kurs z dnia " + ALLTRIM(*dzienOdpowiedzi) +
+                                     " zamiast z dnia " + data.iso() + ".");
+    return std::nullopt;
+}
+
+OdpowiedzZrodla zJson(const std::string& tekst, const std::string& kod, const Data& data, Dziesietna mnoznik)
 {
     const auto j = nlohmann::json::parse(tekst, nullptr, false);
     if (j.is_discarded()) return nieczytelna("błędny JSON");
@@ -192,6 +209,13 @@ OdpowiedzZrodla zJson(const std::string& tekst, Dziesietna mnoznik)
     // The rate of one day: two of them could not both be that day's.
     if (r->size() > 1) return powtorzone("rates");
     const auto& pozycja = (*r)[0];
+    const auto tekstPola = [](const nlohmann::json& o, const char* pole) -> std::optional<std::string> {
+        const auto p = o.find(pole);
+        if (p == o.end() || !p->is_string()) return std::nullopt;
+        return p->get<std::string>();
+    };
+    if (const auto inna = innaWalutaLubDzien(tekstPola(j, "code"), tekstPola(pozycja, "effectiveDate"), kod, data))
+        return *inna;
     const auto mid = pozycja.find("mid");
     const auto no = pozycja.find("no");
     if (mid == pozycja.end() || !mid->is_number()) return nieczytelna("brak kursu średniego");
@@ -211,16 +235,39 @@ std::optional<std::string> jedyne(const pugi::xml_node& n, const char* nazwa, pu
     return std::nullopt;
 }
 
-OdpowiedzZrodla zXmlApi(const std::string& tekst, Dziesietna mnoznik)
+// The first element or attribute given twice under one element, anywhere in the document.
+std::optional<std::string> powtorzonyWezel(const pugi::xml_node& n)
+{
+    std::set<std::string> elementy, atrybuty;
+    for (const pugi::xml_attribute a : n.attributes())
+        if (!atrybuty.insert(a.name()).second) return std::string(a.name());
+    for (const pugi::xml_node c : n.children()) {
+        if (c.type() != pugi::node_element) continue;
+        if (!elementy.insert(c.name()).second) return std::string(c.name());
+        if (auto p = powtorzonyWezel(c)) return p;
+    }
+    return std::nullopt;
+}
+
+OdpowiedzZrodla zXmlApi(const std::string& tekst, const std::string& kod, const Data& data, Dziesietna mnoznik)
 {
     pugi::xml_document dok;
     if (!dok.load_buffer(tekst.data(), tekst.size())) return nieczytelna("błędny XML");
+    if (const auto p = powtorzonyWezel(dok)) return powtorzone(*p);
     pugi::xml_node rates, rate, mid, no;
-    if (const auto p = jedyne(dok.child("ExchangeRatesSeries"), "Rates", rates)) return powtorzone(*p);
+    const pugi::xml_node seria = dok.child("ExchangeRatesSeries");
+    if (const auto p = jedyne(seria, "Rates", rates)) return powtorzone(*p);
     if (const auto p = jedyne(rates, "Rate", rate)) return powtorzone(*p);
     if (!rate) return nieczytelna("brak kursów");
     if (const auto p = jedyne(rate, "Mid", mid)) return powtorzone(*p);
     if (const auto p = jedyne(rate, "No", no)) return powtorzone(*p);
+    const auto tekstWezla = [](const pugi::xml_node& n, const char* nazwa) -> std::optional<std::string> {
+        const pugi::xml_node c = n.child(nazwa);
+        if (!c) return std::nullopt;
+        return std::string(c.child_value());
+    };
+    if (const auto inna = innaWalutaLubDzien(tekstWezla(seria, "Code"), tekstWezla(rate, "EffectiveDate"), kod, data))
+        return *inna;
     // The API gives the rate of one unit, as its JSON does.
     const Kurs k = kurs(mid.child_value(), mnoznik);
     if (k.odmowa) return *k.odmowa;
@@ -404,8 +451,8 @@ OdpowiedzZrodla KursyNBP::Pobierz(const std::string& kodPodany, const Data& data
     if (t.rodzaj == TekstPobrany::Rodzaj::Anulowano || t.tekst.empty()) return OdpowiedzZrodla::brakKursu();
     const Dziesietna mnoznik = Waluta::przelicznik(kod);
     if (pliki) return zPliku(t.tekst, kod, mnoznik);
-    if (t.tekst.rfind("{", 0) == 0) return zJson(t.tekst, mnoznik);
-    return zXmlApi(t.tekst, mnoznik);
+    if (t.tekst.rfind("{", 0) == 0) return zJson(t.tekst, kod, data, mnoznik);
+    return zXmlApi(t.tekst, kod, data, mnoznik);
 }
 
 } // namespace jx::podstawy

@@ -174,6 +174,19 @@ inline std::vector<UsuniecieDokumentu> usunieciaDokumentow()
         // 33.33 euro at 4.3217 are 144.04 zł and a fraction of a grosz: once the 144.04 go, that
         // fraction takes no payment, and the refund of the correcting row stays with it
         {"EUR ułamek grosza", {w(33.33, "EUR", 4.3217), w(-2.31, "EUR", 4.3217)}, {z(144.04), z(-10)}, {-10}, {-2.31}},
+        // 785.31 zł and 174.56 euro for rows of 328.56 and 13.14 euro at 4.6824 (0.58 euro paid
+        // over, on the first row): the first row's 329.14 euro are 1541.165136 zł; in either order
+        // the złoty payment goes whole and the euro one keeps 13.14 euro
+        {"EUR 785.31 i 174.56 EUR",
+         {w(328.56, "EUR", 4.6824), w(13.14, "EUR", 4.6824)},
+         {z(785.31), z(174.56, "EUR")},
+         {13.14},
+         {13.14}},
+        {"EUR 174.56 EUR i 785.31",
+         {w(328.56, "EUR", 4.6824), w(13.14, "EUR", 4.6824)},
+         {z(174.56, "EUR"), z(785.31)},
+         {13.14},
+         {13.14}},
     };
 }
 

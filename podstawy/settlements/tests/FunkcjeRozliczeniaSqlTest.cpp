@@ -7,6 +7,8 @@
 
 #include "DaneRozliczen.h"
 #include "DaneTerminarza.h"
+#include "HistorieZaplat.h"
+#include "PrzeliczeniaObok.h"
 #include "UsuwanieZabite.h"
 #include "ZnacznikiUsuwania.h"
 
@@ -296,6 +298,25 @@ TEST(FunkcjeRozliczeniaSql, AReducedPaymentDoesNotDependOnThePaymentsOrder)
     usunLosowe(przypadki);
 }
 
+// Histories of euro rows paid in złoty and in euro, in two orders, on the server: the payments
+// left and the paid amounts are the exact model's.
+TEST(FunkcjeRozliczeniaSql, AReductionInZlotyIsTheSameForEveryOrderOfThePayments)
+{
+    WYMAGA_SERWERA_SQL();
+    // in parts, each in a data root of its own: the tables stay small
+    for (unsigned czesc = 0; czesc < 10; ++czesc) {
+        SCOPED_TRACE(czesc);
+        PULAZBIOROW().zamknijWszystkie();
+        KorzenRozliczen k;
+        const auto dokumenty = dokumentyHistorii(100, 5203 + czesc);
+        zapiszHistorie(k, dokumenty);
+        const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+        ASSERT_EQ(serwer.przeniesione, "");
+        usunHistorie(dokumenty);
+        PULAZBIOROW().zamknijWszystkie();
+    }
+}
+
 // By name, on the server too, the only row's payments are reduced by its paid amount.
 TEST(FunkcjeRozliczeniaSql, DeletingByNameOnTheOnlyRowReducesThePayments)
 {
@@ -538,6 +559,44 @@ TEST(FunkcjeRozliczeniaSql, AMarkerOfServerRowsProvesItsDocumentGone)
     usunieciaZabite(k, InniNaSerwerze::przedRozwidleniem, 20, 5, false);
     atakiNaZnacznik(k, InniNaSerwerze::przedRozwidleniem, false);
     inneWierszeZostaja(k, InniNaSerwerze::przedRozwidleniem, 4);
+}
+
+// With the rows on the server too, a marker proves its row by what it held and how many rows
+// held it, and one that cannot be read is set aside and holds up no later deletion.
+TEST(FunkcjeRozliczeniaSql, AMarkerOfServerRowsProvesItsRowByWhatItHeld)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentUsuwanyZZaplatami(k);
+    firmaRoku(k, "111-111-11-11", "FIRMA A");
+    const NaSerwerze serwer({"DZIENNIK", "WPISY"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    zmianyPoPrzerwaniu(k, InniNaSerwerze::przedRozwidleniem, 4);
+    nieczytelneZnaczniki(k, InniNaSerwerze::przedRozwidleniem);
+}
+
+// On the server too, two recomputes of one document and a payment writer side by side for a
+// minute never stall each other and tell nobody of another user.
+TEST(FunkcjeRozliczeniaSql, RecomputesOfOneDocumentNeverStallEachOther)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    przeliczeniaObok(k, InniNaSerwerze::przedRozwidleniem, std::chrono::seconds(60), std::chrono::milliseconds(10000));
+}
+
+// On the server too, a recompute held up by another program's recompute blames no user.
+TEST(FunkcjeRozliczeniaSql, ADocumentHeldByAnotherProgramsRecomputeBlamesNoUser)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    przeliczenieTrzymanePrzezInne(k, InniNaSerwerze::przedRozwidleniem);
 }
 
 } // namespace testy_funkcje_rozliczenia_sql

@@ -8,6 +8,8 @@
 #include "settlements/FunkcjeRozliczenia.h"
 
 #include "DaneRozliczen.h"
+#include "HistorieZaplat.h"
+#include "PrzeliczeniaObok.h"
 #include "UsuwanieZabite.h"
 #include "ZnacznikiUsuwania.h"
 
@@ -149,6 +151,46 @@ TEST_F(ZaplatyTest, AReducedPaymentDoesNotDependOnThePaymentsOrder)
     dokumentyUsuniecLosowych(k, przypadki);
     usunLosowe(przypadki);
     PULAZBIOROW().zamknijWszystkie();
+}
+
+// Histories of 2 to 5 euro rows paid in złoty and in euro: the rule gives every order of the
+// payments, for every row deleted, what the exact model gives.
+TEST_F(ZaplatyTest, AReductionInZlotyIsTheSameForEveryOrderOfThePayments)
+{
+    historieWKazdejKolejnosci(1200, 5101);
+}
+
+// The histories written as documents in two orders and deleted as the accounting deletion does
+// it: the payments left and the paid amounts are the model's.
+TEST_F(ZaplatyTest, AReductionOfWrittenPaymentsIsTheModels)
+{
+    // in parts, each in a data root of its own: the tables stay small
+    for (unsigned czesc = 0; czesc < 20; ++czesc) {
+        SCOPED_TRACE(czesc);
+        PULAZBIOROW().zamknijWszystkie();
+        KorzenRozliczen korzen;
+        const auto dokumenty = dokumentyHistorii(50, 5102 + czesc);
+        zapiszHistorie(korzen, dokumenty);
+        usunHistorie(dokumenty);
+        PULAZBIOROW().zamknijWszystkie();
+    }
+}
+
+// Two recomputes of one document that see different rows, and a payment writer, side by side
+// for a minute: none waits for another to the bound, nobody is told of another user.
+TEST_F(ZaplatyTest, RecomputesOfOneDocumentNeverStallEachOther)
+{
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    przeliczeniaObok(
+        k, [] { PULAZBIOROW().zamknijWszystkie(); }, std::chrono::seconds(60), std::chrono::milliseconds(10000));
+}
+
+// A recompute that cannot take the rows another program's recompute holds says so, blaming no
+// user.
+TEST_F(ZaplatyTest, ADocumentHeldByAnotherProgramsRecomputeBlamesNoUser)
+{
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    przeliczenieTrzymanePrzezInne(k, [] { PULAZBIOROW().zamknijWszystkie(); });
 }
 
 TEST_F(ZaplatyTest, APaymentHeldElsewhereStopsTheDeletionAndTheUserIsTold)
@@ -416,7 +458,8 @@ TEST_F(ZaplatyTest, ADeletionKilledAnywhereLeavesTheDocumentWholeOrGoneWithItsPa
 }
 
 // What the next start meets after a deletion killed once the row had gone (its payments all
-// there, its cash document too): a marker it cannot read is left as it is; a payment held by another workstation
+// there, its cash document too): a marker it cannot read is set aside and told, and holds up no
+// later deletion; a payment held by another workstation
 // keeps the marker for the next time; a payment changed since is left and named, the others go.
 TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedOnlyWhereItCanBeProved)
 {
@@ -446,13 +489,22 @@ TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedOnlyWhereItCanBeProved)
         std::ofstream f(znacznik, std::ios::binary | std::ios::trunc);
         f << tresc.substr(0, tresc.size() / 2); // cut short
     }
+    int odlozone = 0;
+    const auto nieczytelny = [&] {
+        ++odlozone;
+        return "Nie można odczytać znacznika przerwanego usuwania dokumentu (plik \"" + znacznik.string() +
+               "\"), więc nie wiadomo, którego dokumentu dotyczy ani czy jego wiersz został usunięty. Nie usunięto "
+               "żadnej zapłaty; znacznik przeniesiono do pliku \"" +
+               (znacznik.parent_path() / ("UsuwanieDokumentu.odlozony-" + std::to_string(odlozone) + ".jrn")).string() +
+               "\". Sprawdź dokument i jego zapłaty.";
+    };
     {
         SkryptowanyRozmowca r;
-        r.oczekujNiepowodzenia("Nie można odczytać znacznika przerwanego usuwania dokumentu (plik \"" +
-                               znacznik.string() + "\"). Plik pozostawiono bez zmian.");
+        r.oczekujNiepowodzenia(nieczytelny());
         EXPECT_TRUE(FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie());
     }
-    EXPECT_TRUE(fs::exists(znacznik));
+    EXPECT_FALSE(fs::exists(znacznik));
+    EXPECT_EQ(odlozoneZnaczniki().size(), 1u);
     EXPECT_EQ(stanDokumentu("KLI", "FV 1").zaplaty.size(), 10u);
     // nor is one whose year or day does not fit an int
     for (const auto& [wzor, na] : {std::pair{"\nrok=[0-9]+\n", "\nrok=4294967295\n"},
@@ -466,33 +518,48 @@ TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedOnlyWhereItCanBeProved)
             f << zly;
         }
         SkryptowanyRozmowca r;
-        r.oczekujNiepowodzenia("Nie można odczytać znacznika przerwanego usuwania dokumentu (plik \"" +
-                               znacznik.string() + "\"). Plik pozostawiono bez zmian.");
+        r.oczekujNiepowodzenia(nieczytelny());
         EXPECT_TRUE(FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie());
-        EXPECT_TRUE(fs::exists(znacznik));
+        EXPECT_FALSE(fs::exists(znacznik));
         EXPECT_EQ(stanDokumentu("KLI", "FV 1").zaplaty.size(), 10u);
     }
-    // nor is it written over by the next deletion, which keeps its document whole
-    const StanDokumentu sasiad = stanDokumentu("KLI", "FV 2");
-    const auto naFV2 = [&] {
-        ASSERT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "KLI", "FV 2"));
+    // nor does one hold up the next deletion: it is set aside first, and the document goes
+    const auto naDokumencie = [&](const char* skrot, const char* numer) {
+        ASSERT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, skrot, numer));
         ASSERT_TRUE(XQLNEXT());
         const double rekord = XQLRECNO();
         XQLCLOSE();
         ASSERT_GT(OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false), 0);
         XQLDBGOTO(rekord);
     };
-    naFV2();
-    {
-        SkryptowanyRozmowca r;
-        r.oczekujNiepowodzenia("Nie można odczytać znacznika przerwanego usuwania dokumentu (plik \"" +
-                               znacznik.string() + "\"). Plik pozostawiono bez zmian.");
-        r.oczekujNiepowodzenia("Dokument FV 2 nie został usunięty: nie dokończono jeszcze przerwanego usuwania "
-                               "innego dokumentu (plik \"" +
-                               znacznik.string() + "\"). Spróbuj ponownie później.");
-        EXPECT_FALSE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", false, false));
+    for (const auto& [opis, zly] :
+         {std::pair<const char*, std::string>{"CR LF", std::regex_replace(tresc, std::regex("\n"), "\r\n")},
+          {"nieznana wersja", std::regex_replace(tresc, std::regex("\nwersja=[0-9]+\n"), "\nwersja=9\n")}}) {
+        SCOPED_TRACE(opis);
+        ASSERT_NE(zly, tresc);
+        {
+            std::ofstream f(znacznik, std::ios::binary | std::ios::trunc);
+            f << zly;
+        }
+        EXPECT_EQ(stanDokumentu("KLI", "FV 1").zaplaty.size(), 10u);
+        naDokumencie("KLI", "FV 2");
+        {
+            SkryptowanyRozmowca r;
+            r.oczekujNiepowodzenia(nieczytelny());
+            EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", false, false));
+        }
+        ZAMKNIJZBIOR();
+        EXPECT_FALSE(fs::exists(znacznik));
+        EXPECT_EQ(stanDokumentu("KLI", "FV 2"), StanDokumentu{});
+        EXPECT_EQ(stanDokumentu("KLI", "FV 1").zaplaty.size(), 10u);
+        // KLI/FV 2 made whole again for what follows
+        PULAZBIOROW().zamknijWszystkie();
+        k.tabela("DZIENNIK", {wpis("KLI", "FV 2", sty2024, {{"WARTOSC_R", 100.0}, {"WARTOSC_Z", 30.0}})});
+        k.tabela("ZAPLATK", {zaplata("KLI", "FV 2", sty2024, sty2024, 10), zaplata("KLI", "FV 2", sty2024, sty2024, 10),
+                             zaplata("KLI", "FV 2", sty2024, sty2024, 10)});
+        PULAZBIOROW().zamknijWszystkie();
     }
-    EXPECT_EQ(stanDokumentu("KLI", "FV 2"), sasiad);
+    EXPECT_EQ(odlozoneZnaczniki().size(), static_cast<std::size_t>(odlozone));
     {
         std::ofstream f(znacznik, std::ios::binary | std::ios::trunc);
         f << tresc;
@@ -529,7 +596,7 @@ TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedOnlyWhereItCanBeProved)
 
     // the next deletion finishes one left before it (here: the row gone, all ten payments left)
     zabity();
-    naFV2();
+    naDokumencie("KLI", "FV 2");
     {
         SkryptowanyRozmowca r;
         r.oczekujPowiadomienia(dokonczono + ": usunięto jego pozostałe zapłaty.");
@@ -581,6 +648,24 @@ TEST_F(ZaplatyTest, AnInterruptedDeletionOfOneRowLeavesTheOthersWithTheirPayment
     dokumentUsuwanyZZaplatami(k);
     SekcjaSieciowa::ustawKatalog(k.korzen().string());
     inneWierszeZostaja(k, [] { PULAZBIOROW().zamknijWszystkie(); });
+}
+
+// A row changed, moved to another document or standing otherwise in a copy of the company is
+// no proof that the row a killed deletion names is gone; of two identical rows, one gone is.
+TEST_F(ZaplatyTest, AMarkerProvesItsRowByWhatItHeldAndHowManyRowsHeldIt)
+{
+    dokumentUsuwanyZZaplatami(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    zmianyPoPrzerwaniu(
+        k, [] { PULAZBIOROW().zamknijWszystkie(); }, 3);
+}
+
+// A marker that cannot be read is set aside and told; it holds up no later deletion.
+TEST_F(ZaplatyTest, AnUnreadableMarkerIsSetAsideAndALaterDeletionGoesOn)
+{
+    dokumentUsuwanyZZaplatami(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    nieczytelneZnaczniki(k, [] { PULAZBIOROW().zamknijWszystkie(); });
 }
 
 // A row of 2023 kept in 2024's table: the next start would look for it in 2023's and could never

@@ -208,6 +208,191 @@ inline void atakiNaZnacznik(KorzenRozliczen& k, const std::function<void()>& prz
     bezZnacznikow();
 }
 
+// KLI/FV 3 made anew with the rows `wiersze` ({table, WARTOSC_R}, each paid in full) and the
+// payments `zaplaty` on its date, and the deletion of its first DZIENNIK row killed at step
+// `krok`; the marker it left.
+inline std::string zabityFV3(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem, int krok,
+                             const std::vector<std::pair<const char*, double>>& wiersze,
+                             const std::vector<double>& zaplaty)
+{
+    bezZnacznikow();
+    PULAZBIOROW().zamknijWszystkie();
+    for (const char* tabela : {"DZIENNIK", "WPISY", "ZAPLATK"})
+        while (XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "KLI",
+                   "FV 3")) {
+            const bool jest = XQLNEXT();
+            EXPECT_TRUE(!jest || XQLDELETERECORD());
+            XQLCLOSE();
+            if (!jest) break;
+        }
+    PULAZBIOROW().zamknijWszystkie();
+    for (const auto& [tabela, wartosc] : wiersze)
+        k.tabela(tabela, {wpis("KLI", "FV 3", sty2024, {{"WARTOSC_R", wartosc}, {"WARTOSC_Z", wartosc}})});
+    std::vector<Wiersz> w;
+    for (double z : zaplaty)
+        w.push_back(zaplata("KLI", "FV 3", sty2024, sty2024, z));
+    k.tabela("ZAPLATK", w);
+    PULAZBIOROW().zamknijWszystkie();
+    przedRozwidleniem();
+    EXPECT_EQ(usunWDziecku(k, krok, std::nullopt, "KLI", "FV 3"), -1);
+    return tekstPliku(podstawy::FunkcjeKsiegowe::plikPrzerwanegoUsuwania());
+}
+
+// KLI/FV 3's rows of a table on any day: WARTOSC_R of each, sorted.
+inline std::vector<double> wierszeFV3(const char* tabela = "DZIENNIK")
+{
+    std::vector<double> w;
+    if (XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "KLI",
+            "FV 3")) {
+        while (XQLNEXT())
+            w.push_back(biezacyObszar().pole("WARTOSC_R").jakoLiczba());
+        XQLCLOSE();
+    }
+    std::sort(w.begin(), w.end());
+    return w;
+}
+
+// Another workstation's edit of KLI/FV 3's DZIENNIK row worth `wartosc`: `pole` set to `nowa`.
+inline void zmienWierszFV3(double wartosc, const char* pole, const Wartosc& nowa)
+{
+    ASSERT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND WARTOSC_R={4}", 2024, "KLI",
+                    "FV 3", wartosc));
+    ASSERT_TRUE(XQLNEXT());
+    ObszarRoboczy& o = biezacyObszar();
+    ASSERT_TRUE(o.zablokujRekord());
+    o.ustawPole(pole, nowa);
+    o.odblokujRekordy();
+    XQLCLOSE();
+    PULAZBIOROW().zamknijWszystkie();
+}
+
+// A marker proves its row by what the row held and how many rows held it. KLI/FV 3's deletion
+// of its first row killed with the row standing (step 1) or gone (`krokUsuniety`), and the
+// document changed before the next start: a row changed, a row moved to another document, the
+// document standing otherwise in a copy of the company: nothing is deleted, the marker is set
+// aside and the user told. Of two identical rows, the deletion of one is finished (one row, one
+// payment left), and with both standing nothing changes.
+inline void zmianyPoPrzerwaniu(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem, int krokUsuniety)
+{
+    const Data luty(2024, 2, 1);
+    struct Przypadek {
+        const char* opis;
+        bool usuniety; // killed once the row had gone
+        std::vector<std::pair<const char*, double>> wiersze;
+        std::vector<double> zaplaty;
+        std::function<void()> zmiana;
+        bool dokonczone;
+        std::vector<double> zostaje, wiersze_;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"wiersz zmieniony, drugi przeniesiony na inny dzień",
+         false,
+         {{"DZIENNIK", 70}, {"DZIENNIK", 30}},
+         {100},
+         [&] {
+             zmienWierszFV3(70, "WARTOSC_R", 71.0);
+             zmienWierszFV3(30, "DATA", luty);
+         },
+         false,
+         {100},
+         {30, 71}},
+        {"wiersz przeniesiony na inny dzień",
+         false,
+         {{"DZIENNIK", 70}, {"DZIENNIK", 30}},
+         {100},
+         [&] { zmienWierszFV3(70, "DATA", luty); },
+         false,
+         {100},
+         {30, 70}},
+        {"kopia firmy z dokumentem w jednym wierszu",
+         true,
+         {{"DZIENNIK", 70}, {"DZIENNIK", 30}},
+         {100},
+         [&] {
+             zmienWierszFV3(30, "WARTOSC_R", 100.0);
+             zmienWierszFV3(100, "WARTOSC_Z", 100.0);
+         },
+         false,
+         {100},
+         {100}},
+        {"dwa takie same wiersze, jeden usunięty",
+         true,
+         {{"DZIENNIK", 100}, {"DZIENNIK", 100}},
+         {100, 100},
+         [] {},
+         true,
+         {100},
+         {100}},
+        {"dwa takie same wiersze, oba stoją",
+         false,
+         {{"DZIENNIK", 100}, {"DZIENNIK", 100}},
+         {100, 100},
+         [] {},
+         true,
+         {100, 100},
+         {100, 100}},
+        {"dwa takie same wiersze i wiersz w WPISY, jeden usunięty",
+         true,
+         {{"DZIENNIK", 100}, {"DZIENNIK", 100}, {"WPISY", 50}},
+         {100, 100, 50},
+         [] {},
+         true,
+         {100, 50},
+         {100}},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        zabityFV3(k, przedRozwidleniem, c.usuniety ? krokUsuniety : 1, c.wiersze, c.zaplaty);
+        PULAZBIOROW().zamknijWszystkie();
+        c.zmiana();
+        const PoStarcie p = nastepnyStart();
+        EXPECT_EQ(stanDokumentu("KLI", "FV 3").zaplaty, c.zostaje) << p.teksty();
+        EXPECT_EQ(wierszeFV3(), c.wiersze_);
+        EXPECT_FALSE(p.znacznik) << p.teksty();
+        if (c.dokonczone) {
+            EXPECT_EQ(p.odlozone, 0u) << p.teksty();
+            EXPECT_FALSE(p.powiedzial()) << p.teksty();
+        } else {
+            EXPECT_EQ(p.odlozone, 1u) << p.teksty();
+            EXPECT_TRUE(p.powiedzial()) << p.teksty();
+        }
+    }
+    bezZnacznikow();
+}
+
+// Markers that cannot be read (cut in the middle, CR LF line ends, an unknown version): the next
+// start sets each aside and tells the user, deleting nothing; one met by a deletion is set aside
+// the same way and the deletion goes on.
+inline void nieczytelneZnaczniki(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    const std::vector<std::pair<const char*, std::function<std::string(const std::string&)>>> uszkodzenia = {
+        {"ucięty w połowie", [](const std::string& t) { return t.substr(0, t.size() / 2); }},
+        {"końce linii CR LF", [](const std::string& t) { return std::regex_replace(t, std::regex("\n"), "\r\n"); }},
+        {"nieznana wersja",
+         [](const std::string& t) { return std::regex_replace(t, std::regex("\nwersja=[0-9]+\n"), "\nwersja=9\n"); }},
+    };
+    for (const auto& [opis, zmien] : uszkodzenia) {
+        SCOPED_TRACE(opis);
+        const std::string zly = zmien(znacznikZabitego(k, 1, przedRozwidleniem));
+        polozZnacznik(zly);
+        const PoStarcie p = nastepnyStart();
+        EXPECT_TRUE(p.powiedzial()) << p.teksty();
+        EXPECT_FALSE(p.znacznik);
+        EXPECT_EQ(p.odlozone, 1u);
+        EXPECT_EQ(stanDokumentu("KLI", "FV 1"), calyUsuwany);
+        // a deletion that meets it sets it aside and deletes its document whole
+        polozZnacznik(zly);
+        PULAZBIOROW().zamknijWszystkie();
+        przedRozwidleniem();
+        EXPECT_GT(usunWDziecku(k, 0), 0);
+        EXPECT_FALSE(std::filesystem::exists(podstawy::FunkcjeKsiegowe::plikPrzerwanegoUsuwania()));
+        EXPECT_EQ(odlozoneZnaczniki().size(), 2u);
+        EXPECT_TRUE(stanDokumentu("KLI", "FV 1").zaplaty.empty());
+        EXPECT_TRUE(stanDokumentu("KLI", "FV 1").zaplacone.empty());
+    }
+    bezZnacznikow();
+}
+
 // KLI/FV 3 with a DZIENNIK row of 60.00 and a WPISY row of 40.00, paid 60.00 on its date and
 // 40.00, made anew; its DZIENNIK row's deletion killed once the row had gone (at step `krok`:
 // 3, or 4 where the row's deletion is committed on the server first): the next start takes the
@@ -216,35 +401,9 @@ inline void atakiNaZnacznik(KorzenRozliczen& k, const std::function<void()>& prz
 inline void inneWierszeZostaja(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem, int krok = 3)
 {
     const auto odnow = [&] {
-        bezZnacznikow();
-        PULAZBIOROW().zamknijWszystkie();
-        for (const char* tabela : {"DZIENNIK", "WPISY", "ZAPLATK"})
-            while (XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024,
-                       "KLI", "FV 3")) {
-                const bool jest = XQLNEXT();
-                EXPECT_TRUE(!jest || XQLDELETERECORD());
-                XQLCLOSE();
-                if (!jest) break;
-            }
-        PULAZBIOROW().zamknijWszystkie();
-        k.tabela("DZIENNIK", {wpis("KLI", "FV 3", sty2024, {{"WARTOSC_R", 60.0}, {"WARTOSC_Z", 60.0}})});
-        k.tabela("WPISY", {wpis("KLI", "FV 3", sty2024, {{"WARTOSC_R", 40.0}, {"WARTOSC_Z", 40.0}})});
-        k.tabela("ZAPLATK",
-                 {zaplata("KLI", "FV 3", sty2024, sty2024, 60), zaplata("KLI", "FV 3", sty2024, sty2024, 40)});
-        PULAZBIOROW().zamknijWszystkie();
-        przedRozwidleniem();
-        EXPECT_EQ(usunWDziecku(k, krok, std::nullopt, "KLI", "FV 3"), -1);
-        return tekstPliku(podstawy::FunkcjeKsiegowe::plikPrzerwanegoUsuwania());
+        return zabityFV3(k, przedRozwidleniem, krok, {{"DZIENNIK", 60}, {"WPISY", 40}}, {60, 40});
     };
-    const auto wpisy = [] {
-        std::vector<double> w;
-        if (XQL("FROM WPISY WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "KLI", "FV 3")) {
-            while (XQLNEXT())
-                w.push_back(biezacyObszar().pole("WARTOSC_Z").jakoLiczba());
-            XQLCLOSE();
-        }
-        return w;
-    };
+    const auto wpisy = [] { return wierszeFV3("WPISY"); };
     const std::string t = odnow();
     EXPECT_EQ(poleZnacznika(t, "inne"), "1");
     EXPECT_TRUE(stanDokumentu("KLI", "FV 3").zaplacone.empty()); // the row is gone

@@ -2,6 +2,7 @@
 // of the SQL tests): a rate is fitted to the column before anything is written, and one the
 // column cannot hold is refused with the row left as it was, as on the files.
 
+#include "OdpowiedziKursow.h"
 #include "TabeleWalut.h"
 
 #include "vat/Kursy.h"
@@ -47,6 +48,19 @@ public:
 
 private:
     Dziesietna kurs_;
+};
+
+// The national bank's API answering `tekst` to every request: the answer read as the API's.
+class ZrodloOdpowiedzi : public KursyNBP {
+public:
+    explicit ZrodloOdpowiedzi(std::string tekst) : tekst_(std::move(tekst)) {}
+    TekstPobrany Url(const std::string&, const Data&, const std::string&) override
+    {
+        return TekstPobrany::zTekstem(tekst_);
+    }
+
+private:
+    std::string tekst_;
 };
 
 class KursyNaSerwerze : public WalutyTestowe {
@@ -116,6 +130,20 @@ TEST_F(KursyNaSerwerze, TheRateUsedIsTheRateSaved)
     EXPECT_EQ(kursy().at("EUR"), (std::pair<double, std::string>{4.2719, "001/A/NBP/2025"}));
     ustaw("Aktualizacja", "Kursy", "Nie");
     EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_SQL).kurs, teraz.kurs);
+}
+
+// On the server too, an answer about another day or currency, or with a field twice, is
+// refused and the rate saved for the day stays.
+TEST_F(KursyNaSerwerze, AnAnswerAboutAnotherDayOrCurrencyOrWithAFieldTwiceIsRefused)
+{
+    for (const OdpowiedzKursu& o : obceOdpowiedziKursu()) {
+        SCOPED_TRACE(o.opis);
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK_SQL) + "\n" + o.powod);
+        Kursy::pobierz("EUR", PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloOdpowiedzi>(o.tekst));
+        EXPECT_TRUE(r.wszystkiePokazane());
+        EXPECT_EQ(kursy(), (std::map<std::string, std::pair<double, std::string>>{{"EUR", {4.2718, "OLD"}}}));
+    }
 }
 
 } // namespace testy_kursy_sql

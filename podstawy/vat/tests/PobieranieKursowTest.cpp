@@ -2,6 +2,7 @@
 // formats: the national bank's API (JSON and XML) and its table files found through the
 // yearly listings, and the European central bank's SDMX data.
 
+#include "OdpowiedziKursow.h"
 #include "TabeleWalut.h"
 
 #include "vat/Kursy.h"
@@ -304,7 +305,10 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
          "Spis tabel kursów średnich NBP pobrany z adresu "},
         {"kurs za duży dla kolumny",
          [&] {
-             serwer_.odpowiadaj(api, {200, R"({"rates":[{"no":"001/A/NBP/2025","mid":12345678.5}]})"});
+             serwer_.odpowiadaj(
+                 api,
+                 {200,
+                  R"({"code":"EUR","rates":[{"no":"001/A/NBP/2025","effectiveDate":"2024-03-15","mid":12345678.5}]})"});
          },
          "Kurs 12345678.5 podany przez serwis nie mieści się w polu KURS (N 12,4) tabeli kursów."},
         // The unit count of a table file is a whole number or the file is unreadable: "1e2"
@@ -371,12 +375,16 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
         // "no rate that day" (which would let the stored rate stand without a word).
         {"kurs 1e-7",
          [&] {
-             serwer_.odpowiadaj(api, {200, R"({"rates":[{"no":"053/A/NBP/2024","mid":1e-7}]})"});
+             serwer_.odpowiadaj(
+                 api,
+                 {200, R"({"code":"EUR","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":1e-7}]})"});
          },
          "Kurs 1e-07 podany przez serwis po zaokrągleniu do 6 miejsc po przecinku wynosi zero."},
         {"kurs 0",
          [&] {
-             serwer_.odpowiadaj(api, {200, R"({"rates":[{"no":"053/A/NBP/2024","mid":0}]})"});
+             serwer_.odpowiadaj(
+                 api,
+                 {200, R"({"code":"EUR","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":0}]})"});
          },
          "Kurs 0 podany przez serwis nie jest dodatni."},
         {"kurs ujemny",
@@ -404,6 +412,29 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
         czekajNaWatki(*nbp);
     }
     serwer_.milcz(false);
+}
+
+// An answer is taken only for the day and the currency asked, and one that gives any field
+// twice is refused, in JSON and in XML: the rate saved for that day stays, the user is told why.
+TEST_F(PobieranieKursow, AnAnswerAboutAnotherDayOrCurrencyOrWithAFieldTwiceIsRefused)
+{
+    dopisz("KURS", {{{"WALUTA", Wartosc("EUR")},
+                     {"DATA", Wartosc(PIATEK_POBIERANIA)},
+                     {"KURS", Wartosc(4.2718)},
+                     {"TABELA", Wartosc("053/A/NBP/2024")}}});
+    for (const OdpowiedzKursu& o : obceOdpowiedziKursu()) {
+        SCOPED_TRACE(o.opis);
+        serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/eur/2024-03-15",
+                           {200, o.tekst, o.tekst[0] == '{' ? "application/json" : "application/xml"});
+        auto nbp = std::make_shared<KursyNBP>();
+        Zapis zapis;
+        Kursy::pobierz("EUR", PIATEK_POBIERANIA, nullptr, 30, nbp);
+        ASSERT_EQ(zapis.teksty.size(), 1u);
+        EXPECT_EQ(zapis.teksty[0],
+                  "Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK_POBIERANIA) + "\n" + o.powod);
+        EXPECT_EQ(kursy(), (std::vector<std::pair<std::string, double>>{{"EUR", 4.2718}}));
+        czekajNaWatki(*nbp);
+    }
 }
 
 TEST_F(PobieranieKursow, ACancelledDownloadWritesNothingAndItsLateAnswerIsDropped)
@@ -542,8 +573,10 @@ TEST_F(PobieranieKursow, RatesInTheApiFormatsReadExactly)
 {
     // The API's rate of one unit as JSON writes it, small ones with an exponent.
     dopisz("WALUTA", {{{"WALUTA", Wartosc("IDR")}, {"PRZELICZ", Wartosc(10000)}}});
-    serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/idr/2024-03-15",
-                       {200, R"({"table":"A","code":"IDR","rates":[{"no":"053/A/NBP/2024","mid":2.5473e-04}]})"});
+    serwer_.odpowiadaj(
+        "/api-nbp/api/exchangerates/rates/a/idr/2024-03-15",
+        {200,
+         R"({"table":"A","code":"IDR","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":2.5473e-04}]})"});
     EXPECT_EQ(Kursy::pobierz("IDR", PIATEK_POBIERANIA, nullptr, 30, std::make_shared<KursyNBP>()).kurs, dPobierania("2.5473"));
 }
 

@@ -1,0 +1,176 @@
+#pragma once
+// Two programs recompute one document's paid amount over and over while a third enters its
+// payments and moves one of its rows in and out of it, so that the two often see different
+// rows: none waits for the other to the bound, nobody is told of another user, and at the end
+// the paid amount is the payments'.
+
+#include "DaneRozliczen.h"
+#include "UsuwanieZabite.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace jx::testy {
+
+// `praca` done over and over in a child process until `koniec`; what the child's user was told
+// comes back when it ends, each message as "[text]".
+class PetlaWDziecku {
+public:
+    PetlaWDziecku(const std::function<void()>& praca, std::chrono::steady_clock::time_point koniec)
+    {
+        int p[2];
+        if (::pipe(p) != 0) return;
+        dziecko_ = ::fork();
+        if (dziecko_ == 0) {
+            ::close(p[0]);
+            std::string t;
+            {
+                ZapisujeKomunikaty komunikaty;
+                try {
+                    while (std::chrono::steady_clock::now() < koniec)
+                        praca();
+                } catch (const std::exception& e) {
+                    t += std::string("[wyjątek: ") + e.what() + "]";
+                }
+                for (const Komunikat& m : komunikaty.pokazane)
+                    t += "[" + m.tekst + "]";
+            }
+            for (std::size_t od = 0; od < t.size();) {
+                const ssize_t n = ::write(p[1], t.data() + od, t.size() - od);
+                if (n <= 0) break;
+                od += static_cast<std::size_t>(n);
+            }
+            ::_exit(0);
+        }
+        ::close(p[1]);
+        odczyt_ = p[0];
+    }
+    PetlaWDziecku(const PetlaWDziecku&) = delete;
+    PetlaWDziecku& operator=(const PetlaWDziecku&) = delete;
+    ~PetlaWDziecku() { koniec(); }
+
+    std::string koniec()
+    {
+        std::string t;
+        if (odczyt_ >= 0) {
+            char b[4096];
+            for (ssize_t n; (n = ::read(odczyt_, b, sizeof b)) > 0;)
+                t.append(b, static_cast<std::size_t>(n));
+            ::close(odczyt_);
+            odczyt_ = -1;
+        }
+        if (dziecko_ > 0) {
+            int status = 0;
+            ::waitpid(dziecko_, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) t += "[dziecko zakończone nieprawidłowo]";
+            dziecko_ = -1;
+        }
+        return t;
+    }
+
+private:
+    pid_t dziecko_ = -1;
+    int odczyt_ = -1;
+};
+
+// AAA/FV 31 of 2024: two DZIENNIK rows and a WPISY row of 100.00 and a DZIENNIK row of 77.00 that
+// the writer moves between FV 31 and FV 32, paid 50.00. For `czas`, two children recompute FV 31
+// and a third enters payments of 0.01 for it (recomputing it as entering one does) and moves that
+// row; with the bound on waiting at `granica`.
+inline void przeliczeniaObok(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem,
+                             std::chrono::seconds czas, std::chrono::milliseconds granica)
+{
+    const std::string fv = "FV 31";
+    k.tabela("DZIENNIK", {wpis("AAA", "FV 31", sty2024, {{"WARTOSC_R", 100.0}}),
+                          wpis("AAA", "FV 31", sty2024, {{"WARTOSC_R", 100.0}}),
+                          wpis("AAA", "FV 32", sty2024, {{"WARTOSC_R", 77.0}})});
+    k.tabela("WPISY", {wpis("AAA", "FV 31", sty2024, {{"WARTOSC_R", 100.0}})});
+    k.tabela("ZAPLATK", {zaplata("AAA", "FV 31", sty2024, sty2024, 50)});
+    const CzekanieNaWiersz czekanie(granica);
+    const auto przelicz = [] { podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 31", sty2024, 2024); };
+    const auto przestaw = [] {
+        if (!XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND WARTOSC_R={3}", 2024, "AAA", 77.0)) return;
+        if (XQLNEXT()) {
+            ObszarRoboczy& o = biezacyObszar();
+            // a user's edit: the row is waited for as long as it takes
+            while (!o.zablokujRekord())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            o.ustawPole("NUMER_DOK", TRIM(o.pole("NUMER_DOK").jakoTekst()) == "FV 31" ? "FV 32" : "FV 31");
+            o.odblokujRekordy();
+        }
+        XQLCLOSE();
+    };
+    const std::filesystem::path zaplatk = k.plik("ZAPLATK");
+    PULAZBIOROW().zamknijWszystkie();
+    przedRozwidleniem();
+    const auto koniec = std::chrono::steady_clock::now() + czas;
+    PetlaWDziecku pierwszy(przelicz, koniec), drugi(przelicz, koniec),
+        piszacy(
+            [&] {
+                dopiszZaplate(zaplatk, 2024, zaplata("AAA", "FV 31", sty2024, sty2024, 0.01));
+                przelicz();
+                przestaw();
+                przelicz();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            },
+            koniec);
+    for (PetlaWDziecku* p : {&pierwszy, &drugi, &piszacy})
+        EXPECT_EQ(p->koniec(), "");
+    // the paid amount is the payments'
+    przelicz();
+    std::int64_t zaplacone = 0, zaplaty = 0;
+    for (const char* tabela : {"DZIENNIK", "WPISY"})
+        if (XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "AAA",
+                fv)) {
+            while (XQLNEXT())
+                zaplacone += std::llround(biezacyObszar().pole("WARTOSC_Z").jakoLiczba() * 100);
+            XQLCLOSE();
+        }
+    if (XQL("FROM ZAPLATK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "AAA", fv)) {
+        while (XQLNEXT())
+            zaplaty += std::llround(biezacyObszar().pole("KWOTA").jakoLiczba() * 100);
+        XQLCLOSE();
+    }
+    EXPECT_GT(zaplaty, 5000);
+    EXPECT_EQ(zaplacone, zaplaty);
+    PULAZBIOROW().zamknijWszystkie();
+}
+
+// AAA/FV 41 (100.00, paid 30.00) held by another program's recompute for longer than the bound:
+// this program's recompute of it is not written, and the user is told that another program is
+// bringing it up to date, never that a user holds it.
+inline void przeliczenieTrzymanePrzezInne(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    k.tabela("DZIENNIK", {wpis("AAA", "FV 41", sty2024, {{"WARTOSC_R", 100.0}})});
+    k.tabela("ZAPLATK", {zaplata("AAA", "FV 41", sty2024, sty2024, 30)});
+    PULAZBIOROW().zamknijWszystkie();
+    przedRozwidleniem();
+    InnyProces inny([] {
+        std::promise<bool> trzyma;
+        std::future<bool> odpowiedz = trzyma.get_future();
+        std::thread([&trzyma] {
+            podstawy::FunkcjeRozliczenia::poZablokowaniuWierszy = [&trzyma] {
+                trzyma.set_value(true);
+                std::this_thread::sleep_for(std::chrono::seconds(5));
+            };
+            podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 41", sty2024, 2024);
+        }).detach();
+        return odpowiedz.get();
+    });
+    ASSERT_TRUE(inny.zajal());
+    {
+        const CzekanieNaWiersz czekanie(std::chrono::milliseconds(300));
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Wartość zapłacona dokumentu FV 41 (AAA) nie została zaktualizowana: w tej chwili "
+                               "aktualizuje ją program na innym stanowisku. Zaktualizuj ją ponownie za chwilę.");
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 41", sty2024, 2024);
+    }
+    inny.zakoncz();
+    PULAZBIOROW().zamknijWszystkie();
+}
+
+} // namespace jx::testy
