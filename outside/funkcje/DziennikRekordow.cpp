@@ -503,7 +503,54 @@ struct RozliczenieDziennika {
     std::vector<std::uint32_t> dokonczone; // records written whole again from it
     std::vector<std::uint32_t> rozdarte;   // records torn between an entry's versions, left as they are
     std::vector<std::uint32_t> zapisywane; // the records its taken entries name (of one not read whole too)
+    // Pending writes it holds that were not made good: their entry damaged (a word naming the
+    // record over a head that is no filled entry of it), or the record still old and the
+    // journal not to be written from. The record may then disagree with the index files.
+    std::vector<std::uint32_t> niedokonczone;
 };
+
+// Whether the pending part a journal of this layout names (its number of entries in the
+// header glowa) is there whole in the file of rozmiarPliku bytes read through fd: its sign, its
+// layout, its entries. A sign without a number in the header is a part whose number was lost.
+bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPliku)
+{
+    std::uint32_t v[3] = {}, liczba = 0;
+    std::memcpy(v, glowa + 8, sizeof v);
+    std::memcpy(&liczba, glowa + kOczekujace, 4);
+    const std::size_t od = zaokraglijDoStrony(4096 + kLiczniki * 4 + std::size_t{v[1]} * v[2]);
+    unsigned char g[16] = {};
+    const bool znak = rozmiarPliku >= od + sizeof g && ::pread(fd, g, sizeof g, static_cast<off_t>(od)) ==
+                                                           static_cast<ssize_t>(sizeof g) &&
+                      std::memcmp(g, kZnakOczekujacych, 8) == 0;
+    if (liczba == 0) return !znak;
+    if (liczba > DziennikRekordow::kNajwiecejOczekujacych || !znak) return false;
+    std::uint32_t u[2] = {};
+    std::memcpy(u, g + 8, 8);
+    const std::size_t wpisy = od + poczatekWpisowOczekujacych(liczba);
+    if (u[0] != liczba || u[1] != v[2] || v[2] < kGlowaWpisu + 2 * ((std::size_t{v[0]} + 63) / 64 * 64) ||
+        rozmiarPliku < wpisy + std::uint64_t{liczba} * v[2])
+        return false;
+    // Each entry a word names: filled whole for that record, or being filled when its writer
+    // was killed (never in place then); anything else is a damaged write.
+    std::vector<std::uint64_t> slowa(liczba);
+    if (::pread(fd, slowa.data(), 8 * liczba, static_cast<off_t>(od + kOczSlowa)) !=
+        static_cast<ssize_t>(8 * liczba))
+        return false;
+    std::vector<unsigned char> w(v[2]);
+    for (std::size_t i = 0; i < liczba; ++i) {
+        if (slowa[i] == 0 || numerZ(slowa[i]) == 0) continue;
+        if (::pread(fd, w.data(), w.size(), static_cast<off_t>(wpisy + i * v[2])) != static_cast<ssize_t>(w.size()))
+            return false;
+        GlowaWpisu h;
+        std::memcpy(&h, w.data(), sizeof h);
+        if (h.wypelniony == kWypelnianie) continue;
+        const unsigned char* nowe = w.data() + kGlowaWpisu;
+        if (h.wypelniony != kOczekujacy || h.numer != numerZ(slowa[i]) || h.dlugosc != v[0] ||
+            h.kontrola != kontrola(h, nowe, nowe + (std::size_t{v[0]} + 63) / 64 * 64, v[0]))
+            return false;
+    }
+    return true;
+}
 
 // Whether a journal of this layout holds an entry taken, in its first part (the bit of each) or
 // its pending part (the words), read through fd.
@@ -546,7 +593,7 @@ void oczekujaceZapisywane(const std::vector<unsigned char>& d, std::vector<std::
 // False when the header names a pending part that is not there whole (cut short, or no such part).
 bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::uint64_t urzadzenie, std::uint64_t wezel,
                        std::size_t dlugoscNaglowka, std::size_t n, bool pisac, std::vector<std::uint32_t>& dokonczone,
-                       std::vector<std::uint32_t>& rozdarte)
+                       std::vector<std::uint32_t>& rozdarte, std::vector<std::uint32_t>& niedokonczone)
 {
     std::uint32_t liczba = 0, v[2] = {};
     std::memcpy(&liczba, d.data() + kOczekujace, 4);
@@ -570,8 +617,12 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
         const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(g.numer - 1) * n;
         if (g.wypelniony != kOczekujacy || g.numer < 1 || g.urzadzenie != urzadzenie || g.wezel != wezel ||
             g.dlugosc != n || g.przesuniecie != gdzie ||
-            g.kontrola != kontrola(g, w + kGlowaWpisu, w + kGlowaWpisu + (n + 63) / 64 * 64, n))
+            g.kontrola != kontrola(g, w + kGlowaWpisu, w + kGlowaWpisu + (n + 63) / 64 * 64, n)) {
+            // One being filled when its writer was killed never reached the record (that waits
+            // for a sync); any other that names a record and cannot be read is a damaged write.
+            if (g.wypelniony != kWypelnianie && numerZ(slowo) != 0) niedokonczone.push_back(numerZ(slowo));
             continue;
+        }
         auto& [kolejnosc, wpis] = najnowsze[g.numer];
         if (!wpis || g.kolejnosc > kolejnosc) kolejnosc = g.kolejnosc, wpis = w;
     }
@@ -592,7 +643,10 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
             continue;
         if (!staryLubRozdarty(naDysku.data(), stare, nowe, n)) continue;
         if (!pisac) {
-            if (rozdartyMiedzy(naDysku.data(), stare, nowe, n)) rozdarte.push_back(numer);
+            if (rozdartyMiedzy(naDysku.data(), stare, nowe, n))
+                rozdarte.push_back(numer);
+            else
+                niedokonczone.push_back(numer);
         } else if (zapiszCalosc(fdTabeli, nowe, n, gdzie)) {
             dokonczone.push_back(numer);
         }
@@ -689,7 +743,7 @@ RozliczenieDziennika rozliczDziennik(int fd, int fdTabeli, std::uint64_t urzadze
             w.dokonczone.push_back(numer);
     }
     if (uklad == 4 && !rozliczOczekujace(d, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, pisac,
-                                         w.dokonczone, w.rozdarte))
+                                         w.dokonczone, w.rozdarte, w.niedokonczone))
         w.czytelny = false;
     // On the disk before the journal that held them is set aside or removed.
     if (!w.dokonczone.empty()) ::fdatasync(fdTabeli);
@@ -720,6 +774,24 @@ std::string rekordyDoSprawdzenia(std::vector<std::uint32_t> numery)
     return w + (numery.size() == 1 ? ": sprawdź go." : ": sprawdź je.");
 }
 
+// What the user is to check after a journal that could not be read whole: the records its
+// entries' words name, else the table's last writes.
+std::string doSprawdzenia(const std::vector<std::uint32_t>& zapisywane)
+{
+    return zapisywane.empty() ? std::string("Sprawdź rekordy tej tabeli zapisywane przed przerwaniem programu.")
+                              : "Zapisywano w nim " + rekordyDoSprawdzenia(zapisywane);
+}
+
+// What stood at a journal's path in its place, for a message.
+std::string coZamiastDziennika(const struct stat& st)
+{
+    if (S_ISLNK(st.st_mode)) return "dowiązaniem symbolicznym";
+    if (S_ISFIFO(st.st_mode)) return "potokiem";
+    if (S_ISDIR(st.st_mode)) return "folderem";
+    if (S_ISREG(st.st_mode)) return "drugą nazwą innego pliku";
+    return "plikiem specjalnym";
+}
+
 std::string pominietyDziennik(const std::string& nazwa, const fs::path& odlozony)
 {
     return "Zapisy dziennika zapisów tabeli \"" + nazwa +
@@ -734,7 +806,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                                                            std::uint64_t urzadzenie, std::uint64_t wezel,
                                                            std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
                                                            bool wylaczny, std::int64_t poczatekBlokad, bool tylkoOdczyt,
-                                                           std::string* odmowa, std::vector<std::string>* uwagi)
+                                                           std::string* odmowa, std::vector<std::string>* uwagi,
+                                                           bool* niezgodne)
 {
     fs::path sciezka = plikDbf;
     sciezka.replace_extension(plikDbf.extension() == ".dbf" ? ".jxr" : ".JXR");
@@ -752,6 +825,17 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     // What the open did that the user is to be told.
     const auto uwaga = [&](std::string tekst) {
         if (uwagi) uwagi->push_back(std::move(tekst));
+    };
+    // Records a killed writer wrote may not be what it wrote (torn, or a pending write lost):
+    // the table's index files may then hold keys its records do not.
+    const auto niepewne = [&] {
+        if (niezgodne) *niezgodne = true;
+    };
+    // A pending write a journal held that was not made good, told with what it names.
+    const auto niedokonczony = [&](std::uint32_t n, const std::string& dlaczego, const std::string& dalej) {
+        niepewne();
+        uwaga("Zapis rekordu " + std::to_string(n) + " tabeli \"" + nazwa +
+              "\", przerwany w innym programie, nie został dokończony: " + dlaczego + ". " + dalej);
     };
     // A writer that cannot have the journal the others use writes nothing: the reason is the
     // message of its every write.
@@ -816,6 +900,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                   ", został dokończony z jego dziennika zapisów.");
         const std::string rozdarty = " został rozdarty przerwanym zapisem innego programu";
         const std::string obcy = "mógł go zmienić użytkownik, który nie może zapisywać tej tabeli";
+        if (!w.rozdarte.empty() || !w.czytelny) niepewne();
         if (tylkoOdczyt) {
             for (std::uint32_t n : w.rozdarte)
                 uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa + "\"" + rozdarty +
@@ -823,6 +908,11 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                       (zaufany ? std::string("Naprawi go najbliższe otwarcie tabeli przez użytkownika, który może ją "
                                              "zapisywać.")
                                : "Jego dziennika zapisów nie można do tego użyć: " + obcy + "."));
+            for (std::uint32_t n : w.niedokonczone)
+                niedokonczony(n, zaufany ? "jego wpis w dzienniku zapisów jest uszkodzony" : obcy,
+                              "Rekord jest pokazany tak, jak jest w pliku.");
+            if (!w.czytelny && (w.znak || !w.zapisywane.empty()))
+                uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " + doSprawdzenia(w.zapisywane));
             return Rozliczenie::Przeczytany;
         }
         if (!odloz(naSciezce)) {
@@ -835,13 +925,15 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa + "\"" + rozdarty +
                   ". Dziennika zapisów, z którego można by go dokończyć, nie użyto: " + obcy + ". " + zachowany +
                   "; sprawdź ten rekord.");
+        for (std::uint32_t n : w.niedokonczone)
+            niedokonczony(n, zaufany ? "jego wpis w dzienniku zapisów jest uszkodzony" : obcy,
+                          zachowany + "; sprawdź ten rekord.");
         if (w.pominiety) uwaga(pominietyDziennik(nazwa, odlozony));
-        // (A file that is no journal at all, a second name of the table say, is only set aside.)
-        if (!w.czytelny && !w.zapisywane.empty())
-            uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " + zachowany +
-                  ". Zapisywano w nim " + rekordyDoSprawdzenia(w.zapisywane));
-        else if (!w.czytelny && w.znak)
-            uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " + zachowany + ".");
+        // A file at the journal's path that cannot be read whole (one that begins as no journal
+        // does too: a journal zeroed or cut) is named, with what the user is to check.
+        if (!w.czytelny)
+            uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " + zachowany + ". " +
+                  doSprawdzenia(w.zapisywane));
         return Rozliczenie::Odlozony;
     };
     for (int proba = 0; proba < 5; ++proba) {
@@ -874,8 +966,20 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                         return odmow("nie może być odłożony (" + bladRozliczenia + ").");
                     }
                 }
-                if (tylkoOdczyt) return nullptr;
+                // Whatever was there may have taken the place of a journal a killed writer left:
+                // the records it spoke for are told to be checked.
+                niepewne();
+                if (tylkoOdczyt) {
+                    uwaga("Dziennik zapisów tabeli \"" + nazwa + "\" został zastąpiony " +
+                          coZamiastDziennika(naSciezce) + ". " + doSprawdzenia({}));
+                    return nullptr;
+                }
                 if (!odloz(naSciezce)) return odmow("nie może być odłożony (" + opisBleduSystemu(errno) + ").");
+                if (!odlozony.empty())
+                    uwaga("Dziennik zapisów tabeli \"" + nazwa + "\" został zastąpiony " +
+                          coZamiastDziennika(naSciezce) + ". To, co było w jego miejscu, zachowano pod nazwą \"" +
+                          odlozony.string() + "\". " +
+                          doSprawdzenia({}));
                 continue;
             }
             fd = ::open(sciezka.c_str(), (tylkoOdczyt ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -891,7 +995,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                     // Read only: a killed writer's torn record is told of, and the user's writes
                     // are refused rather than made without the journal the others use.
                     auto d = otworz(plikDbf, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, wylaczny,
-                                    poczatekBlokad, true, nullptr, uwagi);
+                                    poczatekBlokad, true, nullptr, uwagi, niezgodne);
                     odmow("nie może być otwarty do zapisu (" + blad + ").");
                     return d;
                 }
@@ -958,8 +1062,13 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         const bool uzywany = trzymanyPrzezInny(fd, kBajtUzycia);
         // Another program's journal may have grown (bytes added at its end): what is mapped is
         // the same. One cut short, or of another layout, is of no use.
-        const bool dobra =
-            glowaCala && static_cast<std::size_t>(otwarty.st_size) >= rozmiar && std::memcmp(jest, glowa, 20) == 0;
+        // One no program uses is judged whole with its pending part, where a killed writer's
+        // writes wait.
+        struct stat teraz {};
+        const bool dobra = glowaCala && static_cast<std::size_t>(otwarty.st_size) >= rozmiar &&
+                           std::memcmp(jest, glowa, 20) == 0 &&
+                           (uzywany || (::fstat(fd, &teraz) == 0 &&
+                                        oczekujaceCale(fd, jest, static_cast<std::uint64_t>(teraz.st_size))));
         if (!dobra) {
             // Read by its own layout's rules first (when no program uses it): an earlier
             // version's entries are settled, and what one cut short or of another record
@@ -970,11 +1079,18 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 znak && !uzywany
                     ? rozliczDziennik(fd, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, !tylkoOdczyt)
                     : RozliczenieDziennika{};
+            if (!uzywany && (!w.czytelny || !w.rozdarte.empty() || !w.niedokonczone.empty())) niepewne();
             if (tylkoOdczyt) {
                 for (std::uint32_t n : w.rozdarte)
                     uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa +
                           "\" został rozdarty przerwanym zapisem innego programu i jest pokazany tak, jak jest w "
                           "pliku. Naprawi go najbliższe otwarcie tabeli przez użytkownika, który może ją zapisywać.");
+                for (std::uint32_t n : w.niedokonczone)
+                    niedokonczony(n, "jego wpis w dzienniku zapisów jest uszkodzony",
+                                  "Rekord jest pokazany tak, jak jest w pliku.");
+                if (!uzywany && znak && !w.czytelny)
+                    uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " +
+                          doSprawdzenia(w.zapisywane));
                 return nullptr;
             }
             if (uzywany) return odmow(wUzyciu);
@@ -1009,16 +1125,23 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             // This version's journal of another record length (a table given a new structure)
             // with no entry taken goes as its last user's close would take it; anything else is
             // set aside, and what its entries named told.
-            if (glowaCala && std::memcmp(jest, kZnak, 8) == 0 && !maWpisyDziennika(fd, jest)) {
+            // (Only one read whole: its pending part too.)
+            struct stat caly {};
+            if (glowaCala && std::memcmp(jest, kZnak, 8) == 0 && !maWpisyDziennika(fd, jest) &&
+                ::fstat(fd, &caly) == 0 && oczekujaceCale(fd, jest, static_cast<std::uint64_t>(caly.st_size))) {
                 nowyRodowodTabeli = true;
                 if (::unlink(sciezka.c_str()) != 0) return odmow("nie może być usunięty.");
             } else {
                 if (!odloz(otwarty)) return odmow("nie może być odłożony.");
+                const std::string zachowany = "Zachowano go w pliku \"" + odlozony.string() + "\"";
+                for (std::uint32_t n : w.niedokonczone)
+                    niedokonczony(n, "jego wpis w dzienniku zapisów jest uszkodzony",
+                                  zachowany + "; sprawdź ten rekord.");
                 if (w.pominiety)
                     uwaga(pominietyDziennik(nazwa, odlozony));
-                else if (!w.czytelny && !w.zapisywane.empty())
-                    uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. Zachowano go w pliku \"" +
-                          odlozony.string() + "\". Zapisywano w nim " + rekordyDoSprawdzenia(w.zapisywane));
+                else if (!w.czytelny)
+                    uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " + zachowany + ". " +
+                          doSprawdzenia(w.zapisywane));
             }
             continue;
         }

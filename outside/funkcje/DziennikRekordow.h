@@ -99,11 +99,15 @@ public:
     // nullptr when there can be none. With tylkoOdczyt only one that is there is used, for
     // reading (a table opened read-only): it is never made, set aside or written. uwagi gets
     // what the open did that the user is to be told (entries of a journal left behind settled
-    // or found torn, a journal set aside), whether a journal is given or not.
+    // or found torn, a journal set aside), whether a journal is given or not. niezgodne is set
+    // when records a killed writer wrote may not be what it wrote (torn, a pending write lost
+    // with a journal damaged, replaced or not to be written from): the table's index files may
+    // then hold keys its records do not.
     static std::unique_ptr<DziennikRekordow>
     otworz(const std::filesystem::path& plikDbf, int fdTabeli, std::uint64_t urzadzenie, std::uint64_t wezel,
            std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu, bool wylaczny, std::int64_t poczatekBlokad,
-           bool tylkoOdczyt = false, std::string* odmowa = nullptr, std::vector<std::string>* uwagi = nullptr);
+           bool tylkoOdczyt = false, std::string* odmowa = nullptr, std::vector<std::string>* uwagi = nullptr,
+           bool* niezgodne = nullptr);
     ~DziennikRekordow();
     DziennikRekordow(const DziennikRekordow&) = delete;
     DziennikRekordow& operator=(const DziennikRekordow&) = delete;

@@ -548,12 +548,14 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         // A record a writer killed half-way left in the journal is written whole again first.
         // A writer that cannot write through the journal the others use writes nothing.
         std::vector<std::string> uwagi;
+        bool niezgodne = false;
         t->dziennik_ = DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
                                                 static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_,
                                                 t->dlugoscRekordu_, tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad,
-                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_, &uwagi);
+                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_, &uwagi, &niezgodne);
         for (const std::string& u : uwagi)
             t->zglosUwage(u);
+        if (niezgodne) t->uniewaznijIndeksy();
         if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         zapamietajFolder(*t);
@@ -1136,6 +1138,34 @@ void TabelaDbf::zglos(const NiezgodnaLiczba& n, bool odcieta, std::optional<std:
                               std::to_string(rozmiar ? *rozmiar : rozmiarPliku(fd_));
     if (!z.zgloszone.insert(klucz).second) return;
     z.czekajace.emplace_back(sciezka_, n.opis() + coZPlikiem(n, odcieta));
+}
+
+void TabelaDbf::uniewaznijIndeksy()
+{
+    // The index files may list keys of writes the journal could not make good (a record torn,
+    // a pending write lost): a new counter, which no file carries, has each built again from
+    // the records as they are. A user who may only read orders them in memory as ever.
+    if (tylkoDoOdczytu_) return;
+    // Only a table with index files beside it (NAME_TAG.NTX): any other keeps every byte.
+    const std::string przedrostek = wielkieLitery(sciezka_.stem().string()) + "_";
+    bool saIndeksy = false;
+    std::error_code e;
+    for (fs::directory_iterator it(sciezka_.parent_path(), e), koniec; !e && it != koniec && !saIndeksy;
+         it.increment(e)) {
+        const std::string n = wielkieLitery(it->path().filename().string());
+        saIndeksy = n.starts_with(przedrostek) && n.ends_with(".NTX");
+    }
+    if (!saIndeksy) return;
+    try {
+        zablokujZmiany();
+        struct Zwolnienie {
+            TabelaDbf& t;
+            ~Zwolnienie() { t.odblokujZmiany(); }
+        } zwolnienie{*this};
+        zapiszLicznikZmian(nowyZnacznikZmian(false));
+    } catch (const std::exception& e) {
+        zglosUwage(e.what());
+    }
 }
 
 void TabelaDbf::zglosRozdarte(const std::vector<std::uint32_t>& numery)

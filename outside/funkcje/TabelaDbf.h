@@ -301,6 +301,9 @@ private:
     // odcieta: the bytes were cut away from the table just now (an append settled them).
     // (rozmiar: the file's size the notice is about, when it has changed since.)
     void zglos(const NiezgodnaLiczba& n, bool odcieta = false, std::optional<std::uint64_t> rozmiar = std::nullopt);
+    // Puts every index file of the table out of step (a new change counter), so the next look
+    // builds it again from the records: after a killed writer's writes could not be made good.
+    void uniewaznijIndeksy();
     // Tells the user (as zglos does) of records a killed writer tore in a table this user may
     // only read, so none is shown as if whole without a word.
     void zglosRozdarte(const std::vector<std::uint32_t>& numery);
