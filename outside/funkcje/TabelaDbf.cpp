@@ -2062,9 +2062,44 @@ bool TabelaDbf::blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlug
             zglosBlad(e.what()); // the writes stay pending, their locks kept: the wait goes on
         }
     }
-    if (zablokujWCzasie(fd_, F_SETLK, fl, czekaj ? kCzekanieNaBlokade : std::chrono::milliseconds{0})) return true;
-    tBlokujacy = fl;
-    return false;
+    // In slices: other threads of this process may make writes pending meanwhile, whose kept
+    // locks the holder (or a program it waits for) may wait for; they are made durable after each.
+    const auto koniec = std::chrono::steady_clock::now() + (czekaj ? kCzekanieNaBlokade : std::chrono::milliseconds{0});
+    for (;;) {
+        struct flock proba = fl;
+        const auto teraz = std::chrono::steady_clock::now();
+        const auto plasterek = std::min<std::chrono::milliseconds>(
+            kPlasterekCzekania, std::chrono::duration_cast<std::chrono::milliseconds>(std::max(koniec - teraz, {})));
+        if (zablokujWCzasie(fd_, F_SETLK, proba, plasterek)) return true;
+        if (!czekaj || errno != EAGAIN || std::chrono::steady_clock::now() >= koniec) {
+            const int blad = errno;
+            tBlokujacy = proba;
+            errno = blad;
+            return false;
+        }
+        try {
+            utrwalZapisaneTabele();
+        } catch (const std::exception& e) {
+            zglosBlad(e.what());
+        }
+    }
+}
+
+std::cv_status TabelaDbf::czekajNaWatek(std::unique_lock<std::mutex>& l, std::chrono::steady_clock::time_point koniec)
+{
+    // The thread waited for may itself wait for another program that waits for a record whose
+    // lock a write this process keeps pending holds.
+    l.unlock();
+    try {
+        utrwalZapisaneTabele();
+    } catch (const std::exception& e) {
+        zglosBlad(e.what()); // the writes stay pending, their locks kept: the wait goes on
+    }
+    l.lock();
+    const auto teraz = std::chrono::steady_clock::now();
+    if (teraz >= koniec) return std::cv_status::timeout;
+    zwolniono_.wait_until(l, std::min(koniec, teraz + kPlasterekCzekania));
+    return std::chrono::steady_clock::now() >= koniec ? std::cv_status::timeout : std::cv_status::no_timeout;
 }
 
 void TabelaDbf::zwolnijJadro(std::int64_t poczatek, std::int64_t dlugosc)
@@ -2122,7 +2157,7 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
         const auto watek = plik_.kto && plik_.kto != kto ? plik_.watek : r->second.watek;
         if (watek == std::this_thread::get_id())
             throw BladWykonania(coZablokowane(numer) + " przez inny obszar roboczy tego samego wątku.");
-        if (zwolniono_.wait_until(l, koniecCzekania) == std::cv_status::timeout && zajeteWProcesie(numer, kto))
+        if (czekajNaWatek(l, koniecCzekania) == std::cv_status::timeout && zajeteWProcesie(numer, kto))
             throw BladWykonania(coZablokowane(numer) + " przez inny wątek tego programu dłużej niż " +
                                 std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
     }
@@ -2188,7 +2223,7 @@ bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
         if (w->watek == std::this_thread::get_id())
             throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
                                 "\" jest zablokowana przez inny obszar roboczy tego samego wątku.");
-        if (zwolniono_.wait_until(l, koniecCzekania) == std::cv_status::timeout && inny())
+        if (czekajNaWatek(l, koniecCzekania) == std::cv_status::timeout && inny())
             throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
                                 "\" jest zablokowana przez inny wątek tego programu dłużej niż " +
                                 std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");

@@ -336,6 +336,12 @@ private:
     std::string zapisywalne(const PoleTabeli& p, const std::string& tekst) const;
     // A wait (czekaj) lasts at most kCzekanieNaBlokade: then false with errno EAGAIN.
     bool blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj);
+    // A wait for a lock another thread of this process holds (l over blokada_), up to koniec: in
+    // slices, this process's pending writes made durable before each (l let go meanwhile).
+    std::cv_status czekajNaWatek(std::unique_lock<std::mutex>& l, std::chrono::steady_clock::time_point koniec);
+    // How long one slice of a lock wait is: a waiter makes its process's pending writes durable
+    // again after each, since other threads may have added some another program waits for.
+    static constexpr std::chrono::milliseconds kPlasterekCzekania{100};
     void zwolnijJadro(std::int64_t poczatek, std::int64_t dlugosc);
     void zwolnijZakresPoza(std::int64_t poczatek, std::int64_t dlugosc);
     bool zajeteWProcesie(std::uint32_t numer, const void* kto) const;
