@@ -27,6 +27,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <set>
 
 #include <QAbstractEventDispatcher>
@@ -38,6 +39,22 @@ namespace jx {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A file that may not grow (a file-size limit) is an error the write reports (EFBIG), like a full
+// disk, never the signal that would end the program half-way through a change: so in every
+// program that links the table layer, before its first table is made or opened (and at its
+// start, when this file is linked in). A disposition the program set itself is kept.
+void bezSygnaluRozmiaruPliku()
+{
+    static std::once_flag raz;
+    std::call_once(raz, [] {
+        struct sigaction s {};
+        if (::sigaction(SIGXFSZ, nullptr, &s) == 0 && s.sa_handler == SIG_DFL && !(s.sa_flags & SA_SIGINFO))
+            ::signal(SIGXFSZ, SIG_IGN);
+    });
+}
+
+[[maybe_unused]] const bool kBezSygnaluRozmiaruPliku = (bezSygnaluRozmiaruPliku(), true);
 
 constexpr std::size_t kBlokMemo = 512;
 constexpr char kKoniecPliku = 0x1A;
@@ -429,6 +446,7 @@ struct RejestrTabel {
 
 std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarcia tryb)
 {
+    bezSygnaluRozmiaruPliku();
     auto& rejestr = RejestrTabel::instancja();
     const fs::path folder = plikDbf.parent_path();
     // The folder first: a name changed after this look shows at the next one.
@@ -2443,6 +2461,7 @@ void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
 
 void TabelaDbf::utworz(const fs::path& plikDbf, const std::vector<PoleTabeli>& pola, const KodowanieZnakow& kodowanie)
 {
+    bezSygnaluRozmiaruPliku();
     if (pola.empty()) throw BladWykonania("Tabela \"" + plikDbf.string() + "\" musi mieć co najmniej jedno pole.");
     std::set<std::string> nazwy;
     bool memo = false;
