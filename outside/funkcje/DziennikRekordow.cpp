@@ -79,6 +79,14 @@ constexpr std::size_t kOczKolejnosc = 16;
 // so a program that finds only its own knows no other entry is there to look at.
 constexpr std::size_t kOczZajete = 24;
 constexpr std::uint32_t kWypelnianie = 3; // a pending entry being filled
+// At 28: how many of its first entries have their room taken on the disk (0: all, a part made
+// by an earlier build). The rest of the part is a hole of the file until writes need it.
+constexpr std::size_t kOczZarezerwowane = 28;
+// The entries whose room a new part takes: writes in flight beyond them take more (doubling).
+constexpr std::size_t kPoczatkowoZarezerwowanych = 16;
+// The room the first part takes on the disk: its head and words and the regions' counters,
+// which every write moves; its entries are taken only by programs of the earlier version.
+constexpr std::size_t kZarezerwowanyPoczatek = 4096 + 4096 * 4;
 constexpr std::size_t kOczLiczniki = 4096;
 constexpr std::size_t kOczSlowa = 4096 + 4096 * 4;
 // Up to this many bytes of entries (never more than kNajwiecejOczekujacych of them): a batch
@@ -455,7 +463,7 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
     }
     // Its space is taken now: a full disk is met here, never at a write into its mapping.
     const auto zajmijMiejsce = [&] {
-        const int blad = ::posix_fallocate(fd, 0, static_cast<off_t>(rozmiar));
+        const int blad = ::posix_fallocate(fd, 0, static_cast<off_t>(std::min(rozmiar, kZarezerwowanyPoczatek)));
         errno = blad;
         return blad == 0;
     };
@@ -1170,8 +1178,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         // One made without its space taken (by an earlier build, or on a system that gave none)
         // gets it now, under the preparation byte: a full disk refuses this writer here rather
         // than meeting a write into the mapping. (Taking space changes no byte of the file.)
-        if (!tylkoOdczyt && static_cast<std::uint64_t>(otwarty.st_blocks) * 512 < rozmiar &&
-            ::fallocate(fd, 0, 0, static_cast<off_t>(rozmiar)) != 0 &&
+        if (!tylkoOdczyt && static_cast<std::uint64_t>(otwarty.st_blocks) * 512 < kZarezerwowanyPoczatek &&
+            ::fallocate(fd, 0, 0, static_cast<off_t>(kZarezerwowanyPoczatek)) != 0 &&
             (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
             return odmow("nie może być otwarty do zapisu (" + opisBleduSystemu(errno) + ").");
         if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;
@@ -1535,7 +1543,8 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     // one under way keeps its entry, which the steps above wait for): the file's bytes then.
     if (obecne && stanRekordu(przesuniecie) != stanObecnych) obecne = nullptr;
     // A free entry of the pending part, looked for from after the last one this process took.
-    const std::size_t n = liczbaOczekujacych_;
+    // Only among the entries whose room is taken on the disk (more taken when all are in use).
+    std::size_t n = zarezerwowaneOczekujace();
     const std::size_t start = kWpisow + podpowiedz_ % n;
     const std::uint64_t moje = slowoWlasciciela(numer, false);
     // Taken first under a word that names no record (its process alone says whether it lives):
@@ -1547,6 +1556,19 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     while (!(slowo(i).load(std::memory_order_relaxed) == 0 && zajmij(i, 0, zajmowane))) {
         i = i + 1 == kWpisow + n ? kWpisow : i + 1;
         if (i == start) {
+            // Every entry with room in use: more room, else the caller syncs its own (or waits).
+            std::size_t wiecej = n;
+            try {
+                wiecej = zarezerwujOczekujace(n);
+            } catch (...) {
+                zajeteOczekujace().fetch_sub(1);
+                throw;
+            }
+            if (wiecej > n) {
+                i = kWpisow + n;
+                n = wiecej;
+                continue;
+            }
             zajeteOczekujace().fetch_sub(1);
             return false;
         }
@@ -1658,6 +1680,38 @@ std::chrono::steady_clock::time_point DziennikRekordow::oczekujaceOd() const
         std::chrono::steady_clock::duration(oczekujaceOd_.load(std::memory_order_relaxed)));
 }
 
+std::atomic_ref<std::uint32_t> DziennikRekordow::zarezerwowane() const
+{
+    return std::atomic_ref<std::uint32_t>(
+        *reinterpret_cast<std::uint32_t*>(oczekujace_.load(std::memory_order_relaxed) + kOczZarezerwowane));
+}
+
+std::size_t DziennikRekordow::zarezerwowaneOczekujace() const
+{
+    const std::size_t r = zarezerwowane().load(std::memory_order_relaxed);
+    return r == 0 || r > liczbaOczekujacych_ ? liczbaOczekujacych_ : r;
+}
+
+std::size_t DziennikRekordow::zarezerwujOczekujace(std::size_t bylo)
+{
+    if (bylo >= liczbaOczekujacych_) return bylo;
+    const std::size_t wiecej = std::min(liczbaOczekujacych_, bylo * 2);
+    // (Taking room twice is harmless: a program that grew it meanwhile took the same.)
+    const std::size_t od = zaokraglijDoStrony(dlugoscMapy_) + poczatekWpisowOczekujacych(liczbaOczekujacych_);
+    if (const int e = ::posix_fallocate(fd_, static_cast<off_t>(od + bylo * dlugoscWpisu_),
+                                        static_cast<off_t>((wiecej - bylo) * dlugoscWpisu_));
+        e != 0) {
+        // This process's own pending writes are made durable first, which frees entries.
+        if (liczbaMoich_.load(std::memory_order_relaxed) > 0) return bylo;
+        throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
+                            opisBleduSystemu(e) + ". Zapis tej tabeli nie jest możliwy bez niego.");
+    }
+    std::uint32_t r = zarezerwowane().load();
+    while (r != 0 && r < wiecej && !zarezerwowane().compare_exchange_weak(r, static_cast<std::uint32_t>(wiecej))) {
+    }
+    return zarezerwowaneOczekujace();
+}
+
 std::size_t DziennikRekordow::pojemnosc() const
 {
     return oczekujace_.load() ? liczbaOczekujacych_ : 0;
@@ -1764,13 +1818,26 @@ void DziennikRekordow::utworzOczekujace()
             std::clamp(kBajtyOczekujacych / dlugoscWpisu_, std::size_t{64}, std::size_t{kNajwiecejOczekujacych});
         const std::size_t od = zaokraglijDoStrony(dlugoscMapy_);
         const std::size_t dlugosc = poczatekWpisowOczekujacych(liczba) + liczba * dlugoscWpisu_;
-        if (const int e = ::posix_fallocate(fd_, static_cast<off_t>(od), static_cast<off_t>(dlugosc)); e != 0)
+        // The whole part in the file's length, its room taken for the head, the counters, the
+        // words and the first entries only: more is taken as writes in flight need it.
+        const std::size_t zarezerwowane = std::min(liczba, kPoczatkowoZarezerwowanych);
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 ||
+            (static_cast<std::uint64_t>(st.st_size) < od + dlugosc && ::ftruncate(fd_, static_cast<off_t>(od + dlugosc)) != 0))
+            throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
+                                opisBleduSystemu(errno) + ". Zapis tej tabeli nie jest możliwy bez niego.");
+        if (const int e = ::posix_fallocate(
+                fd_, static_cast<off_t>(od),
+                static_cast<off_t>(poczatekWpisowOczekujacych(liczba) + zarezerwowane * dlugoscWpisu_));
+            e != 0)
             throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
                                 opisBleduSystemu(e) + ". Zapis tej tabeli nie jest możliwy bez niego.");
-        unsigned char g[16] = {};
+        unsigned char g[32] = {};
         std::memcpy(g, kZnakOczekujacych, 8);
         const std::uint32_t v[2] = {static_cast<std::uint32_t>(liczba), static_cast<std::uint32_t>(dlugoscWpisu_)};
         std::memcpy(g + 8, v, 8);
+        const std::uint32_t r = static_cast<std::uint32_t>(zarezerwowane);
+        std::memcpy(g + kOczZarezerwowane, &r, 4);
         if (!zapiszCalosc(fd_, g, sizeof g, od))
             throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
                                 opisBleduSystemu(errno) + ". Zapis tej tabeli nie jest możliwy bez niego.");

@@ -275,6 +275,12 @@ private:
     std::atomic<std::size_t> liczbaMoich_{0}; // mojeOczekujace_'s size, read without the lock
     std::size_t podpowiedz_ = 0;              // where to look for a free entry (under the lock)
     std::atomic_ref<std::uint32_t> zajeteOczekujace() const;
+    // The pending part's entries whose room is taken on the disk (the first ones), and taking
+    // room for more (twice as many, at most all) when bylo are all in use: how many have room
+    // then. Throws for a full disk when this process has no pending write to make durable.
+    std::atomic_ref<std::uint32_t> zarezerwowane() const;
+    std::size_t zarezerwowaneOczekujace() const;
+    std::size_t zarezerwujOczekujace(std::size_t bylo);
     std::atomic<bool> zapisTabeli_{false};
     bool nazwaUtrwalona_ = false; // the journal's file and name synced by this process
     int proces_ = 0;              // the process that opened it (a forked child writes nothing of it)
