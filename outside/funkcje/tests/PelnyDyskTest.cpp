@@ -230,6 +230,82 @@ TEST(PelnyDysk, AFullDiskIsNamedAndLeavesNothingHalfWritten)
     }
 }
 
+// A write refused on a full disk, then the table opened again while the disk is still full (and
+// the system's temporary folder too): the open and a walk along the tag need no room on the
+// disk. When the index files must be built again, they are built where there is room (in
+// memory) and the user is told; every row comes in the tag's order.
+TEST(PelnyDysk, AReadAfterARefusedWriteNeedsNoRoomOnTheDisk)
+{
+    testy::TymczasowyKorzen k;
+    const fs::path punkt = k.korzen / "dysk";
+    fs::create_directories(punkt);
+    for (const bool staryIndeks : {false, true}) {
+        SCOPED_TRACE(staryIndeks ? "the index file out of step" : "as the refused write left it");
+        const std::string opis = wMalymDysku(punkt, 256 * 1024, [&] {
+            struct Czytelnik : Rozmowca {
+                std::string teksty;
+                Odpowiedz pokaz(const Komunikat& k) override
+                {
+                    teksty += "komunikat: " + k.tekst + "\n";
+                    return {};
+                }
+            } r;
+            ustawRozmowce(&r);
+            const fs::path p = tabelaNaDysku(punkt);
+            if (OTWORZZBIOR("TOWARY") <= 0) return std::string("nie otwarto");
+            zmienKwote(3, 99.25);
+            zapelnij(p.parent_path());
+            std::string w;
+            int dopisanych = 0;
+            for (; dopisanych < 200 && w.empty(); ++dopisanych)
+                w = blad([dopisanych] {
+                    RECAPPEND();
+                    biezacyObszar().ustawPole("NAZWA", Wartosc("nowy " + std::to_string(dopisanych)));
+                    RECUNLOCK();
+                });
+            if (w.empty()) return std::string("no write was refused");
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            if (staryIndeks) {
+                // The table's change counter moved by another program (its index files not
+                // written: a stopped run of changes).
+                const int fd = ::open(p.c_str(), O_RDWR);
+                unsigned char b[8] = {1, 2, 3, 4, 5, 6, 7, 9};
+                if (fd < 0 || ::pwrite(fd, b, 8, 16) != 8) return std::string("licznik");
+                ::close(fd);
+            }
+            zapelnij(p.parent_path()); // (what the journal's removal gave back too)
+            ::setenv("TMPDIR", punkt.c_str(), 1);
+            std::string opis;
+            const std::string odczyt = blad([&] {
+                if (OTWORZZBIOR("TOWARY", Wartosc("NAZWA")) <= 0) throw BladWykonania("nie otwarto");
+                int wierszy = 0;
+                std::string poprzedni;
+                for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin(), ++wierszy) {
+                    const std::string n = RTRIM(biezacyObszar().pole("NAZWA").tekst());
+                    if (n < poprzedni) opis += " poza kolejnością";
+                    poprzedni = n;
+                }
+                opis += "wierszy " + std::to_string(wierszy) + " z " + std::to_string(20 + dopisanych - 1);
+            });
+            TabelaDbf::powiadomONiezgodnosciach();
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            ustawRozmowce(nullptr);
+            return odczyt.empty() ? opis + "\n" + r.teksty : "błąd odczytu: " + odczyt + "\n" + r.teksty;
+        });
+        if (opis == kBezMontowania) GTEST_SKIP() << "no tmpfs can be mounted for the test";
+        EXPECT_EQ(opis.find("błąd"), std::string::npos) << opis;
+        EXPECT_EQ(opis.find("poza kolejnością"), std::string::npos) << opis;
+        const auto wiersze = opis.substr(0, opis.find('\n'));
+        const auto z = wiersze.find(" z ");
+        EXPECT_TRUE(z != std::string::npos && wiersze.substr(8, z - 8) == wiersze.substr(z + 3)) << opis;
+        if (staryIndeks) {
+            EXPECT_NE(opis.find("w pamięci programu"), std::string::npos) << "the user is not told\n" << opis;
+        }
+    }
+}
+
 // The journal takes room on the disk for the writes in flight, not for the most a batch may
 // hold: a table of 1,500 rows of 343 bytes on a disk with 256 KiB left takes a user's few
 // writes (the journal then holds some 100 KB), and a batch of 400 rewrites still goes through,
