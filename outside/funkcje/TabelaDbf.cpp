@@ -576,6 +576,7 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         if (niezgodne) t->uniewaznijIndeksy();
         if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
+        t->usunNiezapisaneDopisane();
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
     }
@@ -1156,6 +1157,54 @@ void TabelaDbf::zglos(const NiezgodnaLiczba& n, bool odcieta, std::optional<std:
                               std::to_string(rozmiar ? *rozmiar : rozmiarPliku(fd_));
     if (!z.zgloszone.insert(klucz).second) return;
     z.czekajace.emplace_back(sciezka_, n.opis() + coZPlikiem(n, odcieta));
+}
+
+void TabelaDbf::usunNiezapisaneDopisane()
+{
+    if (tylkoDoOdczytu_ || liczba_ == 0 || !odmowaZapisu_.empty()) return;
+    // Never written: the end-of-file byte that lay there before the append, or a zero, then zeros.
+    std::vector<unsigned char> r(dlugoscRekordu_);
+    const auto pusty = [&](std::uint32_t numer) {
+        if (!czytajWszystko(fd_, r.data(), r.size(), przesuniecieRekordu(numer))) return false;
+        return (r[0] == static_cast<unsigned char>(kKoniecPliku) || r[0] == 0) &&
+               std::all_of(r.begin() + 1, r.end(), [](unsigned char c) { return c == 0; });
+    };
+    if (!pusty(liczba_)) return; // (one read at an open: the last row)
+    // Under the append lock no append is half-way; the count as it is now.
+    if (!wylaczny() && !blokadaJadra(F_WRLCK, kPoczatekBlokad, 1, false)) return;
+    struct Zwolnienie {
+        TabelaDbf& t;
+        ~Zwolnienie()
+        {
+            if (!t.wylaczny()) t.zwolnijJadro(kPoczatekBlokad, 1);
+        }
+    } zwolnienie{*this};
+    unsigned char c[4];
+    if (!czytajWszystko(fd_, c, 4, 4)) return;
+    std::uint32_t liczba = std::min(czytajU32(c), rekordowWRozmiarze(rozmiarPliku(fd_)));
+    const std::uint32_t bylo = liczba;
+    while (liczba > 0 && pusty(liczba))
+        --liczba;
+    if (liczba == bylo) return;
+    // The count first, so that no reader counts the rows while the file is cut.
+    liczba_ = liczba;
+    ++wersja_;
+    zapiszNaglowekPoZmianie(true);
+    const std::uint64_t gdzie = przesuniecieRekordu(liczba + 1);
+    const char koniec = kKoniecPliku;
+    const bool odcieta = ::ftruncate(fd_, static_cast<off_t>(gdzie)) == 0 && zapiszWszystko(fd_, &koniec, 1, gdzie);
+    const int blad = errno;
+    zapisanoDbf(true);
+    uniewaznijIndeksy();
+    const std::uint32_t ile = bylo - liczba;
+    zglosUwage("Tabela \"" + sciezka_.filename().string() + "\": " +
+               (ile == 1 ? "wiersz " + std::to_string(bylo) +
+                               ", dopisany przed przerwaniem pracy, nie został zapisany na dysku i był pusty; "
+                               "usunięto go z tabeli, aby inne programy czytały ją całą."
+                         : "wiersze " + std::to_string(liczba + 1) + "–" + std::to_string(bylo) +
+                               ", dopisane przed przerwaniem pracy, nie zostały zapisane na dysku i były puste; "
+                               "usunięto je z tabeli, aby inne programy czytały ją całą.") +
+               (odcieta ? "" : " Pliku nie można było skrócić: " + opisBleduSystemu(blad) + "."));
 }
 
 void TabelaDbf::uniewaznijIndeksy()

@@ -301,6 +301,11 @@ private:
     // odcieta: the bytes were cut away from the table just now (an append settled them).
     // (rozmiar: the file's size the notice is about, when it has changed since.)
     void zglos(const NiezgodnaLiczba& n, bool odcieta = false, std::optional<std::uint64_t> rozmiar = std::nullopt);
+    // Rows at the end of the header's count that were never written (each its end-of-file byte or
+    // a zero, then zeros: appended rows whose page a power cut lost while the count reached the
+    // disk) are taken out of the count and the file, so another xBase program reads every row
+    // after them; the user is told. Only under the append lock, in a table this user may write.
+    void usunNiezapisaneDopisane();
     // Puts every index file of the table out of step (a new change counter), so the next look
     // builds it again from the records: after a killed writer's writes could not be made good.
     void uniewaznijIndeksy();
