@@ -1892,12 +1892,10 @@ TEST(DziennikRekordow, DamagedJournalOfAKilledWriterIsKeptAndItsRecordsNamed)
             const fs::path j = plikDziennika(p);
             ASSERT_TRUE(fs::exists(j));
             u.uszkodz(p, j);
-            // (A user who may only read opens it without the index files.)
-            if (u.czytelnik) ustawTagiTabeli("WERSJE", {});
+            // (A user who may only read cannot build the index files again: it is not walked.)
             const std::string opis = otwarcieWDziecku(p, kNumer, u.czytelnik, [&](ObszarRoboczy& o) {
                 return u.czytelnik ? std::string() : przejdzTagi(o);
             });
-            ustawTagiTabeli("WERSJE", tagiWersji());
             SCOPED_TRACE(opis);
             EXPECT_EQ(opis.find("błąd:"), std::string::npos);
             EXPECT_EQ(opis.find("nie zgadza się"), std::string::npos) << "the index files kept keys of a lost write";
