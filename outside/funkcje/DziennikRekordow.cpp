@@ -511,10 +511,10 @@ struct RozliczenieDziennika {
     std::vector<std::uint32_t> dokonczone; // records written whole again from it
     std::vector<std::uint32_t> rozdarte;   // records torn between an entry's versions, left as they are
     std::vector<std::uint32_t> zapisywane; // the records its taken entries name (of one not read whole too)
-    // Pending writes it holds that were not made good: their entry damaged (a word naming the
-    // record over a head that is no filled entry of it), or the record still old and the
-    // journal not to be written from. The record may then disagree with the index files.
-    std::vector<std::uint32_t> niedokonczone;
+    // Pending writes it holds that were not made good, so the record may disagree with the index
+    // files: their entry damaged (a word naming the record over a head that is no filled entry
+    // of it), or the record still old and the journal not to be written from.
+    std::vector<std::uint32_t> uszkodzone, niedokonczone;
 };
 
 // Whether the pending part a journal of this layout names (its number of entries in the
@@ -601,7 +601,8 @@ void oczekujaceZapisywane(const std::vector<unsigned char>& d, std::vector<std::
 // False when the header names a pending part that is not there whole (cut short, or no such part).
 bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::uint64_t urzadzenie, std::uint64_t wezel,
                        std::size_t dlugoscNaglowka, std::size_t n, bool pisac, std::vector<std::uint32_t>& dokonczone,
-                       std::vector<std::uint32_t>& rozdarte, std::vector<std::uint32_t>& niedokonczone)
+                       std::vector<std::uint32_t>& rozdarte, std::vector<std::uint32_t>& uszkodzone,
+                       std::vector<std::uint32_t>& niedokonczone)
 {
     std::uint32_t liczba = 0, v[2] = {};
     std::memcpy(&liczba, d.data() + kOczekujace, 4);
@@ -628,7 +629,7 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
             g.kontrola != kontrola(g, w + kGlowaWpisu, w + kGlowaWpisu + (n + 63) / 64 * 64, n)) {
             // One being filled when its writer was killed never reached the record (that waits
             // for a sync); any other that names a record and cannot be read is a damaged write.
-            if (g.wypelniony != kWypelnianie && numerZ(slowo) != 0) niedokonczone.push_back(numerZ(slowo));
+            if (g.wypelniony != kWypelnianie && numerZ(slowo) != 0) uszkodzone.push_back(numerZ(slowo));
             continue;
         }
         auto& [kolejnosc, wpis] = najnowsze[g.numer];
@@ -751,7 +752,7 @@ RozliczenieDziennika rozliczDziennik(int fd, int fdTabeli, std::uint64_t urzadze
             w.dokonczone.push_back(numer);
     }
     if (uklad == 4 && !rozliczOczekujace(d, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, pisac,
-                                         w.dokonczone, w.rozdarte, w.niedokonczone))
+                                         w.dokonczone, w.rozdarte, w.uszkodzone, w.niedokonczone))
         w.czytelny = false;
     // On the disk before the journal that held them is set aside or removed.
     if (!w.dokonczone.empty()) ::fdatasync(fdTabeli);
@@ -845,6 +846,14 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         uwaga("Zapis rekordu " + std::to_string(n) + " tabeli \"" + nazwa +
               "\", przerwany w innym programie, nie został dokończony: " + dlaczego + ". " + dalej);
     };
+    // Those a read journal held: damaged entries, and writes it was not to make good (niePisal).
+    const auto niedokonczone = [&](const RozliczenieDziennika& w, const std::string& niePisal,
+                                   const std::string& dalej) {
+        for (std::uint32_t n : w.uszkodzone)
+            niedokonczony(n, "jego wpis w dzienniku zapisów jest uszkodzony", dalej);
+        for (std::uint32_t n : w.niedokonczone)
+            niedokonczony(n, niePisal, dalej);
+    };
     // A writer that cannot have the journal the others use writes nothing: the reason is the
     // message of its every write.
     const auto odmow = [&](const std::string& powod) -> std::unique_ptr<DziennikRekordow> {
@@ -853,6 +862,9 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 "Dziennik zapisów tabeli \"" + nazwa + "\" " + powod + " Zapis tej tabeli nie jest możliwy bez niego.";
         return nullptr;
     };
+    // (A write a journal of the table's own would make good, not made by a user who may only read.)
+    const std::string tylkoCzytany = "ten program może tę tabelę tylko czytać, a dokończy go najbliższe otwarcie "
+                                     "tabeli przez użytkownika, który może ją zapisywać";
     const auto wUzyciu = "jest używany przez inny program, a nie może być użyty przez ten program. Zapis będzie "
                          "możliwy po zamknięciu tabeli w pozostałych programach.";
     // A journal set aside or settled leaves the table a new lineage with the next journal, so it
@@ -908,6 +920,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                   ", został dokończony z jego dziennika zapisów.");
         const std::string rozdarty = " został rozdarty przerwanym zapisem innego programu";
         const std::string obcy = "mógł go zmienić użytkownik, który nie może zapisywać tej tabeli";
+        const std::string obcyDziennik = "jego dziennik zapisów mógł zmienić użytkownik, który nie może zapisywać tej "
+                                         "tabeli";
         if (!w.rozdarte.empty() || !w.czytelny) niepewne();
         if (tylkoOdczyt) {
             for (std::uint32_t n : w.rozdarte)
@@ -916,9 +930,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                       (zaufany ? std::string("Naprawi go najbliższe otwarcie tabeli przez użytkownika, który może ją "
                                              "zapisywać.")
                                : "Jego dziennika zapisów nie można do tego użyć: " + obcy + "."));
-            for (std::uint32_t n : w.niedokonczone)
-                niedokonczony(n, zaufany ? "jego wpis w dzienniku zapisów jest uszkodzony" : obcy,
-                              "Rekord jest pokazany tak, jak jest w pliku.");
+            niedokonczone(w, zaufany ? tylkoCzytany : obcyDziennik, "Rekord jest pokazany tak, jak jest w pliku.");
             if (!w.czytelny && (w.znak || !w.zapisywane.empty()))
                 uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " + doSprawdzenia(w.zapisywane));
             return Rozliczenie::Przeczytany;
@@ -933,9 +945,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa + "\"" + rozdarty +
                   ". Dziennika zapisów, z którego można by go dokończyć, nie użyto: " + obcy + ". " + zachowany +
                   "; sprawdź ten rekord.");
-        for (std::uint32_t n : w.niedokonczone)
-            niedokonczony(n, zaufany ? "jego wpis w dzienniku zapisów jest uszkodzony" : obcy,
-                          zachowany + "; sprawdź ten rekord.");
+        niedokonczone(w, obcyDziennik, zachowany + "; sprawdź ten rekord.");
         if (w.pominiety) uwaga(pominietyDziennik(nazwa, odlozony));
         // A file at the journal's path that cannot be read whole (one that begins as no journal
         // does too: a journal zeroed or cut) is named, with what the user is to check.
@@ -1087,15 +1097,15 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 znak && !uzywany
                     ? rozliczDziennik(fd, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, !tylkoOdczyt)
                     : RozliczenieDziennika{};
-            if (!uzywany && (!w.czytelny || !w.rozdarte.empty() || !w.niedokonczone.empty())) niepewne();
+            if (!uzywany &&
+                (!w.czytelny || !w.rozdarte.empty() || !w.uszkodzone.empty() || !w.niedokonczone.empty()))
+                niepewne();
             if (tylkoOdczyt) {
                 for (std::uint32_t n : w.rozdarte)
                     uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa +
                           "\" został rozdarty przerwanym zapisem innego programu i jest pokazany tak, jak jest w "
                           "pliku. Naprawi go najbliższe otwarcie tabeli przez użytkownika, który może ją zapisywać.");
-                for (std::uint32_t n : w.niedokonczone)
-                    niedokonczony(n, "jego wpis w dzienniku zapisów jest uszkodzony",
-                                  "Rekord jest pokazany tak, jak jest w pliku.");
+                niedokonczone(w, tylkoCzytany, "Rekord jest pokazany tak, jak jest w pliku.");
                 if (!uzywany && znak && !w.czytelny)
                     uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " +
                           doSprawdzenia(w.zapisywane));
@@ -1142,9 +1152,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             } else {
                 if (!odloz(otwarty)) return odmow("nie może być odłożony.");
                 const std::string zachowany = "Zachowano go w pliku \"" + odlozony.string() + "\"";
-                for (std::uint32_t n : w.niedokonczone)
-                    niedokonczony(n, "jego wpis w dzienniku zapisów jest uszkodzony",
-                                  zachowany + "; sprawdź ten rekord.");
+                niedokonczone(w, tylkoCzytany, zachowany + "; sprawdź ten rekord.");
                 if (w.pominiety)
                     uwaga(pominietyDziennik(nazwa, odlozony));
                 else if (!w.czytelny)
