@@ -530,10 +530,19 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
     const bool znak = rozmiarPliku >= od + sizeof g && ::pread(fd, g, sizeof g, static_cast<off_t>(od)) ==
                                                            static_cast<ssize_t>(sizeof g) &&
                       std::memcmp(g, kZnakOczekujacych, 8) == 0;
-    if (liczba == 0) return !znak;
-    if (liczba > DziennikRekordow::kNajwiecejOczekujacych || !znak) return false;
     std::uint32_t u[2] = {};
     std::memcpy(u, g + 8, 8);
+    if (liczba == 0) {
+        if (!znak) return true;
+        // A part whose number never reached the header (its maker killed in between) holds
+        // no write when none of its words is taken.
+        if (u[0] == 0 || u[0] > DziennikRekordow::kNajwiecejOczekujacych) return false;
+        std::vector<std::uint64_t> slowa(u[0]);
+        return ::pread(fd, slowa.data(), 8 * slowa.size(), static_cast<off_t>(od + kOczSlowa)) ==
+                   static_cast<ssize_t>(8 * slowa.size()) &&
+               std::all_of(slowa.begin(), slowa.end(), [](std::uint64_t s) { return s == 0; });
+    }
+    if (liczba > DziennikRekordow::kNajwiecejOczekujacych || !znak) return false;
     const std::size_t wpisy = od + poczatekWpisowOczekujacych(liczba);
     if (u[0] != liczba || u[1] != v[2] || v[2] < kGlowaWpisu + 2 * ((std::size_t{v[0]} + 63) / 64 * 64) ||
         rozmiarPliku < wpisy + std::uint64_t{liczba} * v[2])
