@@ -47,7 +47,10 @@
 // link, another file's second name, a file of another owner, mode or layout) is set aside under
 // another name, never cut or written over (one of another layout or version that no program
 // uses is removed, as its last user would have removed it; one of an earlier layout is settled by
-// that layout's rules first). A journal in use is never set aside. A writer that cannot have the
+// that layout's rules first). A journal left by programs gone is judged whole with its pending
+// part; one that is not (cut, zeroed, an entry damaged), and anything in its place, is read for
+// what it still holds, kept aside and named with the records to check, and the table's index
+// files are then built again (otworz's niezgodne). A journal in use is never set aside. A writer that cannot have the
 // journal the others use (one that cannot be made or opened for writing, one in use that cannot
 // be used, one cut short while mapped) has its writes refused with the reason.
 //
