@@ -2375,10 +2375,21 @@ void TabelaDbf::zablokujZmiany()
         throw BladWykonania("Tabela \"" + sciezka_.string() + "\" jest w trakcie zmiany w tym samym wątku.");
     if (!zmiany_.try_lock()) {
         zakonczZmianyWatku(); // another thread's change: this thread's runs end before it waits
-        if (!zmiany_.try_lock_for(kCzekanieNaBlokade))
-            throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
-                                "\" jest zmieniana przez inny wątek tego programu dłużej niż " +
-                                std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+        // In slices, this process's pending writes made durable before each: the change waited
+        // for may itself wait for a program that waits for a record one of them keeps.
+        const auto koniec = std::chrono::steady_clock::now() + kCzekanieNaBlokade;
+        for (;;) {
+            try {
+                utrwalZapisaneTabele();
+            } catch (const std::exception& e) {
+                zglosBlad(e.what());
+            }
+            if (zmiany_.try_lock_for(kPlasterekCzekania)) break;
+            if (std::chrono::steady_clock::now() >= koniec)
+                throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
+                                    "\" jest zmieniana przez inny wątek tego programu dłużej niż " +
+                                    std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+        }
     }
     if (!blokadaJadra(F_WRLCK, kBlokadaZmian, 1, true)) {
         const int blad = errno;

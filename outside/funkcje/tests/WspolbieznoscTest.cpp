@@ -128,6 +128,11 @@ TEST(Wspolbieznosc, ThreadsOfSeveralProgramsNeverStallOnEachOthersPendingWrites)
 {
     TymczasowyKorzen k;
     Zamykanie z;
+    // With an index file: each write is a change of the table and its index under the change lock.
+    struct Tagi {
+        Tagi() { ustawTagiTabeli("LICZNIKI", {{"NR", "STR(NR,10)"}}); }
+        ~Tagi() { ustawTagiTabeli("LICZNIKI", {}); }
+    } tagi;
     const fs::path p = k.korzen / "LICZNIKI.DBF";
     TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}});
     {
