@@ -311,6 +311,60 @@ bool wKroku(IndeksNtx& plik, std::uint64_t licznik, bool odnow = true)
     }
 }
 
+// Before index files put out of step by a killed writer's writes that could not be made good
+// are built again: the records whose keys the old files (pliki, those there) disagree with
+// (a key of another value, a record missing or listed when it is not live) are named.
+void zglosNiezgodneKlucze(TabelaDbf& tabela, const std::vector<const KluczIndeksu*>& klucze,
+                          std::vector<std::optional<IndeksNtx>>& pliki)
+{
+    std::vector<std::map<std::uint32_t, std::string>> stare(pliki.size());
+    std::vector<bool> sa(pliki.size(), false);
+    for (std::size_t i = 0; i < pliki.size(); ++i) {
+        if (!pliki[i]) continue;
+        try {
+            for (WpisNtx& w : pliki[i]->wszystkie())
+                stare[i][w.rekord] = std::move(w.klucz);
+            sa[i] = true;
+        } catch (const BladWykonania&) { // a damaged file is built again anyway
+        }
+    }
+    std::set<std::uint32_t> rozne;
+    std::string klucz;
+    dlaZywychRekordow(tabela, [&](std::uint32_t numer, const char* r) {
+        for (std::size_t i = 0; i < pliki.size(); ++i) {
+            if (!sa[i]) continue;
+            klucz.clear();
+            klucze[i]->dopiszZRekordu(r, klucz);
+            const auto it = stare[i].find(numer);
+            if (it == stare[i].end() || it->second != klucz)
+                rozne.insert(numer);
+            else
+                stare[i].erase(it);
+        }
+    });
+    for (std::size_t i = 0; i < pliki.size(); ++i)
+        for (const auto& [numer, k] : stare[i])
+            if (sa[i]) rozne.insert(numer);
+    if (rozne.empty()) return;
+    std::string lista;
+    std::size_t n = 0;
+    for (std::uint32_t r : rozne) {
+        if (++n > 20) {
+            lista += " i inne";
+            break;
+        }
+        lista += (lista.empty() ? "" : ", ") + std::to_string(r);
+    }
+    tabela.zglosUwage("Pliki indeksów tabeli " + nazwaTabeliPliku(tabela.sciezka()) + " nie zgadzały się z " +
+                      (rozne.size() == 1 ? "rekordem " + lista +
+                                               " (zapis przerwanego programu, którego nie można było dokończyć): "
+                                               "sprawdź go."
+                                         : "rekordami " + lista +
+                                               " (zapisy przerwanego programu, których nie można było dokończyć): "
+                                               "sprawdź je.") +
+                      " Pliki indeksów zbudowano od nowa.");
+}
+
 // Under the table's change lock: builds the files that are missing (pliki[i] empty), not in
 // step with the table's counter, or all of them after a change stopped half-way (then the
 // count of records is first taken from the file's size, taking in what it appended).
@@ -335,6 +389,7 @@ std::uint64_t uzgodnij(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
         numery.push_back(i);
     }
     if (numery.empty()) return licznik;
+    if (tabela.wezSprawdzenieKluczy()) zglosNiezgodneKlucze(tabela, klucze, pliki);
     const bool zmiana = przerwana || wszystkie;
     if (przerwana)
         tabela.ustalLiczbeRekordowZRozmiaru(&tabela);

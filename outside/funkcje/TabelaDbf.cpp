@@ -1230,6 +1230,7 @@ void TabelaDbf::uniewaznijIndeksy()
             ~Zwolnienie() { t.odblokujZmiany(); }
         } zwolnienie{*this};
         zapiszLicznikZmian(nowyZnacznikZmian(false));
+        sprawdzKlucze_.store(true);
     } catch (const std::exception& e) {
         zglosUwage(e.what());
     }

@@ -226,6 +226,9 @@ public:
     // stopped half-way. Read from the file every time (through the shared mapping of the
     // header, without a system call).
     std::uint64_t licznikZmian();
+    // Whether the index files were put out of step because a killed writer's writes could not be
+    // made good (asked once): their next build names the records whose keys they disagreed with.
+    bool wezSprawdzenieKluczy() { return sprawdzKlucze_.exchange(false); }
     void zapiszLicznikZmian(std::uint64_t licznik);
     // A new value of the change counter, drawn at random: odd for a change under way, even
     // (never 0) for one ended.
@@ -309,6 +312,7 @@ private:
     // Puts every index file of the table out of step (a new change counter), so the next look
     // builds it again from the records: after a killed writer's writes could not be made good.
     void uniewaznijIndeksy();
+    std::atomic<bool> sprawdzKlucze_{false};
     // Tells the user (as zglos does) of records a killed writer tore in a table this user may
     // only read, so none is shown as if whole without a word.
     void zglosRozdarte(const std::vector<std::uint32_t>& numery);

@@ -1910,6 +1910,9 @@ TEST(DziennikRekordow, DamagedJournalOfAKilledWriterIsKeptAndItsRecordsNamed)
             if (u.czytelnik) {
                 EXPECT_TRUE(fs::exists(j)) << "a reader changed the journal";
             } else {
+                // Its index keys, of version 1, disagree with what the record holds.
+                EXPECT_NE(opis.find("nie zgadzały się z rekordem 12 "), std::string::npos)
+                    << "the record whose index keys disagree is not named";
                 EXPECT_NE(opis.find(".odlozony-"), std::string::npos) << "where the journal was kept is not told";
                 EXPECT_GE(odlozoneDzienniki(k.korzen), 1) << "the journal was removed, not kept";
             }
