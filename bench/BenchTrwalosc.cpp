@@ -5,6 +5,9 @@
 //   ZmianyZUtrwaleniem/1    one record changed (locked, an amount written, released), made durable
 //   ZmianyZUtrwaleniem/100  100 records changed, then made durable once (a small batch)
 //   StoDopisan              100 rows appended, then made durable once
+//   RozmiarDziennika/N      a table of N rows of 343-byte records, three of them changed and
+//                           made durable: the room its record journal takes on the disk
+//                           (dziennik_zajety, bytes) and its length (dziennik_dlugosc)
 
 #include "ObszarRoboczy.h"
 #include "TabelaDbf.h"
@@ -12,6 +15,8 @@
 #include "WspolneBench.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -101,5 +106,49 @@ void BM_StoDopisan(benchmark::State& stan)
     stan.SetItemsProcessed(stan.iterations() * 100);
 }
 BENCHMARK(BM_StoDopisan)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RozmiarDziennika(benchmark::State& stan)
+{
+    const long wierszy = stan.range(0);
+    const fs::path p = folder().sciezka / ("ROZMIAR" + std::to_string(wierszy) + ".DBF");
+    if (!fs::exists(p)) {
+        TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}, {"TEKST", 'C', 200, 0}, {"TEKST2", 'C', 132, 0}});
+        auto& pula = PulaZbiorow::biezaca();
+        const int n = pula.otworz(p);
+        ObszarRoboczy& o = *pula.obszar(n);
+        for (long w = 0; w < wierszy; ++w) {
+            o.dopisz();
+            o.ustawPole(0, Wartosc(static_cast<double>(w)));
+            o.odblokujRekordy();
+        }
+        pula.zamknij(n);
+        utrwalZapisaneTabele();
+        TabelaDbf::zamknijNieuzywane(); // its journal goes: the one measured is made by the writes below
+    }
+    auto& pula = PulaZbiorow::biezaca();
+    const int n = pula.otworz(p);
+    ObszarRoboczy& o = *pula.obszar(n);
+    double zajety = 0, dlugosc = 0;
+    for (auto _ : stan) {
+        for (long r : {1L, wierszy / 2 + 1, wierszy}) {
+            o.idzDo(static_cast<std::uint32_t>(r));
+            if (!o.zablokujRekord()) std::abort();
+            o.ustawPole(0, Wartosc(static_cast<double>(r + 1)));
+            o.odblokujRekordy();
+        }
+        utrwalZapisaneTabele();
+        struct stat st {};
+        fs::path d = p;
+        d.replace_extension(".JXR");
+        if (::stat(d.c_str(), &st) == 0) {
+            zajety = static_cast<double>(st.st_blocks) * 512;
+            dlugosc = static_cast<double>(st.st_size);
+        }
+    }
+    pula.zamknij(n);
+    stan.counters["dziennik_zajety"] = zajety;
+    stan.counters["dziennik_dlugosc"] = dlugosc;
+}
+BENCHMARK(BM_RozmiarDziennika)->Arg(10)->Arg(1500)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -79,6 +79,14 @@ constexpr std::size_t kOczKolejnosc = 16;
 // so a program that finds only its own knows no other entry is there to look at.
 constexpr std::size_t kOczZajete = 24;
 constexpr std::uint32_t kWypelnianie = 3; // a pending entry being filled
+// At 28: how many of its first entries have their room taken on the disk (0: all, a part made
+// by an earlier build). The rest of the part is a hole of the file until writes need it.
+constexpr std::size_t kOczZarezerwowane = 28;
+// The entries whose room a new part takes: writes in flight beyond them take more (doubling).
+constexpr std::size_t kPoczatkowoZarezerwowanych = 16;
+// The room the first part takes on the disk: its head and words and the regions' counters,
+// which every write moves; its entries are taken only by programs of the earlier version.
+constexpr std::size_t kZarezerwowanyPoczatek = 4096 + 4096 * 4;
 constexpr std::size_t kOczLiczniki = 4096;
 constexpr std::size_t kOczSlowa = 4096 + 4096 * 4;
 // Up to this many bytes of entries (never more than kNajwiecejOczekujacych of them): a batch
@@ -455,7 +463,7 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
     }
     // Its space is taken now: a full disk is met here, never at a write into its mapping.
     const auto zajmijMiejsce = [&] {
-        const int blad = ::posix_fallocate(fd, 0, static_cast<off_t>(rozmiar));
+        const int blad = ::posix_fallocate(fd, 0, static_cast<off_t>(std::min(rozmiar, kZarezerwowanyPoczatek)));
         errno = blad;
         return blad == 0;
     };
@@ -503,7 +511,63 @@ struct RozliczenieDziennika {
     std::vector<std::uint32_t> dokonczone; // records written whole again from it
     std::vector<std::uint32_t> rozdarte;   // records torn between an entry's versions, left as they are
     std::vector<std::uint32_t> zapisywane; // the records its taken entries name (of one not read whole too)
+    // Pending writes it holds that were not made good, so the record may disagree with the index
+    // files: their entry damaged (a word naming the record over a head that is no filled entry
+    // of it), or the record still old and the journal not to be written from.
+    std::vector<std::uint32_t> uszkodzone, niedokonczone;
 };
+
+// Whether the pending part a journal of this layout names (its number of entries in the
+// header glowa) is there whole in the file of rozmiarPliku bytes read through fd: its sign, its
+// layout, its entries. A sign without a number in the header is a part whose number was lost.
+bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPliku)
+{
+    std::uint32_t v[3] = {}, liczba = 0;
+    std::memcpy(v, glowa + 8, sizeof v);
+    std::memcpy(&liczba, glowa + kOczekujace, 4);
+    const std::size_t od = zaokraglijDoStrony(4096 + kLiczniki * 4 + std::size_t{v[1]} * v[2]);
+    unsigned char g[16] = {};
+    const bool znak = rozmiarPliku >= od + sizeof g && ::pread(fd, g, sizeof g, static_cast<off_t>(od)) ==
+                                                           static_cast<ssize_t>(sizeof g) &&
+                      std::memcmp(g, kZnakOczekujacych, 8) == 0;
+    std::uint32_t u[2] = {};
+    std::memcpy(u, g + 8, 8);
+    if (liczba == 0) {
+        if (!znak) return true;
+        // A part whose number never reached the header (its maker killed in between) holds
+        // no write when none of its words is taken.
+        if (u[0] == 0 || u[0] > DziennikRekordow::kNajwiecejOczekujacych) return false;
+        std::vector<std::uint64_t> slowa(u[0]);
+        return ::pread(fd, slowa.data(), 8 * slowa.size(), static_cast<off_t>(od + kOczSlowa)) ==
+                   static_cast<ssize_t>(8 * slowa.size()) &&
+               std::all_of(slowa.begin(), slowa.end(), [](std::uint64_t s) { return s == 0; });
+    }
+    if (liczba > DziennikRekordow::kNajwiecejOczekujacych || !znak) return false;
+    const std::size_t wpisy = od + poczatekWpisowOczekujacych(liczba);
+    if (u[0] != liczba || u[1] != v[2] || v[2] < kGlowaWpisu + 2 * ((std::size_t{v[0]} + 63) / 64 * 64) ||
+        rozmiarPliku < wpisy + std::uint64_t{liczba} * v[2])
+        return false;
+    // Each entry a word names: filled whole for that record, or being filled when its writer
+    // was killed (never in place then); anything else is a damaged write.
+    std::vector<std::uint64_t> slowa(liczba);
+    if (::pread(fd, slowa.data(), 8 * liczba, static_cast<off_t>(od + kOczSlowa)) !=
+        static_cast<ssize_t>(8 * liczba))
+        return false;
+    std::vector<unsigned char> w(v[2]);
+    for (std::size_t i = 0; i < liczba; ++i) {
+        if (slowa[i] == 0 || numerZ(slowa[i]) == 0) continue;
+        if (::pread(fd, w.data(), w.size(), static_cast<off_t>(wpisy + i * v[2])) != static_cast<ssize_t>(w.size()))
+            return false;
+        GlowaWpisu h;
+        std::memcpy(&h, w.data(), sizeof h);
+        if (h.wypelniony == kWypelnianie) continue;
+        const unsigned char* nowe = w.data() + kGlowaWpisu;
+        if (h.wypelniony != kOczekujacy || h.numer != numerZ(slowa[i]) || h.dlugosc != v[0] ||
+            h.kontrola != kontrola(h, nowe, nowe + (std::size_t{v[0]} + 63) / 64 * 64, v[0]))
+            return false;
+    }
+    return true;
+}
 
 // Whether a journal of this layout holds an entry taken, in its first part (the bit of each) or
 // its pending part (the words), read through fd.
@@ -546,7 +610,8 @@ void oczekujaceZapisywane(const std::vector<unsigned char>& d, std::vector<std::
 // False when the header names a pending part that is not there whole (cut short, or no such part).
 bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::uint64_t urzadzenie, std::uint64_t wezel,
                        std::size_t dlugoscNaglowka, std::size_t n, bool pisac, std::vector<std::uint32_t>& dokonczone,
-                       std::vector<std::uint32_t>& rozdarte)
+                       std::vector<std::uint32_t>& rozdarte, std::vector<std::uint32_t>& uszkodzone,
+                       std::vector<std::uint32_t>& niedokonczone)
 {
     std::uint32_t liczba = 0, v[2] = {};
     std::memcpy(&liczba, d.data() + kOczekujace, 4);
@@ -570,8 +635,12 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
         const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(g.numer - 1) * n;
         if (g.wypelniony != kOczekujacy || g.numer < 1 || g.urzadzenie != urzadzenie || g.wezel != wezel ||
             g.dlugosc != n || g.przesuniecie != gdzie ||
-            g.kontrola != kontrola(g, w + kGlowaWpisu, w + kGlowaWpisu + (n + 63) / 64 * 64, n))
+            g.kontrola != kontrola(g, w + kGlowaWpisu, w + kGlowaWpisu + (n + 63) / 64 * 64, n)) {
+            // One being filled when its writer was killed never reached the record (that waits
+            // for a sync); any other that names a record and cannot be read is a damaged write.
+            if (g.wypelniony != kWypelnianie && numerZ(slowo) != 0) uszkodzone.push_back(numerZ(slowo));
             continue;
+        }
         auto& [kolejnosc, wpis] = najnowsze[g.numer];
         if (!wpis || g.kolejnosc > kolejnosc) kolejnosc = g.kolejnosc, wpis = w;
     }
@@ -592,7 +661,10 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
             continue;
         if (!staryLubRozdarty(naDysku.data(), stare, nowe, n)) continue;
         if (!pisac) {
-            if (rozdartyMiedzy(naDysku.data(), stare, nowe, n)) rozdarte.push_back(numer);
+            if (rozdartyMiedzy(naDysku.data(), stare, nowe, n))
+                rozdarte.push_back(numer);
+            else
+                niedokonczone.push_back(numer);
         } else if (zapiszCalosc(fdTabeli, nowe, n, gdzie)) {
             dokonczone.push_back(numer);
         }
@@ -689,7 +761,7 @@ RozliczenieDziennika rozliczDziennik(int fd, int fdTabeli, std::uint64_t urzadze
             w.dokonczone.push_back(numer);
     }
     if (uklad == 4 && !rozliczOczekujace(d, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, pisac,
-                                         w.dokonczone, w.rozdarte))
+                                         w.dokonczone, w.rozdarte, w.uszkodzone, w.niedokonczone))
         w.czytelny = false;
     // On the disk before the journal that held them is set aside or removed.
     if (!w.dokonczone.empty()) ::fdatasync(fdTabeli);
@@ -720,6 +792,24 @@ std::string rekordyDoSprawdzenia(std::vector<std::uint32_t> numery)
     return w + (numery.size() == 1 ? ": sprawdź go." : ": sprawdź je.");
 }
 
+// What the user is to check after a journal that could not be read whole: the records its
+// entries' words name, else the table's last writes.
+std::string doSprawdzenia(const std::vector<std::uint32_t>& zapisywane)
+{
+    return zapisywane.empty() ? std::string("Sprawdź rekordy tej tabeli zapisywane przed przerwaniem programu.")
+                              : "Zapisywano w nim " + rekordyDoSprawdzenia(zapisywane);
+}
+
+// What stood at a journal's path in its place, for a message.
+std::string coZamiastDziennika(const struct stat& st)
+{
+    if (S_ISLNK(st.st_mode)) return "dowiązaniem symbolicznym";
+    if (S_ISFIFO(st.st_mode)) return "potokiem";
+    if (S_ISDIR(st.st_mode)) return "folderem";
+    if (S_ISREG(st.st_mode)) return "drugą nazwą innego pliku";
+    return "plikiem specjalnym";
+}
+
 std::string pominietyDziennik(const std::string& nazwa, const fs::path& odlozony)
 {
     return "Zapisy dziennika zapisów tabeli \"" + nazwa +
@@ -734,7 +824,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                                                            std::uint64_t urzadzenie, std::uint64_t wezel,
                                                            std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu,
                                                            bool wylaczny, std::int64_t poczatekBlokad, bool tylkoOdczyt,
-                                                           std::string* odmowa, std::vector<std::string>* uwagi)
+                                                           std::string* odmowa, std::vector<std::string>* uwagi,
+                                                           bool* niezgodne)
 {
     fs::path sciezka = plikDbf;
     sciezka.replace_extension(plikDbf.extension() == ".dbf" ? ".jxr" : ".JXR");
@@ -753,6 +844,25 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     const auto uwaga = [&](std::string tekst) {
         if (uwagi) uwagi->push_back(std::move(tekst));
     };
+    // Records a killed writer wrote may not be what it wrote (torn, or a pending write lost):
+    // the table's index files may then hold keys its records do not.
+    const auto niepewne = [&] {
+        if (niezgodne) *niezgodne = true;
+    };
+    // A pending write a journal held that was not made good, told with what it names.
+    const auto niedokonczony = [&](std::uint32_t n, const std::string& dlaczego, const std::string& dalej) {
+        niepewne();
+        uwaga("Zapis rekordu " + std::to_string(n) + " tabeli \"" + nazwa +
+              "\", przerwany w innym programie, nie został dokończony: " + dlaczego + ". " + dalej);
+    };
+    // Those a read journal held: damaged entries, and writes it was not to make good (niePisal).
+    const auto niedokonczone = [&](const RozliczenieDziennika& w, const std::string& niePisal,
+                                   const std::string& dalej) {
+        for (std::uint32_t n : w.uszkodzone)
+            niedokonczony(n, "jego wpis w dzienniku zapisów jest uszkodzony", dalej);
+        for (std::uint32_t n : w.niedokonczone)
+            niedokonczony(n, niePisal, dalej);
+    };
     // A writer that cannot have the journal the others use writes nothing: the reason is the
     // message of its every write.
     const auto odmow = [&](const std::string& powod) -> std::unique_ptr<DziennikRekordow> {
@@ -761,6 +871,9 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 "Dziennik zapisów tabeli \"" + nazwa + "\" " + powod + " Zapis tej tabeli nie jest możliwy bez niego.";
         return nullptr;
     };
+    // (A write a journal of the table's own would make good, not made by a user who may only read.)
+    const std::string tylkoCzytany = "ten program może tę tabelę tylko czytać, a dokończy go najbliższe otwarcie "
+                                     "tabeli przez użytkownika, który może ją zapisywać";
     const auto wUzyciu = "jest używany przez inny program, a nie może być użyty przez ten program. Zapis będzie "
                          "możliwy po zamknięciu tabeli w pozostałych programach.";
     // A journal set aside or settled leaves the table a new lineage with the next journal, so it
@@ -816,6 +929,9 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                   ", został dokończony z jego dziennika zapisów.");
         const std::string rozdarty = " został rozdarty przerwanym zapisem innego programu";
         const std::string obcy = "mógł go zmienić użytkownik, który nie może zapisywać tej tabeli";
+        const std::string obcyDziennik = "jego dziennik zapisów mógł zmienić użytkownik, który nie może zapisywać tej "
+                                         "tabeli";
+        if (!w.rozdarte.empty() || !w.czytelny) niepewne();
         if (tylkoOdczyt) {
             for (std::uint32_t n : w.rozdarte)
                 uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa + "\"" + rozdarty +
@@ -823,6 +939,9 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                       (zaufany ? std::string("Naprawi go najbliższe otwarcie tabeli przez użytkownika, który może ją "
                                              "zapisywać.")
                                : "Jego dziennika zapisów nie można do tego użyć: " + obcy + "."));
+            niedokonczone(w, zaufany ? tylkoCzytany : obcyDziennik, "Rekord jest pokazany tak, jak jest w pliku.");
+            if (!w.czytelny && (w.znak || !w.zapisywane.empty()))
+                uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " + doSprawdzenia(w.zapisywane));
             return Rozliczenie::Przeczytany;
         }
         if (!odloz(naSciezce)) {
@@ -835,13 +954,13 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa + "\"" + rozdarty +
                   ". Dziennika zapisów, z którego można by go dokończyć, nie użyto: " + obcy + ". " + zachowany +
                   "; sprawdź ten rekord.");
+        niedokonczone(w, obcyDziennik, zachowany + "; sprawdź ten rekord.");
         if (w.pominiety) uwaga(pominietyDziennik(nazwa, odlozony));
-        // (A file that is no journal at all, a second name of the table say, is only set aside.)
-        if (!w.czytelny && !w.zapisywane.empty())
-            uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " + zachowany +
-                  ". Zapisywano w nim " + rekordyDoSprawdzenia(w.zapisywane));
-        else if (!w.czytelny && w.znak)
-            uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " + zachowany + ".");
+        // A file at the journal's path that cannot be read whole (one that begins as no journal
+        // does too: a journal zeroed or cut) is named, with what the user is to check.
+        if (!w.czytelny)
+            uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " + zachowany + ". " +
+                  doSprawdzenia(w.zapisywane));
         return Rozliczenie::Odlozony;
     };
     for (int proba = 0; proba < 5; ++proba) {
@@ -874,8 +993,20 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                         return odmow("nie może być odłożony (" + bladRozliczenia + ").");
                     }
                 }
-                if (tylkoOdczyt) return nullptr;
+                // Whatever was there may have taken the place of a journal a killed writer left:
+                // the records it spoke for are told to be checked.
+                niepewne();
+                if (tylkoOdczyt) {
+                    uwaga("Dziennik zapisów tabeli \"" + nazwa + "\" został zastąpiony " +
+                          coZamiastDziennika(naSciezce) + ". " + doSprawdzenia({}));
+                    return nullptr;
+                }
                 if (!odloz(naSciezce)) return odmow("nie może być odłożony (" + opisBleduSystemu(errno) + ").");
+                if (!odlozony.empty())
+                    uwaga("Dziennik zapisów tabeli \"" + nazwa + "\" został zastąpiony " +
+                          coZamiastDziennika(naSciezce) + ". To, co było w jego miejscu, zachowano pod nazwą \"" +
+                          odlozony.string() + "\". " +
+                          doSprawdzenia({}));
                 continue;
             }
             fd = ::open(sciezka.c_str(), (tylkoOdczyt ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -891,7 +1022,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                     // Read only: a killed writer's torn record is told of, and the user's writes
                     // are refused rather than made without the journal the others use.
                     auto d = otworz(plikDbf, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, wylaczny,
-                                    poczatekBlokad, true, nullptr, uwagi);
+                                    poczatekBlokad, true, nullptr, uwagi, niezgodne);
                     odmow("nie może być otwarty do zapisu (" + blad + ").");
                     return d;
                 }
@@ -958,8 +1089,13 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         const bool uzywany = trzymanyPrzezInny(fd, kBajtUzycia);
         // Another program's journal may have grown (bytes added at its end): what is mapped is
         // the same. One cut short, or of another layout, is of no use.
-        const bool dobra =
-            glowaCala && static_cast<std::size_t>(otwarty.st_size) >= rozmiar && std::memcmp(jest, glowa, 20) == 0;
+        // One no program uses is judged whole with its pending part, where a killed writer's
+        // writes wait.
+        struct stat teraz {};
+        const bool dobra = glowaCala && static_cast<std::size_t>(otwarty.st_size) >= rozmiar &&
+                           std::memcmp(jest, glowa, 20) == 0 &&
+                           (uzywany || (::fstat(fd, &teraz) == 0 &&
+                                        oczekujaceCale(fd, jest, static_cast<std::uint64_t>(teraz.st_size))));
         if (!dobra) {
             // Read by its own layout's rules first (when no program uses it): an earlier
             // version's entries are settled, and what one cut short or of another record
@@ -970,11 +1106,18 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 znak && !uzywany
                     ? rozliczDziennik(fd, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, !tylkoOdczyt)
                     : RozliczenieDziennika{};
+            if (!uzywany &&
+                (!w.czytelny || !w.rozdarte.empty() || !w.uszkodzone.empty() || !w.niedokonczone.empty()))
+                niepewne();
             if (tylkoOdczyt) {
                 for (std::uint32_t n : w.rozdarte)
                     uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa +
                           "\" został rozdarty przerwanym zapisem innego programu i jest pokazany tak, jak jest w "
                           "pliku. Naprawi go najbliższe otwarcie tabeli przez użytkownika, który może ją zapisywać.");
+                niedokonczone(w, tylkoCzytany, "Rekord jest pokazany tak, jak jest w pliku.");
+                if (!uzywany && znak && !w.czytelny)
+                    uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " +
+                          doSprawdzenia(w.zapisywane));
                 return nullptr;
             }
             if (uzywany) return odmow(wUzyciu);
@@ -1009,16 +1152,21 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             // This version's journal of another record length (a table given a new structure)
             // with no entry taken goes as its last user's close would take it; anything else is
             // set aside, and what its entries named told.
-            if (glowaCala && std::memcmp(jest, kZnak, 8) == 0 && !maWpisyDziennika(fd, jest)) {
+            // (Only one read whole: its pending part too.)
+            struct stat caly {};
+            if (glowaCala && std::memcmp(jest, kZnak, 8) == 0 && !maWpisyDziennika(fd, jest) &&
+                ::fstat(fd, &caly) == 0 && oczekujaceCale(fd, jest, static_cast<std::uint64_t>(caly.st_size))) {
                 nowyRodowodTabeli = true;
                 if (::unlink(sciezka.c_str()) != 0) return odmow("nie może być usunięty.");
             } else {
                 if (!odloz(otwarty)) return odmow("nie może być odłożony.");
+                const std::string zachowany = "Zachowano go w pliku \"" + odlozony.string() + "\"";
+                niedokonczone(w, tylkoCzytany, zachowany + "; sprawdź ten rekord.");
                 if (w.pominiety)
                     uwaga(pominietyDziennik(nazwa, odlozony));
-                else if (!w.czytelny && !w.zapisywane.empty())
-                    uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. Zachowano go w pliku \"" +
-                          odlozony.string() + "\". Zapisywano w nim " + rekordyDoSprawdzenia(w.zapisywane));
+                else if (!w.czytelny)
+                    uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " + zachowany + ". " +
+                          doSprawdzenia(w.zapisywane));
             }
             continue;
         }
@@ -1047,8 +1195,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         // One made without its space taken (by an earlier build, or on a system that gave none)
         // gets it now, under the preparation byte: a full disk refuses this writer here rather
         // than meeting a write into the mapping. (Taking space changes no byte of the file.)
-        if (!tylkoOdczyt && static_cast<std::uint64_t>(otwarty.st_blocks) * 512 < rozmiar &&
-            ::fallocate(fd, 0, 0, static_cast<off_t>(rozmiar)) != 0 &&
+        if (!tylkoOdczyt && static_cast<std::uint64_t>(otwarty.st_blocks) * 512 < kZarezerwowanyPoczatek &&
+            ::fallocate(fd, 0, 0, static_cast<off_t>(kZarezerwowanyPoczatek)) != 0 &&
             (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
             return odmow("nie może być otwarty do zapisu (" + opisBleduSystemu(errno) + ").");
         if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;
@@ -1412,7 +1560,8 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     // one under way keeps its entry, which the steps above wait for): the file's bytes then.
     if (obecne && stanRekordu(przesuniecie) != stanObecnych) obecne = nullptr;
     // A free entry of the pending part, looked for from after the last one this process took.
-    const std::size_t n = liczbaOczekujacych_;
+    // Only among the entries whose room is taken on the disk (more taken when all are in use).
+    std::size_t n = zarezerwowaneOczekujace();
     const std::size_t start = kWpisow + podpowiedz_ % n;
     const std::uint64_t moje = slowoWlasciciela(numer, false);
     // Taken first under a word that names no record (its process alone says whether it lives):
@@ -1424,6 +1573,19 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
     while (!(slowo(i).load(std::memory_order_relaxed) == 0 && zajmij(i, 0, zajmowane))) {
         i = i + 1 == kWpisow + n ? kWpisow : i + 1;
         if (i == start) {
+            // Every entry with room in use: more room, else the caller syncs its own (or waits).
+            std::size_t wiecej = n;
+            try {
+                wiecej = zarezerwujOczekujace(n);
+            } catch (...) {
+                zajeteOczekujace().fetch_sub(1);
+                throw;
+            }
+            if (wiecej > n) {
+                i = kWpisow + n;
+                n = wiecej;
+                continue;
+            }
             zajeteOczekujace().fetch_sub(1);
             return false;
         }
@@ -1535,6 +1697,38 @@ std::chrono::steady_clock::time_point DziennikRekordow::oczekujaceOd() const
         std::chrono::steady_clock::duration(oczekujaceOd_.load(std::memory_order_relaxed)));
 }
 
+std::atomic_ref<std::uint32_t> DziennikRekordow::zarezerwowane() const
+{
+    return std::atomic_ref<std::uint32_t>(
+        *reinterpret_cast<std::uint32_t*>(oczekujace_.load(std::memory_order_relaxed) + kOczZarezerwowane));
+}
+
+std::size_t DziennikRekordow::zarezerwowaneOczekujace() const
+{
+    const std::size_t r = zarezerwowane().load(std::memory_order_relaxed);
+    return r == 0 || r > liczbaOczekujacych_ ? liczbaOczekujacych_ : r;
+}
+
+std::size_t DziennikRekordow::zarezerwujOczekujace(std::size_t bylo)
+{
+    if (bylo >= liczbaOczekujacych_) return bylo;
+    const std::size_t wiecej = std::min(liczbaOczekujacych_, bylo * 2);
+    // (Taking room twice is harmless: a program that grew it meanwhile took the same.)
+    const std::size_t od = zaokraglijDoStrony(dlugoscMapy_) + poczatekWpisowOczekujacych(liczbaOczekujacych_);
+    if (const int e = ::posix_fallocate(fd_, static_cast<off_t>(od + bylo * dlugoscWpisu_),
+                                        static_cast<off_t>((wiecej - bylo) * dlugoscWpisu_));
+        e != 0) {
+        // This process's own pending writes are made durable first, which frees entries.
+        if (liczbaMoich_.load(std::memory_order_relaxed) > 0) return bylo;
+        throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
+                            opisBleduSystemu(e) + ". Zapis tej tabeli nie jest możliwy bez niego.");
+    }
+    std::uint32_t r = zarezerwowane().load();
+    while (r != 0 && r < wiecej && !zarezerwowane().compare_exchange_weak(r, static_cast<std::uint32_t>(wiecej))) {
+    }
+    return zarezerwowaneOczekujace();
+}
+
 std::size_t DziennikRekordow::pojemnosc() const
 {
     return oczekujace_.load() ? liczbaOczekujacych_ : 0;
@@ -1641,13 +1835,26 @@ void DziennikRekordow::utworzOczekujace()
             std::clamp(kBajtyOczekujacych / dlugoscWpisu_, std::size_t{64}, std::size_t{kNajwiecejOczekujacych});
         const std::size_t od = zaokraglijDoStrony(dlugoscMapy_);
         const std::size_t dlugosc = poczatekWpisowOczekujacych(liczba) + liczba * dlugoscWpisu_;
-        if (const int e = ::posix_fallocate(fd_, static_cast<off_t>(od), static_cast<off_t>(dlugosc)); e != 0)
+        // The whole part in the file's length, its room taken for the head, the counters, the
+        // words and the first entries only: more is taken as writes in flight need it.
+        const std::size_t zarezerwowane = std::min(liczba, kPoczatkowoZarezerwowanych);
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 ||
+            (static_cast<std::uint64_t>(st.st_size) < od + dlugosc && ::ftruncate(fd_, static_cast<off_t>(od + dlugosc)) != 0))
+            throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
+                                opisBleduSystemu(errno) + ". Zapis tej tabeli nie jest możliwy bez niego.");
+        if (const int e = ::posix_fallocate(
+                fd_, static_cast<off_t>(od),
+                static_cast<off_t>(poczatekWpisowOczekujacych(liczba) + zarezerwowane * dlugoscWpisu_));
+            e != 0)
             throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
                                 opisBleduSystemu(e) + ". Zapis tej tabeli nie jest możliwy bez niego.");
-        unsigned char g[16] = {};
+        unsigned char g[32] = {};
         std::memcpy(g, kZnakOczekujacych, 8);
         const std::uint32_t v[2] = {static_cast<std::uint32_t>(liczba), static_cast<std::uint32_t>(dlugoscWpisu_)};
         std::memcpy(g + 8, v, 8);
+        const std::uint32_t r = static_cast<std::uint32_t>(zarezerwowane);
+        std::memcpy(g + kOczZarezerwowane, &r, 4);
         if (!zapiszCalosc(fd_, g, sizeof g, od))
             throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
                                 opisBleduSystemu(errno) + ". Zapis tej tabeli nie jest możliwy bez niego.");

@@ -47,7 +47,10 @@
 // link, another file's second name, a file of another owner, mode or layout) is set aside under
 // another name, never cut or written over (one of another layout or version that no program
 // uses is removed, as its last user would have removed it; one of an earlier layout is settled by
-// that layout's rules first). A journal in use is never set aside. A writer that cannot have the
+// that layout's rules first). A journal left by programs gone is judged whole with its pending
+// part; one that is not (cut, zeroed, an entry damaged), and anything in its place, is read for
+// what it still holds, kept aside and named with the records to check, and the table's index
+// files are then built again (otworz's niezgodne). A journal in use is never set aside. A writer that cannot have the
 // journal the others use (one that cannot be made or opened for writing, one in use that cannot
 // be used, one cut short while mapped) has its writes refused with the reason.
 //
@@ -99,11 +102,15 @@ public:
     // nullptr when there can be none. With tylkoOdczyt only one that is there is used, for
     // reading (a table opened read-only): it is never made, set aside or written. uwagi gets
     // what the open did that the user is to be told (entries of a journal left behind settled
-    // or found torn, a journal set aside), whether a journal is given or not.
+    // or found torn, a journal set aside), whether a journal is given or not. niezgodne is set
+    // when records a killed writer wrote may not be what it wrote (torn, a pending write lost
+    // with a journal damaged, replaced or not to be written from): the table's index files may
+    // then hold keys its records do not.
     static std::unique_ptr<DziennikRekordow>
     otworz(const std::filesystem::path& plikDbf, int fdTabeli, std::uint64_t urzadzenie, std::uint64_t wezel,
            std::size_t dlugoscNaglowka, std::size_t dlugoscRekordu, bool wylaczny, std::int64_t poczatekBlokad,
-           bool tylkoOdczyt = false, std::string* odmowa = nullptr, std::vector<std::string>* uwagi = nullptr);
+           bool tylkoOdczyt = false, std::string* odmowa = nullptr, std::vector<std::string>* uwagi = nullptr,
+           bool* niezgodne = nullptr);
     ~DziennikRekordow();
     DziennikRekordow(const DziennikRekordow&) = delete;
     DziennikRekordow& operator=(const DziennikRekordow&) = delete;
@@ -271,6 +278,12 @@ private:
     std::atomic<std::size_t> liczbaMoich_{0}; // mojeOczekujace_'s size, read without the lock
     std::size_t podpowiedz_ = 0;              // where to look for a free entry (under the lock)
     std::atomic_ref<std::uint32_t> zajeteOczekujace() const;
+    // The pending part's entries whose room is taken on the disk (the first ones), and taking
+    // room for more (twice as many, at most all) when bylo are all in use: how many have room
+    // then. Throws for a full disk when this process has no pending write to make durable.
+    std::atomic_ref<std::uint32_t> zarezerwowane() const;
+    std::size_t zarezerwowaneOczekujace() const;
+    std::size_t zarezerwujOczekujace(std::size_t bylo);
     std::atomic<bool> zapisTabeli_{false};
     bool nazwaUtrwalona_ = false; // the journal's file and name synced by this process
     int proces_ = 0;              // the process that opened it (a forked child writes nothing of it)

@@ -141,9 +141,8 @@ void usunPorzuconeFolderyIndeksow(const fs::path& tymczasowy)
     }
 }
 
-std::shared_ptr<void> prywatnyFolderIndeksow(const TabelaDbf& tabela)
+std::shared_ptr<void> prywatnyFolderIndeksow(const TabelaDbf& tabela, const fs::path& tymczasowy)
 {
-    const fs::path tymczasowy = fs::temp_directory_path();
     usunPorzuconeFolderyIndeksow(tymczasowy);
     std::string wzor = (tymczasowy / "jx-indeksy-XXXXXX").string();
     if (!::mkdtemp(wzor.data()))
@@ -175,9 +174,13 @@ std::shared_ptr<void> prywatnyFolderIndeksow(const TabelaDbf& tabela)
 // folder, removed when the set is let go, so the rows come in each
 // tag's order and nothing beside the table is written or locked for a change. The files in
 // step are used as they are. The user is told once. Gives the counter the files were built for.
+// A table this program may write whose files cannot be built beside it (no room on the disk:
+// powod, the error) is read the same way, told so. The private folder is in the system's
+// temporary folder, else (no room there either) in the memory's file system.
 std::uint64_t zbudujBezZapisu(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
                               const std::vector<const KluczIndeksu*>& klucze,
-                              std::vector<std::optional<IndeksNtx>>& pliki, std::vector<std::shared_ptr<void>>& foldery)
+                              std::vector<std::optional<IndeksNtx>>& pliki, std::vector<std::shared_ptr<void>>& foldery,
+                              const std::string* powod = nullptr)
 {
     const std::uint64_t licznik = tabela.licznikZmian();
     std::vector<std::size_t> numery;
@@ -196,8 +199,6 @@ std::uint64_t zbudujBezZapisu(TabelaDbf& tabela, const std::vector<IndeksTabeli>
         numery.push_back(i);
     }
     if (numery.empty()) return licznik;
-    foldery.push_back(prywatnyFolderIndeksow(tabela));
-    const fs::path folder = *std::static_pointer_cast<const fs::path>(foldery.back());
     std::vector<std::string> bajty(numery.size());
     std::vector<std::uint32_t> rekordy;
     dlaZywychRekordow(tabela, [&](std::uint32_t numer, const char* r) {
@@ -205,24 +206,56 @@ std::uint64_t zbudujBezZapisu(TabelaDbf& tabela, const std::vector<IndeksTabeli>
         for (std::size_t k = 0; k < numery.size(); ++k)
             klucze[numery[k]]->dopiszZRekordu(r, bajty[k]);
     });
-    for (std::size_t k = 0; k < numery.size(); ++k) {
-        const std::size_t i = numery[k];
-        OpisIndeksuNtx opis;
-        opis.wyrazenie = tagi[i].klucz;
-        opis.dlugoscKlucza = klucze[i]->dlugosc();
-        opis.miejscaDziesietne = klucze[i]->dziesietne();
-        opis.nazwaTagu = tagi[i].tag.substr(0, 10);
-        opis.kodowanie = &tabela.kodowanie();
-        const fs::path p = folder / plikIndeksu(tabela.sciezka(), tagi[i].tag).filename();
-        IndeksNtx::utworz(p, opis, std::move(bajty[k]), rekordy, true, licznik);
-        pliki[i].reset();
-        pliki[i].emplace(p, tabela.kodowanie());
+    std::vector<fs::path> miejsca{fs::temp_directory_path()};
+    std::error_code e;
+    if (fs::is_directory("/dev/shm", e)) miejsca.emplace_back("/dev/shm");
+    for (std::size_t m = 0; m < miejsca.size(); ++m) {
+        try {
+            auto nowy = prywatnyFolderIndeksow(tabela, miejsca[m]);
+            const fs::path folder = *std::static_pointer_cast<const fs::path>(nowy);
+            std::vector<std::optional<IndeksNtx>> zbudowane(numery.size());
+            for (std::size_t k = 0; k < numery.size(); ++k) {
+                const std::size_t i = numery[k];
+                OpisIndeksuNtx opis;
+                opis.wyrazenie = tagi[i].klucz;
+                opis.dlugoscKlucza = klucze[i]->dlugosc();
+                opis.miejscaDziesietne = klucze[i]->dziesietne();
+                opis.nazwaTagu = tagi[i].tag.substr(0, 10);
+                opis.kodowanie = &tabela.kodowanie();
+                const fs::path p = folder / plikIndeksu(tabela.sciezka(), tagi[i].tag).filename();
+                IndeksNtx::utworz(p, opis, m + 1 < miejsca.size() ? std::string(bajty[k]) : std::move(bajty[k]),
+                                  rekordy, true, licznik);
+                zbudowane[k].emplace(p, tabela.kodowanie());
+            }
+            for (std::size_t k = 0; k < numery.size(); ++k) {
+                pliki[numery[k]].reset();
+                pliki[numery[k]] = std::move(zbudowane[k]);
+            }
+            foldery.push_back(std::move(nowy));
+            break;
+        } catch (const BladWykonania&) {
+            if (m + 1 == miejsca.size()) throw;
+        }
     }
-    tabela.zglosUwage("Pliki indeksów tabeli " + nazwaTabeliPliku(tabela.sciezka()) +
-                      " nie są zgodne z tabelą, a ten program może ją tylko czytać: wiersze są porządkowane w "
-                      "pamięci programu. Pliki indeksów odbuduje najbliższe otwarcie tabeli przez program, "
-                      "który może ją zapisywać.");
+    tabela.zglosUwage(
+        "Pliki indeksów tabeli " + nazwaTabeliPliku(tabela.sciezka()) +
+        (powod ? " nie są zgodne z tabelą i nie mogą być teraz odbudowane (" + *powod +
+                     "): wiersze są porządkowane w pamięci programu. Pliki indeksów zostaną odbudowane przy "
+                     "najbliższym zapisie tabeli, gdy na dysku będzie miejsce."
+               : std::string(" nie są zgodne z tabelą, a ten program może ją tylko czytać: wiersze są porządkowane "
+                             "w pamięci programu. Pliki indeksów odbuduje najbliższe otwarcie tabeli przez program, "
+                             "który może ją zapisywać.")));
     return licznik;
+}
+
+// Whether an index file's build failed for want of room on the disk (a full disk, a quota, a
+// file-size limit): a read then orders the rows in memory.
+bool brakMiejsca(const BladWykonania& b)
+{
+    const std::string t = b.what();
+    for (int e : {ENOSPC, EDQUOT, EFBIG})
+        if (t.find(opisBleduSystemu(e)) != std::string::npos) return true;
+    return false;
 }
 
 class BlokadaZmian {
@@ -278,6 +311,60 @@ bool wKroku(IndeksNtx& plik, std::uint64_t licznik, bool odnow = true)
     }
 }
 
+// Before index files put out of step by a killed writer's writes that could not be made good
+// are built again: the records whose keys the old files (pliki, those there) disagree with
+// (a key of another value, a record missing or listed when it is not live) are named.
+void zglosNiezgodneKlucze(TabelaDbf& tabela, const std::vector<const KluczIndeksu*>& klucze,
+                          std::vector<std::optional<IndeksNtx>>& pliki)
+{
+    std::vector<std::map<std::uint32_t, std::string>> stare(pliki.size());
+    std::vector<bool> sa(pliki.size(), false);
+    for (std::size_t i = 0; i < pliki.size(); ++i) {
+        if (!pliki[i]) continue;
+        try {
+            for (WpisNtx& w : pliki[i]->wszystkie())
+                stare[i][w.rekord] = std::move(w.klucz);
+            sa[i] = true;
+        } catch (const BladWykonania&) { // a damaged file is built again anyway
+        }
+    }
+    std::set<std::uint32_t> rozne;
+    std::string klucz;
+    dlaZywychRekordow(tabela, [&](std::uint32_t numer, const char* r) {
+        for (std::size_t i = 0; i < pliki.size(); ++i) {
+            if (!sa[i]) continue;
+            klucz.clear();
+            klucze[i]->dopiszZRekordu(r, klucz);
+            const auto it = stare[i].find(numer);
+            if (it == stare[i].end() || it->second != klucz)
+                rozne.insert(numer);
+            else
+                stare[i].erase(it);
+        }
+    });
+    for (std::size_t i = 0; i < pliki.size(); ++i)
+        for (const auto& [numer, k] : stare[i])
+            if (sa[i]) rozne.insert(numer);
+    if (rozne.empty()) return;
+    std::string lista;
+    std::size_t n = 0;
+    for (std::uint32_t r : rozne) {
+        if (++n > 20) {
+            lista += " i inne";
+            break;
+        }
+        lista += (lista.empty() ? "" : ", ") + std::to_string(r);
+    }
+    tabela.zglosUwage("Pliki indeksów tabeli " + nazwaTabeliPliku(tabela.sciezka()) + " nie zgadzały się z " +
+                      (rozne.size() == 1 ? "rekordem " + lista +
+                                               " (zapis przerwanego programu, którego nie można było dokończyć): "
+                                               "sprawdź go."
+                                         : "rekordami " + lista +
+                                               " (zapisy przerwanego programu, których nie można było dokończyć): "
+                                               "sprawdź je.") +
+                      " Pliki indeksów zbudowano od nowa.");
+}
+
 // Under the table's change lock: builds the files that are missing (pliki[i] empty), not in
 // step with the table's counter, or all of them after a change stopped half-way (then the
 // count of records is first taken from the file's size, taking in what it appended).
@@ -302,6 +389,7 @@ std::uint64_t uzgodnij(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
         numery.push_back(i);
     }
     if (numery.empty()) return licznik;
+    if (tabela.wezSprawdzenieKluczy()) zglosNiezgodneKlucze(tabela, klucze, pliki);
     const bool zmiana = przerwana || wszystkie;
     if (przerwana)
         tabela.ustalLiczbeRekordowZRozmiaru(&tabela);
@@ -578,6 +666,7 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     // step with the table are built from the table.
     std::vector<std::optional<IndeksNtx>> pliki(tagi.size());
     std::vector<const KluczIndeksu*> wskazniki;
+    bool bezZapisu = false;
     const std::uint64_t uszkodzenia = IndeksNtx::uszkodzenia(); // damage found before this look is seen by it
     std::uint64_t licznik = tabela.licznikZmian();
     bool wszystkieWKroku = licznik % 2 == 0;
@@ -596,8 +685,16 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     if (!wszystkieWKroku && tabela.tylkoDoOdczytu()) {
         licznik = zbudujBezZapisu(tabela, tagi, wskazniki, pliki, foldery);
     } else if (!wszystkieWKroku) {
-        BlokadaZmian blokada(tabela);
-        licznik = uzgodnij(tabela, tagi, wskazniki, pliki, false);
+        try {
+            BlokadaZmian blokada(tabela);
+            licznik = uzgodnij(tabela, tagi, wskazniki, pliki, false);
+        } catch (const BladWykonania& b) {
+            // A read never needs room on the disk: the files are built in memory.
+            if (!brakMiejsca(b)) throw;
+            const std::string powod = b.what();
+            licznik = zbudujBezZapisu(tabela, tagi, wskazniki, pliki, foldery, &powod);
+            bezZapisu = true;
+        }
     }
 
     schowek.reset(); // the files not taken over are closed
@@ -606,6 +703,7 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
         z->tagi_.push_back(Tag{tagi[i].tag, std::move(klucze[i]), std::move(*pliki[i])});
     z->definicje_ = tagi;
     z->folderyBezZapisu_ = std::move(foldery);
+    z->bezZapisu_ = bezZapisu;
     if (folderBezZmian || (folder && ustalonyStempel(tabela.sciezka().parent_path(), *folder))) z->folder_ = folder;
     z->sprawdzony_ = licznik;
     z->znaneUszkodzenia_ = uszkodzenia;
@@ -654,7 +752,11 @@ std::uint64_t ZestawIndeksow::uzgodnijPodBlokada()
     std::vector<std::optional<IndeksNtx>> pliki;
     std::vector<const KluczIndeksu*> klucze;
     for (auto& t : tagi_) {
-        pliki.emplace_back(std::move(t.plik));
+        // (Files built in memory are left to their tags: those at the tags' paths are looked at.)
+        if (bezZapisu_)
+            pliki.emplace_back();
+        else
+            pliki.emplace_back(std::move(t.plik));
         klucze.push_back(&t.klucz);
     }
     struct Zwrot { // the files go back to their tags on every path
@@ -667,6 +769,7 @@ std::uint64_t ZestawIndeksow::uzgodnijPodBlokada()
         }
     } zwrot{tagi_, pliki};
     sprawdzony_ = uzgodnij(tabela_, definicje_, klucze, pliki, false);
+    bezZapisu_ = false;
     return sprawdzony_;
 }
 
@@ -728,8 +831,30 @@ void ZestawIndeksow::sprawdz()
         if (blad) std::rethrow_exception(blad);
         return;
     }
-    BlokadaZmian blokada(tabela_);
-    uzgodnijPodBlokada();
+    try {
+        BlokadaZmian blokada(tabela_);
+        uzgodnijPodBlokada();
+    } catch (const BladWykonania& b) {
+        // A read never needs room on the disk: the files are built in memory.
+        if (!brakMiejsca(b)) throw;
+        const std::string powod = b.what();
+        std::vector<std::optional<IndeksNtx>> pliki;
+        std::vector<const KluczIndeksu*> klucze;
+        for (auto& t : tagi_) {
+            pliki.emplace_back(std::move(t.plik));
+            klucze.push_back(&t.klucz);
+        }
+        std::exception_ptr blad;
+        try {
+            sprawdzony_ = zbudujBezZapisu(tabela_, definicje_, klucze, pliki, folderyBezZapisu_, &powod);
+            bezZapisu_ = true;
+        } catch (...) {
+            blad = std::current_exception();
+        }
+        for (std::size_t i = 0; i < tagi_.size(); ++i)
+            if (pliki[i]) tagi_[i].plik = std::move(*pliki[i]);
+        if (blad) std::rethrow_exception(blad);
+    }
 }
 
 void ZestawIndeksow::rozpocznijZmiane(bool partiami)
@@ -739,7 +864,7 @@ void ZestawIndeksow::rozpocznijZmiane(bool partiami)
     try {
         const std::uint64_t licznik = tabela_.licznikZmian();
         const std::uint64_t uszkodzenia = IndeksNtx::uszkodzenia();
-        if (licznik != sprawdzony_ || uszkodzenia != znaneUszkodzenia_) {
+        if (licznik != sprawdzony_ || uszkodzenia != znaneUszkodzenia_ || bezZapisu_) {
             znaneUszkodzenia_ = uszkodzenia;
             uzgodnijPodBlokada();
         }

@@ -127,6 +127,9 @@ private:
     bool plikiZablokowane_ = false;
     // For a user who may only read the table: the private folders of the files built from it.
     std::vector<std::shared_ptr<void>> folderyBezZapisu_;
+    // The files were built in memory because the disk had no room for them (a table this program
+    // may write): a change builds them where they belong first.
+    bool bezZapisu_ = false;
     std::uint64_t przedZmiana_ = 0;       // the table's even counter before the change's odd one
     std::uint64_t wersjaPrzedZmiana_ = 0; // the table's write count then (unchanged: nothing written)
     std::chrono::steady_clock::time_point poczatekPartii_{};

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <set>
 
 #include <QAbstractEventDispatcher>
@@ -38,6 +39,22 @@ namespace jx {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A file that may not grow (a file-size limit) is an error the write reports (EFBIG), like a full
+// disk, never the signal that would end the program half-way through a change: so in every
+// program that links the table layer, before its first table is made or opened (and at its
+// start, when this file is linked in). A disposition the program set itself is kept.
+void bezSygnaluRozmiaruPliku()
+{
+    static std::once_flag raz;
+    std::call_once(raz, [] {
+        struct sigaction s {};
+        if (::sigaction(SIGXFSZ, nullptr, &s) == 0 && s.sa_handler == SIG_DFL && !(s.sa_flags & SA_SIGINFO))
+            ::signal(SIGXFSZ, SIG_IGN);
+    });
+}
+
+[[maybe_unused]] const bool kBezSygnaluRozmiaruPliku = (bezSygnaluRozmiaruPliku(), true);
 
 constexpr std::size_t kBlokMemo = 512;
 constexpr char kKoniecPliku = 0x1A;
@@ -453,6 +470,7 @@ TabelaDbf::BezDowiazan::~BezDowiazan()
 
 std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarcia tryb)
 {
+    bezSygnaluRozmiaruPliku();
     odmowDowiazania(plikDbf);
     if (bezDowiazan)
         if (const fs::path dbt = znajdzPlikBezWielkosciLiter(plikDbf.parent_path(), plikDbf.stem().string() + ".DBT");
@@ -578,14 +596,17 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         // A record a writer killed half-way left in the journal is written whole again first.
         // A writer that cannot write through the journal the others use writes nothing.
         std::vector<std::string> uwagi;
+        bool niezgodne = false;
         t->dziennik_ = DziennikRekordow::otworz(t->sciezka_, t->fd_, static_cast<std::uint64_t>(st.st_dev),
                                                 static_cast<std::uint64_t>(st.st_ino), t->dlugoscNaglowka_,
                                                 t->dlugoscRekordu_, tryb == TrybOtwarcia::Wylaczny, kPoczatekBlokad,
-                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_, &uwagi);
+                                                t->tylkoDoOdczytu_, &t->odmowaZapisu_, &uwagi, &niezgodne);
         for (const std::string& u : uwagi)
             t->zglosUwage(u);
+        if (niezgodne) t->uniewaznijIndeksy();
         if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
+        t->usunNiezapisaneDopisane();
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
     }
@@ -1167,6 +1188,83 @@ void TabelaDbf::zglos(const NiezgodnaLiczba& n, bool odcieta, std::optional<std:
                               std::to_string(rozmiar ? *rozmiar : rozmiarPliku(fd_));
     if (!z.zgloszone.insert(klucz).second) return;
     z.czekajace.emplace_back(sciezka_, n.opis() + coZPlikiem(n, odcieta));
+}
+
+void TabelaDbf::usunNiezapisaneDopisane()
+{
+    if (tylkoDoOdczytu_ || liczba_ == 0 || !odmowaZapisu_.empty()) return;
+    // Never written: the end-of-file byte that lay there before the append, or a zero, then zeros.
+    std::vector<unsigned char> r(dlugoscRekordu_);
+    const auto pusty = [&](std::uint32_t numer) {
+        if (!czytajWszystko(fd_, r.data(), r.size(), przesuniecieRekordu(numer))) return false;
+        return (r[0] == static_cast<unsigned char>(kKoniecPliku) || r[0] == 0) &&
+               std::all_of(r.begin() + 1, r.end(), [](unsigned char c) { return c == 0; });
+    };
+    if (!pusty(liczba_)) return; // (one read at an open: the last row)
+    // Under the append lock no append is half-way; the count as it is now.
+    if (!wylaczny() && !blokadaJadra(F_WRLCK, kPoczatekBlokad, 1, false)) return;
+    struct Zwolnienie {
+        TabelaDbf& t;
+        ~Zwolnienie()
+        {
+            if (!t.wylaczny()) t.zwolnijJadro(kPoczatekBlokad, 1);
+        }
+    } zwolnienie{*this};
+    unsigned char c[4];
+    if (!czytajWszystko(fd_, c, 4, 4)) return;
+    std::uint32_t liczba = std::min(czytajU32(c), rekordowWRozmiarze(rozmiarPliku(fd_)));
+    const std::uint32_t bylo = liczba;
+    while (liczba > 0 && pusty(liczba))
+        --liczba;
+    if (liczba == bylo) return;
+    // The count first, so that no reader counts the rows while the file is cut.
+    liczba_ = liczba;
+    ++wersja_;
+    zapiszNaglowekPoZmianie(true);
+    const std::uint64_t gdzie = przesuniecieRekordu(liczba + 1);
+    const char koniec = kKoniecPliku;
+    const bool odcieta = ::ftruncate(fd_, static_cast<off_t>(gdzie)) == 0 && zapiszWszystko(fd_, &koniec, 1, gdzie);
+    const int blad = errno;
+    zapisanoDbf(true);
+    uniewaznijIndeksy();
+    const std::uint32_t ile = bylo - liczba;
+    zglosUwage("Tabela \"" + sciezka_.filename().string() + "\": " +
+               (ile == 1 ? "wiersz " + std::to_string(bylo) +
+                               ", dopisany przed przerwaniem pracy, nie został zapisany na dysku i był pusty; "
+                               "usunięto go z tabeli, aby inne programy czytały ją całą."
+                         : "wiersze " + std::to_string(liczba + 1) + "–" + std::to_string(bylo) +
+                               ", dopisane przed przerwaniem pracy, nie zostały zapisane na dysku i były puste; "
+                               "usunięto je z tabeli, aby inne programy czytały ją całą.") +
+               (odcieta ? "" : " Pliku nie można było skrócić: " + opisBleduSystemu(blad) + "."));
+}
+
+void TabelaDbf::uniewaznijIndeksy()
+{
+    // The index files may list keys of writes the journal could not make good (a record torn,
+    // a pending write lost): a new counter, which no file carries, has each built again from
+    // the records as they are. A user who may only read orders them in memory as ever.
+    if (tylkoDoOdczytu_) return;
+    // Only a table with index files beside it (NAME_TAG.NTX): any other keeps every byte.
+    const std::string przedrostek = wielkieLitery(sciezka_.stem().string()) + "_";
+    bool saIndeksy = false;
+    std::error_code e;
+    for (fs::directory_iterator it(sciezka_.parent_path(), e), koniec; !e && it != koniec && !saIndeksy;
+         it.increment(e)) {
+        const std::string n = wielkieLitery(it->path().filename().string());
+        saIndeksy = n.starts_with(przedrostek) && n.ends_with(".NTX");
+    }
+    if (!saIndeksy) return;
+    try {
+        zablokujZmiany();
+        struct Zwolnienie {
+            TabelaDbf& t;
+            ~Zwolnienie() { t.odblokujZmiany(); }
+        } zwolnienie{*this};
+        zapiszLicznikZmian(nowyZnacznikZmian(false));
+        sprawdzKlucze_.store(true);
+    } catch (const std::exception& e) {
+        zglosUwage(e.what());
+    }
 }
 
 void TabelaDbf::zglosRozdarte(const std::vector<std::uint32_t>& numery)
@@ -2063,9 +2161,44 @@ bool TabelaDbf::blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlug
             zglosBlad(e.what()); // the writes stay pending, their locks kept: the wait goes on
         }
     }
-    if (zablokujWCzasie(fd_, F_SETLK, fl, czekaj ? kCzekanieNaBlokade : std::chrono::milliseconds{0})) return true;
-    tBlokujacy = fl;
-    return false;
+    // In slices: other threads of this process may make writes pending meanwhile, whose kept
+    // locks the holder (or a program it waits for) may wait for; they are made durable after each.
+    const auto koniec = std::chrono::steady_clock::now() + (czekaj ? kCzekanieNaBlokade : std::chrono::milliseconds{0});
+    for (;;) {
+        struct flock proba = fl;
+        const auto teraz = std::chrono::steady_clock::now();
+        const auto plasterek = std::min<std::chrono::milliseconds>(
+            kPlasterekCzekania, std::chrono::duration_cast<std::chrono::milliseconds>(std::max(koniec - teraz, {})));
+        if (zablokujWCzasie(fd_, F_SETLK, proba, plasterek)) return true;
+        if (!czekaj || errno != EAGAIN || std::chrono::steady_clock::now() >= koniec) {
+            const int blad = errno;
+            tBlokujacy = proba;
+            errno = blad;
+            return false;
+        }
+        try {
+            utrwalZapisaneTabele();
+        } catch (const std::exception& e) {
+            zglosBlad(e.what());
+        }
+    }
+}
+
+std::cv_status TabelaDbf::czekajNaWatek(std::unique_lock<std::mutex>& l, std::chrono::steady_clock::time_point koniec)
+{
+    // The thread waited for may itself wait for another program that waits for a record whose
+    // lock a write this process keeps pending holds.
+    l.unlock();
+    try {
+        utrwalZapisaneTabele();
+    } catch (const std::exception& e) {
+        zglosBlad(e.what()); // the writes stay pending, their locks kept: the wait goes on
+    }
+    l.lock();
+    const auto teraz = std::chrono::steady_clock::now();
+    if (teraz >= koniec) return std::cv_status::timeout;
+    zwolniono_.wait_until(l, std::min(koniec, teraz + kPlasterekCzekania));
+    return std::chrono::steady_clock::now() >= koniec ? std::cv_status::timeout : std::cv_status::no_timeout;
 }
 
 void TabelaDbf::zwolnijJadro(std::int64_t poczatek, std::int64_t dlugosc)
@@ -2123,7 +2256,7 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
         const auto watek = plik_.kto && plik_.kto != kto ? plik_.watek : r->second.watek;
         if (watek == std::this_thread::get_id())
             throw BladWykonania(coZablokowane(numer) + " przez inny obszar roboczy tego samego wątku.");
-        if (zwolniono_.wait_until(l, koniecCzekania) == std::cv_status::timeout && zajeteWProcesie(numer, kto))
+        if (czekajNaWatek(l, koniecCzekania) == std::cv_status::timeout && zajeteWProcesie(numer, kto))
             throw BladWykonania(coZablokowane(numer) + " przez inny wątek tego programu dłużej niż " +
                                 std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
     }
@@ -2189,7 +2322,7 @@ bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
         if (w->watek == std::this_thread::get_id())
             throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
                                 "\" jest zablokowana przez inny obszar roboczy tego samego wątku.");
-        if (zwolniono_.wait_until(l, koniecCzekania) == std::cv_status::timeout && inny())
+        if (czekajNaWatek(l, koniecCzekania) == std::cv_status::timeout && inny())
             throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
                                 "\" jest zablokowana przez inny wątek tego programu dłużej niż " +
                                 std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
@@ -2274,10 +2407,21 @@ void TabelaDbf::zablokujZmiany()
         throw BladWykonania("Tabela \"" + sciezka_.string() + "\" jest w trakcie zmiany w tym samym wątku.");
     if (!zmiany_.try_lock()) {
         zakonczZmianyWatku(); // another thread's change: this thread's runs end before it waits
-        if (!zmiany_.try_lock_for(kCzekanieNaBlokade))
-            throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
-                                "\" jest zmieniana przez inny wątek tego programu dłużej niż " +
-                                std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+        // In slices, this process's pending writes made durable before each: the change waited
+        // for may itself wait for a program that waits for a record one of them keeps.
+        const auto koniec = std::chrono::steady_clock::now() + kCzekanieNaBlokade;
+        for (;;) {
+            try {
+                utrwalZapisaneTabele();
+            } catch (const std::exception& e) {
+                zglosBlad(e.what());
+            }
+            if (zmiany_.try_lock_for(kPlasterekCzekania)) break;
+            if (std::chrono::steady_clock::now() >= koniec)
+                throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
+                                    "\" jest zmieniana przez inny wątek tego programu dłużej niż " +
+                                    std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+        }
     }
     if (!blokadaJadra(F_WRLCK, kBlokadaZmian, 1, true)) {
         const int blad = errno;
@@ -2409,6 +2553,7 @@ void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
 
 void TabelaDbf::utworz(const fs::path& plikDbf, const std::vector<PoleTabeli>& pola, const KodowanieZnakow& kodowanie)
 {
+    bezSygnaluRozmiaruPliku();
     if (pola.empty()) throw BladWykonania("Tabela \"" + plikDbf.string() + "\" musi mieć co najmniej jedno pole.");
     std::set<std::string> nazwy;
     bool memo = false;

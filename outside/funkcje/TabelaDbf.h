@@ -240,6 +240,9 @@ public:
     // stopped half-way. Read from the file every time (through the shared mapping of the
     // header, without a system call).
     std::uint64_t licznikZmian();
+    // Whether the index files were put out of step because a killed writer's writes could not be
+    // made good (asked once): their next build names the records whose keys they disagreed with.
+    bool wezSprawdzenieKluczy() { return sprawdzKlucze_.exchange(false); }
     void zapiszLicznikZmian(std::uint64_t licznik);
     // A new value of the change counter, drawn at random: odd for a change under way, even
     // (never 0) for one ended.
@@ -315,6 +318,15 @@ private:
     // odcieta: the bytes were cut away from the table just now (an append settled them).
     // (rozmiar: the file's size the notice is about, when it has changed since.)
     void zglos(const NiezgodnaLiczba& n, bool odcieta = false, std::optional<std::uint64_t> rozmiar = std::nullopt);
+    // Rows at the end of the header's count that were never written (each its end-of-file byte or
+    // a zero, then zeros: appended rows whose page a power cut lost while the count reached the
+    // disk) are taken out of the count and the file, so another xBase program reads every row
+    // after them; the user is told. Only under the append lock, in a table this user may write.
+    void usunNiezapisaneDopisane();
+    // Puts every index file of the table out of step (a new change counter), so the next look
+    // builds it again from the records: after a killed writer's writes could not be made good.
+    void uniewaznijIndeksy();
+    std::atomic<bool> sprawdzKlucze_{false};
     // Tells the user (as zglos does) of records a killed writer tore in a table this user may
     // only read, so none is shown as if whole without a word.
     void zglosRozdarte(const std::vector<std::uint32_t>& numery);
@@ -347,6 +359,12 @@ private:
     std::string zapisywalne(const PoleTabeli& p, const std::string& tekst) const;
     // A wait (czekaj) lasts at most kCzekanieNaBlokade: then false with errno EAGAIN.
     bool blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj);
+    // A wait for a lock another thread of this process holds (l over blokada_), up to koniec: in
+    // slices, this process's pending writes made durable before each (l let go meanwhile).
+    std::cv_status czekajNaWatek(std::unique_lock<std::mutex>& l, std::chrono::steady_clock::time_point koniec);
+    // How long one slice of a lock wait is: a waiter makes its process's pending writes durable
+    // again after each, since other threads may have added some another program waits for.
+    static constexpr std::chrono::milliseconds kPlasterekCzekania{100};
     void zwolnijJadro(std::int64_t poczatek, std::int64_t dlugosc);
     void zwolnijZakresPoza(std::int64_t poczatek, std::int64_t dlugosc);
     bool zajeteWProcesie(std::uint32_t numer, const void* kto) const;

@@ -5,6 +5,7 @@
 #include "Katalog.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 
 int main(int argc, char* argv[])
@@ -19,8 +20,14 @@ int main(int argc, char* argv[])
     for (int i = 2; i < argc; ++i) {
         const std::string sciezka = (std::filesystem::path(argv[1]) / argv[i]).string();
         if (std::filesystem::exists(sciezka + ".DBF") || std::filesystem::exists(sciezka + ".dbf")) continue;
-        if (!jx::XDLCREATE(sciezka, argv[i])) {
-            std::fprintf(stderr, "jx_szablony: nie można utworzyć szablonu %s\n", argv[i]);
+        // A write the system refuses (a full disk, a file-size limit) is told, and the next goes on.
+        try {
+            if (!jx::XDLCREATE(sciezka, argv[i])) {
+                std::fprintf(stderr, "jx_szablony: nie można utworzyć szablonu %s\n", argv[i]);
+                wynik = 1;
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "jx_szablony: nie można utworzyć szablonu %s: %s\n", argv[i], e.what());
             wynik = 1;
         }
     }

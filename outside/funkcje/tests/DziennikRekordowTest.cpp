@@ -105,6 +105,12 @@ void nastepnaWersja(ObszarRoboczy& o, std::uint32_t numer)
     o.odblokujRekordy();
 }
 
+// Two tags of the versions' table, for the tests that keep its index files.
+std::vector<IndeksTabeli> tagiWersji()
+{
+    return {{"TEKST2", "TEKST2"}, {"NR", "STR(NR,10)"}};
+}
+
 // Whether the area's record is one whole version; its NR to wersja.
 bool caly(const ObszarRoboczy& o, long& wersja)
 {
@@ -219,8 +225,12 @@ TEST(PisarzDziennika, PiszeIGinie)
             std::abort();
         ::raise(SIGKILL);
     });
+    // JX_DZIENNIK_TAGI: the table's index files are kept up to date by the write too.
+    if (std::getenv("JX_DZIENNIK_TAGI")) ustawTagiTabeli("WERSJE", tagiWersji());
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
     nastepnaWersja(o, static_cast<std::uint32_t>(std::atol(std::getenv("JX_DZIENNIK_REKORD"))));
+    // JX_DZIENNIK_BEZ_UTRWALENIA: killed with the write pending, before any sync.
+    if (std::getenv("JX_DZIENNIK_BEZ_UTRWALENIA")) ::raise(SIGKILL);
     // The write pending in the journal reaches its place when the table is made durable.
     utrwalZapisaneTabele();
 }
@@ -229,12 +239,15 @@ namespace {
 
 // Another program writes the next version of record numer and is killed a third of the way
 // through its bytes: the record is torn, and the journal keeps the killed write's entry.
-void zabijPisarza(const fs::path& p, std::uint32_t numer, bool bezBajtow = false)
+void zabijPisarza(const fs::path& p, std::uint32_t numer, bool bezBajtow = false, bool bezUtrwalenia = false,
+                  bool zTagami = false)
 {
     const pid_t dziecko = ::fork();
     ASSERT_NE(dziecko, -1);
     if (dziecko == 0) {
         if (bezBajtow) ::setenv("JX_DZIENNIK_BEZ_BAJTOW", "1", 1);
+        if (bezUtrwalenia) ::setenv("JX_DZIENNIK_BEZ_UTRWALENIA", "1", 1);
+        if (zTagami) ::setenv("JX_DZIENNIK_TAGI", "1", 1);
         ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
         ::setenv("JX_DZIENNIK_REKORD", std::to_string(numer).c_str(), 1);
         ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.PiszeIGinie", static_cast<char*>(nullptr));
@@ -1761,6 +1774,150 @@ TEST(DziennikRekordow, JournalHalfMadeByAKilledProgramIsRemovedByTheNextOpen)
     EXPECT_NE(polowiczne(), "") << "the live program's half-made journal was removed";
     wToku.zakoncz();
     EXPECT_EQ(wersjePol(p, 5), "NR 1 TEKST 1 TEKST2 1 KONTROLA 1");
+}
+
+namespace {
+
+// The kinds of damage a journal left by a killed writer meets before the next open: each
+// changes the file at the journal's path (j) or the table (p); czytelnik: the next open is by
+// a user who may only read.
+struct UszkodzenieDziennika {
+    const char* nazwa;
+    std::function<void(const fs::path& p, const fs::path& j)> uszkodz;
+    bool czytelnik = false;
+};
+
+std::vector<UszkodzenieDziennika> uszkodzeniaDziennika()
+{
+    constexpr std::size_t kRekord = 1 + 10 + 2 * kDlugoscTekstu + 12;
+    constexpr std::size_t kWpis = 64 + 2 * ((kRekord + 63) / 64 * 64);
+    // The end of the journal's first part, where its pending part begins (from the next page).
+    const std::size_t pierwsza =
+        (4096 + DziennikRekordow::kLicznikow * 4 + DziennikRekordow::kWpisow * kWpis + 4095) / 4096 * 4096;
+    const auto wpisy = [](const fs::path& j) { return poczatekWpisowOczekujacych(testy::czytajPlik(j), kRekord); };
+    const auto wyzeruj = [](const fs::path& j, std::size_t od, std::size_t ile) {
+        std::string d = testy::czytajPlik(j);
+        ASSERT_LE(od, d.size());
+        std::fill_n(d.begin() + static_cast<long>(od), std::min(ile, d.size() - od), '\0');
+        testy::zapiszPlik(j, d);
+    };
+    const auto zastap = [](const fs::path& j, const std::function<void()>& f) {
+        fs::rename(j, j.parent_path() / "gdzie-indziej.bin");
+        f();
+    };
+    const auto wlasciciel = [](const fs::path& j, uid_t kto, unsigned tryb) {
+        if (kto != 0) {
+            ASSERT_EQ(::chown(j.c_str(), kto, kto), 0);
+        }
+        ASSERT_EQ(::chmod(j.c_str(), tryb), 0);
+    };
+    return {
+        {"left as it was", [](const fs::path&, const fs::path&) {}},
+        {"cut to its first part", [=](const fs::path&, const fs::path& j) { fs::resize_file(j, pierwsza); }},
+        {"cut after its pending entries' words", [=](const fs::path&, const fs::path& j) { fs::resize_file(j, wpisy(j)); }},
+        {"cut inside its pending entries", [=](const fs::path&, const fs::path& j) { fs::resize_file(j, wpisy(j) + 100); }},
+        {"its pending part zeroed", [=](const fs::path&, const fs::path& j) { wyzeruj(j, pierwsza, SIZE_MAX); }},
+        {"its pending entries zeroed", [=](const fs::path&, const fs::path& j) { wyzeruj(j, wpisy(j), SIZE_MAX); }},
+        {"a byte of its first pending entry changed",
+         [=](const fs::path&, const fs::path& j) {
+             std::string d = testy::czytajPlik(j);
+             d[wpisy(j) + 64 + 5] ^= 0x55;
+             testy::zapiszPlik(j, d);
+         }},
+        {"its header zeroed", [=](const fs::path&, const fs::path& j) { wyzeruj(j, 0, 64); }},
+        {"zeroed whole", [=](const fs::path&, const fs::path& j) { wyzeruj(j, 0, SIZE_MAX); }},
+        {"cut to nothing", [](const fs::path&, const fs::path& j) { fs::resize_file(j, 0); }},
+        {"a symbolic link to it",
+         [=](const fs::path&, const fs::path& j) {
+             zastap(j, [&] { fs::create_symlink(j.parent_path() / "gdzie-indziej.bin", j); });
+         }},
+        {"a FIFO", [=](const fs::path&, const fs::path& j) { zastap(j, [&] { ASSERT_EQ(::mkfifo(j.c_str(), 0644), 0); }); }},
+        {"a folder", [=](const fs::path&, const fs::path& j) { zastap(j, [&] { fs::create_directory(j); }); }},
+        {"another owner's, mode 644", [=](const fs::path&, const fs::path& j) { wlasciciel(j, 4321, 0644); }},
+        {"the table's owner's, mode 666", [=](const fs::path&, const fs::path& j) { wlasciciel(j, 0, 0666); }},
+        {"another owner's, mode 666", [=](const fs::path&, const fs::path& j) { wlasciciel(j, 4321, 0666); }},
+        {"the table 0444, read by another user",
+         [](const fs::path& p, const fs::path&) { ASSERT_EQ(::chmod(p.c_str(), 0444), 0); }, true},
+    };
+}
+
+// Rows found walking each tag of the area in order ("TEKST2 20 NR 20"), "poza kolejnością" when a
+// key comes before the one of the row before it.
+std::string przejdzTagi(ObszarRoboczy& o)
+{
+    std::string w;
+    for (int tag = 1; tag <= 2; ++tag) {
+        ustawPorzadekObszaru(o, tag);
+        int wierszy = 0;
+        std::string poprzedni;
+        for (o.naPoczatek(); !o.eof(); o.pomin()) {
+            ++wierszy;
+            const std::string klucz = tag == 1 ? RTRIM(o.pole("TEKST2").tekst())
+                                               : STR(o.pole("NR").liczba(), 10);
+            if (klucz < poprzedni) w += "poza kolejnością ";
+            poprzedni = klucz;
+        }
+        w += tagiWersji()[static_cast<std::size_t>(tag - 1)].tag + " " + std::to_string(wierszy) + " ";
+    }
+    ustawPorzadekObszaru(o, 0);
+    return w + "\n";
+}
+
+} // namespace
+
+// A writer killed with record 12 written (a third of it in place after its journal entry was
+// synced, or still pending before any sync) and the journal then damaged in each of the ways a
+// file at its path may be: the next open shows record 12 whole (version 1, made good from the
+// journal), or names the table and where the journal was kept; the journal is never removed;
+// the table's index files never keep keys its records do not hold (a walk along each tag finds
+// every row, in order).
+TEST(DziennikRekordow, DamagedJournalOfAKilledWriterIsKeptAndItsRecordsNamed)
+{
+    constexpr std::uint32_t kNumer = 12;
+    struct Tagi {
+        Tagi() { ustawTagiTabeli("WERSJE", tagiWersji()); }
+        ~Tagi() { ustawTagiTabeli("WERSJE", {}); }
+    } tagi;
+    for (const bool oczekujacy : {false, true}) {
+        for (const UszkodzenieDziennika& u : uszkodzeniaDziennika()) {
+            SCOPED_TRACE(std::string(oczekujacy ? "a pending write, " : "a write torn in place, ") + u.nazwa);
+            if (::geteuid() != 0 && (u.czytelnik || std::string(u.nazwa).find("another owner") != std::string::npos))
+                continue; // only root gives files away
+            TymczasowyKorzen k;
+            Zamykanie z;
+            const fs::path p = tabelaWersji(k, 20);
+            TabelaDbf::zamknijNieuzywane();
+            fs::permissions(k.korzen, fs::perms::all);
+            zabijPisarza(p, kNumer, false, oczekujacy, true);
+            const fs::path j = plikDziennika(p);
+            ASSERT_TRUE(fs::exists(j));
+            u.uszkodz(p, j);
+            // (A user who may only read cannot build the index files again: it is not walked.)
+            const std::string opis = otwarcieWDziecku(p, kNumer, u.czytelnik, [&](ObszarRoboczy& o) {
+                return u.czytelnik ? std::string() : przejdzTagi(o);
+            });
+            SCOPED_TRACE(opis);
+            EXPECT_EQ(opis.find("błąd:"), std::string::npos);
+            EXPECT_EQ(opis.find("nie zgadza się"), std::string::npos) << "the index files kept keys of a lost write";
+            if (!u.czytelnik) {
+                EXPECT_NE(opis.find("TEKST2 20 NR 20 \n"), std::string::npos) << "a walk along a tag missed a row";
+            }
+            EXPECT_EQ(opis.find("poza kolejnością"), std::string::npos);
+            if (opis.starts_with("cały 1\n")) continue;
+            // Not made good: named, with the table and the journal kept.
+            EXPECT_NE(opis.find("komunikat: "), std::string::npos) << "record 12 not whole and nothing said";
+            EXPECT_NE(opis.find("\"WERSJE.DBF\""), std::string::npos);
+            if (u.czytelnik) {
+                EXPECT_TRUE(fs::exists(j)) << "a reader changed the journal";
+            } else {
+                // Its index keys, of version 1, disagree with what the record holds.
+                EXPECT_NE(opis.find("nie zgadzały się z rekordem 12 "), std::string::npos)
+                    << "the record whose index keys disagree is not named";
+                EXPECT_NE(opis.find(".odlozony-"), std::string::npos) << "where the journal was kept is not told";
+                EXPECT_GE(odlozoneDzienniki(k.korzen), 1) << "the journal was removed, not kept";
+            }
+        }
+    }
 }
 
 // Run as another program by EntrySettledInUseNeverReplaysFromACopyPutBack: prints the versions

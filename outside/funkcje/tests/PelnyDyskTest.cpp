@@ -10,6 +10,7 @@
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
 #include "Tekst.h"
+#include "Trwalosc.h"
 #include "Zbiory.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -256,6 +258,154 @@ TEST(PelnyDysk, FieldsRefusedAtTheUnlockAreNotWrittenAgainWithoutTheirLock)
     if (opis == "dopisanie odrzucone") GTEST_SKIP() << "the disk refused the append first";
     EXPECT_NE(opis.find("brak miejsca na dysku"), std::string::npos) << opis;
     EXPECT_EQ(opis.find("bez jego blokady"), std::string::npos) << opis;
+}
+
+// A write refused on a full disk, then the table opened again while the disk is still full (and
+// the system's temporary folder too): the open and a walk along the tag need no room on the
+// disk. When the index files must be built again, they are built where there is room (in
+// memory) and the user is told; every row comes in the tag's order.
+TEST(PelnyDysk, AReadAfterARefusedWriteNeedsNoRoomOnTheDisk)
+{
+    testy::TymczasowyKorzen k;
+    const fs::path punkt = k.korzen / "dysk";
+    fs::create_directories(punkt);
+    for (const bool staryIndeks : {false, true}) {
+        SCOPED_TRACE(staryIndeks ? "the index file out of step" : "as the refused write left it");
+        const std::string opis = wMalymDysku(punkt, 256 * 1024, [&] {
+            struct Czytelnik : Rozmowca {
+                std::string teksty;
+                Odpowiedz pokaz(const Komunikat& k) override
+                {
+                    teksty += "komunikat: " + k.tekst + "\n";
+                    return {};
+                }
+            } r;
+            ustawRozmowce(&r);
+            const fs::path p = tabelaNaDysku(punkt);
+            if (OTWORZZBIOR("TOWARY") <= 0) return std::string("nie otwarto");
+            zmienKwote(3, 99.25);
+            zapelnij(p.parent_path());
+            std::string w;
+            int dopisanych = 0;
+            for (; dopisanych < 200 && w.empty(); ++dopisanych)
+                w = blad([dopisanych] {
+                    RECAPPEND();
+                    biezacyObszar().ustawPole("NAZWA", Wartosc("nowy " + std::to_string(dopisanych)));
+                    RECUNLOCK();
+                });
+            if (w.empty()) return std::string("no write was refused");
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            if (staryIndeks) {
+                // The table's change counter moved by another program (its index files not
+                // written: a stopped run of changes).
+                const int fd = ::open(p.c_str(), O_RDWR);
+                unsigned char b[8] = {1, 2, 3, 4, 5, 6, 7, 9};
+                if (fd < 0 || ::pwrite(fd, b, 8, 16) != 8) return std::string("licznik");
+                ::close(fd);
+            }
+            zapelnij(p.parent_path()); // (what the journal's removal gave back too)
+            ::setenv("TMPDIR", punkt.c_str(), 1);
+            std::string opis;
+            const std::string odczyt = blad([&] {
+                if (OTWORZZBIOR("TOWARY", Wartosc("NAZWA")) <= 0) throw BladWykonania("nie otwarto");
+                int wierszy = 0;
+                std::string poprzedni;
+                for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin(), ++wierszy) {
+                    const std::string n = RTRIM(biezacyObszar().pole("NAZWA").tekst());
+                    if (n < poprzedni) opis += " poza kolejnością";
+                    poprzedni = n;
+                }
+                opis += "wierszy " + std::to_string(wierszy) + " z " + std::to_string(20 + dopisanych - 1);
+            });
+            TabelaDbf::powiadomONiezgodnosciach();
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            ustawRozmowce(nullptr);
+            return odczyt.empty() ? opis + "\n" + r.teksty : "błąd odczytu: " + odczyt + "\n" + r.teksty;
+        });
+        if (opis == kBezMontowania) GTEST_SKIP() << "no tmpfs can be mounted for the test";
+        EXPECT_EQ(opis.find("błąd"), std::string::npos) << opis;
+        EXPECT_EQ(opis.find("poza kolejnością"), std::string::npos) << opis;
+        const auto wiersze = opis.substr(0, opis.find('\n'));
+        const auto z = wiersze.find(" z ");
+        EXPECT_TRUE(z != std::string::npos && wiersze.substr(8, z - 8) == wiersze.substr(z + 3)) << opis;
+        if (staryIndeks) {
+            EXPECT_NE(opis.find("w pamięci programu"), std::string::npos) << "the user is not told\n" << opis;
+        }
+    }
+}
+
+// The journal takes room on the disk for the writes in flight, not for the most a batch may
+// hold: a table of 1,500 rows of 343 bytes on a disk with 256 KiB left takes a user's few
+// writes (the journal then holds some 100 KB), and a batch of 400 rewrites still goes through,
+// made durable in parts as the room allows; every value is there after.
+TEST(PelnyDysk, TheJournalTakesRoomForTheWritesInFlightOnly)
+{
+    testy::TymczasowyKorzen k;
+    const fs::path punkt = k.korzen / "dysk";
+    fs::create_directories(punkt);
+    const std::string opis = wMalymDysku(punkt, 3 * 1024 * 1024, [&] {
+        const fs::path p = punkt / "WIERSZE.DBF";
+        TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}, {"TEKST", 'C', 200, 0}, {"TEKST2", 'C', 132, 0}});
+        const auto zapisz = [&](ObszarRoboczy& o, std::uint32_t n, long wartosc) {
+            o.idzDo(n);
+            o.wymusBlokadeRekordu();
+            o.ustawPole("NR", Wartosc(static_cast<double>(wartosc)));
+            o.odblokujRekordy();
+        };
+        {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            for (int i = 0; i < 1500; ++i) {
+                o.dopisz();
+                o.ustawPole("NR", Wartosc(0));
+                o.ustawPole("TEKST", Wartosc("wiersz " + std::to_string(i)));
+                o.odblokujRekordy();
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+        // 256 KiB left.
+        struct statvfs v {};
+        if (::statvfs(punkt.c_str(), &v) != 0) return std::string("statvfs");
+        const std::uint64_t wolne = static_cast<std::uint64_t>(v.f_bavail) * v.f_frsize;
+        if (wolne < 300 * 1024) return std::string("za mało miejsca na próbę");
+        {
+            const int fd = ::open((punkt / "wypelnienie.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || ::posix_fallocate(fd, 0, static_cast<off_t>(wolne - 256 * 1024)) != 0)
+                return std::string("wypełnienie");
+            ::close(fd);
+        }
+        std::string w;
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        w += blad([&] {
+            for (std::uint32_t n : {3u, 700u, 1500u})
+                zapisz(o, n, 7);
+            utrwalZapisaneTabele();
+        });
+        struct stat d {};
+        if (::stat((punkt / "WIERSZE.JXR").c_str(), &d) != 0) return w + " | brak dziennika";
+        const std::uint64_t zajete = static_cast<std::uint64_t>(d.st_blocks) * 512;
+        if (zajete > 160 * 1024) w += " | dziennik zajmuje " + std::to_string(zajete) + " B";
+        w += blad([&] {
+            for (std::uint32_t n = 1; n <= 400; ++n)
+                zapisz(o, n, 1000 + n);
+            utrwalZapisaneTabele();
+        });
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        ObszarRoboczy& c = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        for (std::uint32_t n : {1u, 3u, 400u, 700u, 1500u}) {
+            c.idzDo(n);
+            const long jest = static_cast<long>(c.pole("NR").liczba());
+            const long ma = n <= 400 ? 1000 + static_cast<long>(n) : 7;
+            if (jest != ma) w += " | rekord " + std::to_string(n) + ": " + std::to_string(jest);
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        return w.empty() ? std::string("dobrze") : w;
+    });
+    if (opis == kBezMontowania) GTEST_SKIP() << "no tmpfs can be mounted for the test";
+    EXPECT_EQ(opis, "dobrze");
 }
 
 // A file-size limit (RLIMIT_FSIZE) met by an append, in a process that ignores SIGXFSZ as the

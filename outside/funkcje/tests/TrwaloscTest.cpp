@@ -421,4 +421,113 @@ TEST(Trwalosc, RecordUpdateIsWholeAndDurableAtEveryPointOfAPowerCut)
     if (HasFailure()) ADD_FAILURE() << "the recorded calls:\n" << opisZdarzen(przed, z);
 }
 
+namespace {
+
+constexpr std::uint32_t kDopisanych = 3;
+// Page-by-page mixes drawn at each point (JX_ZIARNA_DOPISANIA, 24 by default).
+const unsigned kZiarenDopisania = [] {
+    const char* z = std::getenv("JX_ZIARNA_DOPISANIA");
+    return z && *z ? static_cast<unsigned>(std::atoi(z)) : 24u;
+}();
+
+const bool kKrokDopisania = [] {
+    // Three rows of version 1 appended, the tables made durable, then the user told so.
+    kroki()["dopisanie"] = [](const fs::path& k) {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / "WERSJE.DBF").string()));
+        for (std::uint32_t i = 0; i < kDopisanych; ++i) {
+            o.dopisz();
+            ustawWersjeZapisu(o, 1);
+            o.odblokujRekordy();
+        }
+        utrwalZapisaneTabele();
+        ASSERT_TRUE(zapiszPlikCaly(k / "ZAPISANO.TXT", "tak"));
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    };
+    return true;
+}();
+
+// What another xBase program reads of a table file: the header's count of rows as far as the
+// file holds them, stopping at an end-of-file byte where a row's mark is; the rows not deleted
+// (mark ' ') with the version each holds whole (-1: none), "?" for a row of another mark.
+std::string czytajJakInnyProgram(const fs::path& p)
+{
+    const std::string t = testy::czytajPlik(p);
+    if (t.size() < 32) return "krótki";
+    const std::uint32_t liczba = static_cast<unsigned char>(t[4]) | static_cast<unsigned char>(t[5]) << 8 |
+                                 static_cast<unsigned char>(t[6]) << 16 |
+                                 static_cast<std::uint32_t>(static_cast<unsigned char>(t[7])) << 24;
+    const std::size_t naglowek = static_cast<unsigned char>(t[8]) | static_cast<unsigned char>(t[9]) << 8;
+    const std::size_t dlugosc = static_cast<unsigned char>(t[10]) | static_cast<unsigned char>(t[11]) << 8;
+    std::string w;
+    for (std::uint32_t n = 0; n < liczba && naglowek + (n + 1) * dlugosc <= t.size(); ++n) {
+        const char znak = t[naglowek + n * dlugosc];
+        if (znak == '\x1A') return w + "koniec pliku w wierszu " + std::to_string(n + 1);
+        if (znak == '*') continue;
+        if (znak != ' ') {
+            w += "? ";
+            continue;
+        }
+        const std::string r = t.substr(naglowek + n * dlugosc, dlugosc);
+        const long nr = std::atol(r.substr(1, 10).c_str());
+        const bool caly = r.substr(11, kTekst) == wzorWersjiZapisu(nr, 'a') &&
+                          r.substr(11 + kTekst, kTekst) == wzorWersjiZapisu(nr, 'b');
+        w += caly ? std::to_string(nr) + " " : "-1 ";
+    }
+    return w;
+}
+
+} // namespace
+
+// Rows appended, recorded, and a power cut at every point of it: once the program has opened
+// the table again, another xBase program reads every row the program shows, none cut short by
+// a row of the end-of-file byte and zeros (an appended row whose page never reached the disk
+// while the header's count did), and the appended rows once the user was told they are saved.
+TEST(Trwalosc, AppendedRowsAreReadByAnotherProgramAtEveryPointOfAPowerCut)
+{
+    TymczasowyKorzen korzen;
+    Zamykanie zamykanie;
+    tabelaWersjiZapisu(korzen.korzen);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    ::sync();
+    const StanKorzenia przed = zdejmijStan(korzen.korzen);
+    const auto z = nagrajKrok("dopisanie", korzen.korzen);
+    const PrzebiegPlikow przebieg(przed, z);
+    const fs::path sym = korzen.korzen;
+    const fs::path tabela = sym / "2024" / "WERSJE.DBF";
+    std::string wszystkieWiersze;
+    for (std::size_t i = 0; i < kWierszyWersji + kDopisanych; ++i)
+        wszystkieWiersze += i < kWierszyWersji ? "0 " : "1 ";
+    const auto punkty = punktyZaniku(z);
+    for (std::size_t n = 0; n < punkty.size(); ++n) {
+        for (ModelZaniku m : modeleZaniku(n, punkty.size())) {
+            for (unsigned ziarno = 1; ziarno <= (m == ModelZaniku::Strony ? kZiarenDopisania : 1u); ++ziarno) {
+                SCOPED_TRACE("power cut after event " + std::to_string(punkty[n]) + " of " + std::to_string(z.size()) +
+                             ", model " + std::to_string(static_cast<int>(m)) + ", seed " + std::to_string(ziarno));
+                przebieg.odtworz(punkty[n], m, ziarno, sym);
+                const bool zapisano = fs::exists(sym / "ZAPISANO.TXT");
+                ustawKorzen(sym);
+                const int obszar = OTWORZZBIOR(tabela.string(), {}, false);
+                ASSERT_GT(obszar, 0);
+                std::string program;
+                ObszarRoboczy& o = biezacyObszar();
+                for (o.naPoczatek(); !o.eof(); o.pomin())
+                    if (!o.usuniety()) program += std::to_string(wersjaZapisu(o)) + " ";
+                PULAZBIOROW().zamknijWszystkie();
+                TabelaDbf::zamknijNieuzywane();
+                const std::string inny = czytajJakInnyProgram(tabela);
+                EXPECT_EQ(inny, program) << "another program reads other rows than this one";
+                EXPECT_TRUE(wszystkieWiersze.starts_with(inny)) << inny;
+                EXPECT_GE(inny.size(), 2 * kWierszyWersji) << "a committed row is missing";
+                if (zapisano) {
+                    EXPECT_EQ(inny, wszystkieWiersze) << "the user was told the rows are saved";
+                }
+            }
+        }
+    }
+    ustawKorzen(korzen.korzen);
+    if (HasFailure()) ADD_FAILURE() << "the recorded calls:\n" << opisZdarzen(przed, z);
+}
+
 } // namespace testy_trwalosci

@@ -28,7 +28,11 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <mutex>
 #include <thread>
+#include <atomic>
+#include <cstdlib>
+#include <vector>
 
 namespace testy_wspolbieznosc {
 
@@ -113,6 +117,93 @@ TEST(Wspolbieznosc, TwoProcessesUpdatingAndAppendingLoseNothing)
         wiersze.insert({kto, nr});
     }
     EXPECT_EQ(wiersze.size(), 2u * kPowtorzen);
+}
+
+// Five programs of three threads each increment four shared records under their locks for a
+// while (JX_WATKI_SEKUNDY, 6 s by default), never making their writes durable themselves: a
+// write keeps its record's lock until its program syncs, so each wait must make its program's
+// pending writes durable first and keep doing so while it waits (other threads add new ones).
+// No lock is refused after the bound and no increment is lost.
+TEST(Wspolbieznosc, ThreadsOfSeveralProgramsNeverStallOnEachOthersPendingWrites)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    // With an index file: each write is a change of the table and its index under the change lock.
+    struct Tagi {
+        Tagi() { ustawTagiTabeli("LICZNIKI", {{"NR", "STR(NR,10)"}}); }
+        ~Tagi() { ustawTagiTabeli("LICZNIKI", {}); }
+    } tagi;
+    const fs::path p = k.korzen / "LICZNIKI.DBF";
+    TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}});
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        for (int i = 0; i < 4; ++i) {
+            o.dopisz();
+            o.ustawPole("NR", Wartosc(0));
+            o.odblokujRekordy();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+    const char* s = std::getenv("JX_WATKI_SEKUNDY");
+    const auto czas = std::chrono::seconds(s && *s ? std::atol(s) : 6);
+    constexpr int kProgramow = 5, kWatkow = 3;
+    std::vector<pid_t> programy;
+    for (int n = 0; n < kProgramow; ++n)
+        programy.push_back(wDziecku([&, n] {
+            std::atomic<long> zwiekszen{0}, odmow{0};
+            std::string pierwszaOdmowa;
+            std::mutex blokada;
+            const auto koniec = std::chrono::steady_clock::now() + czas;
+            std::vector<std::thread> watki;
+            for (int w = 0; w < kWatkow; ++w)
+                watki.emplace_back([&, w] {
+                    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+                    std::uint32_t r = static_cast<std::uint32_t>(n * kWatkow + w);
+                    while (std::chrono::steady_clock::now() < koniec) {
+                        r = (r * 1103515245u + 12345u) & 0x7fffffffu;
+                        o.idzDo(r % 4 + 1);
+                        try {
+                            o.wymusBlokadeRekordu();
+                        } catch (const BladWykonania& b) {
+                            ++odmow;
+                            std::lock_guard l(blokada);
+                            if (pierwszaOdmowa.empty()) pierwszaOdmowa = b.tekst();
+                            continue;
+                        }
+                        o.ustawPole("NR", Wartosc(o.pole("NR").liczba() + 1));
+                        o.odblokujRekordy();
+                        ++zwiekszen;
+                    }
+                    PULAZBIOROW().zamknijWszystkie();
+                });
+            for (auto& t : watki)
+                t.join();
+            TabelaDbf::zamknijNieuzywane();
+            std::ofstream(k.korzen / ("wynik-" + std::to_string(n))) << zwiekszen.load() << " " << odmow.load()
+                                                                      << "\n"
+                                                                      << pierwszaOdmowa << "\n";
+        }));
+    for (pid_t pid : programy)
+        EXPECT_EQ(czekajNa(pid), 0);
+    long zwiekszen = 0, odmow = 0;
+    for (int n = 0; n < kProgramow; ++n) {
+        std::ifstream f(k.korzen / ("wynik-" + std::to_string(n)));
+        long a = 0, b = 0;
+        f >> a >> b;
+        std::string pierwsza;
+        std::getline(f, pierwsza);
+        std::getline(f, pierwsza);
+        EXPECT_EQ(b, 0) << "program " << n << ": " << pierwsza;
+        zwiekszen += a;
+        odmow += b;
+    }
+    EXPECT_GT(zwiekszen, 0);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    long suma = 0;
+    for (o.naPoczatek(); !o.eof(); o.pomin())
+        suma += static_cast<long>(o.pole("NR").liczba());
+    EXPECT_EQ(suma, zwiekszen) << "increments lost";
 }
 
 TEST(Wspolbieznosc, RecordLockedInAnotherProcessIsRefusedUntilReleased)
