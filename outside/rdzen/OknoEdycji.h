@@ -106,8 +106,8 @@ protected:
 
 private:
     bool zapytajOZmiany();
-    // False, the user told and the field focused, when an amount field holds a text that is
-    // no amount it takes.
+    // False, the user told and the field focused, when a field holds a text that is no value
+    // it takes (an amount, a number, a date).
     bool kwotyPoprawne();
     bool przejdz(long kierunek);
     void odswiezPrzegladarke();

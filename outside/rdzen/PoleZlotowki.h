@@ -2,6 +2,7 @@
 // An amount in złoty: shown with a decimal comma, blanks between thousands and the
 // suffix "zł"; the value is a number rounded to the field's decimals.
 
+#include "OcenaLiczby.h"
 #include "PoleEdycyjne.h"
 
 class QLineEdit;
@@ -17,24 +18,33 @@ public:
     bool brakWartosci() const override;
     // Value, number of decimals, and whether negative amounts may be typed.
     void ustaw(double wartosc, int miejsca = 2, bool ujemne = true);
+    // The most digits before the decimal comma (the column's width); by default as many as
+    // a number holds exactly with the field's decimals.
+    void ustawCyfry(int cyfry) { cyfry_ = cyfry; }
     // False when the text is not an amount, or a negative one where none is allowed.
     bool poprawna() const;
     bool ujemneDozwolone() const { return ujemne_; }
     // What is wrong with the text, in the user's words, the field named as the window shows
     // it; empty when poprawna().
     std::string blad(const std::string& nazwaPola) const;
+    std::string bladWartosci(const std::string& nazwaPola) const override { return blad(nazwaPola); }
 
     // The amount as this field shows it: "1 234,50".
     static std::string formatuj(double wartosc, int miejsca);
     // Reads "1 234,50", "1234.5", "-12": nullopt for anything else.
     static std::optional<double> odczytaj(const std::string& tekst);
+    // The most characters a field of numbers holds: far more than any number, so that a long
+    // paste stays whole and is refused for what it is rather than cut short in silence.
+    static constexpr int NAJDLUZSZY_TEKST = 16 * 1024 * 1024;
 
     QLineEdit* linia() const { return linia_; }
 
 private:
     void pokaz(double wartosc);
+    OcenaLiczby ocena() const;
 
     QLineEdit* linia_;
+    int cyfry_ = 0; // 0: as many as a number holds exactly
     int miejsca_ = 2;
     bool ujemne_ = true;
 };

@@ -456,30 +456,59 @@ TEST(OknoEdycji, AnAmountTheFieldDoesNotTakeIsRefusedByItsLabelAndNothingIsWritt
                                                        {"LIMIT", Wartosc(0.0)}});
     const long rekord =
         z->dodaj({{"NAZWA", PADR("Piekarnia Łan", 40)}, {"MIASTO", PADR("Łódź", 30)}, {"LIMIT", 500.0}});
+    // Every character typed stays: a text the field does not take is refused as a whole, named
+    // by the field's label and the reason, never stored as another number or an empty date.
     struct Przypadek {
-        const char* tekst;
-        const char* komunikat;
+        int pole; // 5: the amount, 2: the date
+        std::string tekst;
+        std::string komunikat;
     };
-    for (const Przypadek& p :
-         {Przypadek{"-5", "Pole „Limit kredytu kupieckiego” nie może zawierać liczby ujemnej."},
-          Przypadek{"-100,50", "Pole „Limit kredytu kupieckiego” nie może zawierać liczby ujemnej."},
-          Przypadek{"-", "Pole „Limit kredytu kupieckiego” musi zawierać liczbę."}}) {
+    const std::string limit = "Pole „Limit kredytu kupieckiego” ";
+    const std::string data = "Pole „Data rozpoczęcia” ";
+    const std::string sep = separatorDaty().substr(0, 1);
+    const std::vector<Przypadek> przypadki = {
+        {5, "-5", limit + "nie może zawierać liczby ujemnej."},
+        {5, "-100,50", limit + "nie może zawierać liczby ujemnej."},
+        {5, "-", limit + "musi zawierać liczbę."},
+        {5, "12,345.67", limit + "zawiera więcej niż jeden znak dziesiętny (przecinek lub kropkę); grup cyfr nie "
+                                 "oddziela się przecinkiem ani kropką."},
+        {5, "1.234,5", limit + "zawiera więcej niż jeden znak dziesiętny (przecinek lub kropkę); grup cyfr nie "
+                               "oddziela się przecinkiem ani kropką."},
+        {5, "1e4", limit + "zawiera znak „e”, którego nie może być w liczbie (wpisz cyfry, ewentualnie przecinek i minus)."},
+        {5, "1e400", limit + "zawiera znak „e”, którego nie może być w liczbie (wpisz cyfry, ewentualnie przecinek i minus)."},
+        {5, "12,345", limit + "ma 3 cyfry po przecinku, a można w nim zapisać najwyżej 2 cyfry."},
+        {5, "5-", limit + "ma znak „-” w innym miejscu niż na początku liczby."},
+        {5, std::string(400, '9'), limit + "ma 400 cyfr przed przecinkiem, a można w nim zapisać najwyżej 13 cyfr."},
+        {2, "31022026", data + "zawiera datę 31" + sep + "02" + sep + "2026, której nie ma w kalendarzu."},
+        {2, "00002026", data + "zawiera datę 00" + sep + "00" + sep + "2026, której nie ma w kalendarzu."},
+        {2, "1203", data + "zawiera niepełną datę: wpisz dzień, miesiąc i rok."},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.tekst.substr(0, 20));
         QPointer<EdycjaZKwota> e = new EdycjaZKwota;
         e->init("Edycja kontrahenta", z, rekord);
         e->Pole[5]->ustawDana(Wartosc(500.0));
-        auto* kwota = static_cast<PoleZlotowki*>(e->Pole[5]);
-        kwota->linia()->selectAll();
-        QTest::keyClicks(kwota->linia(), p.tekst);
+        auto* pole = static_cast<QLineEdit*>(e->Pole[p.pole]->edytor());
+        pole->selectAll();
+        pole->setCursorPosition(0);
+        if (p.pole == 5) pole->selectAll();
+        QTest::keyClicks(pole, QString::fromStdString(p.tekst));
+        const QString wpisane = pole->text();
+        // Leaving the field neither throws nor changes what the user typed.
+        emit pole->editingFinished();
         wpisz(*e, 1, "Piekarnia Kłos");
         {
             testy::SkryptowanyRozmowca r;
             r.oczekujNiepowodzenia(p.komunikat);
-            EXPECT_FALSE(e->zapisz()) << p.tekst;
+            EXPECT_FALSE(e->zapisz());
         }
-        EXPECT_EQ(z->iloscZapisow(), 0) << p.tekst;
+        EXPECT_EQ(z->iloscZapisow(), 0);
         ASSERT_FALSE(e.isNull());
-        EXPECT_EQ(e->oGrupaZakladek->currentIndex(), 1) << "the field's tab is brought forward";
-        EXPECT_EQ(kwota->linia()->text().toStdString(), p.tekst) << "what was typed stays";
+        EXPECT_EQ(e->oGrupaZakladek->currentIndex(), p.pole == 5 ? 1 : 0) << "the field's tab is brought forward";
+        EXPECT_EQ(pole->text(), wpisane) << "what was typed stays";
+        if (p.pole == 5) {
+            EXPECT_EQ(pole->text().toStdString(), p.tekst) << "nothing typed is dropped";
+        }
         e->destroy();
         testy::przetworzZdarzenia();
     }
