@@ -427,6 +427,75 @@ TEST(OknoEdycji, AFailedWriteOfAStoredRowTakesBackWhatWasWrittenOfIt)
     testy::przetworzZdarzenia();
 }
 
+// A value the table refuses (a character its code page lacks, a number wider than its column) is
+// told by the label of the field that holds it, the field brought forward; a refusal no field
+// explains keeps the table's words.
+TEST(OknoEdycji, AValueTheTableRefusesIsToldByTheLabelOfItsField)
+{
+    class EdycjaZKwota : public EdycjaKontrahenta {
+    public:
+        void TworzPola() override
+        {
+            EdycjaKontrahenta::TworzPola();
+            QWidget* adres = oGrupaZakladek->Zakladka(2);
+            new Napis(adres, {10, 100}, "Limit kredytu kupieckiego");
+            Pole.ustaw(5, new PoleZlotowki(adres, {200, 100}, {120, 20}));
+        }
+        // As the table's write refuses: the text in the column's words, for the trace.
+        void ZapiszZmiany() override
+        {
+            const std::string nazwa = Pole[1]->pobierzDana().tekst();
+            if (const auto z = nazwa.find("Ф"); z != std::string::npos)
+                throw BladWartosciPola("Znak „Ф” nie może być zapisany w polu NAZWA tabeli KONTRAH.", "NAZWA",
+                                       "zawiera znak „Ф”, którego nie można zapisać", "Ф", std::nullopt);
+            const double limit = Pole[5]->pobierzDana().liczba();
+            if (limit > 999999.99)
+                throw BladWartosciPola("Wartość nie mieści się w polu LIMIT (N 9,2) tabeli \"KONTRAH.DBF\".", "LIMIT",
+                                       "zawiera liczbę, której nie można w nim zapisać: mieści najwyżej 6 cyfr przed "
+                                       "przecinkiem",
+                                       "", limit);
+            if (limit < 0)
+                throw BladWartosciPola("Wartość nie mieści się w polu INNE tabeli \"KONTRAH.DBF\".", "INNE", "x", "",
+                                       -12345.0);
+            EdycjaKontrahenta::ZapiszZmiany();
+        }
+    };
+    struct Przypadek {
+        const char* nazwa;
+        const char* limit;
+        std::string komunikat;
+        int zakladka;
+    };
+    const Przypadek przypadki[] = {
+        {"Фирма", "0", "Pole „Nazwa” zawiera znak „Ф”, którego nie można zapisać.", 0},
+        {"Piekarnia", "1234567", "Pole „Limit kredytu kupieckiego” zawiera liczbę, której nie można w nim zapisać: "
+                                 "mieści najwyżej 6 cyfr przed przecinkiem.", 1},
+        {"Piekarnia", "-5", "Wartość nie mieści się w polu INNE tabeli \"KONTRAH.DBF\".", -1},
+    };
+    auto z = kontrahenci();
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.komunikat);
+        QPointer<EdycjaZKwota> e = new EdycjaZKwota;
+        e->init("Edycja kontrahenta", z, 1);
+        e->Pole[5]->setFocus();
+        static_cast<PoleZlotowki*>(e->Pole[5])->linia()->setText(p.limit);
+        linia(*e, 1)->setText(QString::fromStdString(p.nazwa));
+        e->oGrupaZakladek->setCurrentIndex(p.zakladka == 0 ? 1 : 0);
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujNiepowodzenia(p.komunikat);
+            EXPECT_FALSE(e->zapisz());
+        }
+        ASSERT_FALSE(e.isNull());
+        if (p.zakladka >= 0) {
+            EXPECT_EQ(e->oGrupaZakladek->currentIndex(), p.zakladka) << "the field's tab is brought forward";
+        }
+        EXPECT_EQ(ALLTRIM(z->wartosc(1, "NAZWA").tekst()), "Biuro Rachunkowe Sowa") << "nothing is written";
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+}
+
 // An amount field that takes no negative amount keeps the typed minus; the save refuses it,
 // naming the field by its label, when the editor's own checks have not (other bad amounts
 // the same), and nothing of the row is written.
