@@ -102,6 +102,9 @@ public:
     virtual std::string IstniejeKluczSQL() { return ""; }
 
 protected:
+    // A write the table refused for a value of one of the window's fields is told by that field's
+    // label and the field focused; false (nothing told) when no field holds the value.
+    bool pokazBladPola(const BladWykonania& blad);
     bool moznaZamknac() override;
     void resizeEvent(QResizeEvent* zdarzenie) override;
     bool event(QEvent* zdarzenie) override;
@@ -111,9 +114,6 @@ private:
     // False, the user told and the field focused, when a field holds a text that is no value
     // it takes (an amount, a number, a date).
     bool kwotyPoprawne();
-    // A write the table refused for a value of one of the window's fields is told by that field's
-    // label and the field focused; false (nothing told) when no field holds the value.
-    bool pokazBladPola(const BladWykonania& blad);
     PoleEdycyjne* poleZWartoscia(const BladWartosciPola& blad);
     bool przejdz(long kierunek);
     void odswiezPrzegladarke();
