@@ -30,6 +30,11 @@ QWidget* obszarKontrolek(QWidget* rodzic);
 
 class PoleEdycyjne : public QWidget {
 public:
+    // The most characters a field without a length of its own holds (Qt would cut a line at
+    // 32,767 in silence): a long paste stays whole, and is refused for what it is, its length
+    // counted whole.
+    static constexpr int NAJDLUZSZY_TEKST = 16 * 1024 * 1024;
+
     ~PoleEdycyjne() override;
 
     virtual Wartosc pobierzDana() const = 0;

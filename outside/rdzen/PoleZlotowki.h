@@ -33,9 +33,6 @@ public:
     static std::string formatuj(double wartosc, int miejsca);
     // Reads "1 234,50", "1234.5", "-12": nullopt for anything else.
     static std::optional<double> odczytaj(const std::string& tekst);
-    // The most characters a field of numbers holds: far more than any number, so that a long
-    // paste stays whole and is refused for what it is rather than cut short in silence.
-    static constexpr int NAJDLUZSZY_TEKST = 16 * 1024 * 1024;
 
     QLineEdit* linia() const { return linia_; }
 

@@ -263,6 +263,11 @@ TEST(Pola, RequiredAndEmptyValues)
     data->UstawPustaDana();
     EXPECT_TRUE(data->brakWartosci());
 
+    // A field without a length of its own keeps a pasted megabyte whole, for its window to count.
+    auto* dowolny = new PoleTekstowe(&okno, {10, 100}, {200, 20}, 0);
+    dowolny->linia()->insert(QString(1 << 20, QChar('x')));
+    EXPECT_EQ(dowolny->pobierzDana().tekst().size(), std::size_t{1} << 20);
+
     auto* limit = new PoleTekstowe(&okno, {10, 70}, {200, 20}, 5);
     testy::wpiszTekst(limit->linia(), "Zażółć gęślą");
     EXPECT_EQ(limit->pobierzDana().tekst(), "Zażół"); // the length counts characters
