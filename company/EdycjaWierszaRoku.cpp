@@ -37,7 +37,7 @@ bool EdycjaWierszaRoku::zapiszBezSprawdzania()
         } catch (const BladWykonania& drugi) {
             Diagnostyka::raportujBlad(drugi); // the user is told of the first failure below
         }
-        NIEPOWODZENIE(blad.tekst());
+        if (!pokazBladPola(blad)) NIEPOWODZENIE(blad.tekst());
         return false;
     }
     return true;

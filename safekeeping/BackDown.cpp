@@ -560,6 +560,21 @@ bool BackDown::tejSamejFirmy(const fs::path& rozpakowane) const
     return PYTANIEDOMYSLNIENIE(tekst + " Czy na pewno zastąpić dane?");
 }
 
+std::string BackDown::bladSciezkiArchiwum(const std::string& archiwum)
+{
+    if (archiwum.empty()) return "Nie wskazano pliku archiwum do przywrócenia.";
+    // A path from the program's own working folder is none the user can know: the whole path
+    // names the one file meant.
+    const fs::path p(archiwum);
+    if (!p.is_absolute())
+        return "Nie znaleziono pliku archiwum \"" + archiwum +
+               "\": podaj pełną ścieżkę pliku, zaczynającą się od \"/\".";
+    std::error_code ec;
+    if (!fs::exists(p, ec)) return "Nie znaleziono pliku archiwum \"" + archiwum + "\".";
+    if (!fs::is_regular_file(p, ec)) return "\"" + archiwum + "\" nie jest plikiem archiwum.";
+    return {};
+}
+
 fs::path BackDown::plikZnacznika(const fs::path& korzen)
 {
     const fs::path k = sciezkaKorzenia(korzen.string());
@@ -582,8 +597,8 @@ bool BackDown::przywroc(const std::string& archiwum)
     const fs::path plikZn = plikZnacznika(korzen);
     const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
 
-    if (archiwum.empty() || !fs::is_regular_file(archiwum)) {
-        NIEPOWODZENIE("Nie wskazano pliku archiwum do przywrócenia.");
+    if (const std::string blad = bladSciezkiArchiwum(archiwum); !blad.empty()) {
+        NIEPOWODZENIE(blad);
         return false;
     }
     std::error_code ec;

@@ -67,6 +67,9 @@ public:
     static void porzucPrzerwane(const std::filesystem::path& korzen);
     // The marker of a restore in progress, beside the data root.
     static std::filesystem::path plikZnacznika(const std::filesystem::path& korzen);
+    // Why the path given for the archive names no file to restore ("" when it does): none given,
+    // a path that is not whole, one that leads nowhere or to no file.
+    static std::string bladSciezkiArchiwum(const std::string& archiwum);
     // Tests stop the swap at a named step (by throwing from the hook), as a killed run would.
     static void ustawPunktKontrolny(std::function<void(const std::string&)> punkt);
     // The newest year folder of a data root (1990 on), 0 when it holds none.

@@ -79,7 +79,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <sys/socket.h>
@@ -185,10 +190,93 @@ std::vector<QPointer<QProcess>>& otwieracze()
     return o;
 }
 
+// The sessions the openers lead (an opener's id names its session and its process group). A
+// viewer an opener starts stays in the opener's session even when it takes a process group of
+// its own, and after the opener has exited.
+std::vector<pid_t>& sesjeOtwieraczy()
+{
+    static std::vector<pid_t> s;
+    return s;
+}
+
+// The process group, the session and the state of a process, from /proc; nullopt when it is gone.
+struct StanProcesu {
+    pid_t grupa = 0;
+    pid_t sesja = 0;
+    char stan = '?';
+};
+std::optional<StanProcesu> stanProcesu(pid_t pid)
+{
+    std::ifstream plik("/proc/" + std::to_string(pid) + "/stat");
+    std::string tekst;
+    if (!plik || !std::getline(plik, tekst)) return std::nullopt;
+    // "pid (name) state ppid pgrp session ...": the name may hold blanks and brackets.
+    const auto nawias = tekst.rfind(')');
+    if (nawias == std::string::npos) return std::nullopt;
+    std::istringstream reszta(tekst.substr(nawias + 1));
+    StanProcesu s;
+    long rodzic = 0, grupa = 0, sesja = 0;
+    if (!(reszta >> s.stan >> rodzic >> grupa >> sesja)) return std::nullopt;
+    s.grupa = static_cast<pid_t>(grupa);
+    s.sesja = static_cast<pid_t>(sesja);
+    return s;
+}
+
+bool zakonczony(pid_t pid)
+{
+    const auto s = stanProcesu(pid);
+    return !s || s->stan == 'Z';
+}
+
+// The processes that run in one of the sessions or process groups, this program excepted.
+std::vector<pid_t> procesySesji(const std::vector<pid_t>& sesje)
+{
+    std::vector<pid_t> wynik;
+    std::error_code blad;
+    for (const auto& wpis : std::filesystem::directory_iterator("/proc", blad)) {
+        const std::string nazwa = wpis.path().filename().string();
+        if (nazwa.empty() || !std::all_of(nazwa.begin(), nazwa.end(), [](char z) { return z >= '0' && z <= '9'; }))
+            continue;
+        const auto pid = static_cast<pid_t>(std::stol(nazwa));
+        if (pid == ::getpid()) continue;
+        const auto s = stanProcesu(pid);
+        if (!s || s->stan == 'Z') continue;
+        if (std::find(sesje.begin(), sesje.end(), s->sesja) != sesje.end() ||
+            std::find(sesje.begin(), sesje.end(), s->grupa) != sesje.end())
+            wynik.push_back(pid);
+    }
+    return wynik;
+}
+
+// The viewers of the openers' sessions end: asked first, then made to.
+void zakonczSesje(const std::vector<pid_t>& sesje)
+{
+    if (sesje.empty()) return;
+    std::vector<pid_t> procesy = procesySesji(sesje);
+    for (pid_t p : procesy)
+        ::kill(p, SIGTERM);
+    for (int i = 0; i < 50 && !procesy.empty(); ++i) {
+        std::erase_if(procesy, zakonczony);
+        if (!procesy.empty()) ::usleep(20000);
+    }
+    for (pid_t p : procesy)
+        ::kill(p, SIGKILL);
+}
+
 // A viewer the program started does not outlive it: the openers still running end with their
-// process groups, and nothing is told of them.
+// process groups, the viewers they left behind with their sessions, and nothing is told of them.
 void zakonczOtwieracze()
 {
+    // A session whose opener has exited is the opener's only while no other process took its
+    // id: an id stays taken while any process of its session lives.
+    std::vector<pid_t> sesje;
+    for (pid_t s : sesjeOtwieraczy()) {
+        const bool dziala = std::any_of(otwieracze().begin(), otwieracze().end(), [s](const QPointer<QProcess>& p) {
+            return !p.isNull() && p->state() != QProcess::NotRunning && static_cast<pid_t>(p->processId()) == s;
+        });
+        if (dziala || zakonczony(s)) sesje.push_back(s);
+    }
+    sesjeOtwieraczy().clear();
     for (const QPointer<QProcess>& p : otwieracze()) {
         if (p.isNull() || p->state() == QProcess::NotRunning) continue;
         p->disconnect();
@@ -201,6 +289,7 @@ void zakonczOtwieracze()
         }
     }
     otwieracze().clear();
+    zakonczSesje(sesje);
 }
 
 // Shows a file in the desktop's program for its kind. The desktop's opener looks for that
@@ -218,8 +307,9 @@ bool pokazWProgramieDesktopu(const std::string& sciezka, OdpowiedzPodgladu odpow
     proces->setArguments({plik});
     proces->setStandardOutputFile(QProcess::nullDevice());
     proces->setStandardErrorFile(QProcess::nullDevice());
-    // A process group of its own, which the viewer it starts joins: both end with the program.
-    proces->setChildProcessModifier([] { ::setpgid(0, 0); });
+    // A session of its own (and so a process group), which the viewer it starts stays in even in
+    // a process group of its own and after the opener has exited: both end with the program.
+    proces->setChildProcessModifier([] { ::setsid(); });
     // An opener ended with the program is no viewer's answer.
     const auto powiedz = [odpowiedz = std::move(odpowiedz),
                           powiedziano = std::make_shared<bool>(false)](PodgladPliku p) {
@@ -243,6 +333,7 @@ bool pokazWProgramieDesktopu(const std::string& sciezka, OdpowiedzPodgladu odpow
     auto& o = otwieracze();
     o.erase(std::remove_if(o.begin(), o.end(), [](const QPointer<QProcess>& p) { return p.isNull(); }), o.end());
     o.emplace_back(proces);
+    sesjeOtwieraczy().push_back(static_cast<pid_t>(proces->processId()));
     return true;
 }
 

@@ -119,6 +119,7 @@ TEST_P(ZapisSkali, ARefusedSaveNamesTheFieldAndItsValuesAndStoresNothing)
         std::vector<std::pair<Pole, const char*>> wpisy;
         const char* komunikat;
     };
+    const std::string dlugie(400, '9');
     const Przypadek przypadki[] = {
         {"a new rate and a relief past its column",
          {{stawka1, "13"}, {ulga, "99999999"}},
@@ -136,6 +137,19 @@ TEST_P(ZapisSkali, ARefusedSaveNamesTheFieldAndItsValuesAndStoresNothing)
         {"a minus in a threshold the scale does not use",
          {{prog3, "-1"}},
          "Próg przedziału 3 musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
+        // Hostile texts: each stays whole in its field and is refused by the field's name; none
+        // ends the program or is stored as another number.
+        {"400 digits in the relief",
+         {{ulga, dlugie.c_str()}},
+         "Kwota wolna od podatku musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
+        {"thousands grouped by a comma",
+         {{kwota, "12,345.67"}},
+         "Kwota zmniejszająca podatek musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
+        {"an exponent", {{kwota, "1e4"}}, "Kwota zmniejszająca podatek musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
+        {"an exponent past any number",
+         {{kwota, "1e400"}},
+         "Kwota zmniejszająca podatek musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
+        {"mixed separators", {{stawka1, "1.2,5"}}, "Stawka przedziału 1 musi być liczbą od 0,01 do 100."},
     };
     ASSERT_NE(otworz(), nullptr);
     PoleSkaliPodatkowej& skala = *edytor->poleSkali();
@@ -145,6 +159,11 @@ TEST_P(ZapisSkali, ARefusedSaveNamesTheFieldAndItsValuesAndStoresNothing)
         for (const auto& [pole, tekst] : p.wpisy) {
             wpisz(pole(skala), tekst);
             EXPECT_EQ(pole(skala)->linia()->text().toStdString(), tekst) << "what is typed stays as typed";
+            // Leaving the field shows an amount in the field's form; a text that is none stays.
+            emit pole(skala)->linia()->editingFinished();
+            if (!pole(skala)->poprawna()) {
+                EXPECT_EQ(pole(skala)->linia()->text().toStdString(), tekst);
+            }
         }
         {
             testy::SkryptowanyRozmowca r;
@@ -199,6 +218,39 @@ TEST_P(ZapisSkali, AWriteTheTableRefusesHalfWayStoresNothingOfTheRow)
     ASSERT_EQ(komunikaty.pokazane.size(), 1u);
     EXPECT_EQ(static_cast<int>(komunikaty.pokazane[0].rodzaj), static_cast<int>(RodzajKomunikatu::Niepowodzenie));
     EXPECT_NE(komunikaty.pokazane[0].tekst.find("ULGA_POD"), std::string::npos) << komunikaty.pokazane[0].tekst;
+    ZAMKNIJZBIOR();
+    EXPECT_EQ(wierszRoku(2024), przed);
+    ASSERT_FALSE(e.isNull());
+    e->destroy();
+    przetworz();
+}
+
+// A number the column cannot take, written past every check of the window, is told by the label
+// of the field that holds it, never by the column's name, in files and on the server alike.
+TEST_P(ZapisSkali, ANumberTheColumnRefusesIsToldByTheLabelOfItsField)
+{
+    class EdycjaBezSprawdzenia : public EdycjaRoku {
+    public:
+        bool PolaWypelnione() override { return true; }
+        void ZapiszZmiany() override
+        {
+            WorkSpace->ustawPole("STAWKA1", Wartosc(13.0));
+            WorkSpace->ustawPole("ULGA_POD", poleSkali()->poleUlgi()->pobierzDana());
+        }
+    };
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    ASSERT_GT(OTWORZZBIOR("ROK"), 0);
+    auto z = std::make_shared<ZbiorObszaru>(SELECT());
+    QPointer<EdycjaBezSprawdzenia> e = new EdycjaBezSprawdzenia;
+    e->init("Edycja skali podatkowej", z, static_cast<long>(z->numerRekordu()), nullptr, false);
+    wpisz(e->poleSkali()->poleUlgi(), "99999999");
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Pole „Kwota wolna od podatku” zawiera liczbę, której nie można w nim zapisać: mieści "
+                               "najwyżej 7 cyfr przed przecinkiem.");
+        EXPECT_FALSE(e->zapisz());
+        EXPECT_TRUE(r.wszystkiePokazane());
+    }
     ZAMKNIJZBIOR();
     EXPECT_EQ(wierszRoku(2024), przed);
     ASSERT_FALSE(e.isNull());

@@ -240,6 +240,16 @@ void dzisiejszaData(unsigned char* p)
     p[2] = static_cast<unsigned char>(tm.tm_mday);
 }
 
+// Why a number does not fit a numeric column, as the rest of a sentence about a window's field.
+std::string powodLiczby(const PoleTabeli& p, double liczba)
+{
+    const int n = std::max(p.dlugosc - p.dziesietne - (p.dziesietne > 0 ? 1 : 0) - (liczba < 0 ? 1 : 0), 0);
+    const int d = n % 10;
+    const char* cyfr = n == 1 ? "cyfrę" : d >= 2 && d <= 4 && (n % 100 < 12 || n % 100 > 14) ? "cyfry" : "cyfr";
+    return "zawiera liczbę, której nie można w nim zapisać: mieści najwyżej " + std::to_string(n) + " " + cyfr +
+           " przed przecinkiem";
+}
+
 std::string opisPola(const PoleTabeli& p)
 {
     std::string s = p.nazwa + " (" + p.typ + " " + std::to_string(p.dlugosc);
@@ -1970,8 +1980,9 @@ void TabelaDbf::ustawWartosc(char* rekord, int pozycja, const Wartosc& w)
         if (!w.jestNil() && !w.jestLiczba()) niezgodny();
         thread_local std::string tekst;
         if (!tekstPolaLiczbowego(p, w.jestNil() ? 0.0 : w.liczba(), tekst) || tekst.size() != dl)
-            throw BladWykonania("Wartość " + w.opis() + " nie mieści się w polu " + opisPola(p) + " tabeli \"" +
-                                sciezka_.filename().string() + "\".");
+            throw BladWartosciPola("Wartość " + w.opis() + " nie mieści się w polu " + opisPola(p) + " tabeli \"" +
+                                       sciezka_.filename().string() + "\".",
+                                   p.nazwa, powodLiczby(p, w.liczba()), "", w.liczba());
         std::memcpy(b, tekst.data(), dl);
         return;
     }
@@ -1989,8 +2000,9 @@ void TabelaDbf::ustawWartosc(char* rekord, int pozycja, const Wartosc& w)
         if (!w.jestNil() && !w.jestLiczba()) niezgodny();
         const double v = w.jestNil() ? 0.0 : std::round(w.liczba());
         if (!(v >= -2147483648.0 && v <= 2147483647.0))
-            throw BladWykonania("Wartość " + w.opis() + " nie mieści się w polu " + opisPola(p) + " tabeli \"" +
-                                sciezka_.filename().string() + "\".");
+            throw BladWartosciPola("Wartość " + w.opis() + " nie mieści się w polu " + opisPola(p) + " tabeli \"" +
+                                       sciezka_.filename().string() + "\".",
+                                   p.nazwa, "zawiera liczbę, której nie można w nim zapisać", "", w.liczba());
         zapiszU32(reinterpret_cast<unsigned char*>(b), static_cast<std::uint32_t>(static_cast<std::int32_t>(v)));
         return;
     }
@@ -2017,8 +2029,9 @@ std::string TabelaDbf::zapisywalne(const PoleTabeli& p, const std::string& tekst
 {
     std::string bajty, brak;
     if (!kodowanie_->zUtf8(tekst, bajty, brak))
-        throw BladWykonania("Znak „" + brak + "” nie może być zapisany w polu " + p.nazwa + " tabeli " +
-                            wielkieLitery(sciezka_.stem().string()) + ".");
+        throw BladWartosciPola("Znak „" + brak + "” nie może być zapisany w polu " + p.nazwa + " tabeli " +
+                                   wielkieLitery(sciezka_.stem().string()) + ".",
+                               p.nazwa, "zawiera znak „" + brak + "”, którego nie można zapisać", brak, std::nullopt);
     return bajty;
 }
 

@@ -16,6 +16,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <cmath>
+
 namespace jx {
 
 namespace {
@@ -186,7 +188,7 @@ bool OknoEdycji::zapiszRekord()
             }
         }
         blokada.reset();
-        NIEPOWODZENIE(blad.tekst());
+        if (!pokazBladPola(blad)) NIEPOWODZENIE(blad.tekst());
         return false;
     }
     if (zbior != nullptr && nowyRekord() && !zbior->eof()) Rekord = zbior->numerRekordu();
@@ -197,23 +199,61 @@ bool OknoEdycji::zapiszRekord()
 
 bool OknoEdycji::kwotyPoprawne()
 {
-    // The editor's own checks name their fields in their own words; an amount field they
-    // leave with a text that is no amount it takes (a minus where none is allowed) is refused
-    // here, rather than stored as another number than the one typed.
+    // The editor's own checks name their fields in their own words; a field they leave with a
+    // text that is no value it takes (a letter in an amount, a minus where none is allowed, a
+    // date not in the calendar) is refused here, rather than stored as another value than the
+    // one typed.
     for (QWidget* w : findChildren<QWidget*>()) {
-        auto* kwota = dynamic_cast<PoleZlotowki*>(w);
-        if (kwota == nullptr || kwota->poprawna() || !kwota->isEnabled() || ukryte(kwota, this)) continue;
-        if (kwota->linia()->accessibleName().isEmpty()) nazwijPola(this);
-        QString nazwa = kwota->linia()->accessibleName();
-        if (nazwa.isEmpty()) nazwa = QStringLiteral("Kwota");
-        NIEPOWODZENIE(kwota->blad(nazwa.toStdString()));
+        auto* pole = dynamic_cast<PoleEdycyjne*>(w); // the fields are no QObject classes of their own
+        if (pole == nullptr || !pole->isEnabled() || ukryte(pole, this)) continue;
+        QWidget* edytor = pole->edytor() != nullptr ? pole->edytor() : pole;
+        if (pole->bladWartosci("").empty()) continue;
+        if (edytor->accessibleName().isEmpty()) nazwijPola(this);
+        QString nazwa = edytor->accessibleName();
+        if (nazwa.isEmpty()) nazwa = QStringLiteral("Wartość");
+        NIEPOWODZENIE(pole->bladWartosci(nazwa.toStdString()));
         nieprawidlowe_ = 0;
         for (std::size_t n = 1; n <= Pole.rozmiar(); ++n)
-            if (Pole[n] == kwota) nieprawidlowe_ = static_cast<int>(n);
-        odslon(kwota);
-        kwota->setFocus(Qt::OtherFocusReason);
+            if (Pole[n] == pole) nieprawidlowe_ = static_cast<int>(n);
+        odslon(pole);
+        pole->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    return true;
+}
+
+PoleEdycyjne* OknoEdycji::poleZWartoscia(const BladWartosciPola& blad)
+{
+    // The value came from one of the window's fields: the one that holds the refused character,
+    // or the number that did not fit.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        auto* pole = dynamic_cast<PoleEdycyjne*>(w);
+        if (pole == nullptr || !pole->isEnabled() || ukryte(pole, this)) continue;
+        const Wartosc wartosc = pole->pobierzDana();
+        if (!blad.znak().empty() && wartosc.jestTekstem() && wartosc.tekst().find(blad.znak()) != std::string::npos)
+            return pole;
+        if (blad.liczba() && wartosc.jestLiczba() && std::fabs(wartosc.liczba() - *blad.liczba()) < 0.005)
+            return pole;
+    }
+    return nullptr;
+}
+
+bool OknoEdycji::pokazBladPola(const BladWykonania& blad)
+{
+    const auto* bladPola = dynamic_cast<const BladWartosciPola*>(&blad);
+    PoleEdycyjne* pole = bladPola != nullptr ? poleZWartoscia(*bladPola) : nullptr;
+    if (pole == nullptr) return false;
+    QWidget* edytor = pole->edytor() != nullptr ? pole->edytor() : pole;
+    if (edytor->accessibleName().isEmpty()) nazwijPola(this);
+    if (edytor->accessibleName().isEmpty()) return false;
+    // The user reads the field as the window shows it; the table's column goes to the trace.
+    Diagnostyka::raportujBlad(blad);
+    NIEPOWODZENIE("Pole „" + edytor->accessibleName().toStdString() + "” " + bladPola->powod() + ".");
+    nieprawidlowe_ = 0;
+    for (std::size_t n = 1; n <= Pole.rozmiar(); ++n)
+        if (Pole[n] == pole) nieprawidlowe_ = static_cast<int>(n);
+    odslon(pole);
+    pole->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

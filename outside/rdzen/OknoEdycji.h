@@ -17,6 +17,8 @@
 
 namespace jx {
 
+class BladWykonania;
+class BladWartosciPola;
 class PrzyciskZIkona;
 
 // Pole[n]: field slot n (1-based); an empty slot holds nullptr.
@@ -100,15 +102,19 @@ public:
     virtual std::string IstniejeKluczSQL() { return ""; }
 
 protected:
+    // A write the table refused for a value of one of the window's fields is told by that field's
+    // label and the field focused; false (nothing told) when no field holds the value.
+    bool pokazBladPola(const BladWykonania& blad);
     bool moznaZamknac() override;
     void resizeEvent(QResizeEvent* zdarzenie) override;
     bool event(QEvent* zdarzenie) override;
 
 private:
     bool zapytajOZmiany();
-    // False, the user told and the field focused, when an amount field holds a text that is
-    // no amount it takes.
+    // False, the user told and the field focused, when a field holds a text that is no value
+    // it takes (an amount, a number, a date).
     bool kwotyPoprawne();
+    PoleEdycyjne* poleZWartoscia(const BladWartosciPola& blad);
     bool przejdz(long kierunek);
     void odswiezPrzegladarke();
 

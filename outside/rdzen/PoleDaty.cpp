@@ -62,6 +62,16 @@ bool PoleDaty::poprawna() const
     return c.size() == 8 && !CTOD(linia_->text().toStdString()).pusta();
 }
 
+std::string PoleDaty::bladWartosci(const std::string& nazwaPola) const
+{
+    if (poprawna()) return {};
+    const std::string pole = "Pole „" + nazwaPola + "” ";
+    const qsizetype wpisane = cyfry(linia_->text()).size() - (rokStaly_ ? 4 : 0);
+    if (wpisane == 0) return {}; // no date: whether one is needed is the window's to say
+    if (wpisane != (rokStaly_ ? 4 : 8)) return pole + "zawiera niepełną datę: wpisz dzień, miesiąc i rok.";
+    return pole + "zawiera datę " + linia_->text().toStdString() + ", której nie ma w kalendarzu.";
+}
+
 void PoleDaty::UstawPustaDana()
 {
     ustawDana(Wartosc(Data()));
@@ -78,6 +88,7 @@ void PoleDaty::zablokujRok(int rok)
         literal += z;
     }
     linia_->setInputMask("99" + sep + "99" + sep + literal + ";_");
+    rokStaly_ = true;
     if (!data.pusta()) ustawDana(Wartosc(data));
 }
 

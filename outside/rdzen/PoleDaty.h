@@ -19,6 +19,8 @@ public:
     bool brakWartosci() const override;
     // False when the field shows something that is not a date.
     bool poprawna() const;
+    // A half-typed date or one not in the calendar ("31.02.2026"), the field named.
+    std::string bladWartosci(const std::string& nazwaPola) const override;
     void UstawPustaDana();
     // Fixes the year: it is shown and cannot be typed, only the day and the month can.
     void zablokujRok(int rok);
@@ -33,6 +35,7 @@ protected:
 
 private:
     QLineEdit* linia_;
+    bool rokStaly_ = false; // zablokujRok: the year's digits are no part of what was typed
 };
 
 } // namespace jx

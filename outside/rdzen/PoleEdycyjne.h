@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 class QLabel;
 
@@ -29,6 +30,11 @@ QWidget* obszarKontrolek(QWidget* rodzic);
 
 class PoleEdycyjne : public QWidget {
 public:
+    // The most characters a field without a length of its own holds (Qt would cut a line at
+    // 32,767 in silence): a long paste stays whole, and is refused for what it is, its length
+    // counted whole.
+    static constexpr int NAJDLUZSZY_TEKST = 16 * 1024 * 1024;
+
     ~PoleEdycyjne() override;
 
     virtual Wartosc pobierzDana() const = 0;
@@ -36,6 +42,13 @@ public:
     virtual void ustawDana(const Wartosc& wartosc) = 0;
     // True when the field holds no value.
     virtual bool brakWartosci() const { return pobierzDana().pusta(); }
+    // Why the text the field shows is no value it takes (an amount with a letter in it, a
+    // date not in the calendar), the field named as the window shows it; "" when it is one.
+    virtual std::string bladWartosci(const std::string& nazwaPola) const
+    {
+        (void)nazwaPola;
+        return {};
+    }
 
     // create(hint): a text becomes the field's hint; a number names a help topic.
     void create(const Wartosc& podpowiedz = {});

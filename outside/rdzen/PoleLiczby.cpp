@@ -1,10 +1,10 @@
 #include "PoleLiczby.h"
 
+#include "OcenaLiczby.h"
 #include "PoleZlotowki.h"
 #include "Tekst.h"
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +15,7 @@ PoleLiczby::PoleLiczby(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
     : PoleEdycyjne(rodzic, pozycja, rozmiar), linia_(new QLineEdit)
 {
     linia_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    linia_->setMaxLength(PoleZlotowki::NAJDLUZSZY_TEKST);
     osadz(linia_);
     connect(linia_, &QLineEdit::textEdited, this, [this] { zmianaUzytkownika(); });
     Ustaw(10, 0, true);
@@ -33,8 +34,14 @@ std::optional<double> PoleLiczby::odczytaj(const std::string& tekst)
 
 Wartosc PoleLiczby::pobierzDana() const
 {
-    const auto w = odczytaj(linia_->text().toStdString());
-    return Wartosc(w ? ZAOKRAGLIJ(*w, miejsca_) : 0.0);
+    const OcenaLiczby o = ocenLiczbe(linia_->text(), cyfry_, miejsca_, ujemne_);
+    return Wartosc(o.wartosc ? ZAOKRAGLIJ(*o.wartosc, miejsca_) : 0.0);
+}
+
+std::string PoleLiczby::bladWartosci(const std::string& nazwaPola) const
+{
+    const OcenaLiczby o = ocenLiczbe(linia_->text(), cyfry_, miejsca_, ujemne_);
+    return o.powod.empty() ? std::string() : "Pole „" + nazwaPola + "” " + o.powod + ".";
 }
 
 void PoleLiczby::ustawDana(const Wartosc& wartosc)
@@ -52,11 +59,9 @@ void PoleLiczby::Ustaw(int cyfry, int miejsca, bool ujemne)
 {
     cyfry_ = std::max(cyfry, 1);
     miejsca_ = std::max(miejsca, 0);
-    // The validator keeps what is typed within the field's digits.
-    QString wzor = QString(ujemne ? "-?" : "") + QString("[0-9]{0,%1}").arg(cyfry_);
-    if (miejsca_ > 0) wzor += QString("([.,][0-9]{0,%1})?").arg(miejsca_);
-    linia_->setValidator(new QRegularExpressionValidator(QRegularExpression(wzor), linia_));
-    linia_->setMaxLength(cyfry_ + (ujemne ? 1 : 0) + (miejsca_ > 0 ? miejsca_ + 1 : 0));
+    // Every character typed stays in the text; a number beyond the field's digits or sign is
+    // refused with the reason when the window takes it.
+    ujemne_ = ujemne;
 }
 
 } // namespace jx

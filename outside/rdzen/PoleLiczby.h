@@ -19,6 +19,9 @@ public:
     bool brakWartosci() const override;
     // Ustaw(digits before the point, decimals, negative allowed).
     void Ustaw(int cyfry, int miejsca = 0, bool ujemne = true);
+    // False when the text is no number within the field's digits and sign.
+    bool poprawna() const { return bladWartosci("").empty(); }
+    std::string bladWartosci(const std::string& nazwaPola) const override;
 
     // The number as the field shows it: "2026", "17.5".
     static std::string formatuj(double wartosc, int miejsca);
@@ -31,6 +34,7 @@ private:
     QLineEdit* linia_;
     int cyfry_ = 10;
     int miejsca_ = 0;
+    bool ujemne_ = true;
 };
 
 } // namespace jx

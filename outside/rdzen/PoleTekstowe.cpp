@@ -10,7 +10,7 @@ namespace jx {
 PoleTekstowe::PoleTekstowe(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar, int maksymalnaDlugosc)
     : PoleEdycyjne(rodzic, pozycja, rozmiar), linia_(new QLineEdit)
 {
-    if (maksymalnaDlugosc > 0) linia_->setMaxLength(maksymalnaDlugosc);
+    linia_->setMaxLength(maksymalnaDlugosc > 0 ? maksymalnaDlugosc : NAJDLUZSZY_TEKST);
     osadz(linia_);
     // textEdited comes from the user's typing only, never from setText.
     connect(linia_, &QLineEdit::textEdited, this, [this] { zmianaUzytkownika(); });

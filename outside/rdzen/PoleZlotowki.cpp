@@ -1,12 +1,13 @@
 #include "PoleZlotowki.h"
 
+#include "OcenaLiczby.h"
 #include "Tekst.h"
 
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -16,17 +17,19 @@ PoleZlotowki::PoleZlotowki(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar, co
     : PoleEdycyjne(rodzic, pozycja, rozmiar), linia_(new QLineEdit)
 {
     linia_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    linia_->setMaxLength(NAJDLUZSZY_TEKST);
     osadz(linia_);
     if (!przyrostek.empty()) {
         auto* napis = new QLabel(" " + QString::fromStdString(przyrostek), this);
         layout()->addWidget(napis);
     }
     connect(linia_, &QLineEdit::textEdited, this, [this] { zmianaUzytkownika(); });
-    // Leaving the field shows the amount in the field's own form.
+    // Leaving the field shows the amount in the field's own form; a text that is no amount
+    // stays as typed, for the save to refuse with the reason.
     connect(linia_, &QLineEdit::editingFinished, this, [this] {
-        if (const auto w = odczytaj(linia_->text().toStdString())) {
+        if (const OcenaLiczby o = ocena(); o.wartosc && o.powod.empty()) {
             Ustawianie u(*this);
-            pokaz(*w);
+            pokaz(*o.wartosc);
         }
     });
     pokaz(0.0);
@@ -52,32 +55,22 @@ std::string PoleZlotowki::formatuj(double wartosc, int miejsca)
 
 std::optional<double> PoleZlotowki::odczytaj(const std::string& tekst)
 {
-    std::string t;
-    for (char c : tekst) {
-        if (c == ' ' || c == '\t') continue;
-        t += (c == ',') ? '.' : c;
-    }
-    if (t.empty()) return 0.0;
-    std::size_t i = 0;
-    if (t[0] == '-' || t[0] == '+') i = 1;
-    bool cyfra = false;
-    bool kropka = false;
-    for (std::size_t j = i; j < t.size(); ++j) {
-        if (t[j] >= '0' && t[j] <= '9')
-            cyfra = true;
-        else if (t[j] == '.' && !kropka)
-            kropka = true;
-        else
-            return std::nullopt;
-    }
-    if (!cyfra) return std::nullopt;
-    return std::stod(t);
+    constexpr int dowolnie = 400; // any number a double holds
+    const OcenaLiczby o = ocenLiczbe(QString::fromStdString(tekst), dowolnie, dowolnie, true);
+    return o.powod.empty() ? o.wartosc : std::nullopt;
+}
+
+OcenaLiczby PoleZlotowki::ocena() const
+{
+    // A double holds 15 significant digits exactly: no more are taken than it can give back.
+    const int cyfry = cyfry_ > 0 ? cyfry_ : std::max(15 - miejsca_, 1);
+    return ocenLiczbe(linia_->text(), cyfry, miejsca_, ujemne_);
 }
 
 Wartosc PoleZlotowki::pobierzDana() const
 {
-    const auto w = odczytaj(linia_->text().toStdString());
-    return Wartosc(w ? ZAOKRAGLIJ(*w, miejsca_) : 0.0);
+    const OcenaLiczby o = ocena();
+    return Wartosc(o.wartosc ? ZAOKRAGLIJ(*o.wartosc, miejsca_) : 0.0);
 }
 
 void PoleZlotowki::pokaz(double wartosc)
@@ -100,24 +93,20 @@ void PoleZlotowki::ustaw(double wartosc, int miejsca, bool ujemne)
 {
     miejsca_ = miejsca;
     ujemne_ = ujemne;
-    // The sign is kept even where no negative amount is allowed: dropped, it would turn the
-    // typed -5 into 5 without a word; poprawna() refuses it instead.
-    const QString znaki = "[-+]?[0-9 ]*([.,][0-9]{0,%1})?";
-    linia_->setValidator(new QRegularExpressionValidator(QRegularExpression(znaki.arg(std::max(miejsca, 0))), linia_));
+    // Every character typed stays in the text, the sign too where no negative amount is
+    // allowed: dropped, it would turn the typed -5 into 5 without a word; poprawna() refuses it.
     ustawDana(Wartosc(wartosc));
 }
 
 std::string PoleZlotowki::blad(const std::string& nazwaPola) const
 {
-    if (poprawna()) return {};
-    if (!odczytaj(linia_->text().toStdString())) return "Pole „" + nazwaPola + "” musi zawierać liczbę.";
-    return "Pole „" + nazwaPola + "” nie może zawierać liczby ujemnej.";
+    const OcenaLiczby o = ocena();
+    return o.powod.empty() ? std::string() : "Pole „" + nazwaPola + "” " + o.powod + ".";
 }
 
 bool PoleZlotowki::poprawna() const
 {
-    const auto w = odczytaj(linia_->text().toStdString());
-    return w && (ujemne_ || ZAOKRAGLIJ(*w, miejsca_) >= 0);
+    return ocena().powod.empty();
 }
 
 } // namespace jx

@@ -2,6 +2,7 @@
 // An amount in złoty: shown with a decimal comma, blanks between thousands and the
 // suffix "zł"; the value is a number rounded to the field's decimals.
 
+#include "OcenaLiczby.h"
 #include "PoleEdycyjne.h"
 
 class QLineEdit;
@@ -17,12 +18,16 @@ public:
     bool brakWartosci() const override;
     // Value, number of decimals, and whether negative amounts may be typed.
     void ustaw(double wartosc, int miejsca = 2, bool ujemne = true);
+    // The most digits before the decimal comma (the column's width); by default as many as
+    // a number holds exactly with the field's decimals.
+    void ustawCyfry(int cyfry) { cyfry_ = cyfry; }
     // False when the text is not an amount, or a negative one where none is allowed.
     bool poprawna() const;
     bool ujemneDozwolone() const { return ujemne_; }
     // What is wrong with the text, in the user's words, the field named as the window shows
     // it; empty when poprawna().
     std::string blad(const std::string& nazwaPola) const;
+    std::string bladWartosci(const std::string& nazwaPola) const override { return blad(nazwaPola); }
 
     // The amount as this field shows it: "1 234,50".
     static std::string formatuj(double wartosc, int miejsca);
@@ -33,8 +38,10 @@ public:
 
 private:
     void pokaz(double wartosc);
+    OcenaLiczby ocena() const;
 
     QLineEdit* linia_;
+    int cyfry_ = 0; // 0: as many as a number holds exactly
     int miejsca_ = 2;
     bool ujemne_ = true;
 };

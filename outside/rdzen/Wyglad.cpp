@@ -247,10 +247,19 @@ Podpis podpisPola(const QWidget* pole, const QWidget* kontrolka)
             (lewy == nullptr || g.right() > lewy->geometry().right()))
             lewy = n;
     }
+    // A label with fields on its line is a row's (a long month name reaching over the column
+    // below it), never a column's heading.
+    const auto wiersza = [&](const QLabel* n) {
+        const QRect g = n->geometry();
+        return std::any_of(pola.begin(), pola.end(), [&g](const QRect& p) {
+            return std::min(g.bottom(), p.bottom()) - std::max(g.top(), p.top()) >= DpiScale::Scale(5);
+        });
+    };
     const auto nad = [&](bool blisko) {
         const QLabel* wynik = nullptr;
         for (const QLabel* n : napisy) {
             const QRect g = n->geometry();
+            if (!blisko && wiersza(n)) continue;
             if (g.bottom() <= r.top() + odstep && g.left() < r.right() && g.right() > r.left() &&
                 (!blisko || r.top() - g.bottom() <= DpiScale::Scale(25)) &&
                 (wynik == nullptr || g.bottom() > wynik->geometry().bottom()))

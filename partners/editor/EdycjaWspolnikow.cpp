@@ -466,16 +466,23 @@ void EdycjaWspolnikow::tworzZakladkeInnychDzialalnosci(int y0)
         const int dx = 390 * d;
         const int xp = 145 + dx; // the fields' column: 145 or 535
         int y = y0 + 20;
+        // The two blocks are alike row for row: a reader tells them apart by the activity's number.
+        const auto nazwij = [d](PoleEdycyjne* pole, const QString& podpis) {
+            pole->setAccessibleName(podpis + " – działalność " + QString::number(d + 1));
+        };
         new Napis(strona, {b.x, y}, "NIP");
         Pole.ustaw(static_cast<std::size_t>(b.nip), new PoleNIPu(strona, {xp, y}))->create();
+        nazwij(Pole[static_cast<std::size_t>(b.nip)], "NIP");
         y -= 25;
         new Napis(strona, {b.x, y}, "REGON");
         Pole.ustaw(static_cast<std::size_t>(b.regon), new PoleREGONu(strona, {xp, y}, {155, 20}))->create();
+        nazwij(Pole[static_cast<std::size_t>(b.regon)], "REGON");
         y -= 25;
         new Napis(strona, {b.x, y + 10}, "Forma");
         new Napis(strona, {b.x, y - 5}, "opodatkowania");
         auto* forma = Pole.ustaw(static_cast<std::size_t>(b.forma), new PoleZwijane(strona, {xp, y - 180}, {230, 200}));
         forma->create();
+        nazwij(forma, "Forma opodatkowania");
         for (const auto& [tekst, kod] :
              {std::pair{"PIT-5", "PIT5"}, std::pair{"PIT-5L", "PIT5L"}, std::pair{"Ryczałt", "RYCZALT"},
               std::pair{"Karta podatkowa", "KARTA"}, std::pair{"Spółka komandytowa", "SP_KOM"},
@@ -486,10 +493,12 @@ void EdycjaWspolnikow::tworzZakladkeInnychDzialalnosci(int y0)
         y -= 25;
         new Napis(strona, {b.x, y}, "Nazwa pełna");
         Pole.ustaw(static_cast<std::size_t>(b.nazwa), new PoleTekstowe(strona, {xp, y}, {230, 20}, 200))->create();
+        nazwij(Pole[static_cast<std::size_t>(b.nazwa)], "Nazwa pełna");
         y -= 25;
         new Napis(strona, {b.x, y + 10}, "Miejsce prowadzenia");
         new Napis(strona, {b.x, y - 5}, "działalności");
         Pole.ustaw(static_cast<std::size_t>(b.miejsce), new PoleTekstowe(strona, {xp, y}, {230, 20}, 60))->create();
+        nazwij(Pole[static_cast<std::size_t>(b.miejsce)], "Miejsce prowadzenia działalności");
         y -= 25;
         // Up to 2021 five quantities a month; from 2022 the contributions go and the amounts widen.
         // The share takes the width of its six decimals and its "%" ("0,000000 %" whole, not
@@ -508,24 +517,28 @@ void EdycjaWspolnikow::tworzZakladkeInnychDzialalnosci(int y0)
             new Napis(strona, {xZUS, y}, "ZUS");
             new Napis(strona, {xZdrowotnych, y}, "Ub. zd.");
         }
-        auto kwota = [&](int slot, int x, int szerokosc, int wiersz) {
+        auto kwota = [&](int slot, int x, int szerokosc, int wiersz, const QString& podpis) {
             auto* p =
                 Pole.ustaw(static_cast<std::size_t>(slot), new PoleZlotowki(strona, {x, wiersz}, {szerokosc, 20}, ""));
             p->create();
             p->ustaw(0.0, 2, true);
+            nazwij(p, podpis);
         };
         for (int m = 1; m <= 12; ++m) {
             y -= 30;
             new Napis(strona, {b.x, y}, nazwaMiesiaca(m));
+            // Each field is read by its month and its column.
+            const QString miesiac = QString::fromStdString(nazwaMiesiaca(m)) + " – ";
             auto* udzial = Pole.ustaw(static_cast<std::size_t>(b.udzial + m),
                                       new PoleZlotowki(strona, {xUdzialu, y}, {szerokoscUdzialu, 20}, "%"));
             udzial->create();
             udzial->ustaw(0.0, 6, false);
-            kwota(b.przychod + m, xPrzychodu, szerokoscKwoty, y);
-            kwota(b.koszty + m, xKosztow, doRoku2021 ? szerokoscKwoty : 105, y);
+            nazwij(udzial, miesiac + "Udział");
+            kwota(b.przychod + m, xPrzychodu, szerokoscKwoty, y, miesiac + "Przychód");
+            kwota(b.koszty + m, xKosztow, doRoku2021 ? szerokoscKwoty : 105, y, miesiac + "Koszty");
             if (doRoku2021) {
-                kwota(b.zus + m, xZUS, 50, y);
-                kwota(b.zdrowotne + m, xZdrowotnych, 50, y);
+                kwota(b.zus + m, xZUS, 50, y, miesiac + "ZUS");
+                kwota(b.zdrowotne + m, xZdrowotnych, 50, y, miesiac + "Ub. zd.");
             }
         }
     }

@@ -273,6 +273,12 @@ void PoleUdzialuWspolnika::otworzOkno(bool edycja)
     QPointer<PoleZlotowki> u = udzial;
     ok->activate = [this, o, d, u, edycja](PrzyciskZIkona&) {
         if (!o || !d || !u) return;
+        // A date not in the calendar is refused, never taken for no date.
+        if (const std::string blad = d->bladWartosci("Od"); !blad.empty()) {
+            NIEPOWODZENIE(blad);
+            d->setFocus();
+            return;
+        }
         // A typed minus is refused, never taken as the positive share.
         if (const std::string blad = u->blad("Udział"); !blad.empty()) {
             NIEPOWODZENIE(blad);

@@ -6,6 +6,7 @@
 
 #include "Firma.h"
 #include "GrupaZakladek.h"
+#include "NazwyPol.h"
 #include "Katalog.h"
 #include "OtwieranieZbiorow.h"
 #include "PolaIdentyfikatorow.h"
@@ -770,6 +771,48 @@ TEST_F(RokZWspolnikami, TheOtherActivitiesMonthGridsKeepTheirColumnsApart)
                 }
             }
         }
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+}
+
+// A reader reads each field of the other activities by its month and its column, and tells the
+// two activities apart (November's share is no "Październik", the right block no second left).
+TEST_F(RokZWspolnikami, TheOtherActivitiesFieldsAreReadByTheirActivityMonthAndColumn)
+{
+    struct Przypadek {
+        int rok;
+        int slot;
+        const char* nazwa;
+    };
+    const Przypadek przypadki[] = {
+        {2022, 177 + 11, "Listopad – Udział – działalność 1"},
+        {2022, 177 + 12, "Grudzień – Udział – działalność 1"},
+        {2022, 241 + 6, "Czerwiec – Udział – działalność 2"},
+        {2022, 253 + 6, "Czerwiec – Przychód – działalność 2"},
+        {2022, 265 + 12, "Grudzień – Koszty – działalność 2"},
+        {2022, 302, "NIP – działalność 2"},
+        {2022, 240, "Nazwa pełna – działalność 1"},
+        {2021, 213 + 10, "Październik – ZUS – działalność 1"},
+        {2021, 289 + 1, "Styczeń – Ub. zd. – działalność 2"},
+    };
+    for (int rok : {2022, 2021}) {
+        SCOPED_TRACE(rok);
+        Z::ustaw("RokKsiegowy", rok);
+        firma("");
+        const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")}, {"PESEL", Wartosc("44051401359")}});
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+        ASSERT_TRUE(e);
+        e->oGrupaZakladek->setCurrentIndex(4);
+        testy::przetworzZdarzenia();
+        for (const Przypadek& p : przypadki) {
+            if (p.rok != rok) continue;
+            const PoleEdycyjne* pole = e->Pole[static_cast<std::size_t>(p.slot)];
+            ASSERT_NE(pole, nullptr) << p.slot;
+            EXPECT_EQ(testy::nazwaPola(*e, pole), p.nazwa) << p.slot;
+        }
+        for (const std::string& b : testy::bledyNazw(*e))
+            ADD_FAILURE() << b;
         e->destroy();
         testy::przetworzZdarzenia();
     }

@@ -13,6 +13,7 @@
 #include "accounting/BiezacyWiersz.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace jx {
 
@@ -215,6 +216,13 @@ void OknoOkresowZwolnieniaWspolnika::edytuj()
     auto* ok = new PrzyciskZIkona(obszar, Pozycja{x, 10}, {100, 25}, "OK", 9);
     ok->activate = [ja, powod, kod, od, doDnia](PrzyciskZIkona&) {
         if (!ja) return;
+        // A date not in the calendar is refused by its label, never taken for no date.
+        for (const auto& [pole, nazwa] : {std::pair<PoleDaty*, const char*>{od, "Od"}, {doDnia, "Do"}})
+            if (const std::string blad = pole->bladWartosci(nazwa); !blad.empty()) {
+                NIEPOWODZENIE(blad);
+                pole->setFocus();
+                return;
+            }
         const Wartosc p = powod->pobierzDana();
         if (ja->edytujZapisz(p.jestTekstem() ? p.tekst() : std::string(), dataPola(*od), dataPola(*doDnia),
                              kod->pobierzDana().jakoLiczba()) &&

@@ -469,6 +469,40 @@ TEST_F(Kopia, ADamagedOrUnsafeArchiveIsRefusedAndTheDataRootStaysAsItWas)
     }
 }
 
+// A typed path that names no archive is told for what it is, the data root untouched: none
+// given, a path that is not whole (the program's working folder is none the user knows), one
+// that leads nowhere, a folder.
+TEST_F(Kopia, ATypedPathThatLeadsToNoArchiveIsToldAsNotFound)
+{
+    daneFirmy();
+    const auto przed = zawartoscFolderu(korzen);
+    const std::string brak = (program / "brak.zip").string();
+    const std::string folder = program.string();
+    struct Przypadek {
+        std::string sciezka;
+        std::string komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"", "Nie wskazano pliku archiwum do przywrócenia."},
+        {"kopia.zip", "Nie znaleziono pliku archiwum \"kopia.zip\": podaj pełną ścieżkę pliku, zaczynającą się od \"/\"."},
+        {"Archiwum/../kopia.zip",
+         "Nie znaleziono pliku archiwum \"Archiwum/../kopia.zip\": podaj pełną ścieżkę pliku, zaczynającą się od \"/\"."},
+        {brak, "Nie znaleziono pliku archiwum \"" + brak + "\"."},
+        {folder, "\"" + folder + "\" nie jest plikiem archiwum."},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.sciezka);
+        auto b = BackDown::nowe();
+        Rozmowy rozmowy;
+        EXPECT_FALSE(b->przywroc(p.sciezka));
+        ASSERT_EQ(rozmowy.niepowodzenia().size(), 1u);
+        EXPECT_EQ(rozmowy.pokazane[0].tekst, p.komunikat);
+        zamknij(b);
+        EXPECT_EQ(zawartoscFolderu(korzen), przed);
+        EXPECT_TRUE(obokKorzenia().empty());
+    }
+}
+
 TEST_F(Kopia, ARestoreStopsUntouchedWhenTheDataCannotBeBackedUpFirst)
 {
     daneFirmy();

@@ -31,7 +31,10 @@
 #include "OknoEdycjiOpcji.h"
 #include "OknoEdycjiPaskaNarzedzi.h"
 #include "OpcjeZakonczOkres.h"
+#include "PoleDaty.h"
+#include "PoleLiczby.h"
 #include "PoleZaznaczenia.h"
+#include "PoleZlotowki.h"
 #include "OknoNormalne.h"
 #include "OtwieranieStron.h"
 #include "PasekNarzedzi.h"
@@ -86,6 +89,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -112,6 +116,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -125,6 +130,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -3072,6 +3078,230 @@ TEST_F(Program, TheTaxScaleEditedAfterClosingEveryWindowIsStoredAndTheProgramRun
     EXPECT_EQ(poRestarcie, przypadki[std::size(przypadki) - 1].stawka);
 }
 
+// A field the window hid (one not in use); one on a tab page not in front counts as shown.
+bool ukrytePole(const QWidget& pole, const QWidget& okno)
+{
+    for (const QWidget* w = &pole; w != nullptr && w != &okno; w = w->parentWidget())
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+            qobject_cast<const QStackedWidget*>(w->parentWidget()) == nullptr)
+            return true;
+    return false;
+}
+
+// The user's typing: each character as a key press; a long text or one of other letters than
+// the keyboard's as a paste from the clipboard.
+void wpiszJakUzytkownik(QLineEdit* linia, const std::string& tekst)
+{
+    linia->setFocus(Qt::OtherFocusReason);
+    linia->setCursorPosition(0);
+    linia->selectAll();
+    const bool klawisze = tekst.size() <= 40 && std::all_of(tekst.begin(), tekst.end(), [](char z) {
+                              return z > ' ' && z < 127;
+                          });
+    if (!klawisze) {
+        QApplication::clipboard()->setText(QString::fromStdString(tekst));
+        linia->paste();
+        return;
+    }
+    for (char z : tekst) {
+        QKeyEvent nacisniecie(QEvent::KeyPress, z, Qt::NoModifier, QString(QChar(z)));
+        QApplication::sendEvent(linia, &nacisniecie);
+        QKeyEvent puszczenie(QEvent::KeyRelease, z, Qt::NoModifier, QString(QChar(z)));
+        QApplication::sendEvent(linia, &puszczenie);
+    }
+}
+
+// Long and hostile texts typed and pasted into every amount, number and date field of every
+// window the side menu opens, and of the editor a list opens with "Nowy": the program runs on,
+// no character typed into an amount or a number vanishes, and a save with such a text left in
+// the window is refused, never ending the program.
+TEST_F(Program, HostileTextsInEveryAmountNumberAndDateFieldLeaveTheProgramRunning)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    const std::string megabajt(1 << 20, '9');
+    // The last text of each list stays in the field for the save.
+    const std::vector<std::string> liczby = {"12,345.67",     "1e4",       "1e400",    "-0", std::string(400, '9'),
+                                             "1.234,5",       "7,5.1",     "\u0424\u20ac", "5-", megabajt,
+                                             "12,345.67"};
+    const std::vector<std::string> daty = {"31022026", "00002026", "99999999", megabajt, "31022026"};
+
+    std::map<std::string, std::vector<std::string>> bledy;
+    std::set<std::string> sprawdzone;
+    std::vector<std::string> komunikaty;
+    int wpisanychPol = 0;
+    std::vector<std::string> sciezki;
+    oknoGlowne();
+    uzytkownik.potem("okno główne", [&] {
+        zamknijPowiadomienia();
+        sciezki = glowne()->oMenuFunkcyjne()->sciezki();
+        // From here every message is recorded and answered "Nie".
+        rozmowca.najpierw = [&](const Komunikat& m) -> std::optional<Odpowiedz> {
+            komunikaty.push_back(m.tekst);
+            return Odpowiedz{};
+        };
+        return true;
+    });
+    // The amount, number and date fields of a window that it shows or has on a tab page.
+    const auto polaOkna = [](QWidget& okno) {
+        std::deque<QPointer<PoleEdycyjne>> pola;
+        for (QWidget* w : okno.findChildren<QWidget*>())
+            if (auto* p = dynamic_cast<PoleEdycyjne*>(w);
+                p != nullptr && (dynamic_cast<PoleZlotowki*>(p) != nullptr || dynamic_cast<PoleLiczby*>(p) != nullptr ||
+                                 dynamic_cast<PoleDaty*>(p) != nullptr))
+                pola.emplace_back(p);
+        return pola;
+    };
+    // Types every text into the field (the megabyte into the first few fields of a window only:
+    // it is the same paste each time); false when the program ended.
+    const auto wpiszWPolu = [&](PoleEdycyjne* pole, const std::string& tytul, bool zMegabajtem) {
+        auto* linia = qobject_cast<QLineEdit*>(pole->edytor());
+        if (linia == nullptr) return true;
+        QPointer<PoleEdycyjne> p = pole;
+        const bool data = dynamic_cast<PoleDaty*>(pole) != nullptr;
+        ++wpisanychPol;
+        for (const std::string& tekst : data ? daty : liczby) {
+            if (tekst.size() == megabajt.size() && !zMegabajtem) continue;
+            QPointer<QLineEdit> l = linia;
+            wpiszJakUzytkownik(linia, tekst);
+            if (l.isNull() || p.isNull()) return true;
+            if (!data && l->text().toStdString() != tekst)
+                bledy[tytul].push_back("pole „" + l->accessibleName().toStdString() + "” zgubiło znaki z " +
+                                       tekst.substr(0, 20));
+            emit l->editingFinished(); // the user leaves the field
+            if (kodKonca != -1 || glowne() == nullptr) {
+                bledy[tytul].push_back("program zakończony po " + tekst.substr(0, 20));
+                return false;
+            }
+        }
+        return true;
+    };
+    struct Stan {
+        QElapsedTimer czas;
+        std::set<QWidget*> przejrzane;
+        QPointer<QWidget> okno; // the window being typed into
+        std::deque<QPointer<PoleEdycyjne>> pola;
+        int wpisane = 0;
+        QPointer<QWidget> zapisywane;
+        bool zapis = false;
+        bool nowy = false;
+        bool koniec = false;
+    };
+    for (std::size_t i = 0; i < 30; ++i) {
+        uzytkownik.potem("otwarcie " + std::to_string(i), [&, i] {
+            if (i >= sciezki.size()) return true;
+            if (!oknaUzytkownika().empty()) return false;
+            const std::string sciezka = sciezki[i];
+            QTimer::singleShot(0, glowne(), [sciezka] { glowne()->oMenuFunkcyjne()->uruchom(sciezka); });
+            return true;
+        });
+        auto stan = std::make_shared<Stan>();
+        // A step types into a few fields at a time, so that no step runs long.
+        const auto krok = [&, i, stan] {
+            if (i >= sciezki.size() || stan->koniec) return true;
+            if (!stan->czas.isValid()) stan->czas.start();
+            if (!stan->okno.isNull() && !stan->pola.empty()) {
+                const std::string tytul = tytulOkna(*stan->okno);
+                for (int n = 0; n < 12 && !stan->pola.empty(); ++n) {
+                    QPointer<PoleEdycyjne> p = stan->pola.front();
+                    stan->pola.pop_front();
+                    if (p.isNull() || !p->isEnabled() || ukrytePole(*p, *stan->okno)) continue;
+                    if (!wpiszWPolu(p.data(), tytul, stan->wpisane++ < 3)) {
+                        stan->koniec = true;
+                        return true;
+                    }
+                }
+                if (!stan->pola.empty()) return true;
+                stan->czas.restart();
+                // The window's fields all hold a hostile text: its save is refused.
+                QWidget* o = stan->okno.data();
+                if (auto* zapisz = przycisk(o, "Zapisz");
+                    zapisz != nullptr && stan->wpisane > 0 && dynamic_cast<OknoEdycji*>(o) != nullptr) {
+                    stan->zapisywane = o;
+                    stan->zapis = true;
+                    QTimer::singleShot(0, zapisz, [zapisz] { zapisz->nacisnij(); });
+                } else if (auto* nowy = przycisk(o, "Nowy"); nowy != nullptr && !stan->nowy) {
+                    stan->nowy = true;
+                    QTimer::singleShot(0, nowy, [nowy] { nowy->nacisnij(); });
+                }
+                stan->okno = nullptr;
+                return false;
+            }
+            const auto okna = oknaUzytkownika();
+            if (okna.empty()) {
+                // An item that only asks or tells opens nothing.
+                stan->koniec = stan->czas.elapsed() > 1500;
+                return stan->koniec;
+            }
+            if (stan->czas.elapsed() < 500) return false; // its window settles
+            if (stan->zapis) {
+                stan->zapis = false;
+                if (stan->zapisywane.isNull() || !stan->zapisywane->isVisible())
+                    bledy[sciezki[i]].push_back("zapisano okno z niepoprawnymi polami");
+            }
+            for (QWidget* o : okna) {
+                if (!stan->przejrzane.insert(o).second) continue;
+                sprawdzone.insert(tytulOkna(*o));
+                stan->okno = o;
+                stan->pola = polaOkna(*o);
+                stan->wpisane = 0;
+                if (stan->pola.empty()) {
+                    stan->okno = nullptr;
+                    if (auto* nowy = przycisk(o, "Nowy"); nowy != nullptr && !stan->nowy) {
+                        stan->nowy = true;
+                        stan->czas.restart();
+                        QTimer::singleShot(0, nowy, [nowy] { nowy->nacisnij(); });
+                        return false;
+                    }
+                    continue;
+                }
+                return true;
+            }
+            // Every window seen: closed without a question.
+            for (QWidget* o : okna) {
+                if (auto* n = dynamic_cast<OknoNormalne*>(o)) {
+                    n->close = nullptr;
+                    n->destroy();
+                } else {
+                    o->close();
+                }
+            }
+            stan->koniec = true;
+            return true;
+        };
+        for (int j = 0; j < 60; ++j)
+            uzytkownik.potem("pola " + std::to_string(i) + "/" + std::to_string(j), krok);
+        uzytkownik.potem("koniec " + std::to_string(i), [&, i, stan] {
+            if (i < sciezki.size() && !stan->koniec) bledy[sciezki[i]].push_back("zbyt wiele pól do przejrzenia");
+            return true;
+        });
+    }
+    uzytkownik.potem("koniec sprawdzania", [&] {
+        if (!oknaUzytkownika().empty()) return false;
+        rozmowca.najpierw = nullptr;
+        return true;
+    });
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(kodKonca, 0);
+    for (const auto& [okno, opisy] : bledy)
+        for (const std::string& opis : opisy)
+            ADD_FAILURE() << okno << ": " << opis;
+    for (const std::string& m : komunikaty) {
+        EXPECT_EQ(m.find("Wystąpił błąd"), std::string::npos) << m;
+        EXPECT_EQ(m.find("tabeli"), std::string::npos) << "a column's name instead of the field's: " << m;
+    }
+    for (const char* tytul : {"Edycja danych właściciela", "Stawki VAT"})
+        EXPECT_EQ(sprawdzone.count(tytul), 1u) << ::testing::PrintToString(sprawdzone);
+    EXPECT_GE(wpisanychPol, 100) << ::testing::PrintToString(sprawdzone);
+    std::printf("pola: %d, okna: %s\n", wpisanychPol, ::testing::PrintToString(sprawdzone).c_str());
+}
+
 // A print that the desktop's viewer does not show is not lost: the viewer command (here a
 // script standing in for it) that exits with an error, or none at all, brings a notice with
 // the path of the PDF written, in every print; a viewer that shows it brings nothing.
@@ -3091,9 +3321,14 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
         const char* opis;
         std::optional<int> kod; // none: no viewer command at all
         bool czeka = false;     // the viewer it starts stays open and the opener waits on it
+        bool odchodzi = false;  // the opener starts the viewer in a process group of its own and exits
     };
-    const Przegladarka przypadki[] = {
-        {"kod 3", 3}, {"kod 1", 1}, {"brak", std::nullopt}, {"pokazuje", 0}, {"nie kończy się", 0, true}};
+    const Przegladarka przypadki[] = {{"kod 3", 3},
+                                      {"kod 1", 1},
+                                      {"brak", std::nullopt},
+                                      {"pokazuje", 0},
+                                      {"nie kończy się", 0, true},
+                                      {"odchodzi", 0, false, true}};
     const QByteArray sciezkaProgramow = qgetenv("PATH");
     for (const Przegladarka& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -3106,6 +3341,8 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
             skrypt.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/pokazane\"\n");
             // A viewer that never ends, whose process the test finds afterwards.
             if (p.czeka) skrypt.write("sleep 600 &\necho $! >> \"$(dirname \"$0\")/przegladarki\"\nwait\n");
+            // As a desktop's opener does: the viewer in a process group of its own, the opener gone.
+            if (p.odchodzi) skrypt.write("set -m\nsleep 600 &\necho $! >> \"$(dirname \"$0\")/przegladarki\"\n");
             skrypt.write("exit " + QByteArray::number(*p.kod) + "\n");
             skrypt.close();
             skrypt.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -3183,7 +3420,7 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
             for (const QString& w : widziane)
                 EXPECT_TRUE(w.endsWith(".pdf")) << w.toStdString();
         }
-        if (p.czeka) {
+        if (p.czeka || p.odchodzi) {
             // The viewers started end with the program.
             QFile f(katalog + "/przegladarki");
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -3202,6 +3439,7 @@ TEST_F(Program, APrintThatNoViewerShowsTellsWhereThePdfIs)
                 while (!doczekano(czas, skonczony()))
                     QThread::msleep(20);
                 EXPECT_TRUE(skonczony()) << "przeglądarka " << pid.toStdString();
+                if (!skonczony()) ::kill(pid.toInt(), SIGKILL); // nothing left behind by the test
             }
         }
         if (p.kod == 0 && !p.czeka) {

@@ -427,6 +427,75 @@ TEST(OknoEdycji, AFailedWriteOfAStoredRowTakesBackWhatWasWrittenOfIt)
     testy::przetworzZdarzenia();
 }
 
+// A value the table refuses (a character its code page lacks, a number wider than its column) is
+// told by the label of the field that holds it, the field brought forward; a refusal no field
+// explains keeps the table's words.
+TEST(OknoEdycji, AValueTheTableRefusesIsToldByTheLabelOfItsField)
+{
+    class EdycjaZKwota : public EdycjaKontrahenta {
+    public:
+        void TworzPola() override
+        {
+            EdycjaKontrahenta::TworzPola();
+            QWidget* adres = oGrupaZakladek->Zakladka(2);
+            new Napis(adres, {10, 100}, "Limit kredytu kupieckiego");
+            Pole.ustaw(5, new PoleZlotowki(adres, {200, 100}, {120, 20}));
+        }
+        // As the table's write refuses: the text in the column's words, for the trace.
+        void ZapiszZmiany() override
+        {
+            const std::string nazwa = Pole[1]->pobierzDana().tekst();
+            if (const auto z = nazwa.find("Ф"); z != std::string::npos)
+                throw BladWartosciPola("Znak „Ф” nie może być zapisany w polu NAZWA tabeli KONTRAH.", "NAZWA",
+                                       "zawiera znak „Ф”, którego nie można zapisać", "Ф", std::nullopt);
+            const double limit = Pole[5]->pobierzDana().liczba();
+            if (limit > 999999.99)
+                throw BladWartosciPola("Wartość nie mieści się w polu LIMIT (N 9,2) tabeli \"KONTRAH.DBF\".", "LIMIT",
+                                       "zawiera liczbę, której nie można w nim zapisać: mieści najwyżej 6 cyfr przed "
+                                       "przecinkiem",
+                                       "", limit);
+            if (limit < 0)
+                throw BladWartosciPola("Wartość nie mieści się w polu INNE tabeli \"KONTRAH.DBF\".", "INNE", "x", "",
+                                       -12345.0);
+            EdycjaKontrahenta::ZapiszZmiany();
+        }
+    };
+    struct Przypadek {
+        const char* nazwa;
+        const char* limit;
+        std::string komunikat;
+        int zakladka;
+    };
+    const Przypadek przypadki[] = {
+        {"Фирма", "0", "Pole „Nazwa” zawiera znak „Ф”, którego nie można zapisać.", 0},
+        {"Piekarnia", "1234567", "Pole „Limit kredytu kupieckiego” zawiera liczbę, której nie można w nim zapisać: "
+                                 "mieści najwyżej 6 cyfr przed przecinkiem.", 1},
+        {"Piekarnia", "-5", "Wartość nie mieści się w polu INNE tabeli \"KONTRAH.DBF\".", -1},
+    };
+    auto z = kontrahenci();
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.komunikat);
+        QPointer<EdycjaZKwota> e = new EdycjaZKwota;
+        e->init("Edycja kontrahenta", z, 1);
+        e->Pole[5]->setFocus();
+        static_cast<PoleZlotowki*>(e->Pole[5])->linia()->setText(p.limit);
+        linia(*e, 1)->setText(QString::fromStdString(p.nazwa));
+        e->oGrupaZakladek->setCurrentIndex(p.zakladka == 0 ? 1 : 0);
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujNiepowodzenia(p.komunikat);
+            EXPECT_FALSE(e->zapisz());
+        }
+        ASSERT_FALSE(e.isNull());
+        if (p.zakladka >= 0) {
+            EXPECT_EQ(e->oGrupaZakladek->currentIndex(), p.zakladka) << "the field's tab is brought forward";
+        }
+        EXPECT_EQ(ALLTRIM(z->wartosc(1, "NAZWA").tekst()), "Biuro Rachunkowe Sowa") << "nothing is written";
+        e->destroy();
+        testy::przetworzZdarzenia();
+    }
+}
+
 // An amount field that takes no negative amount keeps the typed minus; the save refuses it,
 // naming the field by its label, when the editor's own checks have not (other bad amounts
 // the same), and nothing of the row is written.
@@ -456,30 +525,59 @@ TEST(OknoEdycji, AnAmountTheFieldDoesNotTakeIsRefusedByItsLabelAndNothingIsWritt
                                                        {"LIMIT", Wartosc(0.0)}});
     const long rekord =
         z->dodaj({{"NAZWA", PADR("Piekarnia Łan", 40)}, {"MIASTO", PADR("Łódź", 30)}, {"LIMIT", 500.0}});
+    // Every character typed stays: a text the field does not take is refused as a whole, named
+    // by the field's label and the reason, never stored as another number or an empty date.
     struct Przypadek {
-        const char* tekst;
-        const char* komunikat;
+        int pole; // 5: the amount, 2: the date
+        std::string tekst;
+        std::string komunikat;
     };
-    for (const Przypadek& p :
-         {Przypadek{"-5", "Pole „Limit kredytu kupieckiego” nie może zawierać liczby ujemnej."},
-          Przypadek{"-100,50", "Pole „Limit kredytu kupieckiego” nie może zawierać liczby ujemnej."},
-          Przypadek{"-", "Pole „Limit kredytu kupieckiego” musi zawierać liczbę."}}) {
+    const std::string limit = "Pole „Limit kredytu kupieckiego” ";
+    const std::string data = "Pole „Data rozpoczęcia” ";
+    const std::string sep = separatorDaty().substr(0, 1);
+    const std::vector<Przypadek> przypadki = {
+        {5, "-5", limit + "nie może zawierać liczby ujemnej."},
+        {5, "-100,50", limit + "nie może zawierać liczby ujemnej."},
+        {5, "-", limit + "musi zawierać liczbę."},
+        {5, "12,345.67", limit + "zawiera więcej niż jeden znak dziesiętny (przecinek lub kropkę); grup cyfr nie "
+                                 "oddziela się przecinkiem ani kropką."},
+        {5, "1.234,5", limit + "zawiera więcej niż jeden znak dziesiętny (przecinek lub kropkę); grup cyfr nie "
+                               "oddziela się przecinkiem ani kropką."},
+        {5, "1e4", limit + "zawiera znak „e”, którego nie może być w liczbie (wpisz cyfry, ewentualnie przecinek i minus)."},
+        {5, "1e400", limit + "zawiera znak „e”, którego nie może być w liczbie (wpisz cyfry, ewentualnie przecinek i minus)."},
+        {5, "12,345", limit + "ma 3 cyfry po przecinku, a można w nim zapisać najwyżej 2 cyfry."},
+        {5, "5-", limit + "ma znak „-” w innym miejscu niż na początku liczby."},
+        {5, std::string(400, '9'), limit + "ma 400 cyfr przed przecinkiem, a można w nim zapisać najwyżej 13 cyfr."},
+        {2, "31022026", data + "zawiera datę 31" + sep + "02" + sep + "2026, której nie ma w kalendarzu."},
+        {2, "00002026", data + "zawiera datę 00" + sep + "00" + sep + "2026, której nie ma w kalendarzu."},
+        {2, "1203", data + "zawiera niepełną datę: wpisz dzień, miesiąc i rok."},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.tekst.substr(0, 20));
         QPointer<EdycjaZKwota> e = new EdycjaZKwota;
         e->init("Edycja kontrahenta", z, rekord);
         e->Pole[5]->ustawDana(Wartosc(500.0));
-        auto* kwota = static_cast<PoleZlotowki*>(e->Pole[5]);
-        kwota->linia()->selectAll();
-        QTest::keyClicks(kwota->linia(), p.tekst);
+        auto* pole = static_cast<QLineEdit*>(e->Pole[p.pole]->edytor());
+        pole->selectAll();
+        pole->setCursorPosition(0);
+        if (p.pole == 5) pole->selectAll();
+        QTest::keyClicks(pole, QString::fromStdString(p.tekst));
+        const QString wpisane = pole->text();
+        // Leaving the field neither throws nor changes what the user typed.
+        emit pole->editingFinished();
         wpisz(*e, 1, "Piekarnia Kłos");
         {
             testy::SkryptowanyRozmowca r;
             r.oczekujNiepowodzenia(p.komunikat);
-            EXPECT_FALSE(e->zapisz()) << p.tekst;
+            EXPECT_FALSE(e->zapisz());
         }
-        EXPECT_EQ(z->iloscZapisow(), 0) << p.tekst;
+        EXPECT_EQ(z->iloscZapisow(), 0);
         ASSERT_FALSE(e.isNull());
-        EXPECT_EQ(e->oGrupaZakladek->currentIndex(), 1) << "the field's tab is brought forward";
-        EXPECT_EQ(kwota->linia()->text().toStdString(), p.tekst) << "what was typed stays";
+        EXPECT_EQ(e->oGrupaZakladek->currentIndex(), p.pole == 5 ? 1 : 0) << "the field's tab is brought forward";
+        EXPECT_EQ(pole->text(), wpisane) << "what was typed stays";
+        if (p.pole == 5) {
+            EXPECT_EQ(pole->text().toStdString(), p.tekst) << "nothing typed is dropped";
+        }
         e->destroy();
         testy::przetworzZdarzenia();
     }

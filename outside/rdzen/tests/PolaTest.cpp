@@ -5,6 +5,7 @@
 #include "Napis.h"
 #include "Panel.h"
 #include "PoleDaty.h"
+#include "PoleLiczby.h"
 #include "PoleOpisu.h"
 #include "PoleTekstowe.h"
 #include "PoleZaznaczenia.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -260,6 +263,11 @@ TEST(Pola, RequiredAndEmptyValues)
     data->UstawPustaDana();
     EXPECT_TRUE(data->brakWartosci());
 
+    // A field without a length of its own keeps a pasted megabyte whole, for its window to count.
+    auto* dowolny = new PoleTekstowe(&okno, {10, 100}, {200, 20}, 0);
+    dowolny->linia()->insert(QString(1 << 20, QChar('x')));
+    EXPECT_EQ(dowolny->pobierzDana().tekst().size(), std::size_t{1} << 20);
+
     auto* limit = new PoleTekstowe(&okno, {10, 70}, {200, 20}, 5);
     testy::wpiszTekst(limit->linia(), "Zażółć gęślą");
     EXPECT_EQ(limit->pobierzDana().tekst(), "Zażół"); // the length counts characters
@@ -319,6 +327,111 @@ TEST(PoleZlotowki, FormatsAndReadsAmounts)
         EXPECT_EQ(kwota->linia()->text().toStdString(), w.tekst) << "nothing typed is dropped";
         EXPECT_EQ(kwota->pobierzDana().liczba(), w.wartosc) << w.tekst;
         EXPECT_EQ(kwota->poprawna(), w.poprawna) << w.tekst << (w.ujemne ? " (negatives allowed)" : "");
+    }
+}
+
+// Amount and number fields keep every character typed or pasted and judge the text as a whole:
+// one number, or the reason it is none; nothing typed ends the program.
+TEST(PoleZlotowki, HostileTextsStayWholeAndAreReadOrRefusedWithTheReason)
+{
+    struct Przypadek {
+        std::string tekst;
+        std::optional<double> wartosc; // nullopt: refused
+        const char* powod;             // the start of the reason
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"1 234,50", 1234.5, ""},
+        {"1\u00a0234,5", 1234.5, ""},
+        {"-0", 0.0, ""},
+        {"+7", 7.0, ""},
+        {"12,3400", 12.34, ""},
+        {"", 0.0, ""},
+        {"9999999999999,99", 9999999999999.99, ""},
+        {"12,345.67", std::nullopt, "zawiera więcej niż jeden znak dziesiętny"},
+        {"1.234,5", std::nullopt, "zawiera więcej niż jeden znak dziesiętny"},
+        {"1e4", std::nullopt, "zawiera znak „e”"},
+        {"1e400", std::nullopt, "zawiera znak „e”"},
+        {"\u22125", std::nullopt, "zawiera znak „\u2212”"},
+        {"12\x01", std::nullopt, "zawiera znak o kodzie U+0001"},
+        {"5-", std::nullopt, "ma znak „-” w innym miejscu"},
+        {"--5", std::nullopt, "ma znak „-” w innym miejscu"},
+        {"12,345", std::nullopt, "ma 3 cyfry po przecinku, a można w nim zapisać najwyżej 2 cyfry"},
+        {"10000000000000", std::nullopt, "ma 14 cyfr przed przecinkiem, a można w nim zapisać najwyżej 13 cyfr"},
+        {std::string(400, '9'), std::nullopt, "ma 400 cyfr przed przecinkiem"},
+        {"0," + std::string(400, '0') + "1", std::nullopt, "ma 401 cyfr po przecinku"},
+        {std::string(1 << 20, '1'), std::nullopt, "ma 1048576 cyfr przed przecinkiem"},
+    };
+    QWidget okno;
+    auto* kwota = new PoleZlotowki(&okno, {10, 10}, {120, 20});
+    kwota->ustaw(0, 2, true);
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tekst.substr(0, 20));
+        kwota->ustawDana(Wartosc(500.0));
+        kwota->linia()->selectAll();
+        QTest::keyClick(kwota->linia(), Qt::Key_Delete);
+        const bool naKlawiaturze = p.tekst.size() < 100 && std::all_of(p.tekst.begin(), p.tekst.end(), [](char z) {
+                                       return z >= ' ' && z < 127;
+                                   });
+        if (naKlawiaturze)
+            QTest::keyClicks(kwota->linia(), QString::fromStdString(p.tekst));
+        else
+            kwota->linia()->insert(QString::fromStdString(p.tekst)); // as a paste does
+        EXPECT_EQ(kwota->linia()->text().toStdString(), p.tekst) << "nothing typed or pasted is dropped";
+        emit kwota->linia()->editingFinished();
+        const std::string blad = kwota->blad("Kwota");
+        if (p.wartosc) {
+            EXPECT_EQ(blad, "");
+            EXPECT_EQ(kwota->pobierzDana().liczba(), *p.wartosc);
+        } else {
+            EXPECT_EQ(blad.rfind("Pole „Kwota” " + std::string(p.powod), 0), 0u) << blad;
+            EXPECT_EQ(kwota->linia()->text().toStdString(), p.tekst) << "a refused text stays as typed";
+        }
+    }
+    // A share field: its decimals bound the digits before the comma as well, so that every
+    // number it takes is one a number holds exactly.
+    kwota->ustaw(0, 6, false);
+    kwota->linia()->setText("1234567890,5");
+    EXPECT_EQ(kwota->blad("Udział"), "Pole „Udział” ma 10 cyfr przed przecinkiem, a można w nim zapisać najwyżej 9 cyfr.");
+    kwota->ustawCyfry(3);
+    kwota->linia()->setText("100,000001");
+    EXPECT_EQ(kwota->blad("Udział"), "");
+    kwota->linia()->setText("1000");
+    EXPECT_EQ(kwota->blad("Udział"), "Pole „Udział” ma 4 cyfry przed przecinkiem, a można w nim zapisać najwyżej 3 cyfry.");
+}
+
+TEST(PoleLiczby, KeepsWhatIsTypedAndRefusesANumberBeyondItsDigitsOrSign)
+{
+    struct Przypadek {
+        int cyfry, miejsca;
+        bool ujemne;
+        std::string tekst;
+        double wartosc;
+        const char* blad;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {4, 0, false, "2026", 2026, ""},
+        {4, 0, false, "20266", 0, "Pole „Rok” ma 5 cyfr, a można w nim zapisać najwyżej 4 cyfry."},
+        {4, 0, false, "-2026", -2026, "Pole „Rok” nie może zawierać liczby ujemnej."},
+        {4, 0, false, "20,5", 0, "Pole „Rok” może zawierać tylko liczbę całkowitą."},
+        {4, 0, false, "2O26", 0,
+         "Pole „Rok” zawiera znak „O”, którego nie może być w liczbie (wpisz cyfry, ewentualnie przecinek i minus)."},
+        {3, 2, true, "-17,5", -17.5, ""},
+        {4, 0, false, std::string(400, '9'), 0, "Pole „Rok” ma 400 cyfr, a można w nim zapisać najwyżej 4 cyfry."},
+    };
+    QWidget okno;
+    auto* liczba = new PoleLiczby(&okno, {10, 10}, {50, 20});
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tekst.substr(0, 20));
+        liczba->Ustaw(p.cyfry, p.miejsca, p.ujemne);
+        liczba->ustawDana(Wartosc(1.0));
+        liczba->linia()->selectAll();
+        QTest::keyClicks(liczba->linia(), QString::fromStdString(p.tekst));
+        EXPECT_EQ(liczba->linia()->text().toStdString(), p.tekst) << "nothing typed is dropped";
+        EXPECT_EQ(liczba->bladWartosci("Rok"), p.blad);
+        EXPECT_EQ(liczba->poprawna(), std::string(p.blad).empty());
+        if (std::string(p.blad).empty()) {
+            EXPECT_EQ(liczba->pobierzDana().liczba(), p.wartosc);
+        }
     }
 }
 

@@ -453,6 +453,28 @@ TEST(Wyglad, EveryTextFieldOfAnyWindowIsNamedByItsLabelAsItShows)
          },
          {},
          {{"stawka", "Stawka pierwsza"}}},
+        {"tabela miesięcy, nazwa miesiąca sięga nad kolumnę",
+         [&](QDialog& d) {
+             d.resize(460, 200);
+             new Napis(&d, {70, 160}, "Udział");
+             new Napis(&d, {150, 160}, "Przychód");
+             int y = 160;
+             for (const char* miesiac : {"Wrzesień", "Październik", "Listopad", "Grudzień"}) {
+                 y -= 30;
+                 auto* n = new Napis(&d, {10, y}, miesiac);
+                 // A long month's label as the program widens it to its text.
+                 if (std::string(miesiac) == "Październik") n->resize(64, n->height());
+                 auto* udzial = new PoleZlotowki(&d, {70, y}, {70, 20}, "%");
+                 udzial->setObjectName(QString("udzial ") + miesiac);
+                 auto* przychod = new PoleZlotowki(&d, {150, y}, {90, 20}, "");
+                 przychod->setObjectName(QString("przychod ") + miesiac);
+             }
+         },
+         {},
+         {{"udzial Listopad", "Listopad – Udział"},
+          {"udzial Grudzień", "Grudzień – Udział"},
+          {"przychod Grudzień", "Grudzień – Przychód"},
+          {"udzial Wrzesień", "Wrzesień – Udział"}}},
         {"ta sama etykieta na dwóch zakładkach",
          [&](QDialog& d) {
              auto* u = new QVBoxLayout(&d);
