@@ -560,6 +560,15 @@ std::vector<std::string> linie(const fs::path& plik)
     return w;
 }
 
+// What the roll-over told, without the table layer's own notice that a table's index files are
+// kept in memory until the disk has room again (a read after a refused write, told as well).
+std::vector<std::string> powiedzianePrzezRok(const fs::path& plik)
+{
+    std::vector<std::string> w = linie(plik);
+    std::erase_if(w, [](const std::string& l) { return l.rfind("P Pliki indeksów tabeli ", 0) == 0; });
+    return w;
+}
+
 } // namespace
 
 // A disk that fills up at different moments of the roll-over (a stand-in for the disk loaded
@@ -662,7 +671,7 @@ TEST_P(RokNaObuTrybach, AFullDiskFromAnyStepIsToldOnceWithItsReasonAndTheProgram
                                        {"JX_NOWY_ROK_WYNIK", wynik.string()},
                                        {"JX_NOWY_ROK_KOMUNIKATY", komunikaty.string()}});
             EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
-            const std::vector<std::string> powiedziane = linie(komunikaty);
+            const std::vector<std::string> powiedziane = powiedzianePrzezRok(komunikaty);
             const std::vector<std::string> zwrocone = linie(wynik);
             EXPECT_EQ(zwrocone.size(), 1u) << "the roll-over gave its result";
             if (zwrocone.size() != 1u) {
