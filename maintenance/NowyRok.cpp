@@ -198,7 +198,7 @@ std::string zapiszZnacznik(const fs::path& folder, int rok)
                                              " jest tworzony. Jeżeli program zostanie przerwany, zanim folder roku "
                                              "otrzyma swoją nazwę, dane tego roku zostaną usunięte z serwera SQL przy "
                                              "następnym uruchomieniu programu.",
-                                         RokNaSerwerze::znacznikFirmy(rok));
+                                         RokNaSerwerze::znacznikFirmy(rok, folder));
 }
 
 void usunZnacznik(const fs::path& folder)
@@ -550,8 +550,7 @@ bool NowyRok::utworzWSekcji()
     // What the start left of a roll-over on the server while no server is set up is not this
     // roll-over's to remove.
     if (const fs::path tworzony = sciezkaZ(folderBudowany).parent_path();
-        RokNaSerwerze::tabele().empty() &&
-        RokNaSerwerze::czytajZnacznik(tworzony / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok))
+        RokNaSerwerze::tabele().empty() && RokNaSerwerze::znacznikDowodzi(tworzony / ZNACZNIK, rok, tworzony))
         return odmowa("folder " + tworzony.string() +
                       " pochodzi z tworzenia tego roku na serwerze SQL, a program nie korzysta teraz z serwera SQL");
     if (const std::string dane = UsunRok::daneRokuNaSerwerze(rok); !dane.empty()) {
@@ -730,9 +729,8 @@ std::string opisNiedokonczonego(int rok, const fs::path& folder, const std::vect
     const std::string r = std::to_string(rok);
     return "serwer SQL przechowuje dane roku " + r + " (tabele " + RokNaSerwerze::wyliczenie(tabele) +
            "), które mogą pochodzić z przerwanego tworzenia tego roku, a plik " + (folder / ZNACZNIK).string() +
-           ", który by to rozstrzygnął, jest nieczytelny albo dotyczy innej firmy lub innego roku. Zmień nazwę "
-           "folderu " +
-           folder.string() + " na " + r + " i uruchom program ponownie: rok " + r +
+           ", który by to rozstrzygnął, " + RokNaSerwerze::powodZnacznika(folder / ZNACZNIK, rok, folder) +
+           ". Zmień nazwę folderu " + folder.string() + " na " + r + " i uruchom program ponownie: rok " + r +
            " wróci z danymi z serwera i będzie można go zachować albo usunąć kreatorem usuwania roku "
            "(Administracja/Usuń rok księgowy)";
 }
@@ -766,7 +764,7 @@ void NowyRok::dokonczPrzerwaneTworzenie()
     for (const PrzerwaneTworzenie& p : przerwaneTworzenia(korzen)) {
         const std::string tekstRoku = std::to_string(p.rok);
         const fs::path znacznik = p.folder / ZNACZNIK;
-        const bool nasz = RokNaSerwerze::czytajZnacznik(znacznik) == RokNaSerwerze::znacznikFirmy(p.rok);
+        const bool nasz = RokNaSerwerze::znacznikDowodzi(znacznik, p.rok, p.folder);
         if (p.nazwany) {
             // Renamed only after the commit: the year is whole and its marker has done its work.
             if (nasz) usunZnacznik(p.folder);

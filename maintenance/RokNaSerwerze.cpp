@@ -9,6 +9,7 @@
 #include "TabeleSql.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
+#include "ZnacznikZmiany.h"
 
 #include <regex>
 
@@ -144,23 +145,33 @@ void zapiszWiersze(const fs::path& folder, int rok)
 
 std::string zapiszZnacznik(const fs::path& plik, const std::string& opis, const Znacznik& z)
 {
-    return zapiszPlikCalyZPowodem(plik, opis + "\r\nFirma=" + std::to_string(z.firma) +
-                                            "\r\nRok=" + std::to_string(z.rok) + "\r\n");
+    return zapiszPlikCalyZPowodem(plik, opis + "\r\nFirma=" + std::to_string(z.firma) + "\r\nNip=" + naHex(z.nip) +
+                                            "\r\nRok=" + std::to_string(z.rok) + "\r\nKoniec=1\r\n");
 }
+
+namespace {
+
+std::optional<Znacznik> zTekstu(const std::string& tresc)
+{
+    // The values and the end line close the file: a marker cut anywhere, or with anything written
+    // after its end, does not match.
+    static const std::regex wartosci(
+        R"((?:^|\n)Firma=(\d{1,9})\r?\nNip=((?:[0-9a-f]{2})*)\r?\nRok=(\d{4})\r?\nKoniec=1\r?\n$)");
+    std::smatch m;
+    if (!std::regex_search(tresc, m, wartosci)) return std::nullopt;
+    const std::optional<int> r = rokZNazwyFolderu(m[3].str());
+    const std::optional<std::string> nip = zHex(m[2].str());
+    if (!r || !nip) return std::nullopt;
+    return Znacznik{std::stol(m[1].str()), *nip, *r};
+}
+
+} // namespace
 
 std::optional<Znacznik> czytajZnacznik(const fs::path& plik)
 {
     const std::optional<std::string> znacznik = czytajPlikCaly(plik, NAJWIEKSZY_ZNACZNIK);
     if (!znacznik) return std::nullopt;
-    const std::string& tresc = *znacznik;
-    static const std::regex firma(R"((?:^|\n)Firma=(\d{1,9})\r?(?:\n|$))");
-    static const std::regex rok(R"((?:^|\n)Rok=(\d{4})\r?(?:\n|$))");
-    std::smatch mf;
-    std::smatch mr;
-    if (!std::regex_search(tresc, mf, firma) || !std::regex_search(tresc, mr, rok)) return std::nullopt;
-    const std::optional<int> r = rokZNazwyFolderu(mr[1].str());
-    if (!r) return std::nullopt;
-    return Znacznik{std::stol(mf[1].str()), *r};
+    return zTekstu(*znacznik);
 }
 
 bool jestZnacznik(const fs::path& plik)
@@ -169,9 +180,34 @@ bool jestZnacznik(const fs::path& plik)
     return fs::exists(fs::symlink_status(plik, blad));
 }
 
-Znacznik znacznikFirmy(int rok)
+Znacznik znacznikFirmy(int rok, const fs::path& folderRoku)
 {
-    return {idFirmySql(), rok};
+    return {idFirmySql(), ZnacznikZmiany::nipFirmyWFolderze(folderRoku), rok};
+}
+
+std::string powodZnacznika(const fs::path& plik, int rok, const fs::path& folderRoku)
+{
+    if (!jestZnacznik(plik)) return "nie istnieje";
+    const std::optional<std::string> tresc = czytajPlikCaly(plik, NAJWIEKSZY_ZNACZNIK);
+    if (!tresc) return "nie jest plikiem znacznika, który można odczytać";
+    const std::optional<Znacznik> z = zTekstu(*tresc);
+    if (!z) {
+        // The company's number and the year alone, as an earlier version wrote them: which
+        // company's data the folder holds is not proved.
+        static const std::regex dawny(R"((?:^|\n)Firma=\d{1,9}\r?\nRok=\d{4}\r?\n$)");
+        if (std::regex_search(*tresc, dawny))
+            return "został zapisany przez wcześniejszą wersję programu i nie podaje NIP firmy";
+        return "jest niekompletny lub uszkodzony";
+    }
+    const Znacznik nasz = znacznikFirmy(rok, folderRoku);
+    if (z->firma != nasz.firma || z->nip != nasz.nip) return "dotyczy innej firmy";
+    if (z->rok != rok) return "dotyczy roku " + std::to_string(z->rok);
+    return {};
+}
+
+bool znacznikDowodzi(const fs::path& plik, int rok, const fs::path& folderRoku)
+{
+    return powodZnacznika(plik, rok, folderRoku).empty();
 }
 
 } // namespace jx::RokNaSerwerze

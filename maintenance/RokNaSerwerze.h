@@ -38,21 +38,33 @@ void usunWiersze(int rok);
 // transaction.
 void zapiszWiersze(const std::filesystem::path& folder, int rok);
 
-// Whose rows a marker stands for: the company on the server and the year.
+// Whose rows a marker stands for: the company (its number on the server and the tax number of
+// its company row in the year's folder) and the year.
 struct Znacznik {
     long firma = 0;
+    std::string nip;
     int rok = 0;
     bool operator==(const Znacznik&) const = default;
 };
-// Writes the marker: the text for a reader, then "Firma=" and "Rok=" lines. Never through a
-// link standing where it goes; synced. "" when written, else the reason.
+// Writes the marker: the text for a reader, then "Firma=", "Nip=" (hex) and "Rok=" lines and
+// the end line "Koniec=1" last. Never through a link standing where it goes; synced. "" when
+// written, else the reason.
 std::string zapiszZnacznik(const std::filesystem::path& plik, const std::string& opis, const Znacznik& z);
 // The marker's company and year; none when it is missing, is no regular file of a marker's
-// size, or does not name both (a year outside the years the program works with included).
+// size, or is not whole: its values then its end line, nothing after it (a marker cut short, one
+// without the tax number or the end line, as an earlier version wrote it, and a year outside the
+// years the program works with prove nothing).
 std::optional<Znacznik> czytajZnacznik(const std::filesystem::path& plik);
 // Whether something stands where the marker goes (a file, a link, anything).
 bool jestZnacznik(const std::filesystem::path& plik);
-// The marker of the data root's company and the year.
-Znacznik znacznikFirmy(int rok);
+// The marker of the data root's company and the year whose tables the folder holds (the folder a
+// roll-over builds, or the year's own folder): the tax number is its FIRMA file's, which moves
+// with the folder.
+Znacznik znacznikFirmy(int rok, const std::filesystem::path& folderRoku);
+// Why the marker does not prove the year's folder to be this company's work, for the user ("nie
+// istnieje", "dotyczy innej firmy", ...); "" when it does: a whole marker naming the company
+// and the year (the folder's).
+std::string powodZnacznika(const std::filesystem::path& plik, int rok, const std::filesystem::path& folderRoku);
+bool znacznikDowodzi(const std::filesystem::path& plik, int rok, const std::filesystem::path& folderRoku);
 
 } // namespace jx::RokNaSerwerze

@@ -188,10 +188,9 @@ std::string opisNiedokonczonego(int rok, const fs::path& korzen, const fs::path&
     std::error_code e;
     const fs::path folderRoku = fs::exists(fs::symlink_status(usuwany / r, e)) ? usuwany / r : usuwany;
     return "serwer SQL przechowuje dane roku " + r + " (tabele " + RokNaSerwerze::wyliczenie(tabele) + "), a plik " +
-           (usuwany / ZNACZNIK).string() +
-           ", który pozwoliłby dokończyć ich usuwanie, nie istnieje, jest nieczytelny albo dotyczy innej firmy lub "
-           "innego roku. Aby odzyskać rok " +
-           r + ", przenieś folder " + folderRoku.string() + " na miejsce " + (korzen / r).string() +
+           (usuwany / ZNACZNIK).string() + ", który pozwoliłby dokończyć ich usuwanie, " +
+           RokNaSerwerze::powodZnacznika(usuwany / ZNACZNIK, rok, usuwany / r) + ". Aby odzyskać rok " + r +
+           ", przenieś folder " + folderRoku.string() + " na miejsce " + (korzen / r).string() +
            " i uruchom program ponownie; rok można potem usunąć ponownie kreatorem usuwania roku (Administracja/Usuń "
            "rok "
            "księgowy)";
@@ -354,7 +353,8 @@ bool UsunRok::usunWSekcji()
             std::error_code e;
             fs::create_directory(usuwany, e);
             const std::string blad =
-                e ? opisBleduSystemu(e) : zapiszZnacznikUsuwania(usuwany, tekstRoku, RokNaSerwerze::znacznikFirmy(Rok));
+                e ? opisBleduSystemu(e)
+                  : zapiszZnacznikUsuwania(usuwany, tekstRoku, RokNaSerwerze::znacznikFirmy(Rok, folder));
             if (!blad.empty()) {
                 fs::remove_all(usuwany, e);
                 serwer.wycofaj();
@@ -484,8 +484,9 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
     // never taken for the year whose rows the server still holds.
     auto foldery = odlozone(korzen);
     const auto dowodzi = [](int rok, const fs::path& usuwany) {
+        // The year's folder lies in the folder aside, with the company row the marker names.
         return katalog(usuwany) &&
-               RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok);
+               RokNaSerwerze::znacznikDowodzi(usuwany / ZNACZNIK, rok, usuwany / std::to_string(rok));
     };
     std::stable_partition(foldery.begin(), foldery.end(), [&](const auto& f) { return dowodzi(f.first, f.second); });
     std::set<int> niedokonczone; // years whose proved deletion waits for a later start
@@ -569,7 +570,7 @@ std::string UsunRok::opisPrzerwanegoUsuwania(int rok)
     // advised back, and an earlier leftover beside it neither.
     for (const auto& [r, usuwany] : foldery)
         if (r == rok && katalog(usuwany) &&
-            RokNaSerwerze::czytajZnacznik(usuwany / ZNACZNIK) == RokNaSerwerze::znacznikFirmy(rok))
+            RokNaSerwerze::znacznikDowodzi(usuwany / ZNACZNIK, rok, usuwany / std::to_string(rok)))
             return "usuwanie roku " + std::to_string(rok) + " (folder " + usuwany.string() +
                    ") nie zostało jeszcze dokończone; zostanie dokończone przy następnym uruchomieniu programu";
     for (const auto& [r, usuwany] : foldery) {

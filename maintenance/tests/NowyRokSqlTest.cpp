@@ -22,6 +22,7 @@
 #include "Tekst.h"
 #include "ZapisujacyRozmowca.h"
 #include "Zbiory.h"
+#include "ZnacznikRoku.h"
 
 #include <QSettings>
 
@@ -47,6 +48,8 @@ using Z = ZmiennePubliczne;
 namespace {
 
 constexpr long ID_FIRMY = 3;
+// The tax number of the company's row, carried into the new year.
+constexpr const char* NIP_FIRMY = "1234563218";
 // The year tables the server keeps in the server mode: the carried ones, the trips the
 // registers are carried with, and one that the new year gets empty.
 const std::vector<std::string> TABELE_SERWERA = {"FIRMA",     "EWID",    "KONTA",  "WSPOLNIK",
@@ -126,9 +129,11 @@ protected:
     void rokBazowy()
     {
         using testy::dopiszWiersze;
-        dopiszWiersze(
-            tabela(2024, "FIRMA"), "FIRMA",
-            {{{"NAZWASKR", Wartosc("Piekarnia")}, {"M_KAS", Wartosc("NNNNNNNNNNNT")}, {"WVAT", Wartosc(true)}}});
+        dopiszWiersze(tabela(2024, "FIRMA"), "FIRMA",
+                      {{{"NAZWASKR", Wartosc("Piekarnia")},
+                        {"NIP", Wartosc(NIP_FIRMY)},
+                        {"M_KAS", Wartosc("NNNNNNNNNNNT")},
+                        {"WVAT", Wartosc(true)}}});
         dopiszWiersze(tabela(2024, "EWID"), "EWID",
                       {{{"NR_EWID", Wartosc(1)}, {"OPIS", Wartosc("Sklep")}},
                        {{"NR_EWID", Wartosc(2)}, {"OPIS", Wartosc("Hurtownia")}}});
@@ -377,9 +382,12 @@ TEST_P(RokNaObuTrybach, AFileNamedByTheYearStopsTheRollOverWithoutLeavingAnythin
 }
 
 // A roll-over stopped after it sent the year (its folder "2025.nowy" with its marker, the rows on
-// the server): the next start finishes it only when the marker names this company and the
-// year. Any other marker (blank, text, a year out of range, another company's or another year's,
-// a link, a folder, too large) leaves the folder and the rows, and the start says once where the
+// the server): the next start finishes it only when the marker is whole (its end line last) and
+// names this company (its server number and the tax number of its company row) and the year.
+// Any other marker (blank, text, a year out of range, another company's, another company's tax
+// number with this server number, another year's, cut before or in its end line, without it,
+// with something after it, of the earlier format without the tax number and the end line, a
+// link, a folder, too large) leaves the folder and the rows, and the start says once where the
 // folder is and what to do, as the roll-over of that year does instead of making it; doing what
 // it says (the folder renamed to the year) gives the year back whole. A folder that cannot be
 // removed keeps its rows deleted and goes at a later start. Without a server the folder of a
@@ -394,7 +402,7 @@ TEST_P(RokNaObuTrybach, TheStartFinishesAStoppedRollOverOnlyAsFarAsItsMarkerProv
     const fs::path znacznik = folder / "TWORZENIE ROKU.TXT";
     const fs::path obcy = program / "obcy.txt";
     const std::string poczatek = "Rok 2025 jest tworzony.\r\n";
-    const std::string dobry = poczatek + "Firma=3\r\nRok=2025\r\n";
+    const std::string dobry = testy::znacznikRoku(poczatek, "3", NIP_FIRMY, "2025");
     testy::zapiszPlik(obcy, dobry);
     const auto naStart = [this] {
         Zapisujacy rozmowca;
@@ -405,19 +413,15 @@ TEST_P(RokNaObuTrybach, TheStartFinishesAStoppedRollOverOnlyAsFarAsItsMarkerProv
     struct Przypadek {
         const char* opis;
         std::function<void()> znacznik;
+        std::string powod; // what the user is told of the marker
     };
     const auto tekst = [&](std::string t) { return [&, t] { testy::zapiszPlik(znacznik, t); }; };
-    const Przypadek uszkodzone[] = {
-        {"blank", tekst("")},
-        {"text", tekst("to nie jest znacznik")},
-        {"a year out of range", tekst(poczatek + "Firma=3\r\nRok=2100\r\n")},
-        {"a year of five digits", tekst(poczatek + "Firma=3\r\nRok=20255\r\n")},
-        {"another company's", tekst(poczatek + "Firma=7\r\nRok=2025\r\n")},
-        {"another year's", tekst(poczatek + "Firma=3\r\nRok=2024\r\n")},
-        {"too large", tekst(dobry + std::string(8192, 'x'))},
-        {"a link to a marker outside", [&] { fs::create_symlink(obcy, znacznik); }},
-        {"a folder", [&] { fs::create_directories(znacznik); }},
-    };
+    std::vector<Przypadek> uszkodzone;
+    for (const auto& u : testy::uszkodzoneZnacznikiRoku(poczatek, NIP_FIRMY, "2025", "2024"))
+        uszkodzone.push_back({u.opis, tekst(u.tekst), u.powod});
+    const std::string nieczytelny = "nie jest plikiem znacznika, który można odczytać";
+    uszkodzone.push_back({"a link to a marker outside", [&] { fs::create_symlink(obcy, znacznik); }, nieczytelny});
+    uszkodzone.push_back({"a folder", [&] { fs::create_directories(znacznik); }, nieczytelny});
     const std::string folderTekst = folder.string();
     for (const auto& p : uszkodzone) {
         SCOPED_TRACE(p.opis);
@@ -438,6 +442,9 @@ TEST_P(RokNaObuTrybach, TheStartFinishesAStoppedRollOverOnlyAsFarAsItsMarkerProv
                                  "roku 2025 (tabele EWID, FIRMA, INWENT, KONTA, PRZEJAZEW, WSPOLNIK)",
                                  0),
                   0u)
+            << bledy[0];
+        EXPECT_NE(bledy[0].find("a plik " + znacznik.string() + ", który by to rozstrzygnął, " + p.powod + ". "),
+                  std::string::npos)
             << bledy[0];
         EXPECT_NE(bledy[0].find("Zmień nazwę folderu " + folderTekst + " na 2025"), std::string::npos) << bledy[0];
         EXPECT_TRUE(fs::exists(folder));
@@ -517,7 +524,8 @@ TEST_P(RokNaObuTrybach, AStartWithoutTheServerLeavesAStoppedRollOverItsMarkerTie
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
     fs::rename(korzen / "2025", folder);
-    testy::zapiszPlik(folder / "TWORZENIE ROKU.TXT", "Rok 2025 jest tworzony.\r\nFirma=3\r\nRok=2025\r\n");
+    testy::zapiszPlik(folder / "TWORZENIE ROKU.TXT",
+                      testy::znacznikRoku("Rok 2025 jest tworzony.\r\n", "3", NIP_FIRMY, "2025"));
     const std::string serwerSql = opcje->sql().serwer;
     opcje->sql().serwer.clear();
     {

@@ -21,6 +21,7 @@
 #include "TabeleRoku.h"
 #include "ZapisujacyRozmowca.h"
 #include "Zbiory.h"
+#include "ZnacznikRoku.h"
 
 #include <QSettings>
 
@@ -720,8 +721,11 @@ TEST_F(UsuwanieRokuNaSerwerze, ALinkInPlaceOfTheMarkerIsReplacedAndItsTargetUnto
 
 // A deletion stopped after it moved the year aside (its folder "2023.usuwany" with its marker,
 // the rows still on the server) is finished by the next start only when the marker names the
-// company the program works for and the year. Any other marker (blank, text, a year out of
-// range, another company's or year's, too large, a link, a folder) or none at all leaves the
+// company the program works for (its server number and the tax number of the year's company
+// row) and the year, and is whole (its end line last). Any other marker (blank, text, a year out
+// of range, another company's, another company's tax number with this server number, another
+// year's, cut before or in its end line, without it, with something after it, of the earlier
+// format without the tax number and the end line, too large, a link, a folder) or none at all leaves the
 // folder and every row, and the start says once where the year is and what to do; the
 // roll-over of that year says the same instead of making it; doing what it says gives the year
 // back whole. The deletion it finishes is told once.
@@ -732,7 +736,10 @@ TEST_F(UsuwanieRokuNaSerwerze, TheStartFinishesADeletionOnlyAsFarAsItsMarkerProv
     const fs::path znacznik = usuwany / "USUWANIE ROKU.TXT";
     const fs::path obcy = program / "obcy.txt";
     const std::string poczatek = "Rok 2023 jest usuwany.\r\n";
-    const std::string dobry = poczatek + "Firma=3\r\nRok=2023\r\n";
+    const std::string nip = "1234563218";
+    testy::dopiszWiersze(korzen / "2023" / "FIRMA", "FIRMA", {{{"NIP", Wartosc(nip)}}});
+    PULAZBIOROW().zamknijWszystkie();
+    const std::string dobry = testy::znacznikRoku(poczatek, "3", nip, "2023");
     zapisz(obcy, dobry);
     const auto naStart = [] {
         Zapisujacy rozmowca;
@@ -743,19 +750,16 @@ TEST_F(UsuwanieRokuNaSerwerze, TheStartFinishesADeletionOnlyAsFarAsItsMarkerProv
     struct Przypadek {
         const char* opis;
         std::function<void()> znacznik;
+        std::string powod; // what the user is told of the marker
     };
     const auto tekst = [&](std::string t) { return [&, t] { zapisz(znacznik, t); }; };
-    const Przypadek uszkodzone[] = {
-        {"blank", tekst("")},
-        {"text", tekst("to nie jest znacznik")},
-        {"a year out of range", tekst(poczatek + "Firma=3\r\nRok=2100\r\n")},
-        {"another company's", tekst(poczatek + "Firma=7\r\nRok=2023\r\n")},
-        {"another year's", tekst(poczatek + "Firma=3\r\nRok=2024\r\n")},
-        {"too large", tekst(dobry + std::string(8192, 'x'))},
-        {"a link to a marker outside", [&] { fs::create_symlink(obcy, znacznik); }},
-        {"a folder", [&] { fs::create_directories(znacznik); }},
-        {"none", [] {}},
-    };
+    std::vector<Przypadek> uszkodzone;
+    for (const auto& u : testy::uszkodzoneZnacznikiRoku(poczatek, nip, "2023", "2024"))
+        uszkodzone.push_back({u.opis, tekst(u.tekst), u.powod});
+    const std::string nieczytelny = "nie jest plikiem znacznika, który można odczytać";
+    uszkodzone.push_back({"a link to a marker outside", [&] { fs::create_symlink(obcy, znacznik); }, nieczytelny});
+    uszkodzone.push_back({"a folder", [&] { fs::create_directories(znacznik); }, nieczytelny});
+    uszkodzone.push_back({"none", [] {}, "nie istnieje"});
     for (const auto& p : uszkodzone) {
         SCOPED_TRACE(p.opis);
         zabijPoPrzeniesieniuFolderu(); // the next start has it to finish
@@ -769,6 +773,10 @@ TEST_F(UsuwanieRokuNaSerwerze, TheStartFinishesADeletionOnlyAsFarAsItsMarkerProv
                                  "2023 (tabele DZIENNIK, WPISY)",
                                  0),
                   0u)
+            << bledy[0];
+        EXPECT_NE(bledy[0].find("a plik " + znacznik.string() + ", który pozwoliłby dokończyć ich usuwanie, " +
+                                p.powod + ". "),
+                  std::string::npos)
             << bledy[0];
         EXPECT_NE(bledy[0].find("przenieś folder " + (usuwany / "2023").string() + " na miejsce " +
                                 (korzen / "2023").string()),

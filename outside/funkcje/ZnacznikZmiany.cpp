@@ -5,6 +5,7 @@
 #include "Pliki.h"
 #include "Sciezki.h"
 #include "SilnikXql.h"
+#include "TabelaDbf.h"
 #include "TabeleSql.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
@@ -105,6 +106,25 @@ std::string ZnacznikZmiany::odciskWiersza(const ObszarRoboczy& o)
         dodajDoOdcisku(h, tekst.data(), tekst.size());
     }
     return tekstOdcisku(h);
+}
+
+std::string ZnacznikZmiany::nipFirmyWFolderze(const std::filesystem::path& folder)
+{
+    const std::filesystem::path p = plikTabeli(folder / "FIRMA.DBF");
+    std::error_code e;
+    if (!std::filesystem::is_regular_file(p, e)) return {};
+    try {
+        const auto tabela = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+        const int pole = tabela->pozycjaPola("NIP");
+        std::vector<char> rekord(tabela->dlugoscRekordu());
+        for (std::uint32_t n = 1; pole >= 0 && n <= tabela->liczbaRekordow(); ++n) {
+            tabela->czytajRekord(n, rekord.data());
+            // The first live row, as a query of the company row finds it.
+            if (rekord[0] != '*') return ALLTRIM(tabela->wartosc(rekord.data(), pole).jakoTekst());
+        }
+    } catch (const std::exception&) {
+    }
+    return {};
 }
 
 std::optional<std::string> ZnacznikZmiany::Odczyt::pole(const std::string& nazwa) const

@@ -76,6 +76,12 @@ public:
     // blanks) added: the row as its area holds it, written or not yet.
     static std::string odciskWiersza(const ObszarRoboczy& obszar);
 
+    // The tax number of the company row in the table file "FIRMA.DBF" the folder holds (a
+    // year's folder, or one a roll-over builds): "" when there is none or it cannot be read.
+    // Read from the file itself, never from the server, so that a folder moved whole with its
+    // marker gives the same number wherever it lies and whether the server answers or not.
+    static std::string nipFirmyWFolderze(const std::filesystem::path& folder);
+
     // Called at each step of every change that writes a marker (never in normal use: a test
     // kills the process there).
     static void ustawPunktKontrolny(std::function<void()> punkt);
