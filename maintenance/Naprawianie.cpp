@@ -459,28 +459,44 @@ void Naprawianie::sprawdzPlikiTabel()
                 if (przechodzona) niezgodne_.emplace(nazwaTabeli, rok);
             };
             const std::string opisBledu = "Nie sprawdzono liczby rekordów pliku \"" + plik.string() + "\": ";
+            // A field of another type, length or decimals than the program's reads as something
+            // nobody wrote: the table is named and left for the user.
+            const auto innyUklad = [&](const std::vector<std::string>& uklad) {
+                if (uklad.empty()) return false;
+                std::string opis;
+                for (const std::string& u : uklad)
+                    opis += (opis.empty() ? "" : "; ") + u;
+                niezgodna();
+                dodaj(NIE_POPRAWIONO, "Plik tabeli \"" + plik.string() + "\" ma pola inne niż tabela " + nazwaTabeli +
+                                          " programu: " + opis + ". Tabeli nie sprawdzono ani nie poprawiono.");
+                return true;
+            };
+            // Texts read in another code page than the one they were written in would be other
+            // letters: checked, compared or written back, they would be changed.
+            const auto innaStrona = [&](const std::string& strona) {
+                if (strona.empty()) return false;
+                niezgodna();
+                dodaj(NIE_POPRAWIONO, "Plik tabeli \"" + plik.string() + "\" (tabela " + nazwaTabeli + " programu) " +
+                                          strona + ". Tabeli ani jej tekstów nie sprawdzono ani nie poprawiono.");
+                return true;
+            };
             std::shared_ptr<SilnikTabeli> tabela;
             try {
                 tabela = otworzSilnikTabeli(plik, TrybOtwarcia::Wspolny);
             } catch (const BladWykonania& b) {
-                if (!przechodzona) dodaj(NIE_POPRAWIONO, opisBledu + b.tekst());
+                // A description the table layer cannot use (a memo field without its memo file)
+                // is named as the field it is, a code-page byte it refuses as the byte; the pass
+                // lists why the table did not open.
+                if (!przechodzona)
+                    dodaj(NIE_POPRAWIONO, opisBledu + b.tekst());
+                else if (!innyUklad(usterkiUkladu(plik, nazwaTabeli)))
+                    innaStrona(usterkaStronyKodowej(plik));
                 continue;
             }
             TabelaDbf* dbf = tabela->plikDbf();
             if (!dbf) continue;
-            // A field of another type, length or decimals than the program's reads as something
-            // nobody wrote: the table is named and left for the user.
-            if (przechodzona) {
-                if (const auto uklad = usterkiUkladu(*tabela, nazwaTabeli); !uklad.empty()) {
-                    std::string opis;
-                    for (const std::string& u : uklad)
-                        opis += (opis.empty() ? "" : "; ") + u;
-                    niezgodna();
-                    dodaj(NIE_POPRAWIONO, "Plik tabeli \"" + plik.string() + "\" ma pola inne niż tabela " + nazwaTabeli +
-                                              " programu: " + opis + ". Tabeli nie sprawdzono ani nie poprawiono.");
-                    continue;
-                }
-            }
+            if (przechodzona && (innyUklad(usterkiUkladu(*tabela, nazwaTabeli)) || innaStrona(usterkaStronyKodowej(*tabela))))
+                continue;
             // Settling writes the file beside the table and the table itself.
             if (!mozeZapisac(plik, W_OK) || !mozeZapisac(plik.parent_path(), W_OK | X_OK) || dbf->tylkoDoOdczytu()) {
                 if (auto n = niezgodnaLiczbaBezZapisu(plik)) {
