@@ -250,6 +250,7 @@ void Naprawianie::przebiegi()
     dowiazania_.clear();
     zapisywalne_.clear();
     zapisywalneTabeleKontrahenta_.reset();
+    pominietaTabelaKontrahenta_.reset();
     postep_ = [] {
         for (QWidget* w : saOkna() ? QApplication::topLevelWidgets() : QWidgetList())
             if (auto* p = dynamic_cast<OknoPostepu*>(w); p && p->isVisible()) return p;
@@ -379,6 +380,33 @@ bool Naprawianie::zapisywalneTabeleKontrahenta()
     }
     zapisywalneTabeleKontrahenta_ = wszystkie;
     return wszystkie;
+}
+
+std::string Naprawianie::pominietaTabelaKontrahenta()
+{
+    if (pominietaTabelaKontrahenta_) return *pominietaTabelaKontrahenta_;
+    std::string powod;
+    const auto lata = podstawy::DaneRoczne::dostepneLata();
+    for (const std::string& t : podstawy::Kontrahent::tabele()) {
+        if (XDLISSQLTABLE(t)) continue;
+        for (int rok : XDLISSINGLETABLE(t) ? std::vector<int>{0} : lata) {
+            const std::string nazwa = "tabela " + t + (rok ? " roku " + std::to_string(rok) : std::string());
+            if (niezgodne_.count({t, rok})) {
+                powod = nazwa + " jest w tej naprawie pominięta (opis wyżej)";
+                break;
+            }
+            const fs::path plik = sciezkaTabeli(t, rok);
+            std::error_code e;
+            if (!fs::exists(plik, e)) continue;
+            if (const std::string strona = usterkaStronyKodowej(plik); !strona.empty()) {
+                powod = "plik tabeli \"" + plik.string() + "\" " + strona;
+                break;
+            }
+        }
+        if (!powod.empty()) break;
+    }
+    pominietaTabelaKontrahenta_ = powod;
+    return powod;
 }
 
 bool Naprawianie::zablokuj(const std::string& opis)
@@ -873,6 +901,11 @@ void Naprawianie::sprawdzKontrahenta()
     // The rename writes the row and every table that names the counterparty, in every year.
     if (!zapisywalna() || !zapisywalneTabeleKontrahenta()) {
         dodaj(NIE_POPRAWIONO, "Nie poprawiono dane kontrahenta " + nowy + "." + kBrakUprawnien);
+        return;
+    }
+    if (const std::string powod = pominietaTabelaKontrahenta(); !powod.empty()) {
+        dodaj(NIE_POPRAWIONO, "Nie poprawiono dane kontrahenta " + nowy + ": zmiana nazwy zapisałaby zależne tabele, a " +
+                                  powod + ".");
         return;
     }
     if (!RECLOCK()) {

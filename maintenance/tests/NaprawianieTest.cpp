@@ -407,6 +407,36 @@ TEST_F(NaprawianieTest, CounterpartyShortNamesLoseTheirLeadingBlankUnlessTheName
     EXPECT_EQ(a.miasto, "Kraków");
 }
 
+// A counterparty's short name is not trimmed while a table the rename would write is one the run
+// leaves (its header's code page is not the program's): the names in it would be other letters.
+// Nothing of the counterparty or of the table changes, and the finding says why.
+TEST_F(NaprawianieTest, CounterpartyIsNotRenamedIntoATableTheRunLeaves)
+{
+    dopiszWiersze(klient(), "KLIENT", {{{"NAZWA_SKR", " ABC "}}});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(2024, "PZ ", 2, 1, {{"NAZWA_SKR", " ABC "}, {"WARTOSC_F", 1}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1)});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path plik = tabela(2024, "OBROTYD").string() + ".DBF";
+    std::string b = testy::czytajPlik(plik);
+    b[29] = 0x03;
+    testy::zapiszPlik(plik, b);
+    const std::string klientPrzed = testy::czytajPlik(klient().string() + ".DBF");
+    const auto n = napraw();
+    EXPECT_TRUE(std::count(n->aBledy.begin(), n->aBledy.end(),
+                           U{"Nie poprawiono", "Nie poprawiono dane kontrahenta ABC: zmiana nazwy zapisałaby zależne "
+                                               "tabele, a tabela OBROTYD roku 2024 jest w tej naprawie pominięta (opis "
+                                               "wyżej)."}) == 1)
+        << ::testing::PrintToString(n->aBledy);
+    for (const U& u : n->aBledy)
+        EXPECT_EQ(u.stan, "Nie poprawiono") << u.opis;
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    EXPECT_EQ(testy::czytajPlik(plik), b);
+    EXPECT_EQ(testy::czytajPlik(klient().string() + ".DBF"), klientPrzed);
+}
+
 // Goods: a stored stock the documents do not give is listed; services are skipped.
 TEST_F(NaprawianieTest, GoodsWhoseStockDiffersFromTheDocumentsAreListed)
 {
