@@ -250,6 +250,7 @@ void Naprawianie::przebiegi()
     dowiazania_.clear();
     zapisywalne_.clear();
     zapisywalneTabeleKontrahenta_.reset();
+    pominietaTabelaKontrahenta_.reset();
     postep_ = [] {
         for (QWidget* w : saOkna() ? QApplication::topLevelWidgets() : QWidgetList())
             if (auto* p = dynamic_cast<OknoPostepu*>(w); p && p->isVisible()) return p;
@@ -381,6 +382,33 @@ bool Naprawianie::zapisywalneTabeleKontrahenta()
     return wszystkie;
 }
 
+std::string Naprawianie::pominietaTabelaKontrahenta()
+{
+    if (pominietaTabelaKontrahenta_) return *pominietaTabelaKontrahenta_;
+    std::string powod;
+    const auto lata = podstawy::DaneRoczne::dostepneLata();
+    for (const std::string& t : podstawy::Kontrahent::tabele()) {
+        if (XDLISSQLTABLE(t)) continue;
+        for (int rok : XDLISSINGLETABLE(t) ? std::vector<int>{0} : lata) {
+            const std::string nazwa = "tabela " + t + (rok ? " roku " + std::to_string(rok) : std::string());
+            if (niezgodne_.count({t, rok})) {
+                powod = nazwa + " jest w tej naprawie pominięta (opis wyżej)";
+                break;
+            }
+            const fs::path plik = sciezkaTabeli(t, rok);
+            std::error_code e;
+            if (!fs::exists(plik, e)) continue;
+            if (const std::string strona = usterkaStronyKodowej(plik); !strona.empty()) {
+                powod = "plik tabeli \"" + plik.string() + "\" " + strona;
+                break;
+            }
+        }
+        if (!powod.empty()) break;
+    }
+    pominietaTabelaKontrahenta_ = powod;
+    return powod;
+}
+
 bool Naprawianie::zablokuj(const std::string& opis)
 {
     if (!zapisywalna()) {
@@ -459,28 +487,44 @@ void Naprawianie::sprawdzPlikiTabel()
                 if (przechodzona) niezgodne_.emplace(nazwaTabeli, rok);
             };
             const std::string opisBledu = "Nie sprawdzono liczby rekordów pliku \"" + plik.string() + "\": ";
+            // A field of another type, length or decimals than the program's reads as something
+            // nobody wrote: the table is named and left for the user.
+            const auto innyUklad = [&](const std::vector<std::string>& uklad) {
+                if (uklad.empty()) return false;
+                std::string opis;
+                for (const std::string& u : uklad)
+                    opis += (opis.empty() ? "" : "; ") + u;
+                niezgodna();
+                dodaj(NIE_POPRAWIONO, "Plik tabeli \"" + plik.string() + "\" ma pola inne niż tabela " + nazwaTabeli +
+                                          " programu: " + opis + ". Tabeli nie sprawdzono ani nie poprawiono.");
+                return true;
+            };
+            // Texts read in another code page than the one they were written in would be other
+            // letters: checked, compared or written back, they would be changed.
+            const auto innaStrona = [&](const std::string& strona) {
+                if (strona.empty()) return false;
+                niezgodna();
+                dodaj(NIE_POPRAWIONO, "Plik tabeli \"" + plik.string() + "\" (tabela " + nazwaTabeli + " programu) " +
+                                          strona + ". Tabeli ani jej tekstów nie sprawdzono ani nie poprawiono.");
+                return true;
+            };
             std::shared_ptr<SilnikTabeli> tabela;
             try {
                 tabela = otworzSilnikTabeli(plik, TrybOtwarcia::Wspolny);
             } catch (const BladWykonania& b) {
-                if (!przechodzona) dodaj(NIE_POPRAWIONO, opisBledu + b.tekst());
+                // A description the table layer cannot use (a memo field without its memo file)
+                // is named as the field it is, a code-page byte it refuses as the byte; the pass
+                // lists why the table did not open.
+                if (!przechodzona)
+                    dodaj(NIE_POPRAWIONO, opisBledu + b.tekst());
+                else if (!innyUklad(usterkiUkladu(plik, nazwaTabeli)))
+                    innaStrona(usterkaStronyKodowej(plik));
                 continue;
             }
             TabelaDbf* dbf = tabela->plikDbf();
             if (!dbf) continue;
-            // A field of another type, length or decimals than the program's reads as something
-            // nobody wrote: the table is named and left for the user.
-            if (przechodzona) {
-                if (const auto uklad = usterkiUkladu(*tabela, nazwaTabeli); !uklad.empty()) {
-                    std::string opis;
-                    for (const std::string& u : uklad)
-                        opis += (opis.empty() ? "" : "; ") + u;
-                    niezgodna();
-                    dodaj(NIE_POPRAWIONO, "Plik tabeli \"" + plik.string() + "\" ma pola inne niż tabela " + nazwaTabeli +
-                                              " programu: " + opis + ". Tabeli nie sprawdzono ani nie poprawiono.");
-                    continue;
-                }
-            }
+            if (przechodzona && (innyUklad(usterkiUkladu(*tabela, nazwaTabeli)) || innaStrona(usterkaStronyKodowej(*tabela))))
+                continue;
             // Settling writes the file beside the table and the table itself.
             if (!mozeZapisac(plik, W_OK) || !mozeZapisac(plik.parent_path(), W_OK | X_OK) || dbf->tylkoDoOdczytu()) {
                 if (auto n = niezgodnaLiczbaBezZapisu(plik)) {
@@ -857,6 +901,11 @@ void Naprawianie::sprawdzKontrahenta()
     // The rename writes the row and every table that names the counterparty, in every year.
     if (!zapisywalna() || !zapisywalneTabeleKontrahenta()) {
         dodaj(NIE_POPRAWIONO, "Nie poprawiono dane kontrahenta " + nowy + "." + kBrakUprawnien);
+        return;
+    }
+    if (const std::string powod = pominietaTabelaKontrahenta(); !powod.empty()) {
+        dodaj(NIE_POPRAWIONO, "Nie poprawiono dane kontrahenta " + nowy + ": zmiana nazwy zapisałaby zależne tabele, a " +
+                                  powod + ".");
         return;
     }
     if (!RECLOCK()) {

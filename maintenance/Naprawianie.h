@@ -112,6 +112,10 @@ private:
     // Whether the rename of a counterparty's short name may write what it needs: the journal
     // in the data root and every dependent table of every year, with the folders they lie in.
     bool zapisywalneTabeleKontrahenta();
+    // Why the rename may not write its dependent tables although the user may: one of them is
+    // a table this run names and leaves, or its file's code page is not one the program reads
+    // its tables in (the names in it would be other letters). Empty when none is.
+    std::string pominietaTabelaKontrahenta();
     // Locks the current row for a write; else lists opis with why it was not mended (no right
     // to write, or the row held by another workstation) and answers false.
     bool zablokuj(const std::string& opis);
@@ -138,6 +142,7 @@ private:
     std::set<std::pair<std::string, int>> dowiazania_;
     std::map<std::string, bool> zapisywalne_; // per table file
     std::optional<bool> zapisywalneTabeleKontrahenta_;
+    std::optional<std::string> pominietaTabelaKontrahenta_;
     int rokKsiegowy_ = 0;
     int miesiacKsiegowy_ = 1;
     int rokFirmy_ = 0;                          // the year whose FIRMA settings were loaded last in the header pass

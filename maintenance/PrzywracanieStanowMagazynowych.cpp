@@ -661,22 +661,38 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         for (const char* t : {"TOWAR", "OBROTYT", "OBROTYD"})
             if (const auto linki = dowiazaniaTabeli(t, XDLISSINGLETABLE(t) ? 0 : rok); !linki.empty() && odmowa.empty())
                 odmowa = "tabela " + std::string(t) + " roku " + std::to_string(rok) + ": " + opisDowiazan(linki);
+        // A table whose fields are not the program's, or whose code page is not one the program
+        // reads its tables in (its texts, goods keys among them, would be other letters), refuses
+        // the run before anything is read: told by the field or the byte, also where the table
+        // layer would refuse the file (a memo field without its memo file). The headers, read
+        // for the corrections, are looked at in their file (not opened: nothing is made beside it).
+        const auto niezgodnaTabela = [&](const std::string& nazwa, const std::vector<std::string>& usterki,
+                                         const std::string& strona) {
+            std::string uklad;
+            for (const std::string& u : usterki)
+                uklad += (uklad.empty() ? "" : "; ") + u;
+            const std::string plik = "plik tabeli " + nazwa + " roku " + std::to_string(rok);
+            if (!uklad.empty()) return plik + " ma pola inne niż tabela programu: " + uklad;
+            return strona.empty() ? strona : plik + " " + strona;
+        };
+        for (const char* t : {"TOWAR", "OBROTYT", "OBROTYD"})
+            if (odmowa.empty() && !XDLISSQLTABLE(t)) {
+                const auto plik = sciezkaTabeli(t, rok);
+                odmowa = niezgodnaTabela(t, usterkiUkladu(plik, t), usterkaStronyKodowej(plik));
+            }
+        // A table that does not open (a file the table layer refuses) is told with the reason.
         if (odmowa.empty()) {
-            towar = OTWORZZBIOR("TOWAR", Wartosc(), false);
-            if (towar > 0) linie = OTWORZZBIOR("OBROTYT", Wartosc(), false);
+            towar = OTWORZZBIOR("TOWAR", Wartosc(), true);
+            if (towar > 0) linie = OTWORZZBIOR("OBROTYT", Wartosc(), true);
         }
         otwarte = towar > 0 && linie > 0;
-        // A table whose fields are not the program's, or that this user may only read, refuses
-        // the run before anything is written.
+        // The same of the tables as opened (on the server: their columns), and a table this
+        // user may only read refuses the run before anything is written.
         for (const auto& [obszar, nazwa] : {std::pair{towar, "TOWAR"}, std::pair{linie, "OBROTYT"}})
             if (otwarte && odmowa.empty()) {
                 DBSELECTAREA(obszar);
-                std::string uklad;
-                for (const std::string& u : usterkiUkladu(obszarStanow().tabela(), nazwa))
-                    uklad += (uklad.empty() ? "" : "; ") + u;
-                if (!uklad.empty())
-                    odmowa = "plik tabeli " + std::string(nazwa) + " roku " + std::to_string(rok) +
-                             " ma pola inne niż tabela programu: " + uklad;
+                odmowa = niezgodnaTabela(nazwa, usterkiUkladu(obszarStanow().tabela(), nazwa),
+                                         usterkaStronyKodowej(obszarStanow().tabela()));
             }
         if (otwarte && odmowa.empty()) {
             odmowa = odmowaZapisu(towar, "TOWAR", rok);

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -182,7 +184,9 @@ void zapomnijOdczytaneTabele()
     rozmiaryNotatek.clear();
 }
 
-std::vector<std::string> usterkiUkladu(const SilnikTabeli& t, const std::string& tabela)
+namespace {
+
+std::vector<std::string> usterkiPol(const std::vector<PoleTabeli>& pola, const std::string& tabela)
 {
     std::vector<std::string> w;
     const OpisTabeli* opis = Katalog::tabela(tabela);
@@ -191,13 +195,76 @@ std::vector<std::string> usterkiUkladu(const SilnikTabeli& t, const std::string&
         return std::string(1, p.typ) + "," + std::to_string(p.dlugosc) + "," + std::to_string(p.dziesietne);
     };
     for (const PoleTabeli& k : opis->pola) {
-        const auto p = std::find_if(t.pola().begin(), t.pola().end(), [&](const PoleTabeli& q) { return q.nazwa == k.nazwa; });
-        if (p == t.pola().end())
+        const auto p = std::find_if(pola.begin(), pola.end(), [&](const PoleTabeli& q) { return q.nazwa == k.nazwa; });
+        if (p == pola.end())
             w.push_back("brak pola " + k.nazwa);
         else if (p->typ != k.typ || p->dlugosc != k.dlugosc || ((k.typ == 'N' || k.typ == 'F') && p->dziesietne != k.dziesietne))
             w.push_back("pole " + k.nazwa + " ma układ " + uklad(*p) + " zamiast " + uklad(k));
     }
     return w;
+}
+
+} // namespace
+
+std::vector<std::string> usterkiUkladu(const SilnikTabeli& t, const std::string& tabela)
+{
+    return usterkiPol(t.pola(), tabela);
+}
+
+std::vector<std::string> usterkiUkladu(const std::filesystem::path& plikDbf, const std::string& tabela)
+{
+    // The header: its length at byte 8, then a description of 32 bytes a field (name, type at
+    // 11, length at 16, decimals at 17; a text's decimals are its length's high byte) up to 0x0D.
+    std::ifstream f(plikDbf, std::ios::binary);
+    char n[32];
+    if (!f.read(n, sizeof n)) return {};
+    const std::size_t dlugosc = static_cast<unsigned char>(n[8]) | (static_cast<std::size_t>(static_cast<unsigned char>(n[9])) << 8);
+    std::vector<PoleTabeli> pola;
+    for (std::size_t od = 32; od + 32 <= dlugosc; od += 32) {
+        char o[32];
+        if (!f.read(o, 1)) return {};
+        if (o[0] == 0x0D) break;
+        if (!f.read(o + 1, 31)) return {};
+        PoleTabeli p;
+        p.nazwa = wielkieLitery(std::string(o, strnlen(o, 11)));
+        p.typ = o[11];
+        p.dlugosc = static_cast<unsigned char>(o[16]);
+        p.dziesietne = static_cast<unsigned char>(o[17]);
+        if (p.typ == 'C' && p.dziesietne) {
+            p.dlugosc += p.dziesietne * 256;
+            p.dziesietne = 0;
+        }
+        pola.push_back(std::move(p));
+    }
+    return pola.empty() ? std::vector<std::string>{} : usterkiPol(pola, tabela);
+}
+
+namespace {
+
+std::string usterkaBajtuStrony(std::uint8_t bajt)
+{
+    const KodowanieZnakow* k = KodowanieZnakow::dlaBajtuJezyka(bajt);
+    if (k && (k == &KodowanieZnakow::cp852() || k->nazwa() == "CP1250")) return {};
+    return "ma w nagłówku bajt strony kodowej " + hex(bajt) + " zamiast " +
+           hex(KodowanieZnakow::cp852().bajtJezyka()) +
+           " (strony kodowej 852, w której program zapisuje tabele): jej teksty czytane byłyby jako inne litery, niż "
+           "zapisano";
+}
+
+} // namespace
+
+std::string usterkaStronyKodowej(SilnikTabeli& t)
+{
+    const TabelaDbf* dbf = t.plikDbf();
+    return dbf ? usterkaBajtuStrony(dbf->bajtStronyKodowej()) : std::string();
+}
+
+std::string usterkaStronyKodowej(const std::filesystem::path& plikDbf)
+{
+    std::ifstream f(plikDbf, std::ios::binary);
+    char n[32];
+    if (!f.read(n, sizeof n)) return {};
+    return usterkaBajtuStrony(static_cast<std::uint8_t>(n[29]));
 }
 
 UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)

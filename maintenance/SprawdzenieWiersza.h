@@ -44,6 +44,20 @@ UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok);
 // or that the catalogue has and the file lacks: each said as a finding lists it. Empty when
 // they agree (or the catalogue has no such table).
 std::vector<std::string> usterkiUkladu(const SilnikTabeli& t, const std::string& tabela);
+// The same from the fields the file's header describes, read without the table layer, which
+// refuses a file a description of which it cannot use (a memo field without its memo file, a
+// length its type cannot have). Empty also when the header cannot be read.
+std::vector<std::string> usterkiUkladu(const std::filesystem::path& plikDbf, const std::string& tabela);
+
+// A table file whose header's code-page byte names a code page the program reads no table of
+// its in (it writes 852, byte 0x64; 0 and 852's other bytes read the same; the system's 1250 is
+// read as such): its texts would read as other letters than were written. Said as a finding
+// gives it after the file ("ma w nagłówku bajt strony kodowej 0x03 ..."); empty for a known
+// code page and for a table on the SQL server.
+std::string usterkaStronyKodowej(SilnikTabeli& t);
+// The same from the file's header read without the table layer (a byte it refuses included);
+// empty also when the header cannot be read.
+std::string usterkaStronyKodowej(const std::filesystem::path& plikDbf);
 
 // Whether the symbol (three characters, as stored) is one a warehouse document is kept under.
 bool znanySymbolMagazynowy(std::string_view s);

@@ -168,6 +168,17 @@ protected:
         return w;
     }
     static std::string data() { return DTOC(Data(2024, 3, 5)); }
+    // Receipt PZ 1/02/2024 whose totals (1.00) are not its item's (2 at 10), the tables closed;
+    // gives the items' file.
+    fs::path przyjecieZBlednaWartoscia()
+    {
+        dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                      {naglowek(2024, "PZ ", 2, 1, {{"CENA_BRT", true}, {"WARTOSC_D", 1}, {"WARTOSC_F", 1}})});
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1, {{"ILOSC", 2}, {"CENA", 10}})});
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        return tabela(2024, "OBROTYT").string() + ".DBF";
+    }
 
     std::shared_ptr<Naprawianie> napraw()
     {
@@ -394,6 +405,36 @@ TEST_F(NaprawianieTest, CounterpartyShortNamesLoseTheirLeadingBlankUnlessTheName
     EXPECT_EQ(a.data, Data(2024, 1, 1));
     EXPECT_EQ(a.nazwa, "ABC sp. z o.o.");
     EXPECT_EQ(a.miasto, "Kraków");
+}
+
+// A counterparty's short name is not trimmed while a table the rename would write is one the run
+// leaves (its header's code page is not the program's): the names in it would be other letters.
+// Nothing of the counterparty or of the table changes, and the finding says why.
+TEST_F(NaprawianieTest, CounterpartyIsNotRenamedIntoATableTheRunLeaves)
+{
+    dopiszWiersze(klient(), "KLIENT", {{{"NAZWA_SKR", " ABC "}}});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(2024, "PZ ", 2, 1, {{"NAZWA_SKR", " ABC "}, {"WARTOSC_F", 1}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1)});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path plik = tabela(2024, "OBROTYD").string() + ".DBF";
+    std::string b = testy::czytajPlik(plik);
+    b[29] = 0x03;
+    testy::zapiszPlik(plik, b);
+    const std::string klientPrzed = testy::czytajPlik(klient().string() + ".DBF");
+    const auto n = napraw();
+    EXPECT_TRUE(std::count(n->aBledy.begin(), n->aBledy.end(),
+                           U{"Nie poprawiono", "Nie poprawiono dane kontrahenta ABC: zmiana nazwy zapisałaby zależne "
+                                               "tabele, a tabela OBROTYD roku 2024 jest w tej naprawie pominięta (opis "
+                                               "wyżej)."}) == 1)
+        << ::testing::PrintToString(n->aBledy);
+    for (const U& u : n->aBledy)
+        EXPECT_EQ(u.stan, "Nie poprawiono") << u.opis;
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    EXPECT_EQ(testy::czytajPlik(plik), b);
+    EXPECT_EQ(testy::czytajPlik(klient().string() + ".DBF"), klientPrzed);
 }
 
 // Goods: a stored stock the documents do not give is listed; services are skipped.
@@ -980,6 +1021,8 @@ TEST_F(NaprawianieTest, RandomlyDamagedCopiesMendNothingAnUnsoundRowCouldBelongT
 // never writes it, once and twice (two fields of a row or of two rows) in a root the repair
 // finds clean: nothing is asked, no byte of a table changes (no row or total written, deleted or
 // computed from a damaged row), and each damaged row is listed once naming its damaged field.
+// Likewise each table's header: its code-page byte and the type of each of its fields; such a
+// table is named with the byte or the field.
 TEST_F(NaprawianieTest, EveryFieldDamagedAsTheProgramNeverWritesItIsListedAndNothingWritten)
 {
     PULAZBIOROW().zamknijWszystkie();
@@ -1022,9 +1065,11 @@ TEST_F(NaprawianieTest, EveryFieldDamagedAsTheProgramNeverWritesItIsListedAndNot
         }
         for (auto& u : pojedyncze)
             if (u.tabela == t) u.miejsce += poczatek(u.rekord);
+        const auto naglowka = testy::uszkodzeniaNaglowka(t, tab.pola());
+        pojedyncze.insert(pojedyncze.end(), naglowka.begin(), naglowka.end());
     }
     const auto przypadki = testy::pojedynczeIPary(pojedyncze, 400, 155);
-    ASSERT_GE(przypadki.size(), 700u);
+    ASSERT_GE(przypadki.size(), 900u);
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
     const fs::path wzor = program / "wzor";
@@ -1054,7 +1099,33 @@ TEST_F(NaprawianieTest, EveryFieldDamagedAsTheProgramNeverWritesItIsListedAndNot
         TabelaDbf::zamknijNieuzywane();
         for (const auto& [plik, bajty] : przed)
             EXPECT_TRUE(testy::czytajPlik(korzen / "2024" / plik) == bajty) << plik << " changed";
+        // A table whose header is damaged (a code page the program never reads its tables in,
+        // a field of another type) is named with the damage, and neither its rows nor those of
+        // a table whose checks read it are looked at.
+        std::set<std::string> pominiete;
         for (const Uszkodzenie* u : przypadek) {
+            if (!u->naglowek || testy::czytanaJakPrzedtem(*u)) continue;
+            pominiete.insert(u->tabela);
+            const std::string plik = tabela(2024, u->tabela).string() + ".DBF";
+            char bajt[8];
+            std::snprintf(bajt, sizeof bajt, "0x%02X", static_cast<unsigned char>(u->bajty[0]));
+            const std::string co = u->pole.empty() ? std::string(bajt) : u->pole + " "; // "pole X ", "pola X (..."
+            int ile = 0;
+            for (const U& b : n->aBledy)
+                if ((b.opis.find(plik) != std::string::npos || b.opis.find("tabeli " + u->tabela + " ") != std::string::npos) &&
+                    b.opis.find(co) != std::string::npos)
+                    ++ile;
+            std::string powiedziane;
+            for (const U& b : n->aBledy)
+                powiedziane += "\n" + b.opis;
+            EXPECT_GE(ile, 1) << u->tabela << ": " << co << powiedziane;
+        }
+        const auto czyta = [&](const std::string& t) {
+            return pominiete.count(t) || ((t == "OBROTYD" || t == "TOWAR") && pominiete.count("OBROTYT")) ||
+                   (t == "OBROTYT" && pominiete.count("OBROTYD"));
+        };
+        for (const Uszkodzenie* u : przypadek) {
+            if (u->naglowek || czyta(u->tabela)) continue;
             const std::string poczatek = "Tabela " + u->tabela + " roku 2024, rekord " + std::to_string(u->rekord) + ": ";
             const std::string pole = u->pole.empty() ? "znacznik usunięcia rekordu " : "pole " + u->pole + " ";
             int ile = 0;
@@ -1162,6 +1233,55 @@ TEST_F(NaprawianieTest, ATableWhoseFieldsAreNotTheProgramsIsNamedAndLeft)
         EXPECT_EQ(u.stan, "Nie poprawiono") << u.opis;
     EXPECT_EQ(testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF"), naglowkiPrzed) << "the totals";
     EXPECT_EQ(testy::czytajPlik(plik), b);
+}
+
+// A table file whose header's code-page byte names a page the program reads no table of its in
+// (the items' texts, written in 852, would read as other letters): the repair names the file, the
+// table and the byte and runs no pass that reads it; the totals its headers would get from the
+// items stay. 852's other bytes and the system's 1250 read as before: the pass finds the header's
+// totals to mend.
+TEST_F(NaprawianieTest, ATableWhoseCodePageIsNotTheProgramsIsNamedAndLeft)
+{
+    struct Przypadek {
+        unsigned char bajt;
+        bool odrzucona;
+    };
+    for (const Przypadek& c : {Przypadek{0x03, true}, Przypadek{0x69, true}, Przypadek{0x7F, true},
+                               Przypadek{0x00, false}, Przypadek{0x87, false}, Przypadek{0xC8, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.bajt));
+        for (const char* t : {"OBROTYD", "OBROTYT"})
+            usunTabele(2024, t);
+        const fs::path plik = przyjecieZBlednaWartoscia();
+        std::string b = testy::czytajPlik(plik);
+        b[29] = static_cast<char>(c.bajt);
+        testy::zapiszPlik(plik, b);
+        const std::string naglowkiPrzed = testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF");
+        testy::SkryptowanyRozmowca r; // nothing asked
+        const auto n = napraw();
+        if (c.odrzucona) {
+            char bajt[8];
+            std::snprintf(bajt, sizeof bajt, "0x%02X", c.bajt);
+            ASSERT_FALSE(n->aBledy.empty());
+            EXPECT_EQ(n->aBledy[0],
+                      (U{"Nie poprawiono", "Plik tabeli \"" + plik.string() +
+                                               "\" (tabela OBROTYT programu) ma w nagłówku bajt strony kodowej " + bajt +
+                                               " zamiast 0x64 (strony kodowej 852, w której program zapisuje tabele): "
+                                               "jej teksty czytane byłyby jako inne litery, niż zapisano. Tabeli ani jej "
+                                               "tekstów nie sprawdzono ani nie poprawiono."}));
+            for (const U& u : n->aBledy)
+                EXPECT_EQ(u.stan, "Nie poprawiono") << u.opis;
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            EXPECT_EQ(testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF"), naglowkiPrzed) << "the totals";
+        } else {
+            EXPECT_TRUE(std::any_of(n->aBledy.begin(), n->aBledy.end(), [](const U& u) {
+                return u.stan == "Poprawiono" && u.opis.rfind("Poprawiono wartość netto dokumentu PZ 1/02/2024", 0) == 0;
+            })) << ::testing::PrintToString(n->aBledy);
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        EXPECT_EQ(testy::czytajPlik(plik), b) << "the items";
+    }
 }
 
 // A table whose file is a symbolic link to a file outside the data root (the documents' headers,

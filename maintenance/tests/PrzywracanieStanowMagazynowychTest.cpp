@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <random>
@@ -642,9 +644,55 @@ TEST_F(PrzywracanieStanow, ATableWhoseFieldsAreNotTheProgramsRefusesTheRun)
     EXPECT_EQ(testy::czytajPlik(plik), b);
 }
 
+// A table the rebuild reads whose header's code-page byte names a page the program reads no
+// table of its in (the goods keys would read as other letters), or one the table layer refuses:
+// the rebuild refuses before it reads or writes anything, naming the table and the byte. The
+// headers, read for the corrections, likewise, though no correction is among the documents.
+TEST_F(PrzywracanieStanow, ATableWhoseCodePageIsNotTheProgramsRefusesTheRun)
+{
+    struct Przypadek {
+        const char* tabela;
+        unsigned char bajt;
+    };
+    for (const Przypadek& c : {Przypadek{"OBROTYT", 0x03}, Przypadek{"TOWAR", 0x69}, Przypadek{"OBROTYD", 0x01},
+                               Przypadek{"TOWAR", 0x13}, Przypadek{"OBROTYT", 0x7F}}) {
+        SCOPED_TRACE(std::string(c.tabela) + " " + std::to_string(c.bajt));
+        nowyRok();
+        dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3)});
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {linia("PZ ", 1, "A", 1, 10, 5)});
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const fs::path plik = tabela(2024, c.tabela).string() + ".DBF";
+        std::string b = testy::czytajPlik(plik);
+        b[29] = static_cast<char>(c.bajt);
+        testy::zapiszPlik(plik, b);
+        std::map<std::string, std::string> przed;
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            przed[t] = testy::czytajPlik(tabela(2024, t).string() + ".DBF");
+        char bajt[8];
+        std::snprintf(bajt, sizeof bajt, "0x%02X", c.bajt);
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujPytania(kPytanie, true)
+                .oczekujNiepowodzenia("Nie przywrócono stanów magazynowych: plik tabeli " + std::string(c.tabela) +
+                                      " roku 2024 ma w nagłówku bajt strony kodowej " + bajt +
+                                      " zamiast 0x64 (strony kodowej 852, w której program zapisuje tabele): jej "
+                                      "teksty czytane byłyby jako inne litery, niż zapisano. Żadne dane nie zostały "
+                                      "zmienione.");
+            EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        for (const auto& [t, bajty] : przed)
+            EXPECT_TRUE(testy::czytajPlik(tabela(2024, t).string() + ".DBF") == bajty) << t << " changed";
+    }
+}
+
 // Every field of goods A's lines and of its goods row, and their deleted flags, damaged as the
 // program never writes it (a symbol also as "P Z", "W#Z", "Z |" or blank, a key out of its
-// range), once and twice: nothing of A is written, A is named with the damaged row and field,
+// range), and the headers of the tables (a code page the program never reads its tables in, a
+// field's type), once and twice: a damaged header refuses the run, naming it, and changes
+// nothing; otherwise nothing of A is written, A is named with the damaged row and field,
 // and every other goods is rebuilt as from the undamaged root, except the goods a line whose
 // goods key is damaged may be of (M1's when a line's INDEX is damaged, every goods when both
 // its MAGAZYN and INDEX are).
@@ -702,10 +750,56 @@ TEST_F(PrzywracanieStanow, GoodsWithARowThatIsNotSoundAreLeftWholeAndNamed)
                 dodaj(p.nazwa, p.przesuniecie, x);
         }
     }
+    // The headers of the three tables the rebuild reads: a code-page byte, a field's type.
+    for (const std::string t : {"OBROTYT", "TOWAR", "OBROTYD"}) {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz(tabela(2024, t).string()));
+        const auto u = testy::uszkodzeniaNaglowka(t, biezacyObszar().tabela().pola());
+        pojedyncze.insert(pojedyncze.end(), u.begin(), u.end());
+    }
     const auto przypadki = testy::pojedynczeIPary(pojedyncze, 150, 1551);
     for (const auto& przypadek : przypadki) {
         przywrocWzor();
         std::string opis;
+        // A header the program never reads a table with refuses the run before anything is
+        // read or written, naming the table and the byte or the field.
+        const auto odmowa = std::find_if(przypadek.begin(), przypadek.end(), [](const Uszkodzenie* u) {
+            return u->naglowek && !testy::czytanaJakPrzedtem(*u);
+        });
+        if (odmowa != przypadek.end()) {
+            for (const Uszkodzenie* u : przypadek)
+                opis += testy::wpiszUszkodzenie(tabela(2024, u->tabela).string() + ".DBF", *u);
+            SCOPED_TRACE(opis);
+            std::map<std::string, std::string> przed;
+            for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+                przed[t] = testy::czytajPlik(tabela(2024, t).string() + ".DBF");
+            {
+                testy::Zgadzajacy r;
+                EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+                EXPECT_TRUE(r.powiadomienia.empty());
+                std::vector<std::string> powiedziane = r.niepowodzenia;
+                powiedziane.insert(powiedziane.end(), r.inne.begin(), r.inne.end());
+                // Each damage of a header that refuses the run: the first one met is told.
+                bool nazwany = false;
+                for (const Uszkodzenie* u : przypadek) {
+                    if (!u->naglowek || testy::czytanaJakPrzedtem(*u)) continue;
+                    char bajt[8];
+                    std::snprintf(bajt, sizeof bajt, "0x%02X", static_cast<unsigned char>(u->bajty[0]));
+                    const std::string co = u->pole.empty() ? std::string(bajt) : u->pole + " "; // "pole X ", "pola X (..."
+                    for (const std::string& t : powiedziane)
+                        nazwany = nazwany || ((t.find("tabeli " + u->tabela) != std::string::npos ||
+                                               t.find(tabela(2024, u->tabela).string()) != std::string::npos) &&
+                                              t.find(co) != std::string::npos);
+                }
+                EXPECT_TRUE(nazwany) << (powiedziane.empty() ? std::string("nothing told") : powiedziane[0]);
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            for (const auto& [t, bajty] : przed)
+                EXPECT_TRUE(testy::czytajPlik(tabela(2024, t).string() + ".DBF") == bajty) << t << " changed";
+            if (HasFailure()) break;
+            continue;
+        }
         // A line's damaged goods key parts: its INDEX may be any of M1's goods, with MAGAZYN any goods.
         std::map<std::uint32_t, std::set<std::string>> kluczeTowaru;
         for (const Uszkodzenie* u : przypadek) {
@@ -723,6 +817,11 @@ TEST_F(PrzywracanieStanow, GoodsWithARowThatIsNotSoundAreLeftWholeAndNamed)
         const auto towaryPo = rekordy(tabela(2024, "TOWAR"));
         const auto liniePo = rekordy(tabela(2024, "OBROTYT"));
         ASSERT_EQ(towaryPo.size(), 3u);
+        if (std::all_of(przypadek.begin(), przypadek.end(), [](const Uszkodzenie* u) { return u->naglowek; })) {
+            EXPECT_EQ(towaryPo, towaryCzyste) << "a code page of 852 reads as before";
+            if (HasFailure()) break;
+            continue;
+        }
         EXPECT_EQ(towaryPo[0], towaryPrzed[0]) << "A's row, byte for byte";
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_EQ(liniePo[i], liniePrzed[i]) << "A's line " << i + 1;
@@ -733,6 +832,7 @@ TEST_F(PrzywracanieStanow, GoodsWithARowThatIsNotSoundAreLeftWholeAndNamed)
         EXPECT_EQ(towaryPo[1], indeksLinii ? towaryPrzed[1] : towaryCzyste[1]) << "B";
         EXPECT_EQ(towaryPo[2], caloscKlucza ? towaryPrzed[2] : towaryCzyste[2]) << "C, of another warehouse";
         for (const Uszkodzenie* u : przypadek) {
+            if (u->naglowek) continue; // a code page of 852: read as before
             const std::string wiersz =
                 "Tabela " + u->tabela + " roku 2024, rekord " + std::to_string(u->rekord) + ": ";
             const std::string pole = u->pole.empty() ? "znacznik usunięcia rekordu " : "pole " + u->pole + " ";

@@ -155,6 +155,8 @@ public:
     bool wylaczny() const override { return tryb_ == TrybOtwarcia::Wylaczny; }
     std::size_t dlugoscRekordu() const override { return dlugoscRekordu_; }
     const KodowanieZnakow& kodowanie() const override { return *kodowanie_; }
+    // The header's code-page byte as the file holds it (kodowanie() gives one page for its bytes).
+    std::uint8_t bajtStronyKodowej() const { return naglowek_.size() > 29 ? naglowek_[29] : 0; }
     bool maMemo() const { return memoFd_ >= 0; }
 
     // Number of records in the file (deleted ones included). odswiez re-reads it from the
