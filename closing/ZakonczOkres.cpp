@@ -172,6 +172,10 @@ void ZakonczOkres::init(const Wartosc& rok, const Wartosc& miesiac)
     auto* polePrefiksu = new PoleTekstowe(obszar, {150, y}, {W - 160, 20}, 100);
     polePrefiksu->create(Wartosc(PODPOWIEDZ_PREFIKSU));
     polePrefiksu->linia()->setPlaceholderText(QString::fromStdString(PODPOWIEDZ_PREFIKSU));
+    // The hint is longer than a line of the screen: as rich text the tooltip wraps it instead of
+    // running off the screen's edge; a screen reader gets it as plain text.
+    polePrefiksu->setToolTip("<p>" + QString::fromStdString(PODPOWIEDZ_PREFIKSU).toHtmlEscaped() + "</p>");
+    polePrefiksu->setAccessibleDescription(QString::fromStdString(PODPOWIEDZ_PREFIKSU));
     aPole[2] = polePrefiksu;
     polePrefiksu->ustawDana(Wartosc(przetworzPrefiks(publiczna("DrukarkaPDFPrefiks").jakoTekst())));
 

@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,16 @@ TEST_F(Zamkniecie, TheWindowOpensForTheAccountingMonthWithItsPrefix)
     EXPECT_EQ(okno->poleRoku()->lista()->itemText(0).toStdString(), "2023");
     EXPECT_EQ(okno->nMiesiac(), 3);
     EXPECT_EQ(okno->polePrefiksu()->pobierzDana(), Wartosc("1234563218_2025-03"));
+    {
+        // The prefix's hint, wider than a screen, is shown wrapped (rich text) and read whole.
+        const QString hint = okno->polePrefiksu()->toolTip();
+        EXPECT_TRUE(Qt::mightBeRichText(hint)) << hint.toStdString();
+        const std::string tekst = QTextDocumentFragment::fromHtml(hint).toPlainText().toStdString();
+        EXPECT_EQ(tekst.rfind("Prefiks nazw plików (dotyczy tylko zapisywania plików).", 0), 0u) << tekst;
+        EXPECT_NE(tekst.find("Administracja\\PDF"), std::string::npos) << tekst;
+        EXPECT_EQ(okno->polePrefiksu()->accessibleDescription().toStdString(), RTRIM(tekst) + " ")
+            << "the description of the field is the hint as plain text";
+    }
 
     // The user chooses November: the prefix follows the month.
     auto* lista = okno->poleMiesiaca()->lista();
