@@ -814,21 +814,7 @@ void ZestawIndeksow::sprawdz()
     }
     // Odd: a writer is half-way (wait for it) or was stopped (then build again).
     if (tabela_.tylkoDoOdczytu()) {
-        std::vector<std::optional<IndeksNtx>> pliki;
-        std::vector<const KluczIndeksu*> klucze;
-        for (auto& t : tagi_) {
-            pliki.emplace_back(std::move(t.plik));
-            klucze.push_back(&t.klucz);
-        }
-        std::exception_ptr blad;
-        try {
-            sprawdzony_ = zbudujBezZapisu(tabela_, definicje_, klucze, pliki, folderyBezZapisu_);
-        } catch (...) {
-            blad = std::current_exception();
-        }
-        for (std::size_t i = 0; i < tagi_.size(); ++i)
-            if (pliki[i]) tagi_[i].plik = std::move(*pliki[i]);
-        if (blad) std::rethrow_exception(blad);
+        zbudujTagiBezZapisu(nullptr);
         return;
     }
     try {
@@ -838,23 +824,29 @@ void ZestawIndeksow::sprawdz()
         // A read never needs room on the disk: the files are built in memory.
         if (!brakMiejsca(b)) throw;
         const std::string powod = b.what();
-        std::vector<std::optional<IndeksNtx>> pliki;
-        std::vector<const KluczIndeksu*> klucze;
-        for (auto& t : tagi_) {
-            pliki.emplace_back(std::move(t.plik));
-            klucze.push_back(&t.klucz);
-        }
-        std::exception_ptr blad;
-        try {
-            sprawdzony_ = zbudujBezZapisu(tabela_, definicje_, klucze, pliki, folderyBezZapisu_, &powod);
-            bezZapisu_ = true;
-        } catch (...) {
-            blad = std::current_exception();
-        }
-        for (std::size_t i = 0; i < tagi_.size(); ++i)
-            if (pliki[i]) tagi_[i].plik = std::move(*pliki[i]);
-        if (blad) std::rethrow_exception(blad);
+        zbudujTagiBezZapisu(&powod);
+        bezZapisu_ = true;
     }
+}
+
+void ZestawIndeksow::zbudujTagiBezZapisu(const std::string* powod)
+{
+    std::vector<std::optional<IndeksNtx>> pliki;
+    std::vector<const KluczIndeksu*> klucze;
+    for (auto& t : tagi_) {
+        pliki.emplace_back(std::move(t.plik));
+        klucze.push_back(&t.klucz);
+    }
+    std::exception_ptr blad;
+    try {
+        sprawdzony_ = zbudujBezZapisu(tabela_, definicje_, klucze, pliki, folderyBezZapisu_, powod);
+    } catch (...) {
+        blad = std::current_exception();
+    }
+    // Each tag keeps a file whatever the build did.
+    for (std::size_t i = 0; i < tagi_.size(); ++i)
+        if (pliki[i]) tagi_[i].plik = std::move(*pliki[i]);
+    if (blad) std::rethrow_exception(blad);
 }
 
 void ZestawIndeksow::rozpocznijZmiane(bool partiami)

@@ -106,6 +106,9 @@ public:
 
 private:
     std::uint64_t uzgodnijPodBlokada();
+    // The tags' files built from the records where there is room (never beside the table): for a
+    // user who may only read it, or, with the reason, a disk that has no room for them.
+    void zbudujTagiBezZapisu(const std::string* powod);
     // The set's last user let it go: its files stay with the table unless a change is under way.
     static void zwolnij(ZestawIndeksow* z);
 
