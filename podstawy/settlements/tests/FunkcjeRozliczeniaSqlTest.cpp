@@ -576,8 +576,8 @@ TEST(FunkcjeRozliczeniaSql, AMarkerOfServerRowsProvesItsRowByWhatItHeld)
     nieczytelneZnaczniki(k, InniNaSerwerze::przedRozwidleniem);
 }
 
-// On the server too, two recomputes of one document and a payment writer side by side for a
-// minute never stall each other and tell nobody of another user.
+// On the server too, two recomputes of one document and a payment writer side by side (a
+// minute in a run of its own) never stall each other and tell nobody of another user.
 TEST(FunkcjeRozliczeniaSql, RecomputesOfOneDocumentNeverStallEachOther)
 {
     WYMAGA_SERWERA_SQL();
@@ -585,7 +585,7 @@ TEST(FunkcjeRozliczeniaSql, RecomputesOfOneDocumentNeverStallEachOther)
     const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
     ASSERT_EQ(serwer.przeniesione, "");
     const InniNaSerwerze inni(k);
-    przeliczeniaObok(k, InniNaSerwerze::przedRozwidleniem, std::chrono::seconds(60), std::chrono::milliseconds(10000));
+    przeliczeniaObok(k, InniNaSerwerze::przedRozwidleniem, czasPrzeliczenObok(), std::chrono::milliseconds(10000));
 }
 
 // On the server too, a recompute held up by another program's recompute blames no user.

@@ -8,6 +8,7 @@
 #include "UsuwanieZabite.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -76,6 +77,15 @@ private:
     pid_t dziecko_ = -1;
     int odczyt_ = -1;
 };
+
+// How long the side-by-side run lasts: 10 s in the suite, longer with JX_PRZELICZENIA_SEKUNDY
+// (a minute or more for a run of its own).
+inline std::chrono::seconds czasPrzeliczenObok()
+{
+    if (const char* t = std::getenv("JX_PRZELICZENIA_SEKUNDY"); t != nullptr && std::atoi(t) > 0)
+        return std::chrono::seconds(std::atoi(t));
+    return std::chrono::seconds(10);
+}
 
 // AAA/FV 31 of 2024: two DZIENNIK rows and a WPISY row of 100.00 and a DZIENNIK row of 77.00 that
 // the writer moves between FV 31 and FV 32, paid 50.00. For `czas`, two children recompute FV 31

@@ -177,12 +177,12 @@ TEST_F(ZaplatyTest, AReductionOfWrittenPaymentsIsTheModels)
 }
 
 // Two recomputes of one document that see different rows, and a payment writer, side by side
-// for a minute: none waits for another to the bound, nobody is told of another user.
+// (a minute in a run of its own): none waits for another to the bound, nobody is told of another user.
 TEST_F(ZaplatyTest, RecomputesOfOneDocumentNeverStallEachOther)
 {
     SekcjaSieciowa::ustawKatalog(k.korzen().string());
     przeliczeniaObok(
-        k, [] { PULAZBIOROW().zamknijWszystkie(); }, std::chrono::seconds(60), std::chrono::milliseconds(10000));
+        k, [] { PULAZBIOROW().zamknijWszystkie(); }, czasPrzeliczenObok(), std::chrono::milliseconds(10000));
 }
 
 // A recompute that cannot take the rows another program's recompute holds says so, blaming no
