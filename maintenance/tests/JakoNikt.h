@@ -1,6 +1,6 @@
 #pragma once
-// Runs a piece of a test in a child process as a user the modes of the files apply to (root
-// writes every file): the child takes the user "nobody" and gives back the text the piece made.
+// Runs a step of a test in a child process as a user the modes of the files apply to (root
+// writes every file): the child takes the user "nobody" and gives back the text the step made.
 
 #include <functional>
 #include <stdexcept>

@@ -109,7 +109,7 @@ bool domenaAdresu(const QString& d)
 
 bool poprawnyAdresEmail(const std::string& adres)
 {
-    // The addr-spec of RFC 5322 without comments, quoted local parts or literal domains: a dot-atom,
+    // The address form of RFC 5322 without comments, quoted local parts or literal domains: a dot-atom,
     // "@", a host name with a dot. Nothing that could end the address early in a header, take
     // another recipient or hide a character.
     const auto malpa = adres.find('@');

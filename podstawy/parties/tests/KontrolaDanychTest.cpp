@@ -98,7 +98,7 @@ TEST(KontrolaDanych, MessagesNameTheFieldAsTheWindowShowsIt)
     EXPECT_EQ(KontrolaDanych::poczatek("Łódź i okolice", 4), "Łódź");
 }
 
-// The e-mail rule is the addr-spec of RFC 5322 without comments, quoted local parts or literal
+// The e-mail rule is the address form of RFC 5322 without comments, quoted local parts or literal
 // domains: a dot-atom, "@", a host name with a dot; every pair of parts below is one vector.
 TEST(KontrolaDanych, EMailVectorsFollowTheDotAtomRule)
 {
