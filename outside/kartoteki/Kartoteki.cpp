@@ -278,37 +278,6 @@ std::string tekstZlejDanej(const std::string& opisRejestru, const std::string& d
            ". Nie wypełniono żadnego pola.";
 }
 
-bool poprawnyUtf8(std::string_view t)
-{
-    for (std::size_t i = 0; i < t.size();) {
-        const auto b = static_cast<unsigned char>(t[i]);
-        std::size_t n = 0;
-        char32_t z = 0, najmniejszy = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {
-            n = 1, z = b & 0x1F, najmniejszy = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            n = 2, z = b & 0x0F, najmniejszy = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            n = 3, z = b & 0x07, najmniejszy = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + n >= t.size()) return false;
-        for (std::size_t k = 1; k <= n; ++k) {
-            const auto c = static_cast<unsigned char>(t[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            z = (z << 6) | (c & 0x3F);
-        }
-        if (z < najmniejszy || z > 0x10FFFF || (z >= 0xD800 && z <= 0xDFFF)) return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 bool znakFormatu(char32_t z)
 {
     return z == 0x061C || z == 0x180E || (z >= 0x200B && z <= 0x200F) || (z >= 0x202A && z <= 0x202E) ||

@@ -11,6 +11,7 @@
 // be reached is reported to the user (unless told to stay silent) and answers with Blad
 // set, so the caller goes on and the user types the data in.
 
+#include "Tekst.h"
 #include "Wartosc.h"
 
 #include <chrono>
@@ -164,8 +165,6 @@ bool maZnakSterujacy(std::string_view tekst, bool wieleWierszy = false);
 // operators, tags) and the bidirectional marks, embeddings, overrides and isolates. Two texts
 // that differ by one look alike. The one rule of the program, as maZnakSterujacy.
 bool maZnakFormatu(std::string_view tekst);
-// Whether the bytes are UTF-8 text (no overlong forms, no surrogates).
-bool poprawnyUtf8(std::string_view tekst);
 // An answer holding a datum no field may hold, with the reason as the rest of the sentence.
 std::string tekstZlejDanej(const std::string& opisRejestru, const std::string& dana, const std::string& powod);
 // The longest text a register's datum may be: no name or address of a register is longer.

@@ -3,6 +3,7 @@
 #include "DziennikRekordow.h"
 #include "SekcjaSieciowa.h"
 #include "TabelaDbf.h"
+#include "Tekst.h"
 #include "Trwalosc.h"
 
 #include <QList>
@@ -143,44 +144,6 @@ private:
     locale_t poprzedni_ = static_cast<locale_t>(nullptr);
 };
 
-// The bytes are UTF-8 text: every sequence whole, in its shortest form, no surrogate and nothing
-// past U+10FFFF.
-bool tekstUtf8(std::string_view t)
-{
-    std::size_t i = 0;
-    while (i < t.size()) {
-        const auto b = static_cast<unsigned char>(t[i]);
-        std::size_t dalsze = 0;
-        char32_t z = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {
-            dalsze = 1;
-            z = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            dalsze = 2;
-            z = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            dalsze = 3;
-            z = b & 0x07;
-        } else {
-            return false; // a continuation byte alone, C0/C1 (overlong) or F5 and up
-        }
-        if (i + dalsze >= t.size()) return false; // cut short
-        for (std::size_t k = 1; k <= dalsze; ++k) {
-            const auto c = static_cast<unsigned char>(t[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            z = (z << 6) | (c & 0x3F);
-        }
-        if ((dalsze == 2 && z < 0x800) || (dalsze == 3 && z < 0x10000) || z > 0x10FFFF || (z >= 0xD800 && z <= 0xDFFF))
-            return false;
-        i += dalsze + 1;
-    }
-    return true;
-}
-
 bool znakSterujacy(char32_t z)
 {
     const auto k = QChar::category(z);
@@ -215,7 +178,7 @@ std::string bezpiecznaNazwa(const char* surowa)
     std::string nazwa(surowa);
     // Whatever the locale, a name is UTF-8 text; bytes that are none are no name the data root
     // has ever had, and an overlong form could stand for "." or "/" to another reader.
-    if (!tekstUtf8(nazwa)) rzuc("Archiwum zawiera pozycję o nazwie, która nie jest tekstem (UTF-8).");
+    if (!poprawnyUtf8(nazwa)) rzuc("Archiwum zawiera pozycję o nazwie, która nie jest tekstem (UTF-8).");
     // A name with a control or format character (a line break, a C1 control, a change of the
     // writing direction ...) or a line or paragraph separator is no name the data root has ever
     // had, and shown in a message it could pass for other text.
@@ -461,7 +424,7 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
         if (fs::is_symlink(st) || (!fs::is_directory(st) && !fs::is_regular_file(st))) continue;
         if (fs::is_regular_file(st)) dane += fs::file_size(p, e);
         const std::string nazwa = fs::relative(p, katalog).generic_string();
-        if (!tekstUtf8(nazwa))
+        if (!poprawnyUtf8(nazwa))
             rzuc("Nie można spakować pliku \"" + nazwaDoPokazania(nazwa) +
                  "\": jego nazwa nie jest tekstem (UTF-8). Zmień nazwę pliku.");
         if (zawieraZnakiSterujace(nazwa))

@@ -66,6 +66,9 @@ std::string STRTRIM(const Wartosc& w, std::optional<int> dlugosc = std::nullopt,
 // VAL: the leading decimal number of the text (after blanks), else 0.
 double VAL(const std::string& t);
 
+// Whether the bytes are UTF-8 text: every sequence whole, in its shortest form, no surrogate and
+// nothing past U+10FFFF.
+bool poprawnyUtf8(std::string_view tekst);
 // The code points of a UTF-8 text and back.
 std::u32string naZnaki(const std::string& t);
 std::string zZnakow(const std::u32string& t);

@@ -4,6 +4,7 @@
 #include "FunkcjeWyrazen.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
+#include "Tekst.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,43 +22,6 @@ constexpr int NAJWIEKSZA_GLEBOKOSC = 32;
 bool rowneNazwy(std::string_view a, std::string_view b)
 {
     return wielkieLitery(a) == wielkieLitery(b);
-}
-
-bool poprawneUtf8(std::string_view t)
-{
-    std::size_t i = 0;
-    while (i < t.size()) {
-        const auto c = static_cast<unsigned char>(t[i]);
-        std::size_t dalsze = 0;
-        unsigned kod = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            dalsze = 1;
-            kod = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            dalsze = 2;
-            kod = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            dalsze = 3;
-            kod = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + dalsze >= t.size()) return false;
-        for (std::size_t k = 1; k <= dalsze; ++k) {
-            const auto d = static_cast<unsigned char>(t[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            kod = (kod << 6) | (d & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-        if ((dalsze == 2 && kod < 0x800) || (dalsze == 3 && (kod < 0x10000 || kod > 0x10FFFF)) ||
-            (kod >= 0xD800 && kod <= 0xDFFF))
-            return false;
-        i += dalsze + 1;
-    }
-    return true;
 }
 
 // The strict reader: every method answers false at the first byte that breaks the layout.
@@ -101,7 +65,7 @@ private:
         if (n > t_.size() - p_) return false;
         wynik.assign(t_.substr(p_, n));
         p_ += n;
-        return poprawneUtf8(wynik);
+        return poprawnyUtf8(wynik);
     }
 
     // C<bytes>:<text>\n
@@ -251,7 +215,7 @@ void dopisz(std::string& wynik, const Wartosc& w, int glebokosc)
     if (glebokosc > NAJWIEKSZA_GLEBOKOSC) RAISEERROR("Zbyt głęboko zagnieżdżona wartość pliku wymiany.");
     switch (w.typ()) {
     case Wartosc::Typ::Tekst:
-        if (!poprawneUtf8(w.tekst())) RAISEERROR("Tekst pliku wymiany nie jest poprawnym tekstem UTF-8.");
+        if (!poprawnyUtf8(w.tekst())) RAISEERROR("Tekst pliku wymiany nie jest poprawnym tekstem UTF-8.");
         dopiszTekst(wynik, w.tekst());
         return;
     case Wartosc::Typ::Liczba: {
