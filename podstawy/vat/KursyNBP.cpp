@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace jx::podstawy {
 
@@ -235,16 +236,22 @@ std::optional<std::string> jedyne(const pugi::xml_node& n, const char* nazwa, pu
     return std::nullopt;
 }
 
-// The first element or attribute given twice under one element, anywhere in the document.
-std::optional<std::string> powtorzonyWezel(const pugi::xml_node& n)
+// The first element or attribute given twice under one element, anywhere in the document (walked
+// without recursion: an answer from outside may nest as deep as it likes).
+std::optional<std::string> powtorzonyWezel(const pugi::xml_node& korzen)
 {
-    std::set<std::string> elementy, atrybuty;
-    for (const pugi::xml_attribute a : n.attributes())
-        if (!atrybuty.insert(a.name()).second) return std::string(a.name());
-    for (const pugi::xml_node c : n.children()) {
-        if (c.type() != pugi::node_element) continue;
-        if (!elementy.insert(c.name()).second) return std::string(c.name());
-        if (auto p = powtorzonyWezel(c)) return p;
+    std::vector<pugi::xml_node> doObejrzenia{korzen};
+    while (!doObejrzenia.empty()) {
+        const pugi::xml_node n = doObejrzenia.back();
+        doObejrzenia.pop_back();
+        std::set<std::string> elementy, atrybuty;
+        for (const pugi::xml_attribute a : n.attributes())
+            if (!atrybuty.insert(a.name()).second) return std::string(a.name());
+        for (const pugi::xml_node c : n.children()) {
+            if (c.type() != pugi::node_element) continue;
+            if (!elementy.insert(c.name()).second) return std::string(c.name());
+            doObejrzenia.push_back(c);
+        }
     }
     return std::nullopt;
 }
