@@ -2051,14 +2051,20 @@ TEST_F(Kopia, NoCompanyIsReplacedUnlessItsNipIsProvedOnBothSidesOrTheUserAgrees)
                         EXPECT_FALSE(w.wykonane);
                         EXPECT_TRUE(w.pytania.empty()) << testing::PrintToString(w.pytania);
                         ASSERT_EQ(w.niepowodzenia.size(), 1u);
-                        if (!a.nazwa.empty()) EXPECT_NE(w.niepowodzenia[0].find(a.nazwa), std::string::npos);
+                        if (!a.nazwa.empty()) {
+                            EXPECT_NE(w.niepowodzenia[0].find(a.nazwa), std::string::npos);
+                        }
                         EXPECT_NE(w.niepowodzenia[0].find("Dane programu nie zostały zmienione."), std::string::npos);
                     } else {
                         EXPECT_EQ(w.wykonane, tak);
                         ASSERT_EQ(w.pytania.size(), 1u) << testing::PrintToString(w.pytania);
                         // Both sides as far as they are known.
-                        if (!a.nazwa.empty()) EXPECT_NE(w.pytania[0].find(a.nazwa), std::string::npos) << w.pytania[0];
-                        if (!b.nazwa.empty()) EXPECT_NE(w.pytania[0].find(b.nazwa), std::string::npos) << w.pytania[0];
+                        if (!a.nazwa.empty()) {
+                            EXPECT_NE(w.pytania[0].find(a.nazwa), std::string::npos) << w.pytania[0];
+                        }
+                        if (!b.nazwa.empty()) {
+                            EXPECT_NE(w.pytania[0].find(b.nazwa), std::string::npos) << w.pytania[0];
+                        }
                         EXPECT_TRUE(w.niepowodzenia.empty()) << testing::PrintToString(w.niepowodzenia);
                     }
                     if (w.wykonane) {

@@ -162,7 +162,9 @@ TEST(KontrolaDanych, EMailVectorsFollowTheDotAtomRule)
         else
             EXPECT_FALSE(p.empty()) << adres;
         // A refusal for the characters themselves may say so; any other is the address's.
-        if (!dobry && p != zly) EXPECT_NE(p.find("zawiera"), std::string::npos) << adres;
+        if (!dobry && p != zly) {
+            EXPECT_NE(p.find("zawiera"), std::string::npos) << adres;
+        }
     };
     for (const auto& l : dobreLokalne)
         for (const auto& d : dobreDomeny)
