@@ -4,7 +4,6 @@
 #include "FunkcjeWyrazen.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
-#include "Tekst.h"
 
 #include <charconv>
 #include <cmath>
