@@ -46,6 +46,9 @@ constexpr std::size_t kZapisano = 48;
 // The number of entries of the pending part, 0 while there is none (set once, by the program
 // that makes it).
 constexpr std::size_t kOczekujace = 52;
+// The table's count of records while rows appended past its header's count wait for a sync
+// (0: none waits): see TabelaDbf::dopiszRekord.
+constexpr std::size_t kDopisane = 56;
 constexpr std::size_t kZajete = 32; // a bit for each entry taken, so a reader looks at one word
 constexpr std::size_t kSlowa = 64;
 constexpr std::size_t kLiczniki = 4096;
@@ -527,8 +530,8 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
     std::memcpy(&liczba, glowa + kOczekujace, 4);
     const std::size_t od = zaokraglijDoStrony(4096 + kLiczniki * 4 + std::size_t{v[1]} * v[2]);
     unsigned char g[16] = {};
-    const bool znak = rozmiarPliku >= od + sizeof g && ::pread(fd, g, sizeof g, static_cast<off_t>(od)) ==
-                                                           static_cast<ssize_t>(sizeof g) &&
+    const bool znak = rozmiarPliku >= od + sizeof g &&
+                      ::pread(fd, g, sizeof g, static_cast<off_t>(od)) == static_cast<ssize_t>(sizeof g) &&
                       std::memcmp(g, kZnakOczekujacych, 8) == 0;
     std::uint32_t u[2] = {};
     std::memcpy(u, g + 8, 8);
@@ -550,8 +553,7 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
     // Each entry a word names: filled whole for that record, or being filled when its writer
     // was killed (never in place then); anything else is a damaged write.
     std::vector<std::uint64_t> slowa(liczba);
-    if (::pread(fd, slowa.data(), 8 * liczba, static_cast<off_t>(od + kOczSlowa)) !=
-        static_cast<ssize_t>(8 * liczba))
+    if (::pread(fd, slowa.data(), 8 * liczba, static_cast<off_t>(od + kOczSlowa)) != static_cast<ssize_t>(8 * liczba))
         return false;
     std::vector<unsigned char> w(v[2]);
     for (std::size_t i = 0; i < liczba; ++i) {
@@ -1005,8 +1007,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 if (!odlozony.empty())
                     uwaga("Dziennik zapisów tabeli \"" + nazwa + "\" został zastąpiony " +
                           coZamiastDziennika(naSciezce) + ". To, co było w jego miejscu, zachowano pod nazwą \"" +
-                          odlozony.string() + "\". " +
-                          doSprawdzenia({}));
+                          odlozony.string() + "\". " + doSprawdzenia({}));
                 continue;
             }
             fd = ::open(sciezka.c_str(), (tylkoOdczyt ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -1092,10 +1093,10 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         // One no program uses is judged whole with its pending part, where a killed writer's
         // writes wait.
         struct stat teraz {};
-        const bool dobra = glowaCala && static_cast<std::size_t>(otwarty.st_size) >= rozmiar &&
-                           std::memcmp(jest, glowa, 20) == 0 &&
-                           (uzywany || (::fstat(fd, &teraz) == 0 &&
-                                        oczekujaceCale(fd, jest, static_cast<std::uint64_t>(teraz.st_size))));
+        const bool dobra =
+            glowaCala && static_cast<std::size_t>(otwarty.st_size) >= rozmiar && std::memcmp(jest, glowa, 20) == 0 &&
+            (uzywany ||
+             (::fstat(fd, &teraz) == 0 && oczekujaceCale(fd, jest, static_cast<std::uint64_t>(teraz.st_size))));
         if (!dobra) {
             // Read by its own layout's rules first (when no program uses it): an earlier
             // version's entries are settled, and what one cut short or of another record
@@ -1106,8 +1107,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 znak && !uzywany
                     ? rozliczDziennik(fd, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, !tylkoOdczyt)
                     : RozliczenieDziennika{};
-            if (!uzywany &&
-                (!w.czytelny || !w.rozdarte.empty() || !w.uszkodzone.empty() || !w.niedokonczone.empty()))
+            if (!uzywany && (!w.czytelny || !w.rozdarte.empty() || !w.uszkodzone.empty() || !w.niedokonczone.empty()))
                 niepewne();
             if (tylkoOdczyt) {
                 for (std::uint32_t n : w.rozdarte)
@@ -1388,6 +1388,31 @@ void DziennikRekordow::przesunLiczniki(std::uint64_t od, std::uint64_t koniec)
         licznik(o).fetch_add(1);
 }
 
+std::uint32_t DziennikRekordow::liczbaDopisanych() const
+{
+    if (!mapa_ || uciety_.load(std::memory_order_relaxed)) return 0;
+    return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + kDopisane))
+        .load(std::memory_order_acquire);
+}
+
+bool DziennikRekordow::ustawLiczbeDopisanych(std::uint32_t liczba)
+{
+    if (!mapa_ || tylkoOdczyt_ || uciety_.load()) return false;
+    // Bound to the table first, as before a write: a journal its table does not agree with is
+    // no one's at the next open, and the count in it with it.
+    if (liczba != 0 && !zwiazany_.load(std::memory_order_relaxed)) zwiaz();
+    std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + kDopisane))
+        .store(liczba, std::memory_order_release);
+    return !uciety_.load();
+}
+
+void DziennikRekordow::zdejmijLiczbeDopisanych(std::uint32_t byla)
+{
+    if (!mapa_ || tylkoOdczyt_ || uciety_.load()) return;
+    std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + kDopisane))
+        .compare_exchange_strong(byla, 0, std::memory_order_acq_rel);
+}
+
 std::atomic_ref<std::uint64_t> DziennikRekordow::zajete() const
 {
     return std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(mapa_ + kZajete));
@@ -1461,7 +1486,9 @@ bool DziennikRekordow::rekordRozdarty(std::uint32_t numer, const unsigned char* 
     const std::uint64_t gdzie = dlugoscNaglowka_ + static_cast<std::uint64_t>(numer - 1) * dlugoscRekordu_;
     if (::pread(fdTabeli_, n, sizeof n, 0) != static_cast<ssize_t>(sizeof n) || ::fstat(fdTabeli_, &st) != 0)
         return false;
-    const std::uint32_t liczba = static_cast<std::uint32_t>(n[4] | n[5] << 8 | n[6] << 16) | std::uint32_t{n[7]} << 24;
+    // (Rows appended past the header's count whose count waits for a sync are records too.)
+    const std::uint32_t liczba = std::max(
+        static_cast<std::uint32_t>(n[4] | n[5] << 8 | n[6] << 16) | std::uint32_t{n[7]} << 24, liczbaDopisanych());
     if ((n[8] | n[9] << 8) != static_cast<int>(dlugoscNaglowka_) ||
         (n[10] | n[11] << 8) != static_cast<int>(dlugoscRekordu_) || numer > liczba ||
         gdzie + dlugoscRekordu_ > static_cast<std::uint64_t>(st.st_size))
@@ -1839,8 +1866,8 @@ void DziennikRekordow::utworzOczekujace()
         // words and the first entries only: more is taken as writes in flight need it.
         const std::size_t zarezerwowane = std::min(liczba, kPoczatkowoZarezerwowanych);
         struct stat st {};
-        if (::fstat(fd_, &st) != 0 ||
-            (static_cast<std::uint64_t>(st.st_size) < od + dlugosc && ::ftruncate(fd_, static_cast<off_t>(od + dlugosc)) != 0))
+        if (::fstat(fd_, &st) != 0 || (static_cast<std::uint64_t>(st.st_size) < od + dlugosc &&
+                                       ::ftruncate(fd_, static_cast<off_t>(od + dlugosc)) != 0))
             throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
                                 opisBleduSystemu(errno) + ". Zapis tej tabeli nie jest możliwy bez niego.");
         if (const int e = ::posix_fallocate(
@@ -1908,7 +1935,8 @@ void DziennikRekordow::dokonczOczekujace(std::uint32_t numer)
         if (::pread(fdTabeli_, n, sizeof n, 0) == static_cast<ssize_t>(sizeof n) && ::fstat(fdTabeli_, &st) == 0 &&
             (n[8] | n[9] << 8) == static_cast<int>(dlugoscNaglowka_) &&
             (n[10] | n[11] << 8) == static_cast<int>(dlugoscRekordu_) &&
-            numer <= (static_cast<std::uint32_t>(n[4] | n[5] << 8 | n[6] << 16) | std::uint32_t{n[7]} << 24) &&
+            numer <= std::max(static_cast<std::uint32_t>(n[4] | n[5] << 8 | n[6] << 16) | std::uint32_t{n[7]} << 24,
+                              liczbaDopisanych()) &&
             gdzie + dlugoscRekordu_ <= static_cast<std::uint64_t>(st.st_size) &&
             ::pread(fdTabeli_, naDysku.data(), dlugoscRekordu_, static_cast<off_t>(gdzie)) ==
                 static_cast<ssize_t>(dlugoscRekordu_) &&

@@ -34,7 +34,9 @@
 //
 // Layout (little-endian, the host's): bytes 0..63 the header ("JXREDO" 0 4, record length,
 // number of entries, size of an entry, at 32 a bit for each entry taken, at 40 the lineage, at
-// 44 the one before it, at 48 the mark of a write through it); from 64 the entries' words (8 bytes each: 0 free, else
+// 44 the one before it, at 48 the mark of a write through it, at 52 the number of pending
+// entries, at 56 the table's count while rows appended past its header's count wait for a sync);
+// from 64 the entries' words (8 bytes each: 0 free, else
 // the record number, the owner's process id, a count and, in the top bit, an owner that only
 // makes a killed writer's entry good); from 4096 the region counters (4096 of 4 bytes, a region being
 // 16 KiB of the table file, further regions sharing them); then the entries' bodies, each a
@@ -175,6 +177,16 @@ public:
     // Another program cut the journal's file short while it was mapped: every lock asked for a
     // write, and every write, throws the runtime error saying so until the table is opened again.
     void zglosUciecie();
+
+    // The table's count of records while rows appended past its header's count wait for the
+    // sync that writes it there (0: none waits), shared by every program that has the table
+    // open and kept for the next open when a writer is killed. ustawLiczbeDopisanych is false
+    // when it cannot be kept (a journal only read, or cut short).
+    std::uint32_t liczbaDopisanych() const;
+    bool ustawLiczbeDopisanych(std::uint32_t liczba);
+    // The count is in the header (written there as byla): none waits any more, unless rows were
+    // appended since.
+    void zdejmijLiczbeDopisanych(std::uint32_t byla);
 
     // How many times a reader read again (for the tests).
     static std::uint64_t ponowneOdczyty();

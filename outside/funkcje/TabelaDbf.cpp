@@ -463,7 +463,8 @@ void odmowDowiazania(const fs::path& plik)
 {
     struct stat st {};
     if (bezDowiazan && ::lstat(plik.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        throw BladWykonania("Plik \"" + plik.string() + "\" jest dowiązaniem symbolicznym: tabela nie zostanie otwarta.");
+        throw BladWykonania("Plik \"" + plik.string() +
+                            "\" jest dowiązaniem symbolicznym: tabela nie zostanie otwarta.");
 }
 
 } // namespace
@@ -615,6 +616,7 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
             t->zglosUwage(u);
         if (niezgodne) t->uniewaznijIndeksy();
         if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
+        t->przyjmijDopisane();
         t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         t->usunNiezapisaneDopisane();
         zapamietajFolder(*t);
@@ -697,7 +699,7 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::optional<std::uint64_t> rozm
     };
     // (Bytes 24..27, the lineage binding the table to its record journal, change as well.)
     if (!rowne(0, 1) || !rowne(8, 16) || !rowne(28, n)) return false;
-    liczba_ = czytajU32(teraz.data() + 4);
+    liczba_ = liczbaTabeli(teraz.data() + 4);
     // The count is checked against the file's size as a fresh open does, also when the folder
     // was trusted: another program may have cut the file in place since it was kept.
     naprawLiczbeRekordow(rozmiar ? *rozmiar : rozmiarPliku(fd_));
@@ -819,6 +821,56 @@ void TabelaDbf::zapisanoDbt()
     if (!dbtDoUtrwalenia_.exchange(true)) doUtrwalenia();
 }
 
+// The count lock: held for a sync and a write of four bytes, so it is waited for without
+// syncing anything; a count written by one program is never written over by an older one.
+class TabelaDbf::BlokadaLiczby {
+public:
+    explicit BlokadaLiczby(TabelaDbf& t) : t_(t), l_(t.blokadaLiczby_)
+    {
+        if (t_.wylaczny() || t_.tylkoDoOdczytu_) return;
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(kBlokadaLiczby);
+        fl.l_len = 1;
+        if (!zablokujWCzasie(t_.fd_, F_SETLK, fl, kCzekanieNaBlokade))
+            throw BladWykonania("Liczby rekordów tabeli \"" + t_.sciezka_.filename().string() +
+                                "\" nie można zapisać: zapisuje ją inny program" + procesBlokujacy(fl) +
+                                " dłużej niż " + std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+        wzieta_ = true;
+    }
+    ~BlokadaLiczby()
+    {
+        if (wzieta_) t_.zwolnijJadro(kBlokadaLiczby, 1);
+    }
+    BlokadaLiczby(const BlokadaLiczby&) = delete;
+    BlokadaLiczby& operator=(const BlokadaLiczby&) = delete;
+
+private:
+    TabelaDbf& t_;
+    std::lock_guard<std::mutex> l_;
+    bool wzieta_ = false;
+};
+
+std::uint32_t TabelaDbf::liczbaTabeli(const unsigned char* licznik) const
+{
+    const std::uint32_t wNaglowku = czytajU32(licznik);
+    return dziennik_ ? std::max(wNaglowku, dziennik_->liczbaDopisanych()) : wNaglowku;
+}
+
+std::uint32_t TabelaDbf::liczbaDoZapisania()
+{
+    if (!dziennik_ || tylkoDoOdczytu_) return 0;
+    unsigned char c[4];
+    if (!czytajWszystko(fd_, c, 4, 4)) return 0;
+    const std::uint32_t wDzienniku = dziennik_->liczbaDopisanych();
+    const std::uint32_t dopisane = std::min(wDzienniku, rekordowWRozmiarze(rozmiarPliku(fd_)));
+    if (dopisane > czytajU32(c)) return dopisane;
+    // Written by another program's sync already: none waits.
+    if (wDzienniku != 0 && wDzienniku <= czytajU32(c)) dziennik_->zdejmijLiczbeDopisanych(wDzienniku);
+    return 0;
+}
+
 void TabelaDbf::utrwal()
 {
     std::lock_guard l(blokadaUtrwalania_);
@@ -837,6 +889,48 @@ void TabelaDbf::utrwal()
             throw BladWykonania(opisBleduUtrwalenia(sciezka_, blad));
         }
     };
+    // The DBF synced (when written and teraz) with the count of appended rows that waits in the
+    // journal: the count is read before the sync and goes into the header after it, so the
+    // header's count on the disk never covers a row that is not there; the header then waits
+    // for the next sync.
+    const auto utrwalDbfILiczbe = [&](bool teraz) {
+        std::optional<BlokadaLiczby> blokada;
+        std::uint32_t dopisane = 0;
+        if (liczbaDoNaglowka_.exchange(false)) {
+            try {
+                blokada.emplace(*this);
+                dopisane = liczbaDoZapisania();
+            } catch (...) {
+                liczbaDoNaglowka_.store(true);
+                throw;
+            }
+        }
+        const bool zapisana = dbfDoUtrwalenia_.exchange(false);
+        if (dopisane || (teraz && zapisana)) {
+            try {
+                utrwalDbf();
+            } catch (...) {
+                if (dopisane) liczbaDoNaglowka_.store(true);
+                throw;
+            }
+        } else if (zapisana) {
+            dbfDoUtrwalenia_.store(true);
+        }
+        if (dopisane) {
+            unsigned char b[4];
+            zapiszU32(b, dopisane);
+            if (!zapiszWszystko(fd_, b, 4, 4)) {
+                const int blad = errno;
+                liczbaDoNaglowka_.store(true);
+                throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() +
+                                    "\": " + opisBleduSystemu(blad) + ".");
+            }
+            dbfDoUtrwalenia_.store(true); // (the caller syncs it; the table is on the list still)
+            // The header's count is the table's again, unless rows were appended meanwhile: a
+            // count left waiting would outlast a change of the header by another program.
+            dziennik_->zdejmijLiczbeDopisanych(dopisane);
+        }
+    };
     if (dziennik_ && dziennik_->oczekujacych() > 0) {
         // The rollback journal's order: what the redo of a pending write relies on (the memo
         // texts, records appended with their count, the table's lineage), then the journal, then
@@ -844,14 +938,12 @@ void TabelaDbf::utrwal()
         const auto zwolnione = dziennik_->utrwal(
             [&] {
                 utrwalDbt();
-                if ((dziennik_->wezZapisTabeli() | dbfPrzedDziennikiem_.exchange(false)) &&
-                    dbfDoUtrwalenia_.exchange(false)) {
-                    try {
-                        utrwalDbf();
-                    } catch (...) {
-                        dbfPrzedDziennikiem_.store(true);
-                        throw;
-                    }
+                const bool przed = dziennik_->wezZapisTabeli() | dbfPrzedDziennikiem_.exchange(false);
+                try {
+                    utrwalDbfILiczbe(przed);
+                } catch (...) {
+                    if (przed) dbfPrzedDziennikiem_.store(true);
+                    throw;
                 }
             },
             [&] {
@@ -861,6 +953,7 @@ void TabelaDbf::utrwal()
         zwolnijZatrzymane(zwolnione);
     }
     utrwalDbt();
+    utrwalDbfILiczbe(true);
     if (dbfDoUtrwalenia_.exchange(false)) utrwalDbf();
 }
 
@@ -908,6 +1001,10 @@ TabelaDbf::~TabelaDbf()
         d.koniec.wait(l, [&] { return utrwalanie_ == 0; });
     }
     try {
+        // A count of appended rows that waits in the journal (this program's, or a killed
+        // one's) goes into the header before the journal may go with this close.
+        if (dziennik_ && !tylkoDoOdczytu_ && odmowaZapisu_.empty() && dziennik_->liczbaDopisanych() != 0)
+            liczbaDoNaglowka_.store(true);
         if (fd_ >= 0) utrwal();
     } catch (const std::exception& e) {
         zglosUwage(e.what());
@@ -1041,7 +1138,7 @@ void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar)
         // Under the append lock no append is half-way: the count and the size as they are now,
         // since one may have ended since they were read.
         unsigned char c[4];
-        if (czytajWszystko(fd_, c, 4, 4)) wNaglowku = czytajU32(c);
+        if (czytajWszystko(fd_, c, 4, 4)) wNaglowku = liczbaTabeli(c);
         rozmiar = rozmiarPliku(fd_);
     }
     const std::uint32_t wPliku = rekordowWRozmiarze(rozmiar);
@@ -1222,7 +1319,7 @@ void TabelaDbf::usunNiezapisaneDopisane()
     } zwolnienie{*this};
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) return;
-    std::uint32_t liczba = std::min(czytajU32(c), rekordowWRozmiarze(rozmiarPliku(fd_)));
+    std::uint32_t liczba = std::min(liczbaTabeli(c), rekordowWRozmiarze(rozmiarPliku(fd_)));
     const std::uint32_t bylo = liczba;
     while (liczba > 0 && pusty(liczba))
         --liczba;
@@ -1245,6 +1342,69 @@ void TabelaDbf::usunNiezapisaneDopisane()
                          : "wiersze " + std::to_string(liczba + 1) + "–" + std::to_string(bylo) +
                                ", dopisane przed przerwaniem pracy, nie zostały zapisane na dysku i były puste; "
                                "usunięto je z tabeli, aby inne programy czytały ją całą.") +
+               (odcieta ? "" : " Pliku nie można było skrócić: " + opisBleduSystemu(blad) + "."));
+}
+
+bool TabelaDbf::wierszZapisany(std::uint32_t numer)
+{
+    std::vector<unsigned char> r(dlugoscRekordu_);
+    const std::uint64_t od = przesuniecieRekordu(numer);
+    if (!czytajWszystko(fd_, r.data(), r.size(), od)) return false;
+    if (r[0] != ' ' && r[0] != '*') return false;
+    constexpr std::uint64_t kStrona = 4096;
+    for (std::uint64_t p = od; p < od + r.size(); p = (p / kStrona + 1) * kStrona) {
+        const auto poczatek = r.begin() + static_cast<std::ptrdiff_t>(p - od);
+        const auto koniec = r.begin() + static_cast<std::ptrdiff_t>(
+                                            std::min<std::uint64_t>((p / kStrona + 1) * kStrona, od + r.size()) - od);
+        if (std::all_of(poczatek, koniec, [](unsigned char c) { return c == 0; })) return false;
+    }
+    return true;
+}
+
+void TabelaDbf::przyjmijDopisane()
+{
+    if (!dziennik_ || tylkoDoOdczytu_ || !odmowaZapisu_.empty() || dziennik_->liczbaDopisanych() <= liczba_) return;
+    // Under the append lock no append is half-way (one held by a live program: its rows are
+    // its own, counted in the journal and brought to the header by its sync).
+    if (!wylaczny() && !blokadaJadra(F_WRLCK, kPoczatekBlokad, 1, false)) return;
+    struct Zwolnienie {
+        TabelaDbf& t;
+        ~Zwolnienie()
+        {
+            if (!t.wylaczny()) t.zwolnijJadro(kPoczatekBlokad, 1);
+        }
+    } zwolnienie{*this};
+    unsigned char c[4];
+    if (!czytajWszystko(fd_, c, 4, 4)) return;
+    const std::uint32_t wNaglowku = czytajU32(c);
+    const std::uint32_t dopisane = std::min(dziennik_->liczbaDopisanych(), rekordowWRozmiarze(rozmiarPliku(fd_)));
+    if (dopisane <= wNaglowku) return;
+    // Rows a killed writer appended are whole (the system keeps what it wrote); after a power
+    // cut those whose page never reached the disk read as zeros (the first: the end-of-file
+    // byte before it). None was ever counted in the header on the disk, so none was told saved.
+    std::uint32_t zapisane = wNaglowku;
+    while (zapisane < dopisane && wierszZapisany(zapisane + 1))
+        ++zapisane;
+    liczba_ = zapisane;
+    ++wersja_;
+    zapiszNaglowekPoZmianie(true); // (the rows synced first; the journal's count taken off)
+    // Bytes past the rows the journal counted are no rows of its: the open's check keeps them
+    // beside the table with these, and tells.
+    if (zapisane == dopisane || rozmiarPliku(fd_) > przesuniecieRekordu(dopisane + 1) + 1) return;
+    const std::uint64_t gdzie = przesuniecieRekordu(zapisane + 1);
+    const char koniec = kKoniecPliku;
+    const bool odcieta = ::ftruncate(fd_, static_cast<off_t>(gdzie)) == 0 && zapiszWszystko(fd_, &koniec, 1, gdzie);
+    const int blad = errno;
+    zapisanoDbf(true);
+    uniewaznijIndeksy();
+    zglosUwage("Tabela \"" + sciezka_.filename().string() + "\": " +
+               (dopisane - zapisane == 1
+                    ? "wiersz " + std::to_string(dopisane) +
+                          ", dopisany przed przerwaniem pracy, nie został zapisany na dysku; usunięto go z tabeli, "
+                          "aby inne programy czytały ją całą."
+                    : "wiersze " + std::to_string(zapisane + 1) + "–" + std::to_string(dopisane) +
+                          ", dopisane przed przerwaniem pracy, nie zostały zapisane na dysku w całości; usunięto je "
+                          "z tabeli, aby inne programy czytały ją całą.") +
                (odcieta ? "" : " Pliku nie można było skrócić: " + opisBleduSystemu(blad) + "."));
 }
 
@@ -1354,7 +1514,7 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
     } zmiany{this};
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) blad("nie można odczytać nagłówka");
-    const std::uint32_t wNaglowku = czytajU32(c);
+    const std::uint32_t wNaglowku = liczbaTabeli(c);
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     if (!niezgodnyRozmiar(wNaglowku, rozmiar)) return std::nullopt;
     // Whole records that a change of this program stopped half-way appended (its change counter
@@ -1410,7 +1570,7 @@ std::uint32_t TabelaDbf::odswiezLiczbeRekordow()
     const std::uint32_t zRozmiaru =
         rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
     // A record written past the header's count belongs to an append still in progress.
-    liczba_ = std::min(czytajU32(b), zRozmiaru);
+    liczba_ = std::min(liczbaTabeli(b), zRozmiaru);
     return liczba_;
 }
 
@@ -1486,11 +1646,21 @@ void TabelaDbf::zapiszNaglowekPoZmianie(bool liczba)
 {
     unsigned char b[7];
     dzisiejszaData(b);
-    zapiszU32(b + 3, liczba_);
-    if (liczba)
-        zapiszWszystko(fd_, b, 7, 1);
-    else if (!dataZapisana_)
+    const std::uint32_t nowa = liczba_;
+    zapiszU32(b + 3, nowa);
+    if (liczba) {
+        BlokadaLiczby blokada(*this);
+        // A count above the header's covers rows that reach the disk first (a power cut then
+        // never leaves the count on the disk without them).
+        unsigned char c[4];
+        if (czytajWszystko(fd_, c, 4, 4) && nowa > czytajU32(c)) synchronizujDane(fd_);
+        // The header's count is the table's now: none waits in the journal (every count
+        // written so is written under the append lock, or covers every row in the file).
+        if (zapiszWszystko(fd_, b, 7, 1) && dziennik_ && dziennik_->liczbaDopisanych() != 0)
+            dziennik_->ustawLiczbeDopisanych(0);
+    } else if (!dataZapisana_) {
         zapiszWszystko(fd_, b, 3, 1);
+    }
     dataZapisana_ = true;
     zapisanoDbf(liczba);
 }
@@ -1613,7 +1783,7 @@ template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
         std::memcpy(c, mapa + 4, 4);
     else if (!czytajWszystko(fd_, c, 4, 4))
         blad("nie można odczytać nagłówka");
-    const std::uint32_t wNaglowku = czytajU32(c);
+    const std::uint32_t wNaglowku = liczbaTabeli(c);
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     const std::uint32_t liczba = std::min(wNaglowku, rekordowWRozmiarze(rozmiar));
     if (rozmiar > przesuniecieRekordu(liczba + 1) + 1) {
@@ -1659,7 +1829,23 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
         ++wersja_;
         zablokujRekord(numer, kto, true);
         liczba_ = numer;
-        zapiszNaglowekPoZmianie(true);
+        // The count waits in the record journal, where every program of this one sees it, for
+        // the sync that brings the row to the disk, and goes into the header only after it: a
+        // power cut never leaves another xBase program a counted row that is not on the disk.
+        // (Without a journal it goes into the header at once, after a sync of the row; so does
+        // one that brings down a header's count past the file's end.)
+        unsigned char c[4];
+        if (const unsigned char* mapa = mapa_.load(std::memory_order_acquire))
+            std::memcpy(c, mapa + 4, 4);
+        else if (!czytajWszystko(fd_, c, 4, 4))
+            std::memset(c, 0, 4);
+        if (dziennik_ && czytajU32(c) < numer && dziennik_->ustawLiczbeDopisanych(numer)) {
+            liczbaDoNaglowka_.store(true);
+            zapiszNaglowekPoZmianie(false);
+            zapisanoDbf(true);
+        } else {
+            zapiszNaglowekPoZmianie(true);
+        }
         return numer;
     });
 }
@@ -2149,7 +2335,8 @@ bool saZmianyWatku()
     return tKoniecZmian != nullptr;
 }
 
-bool TabelaDbf::blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj)
+bool TabelaDbf::blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj,
+                             std::optional<std::chrono::steady_clock::time_point> koniecCzekania)
 {
     if (wylaczny()) return true;
     struct flock fl {};
@@ -2176,7 +2363,9 @@ bool TabelaDbf::blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlug
     }
     // In slices: other threads of this process may make writes pending meanwhile, whose kept
     // locks the holder (or a program it waits for) may wait for; they are made durable after each.
-    const auto koniec = std::chrono::steady_clock::now() + (czekaj ? kCzekanieNaBlokade : std::chrono::milliseconds{0});
+    const auto koniec = czekaj && koniecCzekania ? *koniecCzekania
+                                                 : std::chrono::steady_clock::now() +
+                                                       (czekaj ? kCzekanieNaBlokade : std::chrono::milliseconds{0});
     for (;;) {
         struct flock proba = fl;
         const auto teraz = std::chrono::steady_clock::now();
@@ -2269,20 +2458,56 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
         const auto watek = plik_.kto && plik_.kto != kto ? plik_.watek : r->second.watek;
         if (watek == std::this_thread::get_id())
             throw BladWykonania(coZablokowane(numer) + " przez inny obszar roboczy tego samego wątku.");
-        if (czekajNaWatek(l, koniecCzekania) == std::cv_status::timeout && zajeteWProcesie(numer, kto))
+        if (czekajNaWatek(l, koniecCzekania) == std::cv_status::timeout && zajeteWProcesie(numer, kto)) {
+            // A thread that only asks the kernel for it waits for another program, as this one did.
+            const auto w = rekordy_.find(numer);
+            if (!(plik_.kto && plik_.kto != kto ? plik_.przyznana : w == rekordy_.end() || w->second.przyznana))
+                throw BladWykonania(coZablokowane(numer) + ktoBlokujeWJadrze(kPoczatekBlokad + numer, 1));
             throw BladWykonania(coZablokowane(numer) + " przez inny wątek tego programu dłużej niż " +
                                 std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+        }
     }
-    rekordy_[numer] = {kto, std::this_thread::get_id()};
-    if (plik_.kto == kto) return true; // the own file lock covers it
+    if (plik_.kto == kto) { // the own file lock covers it
+        rekordy_[numer] = {kto, std::this_thread::get_id()};
+        return true;
+    }
+    // Marked in the process (two threads share the kernel's lock), as asked until the kernel grants it.
+    rekordy_[numer] = {kto, std::this_thread::get_id(), false};
     l.unlock();
-    if (blokadaJadra(F_WRLCK, kPoczatekBlokad + numer, 1, czekaj)) return true;
+    // (One wait in all: the time spent behind another thread counts.)
+    if (blokadaJadra(F_WRLCK, kPoczatekBlokad + numer, 1, czekaj, koniecCzekania)) {
+        przyznano(numer, kto);
+        return true;
+    }
     const int blad = errno;
     l.lock();
     rekordy_.erase(numer);
     zwolniono_.notify_all();
     if (czekaj && blad == EAGAIN) throw BladWykonania(coZablokowane(numer) + poCzekaniuNaTabele());
     return false;
+}
+
+std::string TabelaDbf::ktoBlokujeWJadrze(std::int64_t poczatek, std::int64_t dlugosc) const
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(poczatek);
+    fl.l_len = static_cast<off_t>(dlugosc);
+    if (::fcntl(fd_, F_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) fl = {};
+    tBlokujacy = fl;
+    return poCzekaniuNaTabele();
+}
+
+void TabelaDbf::przyznano(std::optional<std::uint32_t> numer, const void* kto)
+{
+    std::lock_guard l(blokada_);
+    Wlasciciel* w = &plik_;
+    if (numer) {
+        const auto it = rekordy_.find(*numer);
+        w = it == rekordy_.end() ? nullptr : &it->second;
+    }
+    if (w && w->kto == kto) w->przyznana = true;
 }
 
 // What a lock wait's message names: a record, or (byte 0) the appends of the table.
@@ -2335,14 +2560,22 @@ bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
         if (w->watek == std::this_thread::get_id())
             throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
                                 "\" jest zablokowana przez inny obszar roboczy tego samego wątku.");
-        if (czekajNaWatek(l, koniecCzekania) == std::cv_status::timeout && inny())
+        if (czekajNaWatek(l, koniecCzekania) == std::cv_status::timeout && inny()) {
+            // A thread that only asks the kernel for its lock waits for another program, as this one did.
+            if (!inny()->przyznana)
+                throw BladWykonania("Tabela \"" + sciezka_.filename().string() + "\" jest zablokowana" +
+                                    ktoBlokujeWJadrze(kPoczatekBlokad, kDlugoscBlokadyPliku));
             throw BladWykonania("Tabela \"" + sciezka_.filename().string() +
                                 "\" jest zablokowana przez inny wątek tego programu dłużej niż " +
                                 std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
+        }
     }
-    plik_ = {kto, std::this_thread::get_id()};
+    plik_ = {kto, std::this_thread::get_id(), false};
     l.unlock();
-    if (blokadaJadra(F_WRLCK, kPoczatekBlokad, kDlugoscBlokadyPliku, czekaj)) return true;
+    if (blokadaJadra(F_WRLCK, kPoczatekBlokad, kDlugoscBlokadyPliku, czekaj, koniecCzekania)) {
+        przyznano(std::nullopt, kto);
+        return true;
+    }
     const int blad = errno;
     l.lock();
     plik_ = {};

@@ -89,6 +89,8 @@ public:
     static constexpr std::int64_t kDlugoscBlokadyPliku = 1'000'000'000;
     static constexpr std::int64_t kBlokadaOtwarcia = 2'000'000'000;
     static constexpr std::int64_t kBlokadaZmian = 2'000'000'001;
+    // Held while the header's count is written (and while the rows it will cover are synced).
+    static constexpr std::int64_t kBlokadaLiczby = 2'000'000'002;
 
     // Opens the table file (the path of the .DBF file). Throws BladWykonania naming the
     // file when it is missing, corrupt, of another format or of an unknown code page, or
@@ -325,6 +327,22 @@ private:
     // disk) are taken out of the count and the file, so another xBase program reads every row
     // after them; the user is told. Only under the append lock, in a table this user may write.
     void usunNiezapisaneDopisane();
+    // Rows appended past the header's count whose count waits in the record journal (their
+    // writer killed, or stopped by a power cut before the sync that writes it): each written
+    // whole is taken in (the header's count written once they are on the disk); from the first
+    // that was never written on, they are taken out of the file and the user is told. At an
+    // open, under the append lock, in a table this user may write.
+    void przyjmijDopisane();
+    // Whether record numer holds what was written (its mark, and none of its parts on a page of
+    // the file is zeros only): false for a row whose page never reached the disk.
+    bool wierszZapisany(std::uint32_t numer);
+    // The count of records from the header's bytes 4..7 (licznik): the header's, or the larger
+    // count of rows appended past it that waits in the record journal for its sync.
+    std::uint32_t liczbaTabeli(const unsigned char* licznik) const;
+    // The count waiting in the journal when it is above the header's and the rows it covers are
+    // in the file (0 otherwise). Under the count lock.
+    std::uint32_t liczbaDoZapisania();
+    class BlokadaLiczby;
     // Puts every index file of the table out of step (a new change counter), so the next look
     // builds it again from the records: after a killed writer's writes could not be made good.
     void uniewaznijIndeksy();
@@ -359,8 +377,10 @@ private:
     void ustawCzytniki();
     // The file bytes of a text; a character the code page lacks is refused naming the field.
     std::string zapisywalne(const PoleTabeli& p, const std::string& tekst) const;
-    // A wait (czekaj) lasts at most kCzekanieNaBlokade: then false with errno EAGAIN.
-    bool blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj);
+    // A wait (czekaj) lasts at most kCzekanieNaBlokade (or until koniecCzekania): then false
+    // with errno EAGAIN.
+    bool blokadaJadra(short typ, std::int64_t poczatek, std::int64_t dlugosc, bool czekaj,
+                      std::optional<std::chrono::steady_clock::time_point> koniecCzekania = std::nullopt);
     // A wait for a lock another thread of this process holds (l over blokada_), up to koniec: in
     // slices, this process's pending writes made durable before each (l let go meanwhile).
     std::cv_status czekajNaWatek(std::unique_lock<std::mutex>& l, std::chrono::steady_clock::time_point koniec);
@@ -372,6 +392,11 @@ private:
     bool zajeteWProcesie(std::uint32_t numer, const void* kto) const;
     bool zablokujDopisywanie(const void* kto);
     std::string coZablokowane(std::uint32_t numer) const;
+    // " przez inny program (proces N) dłużej niż 10 s." for the program holding a kernel lock
+    // of the range (another thread of this one only asked for it).
+    std::string ktoBlokujeWJadrze(std::int64_t poczatek, std::int64_t dlugosc) const;
+    // The lock the thread asked the kernel for was granted (kto's record numer, or the file).
+    void przyznano(std::optional<std::uint32_t> numer, const void* kto);
     void odblokujDopisywanie(const void* kto);
     void zapiszNaglowekPoZmianie(bool liczba);
     // A write to the DBF (the DBT) was made: the table is synced at the next
@@ -437,6 +462,9 @@ private:
     std::atomic<bool> dbfDoUtrwalenia_{false};
     std::atomic<bool> dbtDoUtrwalenia_{false};
     std::atomic<bool> dbfPrzedDziennikiem_{false};
+    // Rows were appended whose count waits in the journal: the next sync writes it into the header.
+    std::atomic<bool> liczbaDoNaglowka_{false};
+    std::mutex blokadaLiczby_;              // this process's part of the count lock (kBlokadaLiczby)
     std::set<std::uint32_t> zatrzymane_;    // under blokada_
     std::mutex blokadaUtrwalania_;          // one sync of the table at a time
     int utrwalanie_ = 0;                    // syncs of it under way (under the list of tables to sync)
@@ -445,6 +473,9 @@ private:
     struct Wlasciciel {
         const void* kto = nullptr;
         std::thread::id watek;
+        // false while its thread still asks the kernel for the lock: another thread waiting
+        // behind it waits for the program the kernel's lock is with, and names that one.
+        bool przyznana = true;
     };
     mutable std::mutex blokada_;
     std::condition_variable zwolniono_;

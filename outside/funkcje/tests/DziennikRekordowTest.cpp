@@ -1814,8 +1814,10 @@ std::vector<UszkodzenieDziennika> uszkodzeniaDziennika()
     return {
         {"left as it was", [](const fs::path&, const fs::path&) {}},
         {"cut to its first part", [=](const fs::path&, const fs::path& j) { fs::resize_file(j, pierwsza); }},
-        {"cut after its pending entries' words", [=](const fs::path&, const fs::path& j) { fs::resize_file(j, wpisy(j)); }},
-        {"cut inside its pending entries", [=](const fs::path&, const fs::path& j) { fs::resize_file(j, wpisy(j) + 100); }},
+        {"cut after its pending entries' words",
+         [=](const fs::path&, const fs::path& j) { fs::resize_file(j, wpisy(j)); }},
+        {"cut inside its pending entries",
+         [=](const fs::path&, const fs::path& j) { fs::resize_file(j, wpisy(j) + 100); }},
         {"its pending part zeroed", [=](const fs::path&, const fs::path& j) { wyzeruj(j, pierwsza, SIZE_MAX); }},
         {"its pending entries zeroed", [=](const fs::path&, const fs::path& j) { wyzeruj(j, wpisy(j), SIZE_MAX); }},
         {"a byte of its first pending entry changed",
@@ -1831,7 +1833,8 @@ std::vector<UszkodzenieDziennika> uszkodzeniaDziennika()
          [=](const fs::path&, const fs::path& j) {
              zastap(j, [&] { fs::create_symlink(j.parent_path() / "gdzie-indziej.bin", j); });
          }},
-        {"a FIFO", [=](const fs::path&, const fs::path& j) { zastap(j, [&] { ASSERT_EQ(::mkfifo(j.c_str(), 0644), 0); }); }},
+        {"a FIFO",
+         [=](const fs::path&, const fs::path& j) { zastap(j, [&] { ASSERT_EQ(::mkfifo(j.c_str(), 0644), 0); }); }},
         {"a folder", [=](const fs::path&, const fs::path& j) { zastap(j, [&] { fs::create_directory(j); }); }},
         {"another owner's, mode 644", [=](const fs::path&, const fs::path& j) { wlasciciel(j, 4321, 0644); }},
         {"the table's owner's, mode 666", [=](const fs::path&, const fs::path& j) { wlasciciel(j, 0, 0666); }},
@@ -1852,8 +1855,7 @@ std::string przejdzTagi(ObszarRoboczy& o)
         std::string poprzedni;
         for (o.naPoczatek(); !o.eof(); o.pomin()) {
             ++wierszy;
-            const std::string klucz = tag == 1 ? RTRIM(o.pole("TEKST2").tekst())
-                                               : STR(o.pole("NR").liczba(), 10);
+            const std::string klucz = tag == 1 ? RTRIM(o.pole("TEKST2").tekst()) : STR(o.pole("NR").liczba(), 10);
             if (klucz < poprzedni) w += "poza kolejnością ";
             poprzedni = klucz;
         }
@@ -1893,9 +1895,8 @@ TEST(DziennikRekordow, DamagedJournalOfAKilledWriterIsKeptAndItsRecordsNamed)
             ASSERT_TRUE(fs::exists(j));
             u.uszkodz(p, j);
             // (A user who may only read cannot build the index files again: it is not walked.)
-            const std::string opis = otwarcieWDziecku(p, kNumer, u.czytelnik, [&](ObszarRoboczy& o) {
-                return u.czytelnik ? std::string() : przejdzTagi(o);
-            });
+            const std::string opis = otwarcieWDziecku(
+                p, kNumer, u.czytelnik, [&](ObszarRoboczy& o) { return u.czytelnik ? std::string() : przejdzTagi(o); });
             SCOPED_TRACE(opis);
             EXPECT_EQ(opis.find("błąd:"), std::string::npos);
             EXPECT_EQ(opis.find("nie zgadza się"), std::string::npos) << "the index files kept keys of a lost write";
@@ -1929,6 +1930,125 @@ TEST(PisarzDziennika, CzytaWersje)
     const std::string w = wersjePol(plik, static_cast<std::uint32_t>(std::atol(std::getenv("JX_DZIENNIK_REKORD"))));
     std::printf("WERSJE: %s\n", w.c_str());
     std::fflush(stdout);
+}
+
+// Run as another program by the test below: appends JX_DOPISZ_WIERSZY rows of version 1, each
+// with its fields in the append (no write through the journal), to JX_DZIENNIK_PLIK, and is
+// killed before any sync.
+TEST(PisarzDziennika, DopisujeIGinie)
+{
+    const char* plik = std::getenv("JX_DZIENNIK_PLIK");
+    const char* wierszy = std::getenv("JX_DOPISZ_WIERSZY");
+    if (!plik || !wierszy) GTEST_SKIP() << "only run as another program by the appending writer's test";
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+    for (int i = std::atoi(wierszy); i > 0; --i) {
+        o.dopiszZWartosciami({{"NR", Wartosc(1)},
+                              {"TEKST", Wartosc(wzor(1, 'a'))},
+                              {"TEKST2", Wartosc(wzor(1, 'b'))},
+                              {"KONTROLA", Wartosc(kontrolaWersji(1))}});
+        o.odblokujRekordy();
+    }
+    ::raise(SIGKILL);
+}
+
+// A writer killed after appending three rows, before the sync that writes their count into the
+// header: the header's count in the file is still the old one (another xBase program reads what
+// is on the disk), the count waiting in the journal. The next open takes in the rows written
+// whole; from the first one whose page never reached the disk (a power cut: its end-of-file byte
+// and zeros, or zeros), the rows are taken out of the file and the user is told. The header's
+// count then gives the rows the program shows, and another xBase program reads every one.
+TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFirstNeverWritten)
+{
+    constexpr std::uint32_t kWierszy = 20;
+    struct Przypadek {
+        const char* opis;
+        std::uint32_t utracony; // the first appended row lost with its page (0: none)
+        bool koniecPliku;       // its first byte the end-of-file byte that lay there
+        std::uint32_t zostaje;  // the rows after the open
+        const char* komunikat;  // what the user is told (nullptr: nothing)
+    };
+    const Przypadek przypadki[] = {
+        {"every row written", 0, false, 23, nullptr},
+        {"the first row's page lost", 21, true, 20,
+         "wiersze 21–23, dopisane przed przerwaniem pracy, nie zostały zapisane na dysku w całości; usunięto je z "
+         "tabeli, aby inne programy czytały ją całą."},
+        {"the second row's page lost", 22, false, 21,
+         "wiersze 22–23, dopisane przed przerwaniem pracy, nie zostały zapisane na dysku w całości; usunięto je z "
+         "tabeli, aby inne programy czytały ją całą."},
+        {"the last row's page lost", 23, false, 22,
+         "wiersz 23, dopisany przed przerwaniem pracy, nie został zapisany na dysku; usunięto go z tabeli, aby inne "
+         "programy czytały ją całą."},
+    };
+    const auto liczbaWNaglowku = [](const fs::path& p) {
+        const std::string b = testy::czytajPlik(p);
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(b[4]) | static_cast<unsigned char>(b[5]) << 8 |
+                                          static_cast<unsigned char>(b[6]) << 16 |
+                                          static_cast<unsigned char>(b[7]) << 24);
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, kWierszy);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const pid_t dziecko = ::fork();
+        ASSERT_NE(dziecko, -1);
+        if (dziecko == 0) {
+            ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
+            ::setenv("JX_DOPISZ_WIERSZY", "3", 1);
+            ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.DopisujeIGinie",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int stan = 0;
+        ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+        ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL);
+        ASSERT_TRUE(fs::exists(plikDziennika(p)));
+        EXPECT_EQ(liczbaWNaglowku(p), kWierszy) << "the count went into the header before a sync of the rows";
+        std::size_t naglowek = 0, dlugosc = 0;
+        {
+            const std::string b = testy::czytajPlik(p);
+            naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+            dlugosc = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
+            ASSERT_EQ(b.size(), naglowek + (kWierszy + 3) * dlugosc + 1);
+        }
+        if (c.utracony) {
+            std::string utracony(dlugosc, '\0');
+            if (c.koniecPliku) utracony[0] = '\x1a';
+            const int fd = ::open(p.c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::pwrite(fd, utracony.data(), dlugosc, static_cast<off_t>(naglowek + (c.utracony - 1) * dlugosc)),
+                      static_cast<ssize_t>(dlugosc));
+            ::close(fd);
+        }
+        const std::string opis = otwarcieWDziecku(p, kWierszy, false, [&](ObszarRoboczy& o) {
+            std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
+            for (o.naPoczatek(); !o.eof(); o.pomin()) {
+                long wersja = 0;
+                const bool jest = caly(o, wersja);
+                if (!jest || wersja != (o.numerRekordu() <= kWierszy ? 0 : 1))
+                    w += "rekord " + std::to_string(o.numerRekordu()) + " nie jest cały\n";
+            }
+            return w;
+        });
+        SCOPED_TRACE(opis);
+        EXPECT_NE(opis.find("rekordów " + std::to_string(c.zostaje) + "\n"), std::string::npos);
+        EXPECT_EQ(opis.find("nie jest cały"), std::string::npos);
+        if (c.komunikat) {
+            EXPECT_NE(opis.find("komunikat: Tabela \"WERSJE.DBF\": " + std::string(c.komunikat)), std::string::npos);
+        } else {
+            EXPECT_EQ(opis.find("komunikat: "), std::string::npos);
+        }
+        // The header's count and the file as another xBase program reads them.
+        EXPECT_EQ(liczbaWNaglowku(p), c.zostaje);
+        const std::string b = testy::czytajPlik(p);
+        EXPECT_EQ(b.size(), naglowek + c.zostaje * dlugosc + 1);
+        EXPECT_EQ(b.back(), '\x1a');
+        for (std::uint32_t n = 1; n <= c.zostaje; ++n)
+            EXPECT_EQ(b[naglowek + (n - 1) * dlugosc], ' ') << "row " << n;
+        EXPECT_FALSE(fs::exists(plikDziennika(p))) << "the last user took the journal away";
+    }
 }
 
 } // namespace testy_dziennik_rekordow

@@ -423,27 +423,49 @@ TEST(Trwalosc, RecordUpdateIsWholeAndDurableAtEveryPointOfAPowerCut)
 
 namespace {
 
-constexpr std::uint32_t kDopisanych = 3;
 // Page-by-page mixes drawn at each point (JX_ZIARNA_DOPISANIA, 24 by default).
 const unsigned kZiarenDopisania = [] {
     const char* z = std::getenv("JX_ZIARNA_DOPISANIA");
     return z && *z ? static_cast<unsigned>(std::atoi(z)) : 24u;
 }();
 
-const bool kKrokDopisania = [] {
-    // Three rows of version 1 appended, the tables made durable, then the user told so.
-    kroki()["dopisanie"] = [](const fs::path& k) {
-        ObszarRoboczy& o = *PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / "WERSJE.DBF").string()));
-        for (std::uint32_t i = 0; i < kDopisanych; ++i) {
+// Rows of version 1 appended (each brought its fields by a write of its own, or with them
+// in the append), the tables made durable, then the user told so.
+void dopiszWiersze(const fs::path& k, std::uint32_t ile, bool zWartosciami)
+{
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / "WERSJE.DBF").string()));
+    for (std::uint32_t i = 0; i < ile; ++i) {
+        if (zWartosciami) {
+            o.dopiszZWartosciami({{"NR", Wartosc(1.0)},
+                                  {"A", Wartosc(wzorWersjiZapisu(1, 'a'))},
+                                  {"B", Wartosc(wzorWersjiZapisu(1, 'b'))},
+                                  {"K", Wartosc(kontrolaWersjiZapisu(1))}});
+        } else {
             o.dopisz();
             ustawWersjeZapisu(o, 1);
-            o.odblokujRekordy();
         }
-        utrwalZapisaneTabele();
-        ASSERT_TRUE(zapiszPlikCaly(k / "ZAPISANO.TXT", "tak"));
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
-    };
+        o.odblokujRekordy();
+    }
+    utrwalZapisaneTabele();
+    ASSERT_TRUE(zapiszPlikCaly(k / "ZAPISANO.TXT", "tak"));
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+}
+
+struct Dopisanie {
+    const char* krok;
+    std::uint32_t wierszy;
+    bool zWartosciami;
+};
+const Dopisanie kDopisania[] = {
+    {"dopisanie", 3, false},              // within a page or two
+    {"dopisanie-stron", 12, false},       // over several pages of the file
+    {"dopisanie-z-wartosciami", 9, true}, // no write through the record journal at all
+};
+
+const bool kKrokDopisania = [] {
+    for (const Dopisanie& d : kDopisania)
+        kroki()[d.krok] = [d](const fs::path& k) { dopiszWiersze(k, d.wierszy, d.zWartosciami); };
     return true;
 }();
 
@@ -479,55 +501,82 @@ std::string czytajJakInnyProgram(const fs::path& p)
 
 } // namespace
 
-// Rows appended, recorded, and a power cut at every point of it: once the program has opened
-// the table again, another xBase program reads every row the program shows, none cut short by
-// a row of the end-of-file byte and zeros (an appended row whose page never reached the disk
-// while the header's count did), and the appended rows once the user was told they are saved.
+// Rows appended, recorded, and a power cut at every point of it: another xBase program reads
+// every committed row, as the power cut left the file and once the program has opened it again,
+// none cut short by a row of the end-of-file byte and zeros (an appended row whose page never
+// reached the disk while the header's count did); it reads the rows the program shows, and the
+// appended rows once the user was told they are saved.
 TEST(Trwalosc, AppendedRowsAreReadByAnotherProgramAtEveryPointOfAPowerCut)
 {
-    TymczasowyKorzen korzen;
-    Zamykanie zamykanie;
-    tabelaWersjiZapisu(korzen.korzen);
-    PULAZBIOROW().zamknijWszystkie();
-    TabelaDbf::zamknijNieuzywane();
-    ::sync();
-    const StanKorzenia przed = zdejmijStan(korzen.korzen);
-    const auto z = nagrajKrok("dopisanie", korzen.korzen);
-    const PrzebiegPlikow przebieg(przed, z);
-    const fs::path sym = korzen.korzen;
-    const fs::path tabela = sym / "2024" / "WERSJE.DBF";
-    std::string wszystkieWiersze;
-    for (std::size_t i = 0; i < kWierszyWersji + kDopisanych; ++i)
-        wszystkieWiersze += i < kWierszyWersji ? "0 " : "1 ";
-    const auto punkty = punktyZaniku(z);
-    for (std::size_t n = 0; n < punkty.size(); ++n) {
-        for (ModelZaniku m : modeleZaniku(n, punkty.size())) {
-            for (unsigned ziarno = 1; ziarno <= (m == ModelZaniku::Strony ? kZiarenDopisania : 1u); ++ziarno) {
-                SCOPED_TRACE("power cut after event " + std::to_string(punkty[n]) + " of " + std::to_string(z.size()) +
-                             ", model " + std::to_string(static_cast<int>(m)) + ", seed " + std::to_string(ziarno));
-                przebieg.odtworz(punkty[n], m, ziarno, sym);
-                const bool zapisano = fs::exists(sym / "ZAPISANO.TXT");
-                ustawKorzen(sym);
-                const int obszar = OTWORZZBIOR(tabela.string(), {}, false);
-                ASSERT_GT(obszar, 0);
-                std::string program;
-                ObszarRoboczy& o = biezacyObszar();
-                for (o.naPoczatek(); !o.eof(); o.pomin())
-                    if (!o.usuniety()) program += std::to_string(wersjaZapisu(o)) + " ";
-                PULAZBIOROW().zamknijWszystkie();
-                TabelaDbf::zamknijNieuzywane();
-                const std::string inny = czytajJakInnyProgram(tabela);
-                EXPECT_EQ(inny, program) << "another program reads other rows than this one";
-                EXPECT_TRUE(wszystkieWiersze.starts_with(inny)) << inny;
-                EXPECT_GE(inny.size(), 2 * kWierszyWersji) << "a committed row is missing";
-                if (zapisano) {
-                    EXPECT_EQ(inny, wszystkieWiersze) << "the user was told the rows are saved";
+    for (const Dopisanie& d : kDopisania) {
+        SCOPED_TRACE(d.krok);
+        TymczasowyKorzen korzen;
+        Zamykanie zamykanie;
+        tabelaWersjiZapisu(korzen.korzen);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        ::sync();
+        const StanKorzenia przed = zdejmijStan(korzen.korzen);
+        const auto z = nagrajKrok(d.krok, korzen.korzen);
+        const PrzebiegPlikow przebieg(przed, z);
+        const fs::path sym = korzen.korzen;
+        const fs::path tabela = sym / "2024" / "WERSJE.DBF";
+        std::string wszystkieWiersze;
+        for (std::size_t i = 0; i < kWierszyWersji + d.wierszy; ++i)
+            wszystkieWiersze += i < kWierszyWersji ? "0 " : "1 ";
+        const auto punkty = punktyZaniku(z);
+        for (std::size_t n = 0; n < punkty.size(); ++n) {
+            for (ModelZaniku m : modeleZaniku(n, punkty.size())) {
+                for (unsigned ziarno = 1; ziarno <= (m == ModelZaniku::Strony ? kZiarenDopisania : 1u); ++ziarno) {
+                    SCOPED_TRACE("power cut after event " + std::to_string(punkty[n]) + " of " +
+                                 std::to_string(z.size()) + ", model " + std::to_string(static_cast<int>(m)) +
+                                 ", seed " + std::to_string(ziarno));
+                    przebieg.odtworz(punkty[n], m, ziarno, sym);
+                    const bool zapisano = fs::exists(sym / "ZAPISANO.TXT");
+                    // Before the program has looked at it: the file as the power cut left it. The
+                    // committed rows whole, then appended rows only: never an end-of-file byte or a
+                    // row never written inside the count. (An appended row whose fields' write in
+                    // place was cut short, -1, is made whole by the journal at the next open, as
+                    // any record's write in place is.)
+                    const std::string przedOtwarciem = czytajJakInnyProgram(tabela);
+                    std::string zatwierdzone;
+                    for (std::uint32_t i = 0; i < kWierszyWersji; ++i)
+                        zatwierdzone += "0 ";
+                    EXPECT_TRUE(przedOtwarciem.starts_with(zatwierdzone)) << "a committed row is missing";
+                    std::string dopisane = przedOtwarciem.substr(std::min(zatwierdzone.size(), przedOtwarciem.size()));
+                    for (std::size_t i; (i = dopisane.find("-1 ")) != std::string::npos;)
+                        dopisane.replace(i, 3, "1 ");
+                    EXPECT_TRUE(wszystkieWiersze.ends_with(dopisane) &&
+                                dopisane.find_first_not_of("1 ") == std::string::npos)
+                        << "another program meets a row that was never written: " << przedOtwarciem;
+                    if (zapisano) {
+                        EXPECT_EQ(przedOtwarciem, wszystkieWiersze) << "the user was told the rows are saved";
+                    }
+                    ustawKorzen(sym);
+                    const int obszar = OTWORZZBIOR(tabela.string(), {}, false);
+                    ASSERT_GT(obszar, 0);
+                    std::string program;
+                    ObszarRoboczy& o = biezacyObszar();
+                    for (o.naPoczatek(); !o.eof(); o.pomin())
+                        if (!o.usuniety()) program += std::to_string(wersjaZapisu(o)) + " ";
+                    PULAZBIOROW().zamknijWszystkie();
+                    TabelaDbf::zamknijNieuzywane();
+                    const std::string inny = czytajJakInnyProgram(tabela);
+                    EXPECT_EQ(inny, program) << "another program reads other rows than this one";
+                    EXPECT_TRUE(wszystkieWiersze.starts_with(inny)) << inny;
+                    EXPECT_GE(inny.size(), 2 * kWierszyWersji) << "a committed row is missing";
+                    if (zapisano) {
+                        EXPECT_EQ(inny, wszystkieWiersze) << "the user was told the rows are saved";
+                    }
                 }
             }
         }
+        ustawKorzen(korzen.korzen);
+        if (HasFailure()) {
+            ADD_FAILURE() << "the recorded calls:\n" << opisZdarzen(przed, z);
+            return;
+        }
     }
-    ustawKorzen(korzen.korzen);
-    if (HasFailure()) ADD_FAILURE() << "the recorded calls:\n" << opisZdarzen(przed, z);
 }
 
 } // namespace testy_trwalosci

@@ -1,6 +1,7 @@
 // Two programs at one table: locks across processes (fork), a program killed half-way,
 // files whose header and size disagree, and damaged files.
 
+#include "DziennikRekordow.h"
 #include "IndeksyTabel.h"
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
@@ -23,15 +24,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <set>
-#include <mutex>
 #include <thread>
-#include <atomic>
-#include <cstdlib>
 #include <vector>
 
 namespace testy_wspolbieznosc {
@@ -180,9 +181,8 @@ TEST(Wspolbieznosc, ThreadsOfSeveralProgramsNeverStallOnEachOthersPendingWrites)
             for (auto& t : watki)
                 t.join();
             TabelaDbf::zamknijNieuzywane();
-            std::ofstream(k.korzen / ("wynik-" + std::to_string(n))) << zwiekszen.load() << " " << odmow.load()
-                                                                      << "\n"
-                                                                      << pierwszaOdmowa << "\n";
+            std::ofstream(k.korzen / ("wynik-" + std::to_string(n))) << zwiekszen.load() << " " << odmow.load() << "\n"
+                                                                     << pierwszaOdmowa << "\n";
         }));
     for (pid_t pid : programy)
         EXPECT_EQ(czekajNa(pid), 0);
@@ -842,6 +842,103 @@ TEST(PlikDbf, MemoPointerPastTheEndIsAnErrorNotACrash)
         EXPECT_NE(e.tekst().find("MEMO.DBT"), std::string::npos) << e.tekst();
         EXPECT_NE(e.tekst().find("poza koniec"), std::string::npos) << e.tekst();
     }
+}
+
+// Three threads of this program wait, one after another, for a record another program keeps:
+// the one that asked the kernel and each waiting behind a thread that only asked are refused
+// within the one wait, naming that program, never another thread of this one.
+TEST(Wspolbieznosc, ThreadsWaitingForARecordAnotherProgramKeepsNameThatProgram)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaLicznika(k);
+    int doDziecka[2], doRodzica[2];
+    ASSERT_EQ(::pipe(doDziecka), 0);
+    ASSERT_EQ(::pipe(doRodzica), 0);
+    const pid_t dziecko = wDziecku([&] {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        o.idzDo(1);
+        if (!o.zablokujRekord()) throw 1;
+        char c = 'z';
+        if (::write(doRodzica[1], &c, 1) != 1) throw 1;
+        if (::read(doDziecka[0], &c, 1) != 1) throw 1; // kept until told
+    });
+    char c;
+    ASSERT_EQ(::read(doRodzica[0], &c, 1), 1);
+    constexpr int kWatkow = 3;
+    std::string komunikaty[kWatkow];
+    std::chrono::steady_clock::duration czasy[kWatkow];
+    std::vector<std::thread> watki;
+    for (int i = 0; i < kWatkow; ++i) {
+        watki.emplace_back([&, i] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            o.idzDo(1);
+            const auto od = std::chrono::steady_clock::now();
+            try {
+                o.wymusBlokadeRekordu();
+                komunikaty[i] = "zablokowany";
+            } catch (const BladWykonania& e) {
+                komunikaty[i] = e.what();
+            }
+            czasy[i] = std::chrono::steady_clock::now() - od;
+            PULAZBIOROW().zamknijWszystkie();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    for (auto& w : watki)
+        w.join();
+    ASSERT_EQ(::write(doDziecka[1], "x", 1), 1);
+    EXPECT_EQ(czekajNa(dziecko), 0);
+    for (int i = 0; i < kWatkow; ++i) {
+        SCOPED_TRACE("thread " + std::to_string(i + 1) + ": " + komunikaty[i]);
+        EXPECT_NE(komunikaty[i].find("Rekord 1 tabeli \"LICZNIK.DBF\" jest zablokowany przez inny program (proces " +
+                                     std::to_string(dziecko) + ") dłużej niż 10 s."),
+                  std::string::npos);
+        EXPECT_LT(czasy[i], kCzekanieNaBlokade + std::chrono::seconds(3)) << "one wait, not one behind another";
+    }
+}
+
+// Rows another program appended, before its sync: the count waits in the record journal, where
+// this program sees it (the header's count in the file is still the old one), and goes into the
+// header when that program's close syncs the rows.
+TEST(Wspolbieznosc, RowsAppendedByAnotherProcessAreSeenBeforeItsSyncAndCountedOnTheDiskAfter)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "PUSTA.DBF";
+    TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}});
+    const auto liczbaWNaglowku = [&] { return static_cast<unsigned char>(testy::czytajPlik(p)[4]); };
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    int doDziecka[2], doRodzica[2];
+    ASSERT_EQ(::pipe(doDziecka), 0);
+    ASSERT_EQ(::pipe(doRodzica), 0);
+    const pid_t dziecko = wDziecku([&] {
+        ObszarRoboczy& d = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        for (int i = 1; i <= 3; ++i)
+            d.dopiszZWartosciami({{"NR", Wartosc(i)}});
+        d.odblokujRekordy();
+        char c = 'z';
+        if (::write(doRodzica[1], &c, 1) != 1) throw 1;
+        if (::read(doDziecka[0], &c, 1) != 1) throw 1;
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    });
+    char c;
+    ASSERT_EQ(::read(doRodzica[0], &c, 1), 1);
+    EXPECT_EQ(liczbaWNaglowku(), 0) << "the count went into the header before the rows were synced";
+    o.naKoniec();
+    EXPECT_EQ(o.liczbaRekordow(), 3u);
+    EXPECT_EQ(o.pole("NR").liczba(), 3);
+    // This program appends after them.
+    o.dopiszZWartosciami({{"NR", Wartosc(4)}});
+    o.odblokujRekordy();
+    EXPECT_EQ(o.numerRekordu(), 4u);
+    ASSERT_EQ(::write(doDziecka[1], "x", 1), 1);
+    EXPECT_EQ(czekajNa(dziecko), 0);
+    EXPECT_EQ(liczbaWNaglowku(), 4) << "the other program's close wrote the count of every row appended";
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    EXPECT_EQ(liczbaWNaglowku(), 4);
 }
 
 TEST(Wspolbieznosc, RowsAppendedByAnotherProcessAreSeenWithoutReopening)

@@ -210,7 +210,7 @@ TEST_F(Podmioty, PartiesCopiedByAKilledRunAreTakenBackWholeByTheNextStart)
             break;
         }
         if (dopisanych == 0) {
-            EXPECT_TRUE(start.teksty.empty());
+            EXPECT_TRUE(start.teksty.empty()) << (start.teksty.empty() ? "" : start.teksty[0]);
         } else {
             ASSERT_EQ(start.teksty.size(), 1u);
             EXPECT_EQ(start.teksty[0].rfind("Wycofano przerwane dopisywanie dalszych podmiotów dokumentu FS ", 0), 0u);
