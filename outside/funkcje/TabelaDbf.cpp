@@ -1297,6 +1297,26 @@ void TabelaDbf::zglos(const NiezgodnaLiczba& n, bool odcieta, std::optional<std:
     z.czekajace.emplace_back(sciezka_, n.opis() + coZPlikiem(n, odcieta));
 }
 
+// The append lock tried (never waited for: an open goes on without it), let go at the end.
+class TabelaDbf::ProbaDopisywania {
+public:
+    explicit ProbaDopisywania(TabelaDbf& t)
+        : t_(t), wzieta_(t.wylaczny() || t.blokadaJadra(F_WRLCK, kPoczatekBlokad, 1, false))
+    {
+    }
+    ~ProbaDopisywania()
+    {
+        if (wzieta_ && !t_.wylaczny()) t_.zwolnijJadro(kPoczatekBlokad, 1);
+    }
+    ProbaDopisywania(const ProbaDopisywania&) = delete;
+    ProbaDopisywania& operator=(const ProbaDopisywania&) = delete;
+    explicit operator bool() const { return wzieta_; }
+
+private:
+    TabelaDbf& t_;
+    const bool wzieta_;
+};
+
 void TabelaDbf::usunNiezapisaneDopisane()
 {
     if (tylkoDoOdczytu_ || liczba_ == 0 || !odmowaZapisu_.empty()) return;
@@ -1309,14 +1329,8 @@ void TabelaDbf::usunNiezapisaneDopisane()
     };
     if (!pusty(liczba_)) return; // (one read at an open: the last row)
     // Under the append lock no append is half-way; the count as it is now.
-    if (!wylaczny() && !blokadaJadra(F_WRLCK, kPoczatekBlokad, 1, false)) return;
-    struct Zwolnienie {
-        TabelaDbf& t;
-        ~Zwolnienie()
-        {
-            if (!t.wylaczny()) t.zwolnijJadro(kPoczatekBlokad, 1);
-        }
-    } zwolnienie{*this};
+    const ProbaDopisywania dopisywanie(*this);
+    if (!dopisywanie) return;
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) return;
     std::uint32_t liczba = std::min(liczbaTabeli(c), rekordowWRozmiarze(rozmiarPliku(fd_)));
@@ -1324,6 +1338,11 @@ void TabelaDbf::usunNiezapisaneDopisane()
     while (liczba > 0 && pusty(liczba))
         --liczba;
     if (liczba == bylo) return;
+    odetnijNiezapisane(liczba, bylo, true);
+}
+
+void TabelaDbf::odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, bool puste)
+{
     // The count first, so that no reader counts the rows while the file is cut.
     liczba_ = liczba;
     ++wersja_;
@@ -1334,14 +1353,14 @@ void TabelaDbf::usunNiezapisaneDopisane()
     const int blad = errno;
     zapisanoDbf(true);
     uniewaznijIndeksy();
-    const std::uint32_t ile = bylo - liczba;
     zglosUwage("Tabela \"" + sciezka_.filename().string() + "\": " +
-               (ile == 1 ? "wiersz " + std::to_string(bylo) +
-                               ", dopisany przed przerwaniem pracy, nie został zapisany na dysku i był pusty; "
-                               "usunięto go z tabeli, aby inne programy czytały ją całą."
-                         : "wiersze " + std::to_string(liczba + 1) + "–" + std::to_string(bylo) +
-                               ", dopisane przed przerwaniem pracy, nie zostały zapisane na dysku i były puste; "
-                               "usunięto je z tabeli, aby inne programy czytały ją całą.") +
+               (bylo - liczba == 1 ? "wiersz " + std::to_string(bylo) +
+                                         ", dopisany przed przerwaniem pracy, nie został zapisany na dysku" +
+                                         (puste ? " i był pusty" : "") + "; usunięto go z tabeli"
+                                   : "wiersze " + std::to_string(liczba + 1) + "–" + std::to_string(bylo) +
+                                         ", dopisane przed przerwaniem pracy, nie zostały zapisane na dysku" +
+                                         (puste ? " i były puste" : " w całości") + "; usunięto je z tabeli") +
+               ", aby inne programy czytały ją całą." +
                (odcieta ? "" : " Pliku nie można było skrócić: " + opisBleduSystemu(blad) + "."));
 }
 
@@ -1366,14 +1385,8 @@ void TabelaDbf::przyjmijDopisane()
     if (!dziennik_ || tylkoDoOdczytu_ || !odmowaZapisu_.empty() || dziennik_->liczbaDopisanych() <= liczba_) return;
     // Under the append lock no append is half-way (one held by a live program: its rows are
     // its own, counted in the journal and brought to the header by its sync).
-    if (!wylaczny() && !blokadaJadra(F_WRLCK, kPoczatekBlokad, 1, false)) return;
-    struct Zwolnienie {
-        TabelaDbf& t;
-        ~Zwolnienie()
-        {
-            if (!t.wylaczny()) t.zwolnijJadro(kPoczatekBlokad, 1);
-        }
-    } zwolnienie{*this};
+    const ProbaDopisywania dopisywanie(*this);
+    if (!dopisywanie) return;
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) return;
     const std::uint32_t wNaglowku = czytajU32(c);
@@ -1385,27 +1398,15 @@ void TabelaDbf::przyjmijDopisane()
     std::uint32_t zapisane = wNaglowku;
     while (zapisane < dopisane && wierszZapisany(zapisane + 1))
         ++zapisane;
+    // Bytes past the rows the journal counted are no rows of its: the open's check keeps them
+    // beside the table with the rows not written, and tells.
+    if (zapisane < dopisane && rozmiarPliku(fd_) <= przesuniecieRekordu(dopisane + 1) + 1) {
+        odetnijNiezapisane(zapisane, dopisane, false);
+        return;
+    }
     liczba_ = zapisane;
     ++wersja_;
     zapiszNaglowekPoZmianie(true); // (the rows synced first; the journal's count taken off)
-    // Bytes past the rows the journal counted are no rows of its: the open's check keeps them
-    // beside the table with these, and tells.
-    if (zapisane == dopisane || rozmiarPliku(fd_) > przesuniecieRekordu(dopisane + 1) + 1) return;
-    const std::uint64_t gdzie = przesuniecieRekordu(zapisane + 1);
-    const char koniec = kKoniecPliku;
-    const bool odcieta = ::ftruncate(fd_, static_cast<off_t>(gdzie)) == 0 && zapiszWszystko(fd_, &koniec, 1, gdzie);
-    const int blad = errno;
-    zapisanoDbf(true);
-    uniewaznijIndeksy();
-    zglosUwage("Tabela \"" + sciezka_.filename().string() + "\": " +
-               (dopisane - zapisane == 1
-                    ? "wiersz " + std::to_string(dopisane) +
-                          ", dopisany przed przerwaniem pracy, nie został zapisany na dysku; usunięto go z tabeli, "
-                          "aby inne programy czytały ją całą."
-                    : "wiersze " + std::to_string(zapisane + 1) + "–" + std::to_string(dopisane) +
-                          ", dopisane przed przerwaniem pracy, nie zostały zapisane na dysku w całości; usunięto je "
-                          "z tabeli, aby inne programy czytały ją całą.") +
-               (odcieta ? "" : " Pliku nie można było skrócić: " + opisBleduSystemu(blad) + "."));
 }
 
 void TabelaDbf::uniewaznijIndeksy()

@@ -333,6 +333,10 @@ private:
     // that was never written on, they are taken out of the file and the user is told. At an
     // open, under the append lock, in a table this user may write.
     void przyjmijDopisane();
+    // Rows liczba+1..bylo, appended before the work was cut short and never written on the disk
+    // (puste: each of them empty), go: the count first, then the file cut after the rows kept;
+    // the index files are put out of step and the user is told.
+    void odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, bool puste);
     // Whether record numer holds what was written (its mark, and none of its parts on a page of
     // the file is zeros only): false for a row whose page never reached the disk.
     bool wierszZapisany(std::uint32_t numer);
@@ -343,6 +347,7 @@ private:
     // in the file (0 otherwise). Under the count lock.
     std::uint32_t liczbaDoZapisania();
     class BlokadaLiczby;
+    class ProbaDopisywania;
     // Puts every index file of the table out of step (a new change counter), so the next look
     // builds it again from the records: after a killed writer's writes could not be made good.
     void uniewaznijIndeksy();

@@ -63,6 +63,8 @@ public:
 
     // Whether zajmij returned true in the child.
     bool zajal() const { return zajal_; }
+    // The child's process number (what a message about its locks names).
+    pid_t pid() const { return dziecko_; }
 
 private:
     int gotowy_[2] = {-1, -1}, koniec_[2] = {-1, -1};

@@ -3,6 +3,7 @@
 
 #include "DziennikRekordow.h"
 #include "IndeksyTabel.h"
+#include "InneStanowisko.h"
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
@@ -852,19 +853,8 @@ TEST(Wspolbieznosc, ThreadsWaitingForARecordAnotherProgramKeepsNameThatProgram)
     TymczasowyKorzen k;
     Zamykanie z;
     const fs::path p = tabelaLicznika(k);
-    int doDziecka[2], doRodzica[2];
-    ASSERT_EQ(::pipe(doDziecka), 0);
-    ASSERT_EQ(::pipe(doRodzica), 0);
-    const pid_t dziecko = wDziecku([&] {
-        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-        o.idzDo(1);
-        if (!o.zablokujRekord()) throw 1;
-        char c = 'z';
-        if (::write(doRodzica[1], &c, 1) != 1) throw 1;
-        if (::read(doDziecka[0], &c, 1) != 1) throw 1; // kept until told
-    });
-    char c;
-    ASSERT_EQ(::read(doRodzica[0], &c, 1), 1);
+    testy::InneStanowisko inny(p, {1});
+    ASSERT_TRUE(inny.zajal());
     constexpr int kWatkow = 3;
     std::string komunikaty[kWatkow];
     std::chrono::steady_clock::duration czasy[kWatkow];
@@ -887,8 +877,8 @@ TEST(Wspolbieznosc, ThreadsWaitingForARecordAnotherProgramKeepsNameThatProgram)
     }
     for (auto& w : watki)
         w.join();
-    ASSERT_EQ(::write(doDziecka[1], "x", 1), 1);
-    EXPECT_EQ(czekajNa(dziecko), 0);
+    const pid_t dziecko = inny.pid();
+    inny.zakoncz();
     for (int i = 0; i < kWatkow; ++i) {
         SCOPED_TRACE("thread " + std::to_string(i + 1) + ": " + komunikaty[i]);
         EXPECT_NE(komunikaty[i].find("Rekord 1 tabeli \"LICZNIK.DBF\" jest zablokowany przez inny program (proces " +
