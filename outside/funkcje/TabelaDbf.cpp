@@ -852,6 +852,16 @@ private:
     bool wzieta_ = false;
 };
 
+std::optional<std::uint32_t> TabelaDbf::liczbaWNaglowku() const
+{
+    unsigned char c[4];
+    if (const unsigned char* mapa = mapa_.load(std::memory_order_acquire))
+        std::memcpy(c, mapa + 4, 4);
+    else if (!czytajWszystko(fd_, c, 4, 4))
+        return std::nullopt;
+    return czytajU32(c);
+}
+
 std::uint32_t TabelaDbf::liczbaTabeli(const unsigned char* licznik) const
 {
     const std::uint32_t wNaglowku = czytajU32(licznik);
@@ -863,11 +873,12 @@ std::uint32_t TabelaDbf::liczbaDoZapisania()
     if (!dziennik_ || tylkoDoOdczytu_) return 0;
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) return 0;
+    const std::uint32_t wNaglowku = czytajU32(c);
     const std::uint32_t wDzienniku = dziennik_->liczbaDopisanych();
     const std::uint32_t dopisane = std::min(wDzienniku, rekordowWRozmiarze(rozmiarPliku(fd_)));
-    if (dopisane > czytajU32(c)) return dopisane;
+    if (dopisane > wNaglowku) return dopisane;
     // Written by another program's sync already: none waits.
-    if (wDzienniku != 0 && wDzienniku <= czytajU32(c)) dziennik_->zdejmijLiczbeDopisanych(wDzienniku);
+    if (wDzienniku != 0 && wDzienniku <= wNaglowku) dziennik_->zdejmijLiczbeDopisanych(wDzienniku);
     return 0;
 }
 
@@ -883,8 +894,8 @@ void TabelaDbf::utrwal()
         }
     };
     const auto utrwalDbf = [&] {
-        if (!synchronizujDane(fd_)) {
-            const int blad = errno;
+        if (const int wczesniej = bladSynchronizacji_.exchange(0); wczesniej != 0 || !synchronizujDane(fd_)) {
+            const int blad = wczesniej != 0 ? wczesniej : errno;
             zapisanoDbf();
             throw BladWykonania(opisBleduUtrwalenia(sciezka_, blad));
         }
@@ -1121,6 +1132,26 @@ bool TabelaDbf::niezgodnyRozmiar(std::uint32_t wNaglowku, std::uint64_t rozmiar)
     return wNaglowku != wPliku || rozmiar > przesuniecieRekordu(wPliku + 1) + 1;
 }
 
+// The append lock tried (never waited for: an open goes on without it), let go at the end.
+class TabelaDbf::ProbaDopisywania {
+public:
+    explicit ProbaDopisywania(TabelaDbf& t)
+        : t_(t), wzieta_(t.wylaczny() || t.blokadaJadra(F_WRLCK, kPoczatekBlokad, 1, false))
+    {
+    }
+    ~ProbaDopisywania()
+    {
+        if (wzieta_ && !t_.wylaczny()) t_.zwolnijJadro(kPoczatekBlokad, 1);
+    }
+    ProbaDopisywania(const ProbaDopisywania&) = delete;
+    ProbaDopisywania& operator=(const ProbaDopisywania&) = delete;
+    explicit operator bool() const { return wzieta_; }
+
+private:
+    TabelaDbf& t_;
+    const bool wzieta_;
+};
+
 // The header's count is trusted only as far as the file's size bears it out: a count past
 // the end would show garbage rows. A read never changes the file: it shows the records the
 // header and the size both give. A disagreement that is no append under way (the append
@@ -1133,7 +1164,8 @@ void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar)
 {
     std::uint32_t wNaglowku = liczba_;
     if (!niezgodnyRozmiar(wNaglowku, rozmiar)) return;
-    const bool podBlokada = wylaczny() || blokadaJadra(F_WRLCK, kPoczatekBlokad, 1, false);
+    const ProbaDopisywania dopisywanie(*this);
+    const bool podBlokada = static_cast<bool>(dopisywanie);
     if (podBlokada && !wylaczny()) {
         // Under the append lock no append is half-way: the count and the size as they are now,
         // since one may have ended since they were read.
@@ -1145,7 +1177,6 @@ void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar)
     liczba_ = std::min(wNaglowku, wPliku);
     if (podBlokada && niezgodnyRozmiar(wNaglowku, rozmiar) && !(wPliku > wNaglowku && licznikZmian() % 2 != 0))
         zglos(zachowajReszte(wNaglowku, rozmiar));
-    if (podBlokada && !wylaczny()) zwolnijJadro(kPoczatekBlokad, 1);
 }
 
 namespace {
@@ -1296,26 +1327,6 @@ void TabelaDbf::zglos(const NiezgodnaLiczba& n, bool odcieta, std::optional<std:
     if (!z.zgloszone.insert(klucz).second) return;
     z.czekajace.emplace_back(sciezka_, n.opis() + coZPlikiem(n, odcieta));
 }
-
-// The append lock tried (never waited for: an open goes on without it), let go at the end.
-class TabelaDbf::ProbaDopisywania {
-public:
-    explicit ProbaDopisywania(TabelaDbf& t)
-        : t_(t), wzieta_(t.wylaczny() || t.blokadaJadra(F_WRLCK, kPoczatekBlokad, 1, false))
-    {
-    }
-    ~ProbaDopisywania()
-    {
-        if (wzieta_ && !t_.wylaczny()) t_.zwolnijJadro(kPoczatekBlokad, 1);
-    }
-    ProbaDopisywania(const ProbaDopisywania&) = delete;
-    ProbaDopisywania& operator=(const ProbaDopisywania&) = delete;
-    explicit operator bool() const { return wzieta_; }
-
-private:
-    TabelaDbf& t_;
-    const bool wzieta_;
-};
 
 void TabelaDbf::usunNiezapisaneDopisane()
 {
@@ -1654,7 +1665,9 @@ void TabelaDbf::zapiszNaglowekPoZmianie(bool liczba)
         // A count above the header's covers rows that reach the disk first (a power cut then
         // never leaves the count on the disk without them).
         unsigned char c[4];
-        if (czytajWszystko(fd_, c, 4, 4) && nowa > czytajU32(c)) synchronizujDane(fd_);
+        // A sync that fails is told by the table's next sync (the system tells an error once).
+        if (czytajWszystko(fd_, c, 4, 4) && nowa > czytajU32(c) && !synchronizujDane(fd_))
+            bladSynchronizacji_.store(errno);
         // The header's count is the table's now: none waits in the journal (every count
         // written so is written under the append lock, or covers every row in the file).
         if (zapiszWszystko(fd_, b, 7, 1) && dziennik_ && dziennik_->liczbaDopisanych() != 0)
@@ -1779,12 +1792,9 @@ template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
     // in those of its own) are kept beside the table before an append writes over them, never
     // taken in as a record that no index file lists.
     // (The count is read from the header's shared mapping when there is one: no one changes it now.)
-    unsigned char c[4];
-    if (const unsigned char* mapa = mapa_.load(std::memory_order_acquire))
-        std::memcpy(c, mapa + 4, 4);
-    else if (!czytajWszystko(fd_, c, 4, 4))
-        blad("nie można odczytać nagłówka");
-    const std::uint32_t wNaglowku = liczbaTabeli(c);
+    const std::optional<std::uint32_t> licznik = liczbaWNaglowku();
+    if (!licznik) blad("nie można odczytać nagłówka");
+    const std::uint32_t wNaglowku = dziennik_ ? std::max(*licznik, dziennik_->liczbaDopisanych()) : *licznik;
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     const std::uint32_t liczba = std::min(wNaglowku, rekordowWRozmiarze(rozmiar));
     if (rozmiar > przesuniecieRekordu(liczba + 1) + 1) {
@@ -1835,12 +1845,7 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
         // power cut never leaves another xBase program a counted row that is not on the disk.
         // (Without a journal it goes into the header at once, after a sync of the row; so does
         // one that brings down a header's count past the file's end.)
-        unsigned char c[4];
-        if (const unsigned char* mapa = mapa_.load(std::memory_order_acquire))
-            std::memcpy(c, mapa + 4, 4);
-        else if (!czytajWszystko(fd_, c, 4, 4))
-            std::memset(c, 0, 4);
-        if (dziennik_ && czytajU32(c) < numer && dziennik_->ustawLiczbeDopisanych(numer)) {
+        if (dziennik_ && liczbaWNaglowku().value_or(0) < numer && dziennik_->ustawLiczbeDopisanych(numer)) {
             liczbaDoNaglowka_.store(true);
             zapiszNaglowekPoZmianie(false);
             zapisanoDbf(true);

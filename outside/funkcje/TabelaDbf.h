@@ -343,6 +343,8 @@ private:
     // The count of records from the header's bytes 4..7 (licznik): the header's, or the larger
     // count of rows appended past it that waits in the record journal for its sync.
     std::uint32_t liczbaTabeli(const unsigned char* licznik) const;
+    // The header's own count (from its mapping when there is one); nullopt when it cannot be read.
+    std::optional<std::uint32_t> liczbaWNaglowku() const;
     // The count waiting in the journal when it is above the header's and the rows it covers are
     // in the file (0 otherwise). Under the count lock.
     std::uint32_t liczbaDoZapisania();
@@ -469,11 +471,12 @@ private:
     std::atomic<bool> dbfPrzedDziennikiem_{false};
     // Rows were appended whose count waits in the journal: the next sync writes it into the header.
     std::atomic<bool> liczbaDoNaglowka_{false};
-    std::mutex blokadaLiczby_;              // this process's part of the count lock (kBlokadaLiczby)
-    std::set<std::uint32_t> zatrzymane_;    // under blokada_
-    std::mutex blokadaUtrwalania_;          // one sync of the table at a time
-    int utrwalanie_ = 0;                    // syncs of it under way (under the list of tables to sync)
-    std::uint64_t kolejnoscUtrwalenia_ = 0; // when it was first written since its last sync (under that list)
+    std::atomic<int> bladSynchronizacji_{0}; // a sync that failed outside utrwal (errno), told by it
+    std::mutex blokadaLiczby_;               // this process's part of the count lock (kBlokadaLiczby)
+    std::set<std::uint32_t> zatrzymane_;     // under blokada_
+    std::mutex blokadaUtrwalania_;           // one sync of the table at a time
+    int utrwalanie_ = 0;                     // syncs of it under way (under the list of tables to sync)
+    std::uint64_t kolejnoscUtrwalenia_ = 0;  // when it was first written since its last sync (under that list)
 
     struct Wlasciciel {
         const void* kto = nullptr;
