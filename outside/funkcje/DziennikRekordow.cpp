@@ -518,6 +518,9 @@ struct RozliczenieDziennika {
     // files: their entry damaged (a word naming the record over a head that is no filled entry
     // of it), or the record still old and the journal not to be written from.
     std::vector<std::uint32_t> uszkodzone, niedokonczone;
+    // Writes of records past the header's count (rows appended whose count went with the
+    // journal's words): not made good, the record named.
+    std::vector<std::uint32_t> pozaLiczba;
 };
 
 // Whether the pending part a journal of this layout names (its number of entries in the
@@ -613,7 +616,7 @@ void oczekujaceZapisywane(const std::vector<unsigned char>& d, std::vector<std::
 bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::uint64_t urzadzenie, std::uint64_t wezel,
                        std::size_t dlugoscNaglowka, std::size_t n, bool pisac, std::vector<std::uint32_t>& dokonczone,
                        std::vector<std::uint32_t>& rozdarte, std::vector<std::uint32_t>& uszkodzone,
-                       std::vector<std::uint32_t>& niedokonczone)
+                       std::vector<std::uint32_t>& niedokonczone, std::vector<std::uint32_t>& pozaLiczba)
 {
     std::uint32_t liczba = 0, v[2] = {};
     std::memcpy(&liczba, d.data() + kOczekujace, 4);
@@ -658,7 +661,11 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
         const unsigned char* stare = nowe + (n + 63) / 64 * 64;
         const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n;
         std::vector<unsigned char> naDysku(n);
-        if (numer > liczbaRekordow || gdzie + n > static_cast<std::uint64_t>(t.st_size) ||
+        if (numer > liczbaRekordow) {
+            pozaLiczba.push_back(numer);
+            continue;
+        }
+        if (gdzie + n > static_cast<std::uint64_t>(t.st_size) ||
             ::pread(fdTabeli, naDysku.data(), n, static_cast<off_t>(gdzie)) != static_cast<ssize_t>(n))
             continue;
         if (!staryLubRozdarty(naDysku.data(), stare, nowe, n)) continue;
@@ -749,9 +756,13 @@ RozliczenieDziennika rozliczDziennik(int fd, int fdTabeli, std::uint64_t urzadze
         if (::pread(fdTabeli, h, sizeof h, 0) != static_cast<ssize_t>(sizeof h) || ::fstat(fdTabeli, &t) != 0) continue;
         const std::uint32_t liczba = static_cast<std::uint32_t>(h[4] | h[5] << 8 | h[6] << 16) | std::uint32_t{h[7]}
                                                                                                      << 24;
-        if ((h[8] | h[9] << 8) != static_cast<int>(dlugoscNaglowka) || (h[10] | h[11] << 8) != static_cast<int>(n) ||
-            numer > liczba || gdzie + n > static_cast<std::uint64_t>(t.st_size))
+        if ((h[8] | h[9] << 8) != static_cast<int>(dlugoscNaglowka) || (h[10] | h[11] << 8) != static_cast<int>(n))
             continue;
+        if (numer > liczba) {
+            w.pozaLiczba.push_back(numer);
+            continue;
+        }
+        if (gdzie + n > static_cast<std::uint64_t>(t.st_size)) continue;
         std::vector<unsigned char> naDysku(n);
         if (::pread(fdTabeli, naDysku.data(), n, static_cast<off_t>(gdzie)) != static_cast<ssize_t>(n)) continue;
         const bool doNaprawy =
@@ -763,7 +774,7 @@ RozliczenieDziennika rozliczDziennik(int fd, int fdTabeli, std::uint64_t urzadze
             w.dokonczone.push_back(numer);
     }
     if (uklad == 4 && !rozliczOczekujace(d, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, pisac,
-                                         w.dokonczone, w.rozdarte, w.uszkodzone, w.niedokonczone))
+                                         w.dokonczone, w.rozdarte, w.uszkodzone, w.niedokonczone, w.pozaLiczba))
         w.czytelny = false;
     // On the disk before the journal that held them is set aside or removed.
     if (!w.dokonczone.empty()) ::fdatasync(fdTabeli);
@@ -857,6 +868,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         uwaga("Zapis rekordu " + std::to_string(n) + " tabeli \"" + nazwa +
               "\", przerwany w innym programie, nie został dokończony: " + dlaczego + ". " + dalej);
     };
+    const std::string pozaLiczbaRekordow = "rekord leży za liczbą rekordów podaną w nagłówku tabeli";
     // Those a read journal held: damaged entries, and writes it was not to make good (niePisal).
     const auto niedokonczone = [&](const RozliczenieDziennika& w, const std::string& niePisal,
                                    const std::string& dalej) {
@@ -864,6 +876,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             niedokonczony(n, "jego wpis w dzienniku zapisów jest uszkodzony", dalej);
         for (std::uint32_t n : w.niedokonczone)
             niedokonczony(n, niePisal, dalej);
+        for (std::uint32_t n : w.pozaLiczba)
+            niedokonczony(n, pozaLiczbaRekordow, dalej);
     };
     // A writer that cannot have the journal the others use writes nothing: the reason is the
     // message of its every write.
@@ -1107,7 +1121,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 znak && !uzywany
                     ? rozliczDziennik(fd, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, dlugoscRekordu, !tylkoOdczyt)
                     : RozliczenieDziennika{};
-            if (!uzywany && (!w.czytelny || !w.rozdarte.empty() || !w.uszkodzone.empty() || !w.niedokonczone.empty()))
+            if (!uzywany && (!w.czytelny || !w.rozdarte.empty() || !w.uszkodzone.empty() || !w.niedokonczone.empty() ||
+                             !w.pozaLiczba.empty()))
                 niepewne();
             if (tylkoOdczyt) {
                 for (std::uint32_t n : w.rozdarte)
@@ -1130,6 +1145,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                         uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa +
                               "\", przerwany w zapisie przez program poprzedniej wersji, został dokończony z jego "
                               "dziennika zapisów.");
+                    for (std::uint32_t n : w.pozaLiczba)
+                        niedokonczony(n, pozaLiczbaRekordow, "Sprawdź ten rekord.");
                     nowyRodowodTabeli = true;
                     // Entries older than the table's writes (or another table's) are not lost
                     // unread: the journal is kept aside and the user told.
@@ -1236,6 +1253,9 @@ DziennikRekordow::~DziennikRekordow()
         zapisano = !uciety_.load() && rodowod(kZapisano).load() != 0;
         for (std::size_t i = 0; i < kWpisow + (oczekujace_.load() ? liczbaOczekujacych_ : 0) && wolny; ++i)
             wolny = slowo(i).load() == 0;
+        // A count of appended rows still waiting (the close could not write it into the header)
+        // stays for the next open, which takes the rows in.
+        wolny = wolny && liczbaDopisanych() == 0;
         if (unsigned char* o = oczekujace_.load()) {
             if (oczekujaceStrzezone_) zwolnijMapePliku(o);
             ::munmap(o, dlugoscOczekujacych_);

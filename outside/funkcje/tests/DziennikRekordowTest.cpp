@@ -1932,9 +1932,9 @@ TEST(PisarzDziennika, CzytaWersje)
     std::fflush(stdout);
 }
 
-// Run as another program by the test below: appends JX_DOPISZ_WIERSZY rows of version 1, each
-// with its fields in the append (no write through the journal), to JX_DZIENNIK_PLIK, and is
-// killed before any sync.
+// Run as another program by the tests below: appends JX_DOPISZ_WIERSZY rows of version 1 to
+// JX_DZIENNIK_PLIK, each with its fields in the append (no write through the journal) or, with
+// JX_DOPISZ_POLA, written after it through the journal, and is killed before any sync.
 TEST(PisarzDziennika, DopisujeIGinie)
 {
     const char* plik = std::getenv("JX_DZIENNIK_PLIK");
@@ -1942,14 +1942,52 @@ TEST(PisarzDziennika, DopisujeIGinie)
     if (!plik || !wierszy) GTEST_SKIP() << "only run as another program by the appending writer's test";
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
     for (int i = std::atoi(wierszy); i > 0; --i) {
-        o.dopiszZWartosciami({{"NR", Wartosc(1)},
-                              {"TEKST", Wartosc(wzor(1, 'a'))},
-                              {"TEKST2", Wartosc(wzor(1, 'b'))},
-                              {"KONTROLA", Wartosc(kontrolaWersji(1))}});
+        if (std::getenv("JX_DOPISZ_POLA")) {
+            o.dopisz();
+            o.ustawPole("NR", Wartosc(1));
+            o.ustawPole("TEKST", Wartosc(wzor(1, 'a')));
+            o.ustawPole("TEKST2", Wartosc(wzor(1, 'b')));
+            o.ustawPole("KONTROLA", Wartosc(kontrolaWersji(1)));
+        } else {
+            o.dopiszZWartosciami({{"NR", Wartosc(1)},
+                                  {"TEKST", Wartosc(wzor(1, 'a'))},
+                                  {"TEKST2", Wartosc(wzor(1, 'b'))},
+                                  {"KONTROLA", Wartosc(kontrolaWersji(1))}});
+        }
         o.odblokujRekordy();
     }
     ::raise(SIGKILL);
 }
+
+namespace {
+
+// Another program appends `wierszy` rows to p (their fields through the journal with pola) and
+// is killed before any sync.
+void zabijDopisujacego(const fs::path& p, int wierszy, bool pola)
+{
+    const pid_t dziecko = ::fork();
+    ASSERT_NE(dziecko, -1);
+    if (dziecko == 0) {
+        ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
+        ::setenv("JX_DOPISZ_WIERSZY", std::to_string(wierszy).c_str(), 1);
+        if (pola) ::setenv("JX_DOPISZ_POLA", "1", 1);
+        ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.DopisujeIGinie",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stan = 0;
+    ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+    ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL);
+}
+
+std::uint32_t liczbaWNaglowku(const fs::path& p)
+{
+    const std::string b = testy::czytajPlik(p);
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[4]) | static_cast<unsigned char>(b[5]) << 8 |
+                                      static_cast<unsigned char>(b[6]) << 16 | static_cast<unsigned char>(b[7]) << 24);
+}
+
+} // namespace
 
 // A writer killed after appending three rows, before the sync that writes their count into the
 // header: the header's count in the file is still the old one (another xBase program reads what
@@ -1979,12 +2017,6 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
          "wiersz 23, dopisany przed przerwaniem pracy, nie został zapisany na dysku; usunięto go z tabeli, aby inne "
          "programy czytały ją całą."},
     };
-    const auto liczbaWNaglowku = [](const fs::path& p) {
-        const std::string b = testy::czytajPlik(p);
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(b[4]) | static_cast<unsigned char>(b[5]) << 8 |
-                                          static_cast<unsigned char>(b[6]) << 16 |
-                                          static_cast<unsigned char>(b[7]) << 24);
-    };
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.opis);
         TymczasowyKorzen k;
@@ -1992,18 +2024,7 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
         const fs::path p = tabelaWersji(k, kWierszy);
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
-        const pid_t dziecko = ::fork();
-        ASSERT_NE(dziecko, -1);
-        if (dziecko == 0) {
-            ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
-            ::setenv("JX_DOPISZ_WIERSZY", "3", 1);
-            ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.DopisujeIGinie",
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int stan = 0;
-        ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
-        ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL);
+        zabijDopisujacego(p, 3, false);
         ASSERT_TRUE(fs::exists(plikDziennika(p)));
         EXPECT_EQ(liczbaWNaglowku(p), kWierszy) << "the count went into the header before a sync of the rows";
         std::size_t naglowek = 0, dlugosc = 0;
@@ -2049,6 +2070,81 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
             EXPECT_EQ(b[naglowek + (n - 1) * dlugosc], ' ') << "row " << n;
         EXPECT_FALSE(fs::exists(plikDziennika(p))) << "the last user took the journal away";
     }
+}
+
+// The count of rows a killed writer appended waits in its journal; a journal that is then no
+// longer this program's to use (its mode changed) is set aside: the writes it held to those rows,
+// past the header's count, are named, never dropped in silence.
+TEST(DziennikRekordow, WritesOfRowsPastTheHeadersCountInAJournalSetAsideAreNamed)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    zabijDopisujacego(p, 2, true);
+    ASSERT_EQ(liczbaWNaglowku(p), 20u);
+    ASSERT_EQ(::chmod(plikDziennika(p).c_str(), 0666), 0);
+    const std::string opis = otwarcieWDziecku(p, 20, false, [](ObszarRoboczy&) { return std::string(); });
+    SCOPED_TRACE(opis);
+    for (const char* rekord : {"21", "22"})
+        EXPECT_NE(opis.find(std::string("Zapis rekordu ") + rekord +
+                            " tabeli \"WERSJE.DBF\", przerwany w innym programie, nie został dokończony: rekord leży "
+                            "za liczbą rekordów podaną w nagłówku tabeli."),
+                  std::string::npos)
+            << "record " << rekord;
+}
+
+// A close that cannot write the count of appended rows into the header (another program keeps
+// the count lock past the wait) keeps the journal with the count: the next open takes the rows in.
+TEST(DziennikRekordow, ACountTheCloseCouldNotWriteStaysInTheJournalForTheNextOpen)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    testy::InnyProces blokujacy([&] {
+        const int fd = ::open(p.c_str(), O_RDWR);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(TabelaDbf::kBlokadaLiczby);
+        fl.l_len = 1;
+        return fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0;
+    });
+    ASSERT_TRUE(blokujacy.zajal());
+    const std::string zamkniecie = wDzieckuOpis([&] {
+        RozmowcaCzytelnika r;
+        ustawRozmowce(&r);
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        for (int i = 0; i < 2; ++i) {
+            o.dopiszZWartosciami({{"NR", Wartosc(1)},
+                                  {"TEKST", Wartosc(wzor(1, 'a'))},
+                                  {"TEKST2", Wartosc(wzor(1, 'b'))},
+                                  {"KONTROLA", Wartosc(kontrolaWersji(1))}});
+            o.odblokujRekordy();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        TabelaDbf::powiadomONiezgodnosciach();
+        std::string w;
+        for (const auto& t : r.teksty)
+            w += "komunikat: " + t + "\n";
+        ustawRozmowce(nullptr);
+        return w;
+    });
+    blokujacy.zakoncz();
+    SCOPED_TRACE(zamkniecie);
+    EXPECT_NE(zamkniecie.find("nie można zapisać: zapisuje ją inny program"), std::string::npos);
+    EXPECT_EQ(liczbaWNaglowku(p), 20u);
+    ASSERT_TRUE(fs::exists(plikDziennika(p))) << "the journal went with the count of the rows";
+    const std::string opis = otwarcieWDziecku(
+        p, 22, false, [](ObszarRoboczy& o) { return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n"; });
+    SCOPED_TRACE(opis);
+    EXPECT_NE(opis.find("cały 1\nrekordów 22\n"), std::string::npos);
+    EXPECT_EQ(opis.find("komunikat: "), std::string::npos);
+    EXPECT_EQ(liczbaWNaglowku(p), 22u);
 }
 
 } // namespace testy_dziennik_rekordow
