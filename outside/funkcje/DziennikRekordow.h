@@ -45,7 +45,7 @@
 //
 // The file is made at the table's first open in a process (whole under another name, then put
 // in place), owned and moded like the table, and removed when the last process closes the table
-// with no entry left taken. It is opened without following links; anything else at its path (a
+// with no entry left taken and no count of appended rows waiting. It is opened without following links; anything else at its path (a
 // link, another file's second name, a file of another owner, mode or layout) is set aside under
 // another name, never cut or written over (one of another layout or version that no program
 // uses is removed, as its last user would have removed it; one of an earlier layout is settled by
