@@ -52,10 +52,6 @@ struct Stan {
     bool rozpakowanieNieudane = false;
     // This run's hold on the working copy, for the whole run.
     std::optional<KopiaRobocza::Zajecie> zajecie;
-    // The print of the archive this run unpacked into the working copy (empty when the copy was
-    // not unpacked by this run): an archive that still has these bytes at check-in is the one the
-    // copy came from, whatever its company table says.
-    std::string odciskRozpakowanego;
 };
 
 Stan& stan()
@@ -203,17 +199,30 @@ std::string odciskArchiwum(const std::string& plik)
     return h.result().toHex().toStdString();
 }
 
+// What the archive's bytes are asked for: the print the working copy recorded (none: nothing
+// asked), compared only when the companies read leave the question open.
+struct PytanieOOdcisk {
+    std::string odciskKopii;
+    std::function<bool(const FirmaDanych&)> potrzebny;
+    bool tenSam = false; // the archive still holds the bytes the copy was unpacked from
+};
+
 // The company the office archive holds as it is now (fetched from the FTP server for an FTP
 // location), and whether it holds a year's data; none when, on a disk, it is no file yet (the
 // write says why when something else stands in its place). Throws with the reason when it cannot
-// be read.
-FirmaDanych firmaArchiwum(const std::string& archiwum, std::string* odcisk = nullptr)
+// be read. The archive is hashed only when the company read leaves it to its bytes.
+FirmaDanych firmaArchiwum(const std::string& archiwum, PytanieOOdcisk* pytanie = nullptr)
 {
+    const auto zPliku = [&](const std::string& plik) {
+        auto firma = FirmaWKopii::zArchiwumZLatami(plik);
+        if (pytanie && !pytanie->odciskKopii.empty() && pytanie->potrzebny(firma))
+            pytanie->tenSam = odciskArchiwum(plik) == pytanie->odciskKopii;
+        return firma;
+    };
     if (!ISFTP(archiwum)) {
         std::error_code ec;
         if (!fs::is_regular_file(archiwum, ec)) return {};
-        if (odcisk) *odcisk = odciskArchiwum(archiwum);
-        return FirmaWKopii::zArchiwumZLatami(archiwum);
+        return zPliku(archiwum);
     }
     QTemporaryDir tmp;
     if (!tmp.isValid()) throw std::runtime_error("Nie można utworzyć folderu tymczasowego.");
@@ -221,8 +230,7 @@ FirmaDanych firmaArchiwum(const std::string& archiwum, std::string* odcisk = nul
     FtpsClient klient(folderFtp(archiwum));
     if (!klient.download(nazwaPlikuFtp(archiwum), plik))
         throw std::runtime_error("Nie można pobrać archiwum z serwera FTP: " + klient.blad() + ".");
-    if (odcisk) *odcisk = odciskArchiwum(plik);
-    return FirmaWKopii::zArchiwumZLatami(plik);
+    return zPliku(plik);
 }
 
 fs::path folderBezSeparatora(std::string t)
@@ -236,15 +244,17 @@ fs::path folderBezSeparatora(std::string t)
 // proved by its NIP to be the copy's (another NIP, a NIP missing on either side, a company table
 // that names none on either side), or the archive cannot be read; nullopt when it may (the same
 // NIP on both sides, no archive file yet, or an archive without a NIP that still has the very
-// bytes this run unpacked into the copy: a company whose data entry was not finished yet has no
-// NIP, and its own archive must still take its work back).
+// bytes the copy was unpacked from, by this run or a killed one: a company whose data entry was
+// not finished yet has no NIP, and its own archive must still take its work back).
 std::optional<std::string> innaFirmaArchiwum(const std::string& zrodlo, const std::string& pelna,
                                              const std::string& korzen)
 {
     FirmaDanych wArchiwum;
-    std::string odcisk;
+    // Only an archive that names no company by its NIP is left to its bytes.
+    PytanieOOdcisk pytanie{KopiaRobocza::odcisk(korzen),
+                           [](const FirmaDanych& a) { return a.firma ? !a.firma->maNip() : a.saLata; }};
     try {
-        wArchiwum = firmaArchiwum(zrodlo, &odcisk);
+        wArchiwum = firmaArchiwum(zrodlo, &pytanie);
     } catch (const std::exception& e) {
         return "Nie można zapisać danych firmy na serwerze. Nie można odczytać archiwum \"" + pelna +
                "\", aby sprawdzić, której firmy dane zawiera: " + zKropka(powodPlikow(e)) +
@@ -257,9 +267,8 @@ std::optional<std::string> innaFirmaArchiwum(const std::string& zrodlo, const st
     const auto kopii = FirmaWKopii::zDanych(korzen, tekstBiura("KatalogDanych")).firma;
     if (kopii && archiwum && kopii->taSama(*archiwum)) return std::nullopt;
     // An archive that names no company by its NIP (a company whose data entry was not finished)
-    // takes back the copy made from it in this run, while it still has the very bytes unpacked.
-    const bool archiwumBezNipu = !archiwum || !archiwum->maNip();
-    if (archiwumBezNipu && !odcisk.empty() && odcisk == stan().odciskRozpakowanego) return std::nullopt;
+    // takes back the copy made from it, while it still has the very bytes unpacked.
+    if (pytanie.tenSam) return std::nullopt;
     const std::string folder = folderBezSeparatora(korzen).string();
     const std::string naKomputerze =
         kopii ? "Na tym komputerze w folderze \"" + folder + "\" są dane firmy " + kopii->opis()
@@ -447,14 +456,20 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     // neither company's data are ever lost to the other's.
     // (A server's archive is read at check-in, before anything goes back; one that cannot be read
     // is told when it is unpacked.)
+    // Short of a NIP on either side, an archive that still holds the very bytes the copy was
+    // unpacked from is the copy's own (a company whose data entry is not finished has none yet).
     if (!ftp && QFileInfo(QString::fromStdString(kopia)).isDir()) {
+        const auto wKopii = FirmaWKopii::zDanych(kopia, {}).firma;
         std::optional<FirmaWKopii> wArchiwum;
+        PytanieOOdcisk pytanie{zrodloKopii(kopia) == pelna ? KopiaRobocza::odcisk(kopia) : std::string(),
+                               [&](const FirmaDanych& a) {
+                                   return wKopii && a.firma && !wKopii->taSama(*a.firma) && !wKopii->inna(*a.firma);
+                               }};
         try {
-            wArchiwum = firmaArchiwum(archiwum).firma;
+            wArchiwum = firmaArchiwum(archiwum, &pytanie).firma;
         } catch (const std::exception&) {
         }
-        const auto wKopii = FirmaWKopii::zDanych(kopia, {}).firma;
-        if (wArchiwum && wKopii && !wKopii->taSama(*wArchiwum))
+        if (wArchiwum && wKopii && !wKopii->taSama(*wArchiwum) && !pytanie.tenSam)
             BLADKRYTYCZNY("Na tym komputerze w folderze \"" + kopia + "\" są dane firmy " + wKopii->opis() +
                           ", a archiwum \"" + pelna + "\" zawiera dane firmy " + wArchiwum->opis() +
                           ". Dane pozostaną bez zmian. Program zatrzymany.");
@@ -564,9 +579,8 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         if (brakArchiwum) fs::create_directories(kopia, e);
         try {
             if (!brakArchiwum) {
-                // Taken before the unpack: what the copy is made from.
-                stan().odciskRozpakowanego = odciskArchiwum(doRozpakowania);
-                KopiaRobocza::rozpakuj(doRozpakowania, kopia);
+                // Taken before the unpack: what the copy is made from, recorded with the swap.
+                KopiaRobocza::rozpakuj(doRozpakowania, kopia, odciskArchiwum(doRozpakowania));
             }
         } catch (const std::exception& blad) {
             // The working copy is not the company's data: nothing is packed back at the end.

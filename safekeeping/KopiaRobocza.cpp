@@ -70,6 +70,49 @@ void przeniesBlokadyKopii(const fs::path& kopia, const fs::path& nowa)
     }
 }
 
+// A print of an archive's bytes: the 64 hex digits of its SHA-256.
+bool jestOdciskiem(const std::string& t)
+{
+    return t.size() == 64 && t.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+struct ZapisZrodla {
+    std::string zrodlo;
+    std::string odcisk; // "" none
+};
+
+// The record beside the copy: its archive on the first line, the print of the archive bytes the
+// copy was unpacked from on the second when known. It is read as a file of its own, never through
+// a link, and only as long as a path can be: anything else is no record.
+std::optional<ZapisZrodla> zapisZrodla(const fs::path& kopia)
+{
+    auto t = czytajPlikCaly(obokKopiiRoboczej(kopia, ".zrodlo"), 16 * 1024);
+    if (!t) return std::nullopt;
+    while (!t->empty() && (t->back() == '\n' || t->back() == '\r'))
+        t->pop_back();
+    ZapisZrodla z;
+    const auto koniecWiersza = t->find('\n');
+    z.zrodlo = t->substr(0, koniecWiersza);
+    if (koniecWiersza != std::string::npos) {
+        z.odcisk = t->substr(koniecWiersza + 1);
+        if (!jestOdciskiem(z.odcisk)) return std::nullopt;
+    }
+    if (z.zrodlo.empty() || z.zrodlo.find_first_of(std::string("\0\n\r", 3)) != std::string::npos) return std::nullopt;
+    return z;
+}
+
+// The print in the marker of a swap ("odcisk=" line), "" when it has none.
+std::string odciskZeZnacznika(const fs::path& znacznik)
+{
+    const auto t = czytajPlikCaly(znacznik, 4096);
+    if (!t) return {};
+    const std::string klucz = "\nodcisk=";
+    const auto poz = t->find(klucz);
+    if (poz == std::string::npos) return {};
+    const std::string odcisk = t->substr(poz + klucz.size(), 64);
+    return jestOdciskiem(odcisk) ? odcisk : std::string();
+}
+
 } // namespace
 
 KopiaRobocza::Zajecie& KopiaRobocza::Zajecie::operator=(Zajecie&& inne) noexcept
@@ -142,6 +185,7 @@ bool KopiaRobocza::dokonczZamiane(const std::string& kopiaRobocza)
     }
     // The unpack was whole when the marker was written: the swap is completed.
     TabelaDbf::zamknijNieuzywane();
+    std::string odcisk = odciskZeZnacznika(znacznik);
     if (istniejeObokKopii(nowa)) {
         if (istniejeObokKopii(kopia)) {
             if (istniejeObokKopii(stara))
@@ -155,7 +199,11 @@ bool KopiaRobocza::dokonczZamiane(const std::string& kopiaRobocza)
     } else if (!istniejeObokKopii(kopia) && istniejeObokKopii(stara)) {
         // Neither the new data nor the copy: the old data are all there is.
         fs::rename(stara, kopia);
+        odcisk.clear();
     }
+    // The copy's record takes the print of the bytes it now holds (none known: none recorded)
+    // before the marker goes, so no record names bytes the copy does not hold.
+    if (const auto z = zapisZrodla(kopia); z && z->odcisk != odcisk) zapiszZrodlo(kopia.string(), z->zrodlo, odcisk);
     // The renames on the disk before the old data and the marker go.
     if (!utrwalFolder(kopia.parent_path()))
         throw BladArchiwum("Nie można zapisać na dysku zmian folderu " + kopia.parent_path().string() + ".");
@@ -207,17 +255,24 @@ void KopiaRobocza::usun(const std::string& kopiaRobocza)
 
 std::optional<std::string> KopiaRobocza::zrodlo(const std::string& kopiaRobocza)
 {
-    // The record is read as a file of its own, never through a link, and only as long as a path
-    // can be: anything else is no record.
-    auto t = czytajPlikCaly(obokKopiiRoboczej(bezUkosnika(kopiaRobocza), ".zrodlo"), 16 * 1024);
-    if (!t) return std::nullopt;
-    while (!t->empty() && (t->back() == '\n' || t->back() == '\r'))
-        t->pop_back();
-    if (t->empty() || t->find_first_of(std::string("\0\n\r", 3)) != std::string::npos) return std::nullopt;
-    return t;
+    const auto z = zapisZrodla(bezUkosnika(kopiaRobocza));
+    if (!z) return std::nullopt;
+    return z->zrodlo;
+}
+
+std::string KopiaRobocza::odcisk(const std::string& kopiaRobocza)
+{
+    const auto z = zapisZrodla(bezUkosnika(kopiaRobocza));
+    return z ? z->odcisk : std::string();
 }
 
 void KopiaRobocza::zapiszZrodlo(const std::string& kopiaRobocza, const std::string& zrodlo)
+{
+    const auto z = zapisZrodla(bezUkosnika(kopiaRobocza));
+    zapiszZrodlo(kopiaRobocza, zrodlo, z && z->zrodlo == zrodlo ? z->odcisk : std::string());
+}
+
+void KopiaRobocza::zapiszZrodlo(const std::string& kopiaRobocza, const std::string& zrodlo, const std::string& odcisk)
 {
     const fs::path kopia = bezUkosnika(kopiaRobocza);
     const fs::path plik = obokKopiiRoboczej(kopia, ".zrodlo");
@@ -229,7 +284,7 @@ void KopiaRobocza::zapiszZrodlo(const std::string& kopiaRobocza, const std::stri
     fs::create_directories(kopia.parent_path(), ec);
     // Written whole beside and renamed over, never through a link: the record is the old one or
     // the new one.
-    if (!zapiszPlikCaly(plik, zrodlo + "\n"))
+    if (!zapiszPlikCaly(plik, zrodlo + "\n" + (jestOdciskiem(odcisk) ? odcisk + "\n" : std::string())))
         throw BladArchiwum("Nie można zapisać pliku " + plik.string() + ".");
 }
 
@@ -245,7 +300,7 @@ void KopiaRobocza::ustawPunktKontrolny(std::function<void(const std::string&)> p
     punktyKopiiRoboczej() = std::move(punkt);
 }
 
-void KopiaRobocza::rozpakuj(const std::string& archiwum, const std::string& kopiaRobocza)
+void KopiaRobocza::rozpakuj(const std::string& archiwum, const std::string& kopiaRobocza, const std::string& odcisk)
 {
     const fs::path kopia = bezUkosnika(kopiaRobocza);
     dokonczZamiane(kopia.string());
@@ -263,6 +318,7 @@ void KopiaRobocza::rozpakuj(const std::string& archiwum, const std::string& kopi
         // The unpacked data whole on the disk before the marker says so, the marker before the swap.
         std::ofstream f(znacznik, std::ios::binary | std::ios::trunc);
         f << "[Zamiana]\n";
+        if (jestOdciskiem(odcisk)) f << "odcisk=" << odcisk << "\n";
         f.close();
         if (!f || !utrwalDrzewo(nowa) || !utrwalPlik(znacznik) || !utrwalFolder(znacznik.parent_path())) {
             fs::remove(znacznik, e);

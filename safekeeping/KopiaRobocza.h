@@ -36,8 +36,9 @@ public:
     // unpack is marked (".<copy>.zamiana") and swapped in by renaming whole folders: the copy
     // goes aside (".<copy>.poprzednia", its lock files moved into the new data first) and the
     // unpacked folder takes its place. A restore that a killed run left unfinished on the copy
-    // is given up with the copy's old data.
-    static void rozpakuj(const std::string& archiwum, const std::string& kopia);
+    // is given up with the copy's old data. The archive's print (its SHA-256, "" unknown) goes into
+    // the copy's record of its archive with the swap, as the marker carries it.
+    static void rozpakuj(const std::string& archiwum, const std::string& kopia, const std::string& odcisk = {});
     // Completes a swap a killed run left marked (an unmarked unpack, and a copy a killed check-in
     // was removing, are removed), before anything looks at the copy; true when one was found.
     // Throws when the folders are in a state no swap leaves.
@@ -49,9 +50,15 @@ public:
     static void usun(const std::string& kopia);
     // The office archive the copy holds the data of (its full path, as Biuro names it), recorded
     // beside the copy (".<copy>.zrodlo"); nullopt when nothing is recorded, as for a copy an
-    // earlier version left. An empty text removes the record.
+    // earlier version left. An empty text removes the record. A print recorded with the same
+    // archive stays with it; another archive's goes.
     static std::optional<std::string> zrodlo(const std::string& kopia);
     static void zapiszZrodlo(const std::string& kopia, const std::string& zrodlo);
+    // The print of the archive bytes the copy was unpacked from (the SHA-256 in hex), kept in the
+    // record with its archive, so a later run knows an archive that still holds those bytes for
+    // the copy's own; "" when none is recorded (the copy not unpacked, or by an earlier version).
+    static std::string odcisk(const std::string& kopia);
+    static void zapiszZrodlo(const std::string& kopia, const std::string& zrodlo, const std::string& odcisk);
     // The copy is whole: no swap and no removal of it is under way. Only a whole copy is packed
     // back.
     static bool cala(const std::string& kopia);

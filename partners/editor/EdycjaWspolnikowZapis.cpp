@@ -58,6 +58,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace jx {
 
@@ -434,15 +435,23 @@ void EdycjaWspolnikow::zapiszZDanymiFirmy(ZbiorRekordow& wiersz)
     ObszarRoboczy& wlasciciel = biezacyObszar();
     const bool wlascicielNaSerwerze = wlasciciel.tabela().plikDbf() == nullptr;
     const bool firmaNaSerwerze = XDLISSQLTABLE("FIRMA");
-    const auto odmowa = [&](const std::string& powod) {
-        wiersz.wybierz();
-        biezacyObszar().porzucZmiany();
-        throw BladWykonania("Dane właściciela nie zostały zapisane: " + powod);
-    };
 
     const ZnacznikZmiany znacznik(kRodzajZapisuWspolnika);
     const bool zZnacznikiem = zapisFirmy && !(wlascicielNaSerwerze && firmaNaSerwerze);
     std::optional<WSekcjiSieciowej> sekcja;
+    // A marker set aside is told once the section is let go: a message standing in it would keep
+    // every other workstation's save out.
+    std::string odlozony;
+    const auto opuscSekcje = [&] {
+        sekcja.reset();
+        if (!odlozony.empty()) NIEPOWODZENIE(std::exchange(odlozony, {}));
+    };
+    const auto odmowa = [&](const std::string& powod) {
+        wiersz.wybierz();
+        biezacyObszar().porzucZmiany();
+        opuscSekcje();
+        throw BladWykonania("Dane właściciela nie zostały zapisane: " + powod);
+    };
     if (zZnacznikiem) {
         sekcja.emplace(kSekcjaZapisuWspolnika, kCzekanieNaZapisWspolnika);
         if (!sekcja->weszla()) odmowa("dane właściciela zapisuje w tej chwili inny użytkownik. Spróbuj ponownie.");
@@ -451,7 +460,7 @@ void EdycjaWspolnikow::zapiszZDanymiFirmy(ZbiorRekordow& wiersz)
             const std::string powod = dokonczZapisZeZnacznika(znacznik);
             if (!powod.empty() && znacznik.jest())
                 odmowa("nie dokończono przerwanego zapisu danych właściciela. " + powod);
-            if (!powod.empty()) NIEPOWODZENIE(powod); // set aside: told, and the save goes on without it
+            odlozony = powod; // set aside (or ""): the save goes on without it
         }
         wiersz.wybierz();
         const std::string osoba = ALLTRIM(edycja_wspolnikow::pustyTekst(Pole[NAZWISKO]->pobierzDana())) + " " +
@@ -489,7 +498,7 @@ void EdycjaWspolnikow::zapiszZDanymiFirmy(ZbiorRekordow& wiersz)
         if (!znacznik.usun()) Diagnostyka::trace("Nie usunięto pliku " + znacznik.plik().string());
         ZnacznikZmiany::punktKontrolny();
     }
-    sekcja.reset();
+    opuscSekcje();
     wiersz.wybierz();
     if (!plan.jestWiersz) {
         NIEPOWODZENIE("Nie można odnaleźć danych firmy za rok " + std::to_string(fakty_.rok) +

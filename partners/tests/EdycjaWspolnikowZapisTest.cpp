@@ -1288,6 +1288,7 @@ TEST(ZapisWspolnikaZabity, AMarkerThatCannotBeActedOnIsSetAsideWithTheCompanyRow
             EXPECT_TRUE(e->zapiszRekord());
             ASSERT_FALSE(komunikaty.pokazane.empty());
             EXPECT_EQ(komunikaty.pokazane[0].tekst, testy::tekstOdlozonego(plik, u.powod));
+            EXPECT_FALSE(komunikaty.wSekcji[0]) << "told once the section is let go";
         }
         EXPECT_NE(wiersze(k), poZabiciu);
         EXPECT_FALSE(fs::exists(fs::symlink_status(plik)));

@@ -157,16 +157,19 @@ struct UzytkownikDziecka : Rozmowca {
     Odpowiedz pokaz(const Komunikat&) override { return {true, false, false}; }
 };
 
-// Keeps what the next start tells the user.
+// Keeps what the next start tells the user, and whether the owner's save section was held while
+// each message stood (a modal message in it keeps every other workstation's save out).
 struct KomunikatyPoZapisie : Rozmowca {
     KomunikatyPoZapisie() { ustawRozmowce(this); }
     ~KomunikatyPoZapisie() override { ustawRozmowce(nullptr); }
     Odpowiedz pokaz(const Komunikat& k) override
     {
         pokazane.push_back(k);
+        wSekcji.push_back(SekcjaSieciowa::wSekcji("Zapis danych właściciela"));
         return {};
     }
     std::vector<Komunikat> pokazane;
+    std::vector<bool> wSekcji;
 };
 
 // A child process opens the owner's editor, changes the form with `zmien`, says through a

@@ -1053,6 +1053,139 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
     }
 }
 
+// A company whose data entry is not finished has no NIP (or has one only in the copy, typed in
+// this run). A run of it killed while checked out leaves its copy: the next start takes that copy
+// up again ("-i" or "Dane lokalne") and checks it in, as long as the archive still has the very
+// bytes that copy was unpacked from. An archive rewritten since may be anybody's: the check-out
+// stops, or, rewritten while the resumed run works, the check-in keeps archive and copy.
+TEST(Biuro, AKilledRunOfACompanyWithoutANipResumesAndChecksIn)
+{
+    const std::string bezNipu = tabelaFirmy("Kowalski", "");
+    struct Przypadek {
+        const char* opis;
+        std::string archiwumFirma; // the archive's 2026/FIRMA.DBF
+        std::string kopiaFirma;    // the copy's, as the killed run left it
+        bool ponownie;             // "-i", else "Dane lokalne" in the local-data window
+        bool przedStartem;         // the archive rewritten (other bytes) before the next start
+        bool wTrakcie;             // or while the resumed run works
+        std::string komunikat;     // "{K}": the copy, "{A}": the archive; "" checked in
+    };
+    const std::string zatrzymany = "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski, bez numeru NIP, a "
+                                   "archiwum \"{A}\" zawiera dane firmy Kowalski, bez numeru NIP. Dane pozostaną bez "
+                                   "zmian. Program zatrzymany.";
+    const std::string bezPotwierdzenia =
+        "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski, bez numeru NIP, a archiwum \"{A}\" zawiera "
+        "dane firmy Kowalski, bez numeru NIP; bez numerów NIP obu firm nie można potwierdzić, że to ta sama firma, "
+        "więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze.";
+    const Przypadek przypadki[] = {
+        {"no NIP on either side, -i", bezNipu, bezNipu, true, false, false, ""},
+        {"no NIP on either side, local data", bezNipu, bezNipu, false, false, false, ""},
+        {"the NIP typed into the copy only", bezNipu, tabelaFirmy("Kowalski", "5260250274"), true, false, false, ""},
+        {"a company table that names nothing yet", tabelaFirmy("", ""), tabelaFirmy("", ""), true, false, false, ""},
+        {"the archive rewritten before the next start", bezNipu, bezNipu, true, true, false, zatrzymany},
+        {"the archive rewritten while the resumed run works", bezNipu, bezNipu, true, false, true, bezPotwierdzenia},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Biuro_ b;
+        const std::map<std::string, std::string> dane{{"2026/FIRMA.DBF", p.archiwumFirma},
+                                                      {"2026/DZIENNIK.DBF", "serwer"}};
+        const fs::path archiwum = b.archiwum("Kowalski", dane);
+        const fs::path kopia = b.kopia("Kowalski");
+        const auto zamien = [&](std::string t) {
+            for (auto [z, na] : {std::pair<std::string, std::string>{"{K}", kopia.string()},
+                                 {"{A}", KatalogiProgramu::pelnaSciezkaZrodla(archiwum.string())}})
+                for (auto poz = t.find(z); poz != std::string::npos; poz = t.find(z))
+                    t.replace(poz, z.size(), na);
+            return t;
+        };
+        // The run works on the copy and is killed: its lock stays, nothing of it in memory.
+        Biuro::checkOut("Kowalski.zip", false);
+        zapiszZFolderami(kopia / "2026/DZIENNIK.DBF", "praca");
+        zapiszZFolderami(kopia / "2026/FIRMA.DBF", p.kopiaFirma);
+        const auto zabitego = LockFile::load(archiwum.parent_path().string() + "/Kowalski.lck");
+        ASSERT_TRUE(zabitego.has_value());
+        Biuro::resetuj();
+        Z::ustaw("gFirma", "");
+        if (p.przedStartem) przepakuj(archiwum);
+        const std::string przed = czytajPlik(archiwum);
+        const auto praca = stanFolderu(kopia);
+
+        std::optional<OdpowiedziOknuBiura> okno;
+        if (!p.ponownie) okno.emplace("Dane lokalne");
+        if (p.przedStartem) {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, zamien(p.komunikat));
+            EXPECT_THROW(Biuro::checkOut("Kowalski.zip", p.ponownie), ZakonczenieProgramu);
+            EXPECT_EQ(czytajPlik(archiwum), przed);
+            EXPECT_EQ(stanFolderu(kopia), praca);
+            continue;
+        }
+        {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Kowalski", zabitego->host), true);
+            Biuro::checkOut("Kowalski.zip", p.ponownie);
+        }
+        EXPECT_EQ(stanFolderu(kopia), praca);
+        if (p.wTrakcie) przepakuj(archiwum);
+        const std::string przedZapisem = czytajPlik(archiwum);
+        {
+            SkryptowanyRozmowca rozmowca;
+            if (!p.komunikat.empty()) rozmowca.oczekujNiepowodzenia(zamien(p.komunikat));
+            Biuro::checkIn();
+        }
+        if (p.komunikat.empty()) {
+            EXPECT_EQ(zawartoscArchiwum(archiwum).at("2026/DZIENNIK.DBF"), "praca");
+            EXPECT_EQ(zawartoscArchiwum(archiwum).at("2026/FIRMA.DBF"), p.kopiaFirma);
+            EXPECT_FALSE(fs::exists(kopia));
+        } else {
+            EXPECT_EQ(czytajPlik(archiwum), przedZapisem);
+            EXPECT_EQ(stanFolderu(kopia), praca);
+        }
+    }
+}
+
+// "Dane z serwera" for a company without a NIP, killed anywhere in the swap once the unpack is
+// marked whole: the swap the next start completes records the bytes its copy came from, so that
+// start takes the copy up and checks it in.
+TEST(Biuro, ASwapOfACompanyWithoutANipKilledAfterItsMarkerLeavesACopyItsArchiveTakesBack)
+{
+    struct Zabity {};
+    const std::string bezNipu = tabelaFirmy("Kowalski", "");
+    for (const char* punkt : {"znacznik", "odlozona", "wprowadzona", "usunieta"}) {
+        SCOPED_TRACE(punkt);
+        Biuro_ b;
+        b.archiwum("Kowalski", {{"2026/FIRMA.DBF", bezNipu}, {"2026/DZIENNIK.DBF", "serwer"}});
+        const fs::path kopia = b.kopia("Kowalski");
+        zapiszZFolderami(kopia / "2026/FIRMA.DBF", tabelaFirmy("", "")); // names nobody yet
+        zapiszZFolderami(kopia / "2026/DZIENNIK.DBF", "lokalne");
+        b.kopiaArchiwum("Kowalski");
+        KopiaRobocza::ustawPunktKontrolny([&](const std::string& p) {
+            if (p == punkt) throw Zabity{};
+        });
+        odpowiedzOknuBiura("Dane z serwera");
+        EXPECT_THROW(Biuro::checkOut("Kowalski.zip", false), Zabity);
+        KopiaRobocza::ustawPunktKontrolny({});
+        const auto zabitego = LockFile::load((b.program / "Biuro/Kowalski.lck").string());
+        ASSERT_TRUE(zabitego.has_value());
+        Biuro::resetuj();
+        Z::ustaw("gFirma", "");
+        {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Kowalski", zabitego->host), true);
+            Biuro::checkOut("Kowalski.zip", true);
+        }
+        EXPECT_EQ(czytajPlik(kopia / "2026/DZIENNIK.DBF"), "serwer");
+        zapiszZFolderami(kopia / "2026/DZIENNIK.DBF", "praca");
+        {
+            SkryptowanyRozmowca rozmowca;
+            Biuro::checkIn();
+        }
+        EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Kowalski.zip").at("2026/DZIENNIK.DBF"), "praca");
+        EXPECT_FALSE(fs::exists(kopia));
+    }
+}
+
 // Company A's copy whose record names company B's archive of the same name (a record damaged, a
 // folder renamed): the record is never taken on its word. The check-out of B stops before anything
 // is changed, and a check-in of that copy leaves B's archive as it was; A's data stay on this
