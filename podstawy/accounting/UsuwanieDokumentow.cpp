@@ -237,11 +237,16 @@ std::vector<std::string> wierszeDokumentu(const KluczRozliczenia& k)
     return w;
 }
 
-// The rows of the year's table holding `tresc` under whatever document key.
-std::uint32_t wierszeZTrescia(const std::string& tabela, int rok, const std::string& tresc)
+// The rows of the year's table holding `tresc` under whatever document key. The content holds
+// the row's UID: given the UID of a row of that content (not blank), only the rows of that UID
+// are read, through the year's UID index; else every row of the year.
+std::uint32_t wierszeZTrescia(const std::string& tabela, int rok, const std::string& tresc, const std::string& uid = {})
 {
     std::uint32_t n = 0;
-    if (!jestTabelaRoku(tabela, rok) || !XQL("FROM " + tabela + " WHERE ROK={1}", rok)) return n;
+    if (!jestTabelaRoku(tabela, rok)) return n;
+    const bool otwarte = uid.empty() ? XQL("FROM " + tabela + " WHERE ROK={1}", rok)
+                                     : XQL("FROM " + tabela + " WHERE ROK={1} AND UID={2}", rok, uid);
+    if (!otwarte) return n;
     while (XQLNEXT())
         if (sumaWiersza(biezacyObszar(), false) == tresc) ++n;
     XQLCLOSE();
@@ -627,6 +632,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         // The row as the next start will look for it: in its table of its year, by the
         // document's key and what it holds. One that cannot be found so could never be proved
         // gone, and the document stays whole.
+        const std::string uid = obszar->maPole("UID") ? RTRIM(obszar->pole("UID").jakoTekst()) : std::string();
         Znacznik znacznik{idFirmySql(),
                           firmaRoku(rok),
                           UPPER(obszar->tabela().sciezka().stem().string()),
@@ -655,7 +661,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         }
         wiersze.erase(usuwany);
         znacznik.inne = std::move(wiersze);
-        znacznik.ile = wierszeZTrescia(znacznik.tabela, rok, znacznik.tresc);
+        znacznik.ile = wierszeZTrescia(znacznik.tabela, rok, znacznik.tresc, uid);
         DBSELECTAREA(wybrany);
         obszar = PULAZBIOROW().obszar(wybrany);
         if (!zapiszZnacznik(znacznik)) {

@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace jx::podstawy {
@@ -239,23 +240,33 @@ bool przetworzTabele(const std::string& tabela, Kontrahent::FormaTabeli forma, b
 }
 
 // The first value the rename would write that a dependent table cannot hold (the new name, or a
-// copy its code page refuses), as the table's write words it; nothing when all fit. Each table's
-// columns are read once, from its first year (or its only file) that opens.
+// copy its code page refuses), as the table's write words it; nothing when all fit. Every file of
+// a table that opens is asked (its only file, or the current year's and each year's): each year's
+// file has its own code page.
 std::optional<std::string> odmowaWartosci(const Zmiana& z, const std::vector<int>& lata)
 {
     for (const std::string& tabela : kTabele) {
-        KontekstZbioru k;
-        bool otwarta = k.otworz(tabela, Wartosc(0));
-        for (std::size_t i = 0; !otwarta && i < lata.size(); ++i)
-            otwarta = k.otworz(tabela, Wartosc(0), lata[i]);
-        if (!otwarta) continue;
-        const ObszarRoboczy& o = biezacyObszar();
-        ObszarRoboczy::WartosciWiersza wartosci{{"NAZWA_SKR", Wartosc(z.nowy)}};
-        if (std::find(kTylkoNazwaSkr.begin(), kTylkoNazwaSkr.end(), tabela) == kTylkoNazwaSkr.end())
-            for (const auto& [kolumna, zrodlo] : kKopie)
-                if (o.maPole(kolumna))
-                    wartosci.emplace_back(kolumna, z.wyczysc ? Wartosc(std::string()) : z.kartoteka.at(zrodlo));
-        if (auto odmowa = o.sprawdzWartosci(wartosci)) return odmowa;
+        // A table kept once (in one file or on the server) is asked once, from the first
+        // place that opens.
+        const bool jednaTabela = XDLISSQLTABLE(tabela) || XDLISSINGLETABLE(tabela);
+        std::vector<int> rokiPlikow{0};
+        rokiPlikow.insert(rokiPlikow.end(), lata.begin(), lata.end());
+        std::set<std::string> sprawdzone;
+        for (const int rok : rokiPlikow) {
+            KontekstZbioru k;
+            if (!k.otworz(tabela, Wartosc(0), rok)) continue;
+            const ObszarRoboczy& o = biezacyObszar();
+            std::error_code blad;
+            const auto plik = std::filesystem::weakly_canonical(o.tabela().sciezka(), blad);
+            if (!sprawdzone.insert(blad ? o.tabela().sciezka().string() : plik.string()).second) continue;
+            ObszarRoboczy::WartosciWiersza wartosci{{"NAZWA_SKR", Wartosc(z.nowy)}};
+            if (std::find(kTylkoNazwaSkr.begin(), kTylkoNazwaSkr.end(), tabela) == kTylkoNazwaSkr.end())
+                for (const auto& [kolumna, zrodlo] : kKopie)
+                    if (o.maPole(kolumna))
+                        wartosci.emplace_back(kolumna, z.wyczysc ? Wartosc(std::string()) : z.kartoteka.at(zrodlo));
+            if (auto odmowa = o.sprawdzWartosci(wartosci)) return odmowa;
+            if (jednaTabela) break;
+        }
     }
     return std::nullopt;
 }

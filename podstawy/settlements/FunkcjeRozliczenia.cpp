@@ -1498,6 +1498,77 @@ std::array<WierszeDokumentow, 2> wierszeDokumentow(int rok, const TabelaRoku (&t
     return wynik;
 }
 
+// A one-document recompute marks itself while it holds every row of the document: a shared lock
+// on the document's byte of one file in the sections' folder. A recompute that finds the rows
+// still held looks there, so that another program's recompute is never told to the user as a
+// user holding the document, nor a program that only waits for a user's row as a recompute.
+class ZnakPrzeliczania {
+public:
+    explicit ZnakPrzeliczania(const KluczRozliczenia& k) : bajt_(bajt(k)), fd_(plik())
+    {
+        wziety_ = fd_ >= 0 && blokada(F_SETLK, F_RDLCK);
+    }
+    ~ZnakPrzeliczania()
+    {
+        if (wziety_) blokada(F_SETLK, F_UNLCK);
+    }
+    ZnakPrzeliczania(const ZnakPrzeliczania&) = delete;
+    ZnakPrzeliczania& operator=(const ZnakPrzeliczania&) = delete;
+
+    // Whether another program recomputes the document now.
+    static bool innyPrzelicza(const KluczRozliczenia& k)
+    {
+        const int fd = plik();
+        if (fd < 0) return false;
+        struct flock f {};
+        f.l_type = F_WRLCK;
+        f.l_whence = SEEK_SET;
+        f.l_start = bajt(k);
+        f.l_len = 1;
+        return ::fcntl(fd, F_GETLK, &f) == 0 && f.l_type != F_UNLCK;
+    }
+
+private:
+    bool blokada(int polecenie, short typ) const
+    {
+        struct flock f {};
+        f.l_type = typ;
+        f.l_whence = SEEK_SET;
+        f.l_start = bajt_;
+        f.l_len = 1;
+        return ::fcntl(fd_, polecenie, &f) == 0;
+    }
+    // FNV-1a of the year and the key: every build of the program finds one document at one byte.
+    static off_t bajt(const KluczRozliczenia& k)
+    {
+        std::uint64_t h = 1469598103934665603ull;
+        for (const char c : std::to_string(k.rok) + "|" + kluczZaplaty(k.nazwaSkr, k.numerDok, k.data)) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+        return static_cast<off_t>(1 + h % 1'000'000'007u);
+    }
+    // Opened once a path and kept open: closing any descriptor of the file would let go of
+    // every lock this process holds on it. Read only: its locks are shared ones and the tests
+    // of them, which any user's program may take on a file another user's program made.
+    static int plik()
+    {
+        const std::string sciezka = SekcjaSieciowa::plikBlokady("Przeliczanie zaplaconych");
+        if (sciezka.empty()) return -1;
+        static std::mutex blokada;
+        static std::map<std::string, int> otwarte;
+        std::lock_guard l(blokada);
+        if (const auto it = otwarte.find(sciezka); it != otwarte.end()) return it->second;
+        const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) otwarte[sciezka] = fd;
+        return fd;
+    }
+
+    off_t bajt_;
+    int fd_;
+    bool wziety_ = false;
+};
+
 // The paid amounts of documents of one year written under their rows' locks. Every row is
 // locked first, then the payments are read and each row read again: a row whose key changed
 // meanwhile is left to its own recompute, the others share the payments as they stand now.
@@ -1508,12 +1579,15 @@ std::array<WierszeDokumentow, 2> wierszeDokumentow(int rok, const TabelaRoku (&t
 // whole is tried again after a short pause while time is left. So a recompute never holds a row
 // while it waits for another: two recomputes of one document that see different rows never
 // stall each other to the bound. With no time left, the free rows are kept and the documents
-// with a held row are not written.
+// with a held row are not written. With `znakowany`, its marker is taken once every row of the
+// documents is held and let go after the rows.
 std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&tabele)[2],
-                                                  const std::vector<DokumentRoku*>& dokumenty, CzasCzekania& czekanie)
+                                                  const std::vector<DokumentRoku*>& dokumenty, CzasCzekania& czekanie,
+                                                  const KluczRozliczenia* znakowany = nullptr)
 {
     using magazyn::dziesietna;
     using magazyn::tekst;
+    std::optional<ZnakPrzeliczania> znak;
     struct Zwolnienie {
         const TabelaRoku (&tabele)[2];
         void operator()() const
@@ -1618,6 +1692,7 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
         std::this_thread::sleep_for(std::chrono::milliseconds(10 + los() % 40));
         czekanie.zostalo = std::max(czekanie.zostalo - (ZegarZaplat::now() - od), ZegarZaplat::duration::zero());
     }
+    if (znakowany && trzymane.empty()) znak.emplace(*znakowany);
     if (FunkcjeRozliczenia::poZablokowaniuWierszy) FunkcjeRozliczenia::poZablokowaniuWierszy();
     const ZaplatyRoku zaplaty = zaplatyDokumentow(rok, doZapisu);
     std::vector<std::pair<std::uint32_t, Wartosc>> zmiany[2];
@@ -1731,72 +1806,6 @@ bool czekajNaKoniecAktualizacji(const std::string& opis)
     return true;
 }
 
-// A one-document recompute marks itself for as long as it may hold the document's rows: a
-// shared lock on the document's byte of one file in the sections' folder. A recompute that finds
-// the rows still held looks there, so that another program's recompute is never told to the
-// user as a user holding the document.
-class ZnakPrzeliczania {
-public:
-    explicit ZnakPrzeliczania(const KluczRozliczenia& k) : bajt_(bajt(k)), fd_(plik())
-    {
-        wziety_ = fd_ >= 0 && blokada(F_SETLK, F_RDLCK);
-    }
-    ~ZnakPrzeliczania()
-    {
-        if (wziety_) blokada(F_SETLK, F_UNLCK);
-    }
-    ZnakPrzeliczania(const ZnakPrzeliczania&) = delete;
-    ZnakPrzeliczania& operator=(const ZnakPrzeliczania&) = delete;
-
-    // Whether another program recomputes the document now.
-    static bool innyPrzelicza(const KluczRozliczenia& k)
-    {
-        const int fd = plik();
-        if (fd < 0) return false;
-        struct flock f {};
-        f.l_type = F_WRLCK;
-        f.l_whence = SEEK_SET;
-        f.l_start = bajt(k);
-        f.l_len = 1;
-        return ::fcntl(fd, F_GETLK, &f) == 0 && f.l_type != F_UNLCK;
-    }
-
-private:
-    bool blokada(int polecenie, short typ) const
-    {
-        struct flock f {};
-        f.l_type = typ;
-        f.l_whence = SEEK_SET;
-        f.l_start = bajt_;
-        f.l_len = 1;
-        return ::fcntl(fd_, polecenie, &f) == 0;
-    }
-    static off_t bajt(const KluczRozliczenia& k)
-    {
-        return static_cast<off_t>(
-            1 + std::hash<std::string>{}(std::to_string(k.rok) + "|" + kluczZaplaty(k.nazwaSkr, k.numerDok, k.data)) %
-                    1'000'000'007u);
-    }
-    // Opened once a path and kept open: closing any descriptor of the file would let go of
-    // every lock this process holds on it.
-    static int plik()
-    {
-        const std::string sciezka = SekcjaSieciowa::plikBlokady("Przeliczanie zaplaconych");
-        if (sciezka.empty()) return -1;
-        static std::mutex blokada;
-        static std::map<std::string, int> otwarte;
-        std::lock_guard l(blokada);
-        if (const auto it = otwarte.find(sciezka); it != otwarte.end()) return it->second;
-        const int fd = ::open(sciezka.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0) otwarte[sciezka] = fd;
-        return fd;
-    }
-
-    off_t bajt_;
-    int fd_;
-    bool wziety_ = false;
-};
-
 } // namespace
 
 bool FunkcjeRozliczenia::aktualizacjaZaplatNaInnymStanowisku()
@@ -1833,9 +1842,7 @@ void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const 
                     d.wiersze[t].push_back({biezacyObszar().numerRekordu(), {}, {}, {}});
                 });
         CzasCzekania wlasny{czekanieNaWiersz};
-        const std::optional<ZnakPrzeliczania> znak =
-            tPrzebieg ? std::nullopt : std::optional<ZnakPrzeliczania>(std::in_place, d.k);
-        trzymane = zapiszPodBlokada(rok, tabele, {&d}, czasCzekania(wlasny));
+        trzymane = zapiszPodBlokada(rok, tabele, {&d}, czasCzekania(wlasny), tPrzebieg ? nullptr : &d.k);
     }
     if (trzymane.empty()) return;
     if (tPrzebieg)

@@ -39,9 +39,10 @@ protected:
     }
 
     // Makes the table's file with the rows: the catalogue's columns (so that its index tags
-    // build) and the given columns it lacks.
+    // build) and the given columns it lacks, in the code page given (made anew).
     std::filesystem::path tabela(const std::string& nazwa, int rok, const std::vector<PoleTabeli>& kolumny,
-                                 const std::vector<WierszTabeli>& wiersze)
+                                 const std::vector<WierszTabeli>& wiersze,
+                                 const KodowanieZnakow& kodowanie = KodowanieZnakow::cp852())
     {
         std::vector<PoleTabeli> pola;
         if (const OpisTabeli* opis = Katalog::tabela(nazwa)) pola = opis->pola;
@@ -52,7 +53,10 @@ protected:
             if (!jest) pola.push_back(k);
         }
         const auto p = plik(nazwa, rok);
-        TabelaDbf::utworz(p, pola);
+        // made anew: the file and its index go first
+        for (const auto& e : std::filesystem::directory_iterator(p.parent_path()))
+            if (e.path().stem() == p.stem()) std::filesystem::remove(e.path());
+        TabelaDbf::utworz(p, pola, kodowanie);
         dopiszDo(p, wiersze);
         return p;
     }

@@ -253,6 +253,39 @@ TEST_F(ZmianaNazwy, AValueATableCannotHoldRefusesTheRenameBeforeAnythingIsWritte
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Kontrahent::plikDziennikaZmianyNazwy())));
 }
 
+// Each year's file has its own code page: a new name one year's file cannot hold (a shade block
+// of CP852 in a CP1250 file of 2023, all other files CP852) refuses the rename before anything
+// is written, whichever year the current one is.
+TEST_F(ZmianaNazwy, AValueAnotherYearsCodePageCannotHoldRefusesTheRenameBeforeAnythingIsWritten)
+{
+    auto dziennik = polaZKopia();
+    dziennik.push_back({"NUMER_DOK", 'C', 20, 0});
+    const jx::KodowanieZnakow* cp1250 = jx::KodowanieZnakow::dlaBajtuJezyka(0xC8);
+    ASSERT_NE(cp1250, nullptr);
+    tabela("DZIENNIK", 2023, dziennik, {{{"NAZWA_SKR", "ABC"}, {"NUMER_DOK", "1/2023"}}}, *cp1250);
+    const auto przed = wszystko();
+    struct Komunikaty : jx::Rozmowca {
+        Komunikaty() { jx::ustawRozmowce(this); }
+        ~Komunikaty() override { jx::ustawRozmowce(nullptr); }
+        jx::Odpowiedz pokaz(const jx::Komunikat& k) override
+        {
+            teksty.push_back(k.tekst);
+            return {};
+        }
+        std::vector<std::string> teksty;
+    } komunikaty;
+    bool wynik = true;
+    EXPECT_NO_THROW(wynik = Kontrahent::zmienNaSpecjalnego(kStary, "ABC ░", false, false));
+    EXPECT_FALSE(wynik);
+    ASSERT_EQ(komunikaty.teksty.size(), 1u);
+    const std::string& tekst = komunikaty.teksty[0];
+    EXPECT_EQ(tekst.rfind("Nie można zmienić nazwy skróconej kontrahenta \"ABC\" na \"ABC ░\": ", 0), 0u) << tekst;
+    EXPECT_NE(tekst.find("Nazwy nie zmieniono w żadnej tabeli."), std::string::npos) << tekst;
+    jx::PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(wszystko(), przed);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Kontrahent::plikDziennikaZmianyNazwy())));
+}
+
 TEST_F(ZmianaNazwy, ARowLockedByAnotherUserStopsTheRenameAndNamesWhatChangedAndWhatDidNot)
 {
     // Another user edits the second document of 2024.

@@ -599,4 +599,16 @@ TEST(FunkcjeRozliczeniaSql, ADocumentHeldByAnotherProgramsRecomputeBlamesNoUser)
     przeliczenieTrzymanePrzezInne(k, InniNaSerwerze::przedRozwidleniem);
 }
 
+// On the server too, a document a user holds blames the user while another program's recompute
+// waits for it.
+TEST(FunkcjeRozliczeniaSql, ADocumentAUserHoldsBlamesTheUserWhileAnotherProgramWaitsForIt)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    przeliczenieObokCzekajacego(k, InniNaSerwerze::przedRozwidleniem);
+}
+
 } // namespace testy_funkcje_rozliczenia_sql

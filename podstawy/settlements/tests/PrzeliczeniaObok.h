@@ -9,9 +9,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,13 +107,17 @@ inline void przeliczeniaObok(KorzenRozliczen& k, const std::function<void()>& pr
     k.tabela("ZAPLATK", {zaplata("AAA", "FV 31", sty2024, sty2024, 50)});
     const CzekanieNaWiersz czekanie(granica);
     const auto przelicz = [] { podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 31", sty2024, 2024); };
-    const auto przestaw = [] {
+    const auto koniec = std::chrono::steady_clock::now() + czas;
+    const auto przestaw = [koniec] {
         if (!XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND WARTOSC_R={3}", 2024, "AAA", 77.0)) return;
         if (XQLNEXT()) {
             ObszarRoboczy& o = biezacyObszar();
-            // a user's edit: the row is waited for as long as it takes
-            while (!o.zablokujRekord())
+            // a user's edit: the row is waited for until the run's end, and a row never taken is told
+            while (!o.zablokujRekord()) {
+                if (std::chrono::steady_clock::now() >= koniec)
+                    throw std::runtime_error("wiersz nie został zablokowany przed końcem przebiegu");
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
             o.ustawPole("NUMER_DOK", TRIM(o.pole("NUMER_DOK").jakoTekst()) == "FV 31" ? "FV 32" : "FV 31");
             o.odblokujRekordy();
         }
@@ -117,7 +126,6 @@ inline void przeliczeniaObok(KorzenRozliczen& k, const std::function<void()>& pr
     const std::filesystem::path zaplatk = k.plik("ZAPLATK");
     PULAZBIOROW().zamknijWszystkie();
     przedRozwidleniem();
-    const auto koniec = std::chrono::steady_clock::now() + czas;
     PetlaWDziecku pierwszy(przelicz, koniec), drugi(przelicz, koniec),
         piszacy(
             [&] {
@@ -150,19 +158,43 @@ inline void przeliczeniaObok(KorzenRozliczen& k, const std::function<void()>& pr
     PULAZBIOROW().zamknijWszystkie();
 }
 
+// The calling thread as a user without the right to write another's files: a file of mode 0444
+// stays unwritable for it even when the tests run as root.
+inline void bezPrawaDoCudzychPlikow()
+{
+    __user_cap_header_struct naglowek{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct dane[2]{};
+    if (::syscall(SYS_capget, &naglowek, dane) != 0) return;
+    dane[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    (void)::syscall(SYS_capset, &naglowek, dane);
+}
+
+// Who made the file of the recompute markers: this program, or another user, whose file this
+// program may only read.
+enum class PlikZnakow { Wlasny, InnegoUzytkownika };
+
 // AAA/FV 41 (100.00, paid 30.00) held by another program's recompute for longer than the bound:
 // this program's recompute of it is not written, and the user is told that another program is
 // bringing it up to date, never that a user holds it.
-inline void przeliczenieTrzymanePrzezInne(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+inline void przeliczenieTrzymanePrzezInne(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem,
+                                          PlikZnakow plikZnakow = PlikZnakow::Wlasny)
 {
     k.tabela("DZIENNIK", {wpis("AAA", "FV 41", sty2024, {{"WARTOSC_R", 100.0}})});
     k.tabela("ZAPLATK", {zaplata("AAA", "FV 41", sty2024, sty2024, 30)});
     PULAZBIOROW().zamknijWszystkie();
+    if (plikZnakow == PlikZnakow::InnegoUzytkownika) {
+        const std::filesystem::path znaki = SekcjaSieciowa::plikBlokady("Przeliczanie zaplaconych");
+        ASSERT_FALSE(znaki.empty());
+        std::ofstream{znaki};
+        std::filesystem::permissions(znaki, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                std::filesystem::perms::others_read);
+    }
     przedRozwidleniem();
-    InnyProces inny([] {
+    InnyProces inny([plikZnakow] {
         std::promise<bool> trzyma;
         std::future<bool> odpowiedz = trzyma.get_future();
-        std::thread([&trzyma] {
+        std::thread([&trzyma, plikZnakow] {
+            if (plikZnakow == PlikZnakow::InnegoUzytkownika) bezPrawaDoCudzychPlikow();
             podstawy::FunkcjeRozliczenia::poZablokowaniuWierszy = [&trzyma] {
                 trzyma.set_value(true);
                 std::this_thread::sleep_for(std::chrono::seconds(5));
@@ -180,6 +212,38 @@ inline void przeliczenieTrzymanePrzezInne(KorzenRozliczen& k, const std::functio
         podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 41", sty2024, 2024);
     }
     inny.zakoncz();
+    PULAZBIOROW().zamknijWszystkie();
+}
+
+// AAA/FV 51 (100.00, paid 30.00) held by a user while another program's recompute waits for
+// it: this program's recompute, given up, blames the user, not the program waiting beside it.
+inline void przeliczenieObokCzekajacego(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    k.tabela("DZIENNIK", {wpis("AAA", "FV 51", sty2024, {{"WARTOSC_R", 100.0}})});
+    k.tabela("ZAPLATK", {zaplata("AAA", "FV 51", sty2024, sty2024, 30)});
+    PULAZBIOROW().zamknijWszystkie();
+    przedRozwidleniem();
+    InneStanowisko uzytkownik(k.plik("DZIENNIK"), 1);
+    ASSERT_TRUE(uzytkownik.zablokowal());
+    InnyProces czekajacy([] {
+        std::thread([] {
+            const CzekanieNaWiersz czekanie(std::chrono::seconds(5));
+            podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 51", sty2024, 2024);
+        }).detach();
+        // long enough for its recompute to be waiting for the user's row
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return true;
+    });
+    ASSERT_TRUE(czekajacy.zajal());
+    {
+        const CzekanieNaWiersz czekanie(std::chrono::milliseconds(300));
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Wartość zapłacona dokumentu FV 51 (AAA) nie została zaktualizowana: dokument jest "
+                               "używany przez innego użytkownika. Zaktualizuj ją ponownie, gdy nie będzie używany.");
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 51", sty2024, 2024);
+    }
+    czekajacy.zakoncz();
+    uzytkownik.zakoncz();
     PULAZBIOROW().zamknijWszystkie();
 }
 

@@ -193,6 +193,23 @@ TEST_F(ZaplatyTest, ADocumentHeldByAnotherProgramsRecomputeBlamesNoUser)
     przeliczenieTrzymanePrzezInne(k, [] { PULAZBIOROW().zamknijWszystkie(); });
 }
 
+// The markers' file made by another user, which this program may only read: another program's
+// recompute is still told as such.
+TEST_F(ZaplatyTest, ADocumentHeldByAnotherProgramsRecomputeBlamesNoUserWithAnotherUsersMarkerFile)
+{
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    przeliczenieTrzymanePrzezInne(
+        k, [] { PULAZBIOROW().zamknijWszystkie(); }, PlikZnakow::InnegoUzytkownika);
+}
+
+// A recompute given up on a row a user holds blames that user, even while another program's
+// recompute of the document waits for the same row.
+TEST_F(ZaplatyTest, ADocumentAUserHoldsBlamesTheUserWhileAnotherProgramWaitsForIt)
+{
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    przeliczenieObokCzekajacego(k, [] { PULAZBIOROW().zamknijWszystkie(); });
+}
+
 TEST_F(ZaplatyTest, APaymentHeldElsewhereStopsTheDeletionAndTheUserIsTold)
 {
     k.tabela("ZAPLATK", {zaplata("ABC", "FV 4", sty2024, luty, 10), zaplata("ABC", "FV 4", sty2024, luty, 10)});

@@ -208,12 +208,12 @@ inline void atakiNaZnacznik(KorzenRozliczen& k, const std::function<void()>& prz
     bezZnacznikow();
 }
 
-// KLI/FV 3 made anew with the rows `wiersze` ({table, WARTOSC_R}, each paid in full) and the
-// payments `zaplaty` on its date, and the deletion of its first DZIENNIK row killed at step
-// `krok`; the marker it left.
+// KLI/FV 3 made anew with the rows `wiersze` ({table, WARTOSC_R}, each paid in full, each with
+// the UID `uid`) and the payments `zaplaty` on its date, and the deletion of its first DZIENNIK
+// row killed at step `krok`; the marker it left.
 inline std::string zabityFV3(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem, int krok,
                              const std::vector<std::pair<const char*, double>>& wiersze,
-                             const std::vector<double>& zaplaty)
+                             const std::vector<double>& zaplaty, const char* uid = "")
 {
     bezZnacznikow();
     PULAZBIOROW().zamknijWszystkie();
@@ -227,7 +227,8 @@ inline std::string zabityFV3(KorzenRozliczen& k, const std::function<void()>& pr
         }
     PULAZBIOROW().zamknijWszystkie();
     for (const auto& [tabela, wartosc] : wiersze)
-        k.tabela(tabela, {wpis("KLI", "FV 3", sty2024, {{"WARTOSC_R", wartosc}, {"WARTOSC_Z", wartosc}})});
+        k.tabela(tabela,
+                 {wpis("KLI", "FV 3", sty2024, {{"WARTOSC_R", wartosc}, {"WARTOSC_Z", wartosc}, {"UID", uid}})});
     std::vector<Wiersz> w;
     for (double z : zaplaty)
         w.push_back(zaplata("KLI", "FV 3", sty2024, sty2024, z));
@@ -283,6 +284,7 @@ inline void zmianyPoPrzerwaniu(KorzenRozliczen& k, const std::function<void()>& 
         std::function<void()> zmiana;
         bool dokonczone;
         std::vector<double> zostaje, wiersze_;
+        const char* uid = ""; // of every row, as the program gives each row one
     };
     const std::vector<Przypadek> przypadki = {
         {"wiersz zmieniony, drugi przeniesiony na inny dzień",
@@ -339,10 +341,37 @@ inline void zmianyPoPrzerwaniu(KorzenRozliczen& k, const std::function<void()>& 
          true,
          {100, 50},
          {100}},
+        {"wiersz z UID przeniesiony na inny dzień",
+         false,
+         {{"DZIENNIK", 70}, {"DZIENNIK", 30}},
+         {100},
+         [&] { zmienWierszFV3(70, "DATA", luty); },
+         false,
+         {100},
+         {30, 70},
+         "Ab3dE5gH9k"},
+        {"dwa takie same wiersze z jednym UID, jeden usunięty",
+         true,
+         {{"DZIENNIK", 100}, {"DZIENNIK", 100}},
+         {100, 100},
+         [] {},
+         true,
+         {100},
+         {100},
+         "Ab3dE5gH9k"},
+        {"dwa takie same wiersze z jednym UID, oba stoją",
+         false,
+         {{"DZIENNIK", 100}, {"DZIENNIK", 100}},
+         {100, 100},
+         [] {},
+         true,
+         {100, 100},
+         {100, 100},
+         "Ab3dE5gH9k"},
     };
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.opis);
-        zabityFV3(k, przedRozwidleniem, c.usuniety ? krokUsuniety : 1, c.wiersze, c.zaplaty);
+        zabityFV3(k, przedRozwidleniem, c.usuniety ? krokUsuniety : 1, c.wiersze, c.zaplaty, c.uid);
         PULAZBIOROW().zamknijWszystkie();
         c.zmiana();
         const PoStarcie p = nastepnyStart();
