@@ -9,6 +9,8 @@
 #include "UslugaBIR.h"
 #include "Ustawienia.h"
 
+#include <QChar>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -278,12 +280,11 @@ std::string tekstZlejDanej(const std::string& opisRejestru, const std::string& d
            ". Nie wypełniono żadnego pola.";
 }
 
+// The Unicode category of format characters holds every one of them, the bidirectional marks,
+// embeddings, overrides and isolates too.
 bool znakFormatu(char32_t z)
 {
-    return z == 0x061C || z == 0x180E || (z >= 0x200B && z <= 0x200F) || (z >= 0x202A && z <= 0x202E) ||
-           (z >= 0x2060 && z <= 0x2064) || (z >= 0x2066 && z <= 0x206F) || z == 0xFEFF ||
-           (z >= 0xFFF9 && z <= 0xFFFB) || (z >= 0x1D173 && z <= 0x1D17A) || z == 0xE0001 ||
-           (z >= 0xE0020 && z <= 0xE007F);
+    return QChar::category(z) == QChar::Other_Format;
 }
 
 bool maZnakFormatu(std::string_view tekst)

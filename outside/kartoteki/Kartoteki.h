@@ -161,8 +161,9 @@ std::string tekstZnakuSterujacego(const std::string& opisRejestru, const std::st
 // company's and the counterparties' data use it too.
 bool maZnakSterujacy(std::string_view tekst, bool wieleWierszy = false);
 // Whether a text holds a character that shows nothing or turns the order of what follows it:
-// the format characters (zero width spaces and joiners, the byte order mark, invisible
-// operators, tags) and the bidirectional marks, embeddings, overrides and isolates. Two texts
+// the format characters of Unicode (zero width spaces and joiners, the soft hyphen, the byte order
+// mark, invisible operators, tags, the bidirectional marks, embeddings, overrides and isolates,
+// the Arabic number signs). Two texts
 // that differ by one look alike. The one rule of the program, as maZnakSterujacy.
 bool maZnakFormatu(std::string_view tekst);
 // An answer holding a datum no field may hold, with the reason as the rest of the sentence.
