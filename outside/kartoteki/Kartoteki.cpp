@@ -66,15 +66,6 @@ std::optional<std::string> powtorzonyKluczJson(const std::string& tresc)
     return powtorzony;
 }
 
-// How a message names a key of an answer: its own name when it is a plain word.
-std::string nazwaKlucza(const std::string& klucz)
-{
-    const bool zwykla = !klucz.empty() && klucz.size() <= 40 && std::all_of(klucz.begin(), klucz.end(), [](char z) {
-        return (z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z') || (z >= '0' && z <= '9') || z == '_';
-    });
-    return zwykla ? "pole " + klucz : std::string("jedno pole");
-}
-
 std::chrono::milliseconds czasOczekiwania()
 {
     const std::string t = ALLTRIM(
@@ -292,6 +283,14 @@ bool maZnakFormatu(std::string_view tekst)
     for (const char32_t z : naZnaki(std::string(tekst)))
         if (znakFormatu(z)) return true;
     return false;
+}
+
+std::string nazwaKlucza(const std::string& klucz)
+{
+    const bool zwykla = !klucz.empty() && klucz.size() <= 40 && std::all_of(klucz.begin(), klucz.end(), [](char z) {
+        return (z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z') || (z >= '0' && z <= '9') || z == '_';
+    });
+    return zwykla ? "pole " + klucz : std::string("jedno pole");
 }
 
 bool maZnakSterujacy(std::string_view tekst, bool wieleWierszy)

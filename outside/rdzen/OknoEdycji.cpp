@@ -212,11 +212,7 @@ bool OknoEdycji::kwotyPoprawne()
         QString nazwa = edytor->accessibleName();
         if (nazwa.isEmpty()) nazwa = QStringLiteral("Wartość");
         NIEPOWODZENIE(pole->bladWartosci(nazwa.toStdString()));
-        nieprawidlowe_ = 0;
-        for (std::size_t n = 1; n <= Pole.rozmiar(); ++n)
-            if (Pole[n] == pole) nieprawidlowe_ = static_cast<int>(n);
-        odslon(pole);
-        pole->setFocus(Qt::OtherFocusReason);
+        wskazPole(pole);
         return false;
     }
     return true;
@@ -253,12 +249,17 @@ bool OknoEdycji::pokazBladPola(const BladWykonania& blad)
     // The user reads the field as the window shows it; the table's column goes to the trace.
     Diagnostyka::raportujBlad(blad);
     NIEPOWODZENIE("Pole „" + edytor->accessibleName().toStdString() + "” " + bladPola->powod() + ".");
+    wskazPole(pole);
+    return true;
+}
+
+void OknoEdycji::wskazPole(PoleEdycyjne* pole)
+{
     nieprawidlowe_ = 0;
     for (std::size_t n = 1; n <= Pole.rozmiar(); ++n)
         if (Pole[n] == pole) nieprawidlowe_ = static_cast<int>(n);
     odslon(pole);
     pole->setFocus(Qt::OtherFocusReason);
-    return true;
 }
 
 bool OknoEdycji::zapisz()
