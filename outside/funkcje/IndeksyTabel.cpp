@@ -759,16 +759,21 @@ std::uint64_t ZestawIndeksow::uzgodnijPodBlokada()
             pliki.emplace_back(std::move(t.plik));
         klucze.push_back(&t.klucz);
     }
-    struct Zwrot { // the files go back to their tags on every path
-        std::vector<Tag>& tagi;
-        std::vector<std::optional<IndeksNtx>>& pliki;
-        ~Zwrot()
-        {
-            for (std::size_t i = 0; i < tagi.size(); ++i)
-                if (pliki[i]) tagi[i].plik = std::move(*pliki[i]);
-        }
-    } zwrot{tagi_, pliki};
-    sprawdzony_ = uzgodnij(tabela_, definicje_, klucze, pliki, false);
+    {
+        struct Zwrot { // the files go back to their tags on every path
+            std::vector<Tag>& tagi;
+            std::vector<std::optional<IndeksNtx>>& pliki;
+            ~Zwrot()
+            {
+                for (std::size_t i = 0; i < tagi.size(); ++i)
+                    if (pliki[i]) tagi[i].plik = std::move(*pliki[i]);
+            }
+        } zwrot{tagi_, pliki};
+        sprawdzony_ = uzgodnij(tabela_, definicje_, klucze, pliki, false);
+    }
+    // Every tag now has its file beside the table: the files a full disk had built in a private
+    // folder (in the memory's file system maybe) go with their folders, as when the set is let go.
+    if (bezZapisu_ && !tabela_.tylkoDoOdczytu()) folderyBezZapisu_.clear();
     bezZapisu_ = false;
     return sprawdzony_;
 }

@@ -9,6 +9,8 @@
 #include "UslugaBIR.h"
 #include "Ustawienia.h"
 
+#include <QChar>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -62,15 +64,6 @@ std::optional<std::string> powtorzonyKluczJson(const std::string& tresc)
     };
     if (json::parse(tresc, sprawdz, false).is_discarded()) return std::nullopt;
     return powtorzony;
-}
-
-// How a message names a key of an answer: its own name when it is a plain word.
-std::string nazwaKlucza(const std::string& klucz)
-{
-    const bool zwykla = !klucz.empty() && klucz.size() <= 40 && std::all_of(klucz.begin(), klucz.end(), [](char z) {
-        return (z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z') || (z >= '0' && z <= '9') || z == '_';
-    });
-    return zwykla ? "pole " + klucz : std::string("jedno pole");
 }
 
 std::chrono::milliseconds czasOczekiwania()
@@ -278,12 +271,11 @@ std::string tekstZlejDanej(const std::string& opisRejestru, const std::string& d
            ". Nie wypełniono żadnego pola.";
 }
 
+// The Unicode category of format characters holds every one of them, the bidirectional marks,
+// embeddings, overrides and isolates too.
 bool znakFormatu(char32_t z)
 {
-    return z == 0x061C || z == 0x180E || (z >= 0x200B && z <= 0x200F) || (z >= 0x202A && z <= 0x202E) ||
-           (z >= 0x2060 && z <= 0x2064) || (z >= 0x2066 && z <= 0x206F) || z == 0xFEFF ||
-           (z >= 0xFFF9 && z <= 0xFFFB) || (z >= 0x1D173 && z <= 0x1D17A) || z == 0xE0001 ||
-           (z >= 0xE0020 && z <= 0xE007F);
+    return QChar::category(z) == QChar::Other_Format;
 }
 
 bool maZnakFormatu(std::string_view tekst)
@@ -291,6 +283,14 @@ bool maZnakFormatu(std::string_view tekst)
     for (const char32_t z : naZnaki(std::string(tekst)))
         if (znakFormatu(z)) return true;
     return false;
+}
+
+std::string nazwaKlucza(const std::string& klucz)
+{
+    const bool zwykla = !klucz.empty() && klucz.size() <= 40 && std::all_of(klucz.begin(), klucz.end(), [](char z) {
+        return (z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z') || (z >= '0' && z <= '9') || z == '_';
+    });
+    return zwykla ? "pole " + klucz : std::string("jedno pole");
 }
 
 bool maZnakSterujacy(std::string_view tekst, bool wieleWierszy)

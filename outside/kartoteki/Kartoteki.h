@@ -161,10 +161,14 @@ std::string tekstZnakuSterujacego(const std::string& opisRejestru, const std::st
 // company's and the counterparties' data use it too.
 bool maZnakSterujacy(std::string_view tekst, bool wieleWierszy = false);
 // Whether a text holds a character that shows nothing or turns the order of what follows it:
-// the format characters (zero width spaces and joiners, the byte order mark, invisible
-// operators, tags) and the bidirectional marks, embeddings, overrides and isolates. Two texts
+// the format characters of Unicode (zero width spaces and joiners, the soft hyphen, the byte order
+// mark, invisible operators, tags, the bidirectional marks, embeddings, overrides and isolates,
+// the Arabic number signs). Two texts
 // that differ by one look alike. The one rule of the program, as maZnakSterujacy.
 bool maZnakFormatu(std::string_view tekst);
+// How a message names a key a register's answer gave twice: "pole <key>" when the key is a plain
+// word of at most 40 letters, digits and underscores, else "jedno pole".
+std::string nazwaKlucza(const std::string& klucz);
 // An answer holding a datum no field may hold, with the reason as the rest of the sentence.
 std::string tekstZlejDanej(const std::string& opisRejestru, const std::string& dana, const std::string& powod);
 // The longest text a register's datum may be: no name or address of a register is longer.

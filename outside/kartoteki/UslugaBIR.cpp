@@ -1,6 +1,7 @@
 #include "UslugaBIR.h"
 
 #include "Diagnostyka.h"
+#include "Kartoteki.h"
 #include "KlientHttp.h"
 
 #include <pugixml.hpp>
@@ -362,11 +363,7 @@ Rekordy odczytajRekordy(Sesja& s, const std::optional<std::string>& wynik)
     const auto lista = rekordy(*wynik, &powtorzone);
     if (!powtorzone.empty()) {
         r.blad = r.powtorzone = true;
-        const bool nazwaCzytelna = std::all_of(powtorzone.begin(), powtorzone.end(), [](char z) {
-            return (z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z') || (z >= '0' && z <= '9') || z == '_';
-        });
-        s.ustawPrzyczyne("usługa podała kilka razy " +
-                         (nazwaCzytelna ? "pole " + powtorzone : std::string("jedno pole")) + " tego samego podmiotu");
+        s.ustawPrzyczyne("usługa podała kilka razy " + nazwaKlucza(powtorzone) + " tego samego podmiotu");
         s.slad("powtórzone pole " + powtorzone);
         return r;
     }

@@ -212,11 +212,7 @@ bool OknoEdycji::kwotyPoprawne()
         QString nazwa = edytor->accessibleName();
         if (nazwa.isEmpty()) nazwa = QStringLiteral("Wartość");
         NIEPOWODZENIE(pole->bladWartosci(nazwa.toStdString()));
-        nieprawidlowe_ = 0;
-        for (std::size_t n = 1; n <= Pole.rozmiar(); ++n)
-            if (Pole[n] == pole) nieprawidlowe_ = static_cast<int>(n);
-        odslon(pole);
-        pole->setFocus(Qt::OtherFocusReason);
+        wskazPole(pole);
         return false;
     }
     return true;
@@ -225,17 +221,21 @@ bool OknoEdycji::kwotyPoprawne()
 PoleEdycyjne* OknoEdycji::poleZWartoscia(const BladWartosciPola& blad)
 {
     // The value came from one of the window's fields: the one that holds the refused character,
-    // or the number that did not fit.
+    // or the number that did not fit. Two fields that hold it do not say which the table meant.
+    PoleEdycyjne* znalezione = nullptr;
     for (QWidget* w : findChildren<QWidget*>()) {
         auto* pole = dynamic_cast<PoleEdycyjne*>(w);
         if (pole == nullptr || !pole->isEnabled() || ukryte(pole, this)) continue;
         const Wartosc wartosc = pole->pobierzDana();
-        if (!blad.znak().empty() && wartosc.jestTekstem() && wartosc.tekst().find(blad.znak()) != std::string::npos)
-            return pole;
-        if (blad.liczba() && wartosc.jestLiczba() && std::fabs(wartosc.liczba() - *blad.liczba()) < 0.005)
-            return pole;
+        const bool maZnak =
+            !blad.znak().empty() && wartosc.jestTekstem() && wartosc.tekst().find(blad.znak()) != std::string::npos;
+        const bool maLiczbe =
+            blad.liczba() && wartosc.jestLiczba() && std::fabs(wartosc.liczba() - *blad.liczba()) < 0.005;
+        if (!maZnak && !maLiczbe) continue;
+        if (znalezione != nullptr) return nullptr;
+        znalezione = pole;
     }
-    return nullptr;
+    return znalezione;
 }
 
 bool OknoEdycji::pokazBladPola(const BladWykonania& blad)
@@ -249,12 +249,17 @@ bool OknoEdycji::pokazBladPola(const BladWykonania& blad)
     // The user reads the field as the window shows it; the table's column goes to the trace.
     Diagnostyka::raportujBlad(blad);
     NIEPOWODZENIE("Pole „" + edytor->accessibleName().toStdString() + "” " + bladPola->powod() + ".");
+    wskazPole(pole);
+    return true;
+}
+
+void OknoEdycji::wskazPole(PoleEdycyjne* pole)
+{
     nieprawidlowe_ = 0;
     for (std::size_t n = 1; n <= Pole.rozmiar(); ++n)
         if (Pole[n] == pole) nieprawidlowe_ = static_cast<int>(n);
     odslon(pole);
     pole->setFocus(Qt::OtherFocusReason);
-    return true;
 }
 
 bool OknoEdycji::zapisz()

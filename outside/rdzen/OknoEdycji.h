@@ -115,6 +115,8 @@ private:
     // it takes (an amount, a number, a date).
     bool kwotyPoprawne();
     PoleEdycyjne* poleZWartoscia(const BladWartosciPola& blad);
+    // The field told of as refused: remembered as the last invalid one, brought forward and focused.
+    void wskazPole(PoleEdycyjne* pole);
     bool przejdz(long kierunek);
     void odswiezPrzegladarke();
 

@@ -64,51 +64,48 @@ bool tenSamPlik(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether anyone holds the lock of the file open as fd (a descriptor open for reading is enough
-// to ask): 1 held, 0 free, else -errno.
-int trzymana(int fd)
+// A shared lock of the file open as fd (a descriptor open for reading is enough): while it is
+// held nobody can lock the file for a section. 0: taken; -1: someone holds the file's lock; else
+// the system's reason.
+int zablokujDoOdczytu(int fd)
 {
     struct flock f {};
-    f.l_type = F_WRLCK;
+    f.l_type = F_RDLCK;
     f.l_whence = SEEK_SET;
     f.l_start = 0;
     f.l_len = 1;
-    if (::fcntl(fd, F_GETLK, &f) != 0) return -errno;
-    return f.l_type == F_UNLCK ? 0 : 1;
+    if (::fcntl(fd, F_SETLK, &f) == 0) return 0;
+    return errno == EACCES || errno == EAGAIN ? -1 : errno;
 }
 
 // A lock file this user may not open for writing (another user's, left by a program that ended):
 // taken over when nobody holds it, by moving it aside and letting the caller make a new one.
-// Whoever locked it before the move is seen by the check after it, and the file goes back;
-// whoever locks it after the move finds the path naming another file and opens that one.
-// 0: taken (try again); -1: held; else the system's reason.
+// Its shared lock, held until the file is gone, keeps everyone from locking it meanwhile: whoever
+// opened it before the move finds the path naming another file once it gets the lock, and opens
+// that one. 0: taken (try again); -1: held; else the system's reason.
 int przejmij(const std::string& plik)
 {
     const int fd = ::open(plik.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno;
     struct stat st {};
     int wynik = ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EACCES : 0;
-    if (wynik == 0) {
-        if (const int t = trzymana(fd); t != 0) wynik = t > 0 ? -1 : -t;
-    }
+    if (wynik == 0) wynik = zablokujDoOdczytu(fd);
     // Still a section's lock file by its name, so archives pass over one a crash left.
     const std::string obok =
         plik.substr(0, plik.size() - 4) + ".przejmowany-" + std::to_string(::getpid()) + plik.substr(plik.size() - 4);
     if (wynik == 0 && ::rename(plik.c_str(), obok.c_str()) != 0) wynik = errno;
     if (wynik == 0) {
         struct stat przeniesiony {};
-        const bool tenSam = ::lstat(obok.c_str(), &przeniesiony) == 0 && przeniesiony.st_dev == st.st_dev &&
-                            przeniesiony.st_ino == st.st_ino;
-        if (!tenSam || trzymana(fd) != 0) {
-            // Not the file that was free a moment ago, or locked meanwhile: it goes back unless
-            // a new one took its place.
+        if (::lstat(obok.c_str(), &przeniesiony) == 0 && tenSamPlik(przeniesiony, st)) {
+            ::unlink(obok.c_str());
+        } else {
+            // Not the file locked here (another took its place before the move): it goes back
+            // unless a new one took its place meanwhile.
             ::renameat2(AT_FDCWD, obok.c_str(), AT_FDCWD, plik.c_str(), RENAME_NOREPLACE);
             wynik = -1;
-        } else {
-            ::unlink(obok.c_str());
         }
     }
-    ::close(fd);
+    ::close(fd); // and with it the shared lock
     return wynik;
 }
 

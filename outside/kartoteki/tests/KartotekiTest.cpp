@@ -1107,7 +1107,9 @@ TEST(KartotekiPowtorzonePola, FormatCharactersAndUtf8AreTold)
     for (const char* t :
          {"\xe2\x80\x8b", "\xe2\x80\x8c", "\xe2\x80\x8d", "\xe2\x80\x8e", "\xe2\x80\x8f", "\xe2\x80\xaa",
           "\xe2\x80\xab", "\xe2\x80\xac", "\xe2\x80\xad", "\xe2\x80\xae", "\xe2\x81\xa0", "\xe2\x81\xa6",
-          "\xe2\x81\xa7", "\xe2\x81\xa8", "\xe2\x81\xa9", "\xef\xbb\xbf", "\xd8\x9c", "\xf3\xa0\x80\x81"})
+          "\xe2\x81\xa7", "\xe2\x81\xa8", "\xe2\x81\xa9", "\xef\xbb\xbf", "\xd8\x9c", "\xf3\xa0\x80\x81",
+          // the soft hyphen, Arabic number signs
+          "\xc2\xad", "\xd8\x80", "\xd8\x85"})
         EXPECT_TRUE(maZnakFormatu(std::string("a") + t + "b")) << naHex(t);
     for (const char* t : {"Piekarnia Łan", "zażółć gęślą jaźń €", "a-b", "\xc2\xa0", ""})
         EXPECT_FALSE(maZnakFormatu(t)) << naHex(t);

@@ -465,12 +465,15 @@ TEST(OknoEdycji, AValueTheTableRefusesIsToldByTheLabelOfItsField)
         const char* limit;
         std::string komunikat;
         int zakladka;
+        const char* miasto = nullptr; // nullptr: the row's own
     };
     const Przypadek przypadki[] = {
         {"Фирма", "0", "Pole „Nazwa” zawiera znak „Ф”, którego nie można zapisać.", 0},
         {"Piekarnia", "1234567", "Pole „Limit kredytu kupieckiego” zawiera liczbę, której nie można w nim zapisać: "
                                  "mieści najwyżej 6 cyfr przed przecinkiem.", 1},
         {"Piekarnia", "-5", "Wartość nie mieści się w polu INNE tabeli \"KONTRAH.DBF\".", -1},
+        // Two fields hold the refused character: which of them the table meant cannot be told.
+        {"Фирма", "0", "Znak „Ф” nie może być zapisany w polu NAZWA tabeli KONTRAH.", -1, "Фастів"},
     };
     auto z = kontrahenci();
     for (const Przypadek& p : przypadki) {
@@ -480,6 +483,7 @@ TEST(OknoEdycji, AValueTheTableRefusesIsToldByTheLabelOfItsField)
         e->Pole[5]->setFocus();
         static_cast<PoleZlotowki*>(e->Pole[5])->linia()->setText(p.limit);
         linia(*e, 1)->setText(QString::fromStdString(p.nazwa));
+        if (p.miasto != nullptr) linia(*e, 4)->setText(QString::fromUtf8(p.miasto));
         e->oGrupaZakladek->setCurrentIndex(p.zakladka == 0 ? 1 : 0);
         {
             testy::SkryptowanyRozmowca r;

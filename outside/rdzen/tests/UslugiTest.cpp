@@ -501,6 +501,85 @@ TEST(SekcjaSieciowa, ALockFileOfAnotherUserIsTakenOverOnceItsHolderEnded)
     SekcjaSieciowa::ustawKatalog("");
 }
 
+// Another user takes over the lock file of a holder that ended while programs of the file's owner
+// keep entering: one that locked the file just as it was moved aside, and one that made a new
+// file at its place, are never inside at once. The owner's programs here lock the file as this
+// program does and leave it behind unlocked, as one killed inside does.
+TEST(SekcjaSieciowa, ATakeOverNeverLetsTwoIn)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user is played by root only";
+    const std::string katalog = testy::tymczasowyKatalog("sekcja-przejecie-wyscig");
+    const std::string znaki = testy::tymczasowyKatalog("sekcja-przejecie-znak");
+    fs::permissions(katalog, fs::perms::all);
+    fs::permissions(znaki, fs::perms::all);
+    const std::string wewnatrz = znaki + "/wewnatrz";
+    SekcjaSieciowa::ustawKatalog(katalog);
+    const std::string plik = SekcjaSieciowa::plikBlokady("Zmiana roku księgowego");
+    const auto wSrodku = [&] {
+        const int fd = ::open(wewnatrz.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0) return false;
+        ::close(fd);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ::unlink(wewnatrz.c_str());
+        return true;
+    };
+    const auto posiadacz = [&] {
+        ::umask(022);
+        int wynik = 0;
+        const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+        while (std::chrono::steady_clock::now() < koniec) {
+            const int fd = ::open(plik.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0) continue;
+            struct flock f {};
+            f.l_type = F_WRLCK;
+            f.l_whence = SEEK_SET;
+            f.l_len = 1;
+            struct stat otwarty {};
+            struct stat naMiejscu {};
+            if (::fcntl(fd, F_SETLK, &f) == 0 && ::fstat(fd, &otwarty) == 0 && ::stat(plik.c_str(), &naMiejscu) == 0 &&
+                otwarty.st_ino == naMiejscu.st_ino) {
+                if (!wSrodku()) ::_exit(1);
+                wynik = 2;
+            }
+            ::close(fd);
+            std::this_thread::sleep_for(std::chrono::microseconds(50)); // now and then the file is free
+        }
+        ::_exit(wynik);
+    };
+    const auto przejmujacy = [&] {
+        if (::setgid(INNY_UZYTKOWNIK) != 0 || ::setuid(INNY_UZYTKOWNIK) != 0) ::_exit(3);
+        int wynik = 0;
+        const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+        while (std::chrono::steady_clock::now() < koniec) {
+            if (!SekcjaSieciowa::wejdz("Zmiana roku księgowego")) continue;
+            if (!wSrodku()) ::_exit(1);
+            SekcjaSieciowa::opusc("Zmiana roku księgowego");
+            wynik = 2;
+        }
+        ::_exit(wynik);
+    };
+    // Four programs of the owner and one of the other user.
+    std::vector<std::pair<pid_t, bool>> dzieci; // the process, whether it takes over
+    for (int i = 0; i < 5; ++i) {
+        const bool przejmuje = i == 1;
+        const pid_t d = ::fork();
+        ASSERT_NE(d, -1);
+        if (d == 0) przejmuje ? przejmujacy() : posiadacz();
+        dzieci.emplace_back(d, przejmuje);
+    }
+    int przejmujacyWeszli = 0;
+    for (const auto& [d, przejmuje] : dzieci) {
+        int stan = 0;
+        ASSERT_EQ(::waitpid(d, &stan, 0), d);
+        ASSERT_TRUE(WIFEXITED(stan));
+        EXPECT_NE(WEXITSTATUS(stan), 1) << "two were inside at once";
+        EXPECT_NE(WEXITSTATUS(stan), 3) << "another user could not be played";
+        if (przejmuje && WEXITSTATUS(stan) == 2) ++przejmujacyWeszli;
+    }
+    EXPECT_GT(przejmujacyWeszli, 0) << "the other user never took the file over";
+    SekcjaSieciowa::ustawKatalog("");
+}
+
 namespace {
 
 // The section lock files in a folder ("Sekcja <name>.lck").
