@@ -312,7 +312,6 @@ UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
         case 'N':
         case 'F':
             if (!tekstLiczby(t)) {
-                u.tekst.insert(p.nazwa);
                 // The stored bytes are in the table's code page; the findings are UTF-8.
                 usterka(p.nazwa, "pole " + p.nazwa + " zawiera tekst \"" + ALLTRIM(kod.doUtf8(t)) +
                                      "\", który nie jest liczbą");
