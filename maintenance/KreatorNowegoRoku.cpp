@@ -107,15 +107,16 @@ void NowyRok::Koniec()
     krok.utworz();
     krok.ustawDalej([this] {
         oKreator->destroy();
+        // The roll-over tells its own failures.
+        if (!utworz()) return;
+        const FunkcjaWyrazenia zmianaRoku = znajdzFunkcje("ZMIANAROKUKSIEGOWEGO");
+        if (!zmianaRoku) return;
         // The program works in the new year from now on: its switch of the year brings the
         // options, the company, the toolbar's period and the title along. What fails is told
         // and the program goes on.
         try {
-            if (!utworz()) return;
-            if (const FunkcjaWyrazenia zmianaRoku = znajdzFunkcje("ZMIANAROKUKSIEGOWEGO")) {
-                const Wartosc argumenty[] = {Wartosc(rok)};
-                zmianaRoku(Argumenty(argumenty));
-            }
+            const Wartosc argumenty[] = {Wartosc(rok)};
+            zmianaRoku(Argumenty(argumenty));
         } catch (const std::exception& w) {
             std::string powod = opisBledu(w);
             while (!powod.empty() && (powod.back() == '.' || powod.back() == ' '))

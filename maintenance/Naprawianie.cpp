@@ -614,15 +614,11 @@ bool Naprawianie::dokumentNiepewny(int rok, double r, const std::string& symbol,
 void Naprawianie::sprawdzWiersz(const std::string& tabela, int rok)
 {
     const UsterkiWiersza u = usterkiWiersza(tabela, rok);
-    nieLiczby_ = u.tekst;
     wadliwe_ = u.wadliwe;
     niepewny_ = !u.opisy.empty();
     if (u.opisy.empty()) return;
     std::string opis = "Tabela " + tabela + (XDLISSINGLETABLE(tabela) ? "" : " roku " + std::to_string(rok)) +
-                       ", rekord " + std::to_string(o().numerRekordu()) + ": ";
-    for (std::size_t i = 0; i < u.opisy.size(); ++i)
-        opis += (i ? "; " : "") + u.opisy[i];
-    opis += ".";
+                       ", rekord " + std::to_string(o().numerRekordu()) + ": " + u.tekstOpisow() + ".";
     if (tabela == "OBROTYD" || tabela == "OBROTYT")
         opis += u.kluczCaly() ? " Dokumentu " + pelenNumer() + kNieSprawdzono
                               : std::string(" Dokumentów, do których może należeć ten rekord,") + kNieSprawdzono;
@@ -635,13 +631,6 @@ bool Naprawianie::oparteNaNiezgodnej(const std::string& tabela, int rok) const
     return std::any_of(czytane.begin(), czytane.end(), [&](const std::string& t) {
         return niezgodne_.count({t, rok}) || niezgodne_.count({t, 0});
     });
-}
-
-bool Naprawianie::pozostawione(std::initializer_list<const char*> pola) const
-{
-    for (const char* p : pola)
-        if (nieLiczby_.count(p)) return true;
-    return false;
 }
 
 void Naprawianie::sprawdzDokumentKsiegowy(int)
@@ -663,16 +652,12 @@ void Naprawianie::sprawdzDokumentKsiegowy(int)
         dodaj(POPRAWIONO, poczatek + ", było " + bylo + ", jest " + jest + koniec);
         punkt("zapis " + tabela);
     };
-    // A field listed as holding no number is the user's to look at: no check reads a value
-    // from it, none rewrites it.
     const double mies = liczbaPola("MIES_KS");
-    if (!pozostawione({"MIES_KS"}) && (mies < 1 || mies > 12))
-        popraw("MIES_KS", "Nieprawidłowy miesiąc księgowania" + opisDokumentu());
+    if (mies < 1 || mies > 12) popraw("MIES_KS", "Nieprawidłowy miesiąc księgowania" + opisDokumentu());
     const double vat = liczbaPola("MIES_VAT");
-    if (!pozostawione({"MIES_VAT"}) && (vat < 0 || vat > 12))
-        popraw("MIES_VAT", "Nieprawidłowy miesiąc zaliczenia do VAT" + opisDokumentu());
+    if (vat < 0 || vat > 12) popraw("MIES_VAT", "Nieprawidłowy miesiąc zaliczenia do VAT" + opisDokumentu());
     const double rejestr = liczbaPola("REJESTR");
-    if (!pozostawione({"REJESTR"}) && (rejestr > PoleRejestru::liczbaRejestrow || rejestr < 0))
+    if (rejestr > PoleRejestru::liczbaRejestrow || rejestr < 0)
         dodaj(NIE_POPRAWIONO, "Nieprawidłowy rejestr VAT" + opisDokumentu());
     if (tekstPola("UID").empty()) {
         if (zablokuj("Brak identyfikatora" + opisDokumentu() + ".")) {

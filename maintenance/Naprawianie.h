@@ -13,7 +13,6 @@
 
 #include <array>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -87,8 +86,6 @@ private:
     // Whether the checks of the pass over this table read a table whose count of records
     // disagreed with its file at this run (settled or not): they rest on none of its rows.
     bool oparteNaNiezgodnej(const std::string& tabela, int rok) const;
-    // Whether one of the fields of the current row was listed as holding no number.
-    bool pozostawione(std::initializer_list<const char*> pola) const;
     void sprawdzDokumentKsiegowy(int rok);
     void sprawdzNaglowek(int rok);
     void sprawdzProdukcje();
@@ -123,7 +120,6 @@ private:
     bool usunBiezacy(const std::string& tabela, const std::string& opis);
 
     std::string tabela_;              // the table of the pass
-    std::set<std::string> nieLiczby_; // the current row's number fields that hold no number
     bool niepewny_ = false;           // the current warehouse row is one no check may rest on
     // Goods (year, warehouse, index) of an item no check may rest on: their stock is not
     // compared with the documents.

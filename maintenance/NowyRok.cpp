@@ -58,10 +58,14 @@ private:
 };
 
 // Holds back the failures told while it stands (questions and the rest pass on): what the
-// maintenance run of a made year could not do goes into the roll-over's one message.
+// maintenance run of a made year could not do goes into the roll-over's one message. They go
+// straight into the caller's list, so a run that ends by an exception keeps them too.
 class ZbieraczNiepowodzen : public Rozmowca {
 public:
-    ZbieraczNiepowodzen() : dalej_(rozmowca()) { ustawRozmowce(this); }
+    explicit ZbieraczNiepowodzen(std::vector<std::string>& teksty) : teksty_(teksty), dalej_(rozmowca())
+    {
+        ustawRozmowce(this);
+    }
     ~ZbieraczNiepowodzen() override { ustawRozmowce(&dalej_); }
     ZbieraczNiepowodzen(const ZbieraczNiepowodzen&) = delete;
     ZbieraczNiepowodzen& operator=(const ZbieraczNiepowodzen&) = delete;
@@ -69,12 +73,12 @@ public:
     {
         if (k.rodzaj != RodzajKomunikatu::Niepowodzenie && k.rodzaj != RodzajKomunikatu::BladKrytyczny)
             return dalej_.pokaz(k);
-        teksty.push_back(k.tekst);
+        teksty_.push_back(k.tekst);
         return {};
     }
-    std::vector<std::string> teksty;
 
 private:
+    std::vector<std::string>& teksty_;
     Rozmowca& dalej_;
 };
 
@@ -612,9 +616,8 @@ bool NowyRok::utworzWSekcji()
         // The maintenance run of the new year works on the year under its name; what it could not
         // do is told in the roll-over's one message.
         {
-            ZbieraczNiepowodzen zbieracz;
+            ZbieraczNiepowodzen zbieracz(konserwacja);
             Indeksowanie::nowe(Wartosc(rok));
-            konserwacja = zbieracz.teksty;
         }
         punkt("konserwacja");
         folder->gotowe();

@@ -81,10 +81,12 @@ std::string czytelnie(std::string_view t, const KodowanieZnakow& k)
 }
 
 // NULLs the server holds where the program always writes a value (every type but the date,
-// whose NULL is the empty date): per table engine (its path and version), the row's columns.
+// whose NULL is the empty date): per table (its path), the row's columns. Read once per run
+// (zapomnijOdczytaneTabele starts it afresh), not at each lock or write of a row, which would
+// read the whole table for every row: the rows the run writes or appends are the program's,
+// which never writes NULL.
 struct PusteSerwera {
-    std::string klucz;
-    std::uint64_t wersja = 0;
+    bool odczytane = false;
     std::map<std::int64_t, std::set<std::string>> wiersze;
 };
 std::mutex blokadaPustych;
@@ -105,10 +107,8 @@ std::set<std::string> pusteNaSerwerze(SilnikTabeliSql& s, std::uint32_t rekord)
     const std::string klucz = s.sciezka().string();
     std::lock_guard l(blokadaPustych);
     PusteSerwera& p = pusteSerwera()[klucz];
-    if (p.klucz.empty() || p.wersja != s.wersja()) {
-        p.klucz = klucz;
-        p.wersja = s.wersja();
-        p.wiersze.clear();
+    if (!p.odczytane) {
+        p.wiersze.clear(); // what a read that failed half-way left
         std::vector<const PoleTabeli*> pola;
         for (const PoleTabeli& q : s.opis().pola)
             if (wartoscNalezna(q)) pola.push_back(&q);
@@ -128,6 +128,7 @@ std::set<std::string> pusteNaSerwerze(SilnikTabeliSql& s, std::uint32_t rekord)
                     if (w.tekst(r, static_cast<int>(k) + 1) == "t") kolumny.insert(pola[k]->nazwa);
             }
         }
+        p.odczytane = true;
     }
     const auto it = p.wiersze.find(s.wiersz(rekord));
     return it == p.wiersze.end() ? std::set<std::string>{} : it->second;
@@ -311,7 +312,6 @@ UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
         case 'N':
         case 'F':
             if (!tekstLiczby(t)) {
-                u.tekst.insert(p.nazwa);
                 // The stored bytes are in the table's code page; the findings are UTF-8.
                 usterka(p.nazwa, "pole " + p.nazwa + " zawiera tekst \"" + ALLTRIM(kod.doUtf8(t)) +
                                      "\", który nie jest liczbą");

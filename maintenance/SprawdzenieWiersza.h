@@ -21,13 +21,11 @@ namespace jx {
 
 class SilnikTabeli;
 
-// The faults of the current row of the current area: each fault in the order of the fields,
-// the number fields holding text, the fields that are not sound and, in the warehouse tables,
-// the parts of the document key that are sound (all three numbers 0 are the empty key,
-// whatever the symbol).
+// The faults of the current row of the current area: each fault in the order of the fields, the
+// fields that are not sound and, in the warehouse tables, the parts of the document key that are
+// sound (all three numbers 0 are the empty key, whatever the symbol).
 struct UsterkiWiersza {
     std::vector<std::string> opisy;
-    std::set<std::string> tekst;  // number fields whose stored text is no number
     std::set<std::string> wadliwe; // every field that is not sound ("" for the deleted flag)
     std::optional<double> r, m, n;
     std::optional<std::string> symbol;

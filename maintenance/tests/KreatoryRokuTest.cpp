@@ -3,6 +3,7 @@
 
 #include "Aplikacja.h"
 #include "BladWykonania.h"
+#include "FunkcjeWyrazen.h"
 #include "GlowneOkno.h"
 #include "Indeksowanie.h"
 #include "Katalog.h"
@@ -266,6 +267,65 @@ TEST_F(KreatoryRokuTest, AFailureAfterEitherWizardsWorkIsToldOnceAndTheProgramGo
     }
     EXPECT_FALSE(jest("2025"));
     EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
+}
+
+// After the wizard's roll-over only a failed switch to the made year is told as "made, but not
+// switched to"; what the roll-over itself throws (the program stopped at one of its last steps)
+// is not said to be a failed switch, and reaches the wizard's caller.
+TEST_F(KreatoryRokuTest, OnlyTheSwitchToTheMadeYearIsToldAsFailingAfterTheYearWasMade)
+{
+    struct Przerwanie {};
+    struct Przypadek {
+        const char* opis;
+        FunkcjaWyrazenia zmianaRoku;
+        NowyRok::PunktKontrolny punkt;
+        std::vector<std::string> niepowodzenia;
+        bool przerwany;
+    };
+    const FunkcjaWyrazenia zlaZmiana = [](Argumenty) -> Wartosc { throw BladWykonania("Brak pliku ustawień."); };
+    const Przypadek przypadki[] = {
+        {"the switch to the year fails",
+         zlaZmiana,
+         {},
+         {"Rok 2025 został utworzony, ale nie udało się przejść do tego roku: Brak pliku ustawień."},
+         false},
+        {"the roll-over stops at its step after the year was made",
+         nullptr,
+         [](const std::string& krok) {
+             if (krok == "opcje") throw Przerwanie{};
+         },
+         {},
+         true},
+    };
+    const FunkcjaWyrazenia bylaZmiana = znajdzFunkcje("ZMIANAROKUKSIEGOWEGO");
+    NowyRok::ustawEdytorFirmy([](const std::string&, long) -> QWidget* { return nullptr; });
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(korzen / "2025");
+        zarejestrujFunkcje("ZMIANAROKUKSIEGOWEGO", p.zmianaRoku);
+        NowyRok::ustawPunktKontrolny(p.punkt);
+        bool przerwany = false;
+        {
+            testy::Zapisujacy rozmowca;
+            auto nowy = NowyRok::nowe();
+            wTrakcie(*nowy, [&](Kreator& k) {
+                k.przyciskDalej()->nacisnij();
+                try {
+                    k.przyciskDalej()->nacisnij();
+                } catch (const Przerwanie&) {
+                    przerwany = true;
+                }
+            });
+            nowy->kreator();
+            EXPECT_EQ(rozmowca.niepowodzenia, p.niepowodzenia);
+        }
+        NowyRok::ustawPunktKontrolny({});
+        EXPECT_EQ(przerwany, p.przerwany);
+        EXPECT_FALSE(SekcjaSieciowa::wSekcji(SEKCJA));
+        PULAZBIOROW().zamknijWszystkie();
+    }
+    zarejestrujFunkcje("ZMIANAROKUKSIEGOWEGO", bylaZmiana);
+    NowyRok::ustawEdytorFirmy({});
 }
 
 TEST_F(KreatoryRokuTest, NewYearWizardGoesBackToTheYearStep)

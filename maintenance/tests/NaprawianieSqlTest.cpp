@@ -9,6 +9,7 @@
 #include "PolaczenieSql.h"
 #include "KorzenDanych.h"
 #include "SkryptowanyRozmowca.h"
+#include "SprawdzenieWiersza.h"
 #include "TabeleNaSerwerzeTestowym.h"
 #include "TabeleRoku.h"
 #include "Tekst.h"
@@ -298,6 +299,46 @@ TEST_F(NaprawianieSql, ANullInAnyColumnIsNamedByTheRepairAndTheRebuildAndNothing
     EXPECT_GE(przypadkow, 60);
     for (const char* m : {"obrotyd", "obrotyt", "towar"})
         sql.wykonaj(std::string("DROP TABLE IF EXISTS kopia_") + m);
+}
+
+// The check of a row on the server finds its NULLs in what it read of the table once per run:
+// a lock or a write of a row (as the repair and the stock rebuild make row by row) does not
+// make it read the whole table again, and the NULL is still named.
+TEST_F(NaprawianieSql, TheServersNullsAreReadOncePerRunAndNotAgainAfterEachLock)
+{
+    noweTabele();
+    std::vector<Wiersz> pozycje;
+    for (int numer = 1; numer <= 6; ++numer)
+        pozycje.push_back(pozycja("RW ", 1, numer, 2.5));
+    testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT", pozycje);
+    PULAZBIOROW().zamknijWszystkie();
+    testy::TabeleNaSerwerzeTestowym serwer({"OBROTYT"});
+    {
+        testy::SkryptowanyRozmowca r;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    auto& sql = PolaczenieSql::biezace();
+    sql.wykonaj("UPDATE obrotyt SET ilosc = NULL WHERE numer = 4");
+    zapomnijOdczytaneTabele();
+    KontekstZbioru k;
+    ASSERT_TRUE(k.otworz(tabela("OBROTYT").string()));
+    ObszarRoboczy& o = biezacyObszar();
+    std::uint64_t polecenSprawdzen = 0;
+    std::vector<std::string> usterki;
+    int wierszy = 0;
+    for (o.naPoczatek(); !o.eof(); o.pomin()) {
+        ++wierszy;
+        ASSERT_TRUE(o.zablokujRekord());
+        const std::uint64_t przed = sql.liczbaPolecen();
+        const UsterkiWiersza u = usterkiWiersza("OBROTYT", 2024);
+        polecenSprawdzen += sql.liczbaPolecen() - przed;
+        if (!u.zdrowy()) usterki.push_back(std::to_string(o.numerRekordu()) + ": " + u.tekstOpisow());
+        o.ustawPole("CENA", Wartosc(3.5));
+        o.odblokujRekordy();
+    }
+    EXPECT_EQ(wierszy, 6);
+    EXPECT_EQ(usterki, std::vector<std::string>{"4: pole ILOSC nie ma wartości (NULL)"});
+    EXPECT_EQ(polecenSprawdzen, 1u) << "the table's NULLs read again after a lock or a write";
 }
 
 } // namespace testy_naprawianie_sql

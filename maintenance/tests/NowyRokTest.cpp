@@ -8,6 +8,7 @@
 #include "BladWykonania.h"
 #include "Firma.h"
 #include "Katalog.h"
+#include "Komunikaty.h"
 #include "KorzenDanych.h"
 #include "NagrywajacaBaza.h"
 #include "Place.h"
@@ -51,13 +52,17 @@ public:
     std::string zlaKopia;  // the copy to this file name fails
     std::string zlaTabela; // the creation of this table fails
     bool zlaKonserwacja = false; // the structure update of the new year's maintenance run fails
+    std::string uwagaKonserwacji; // a failure the maintenance run tells before its structure update fails
     std::set<std::string> sql;
     // Called at every copy and creation: what the data root shows at that moment.
     std::function<void(const std::string& wywolanie)> podgladaj;
 
     void XDLSTRUCTUREUPDATE(const std::string& n, const Wartosc& drugi, bool trzeci) override
     {
-        if (zlaKonserwacja) throw BladWykonania("nie można uaktualnić struktury tabeli");
+        if (zlaKonserwacja) {
+            if (!uwagaKonserwacji.empty()) NIEPOWODZENIE(uwagaKonserwacji);
+            throw BladWykonania("nie można uaktualnić struktury tabeli");
+        }
         WarstwaBazy::XDLSTRUCTUREUPDATE(n, drugi, trzeci);
     }
 
@@ -502,7 +507,8 @@ TEST_F(NowyRokTest, AnUnwritableDataRootIsToldWithItsReason)
 }
 
 // Each copy, creation and carry-over that fails stops the roll-over with its name, and
-// takes the half-made year back.
+// takes the half-made year back; what the new year's maintenance run told before it failed is
+// said with it.
 TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
 {
     struct Przypadek {
@@ -515,6 +521,7 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
         bool bilansZly;
         std::string komunikat;
         bool zlaKonserwacja = false; // the new year's maintenance run, after the folder took its name
+        std::string uwagaKonserwacji = {}; // told by that run before it fails
     };
     const std::string n = "Nie można utworzyć danych dla roku 2026: ";
     const auto uszkodzona = [&](const std::string& plik) {
@@ -555,6 +562,9 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
         {"konserwacja nowego roku", true, "", "", "", false, false, n + "nie można uaktualnić struktury tabeli.", true},
         {"konserwacja nowej firmy", false, "", "", "", false, false, n + "nie można uaktualnić struktury tabeli.",
          true},
+        {"konserwacja, która zgłosiła niepowodzenie", true, "", "", "", false, false,
+         n + "nie można uaktualnić struktury tabeli.\nNie udało się uzupełnić danych tabeli KONTA.", true,
+         "Nie udało się uzupełnić danych tabeli KONTA."},
     };
     for (const auto& p : przypadki) {
         fs::remove_all(korzen / "2025");
@@ -563,6 +573,7 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
         warstwa->zlaKopia = p.zlaKopia;
         warstwa->zlaTabela = p.zlaTabela;
         warstwa->zlaKonserwacja = p.zlaKonserwacja;
+        warstwa->uwagaKonserwacji = p.uwagaKonserwacji;
         Place::ustawWynikUtworzNowyRok(!p.placeZle);
         aktywa::ustawWynikBilansu(!p.bilansZly);
         {
@@ -581,6 +592,7 @@ TEST_F(NowyRokTest, FailureAtEachStepLeavesNoHalfMadeYear)
     warstwa->zlaKopia.clear();
     warstwa->zlaTabela.clear();
     warstwa->zlaKonserwacja = false;
+    warstwa->uwagaKonserwacji.clear();
     Place::ustawWynikUtworzNowyRok(true);
     aktywa::ustawWynikBilansu(true);
     fs::remove_all(korzen / "2025");
