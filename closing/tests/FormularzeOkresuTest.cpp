@@ -4,6 +4,7 @@
 // receipts.
 
 #include "OkresFormularzy.h"
+#include "TozsamoscWspolnikow.h"
 
 #include "Drukarka.h"
 #include "FormularzePit.h"
@@ -606,17 +607,21 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
          {{"Jan", "Kowalski", "", "", urodzony}, {"Jan", "Kowalski", "", "", urodzony}},
          {{"Jan", "Kowalski", "", "", urodzony}},
          "więcej niż jeden wiersz wspólnika ma te same nazwisko, imię i data urodzenia"},
-        {"two rows of last year with the NIP, no PESEL this year",
+        // Another name denies the person whatever number the rows share.
+        {"two rows of last year with the NIP, one of another name, no PESEL this year",
          {{"Anna", "Nowak", "85020254321"}, {"Jan", "Kowalski", "80010112346"}},
+         {{"Jan", "Kowalski", ""}},
+         nullptr},
+        {"two rows of last year with the NIP and the name, no PESEL this year",
+         {{"Jan", "Kowalski", "85020254321"}, {"Jan", "Kowalski", "80010112346"}},
          {{"Jan", "Kowalski", ""}},
          "więcej niż jeden wiersz wspólnika ma ten sam numer NIP"},
         {"two rows of this year with the NIP, neither with a PESEL",
          {{}},
          {{"Jan", "Kowalski", ""}, {"Jan", "Kowalski", ""}},
          "więcej niż jeden wiersz wspólnika ma ten sam numer NIP"},
-        {"the same name without a birth date",
-         {{"Jan", "Kowalski", "", ""}},
-         {{"Jan", "Kowalski", "", ""}},
+        {"the same name without a birth date", {{"Jan", "Kowalski", "", ""}}, {{"Jan", "Kowalski", "", ""}}, nullptr},
+        {"another name, neither PESEL nor NIP", {{"Anna", "Nowak", "", ""}}, {{"Jan", "Kowalski", "", ""}},
          "nie znaleziono tego wspólnika"},
         {"another person only",
          {{"Anna", "Nowak", "85020254321", "1234563218"}},
@@ -625,7 +630,30 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
         {"last year's only row another person's with this PESEL",
          {{"Anna", "Nowak", "85030312345", "5260250274", Data(1990, 5, 5)}},
          {{"Jan", "Kowalski", "85030312345", "1234563218", Data(1985, 3, 3)}},
-         "wiersz wspólnika z tym samym numerem PESEL ma inny numer NIP, więc nie wiadomo, czy to ta sama osoba"},
+         "wiersz wspólnika z tym samym numerem PESEL ma inne nazwisko, imię lub datę urodzenia, więc nie wiadomo, czy "
+         "to ta sama osoba"},
+        // The company's NIP typed in the owner's row, last year's only row another person's
+        // with that NIP, neither PESEL nor birth date there.
+        {"the company's NIP in both rows, another name",
+         {{"Anna", "Nowak", "", "1234563218"}},
+         {{"Jan", "Kowalski", "85030312345", "1234563218", Data(1985, 3, 3)}},
+         "nie znaleziono tego wspólnika"},
+        {"the same NIP, another name, neither PESEL nor birth date this year",
+         {{"Anna", "Nowak", "", "5260001246"}},
+         {{"Jan", "Kowalski", ""}},
+         "wiersz wspólnika z tym samym numerem NIP ma inne nazwisko lub imię"},
+        {"another person's row with the owner's NIP by a typo",
+         {{"Anna", "Nowak", "85020254321", "5260001246", Data(1990, 5, 5)}},
+         {{"Jan", "Kowalski", "80010112345", "5260001246", Data(1985, 3, 3)}},
+         "wiersz wspólnika z tym samym numerem NIP ma inny numer PESEL"},
+        {"another person's row with the owner's PESEL and no other key",
+         {{"Anna", "Nowak", "80010112345", ""}},
+         {{"Jan", "Kowalski", "80010112345", ""}},
+         "wiersz wspólnika z tym samym numerem PESEL ma inne nazwisko lub imię"},
+        {"the company's NIP in this year's row, last year's own without it",
+         {{"Jan", "Kowalski", "", ""}},
+         {{"Jan", "Kowalski", "", "1234563218"}},
+         nullptr},
         {"another person's row with this PESEL beside the owner's own without one",
          {{"Anna", "Nowak", "85030312345", "5260250274", Data(1990, 5, 5)},
           {"Jan", "Kowalski", "", "1234563218", Data(1985, 3, 3)}},
@@ -668,6 +696,12 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
                 EXPECT_NE(opis.find("Uwaga: " + uwaga), std::string::npos) << opis;
             }
         }
+}
+
+// Generated pairs of rows, each key empty, equal or different on either side.
+TEST(FormularzeOkresu, GeneratedPairsOfRowsAreOnePersonOnlyByEveryKey)
+{
+    parySprawdzone({});
 }
 
 // Last year's December is computed from that year's row as this year's months are: a row
@@ -1050,13 +1084,26 @@ std::pair<long long, long long> skala(int rok, int miesiac)
 long long podatekDoMiesiaca(const DaneZaliczki& d, int k)
 {
     long long dochod = 0, spoleczne = 0, zdrowotne = 0, odPodatku = 0;
+    // A share (six decimals) of grosze, half away from zero.
+    const auto udzialem = [](long long kwota, double udzial) {
+        const __int128 iloczyn = static_cast<__int128>(kwota) * std::llround(udzial * 1000000);
+        const __int128 modul = iloczyn < 0 ? -iloczyn : iloczyn;
+        const long long wynik = static_cast<long long>((modul + 50000000) / 100000000);
+        return iloczyn < 0 ? -wynik : wynik;
+    };
     for (int m = 0; m < k; ++m) {
         const auto i = static_cast<std::size_t>(m);
-        const long long g = grosze(d.dochodKsiazki[i]) * static_cast<long long>(d.udzial[i]);
-        dochod += g >= 0 ? (g + 50) / 100 : -((-g + 50) / 100);
+        dochod += udzialem(grosze(d.dochodKsiazki[i]), d.udzial[i]);
         spoleczne += grosze(d.skladkiSpoleczne[i]);
         zdrowotne += grosze(d.skladkiZdrowotne[i]);
         odPodatku += grosze(d.zdrowotneOdPodatku[i]);
+        // Each other business of the same form: the share (six decimals) of its revenue less
+        // costs, in grosze half away from zero; up to 2021 its contributions as the partner's own.
+        for (const auto& inna : d.inneDzialalnosci) {
+            dochod += udzialem(grosze(inna.przychod[i]) - grosze(inna.koszty[i]), inna.udzial[i]);
+            spoleczne += grosze(inna.skladkiSpoleczne[i]);
+            odPodatku += grosze(inna.skladkiZdrowotne[i]);
+        }
     }
     const long long spol = std::min(spoleczne, std::max(0LL, dochod));
     const long long zdr =
@@ -1127,6 +1174,166 @@ TEST(FormularzeOkresu, TheAdvanceOfEveryYearEqualsTheModelOfTheAct)
     Skala2026 skala;
     for (int n = 0; n < 100; ++n)
         ASSERT_NO_FATAL_FAILURE(historia(2026, n));
+}
+
+// The same with one or two other businesses of the partner taxed on the same form: shares of
+// six decimals, revenue and costs (losses among them), up to 2021 their contributions too.
+TEST(FormularzeOkresu, TheAdvanceWithThePartnersOtherBusinessesEqualsTheModelOfTheAct)
+{
+    testy::KorzenDokumentow korzen(2025);
+    const char* z = std::getenv("JX_ZIARNO_ZALICZEK");
+    const unsigned ziarno = z ? static_cast<unsigned>(std::strtoul(z, nullptr, 10)) : std::random_device{}();
+    SCOPED_TRACE("JX_ZIARNO_ZALICZEK=" + std::to_string(ziarno));
+    std::mt19937 los(ziarno);
+    auto kwota = [&](int odZl, int doZl) {
+        return static_cast<double>(std::uniform_int_distribution<int>(odZl * 100, doZl * 100)(los)) / 100;
+    };
+    const double udzialy[] = {100, 50, 33.333333, 12.5, 0.000001, 66.666667};
+    auto historia = [&](int rok, int n) {
+        DaneZaliczki d;
+        d.rok = rok;
+        d.miesiac = std::uniform_int_distribution<int>(1, 12)(los);
+        d.liniowy = los() % 2;
+        d.kwartalnie = los() % 3 == 0;
+        d.kwotaZmniejszajaca = los() % 4 != 0;
+        const std::map<int, double> limity = {{2022, 8700}, {2023, 10200}, {2024, 11600}, {2025, 12900}, {2026, 14100}};
+        d.limitZdrowotnych = d.rok < 2022 ? 0 : limity.at(d.rok);
+        const double udzial = udzialy[los() % 3];
+        d.inneDzialalnosci.resize(1 + los() % 2);
+        for (std::size_t i = 0; i < 12; ++i) {
+            d.dochodKsiazki[i] = los() % 6 == 0 ? kwota(-3000, 0) : kwota(0, 4000);
+            d.udzial[i] = udzial;
+            d.skladkiSpoleczne[i] = los() % 3 == 0 ? 0 : kwota(0, 1000);
+            if (d.rok < 2022)
+                d.zdrowotneOdPodatku[i] = los() % 3 == 0 ? 0 : kwota(0, 330);
+            else if (d.liniowy)
+                d.skladkiZdrowotne[i] = los() % 3 == 0 ? 0 : kwota(0, 1500);
+            for (auto& inna : d.inneDzialalnosci) {
+                inna.udzial[i] = udzialy[los() % std::size(udzialy)];
+                inna.przychod[i] = kwota(0, 6000);
+                inna.koszty[i] = los() % 5 == 0 ? kwota(0, 9000) : kwota(0, 2000);
+                if (d.rok < 2022) {
+                    inna.skladkiSpoleczne[i] = los() % 2 ? 0 : kwota(0, 500);
+                    inna.skladkiZdrowotne[i] = los() % 2 ? 0 : kwota(0, 150);
+                }
+            }
+        }
+        const ZaliczkaPit z = obliczZaliczke(d);
+        ASSERT_EQ(model::grosze(z.doZaplaty), model::doZaplaty(d) * 100)
+            << d.rok << "-" << d.miesiac << (d.liniowy ? " flat" : " scale") << (d.kwartalnie ? " quarterly" : "")
+            << " history " << n;
+        ASSERT_EQ(z.dochodInnych.size(), d.inneDzialalnosci.size());
+        double razem = z.dochodTejDzialalnosci;
+        for (const double inny : z.dochodInnych)
+            razem += inny;
+        EXPECT_EQ(model::grosze(razem), model::grosze(z.dochod));
+    };
+    for (int n = 0; n < 560; ++n)
+        ASSERT_NO_FATAL_FAILURE(historia(2019 + n % 7, n));
+    Skala2026 skala;
+    for (int n = 0; n < 80; ++n)
+        ASSERT_NO_FATAL_FAILURE(historia(2026, n));
+}
+
+// March 2021 (the case below) with the partner's other businesses on the tab "Inne
+// działalności": half of 5 000 zl of revenue less 2 000 of costs a month, 1 500 a month, on the
+// scale's PIT-5 joins its income (62 503 at 17 % less 525,12 and 657,56 -> 9 443 less February's
+// 6 286 = 3 157), on the flat PIT-5L (11 218 less 7 652 = 3 566); one of another form is taxed
+// apart and named on the printout; two on the scale, 3 000 a month (67 003 -> 10 208 less 6 796 =
+// 3 412). Up to 2021 a business's contributions come off as well (100
+// social and 50 health a month: 62 203 -> 9 242 less 6 152 = 3 090).
+TEST(FormularzeOkresu, TheAdvanceTakesThePartnersOtherBusinesses)
+{
+    struct Dzialalnosc {
+        const char* forma;
+        const char* nazwa;
+        double zus = 0, zdrowotna = 0;
+    };
+    struct Przypadek {
+        const char* opis;
+        std::vector<Dzialalnosc> inne; // D1, then D2
+        double pit5, pit5l;
+        std::vector<std::string> naPit5, naPit5l; // the printouts say
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"one on the scale",
+         {{"PIT5", "Sklep"}},
+         3157,
+         3281,
+         {"Dochód od początku roku 64 500,00", "w tym z tej działalności 60 000,00",
+          "w tym z innej działalności: Sklep 4 500,00"},
+         {"Inna działalność Sklep (PIT-5) jest opodatkowana odrębnie"}},
+        {"one on each form",
+         {{"PIT5", "Sklep"}, {"PIT5L", "Usługi"}},
+         3157,
+         3566,
+         {"w tym z innej działalności: Sklep 4 500,00", "Inna działalność Usługi (PIT-5L) jest opodatkowana odrębnie"},
+         {"w tym z innej działalności: Usługi 4 500,00"}},
+        {"two on the scale",
+         {{"PIT5", "Sklep"}, {"PIT5", "Warsztat"}},
+         3412,
+         3281,
+         {"w tym z innej działalności: Sklep 4 500,00", "w tym z innej działalności: Warsztat 4 500,00"},
+         {}},
+        {"a lump-sum one taxed apart",
+         {{"RYCZALT", "Najem"}},
+         2902,
+         3281,
+         {"Inna działalność Najem (Ryczałt) jest opodatkowana odrębnie"},
+         {"Inna działalność Najem (Ryczałt) jest opodatkowana odrębnie"}},
+        {"one on the scale with its contributions", {{"PIT5", "Sklep", 100, 50}}, 3090, 3281, {}, {}},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Okres o(2021, 3);
+        ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+        std::vector<Wiersz> dokumenty;
+        for (int m = 1; m <= 3; ++m)
+            dokumenty.push_back({{"ROK", 2021},
+                                 {"NUMER_DOK", "FV " + std::to_string(m)},
+                                 {"DATA", Data(2021, m, 1)},
+                                 {"MIES_KS", m},
+                                 {"KSIEGA", 7},
+                                 {"K_7", 20000.0}});
+        o.korzen.tabela("DZIENNIK", 2021, dokumenty);
+        ZusWspolnika zus;
+        zus.nRok = 2021;
+        for (auto& m : zus.miesiace) {
+            m.wariant = "S";
+            m.podstawa = 3155.40;
+            m.chorobowe = true;
+            m.zdrowotne = true;
+            m.podstawaZdrowotna = 4242.38;
+        }
+        Wiersz w = {{"IMIE", "Jan"},    {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"}, {"PESEL", "80010112345"},
+                    {"KOD_T_UB", "051000"}, {"PIT5L", 0},         {"POD_OKRES", 0},      {"ULGA", false},
+                    {"ZUS_WSP", zus.toXML()}};
+        for (int m = 1; m <= 12; ++m)
+            w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+        for (std::size_t n = 0; n < c.inne.size(); ++n) {
+            const std::string p = "D" + std::to_string(n + 1);
+            w.emplace_back(p + "FORMA", c.inne[n].forma);
+            w.emplace_back(p + "NAZWA", c.inne[n].nazwa);
+            for (int m = 1; m <= 12; ++m) {
+                const std::string mm = std::string(m < 10 ? "0" : "") + std::to_string(m);
+                w.emplace_back(p + "UDZ" + mm, 50);
+                w.emplace_back(p + "PRZ" + mm, 5000);
+                w.emplace_back(p + "KOS" + mm, 2000);
+                w.emplace_back(p + "ZUS" + mm, c.inne[n].zus);
+                w.emplace_back(p + "ZD" + mm, c.inne[n].zdrowotna);
+            }
+        }
+        o.korzen.tabela("WSPOLNIK", 2021, {w});
+        const auto wiersze = o.przygotuj();
+        ASSERT_EQ(wiersze.size(), 2u) << "PIT-5 and PIT-5L";
+        EXPECT_EQ(P::element(wiersze[0], "KWOTA"), Wartosc(c.pit5));
+        EXPECT_EQ(P::element(wiersze[1], "KWOTA"), Wartosc(c.pit5l));
+        for (int f = 0; f < 2; ++f) {
+            const std::string pdf = testy::jednymWierszem(tekstPdf(s(wiersze[static_cast<std::size_t>(f)], "PLIK")));
+            for (const std::string& t : f == 0 ? c.naPit5 : c.naPit5l)
+                EXPECT_NE(pdf.find(t), std::string::npos) << t << "\n" << pdf;
+        }
+    }
 }
 
 // The advances of 2019 and 2021 on the full ZUS (with the sickness insurance), paid by the 10th
