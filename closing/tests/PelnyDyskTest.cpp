@@ -577,9 +577,15 @@ void wczesniejszeZachowane(const std::map<std::string, QByteArray>& przed, const
 void wczesniejszeDoZastapienia(bool serwer)
 {
     {
-        for (const long long wolne : serwer ? std::vector<long long>{0, 128 << 10, 1000000}
-                                            : std::vector<long long>{0, 45000, 150000}) {
-            SCOPED_TRACE(std::string(serwer ? "server" : "files") + ", free: " + std::to_string(wolne));
+        // A level of room, or no room at all for the XMLs alone (the prints written).
+        struct Poziom {
+            long long wolne;
+            const char* tylko;
+        };
+        const std::vector<Poziom> poziomy = serwer ? std::vector<Poziom>{{0, ""}, {128 << 10, ""}, {1000000, ""}, {0, ".xml"}}
+                                                   : std::vector<Poziom>{{0, ""}, {45000, ""}, {150000, ""}, {0, ".xml"}};
+        for (const auto& [wolne, tylko] : poziomy) {
+            SCOPED_TRACE(std::string(serwer ? "server" : "files") + ", free: " + std::to_string(wolne) + " " + tylko);
             Okres o(2025, 3);
             RodzajeMiesiaca rodzaje;
             ASSERT_NO_FATAL_FAILURE(miesiacFirmy(o));
@@ -604,8 +610,9 @@ void wczesniejszeDoZastapienia(bool serwer)
                 ASSERT_EQ(przed.size(), 15u);
                 std::vector<Wartosc> wiersze;
                 {
-                    // On the server the scratch copies of the tables stand on the full disk too.
-                    testy::BrakMiejsca pelny(serwer ? o.tmp.path().toStdString() : katalog, wolne, {}, serwer);
+                    // The earlier preparation's folder stands on the same disk, and on the server the
+                    // scratch copies of the tables too.
+                    testy::BrakMiejsca pelny(serwer ? o.tmp.path().toStdString() : katalog, wolne, tylko, true);
                     wiersze = o.przygotuj();
                 }
                 ASSERT_NO_FATAL_FAILURE(wczesniejszeZachowane(przed, wiersze, katalog));
