@@ -2,6 +2,7 @@
 // PostgreSQL server (the throw-away cluster of the SQL tests): last year's row of the same
 // person is found, or refused with its reason, as on the files.
 
+#include "InneDzialalnosci.h"
 #include "OkresFormularzy.h"
 #include "TozsamoscWspolnikow.h"
 
@@ -82,6 +83,14 @@ TEST(FormularzeOkresuSql, JanuaryFindsLastYearsRowOfTheSamePersonOnTheServer)
                           c.powod != nullptr)
                     << t;
         }
+}
+
+// The advance with the partner's other businesses, the partners' and documents' tables on the
+// server.
+TEST(FormularzeOkresuSql, TheAdvanceTakesThePartnersOtherBusinessesOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    zaliczkiZInnymiDzialalnosciami(naSerwerze());
 }
 
 // The generated pairs of rows with the partners' tables on the server.
