@@ -215,28 +215,30 @@ std::string powodKataloguTymczasowego(const std::string& katalog)
 constexpr const char* POPRZEDNIE = "poprzednie przygotowanie";
 
 // Before a preparation the files of the one before go into the subfolder "poprzednie
-// przygotowanie" (its own earlier files removed first), or, when it cannot be used, are removed:
-// whatever this run cannot make, nothing older stands in the folder as its document. Moving and
-// removing need no room on the disk. The names of files that could be neither moved nor removed.
-std::vector<std::string> odlozPoprzedniePliki(const std::string& katalog)
+// przygotowanie", each in the place of its own earlier copy there; the copies there of
+// documents this run does not make again stay, so that every earlier document is kept until a
+// run makes it anew, and nothing older stands in the folder as this run's document. Moving needs
+// no room on the disk. A file that cannot be moved (the subfolder cannot be used) stays where it
+// is, and is named as out of date: this run's document of its name replaces it.
+struct OdlozonePliki {
+    std::vector<std::string> nieprzeniesione;
+    std::string powod; // why the subfolder cannot be used; empty when it can
+};
+OdlozonePliki odlozPoprzedniePliki(const std::string& katalog)
 {
-    std::vector<std::string> nieaktualne;
+    OdlozonePliki wynik;
     const QDir folder(QString::fromStdString(katalog));
     const std::string odlozone = katalog + "/" + POPRZEDNIE;
-    const bool podfolder = bezpiecznyKatalog(odlozone).empty();
+    wynik.powod = bezpiecznyKatalog(odlozone);
     const QDir stare(QString::fromStdString(odlozone));
-    const auto pliki = QDir::Files | QDir::Hidden | QDir::System;
-    if (podfolder)
-        for (const QFileInfo& f : stare.entryInfoList(pliki))
-            QFile::remove(f.filePath());
-    for (const QFileInfo& f : folder.entryInfoList(pliki)) {
+    for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
         const std::string z = f.filePath().toStdString();
         const std::string doFolderu = stare.filePath(f.fileName()).toStdString();
-        if (podfolder && ::rename(z.c_str(), doFolderu.c_str()) == 0) continue;
-        if (QFile::remove(f.filePath())) continue;
-        nieaktualne.push_back(f.fileName().toStdString());
+        if (wynik.powod.empty() && ::rename(z.c_str(), doFolderu.c_str()) == 0) continue;
+        if (wynik.powod.empty()) wynik.powod = powodBledu(errno);
+        wynik.nieprzeniesione.push_back(f.fileName().toStdString());
     }
-    return nieaktualne;
+    return wynik;
 }
 
 // One kind of documents: an error inside it (a table that cannot be read, a full disk) ends that
@@ -375,8 +377,14 @@ namespace {
 void dokumentNieutworzony(PrzegladarkaZakonczeniaOkresu& przegladarka, const std::string& plik, std::string powod)
 {
     const QString sciezka = QString::fromStdString(plik);
-    if (QFileInfo::exists(sciezka) && !QFile::remove(sciezka))
-        powod += "; plik o tej nazwie z wcześniejszego przygotowania jest nieaktualny";
+    // An earlier file of its name goes among the earlier documents, kept, or is said to be out of date.
+    if (QFileInfo::exists(sciezka)) {
+        const QFileInfo f(sciezka);
+        const std::string odlozone = f.absolutePath().toStdString() + "/" + POPRZEDNIE;
+        const std::string doFolderu = odlozone + "/" + f.fileName().toStdString();
+        if (!bezpiecznyKatalog(odlozone).empty() || ::rename(plik.c_str(), doFolderu.c_str()) != 0)
+            powod += "; plik o tej nazwie z wcześniejszego przygotowania jest nieaktualny";
+    }
     przegladarka.dodajBlad(Wartosc(tekstNieutworzonegoPliku(QFileInfo(sciezka).fileName().toStdString(), powod)));
 }
 
@@ -471,7 +479,7 @@ void przygotujDokumentyOkresu(ZakonczOkres& okno)
         return;
     }
     p.katalog = katalog.sciezka;
-    const std::vector<std::string> nieaktualne = odlozPoprzedniePliki(p.katalog);
+    const OdlozonePliki poprzednie = odlozPoprzedniePliki(p.katalog);
     // The partners' forms of tax: when their table cannot be read, the forms are not made and
     // the list says why.
     std::string bladWspolnikow;
@@ -501,10 +509,11 @@ void przygotujDokumentyOkresu(ZakonczOkres& okno)
     const std::string haslo = o && o->ma(HASLO) ? o->wartosc(HASLO).jakoTekst() : std::string();
     StanWydruku stan(p.katalog, haslo);
     p.przegladarka.aArray->clear();
-    for (const std::string& plik : nieaktualne)
+    for (const std::string& plik : poprzednie.nieprzeniesione)
         p.przegladarka.dodajBlad(Wartosc("Plik \"" + plik +
-                                         "\" z wcześniejszego przygotowania jest nieaktualny: nie można go usunąć z "
-                                         "katalogu dokumentów okresu."));
+                                         "\" z wcześniejszego przygotowania jest nieaktualny, dopóki ten dokument nie "
+                                         "zostanie utworzony ponownie: nie można go przenieść do podkatalogu \"" +
+                                         POPRZEDNIE + "\" (" + poprzednie.powod + ")."));
     if (!bladWspolnikow.empty())
         przygotujRodzaj(p, "PIT-5 i PIT-5L",
                         [&bladWspolnikow](Przygotowanie&) { throw BladWykonania(bladWspolnikow); });

@@ -93,8 +93,9 @@ void przedWydrukiem();
 // (zapiszPlikCalyZPowodem): true when it was; otherwise nothing of it stands under that name
 // and the browser gets a warning row naming it and why ("Nie utworzono pliku "<name>":
 // brak miejsca na dysku.").
-// A file of that name of an earlier run is removed then (or, when it cannot be, the row says it is
-// out of date), so that nothing older stands as this run's document.
+// A file of that name of an earlier run goes among the earlier documents (the subfolder
+// "poprzednie przygotowanie"), kept, so that nothing older stands as this run's document (when it
+// cannot go, the row says it is out of date).
 bool zapiszDokumentOkresu(PrzegladarkaZakonczeniaOkresu& przegladarka, const std::string& plik, std::string_view tresc);
 // The XML of a document beside its print (the print's name with ".xml"): written as above when
 // the print (pdf) was written; when it was not, the XML is not written either, and the warning

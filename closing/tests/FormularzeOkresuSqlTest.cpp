@@ -2,7 +2,9 @@
 // PostgreSQL server (the throw-away cluster of the SQL tests): last year's row of the same
 // person is found, or refused with its reason, as on the files.
 
+#include "InneDzialalnosci.h"
 #include "OkresFormularzy.h"
+#include "TozsamoscWspolnikow.h"
 
 #include "SerwerSqlTestowy.h"
 #include "TabeleNaSerwerzeTestowym.h"
@@ -42,7 +44,23 @@ TEST(FormularzeOkresuSql, JanuaryFindsLastYearsRowOfTheSamePersonOnTheServer)
         {"last year's only row another person's with this PESEL",
          {{"Anna", "Nowak", "85030312345", "5260250274", Data(1990, 5, 5)}},
          {{"Jan", "Kowalski", "85030312345", "1234563218", Data(1985, 3, 3)}},
-         "wiersz wspólnika z tym samym numerem PESEL ma inny numer NIP"},
+         "wiersz wspólnika z tym samym numerem PESEL ma inne nazwisko, imię lub datę urodzenia"},
+        {"the company's NIP in both rows, another name",
+         {{"Anna", "Nowak", "", "1234563218"}},
+         {{"Jan", "Kowalski", "85030312345", "1234563218", Data(1985, 3, 3)}},
+         "nie znaleziono tego wspólnika"},
+        {"the same NIP, another name, neither PESEL nor birth date this year",
+         {{"Anna", "Nowak", "", "5260001246"}},
+         {{"Jan", "Kowalski", ""}},
+         "wiersz wspólnika z tym samym numerem NIP ma inne nazwisko lub imię"},
+        {"another person's row with the owner's NIP by a typo",
+         {{"Anna", "Nowak", "85020254321", "5260001246", Data(1990, 5, 5)}},
+         {{"Jan", "Kowalski", "80010112345", "5260001246", Data(1985, 3, 3)}},
+         "wiersz wspólnika z tym samym numerem NIP ma inny numer PESEL"},
+        {"another person's row with the owner's PESEL and no other key",
+         {{"Anna", "Nowak", "80010112345", ""}},
+         {{"Jan", "Kowalski", "80010112345", ""}},
+         "wiersz wspólnika z tym samym numerem PESEL ma inne nazwisko lub imię"},
         {"another person's row with this PESEL beside the owner's own without one",
          {{"Anna", "Nowak", "85030312345", "5260250274", Data(1990, 5, 5)},
           {"Jan", "Kowalski", "", "1234563218", Data(1985, 3, 3)}},
@@ -65,6 +83,25 @@ TEST(FormularzeOkresuSql, JanuaryFindsLastYearsRowOfTheSamePersonOnTheServer)
                           c.powod != nullptr)
                     << t;
         }
+}
+
+// The advance with the partner's other businesses, the partners' and documents' tables on the
+// server.
+TEST(FormularzeOkresuSql, TheAdvanceTakesThePartnersOtherBusinessesOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    zaliczkiZInnymiDzialalnosciami(naSerwerze());
+}
+
+// The generated pairs of rows with the partners' tables on the server.
+TEST(FormularzeOkresuSql, GeneratedPairsOfRowsAreOnePersonOnlyByEveryKeyOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    parySprawdzone([] {
+        auto tabele = std::make_shared<testy::TabeleNaSerwerzeTestowym>(std::vector<std::string>{"WSPOLNIK"});
+        EXPECT_EQ(tabele->przenies(), "");
+        return std::shared_ptr<void>(tabele);
+    });
 }
 
 // Two partners without a PESEL, or one person on two rows, keep their own lump-sum amounts with

@@ -4,6 +4,8 @@
 // receipts.
 
 #include "OkresFormularzy.h"
+#include "InneDzialalnosci.h"
+#include "TozsamoscWspolnikow.h"
 
 #include "Drukarka.h"
 #include "FormularzePit.h"
@@ -606,17 +608,21 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
          {{"Jan", "Kowalski", "", "", urodzony}, {"Jan", "Kowalski", "", "", urodzony}},
          {{"Jan", "Kowalski", "", "", urodzony}},
          "więcej niż jeden wiersz wspólnika ma te same nazwisko, imię i data urodzenia"},
-        {"two rows of last year with the NIP, no PESEL this year",
+        // Another name denies the person whatever number the rows share.
+        {"two rows of last year with the NIP, one of another name, no PESEL this year",
          {{"Anna", "Nowak", "85020254321"}, {"Jan", "Kowalski", "80010112346"}},
+         {{"Jan", "Kowalski", ""}},
+         nullptr},
+        {"two rows of last year with the NIP and the name, no PESEL this year",
+         {{"Jan", "Kowalski", "85020254321"}, {"Jan", "Kowalski", "80010112346"}},
          {{"Jan", "Kowalski", ""}},
          "więcej niż jeden wiersz wspólnika ma ten sam numer NIP"},
         {"two rows of this year with the NIP, neither with a PESEL",
          {{}},
          {{"Jan", "Kowalski", ""}, {"Jan", "Kowalski", ""}},
          "więcej niż jeden wiersz wspólnika ma ten sam numer NIP"},
-        {"the same name without a birth date",
-         {{"Jan", "Kowalski", "", ""}},
-         {{"Jan", "Kowalski", "", ""}},
+        {"the same name without a birth date", {{"Jan", "Kowalski", "", ""}}, {{"Jan", "Kowalski", "", ""}}, nullptr},
+        {"another name, neither PESEL nor NIP", {{"Anna", "Nowak", "", ""}}, {{"Jan", "Kowalski", "", ""}},
          "nie znaleziono tego wspólnika"},
         {"another person only",
          {{"Anna", "Nowak", "85020254321", "1234563218"}},
@@ -625,7 +631,30 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
         {"last year's only row another person's with this PESEL",
          {{"Anna", "Nowak", "85030312345", "5260250274", Data(1990, 5, 5)}},
          {{"Jan", "Kowalski", "85030312345", "1234563218", Data(1985, 3, 3)}},
-         "wiersz wspólnika z tym samym numerem PESEL ma inny numer NIP, więc nie wiadomo, czy to ta sama osoba"},
+         "wiersz wspólnika z tym samym numerem PESEL ma inne nazwisko, imię lub datę urodzenia, więc nie wiadomo, czy "
+         "to ta sama osoba"},
+        // The company's NIP typed in the owner's row, last year's only row another person's
+        // with that NIP, neither PESEL nor birth date there.
+        {"the company's NIP in both rows, another name",
+         {{"Anna", "Nowak", "", "1234563218"}},
+         {{"Jan", "Kowalski", "85030312345", "1234563218", Data(1985, 3, 3)}},
+         "nie znaleziono tego wspólnika"},
+        {"the same NIP, another name, neither PESEL nor birth date this year",
+         {{"Anna", "Nowak", "", "5260001246"}},
+         {{"Jan", "Kowalski", ""}},
+         "wiersz wspólnika z tym samym numerem NIP ma inne nazwisko lub imię"},
+        {"another person's row with the owner's NIP by a typo",
+         {{"Anna", "Nowak", "85020254321", "5260001246", Data(1990, 5, 5)}},
+         {{"Jan", "Kowalski", "80010112345", "5260001246", Data(1985, 3, 3)}},
+         "wiersz wspólnika z tym samym numerem NIP ma inny numer PESEL"},
+        {"another person's row with the owner's PESEL and no other key",
+         {{"Anna", "Nowak", "80010112345", ""}},
+         {{"Jan", "Kowalski", "80010112345", ""}},
+         "wiersz wspólnika z tym samym numerem PESEL ma inne nazwisko lub imię"},
+        {"the company's NIP in this year's row, last year's own without it",
+         {{"Jan", "Kowalski", "", ""}},
+         {{"Jan", "Kowalski", "", "1234563218"}},
+         nullptr},
         {"another person's row with this PESEL beside the owner's own without one",
          {{"Anna", "Nowak", "85030312345", "5260250274", Data(1990, 5, 5)},
           {"Jan", "Kowalski", "", "1234563218", Data(1985, 3, 3)}},
@@ -668,6 +697,12 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
                 EXPECT_NE(opis.find("Uwaga: " + uwaga), std::string::npos) << opis;
             }
         }
+}
+
+// Generated pairs of rows, each key empty, equal or different on either side.
+TEST(FormularzeOkresu, GeneratedPairsOfRowsAreOnePersonOnlyByEveryKey)
+{
+    parySprawdzone({});
 }
 
 // Last year's December is computed from that year's row as this year's months are: a row
@@ -1050,13 +1085,26 @@ std::pair<long long, long long> skala(int rok, int miesiac)
 long long podatekDoMiesiaca(const DaneZaliczki& d, int k)
 {
     long long dochod = 0, spoleczne = 0, zdrowotne = 0, odPodatku = 0;
+    // A share (six decimals) of grosze, half away from zero.
+    const auto udzialem = [](long long kwota, double udzial) {
+        const __int128 iloczyn = static_cast<__int128>(kwota) * std::llround(udzial * 1000000);
+        const __int128 modul = iloczyn < 0 ? -iloczyn : iloczyn;
+        const long long wynik = static_cast<long long>((modul + 50000000) / 100000000);
+        return iloczyn < 0 ? -wynik : wynik;
+    };
     for (int m = 0; m < k; ++m) {
         const auto i = static_cast<std::size_t>(m);
-        const long long g = grosze(d.dochodKsiazki[i]) * static_cast<long long>(d.udzial[i]);
-        dochod += g >= 0 ? (g + 50) / 100 : -((-g + 50) / 100);
+        dochod += udzialem(grosze(d.dochodKsiazki[i]), d.udzial[i]);
         spoleczne += grosze(d.skladkiSpoleczne[i]);
         zdrowotne += grosze(d.skladkiZdrowotne[i]);
         odPodatku += grosze(d.zdrowotneOdPodatku[i]);
+        // Each other business of the same form: the share (six decimals) of its revenue less
+        // costs, in grosze half away from zero; up to 2021 its contributions as the partner's own.
+        for (const auto& inna : d.inneDzialalnosci) {
+            dochod += udzialem(grosze(inna.przychod[i]) - grosze(inna.koszty[i]), inna.udzial[i]);
+            spoleczne += grosze(inna.skladkiSpoleczne[i]);
+            odPodatku += grosze(inna.skladkiZdrowotne[i]);
+        }
     }
     const long long spol = std::min(spoleczne, std::max(0LL, dochod));
     const long long zdr =
@@ -1127,6 +1175,71 @@ TEST(FormularzeOkresu, TheAdvanceOfEveryYearEqualsTheModelOfTheAct)
     Skala2026 skala;
     for (int n = 0; n < 100; ++n)
         ASSERT_NO_FATAL_FAILURE(historia(2026, n));
+}
+
+// The same with one or two other businesses of the partner taxed on the same form: shares of
+// six decimals, revenue and costs (losses among them), up to 2021 their contributions too.
+TEST(FormularzeOkresu, TheAdvanceWithThePartnersOtherBusinessesEqualsTheModelOfTheAct)
+{
+    testy::KorzenDokumentow korzen(2025);
+    const char* z = std::getenv("JX_ZIARNO_ZALICZEK");
+    const unsigned ziarno = z ? static_cast<unsigned>(std::strtoul(z, nullptr, 10)) : std::random_device{}();
+    SCOPED_TRACE("JX_ZIARNO_ZALICZEK=" + std::to_string(ziarno));
+    std::mt19937 los(ziarno);
+    auto kwota = [&](int odZl, int doZl) {
+        return static_cast<double>(std::uniform_int_distribution<int>(odZl * 100, doZl * 100)(los)) / 100;
+    };
+    const double udzialy[] = {100, 50, 33.333333, 12.5, 0.000001, 66.666667};
+    auto historia = [&](int rok, int n) {
+        DaneZaliczki d;
+        d.rok = rok;
+        d.miesiac = std::uniform_int_distribution<int>(1, 12)(los);
+        d.liniowy = los() % 2;
+        d.kwartalnie = los() % 3 == 0;
+        d.kwotaZmniejszajaca = los() % 4 != 0;
+        const std::map<int, double> limity = {{2022, 8700}, {2023, 10200}, {2024, 11600}, {2025, 12900}, {2026, 14100}};
+        d.limitZdrowotnych = d.rok < 2022 ? 0 : limity.at(d.rok);
+        const double udzial = udzialy[los() % 3];
+        d.inneDzialalnosci.resize(1 + los() % 2);
+        for (std::size_t i = 0; i < 12; ++i) {
+            d.dochodKsiazki[i] = los() % 6 == 0 ? kwota(-3000, 0) : kwota(0, 4000);
+            d.udzial[i] = udzial;
+            d.skladkiSpoleczne[i] = los() % 3 == 0 ? 0 : kwota(0, 1000);
+            if (d.rok < 2022)
+                d.zdrowotneOdPodatku[i] = los() % 3 == 0 ? 0 : kwota(0, 330);
+            else if (d.liniowy)
+                d.skladkiZdrowotne[i] = los() % 3 == 0 ? 0 : kwota(0, 1500);
+            for (auto& inna : d.inneDzialalnosci) {
+                inna.udzial[i] = udzialy[los() % std::size(udzialy)];
+                inna.przychod[i] = kwota(0, 6000);
+                inna.koszty[i] = los() % 5 == 0 ? kwota(0, 9000) : kwota(0, 2000);
+                if (d.rok < 2022) {
+                    inna.skladkiSpoleczne[i] = los() % 2 ? 0 : kwota(0, 500);
+                    inna.skladkiZdrowotne[i] = los() % 2 ? 0 : kwota(0, 150);
+                }
+            }
+        }
+        const ZaliczkaPit z = obliczZaliczke(d);
+        ASSERT_EQ(model::grosze(z.doZaplaty), model::doZaplaty(d) * 100)
+            << d.rok << "-" << d.miesiac << (d.liniowy ? " flat" : " scale") << (d.kwartalnie ? " quarterly" : "")
+            << " history " << n;
+        ASSERT_EQ(z.dochodInnych.size(), d.inneDzialalnosci.size());
+        double razem = z.dochodTejDzialalnosci;
+        for (const double inny : z.dochodInnych)
+            razem += inny;
+        EXPECT_EQ(model::grosze(razem), model::grosze(z.dochod));
+    };
+    for (int n = 0; n < 560; ++n)
+        ASSERT_NO_FATAL_FAILURE(historia(2019 + n % 7, n));
+    Skala2026 skala;
+    for (int n = 0; n < 80; ++n)
+        ASSERT_NO_FATAL_FAILURE(historia(2026, n));
+}
+
+// The partner's other businesses join the advance of their form (InneDzialalnosci.h).
+TEST(FormularzeOkresu, TheAdvanceTakesThePartnersOtherBusinesses)
+{
+    zaliczkiZInnymiDzialalnosciami({});
 }
 
 // The advances of 2019 and 2021 on the full ZUS (with the sickness insurance), paid by the 10th

@@ -540,6 +540,101 @@ TEST(PelnyDysk, ASecondPreparationShowsNoEarlierFileAsCurrent)
     }
 }
 
+// Each document's latest copy: the period's folder's over the earlier preparation's.
+std::map<std::string, QByteArray> najnowszeKopie(const std::string& katalog)
+{
+    std::map<std::string, QByteArray> kopie;
+    for (const std::string& folder : {katalog + "/poprzednie przygotowanie", katalog}) {
+        const QDir d(QString::fromStdString(folder));
+        for (const QString& n : d.entryList(QDir::Files)) {
+            QFile f(d.filePath(n));
+            if (f.open(QIODevice::ReadOnly)) kopie[n.toStdString()] = f.readAll();
+        }
+    }
+    return kopie;
+}
+
+// After a run: every document of an earlier run is this run's (a row's file under its name) or
+// lies among the earlier preparation's byte for byte as its latest copy was.
+void wczesniejszeZachowane(const std::map<std::string, QByteArray>& przed, const std::vector<Wartosc>& wiersze,
+                           const std::string& katalog)
+{
+    std::set<std::string> zrobione;
+    for (const Wartosc& w : wiersze)
+        if (!s(w, "PLIK").empty()) zrobione.insert(nazwaPliku(s(w, "PLIK")));
+    tylkoBiezacePliki(wiersze, katalog);
+    for (const auto& [nazwa, tresc] : przed) {
+        SCOPED_TRACE(nazwa);
+        if (zrobione.count(nazwa)) continue;
+        QFile f(QString::fromStdString(katalog + "/poprzednie przygotowanie/" + nazwa));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the earlier document is gone before it was made again";
+        EXPECT_TRUE(f.readAll() == tresc) << "the earlier document is not its latest copy";
+    }
+}
+
+// A preparation with room, then two on a full disk, then one with room again, on the files and
+// with the tables on the server: no earlier document goes before this run has made it again.
+void wczesniejszeDoZastapienia(bool serwer)
+{
+    {
+        // A level of room, or no room at all for the XMLs alone (the prints written).
+        struct Poziom {
+            long long wolne;
+            const char* tylko;
+        };
+        const std::vector<Poziom> poziomy = serwer ? std::vector<Poziom>{{0, ""}, {128 << 10, ""}, {1000000, ""}, {0, ".xml"}}
+                                                   : std::vector<Poziom>{{0, ""}, {45000, ""}, {150000, ""}, {0, ".xml"}};
+        for (const auto& [wolne, tylko] : poziomy) {
+            SCOPED_TRACE(std::string(serwer ? "server" : "files") + ", free: " + std::to_string(wolne) + " " + tylko);
+            Okres o(2025, 3);
+            RodzajeMiesiaca rodzaje;
+            ASSERT_NO_FATAL_FAILURE(miesiacFirmy(o));
+            ustawHaslo("");
+            const std::string katalog = zamkniecie::katalogOkresu(NIP_FIRMY);
+            ASSERT_FALSE(katalog.empty());
+            std::unique_ptr<testy::TabeleNaSerwerzeTestowym> tabele;
+            if (serwer) {
+                tabele = std::make_unique<testy::TabeleNaSerwerzeTestowym>(
+                    std::vector<std::string>{"DZIENNIK", "WSPOLNIK"});
+                ASSERT_EQ(tabele->przenies(), "");
+            }
+            const auto nowyRaz = [&] {
+                o.okno->destroy();
+                testy::przetworzZdarzenia();
+            };
+            ASSERT_EQ(przebieg(o.przygotuj()).pliki.size(), 15u);
+            for (int raz = 0; raz < 2; ++raz) {
+                SCOPED_TRACE("full disk, run " + std::to_string(raz + 1));
+                nowyRaz();
+                const auto przed = najnowszeKopie(katalog);
+                ASSERT_EQ(przed.size(), 15u);
+                std::vector<Wartosc> wiersze;
+                {
+                    // The earlier preparation's folder stands on the same disk, and on the server the
+                    // scratch copies of the tables too.
+                    testy::BrakMiejsca pelny(serwer ? o.tmp.path().toStdString() : katalog, wolne, tylko, true);
+                    wiersze = o.przygotuj();
+                }
+                ASSERT_NO_FATAL_FAILURE(wczesniejszeZachowane(przed, wiersze, katalog));
+            }
+            nowyRaz();
+            EXPECT_EQ(przebieg(o.przygotuj()).pliki.size(), 15u);
+            EXPECT_EQ(QDir(QString::fromStdString(katalog)).entryList(QDir::Files).size(), 15);
+        }
+    }
+}
+
+TEST(PelnyDysk, EveryEarlierDocumentIsKeptUntilItIsMadeAgain)
+{
+    wczesniejszeDoZastapienia(false);
+}
+
+TEST(PelnyDysk, EveryEarlierDocumentIsKeptUntilItIsMadeAgainOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    wczesniejszeDoZastapienia(true);
+}
+
 // A tmpfs of `rozmiar` bytes at the folder, in a mount namespace of this process (so nothing
 // outside the test sees it, and it goes with the process at the latest).
 class MalyDysk {

@@ -14,12 +14,16 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "years/PodatekDochodowy.h"
+#include "years/Wspolnik.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace jx {
 
@@ -43,6 +47,8 @@ struct FormularzPit {
     std::string brakDanych;
     // What the advance leaves out, and why; empty when nothing.
     std::string uwaga;
+    // The partner's other businesses in the advance, and those taxed apart (with their form).
+    std::vector<std::string> inneDzialalnosci, pominieteDzialalnosci;
 };
 
 FormularzPit& biezacyPit()
@@ -98,17 +104,41 @@ double podatekZeSkali(double podstawa, int rok, int miesiac, bool kwotaZmniejsza
     return podstawy::PodatekDochodowy::obliczPodatek(podstawa, rok, miesiac);
 }
 
+// The share (percent, six decimals) of an amount in grosze, exactly, rounded to the grosz half
+// away from zero.
+std::int64_t udzialWGroszachPit(std::int64_t grosze, double procent)
+{
+    const __int128 licznik = static_cast<__int128>(grosze) * std::llround(procent * 1e6);
+    constexpr __int128 mianownik = 100'000'000;
+    __int128 iloraz = licznik / mianownik;
+    const __int128 reszta = licznik % mianownik;
+    if (2 * (reszta < 0 ? -reszta : reszta) >= mianownik) iloraz += licznik < 0 ? -1 : 1;
+    return static_cast<std::int64_t>(iloraz);
+}
+
 // The tax from January to the month k and its figures.
 ZaliczkaPit podatekDoMiesiaca(const DaneZaliczki& d, int k)
 {
     ZaliczkaPit z;
     std::int64_t dochod = 0, spoleczne = 0, zdrowotne = 0, odPodatku = 0;
+    std::vector<std::int64_t> inne(d.inneDzialalnosci.size(), 0);
     for (int m = 1; m <= k; ++m) {
         const auto i = static_cast<std::size_t>(m - 1);
-        dochod += naGrosze(d.dochodKsiazki[i] * d.udzial[i] / 100);
+        dochod += udzialWGroszachPit(naGrosze(d.dochodKsiazki[i]), d.udzial[i]);
         spoleczne += naGrosze(d.skladkiSpoleczne[i]);
         zdrowotne += naGrosze(d.skladkiZdrowotne[i]);
         odPodatku += naGrosze(d.zdrowotneOdPodatku[i]);
+        for (std::size_t n = 0; n < inne.size(); ++n) {
+            const DaneZaliczki::InnaDzialalnosc& inna = d.inneDzialalnosci[n];
+            inne[n] += udzialWGroszachPit(naGrosze(inna.przychod[i]) - naGrosze(inna.koszty[i]), inna.udzial[i]);
+            spoleczne += naGrosze(inna.skladkiSpoleczne[i]);
+            odPodatku += naGrosze(inna.skladkiZdrowotne[i]);
+        }
+    }
+    z.dochodTejDzialalnosci = zGroszy(dochod);
+    for (const std::int64_t dochodInnej : inne) {
+        z.dochodInnych.push_back(zGroszy(dochodInnej));
+        dochod += dochodInnej;
     }
     z.dochod = zGroszy(dochod);
     // Contributions come off the income only as far as there is income to take them from.
@@ -146,9 +176,66 @@ std::string dwieCyfry(int n)
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
+// The form of taxation of another business as the partner editor names it.
+std::string nazwaFormyInnejDzialalnosci(const std::string& kod)
+{
+    static const std::pair<const char*, const char*> nazwy[] = {
+        {"PIT5", "PIT-5"},
+        {"PIT5L", "PIT-5L"},
+        {"RYCZALT", "Ryczałt"},
+        {"KARTA", "Karta podatkowa"},
+        {"SP_KOM", "Spółka komandytowa"},
+        {"SP_ZOO", "Spółka z o.o."},
+        {"BEZ", "Bez formy opodatkowania"}};
+    for (const auto& [k, nazwa] : nazwy)
+        if (kod == k) return nazwa;
+    return kod;
+}
+
+// The partner's other businesses (columns D1* and D2*) taxed on the advance's form: on the
+// scale those of "PIT5", on the flat tax those of "PIT5L" (a form not chosen is the company's, as
+// the partner editor shows it). A business of another form, with any amount entered, is named in
+// pominiete with its form, as its income is taxed apart from this advance.
+std::vector<DaneZaliczki::InnaDzialalnosc> inneDzialalnosciWspolnika(const ObszarRoboczy& o, bool liniowy, int rok,
+                                                                    std::vector<std::string>& pominiete)
+{
+    std::vector<DaneZaliczki::InnaDzialalnosc> inne;
+    for (int n = 1; n <= 2; ++n) {
+        const std::string p = "D" + std::to_string(n);
+        if (!o.maPole(p + "FORMA")) continue;
+        DaneZaliczki::InnaDzialalnosc d;
+        bool wpisana = false;
+        const auto kolumny = [&](const char* nazwa, std::array<double, 12>& miesiace) {
+            for (int m = 1; m <= 12; ++m) {
+                miesiace[static_cast<std::size_t>(m - 1)] = liczbaPola(o, p + nazwa + dwieCyfry(m));
+                wpisana = wpisana || miesiace[static_cast<std::size_t>(m - 1)] != 0;
+            }
+        };
+        kolumny("UDZ", d.udzial);
+        kolumny("PRZ", d.przychod);
+        kolumny("KOS", d.koszty);
+        // The contributions of the other business were entered up to 2021 only.
+        if (rok <= 2021) {
+            kolumny("ZUS", d.skladkiSpoleczne);
+            kolumny("ZD", d.skladkiZdrowotne);
+        }
+        if (!wpisana) continue;
+        const std::string forma =
+            ALLTRIM(n == 1 ? podstawy::Wspolnik::D1FORMA() : podstawy::Wspolnik::D2FORMA());
+        const std::string nazwa = o.maPole(p + "NAZWA") ? ALLTRIM(o.pole(p + "NAZWA").jakoTekst()) : std::string();
+        const std::string nip = o.maPole(p + "NIP") ? ALLTRIM(o.pole(p + "NIP").jakoTekst()) : std::string();
+        d.nazwa = !nazwa.empty() ? nazwa : !nip.empty() ? "NIP " + nip : "inna działalność " + std::to_string(n);
+        if (forma == (liniowy ? "PIT5L" : "PIT5"))
+            inne.push_back(std::move(d));
+        else
+            pominiete.push_back(d.nazwa + " (" + nazwaFormyInnejDzialalnosci(forma) + ")");
+    }
+    return inne;
+}
+
 // The figures of the partner on the current row of WSPOLNIK for the advance of the month.
 DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int miesiac, std::string& brakDanych,
-                           std::string& uwaga)
+                           std::string& uwaga, std::vector<std::string>& pominiete)
 {
     DaneZaliczki d;
     d.rok = rok;
@@ -180,6 +267,7 @@ DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int mi
         if (zdrowotneOdPodatku) d.zdrowotneOdPodatku = skladki.zdrowotneOdPodatku;
     }
     if (liniowy) d.limitZdrowotnych = limitOdliczeniaZdrowotnych(rok, miesiac);
+    d.inneDzialalnosci = inneDzialalnosciWspolnika(o, liniowy, rok, pominiete);
     return d;
 }
 
@@ -261,7 +349,10 @@ void PrzeczytajForm(int miesiac, std::optional<long> rekord)
             f.podatnik = ALLTRIM(t("IMIE") + " " + t("NAZWISKO"));
             f.nip = t("NIP");
             f.pesel = t("PESEL");
-            DaneZaliczki d = daneWspolnika(o, r == Rodzaj::pit5l, f.rok, miesiac, f.brakDanych, f.uwaga);
+            DaneZaliczki d =
+                daneWspolnika(o, r == Rodzaj::pit5l, f.rok, miesiac, f.brakDanych, f.uwaga, f.pominieteDzialalnosci);
+            for (const auto& inna : d.inneDzialalnosci)
+                f.inneDzialalnosci.push_back(inna.nazwa);
             for (int m = 1; m <= miesiac && m <= 12; ++m)
                 d.dochodKsiazki[static_cast<std::size_t>(m - 1)] = dochodKsiazkiWMiesiacu(m);
             f.kwartalnie = d.kwartalnie;
@@ -310,8 +401,16 @@ std::string DRUKUJFORMULARZ(bool)
                                         : std::string("Podatek według skali od początku roku") +
                                               (f.kwotaZmniejszajaca ? " (po odliczeniu kwoty zmniejszającej podatek)"
                                                                     : " (bez kwoty zmniejszającej podatek)");
+        // The other businesses taxed together with this one: each one's income from January.
+        std::string inne;
+        if (!f.inneDzialalnosci.empty()) {
+            inne = wiersz("w tym z tej działalności", f.zaliczka.dochodTejDzialalnosci);
+            for (std::size_t n = 0; n < f.inneDzialalnosci.size() && n < f.zaliczka.dochodInnych.size(); ++n)
+                inne += wiersz("w tym z innej działalności: " + htmlPit(f.inneDzialalnosci[n]),
+                               f.zaliczka.dochodInnych[n]);
+        }
         s += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">" +
-             wiersz("Dochód od początku roku", f.zaliczka.dochod) +
+             wiersz("Dochód od początku roku", f.zaliczka.dochod) + inne +
              wiersz("Składki na ubezpieczenia społeczne odliczone od dochodu", f.zaliczka.skladkiSpoleczne) +
              (liniowy && !zdrowotneOdPodatku
                   ? wiersz("Składki na ubezpieczenie zdrowotne odliczone od dochodu", f.zaliczka.skladkiZdrowotne)
@@ -324,6 +423,9 @@ std::string DRUKUJFORMULARZ(bool)
                                  : wiersz(podatek, f.zaliczka.podatek)) +
              wiersz("Zaliczki za poprzednie okresy", f.zaliczka.wczesniej) +
              wiersz("Do zapłaty", f.zaliczka.doZaplaty, true) + "</table>";
+        for (const std::string& pominieta : f.pominieteDzialalnosci)
+            s += "<p>Inna działalność " + htmlPit(pominieta) +
+                 " jest opodatkowana odrębnie i nie wchodzi do tej zaliczki.</p>";
         if (!f.uwaga.empty()) s += "<p><b>" + htmlPit(f.uwaga) + "</b></p>";
     }
     s += "</body></html>";

@@ -8,7 +8,9 @@
 //
 // The advance of a partner of a tax-book company, as the income-tax act gives it: the
 // partner's income from January to the month (each month's tax-book income, revenue of
-// columns 7 and 8 less costs of columns 10 to 13, times the partner's share in that month),
+// columns 7 and 8 less costs of columns 10 to 13, times the partner's share in that month,
+// with the partner's other businesses taxed on the same form, each its revenue less costs
+// times the partner's share, in grosze rounded half away from zero),
 // less the partner's own social contributions paid in those months (the contribution
 // calculator's, paid in the month they are for or in the next one as the partner's setting
 // says, unless the partner books them into the tax book); on the flat tax less the health
@@ -27,6 +29,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace jx {
 
@@ -71,11 +74,23 @@ struct DaneZaliczki {
     // 7.75 % of its base), on the scale and on the flat tax alike.
     std::array<double, 12> zdrowotneOdPodatku{};
     double limitZdrowotnych = 0; // the year's limit of the health contributions deducted
+    // The partner's other businesses taxed on the same form (tab "Inne działalności"): their
+    // income joins this one's (the scale's advance is on the income of all the taxpayer's
+    // businesses taxed on the scale, the flat tax's on all those taxed flat). A month's income is
+    // the share of the business's revenue less its costs; up to 2021 the partner's social and
+    // health contributions of the month entered for it come off as the partner's own do.
+    struct InnaDzialalnosc {
+        std::string nazwa; // as the printout names it
+        std::array<double, 12> udzial{}, przychod{}, koszty{}, skladkiSpoleczne{}, skladkiZdrowotne{};
+    };
+    std::vector<InnaDzialalnosc> inneDzialalnosci;
 };
 
 // The advance and the figures of its form.
 struct ZaliczkaPit {
     double dochod = 0;             // the partner's income from January, zloty and grosze
+    double dochodTejDzialalnosci = 0; // of it, the income from this company
+    std::vector<double> dochodInnych; // of it, the income from each other business (inneDzialalnosci)
     double skladkiSpoleczne = 0;   // the social contributions deducted from it
     double skladkiZdrowotne = 0;   // the health contributions deducted (within the limit)
     double podstawa = 0;           // the base of the tax, whole zloty, never below 0

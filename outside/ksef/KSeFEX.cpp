@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace jx {
@@ -39,7 +40,7 @@ std::string doKomunikatu(const std::string& tekst)
 
 } // namespace
 
-std::optional<double> KSeFEX::kwota(const std::string& tekst)
+std::optional<std::int64_t> KSeFEX::kwota(const std::string& tekst)
 {
     // The schema's amount, -?([1-9]\d{0,15}|0)(\.\d{1,2})?: an optional minus, 0 or up to 16
     // digits without a leading 0, then optionally a point and one or two decimals. Counted in
@@ -66,8 +67,16 @@ std::optional<double> KSeFEX::kwota(const std::string& tekst)
     if (i != tekst.size()) return std::nullopt;
     for (; miejsc < 2; ++miejsc)
         grosze *= 10;
-    const double zlote = static_cast<double>(grosze) / 100.0;
-    return ujemna ? -zlote : zlote;
+    // At most 18 digits: within the 64-bit count, exactly.
+    return ujemna ? -grosze : grosze;
+}
+
+std::string KSeFEX::tekstKwoty(std::int64_t grosze)
+{
+    const std::uint64_t modul = grosze < 0 ? 0 - static_cast<std::uint64_t>(grosze) : static_cast<std::uint64_t>(grosze);
+    const std::uint64_t setne = modul % 100;
+    return (grosze < 0 ? "-" : "") + std::to_string(modul / 100) + "." + (setne < 10 ? "0" : "") +
+           std::to_string(setne);
 }
 
 namespace {
@@ -114,11 +123,14 @@ Tablica KSeFEX::wczytajWezel(const std::string& wezel, const std::string& rozsze
         if (pierwsza.next_sibling("Kwota"))
             throw BladWykonania("Więcej niż jedna kwota w " + wezel + " danych e-faktury.");
         const std::optional<std::string> tekst = tekstElementu(pierwsza);
-        const std::optional<double> liczba = tekst ? kwota(*tekst) : std::nullopt;
-        if (!liczba)
+        const std::optional<std::int64_t> grosze = tekst ? kwota(*tekst) : std::nullopt;
+        if (!grosze)
             throw BladWykonania("Nieprawidłowa kwota \"" + doKomunikatu(tekst.value_or("<element>")) + "\" w " + wezel +
                                 " danych e-faktury (oczekiwano zapisu takiego jak 1234.56 lub -10.5).");
-        wpisy.push_back(Wartosc{Wartosc(*liczba), Wartosc(std::string(w.child_value("Powod")))});
+        // The runtime's number is the double nearest to the amount; the exact amount goes beside it.
+        const std::string dokladna = tekstKwoty(*grosze);
+        wpisy.push_back(Wartosc{Wartosc(std::strtod(dokladna.c_str(), nullptr)),
+                                Wartosc(std::string(w.child_value("Powod"))), Wartosc(dokladna)});
     }
     return wpisy;
 }

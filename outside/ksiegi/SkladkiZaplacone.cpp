@@ -1,5 +1,6 @@
 #include "SkladkiZaplacone.h"
 
+#include "Firma.h"
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "RokZapytan.h"
@@ -50,7 +51,8 @@ bool ubezpieczony(const ZusWspolnika::Miesiac& m)
 }
 
 // The keys of the person on a row of WSPOLNIK, as the partner identifier builds them (a PESEL
-// not of 11 characters counts as none), with the birth date.
+// not of 11 characters counts as none), with the birth date. The company's own NIP typed in a
+// partner's row says nothing of the person and counts as none.
 struct Osoba {
     std::uint32_t rekord = 0;
     std::string pesel, nip, nazwa;
@@ -62,15 +64,27 @@ bool maKolumnyOsoby(const ObszarRoboczy& o)
     return o.maPole("PESEL") && o.maPole("NIP") && o.maPole("NAZWISKO") && o.maPole("IMIE");
 }
 
+std::string nipFirmyWsrodOsob()
+{
+    const auto f = firma();
+    std::string nip;
+    if (f)
+        for (char c : f->pole("NIP").jakoTekst())
+            if (c >= '0' && c <= '9') nip += c;
+    return nip;
+}
+
 // Every person of the selected area's table; the area stands on its row again afterwards.
 std::vector<Osoba> osoby(ObszarRoboczy& o)
 {
     std::vector<Osoba> lista;
+    const std::string firmy = nipFirmyWsrodOsob();
     const std::uint32_t wiersz = o.numerRekordu();
     for (o.naPoczatek(); !o.eof(); o.pomin()) {
         if (o.usuniety()) continue;
         const podstawy::Wspolnik::Identyfikator id = podstawy::Wspolnik::IdentyfikatorWspolnika();
         Osoba s{o.numerRekordu(), LEN(id[1]) == 11 ? id[1] : std::string(), id[0], id[2], {}};
+        if (!firmy.empty() && s.nip == firmy) s.nip.clear();
         if (o.maPole("DATAURODZE") && o.pole("DATAURODZE").jestData()) s.urodzenie = o.pole("DATAURODZE").data();
         lista.push_back(std::move(s));
     }
@@ -78,15 +92,16 @@ std::vector<Osoba> osoby(ObszarRoboczy& o)
     return lista;
 }
 
-// The keys tried one after another; an empty key finds no one. Names alone are too common:
-// they count only with the birth date.
+// The keys tried one after another; an empty key finds no one and denies nothing. The name is
+// a key of its own as well, so that two rows of plainly different names are never one person
+// whatever number they share.
 struct Klucz {
     const char* opis;  // as the user reads it after "ma" ("ten sam numer PESEL")
     const char* przez; // after "z" ("tym samym numerem PESEL")
     const char* inny;  // after "ma" when the rows differ in it ("inny numer PESEL")
     std::string (*wartosc)(const Osoba&);
 };
-constexpr std::array<Klucz, 3> KLUCZE = {{
+constexpr std::array<Klucz, 4> KLUCZE = {{
     {"ten sam numer PESEL", "tym samym numerem PESEL", "inny numer PESEL", [](const Osoba& o) { return o.pesel; }},
     {"ten sam numer NIP", "tym samym numerem NIP", "inny numer NIP", [](const Osoba& o) { return o.nip; }},
     {"te same nazwisko, imię i data urodzenia", "tymi samymi nazwiskiem, imieniem i datą urodzenia",
@@ -97,6 +112,8 @@ constexpr std::array<Klucz, 3> KLUCZE = {{
                     : o.nazwa + "|" +
                           std::to_string(o.urodzenie.rok() * 10000 + o.urodzenie.miesiac() * 100 + o.urodzenie.dzien());
      }},
+    {"te same nazwisko i imię", "tymi samymi nazwiskiem i imieniem", "inne nazwisko lub imię",
+     [](const Osoba& o) { return o.nazwa; }},
 }};
 
 // The first key filled on both rows in which they differ; KLUCZE.size() when every key filled on
@@ -125,6 +142,8 @@ std::size_t wspolnyKlucz(const Osoba& a, const Osoba& b)
     }
     return KLUCZE.size();
 }
+
+constexpr const char* NIE_ZNALEZIONO_WSPOLNIKA = "nie znaleziono tego wspólnika po numerze PESEL, NIP ani po nazwisku i imieniu";
 
 // The previous year's row of the person on row `ten` of this year: the one row that a key of the
 // person finds and whose other keys, where both rows have them, agree too. A key that fits several
@@ -166,8 +185,7 @@ std::variant<std::uint32_t, std::string> tenSamWRoku(const std::vector<Osoba>& t
         }
     }
     if (osoba == teraz.size())
-        return std::string("nie znaleziono tego wspólnika po numerze PESEL, NIP ani po nazwisku, imieniu i dacie "
-                           "urodzenia");
+        return std::string(NIE_ZNALEZIONO_WSPOLNIKA);
     const Osoba& o = teraz[osoba];
     if (znaleziony) {
         const auto [j, k] = *znaleziony;
@@ -189,8 +207,7 @@ std::variant<std::uint32_t, std::string> tenSamWRoku(const std::vector<Osoba>& t
             return std::string("wiersz wspólnika z ") + KLUCZE[wspolny].przez + " ma " + KLUCZE[rozny].inny +
                    ", więc nie wiadomo, czy to ta sama osoba";
     }
-    return std::string("nie znaleziono tego wspólnika po numerze PESEL, NIP ani po nazwisku, imieniu i dacie "
-                       "urodzenia");
+    return std::string(NIE_ZNALEZIONO_WSPOLNIKA);
 }
 
 // December of the previous year as the row of the same person in that year's data gives it

@@ -10,7 +10,9 @@
 // loses them nor takes them twice. They are computed from that row as this year's are from
 // this one. The same person is the one row of the previous year with the same PESEL (where
 // both rows have one), else the same NIP, else the same surname, first name and birth date,
-// whose other keys, where both rows have them, agree too; a key that fits no such row, or more
+// else the same surname and first name, whose other keys, where both rows have them, agree too
+// (the name is compared whenever both rows have one; the company's own NIP typed in a
+// partner's row is no key of the person); a key that fits no such row, or more
 // than one (or more than one row of this year), or keys that point to different rows, find no
 // one, and the table says that December's were not taken and why. A month without a contribution
 // variant and without the health flag is not insured: nothing is paid for it. Contributions

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace jx::podstawy {
 
@@ -71,30 +73,46 @@ bool rabatyZerowe(const KluczMagazynowy& k)
     return zerowe;
 }
 
-// The entries of one e-invoice settlement node of the header's KSEF_EX through the e-invoice
-// extension reader found by name; none without that reader. An entry the reader refuses (an
-// amount not written as an amount) stops the sum with the document named.
-Dziesietna sumaWezla(const char* wezel, const Wartosc& rozszerzenie, const KluczMagazynowy& k)
+// An entry's exact amount in grosze: its third element, the reader's exact text ("-1234.50");
+// without it (another reader) the runtime number's decimal. None for a text of another form.
+std::optional<__int128> groszeWpisu(const Tablica& wpis)
 {
-    using namespace magazyn;
+    if (wpis.size() > 2 && wpis[2].jestTekstem()) {
+        const std::string t = wpis[2].jakoTekst();
+        std::size_t i = t.starts_with('-') ? 1 : 0;
+        const std::size_t kropka = t.find('.');
+        if (kropka == std::string::npos || kropka == i || t.size() - kropka != 3 || t.size() > 24) return std::nullopt;
+        __int128 grosze = 0;
+        for (; i < t.size(); ++i) {
+            if (i == kropka) continue;
+            if (t[i] < '0' || t[i] > '9') return std::nullopt;
+            grosze = grosze * 10 + (t[i] - '0');
+        }
+        return t.starts_with('-') ? -grosze : grosze;
+    }
+    return static_cast<__int128>(Dziesietna::zLiczby(wpis[0].jakoLiczba()).zaokraglona(2).milionowe() / 10000);
+}
+
+// The entries of one e-invoice settlement node of the header's KSEF_EX through the e-invoice
+// extension reader found by name, summed exactly in grosze; none without that reader. An entry
+// the reader refuses (an amount not written as an amount) raises the reader's error.
+__int128 sumaWezla(const char* wezel, const Wartosc& rozszerzenie)
+{
     const auto& rejestr = RejestrKlas::instancja();
-    if (!rejestr.maMetodeKlasy("KSeFEX", "forID")) return {};
+    if (!rejestr.maMetodeKlasy("KSeFEX", "forID")) return 0;
     const Wartosc id[] = {Wartosc(wezel)};
     const Wartosc czytnik = rejestr.wywolaj("KSeFEX", "forID", Argumenty(id));
-    if (!czytnik.jestObiektem() || !czytnik.obiekt()) return {};
+    if (!czytnik.jestObiektem() || !czytnik.obiekt()) return 0;
     const Wartosc tekst[] = {rozszerzenie};
-    Wartosc wpisy;
-    try {
-        wpisy = czytnik.obiekt()->wyslij("loadKSeFNode", Argumenty(tekst));
-    } catch (const BladWykonania& blad) {
-        throw BladWykonania("Nie można odczytać rozliczenia e-faktury dokumentu " +
-                            FunkcjeMagazynu::numerDokumentu(k.rok, k.symbol, k.miesiac, k.numer) + ": " + blad.what());
-    }
-    Dziesietna suma;
+    const Wartosc wpisy = czytnik.obiekt()->wyslij("loadKSeFNode", Argumenty(tekst));
+    __int128 suma = 0;
     if (!wpisy.jestTablica() || !wpisy.tablica()) return suma;
     for (const Wartosc& wpis : *wpisy.tablica())
-        if (wpis.jestTablica() && wpis.tablica() && !wpis.tablica()->empty())
-            suma = suma + Dziesietna::zLiczby((*wpis.tablica())[0].jakoLiczba());
+        if (wpis.jestTablica() && wpis.tablica() && !wpis.tablica()->empty()) {
+            const std::optional<__int128> grosze = groszeWpisu(*wpis.tablica());
+            if (!grosze) throw BladWykonania(std::string("Nieprawidłowa kwota w ") + wezel + " danych e-faktury.");
+            suma += *grosze;
+        }
     return suma;
 }
 
@@ -150,8 +168,17 @@ Dziesietna FunkcjeMagazynu::wartoscZWezlaRozliczen(std::optional<double> rok, st
             ~Zamkniecie() { XQLCLOSE(); }
         } zamkniecie;
         const Wartosc rozszerzenie = kolumna("KSEF_EX").value_or(Wartosc());
-        kwota =
-            sumaWezla("RozliczenieObciazenia", rozszerzenie, k) - sumaWezla("RozliczenieOdliczenia", rozszerzenie, k);
+        // Whatever refuses the sum, an entry or an amount past the range of the VAT arithmetic,
+        // names the document.
+        try {
+            const __int128 grosze =
+                sumaWezla("RozliczenieObciazenia", rozszerzenie) - sumaWezla("RozliczenieOdliczenia", rozszerzenie);
+            kwota = Dziesietna::zMilionowychWZakresie(grosze * (Dziesietna::kSkala / 100));
+        } catch (const BladWykonania& blad) {
+            throw BladWykonania("Nie można odczytać rozliczenia e-faktury dokumentu " +
+                                FunkcjeMagazynu::numerDokumentu(k.rok, k.symbol, k.miesiac, k.numer) + ": " +
+                                blad.what());
+        }
     }
     DBSELECTAREA(wybrany);
     return kwota;

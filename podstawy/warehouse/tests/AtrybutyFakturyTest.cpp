@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 namespace testy_atrybuty_faktury {
 
 using namespace jx;
@@ -234,6 +237,70 @@ TEST(AtrybutyFaktury, SettlementAmountsOnlyInTheSchemasFormat)
             EXPECT_NE(tekst.find("FA " + std::to_string(i + 1) + "/2024"), std::string::npos) << tekst;
             EXPECT_NE(tekst.find("Nieprawidłowa kwota"), std::string::npos) << tekst;
             EXPECT_NE(tekst.find("RozliczenieOdliczenia"), std::string::npos) << tekst;
+        }
+    }
+}
+
+// The reader gives every amount the schema allows exactly (its text beside the runtime's number),
+// up to 16 digits of zloty; a sum past the range of the VAT arithmetic is refused with the
+// document named, never rounded to another amount.
+TEST(AtrybutyFaktury, SettlementAmountsOfUpTo18DigitsAreReadExactly)
+{
+    KorzenMagazynu k;
+    KSeF::inicjalizujZmienne();
+    struct Przypadek {
+        const char* kwota;
+        const char* dokladna;    // the exact amount the reader gives
+        std::optional<double> suma; // the document's sum less 10.00 of the other node; none: refused
+    };
+    const Przypadek przypadki[] = {
+        {"123456789012345.67", "123456789012345.67", {}},
+        {"9999999999999999.99", "9999999999999999.99", {}},
+        {"-9999999999999999.99", "-9999999999999999.99", {}},
+        {"1000000000000000", "1000000000000000.00", {}},
+        {"9223372036854775.8", "9223372036854775.80", {}},
+        {"99999999999.99", "99999999999.99", -99999999989.99},
+        {"0.1", "0.10", 9.90},
+        {"-0", "0.00", 10.00},
+    };
+    const auto wpis = [](const std::string& kwota) {
+        return "<KSeFEX><RozliczenieObciazenia><Kwota>10.00</Kwota><Powod>A</Powod></RozliczenieObciazenia>"
+               "<RozliczenieOdliczenia><Kwota>" +
+               kwota + "</Kwota><Powod>B</Powod></RozliczenieOdliczenia></KSeFEX>";
+    };
+    std::vector<Wiersz> naglowki;
+    for (std::size_t i = 0; i < std::size(przypadki); ++i)
+        naglowki.push_back(
+            naglowek("FA ", static_cast<double>(i + 1), maj2024,
+                     {{"FAKTURA", std::to_string(i + 1) + "/2024"}, {"KSEF_EX", wpis(przypadki[i].kwota)}}));
+    k.tabela("OBROTYD", naglowki);
+    const Wartosc id[] = {Wartosc("RozliczenieOdliczenia")};
+    const Wartosc czytnik = RejestrKlas::instancja().wywolaj("KSeFEX", "forID", Argumenty(id));
+    ASSERT_TRUE(czytnik.jestObiektem());
+    for (std::size_t i = 0; i < std::size(przypadki); ++i) {
+        const Przypadek& p = przypadki[i];
+        SCOPED_TRACE(std::string("kwota \"") + p.kwota + "\"");
+        const Wartosc tekst[] = {Wartosc(wpis(p.kwota))};
+        const Wartosc wpisy = czytnik.obiekt()->wyslij("loadKSeFNode", Argumenty(tekst));
+        ASSERT_TRUE(wpisy.jestTablica());
+        ASSERT_EQ(wpisy.tablica()->size(), 1u);
+        const Tablica& w = *(*wpisy.tablica())[0].tablica();
+        ASSERT_EQ(w.size(), 3u);
+        EXPECT_EQ(w[2].jakoTekst(), p.dokladna);
+        EXPECT_EQ(w[0].jakoLiczba(), std::strtod(p.dokladna, nullptr));
+        const double numer = static_cast<double>(i + 1);
+        if (p.suma) {
+            EXPECT_EQ(FunkcjeMagazynu::wartoscZWezlaRozliczen(2024, std::string("FA "), 0, numer).tekst(),
+                      Dziesietna::zLiczby(*p.suma).tekst());
+            continue;
+        }
+        try {
+            const Dziesietna d = FunkcjeMagazynu::wartoscZWezlaRozliczen(2024, std::string("FA "), 0, numer);
+            ADD_FAILURE() << "taken as " << d.tekst();
+        } catch (const BladWykonania& b) {
+            const std::string t = b.what();
+            EXPECT_NE(t.find("FA " + std::to_string(i + 1) + "/2024"), std::string::npos) << t;
+            EXPECT_NE(t.find("Liczba poza zakresem obliczeń VAT"), std::string::npos) << t;
         }
     }
 }
