@@ -970,14 +970,20 @@ TEST_F(PrzywracanieStanow, AKilledRebuildLeavesNoGoodsHalfWrittenAfterTheNextSta
             if (HasFailure()) return;
         }
     }
-    // A run killed half-way and taken back, made again, gives every goods.
+    // A run killed half-way and made again with no start between takes the killed one back
+    // first, says so, and gives every goods.
     przywrocWzor();
     ASSERT_EQ(przywrocWDziecku(kroki / 2), -1);
     {
-        testy::Zapisujacy r;
-        EXPECT_TRUE(dokonczPrzerwanePrzywracanieStanow());
+        testy::Zgadzajacy r;
+        EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        ASSERT_EQ(r.powiadomienia.size(), 2u);
+        EXPECT_EQ(r.powiadomienia[0].rfind("Przywracanie stanów magazynowych roku 2024 zostało przerwane przed końcem.", 0),
+                  0u)
+            << r.powiadomienia[0];
+        EXPECT_EQ(r.powiadomienia[1], kKoniec);
     }
-    EXPECT_TRUE(przywroc());
+    EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
     EXPECT_EQ(stan(), po);
 }
 
