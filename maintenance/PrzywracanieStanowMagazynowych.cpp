@@ -928,6 +928,16 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         // A table file whose count disagrees with its length (as the open left it: the records
         // a stopped change of this program appended are taken in by then) was or would be read
         // by the wrong count: the rebuild computes nothing from it, as the repair does not.
+        if (std::error_code e; otwarte && odmowa.empty() && !XDLISSQLTABLE("OBROTYD") &&
+                               std::filesystem::exists(sciezkaTabeli("OBROTYD", rok), e)) {
+            // The headers, read by queries later, opened once here so that their open settles
+            // them as it settles the two tables above.
+            if (const int naglowki = OTWORZZBIOR("OBROTYD", Wartosc(), true); naglowki > 0) {
+                DBSELECTAREA(naglowki);
+                ZAMKNIJZBIOR();
+            }
+            DBSELECTAREA(towar);
+        }
         for (const char* t : {"TOWAR", "OBROTYT", "OBROTYD"})
             if (otwarte && odmowa.empty() && !XDLISSQLTABLE(t))
                 if (const auto n = niezgodnaLiczbaRekordow(sciezkaTabeli(t, rok))) {
@@ -1000,9 +1010,12 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                         }
                         if (z.zmieniono) ++zmienione;
                         if (z.zmieniono && !z.blad.empty()) {
+                            // The marker still names the goods: the next start takes them back whole.
                             przerwanie = "Zapisano stan towaru " + ALLTRIM(magazyn) + " " + ALLTRIM(indeks) +
-                                         ", ale " + z.blad + " Przywracanie przerwano: stany i ceny ważone towarów po "
-                                                             "nim pozostały bez zmian.";
+                                         ", ale " + z.blad +
+                                         " Przy następnym uruchomieniu programu zmiany tego towaru zostaną wycofane. "
+                                         "Przywracanie przerwano: stany i ceny ważone towarów po nim pozostały bez "
+                                         "zmian.";
                             zostawZnacznik = true;
                             break;
                         }
