@@ -42,6 +42,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -132,27 +134,6 @@ std::string zapisanyTekst(const char* pole)
         return t.empty() ? "(puste)" : t;
     }
     return "(puste)";
-}
-
-// What a file this user may only read holds against its header's count, read from the file
-// alone (nothing kept, nothing set); nothing when they agree or the header does not read.
-std::optional<TabelaDbf::NiezgodnaLiczba> niezgodnaLiczbaBezZapisu(const fs::path& plik)
-{
-    std::ifstream f(plik, std::ios::binary);
-    unsigned char b[12];
-    std::error_code e;
-    const std::uint64_t rozmiar = fs::file_size(plik, e);
-    if (!f.read(reinterpret_cast<char*>(b), sizeof b) || e) return std::nullopt;
-    const std::uint32_t wNaglowku = b[4] | (b[5] << 8) | (b[6] << 16) | (static_cast<std::uint32_t>(b[7]) << 24);
-    const std::uint64_t naglowek = b[8] | (b[9] << 8), dlugosc = b[10] | (b[11] << 8);
-    if (dlugosc == 0) return std::nullopt;
-    const std::uint32_t wPliku = rozmiar > naglowek ? static_cast<std::uint32_t>((rozmiar - naglowek) / dlugosc) : 0;
-    if (wPliku == wNaglowku && rozmiar <= naglowek + wPliku * dlugosc + 1) return std::nullopt;
-    TabelaDbf::NiezgodnaLiczba n;
-    n.tabela = plik;
-    n.wNaglowku = wNaglowku;
-    n.wPliku = wPliku;
-    return n;
 }
 
 std::string pelenNumer()
@@ -527,7 +508,7 @@ void Naprawianie::sprawdzPlikiTabel()
                 continue;
             // Settling writes the file beside the table and the table itself.
             if (!mozeZapisac(plik, W_OK) || !mozeZapisac(plik.parent_path(), W_OK | X_OK) || dbf->tylkoDoOdczytu()) {
-                if (auto n = niezgodnaLiczbaBezZapisu(plik)) {
+                if (auto n = niezgodnaLiczbaRekordow(plik)) {
                     niezgodna();
                     dodaj(NIE_POPRAWIONO, n->opis() + kBrakUprawnien);
                 }
@@ -537,7 +518,7 @@ void Naprawianie::sprawdzPlikiTabel()
             try {
                 n = dbf->ustawLiczbeRekordowWedlugPliku(this);
             } catch (const BladWykonania& b) {
-                if (niezgodnaLiczbaBezZapisu(plik)) niezgodna();
+                if (niezgodnaLiczbaRekordow(plik)) niezgodna();
                 dodaj(NIE_POPRAWIONO, opisBledu + b.tekst());
                 continue;
             }
@@ -565,7 +546,11 @@ void Naprawianie::sprawdzPlikiTabel()
 // record order, and each is matched to documents by the parts of its key that are sound.
 void Naprawianie::oznaczWierszeNiepewne()
 {
+    // The records of each sound header by its key: a key two headers hold names two documents
+    // whose items nobody can tell apart (one damaged month or number makes such a pair).
+    std::map<std::tuple<int, double, std::string, double, double>, std::vector<std::uint32_t>> kluczeNaglowkow;
     for (const char* tabela : {"OBROTYD", "OBROTYT"}) {
+        auto* naglowki = std::string(tabela) == "OBROTYD" ? &kluczeNaglowkow : nullptr;
         // On the server a row whose year is NULL or no year's is in no year's walk: it may
         // belong to a document of any year.
         const auto lata = podstawy::DaneRoczne::dostepneLata();
@@ -590,6 +575,8 @@ void Naprawianie::oznaczWierszeNiepewne()
             [&](int rok) {
                 const UsterkiWiersza u = usterkiWiersza(tabela, rok);
                 if (!u.opisy.empty()) wierszeNiepewne_.push_back({rok, u.r, u.m, u.n, u.symbol});
+                else if (naglowki && u.kluczCaly() && !(*u.r == 0 && *u.m == 0 && *u.n == 0))
+                    (*naglowki)[{rok, *u.r, *u.symbol, *u.m, *u.n}].push_back(o().numerRekordu());
             },
             // A year whose rows could not all be looked at gets no computed mend of its documents.
             [&](int rok, const std::string& blad) {
@@ -597,6 +584,19 @@ void Naprawianie::oznaczWierszeNiepewne()
                     dodaj(NIE_POPRAWIONO,
                           "Nie sprawdzono dokumentów magazynowych roku " + std::to_string(rok) + ": " + blad);
             });
+    }
+    for (const auto& [klucz, rekordy] : kluczeNaglowkow) {
+        if (rekordy.size() < 2) continue;
+        const auto& [rok, r, symbol, m, n] = klucz;
+        wierszeNiepewne_.push_back({rok, r, m, n, symbol});
+        std::string lista;
+        for (const std::uint32_t rekord : rekordy)
+            lista += (lista.empty() ? "" : ", ") + std::to_string(rekord);
+        dodaj(NIE_POPRAWIONO, "Tabela OBROTYD roku " + std::to_string(rok) + ", rekordy " + lista +
+                                  ": ten sam klucz dokumentu " + FunkcjeMagazynu::pelenNumer(r, symbol, m, n) +
+                                  " ma " + std::to_string(rekordy.size()) +
+                                  " nagłówki, więc nie wiadomo, do którego należą jego pozycje. Dokumentu" +
+                                  kNieSprawdzono);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "SilnikXql.h"
 #include "SprawdzenieWiersza.h"
 #include "PolaczenieSql.h"
+#include "ZnacznikZmiany.h"
 #include "TabelaDbf.h"
 #include "Katalog.h"
 #include "Tekst.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -202,6 +204,10 @@ KluczDokumentu kluczKorygowanego(const KluczDokumentu& korekta)
         k.symbol = obszarStanow().pole("KSYMBOL").jakoTekst();
         k.miesiac = pole("KMIESIAC");
         k.numer = pole("KNUMER");
+        // A key two headers hold names no one corrected document (the first call gives the row
+        // read above, the second another).
+        if (usterki.empty() && XQLNEXT() && XQLNEXT())
+            usterki = "ten sam klucz dokumentu ma więcej niż jeden nagłówek, więc nie wiadomo, który dokument koryguje";
         XQLCLOSE();
     }
     DBSELECTAREA(obszar);
@@ -432,7 +438,13 @@ std::vector<LiniaNiepewna> linieNiepewne(int rok)
     e.odRoku = e.doRoku = rok; // the year of the file: a row's own ROK is what is checked
     e.Otworz();
     while (e.Nastepny()) {
-        const UsterkiWiersza u = usterkiWiersza("OBROTYT", rok);
+        UsterkiWiersza u = usterkiWiersza("OBROTYT", rok);
+        // The lines are taken in the order of their dates: one without a date (blank, or NULL
+        // on the server) has no place among them.
+        if (!u.wadliwe.count("DATA_DOK") && obszarStanow().pole("DATA_DOK").pusta()) {
+            u.wadliwe.insert("DATA_DOK");
+            u.opisy.push_back("pole DATA_DOK jest puste");
+        }
         if (u.zdrowy()) continue;
         const auto czesc = [&](const char* pole) {
             return u.wadliwe.count(pole) ? std::nullopt
@@ -486,22 +498,190 @@ void zapiszWBiezacym(const std::string& magazyn, const std::string& indeks, cons
 struct ZapisTowaru {
     bool zmieniono = false; // a value of its row or of one of its lines changed
     std::string blad;       // why it was not written; empty when written whole
+    // Why the goods were left before anything of them was written (a row of theirs another
+    // program holds, named as the table layer names the holder); the run goes on.
+    std::string pozostawiony;
     // Lines whose new price stayed written though the goods were not (the price they had could
-    // not be written back).
+    // not be written back): the marker stays for the next start, which takes them back.
     std::vector<std::uint32_t> niecofniete;
 };
 
-// A goods' lines and its row written as one: the goods row is locked first (and held), then
-// the lines whose price changes are written, each under its lock, then the row. When a write is
-// refused on the way (a full disk, a row another holds for good) what was written of the lines
-// is written back as it was and the goods are not written; on the SQL server, with both tables
-// there, all of it is one transaction. Values that do not change are not written.
+// One value of a row the rebuild writes: what it held and what it gets.
+struct ZmianaPola {
+    std::string pole;
+    Dziesietna stara, nowa;
+};
+
+// A row the rebuild writes, with the print of the row before it (ZnacznikZmiany::odciskWiersza)
+// and its values before and after: the marker holds them, so that the next start can tell the
+// row as the rebuild found it, as it left it, or as someone else changed it since.
+struct ZmianaWiersza {
+    std::string tabela; // TOWAR or OBROTYT
+    std::uint32_t rekord = 0;
+    std::string odcisk;
+    std::vector<ZmianaPola> pola;
+};
+
+const char* const kRodzajZnacznikaStanow = "PrzywracanieStanow";
+
+// The marker's lines: the run itself ("przebieg"), and while a goods is being written its name
+// and each of its rows: "TABELA rekord odcisk POLE stare nowe ..." (values in millionths).
+ZnacznikZmiany::Pola polaZnacznikaStanow(const std::string& towar, const std::vector<ZmianaWiersza>& zmiany)
+{
+    ZnacznikZmiany::Pola p{{"przebieg", "1"}};
+    if (zmiany.empty()) return p;
+    p.emplace_back("towar", towar);
+    for (const ZmianaWiersza& z : zmiany) {
+        std::string w = z.tabela + " " + std::to_string(z.rekord) + " " + z.odcisk;
+        for (const ZmianaPola& v : z.pola)
+            w += " " + v.pole + " " + std::to_string(v.stara.milionowe()) + " " + std::to_string(v.nowa.milionowe());
+        p.emplace_back("wiersz", w);
+    }
+    return p;
+}
+
+// The rows a marker names; nullopt when a line of it is not one the rebuild writes.
+std::optional<std::vector<ZmianaWiersza>> zmianyZeZnacznika(const ZnacznikZmiany::Odczyt& z)
+{
+    if (!z.pole("przebieg")) return std::nullopt;
+    std::vector<ZmianaWiersza> w;
+    for (const auto& [nazwa, wartosc] : z.pola) {
+        if (nazwa != "wiersz") continue;
+        std::vector<std::string> czesci;
+        for (std::size_t od = 0; od <= wartosc.size();) {
+            const std::size_t koniec = std::min(wartosc.find(' ', od), wartosc.size());
+            czesci.push_back(wartosc.substr(od, koniec - od));
+            od = koniec + 1;
+        }
+        if (czesci.size() < 6 || (czesci.size() - 3) % 3 != 0) return std::nullopt;
+        ZmianaWiersza zm;
+        zm.tabela = czesci[0];
+        const auto rekord = liczbaCalkowita(czesci[1]);
+        if ((zm.tabela != "TOWAR" && zm.tabela != "OBROTYT") || !rekord || *rekord < 1 ||
+            *rekord > std::numeric_limits<std::uint32_t>::max() || czesci[2].empty())
+            return std::nullopt;
+        zm.rekord = static_cast<std::uint32_t>(*rekord);
+        zm.odcisk = czesci[2];
+        for (std::size_t i = 3; i < czesci.size(); i += 3) {
+            const std::string& pole = czesci[i];
+            const auto stara = liczbaCalkowita(czesci[i + 1]), nowa = liczbaCalkowita(czesci[i + 2]);
+            if (!stara || !nowa || !(pole == "CENA_WAZ" || (zm.tabela == "TOWAR" && pole == "STAN")))
+                return std::nullopt;
+            zm.pola.push_back({pole, Dziesietna::zMilionowych(*stara), Dziesietna::zMilionowych(*nowa)});
+        }
+        w.push_back(std::move(zm));
+    }
+    if (!w.empty() && !z.pole("towar")) return std::nullopt;
+    return w;
+}
+
+// Takes back the goods a killed rebuild was writing (the caller is in the rebuild's section,
+// where there is one): each row the marker names that holds the values the rebuild gave it
+// and, those put back, is again the row it found, gets its values back; a row as it was found
+// is left; one changed since by someone else is left and named. Empty when the marker is gone;
+// else what the user is to be told of the marker left or set aside.
+std::string dokonczPrzywracanieZeZnacznika(const ZnacznikZmiany& znacznik)
+{
+    const ZnacznikZmiany::Odczyt z = znacznik.czytaj();
+    if (!z.powod.empty()) return znacznik.odloz(z.powod);
+    const auto zmiany = zmianyZeZnacznika(z);
+    if (!zmiany) return znacznik.odloz("jest uszkodzony");
+    const std::string towar = z.pole("towar").value_or("");
+    const std::string nieWycofano =
+        "Nie udało się wycofać przerwanego przywracania stanów magazynowych (towar " + towar + "): ";
+    const ZachowanieObszaru zachowanie;
+    TabelaDbf::BezDowiazan bezDowiazan;
+    std::map<std::string, int> obszary;
+    struct Zamkniecie {
+        std::map<std::string, int>& o;
+        ~Zamkniecie()
+        {
+            for (const auto& [t, n] : o) {
+                DBSELECTAREA(n);
+                ZAMKNIJZBIOR();
+            }
+        }
+    } zamkniecie{obszary};
+    int wycofane = 0;
+    std::vector<std::string> zmienione;
+    for (const ZmianaWiersza& zm : *zmiany) {
+        if (!obszary.count(zm.tabela)) {
+            const int n = OTWORZZBIOR(sciezkaTabeli(zm.tabela, z.rok).string(), Wartosc(0), false);
+            if (n <= 0) return nieWycofano + "nie można otworzyć tabeli " + zm.tabela + ".";
+            obszary[zm.tabela] = n;
+        }
+        DBSELECTAREA(obszary[zm.tabela]);
+        ObszarRoboczy& o = obszarStanow();
+        const std::string wiersz = "rekord " + std::to_string(zm.rekord) + " tabeli " + zm.tabela;
+        o.idzDo(zm.rekord);
+        if (o.eof()) {
+            zmienione.push_back(wiersz + " (nie ma go w tabeli)");
+            continue;
+        }
+        if (!o.zablokujRekord())
+            return nieWycofano + wiersz + " jest używany przez innego użytkownika. Wycofanie zostanie ponowione przy "
+                                          "następnym uruchomieniu programu.";
+        if (ZnacznikZmiany::odciskWiersza(o) == zm.odcisk) {
+            o.odblokujRekordy(); // as the rebuild found it
+            continue;
+        }
+        bool nowe = true;
+        for (const ZmianaPola& p : zm.pola)
+            nowe = nowe && Dziesietna::zLiczby(o.pole(p.pole).jakoLiczba()) == p.nowa;
+        if (nowe)
+            for (const ZmianaPola& p : zm.pola)
+                o.ustawPole(p.pole, Wartosc(p.stara.liczba()));
+        if (!nowe || ZnacznikZmiany::odciskWiersza(o) != zm.odcisk) {
+            o.porzucZmiany();
+            o.odblokujRekordy();
+            zmienione.push_back(wiersz + " (zmieniony od tego czasu)");
+            continue;
+        }
+        try {
+            o.zapisz();
+        } catch (const BladWykonania& e) {
+            o.porzucZmiany();
+            o.odblokujRekordy();
+            return nieWycofano + wiersz + ": " + e.tekst() + " Wycofanie zostanie ponowione przy następnym uruchomieniu "
+                                                             "programu.";
+        }
+        o.odblokujRekordy();
+        ++wycofane;
+        ZnacznikZmiany::punktKontrolny();
+    }
+    if (!znacznik.usun()) return nieWycofano + "nie można usunąć pliku \"" + znacznik.plik().string() + "\".";
+    ZnacznikZmiany::punktKontrolny();
+    std::string tekst = "Przywracanie stanów magazynowych roku " + std::to_string(z.rok) +
+                        " zostało przerwane przed końcem.";
+    if (wycofane > 0)
+        tekst += " Wycofano zmiany towaru " + towar + ", którego zapis przerwano: przywrócono poprzednie wartości w " +
+                 std::to_string(wycofane) + " wierszach.";
+    if (!zmienione.empty()) {
+        tekst += " Nie zmieniono wierszy towaru " + towar + ", które ktoś zmienił od tego czasu:";
+        for (const std::string& w : zmienione)
+            tekst += " " + w + ";";
+        tekst.back() = '.';
+    }
+    tekst += " Stany i ceny ważone towarów, do których przywracanie nie doszło, pozostały bez zmian; uruchom "
+             "przywracanie stanów magazynowych ponownie.";
+    POWIADOMIENIE(tekst);
+    return {};
+}
+
+// A goods' lines and its row written as one. Every row is locked and read first: a row another
+// program holds leaves the goods as they are, named with the holder, before anything is
+// written. With a table in files, the marker gets the rows (their prints, values before and
+// after) before the first write and loses them after the last, so that a run killed half-way
+// is taken back at the next start; on the SQL server, with both tables there, all of it is one
+// transaction. A write refused on the way (a full disk) writes back what was written of the
+// lines and the goods are not written. Values that do not change are not written.
 ZapisTowaru zapiszTowarIPozycje(int towar, int linie, Dziesietna cena, Dziesietna ilosc,
-                                const std::map<std::uint32_t, Dziesietna>& ceny)
+                                const std::map<std::uint32_t, Dziesietna>& ceny, const ZnacznikZmiany* znacznik,
+                                int rok, const std::string& nazwaTowaru)
 {
     ZapisTowaru w;
     std::optional<TransakcjaSql> transakcja;
-    if (XDLISSQLTABLE("TOWAR") && XDLISSQLTABLE("OBROTYT")) transakcja.emplace();
+    if (!znacznik) transakcja.emplace();
     std::vector<std::pair<std::uint32_t, Wartosc>> zapisane; // lines written, with what they held
     const auto cofnij = [&] {
         if (transakcja) {
@@ -519,6 +699,7 @@ ZapisTowaru zapiszTowarIPozycje(int towar, int linie, Dziesietna cena, Dziesietn
                 FORCERECLOCK();
                 obszarStanow().ustawPole("CENA_WAZ", it->second);
                 obszarStanow().zapisz();
+                ZnacznikZmiany::punktKontrolny();
             } catch (const BladWykonania&) {
                 obszarStanow().porzucZmiany();
                 w.niecofniete.push_back(it->first);
@@ -527,51 +708,95 @@ ZapisTowaru zapiszTowarIPozycje(int towar, int linie, Dziesietna cena, Dziesietn
         }
         std::sort(w.niecofniete.begin(), w.niecofniete.end());
     };
-    DBSELECTAREA(towar);
-    FORCERECLOCK();
-    const bool zmianaTowaru = Dziesietna::zLiczby(pole("STAN")) != ilosc || Dziesietna::zLiczby(pole("CENA_WAZ")) != cena;
+    const auto zwolnij = [&] {
+        for (const int obszar : {linie, towar}) {
+            DBSELECTAREA(obszar);
+            RECUNLOCK();
+        }
+        DBSELECTAREA(towar);
+    };
+    std::vector<ZmianaWiersza> zmiany;
+    // Every row read under its lock: nothing is written yet, so a lock refused leaves the goods whole.
     try {
+        DBSELECTAREA(towar);
+        FORCERECLOCK();
+        const Dziesietna stan = Dziesietna::zLiczby(pole("STAN")), cenaTowaru = Dziesietna::zLiczby(pole("CENA_WAZ"));
+        ZmianaWiersza wiersz{"TOWAR", obszarStanow().numerRekordu(), ZnacznikZmiany::odciskWiersza(obszarStanow()), {}};
         DBSELECTAREA(linie);
         for (const auto& [rekord, nowa] : ceny) {
             obszarStanow().idzDo(rekord);
             FORCERECLOCK();
-            const Wartosc byla = obszarStanow().pole("CENA_WAZ");
-            if (Dziesietna::zLiczby(byla.jakoLiczba()) != nowa) {
-                try {
-                    obszarStanow().ustawPole("CENA_WAZ", Wartosc(nowa.liczba()));
-                    obszarStanow().zapisz();
-                } catch (const BladWykonania&) {
-                    obszarStanow().porzucZmiany();
-                    RECUNLOCK();
-                    throw;
-                }
-                zapisane.emplace_back(rekord, byla);
-            }
+            const Dziesietna byla = Dziesietna::zLiczby(pole("CENA_WAZ"));
+            if (byla != nowa)
+                zmiany.push_back({"OBROTYT", rekord, ZnacznikZmiany::odciskWiersza(obszarStanow()), {{"CENA_WAZ", byla, nowa}}});
             RECUNLOCK();
         }
-        DBSELECTAREA(towar);
-        if (zmianaTowaru) {
+        if (stan != ilosc || cenaTowaru != cena) {
+            wiersz.pola = {{"STAN", stan, ilosc}, {"CENA_WAZ", cenaTowaru, cena}};
+            zmiany.push_back(std::move(wiersz));
+        }
+    } catch (const BladWykonania& e) {
+        zwolnij();
+        w.pozostawiony = e.tekst();
+        return w;
+    }
+    if (zmiany.empty()) {
+        zwolnij();
+        return w;
+    }
+    if (znacznik) {
+        if (!znacznik->zapisz(rok, polaZnacznikaStanow(nazwaTowaru, zmiany))) {
+            zwolnij();
+            w.blad = "nie można zapisać pliku \"" + znacznik->plik().string() + "\".";
+            return w;
+        }
+        ZnacznikZmiany::punktKontrolny();
+    }
+    try {
+        for (const ZmianaWiersza& z : zmiany) {
+            DBSELECTAREA(z.tabela == "TOWAR" ? towar : linie);
+            if (z.tabela != "TOWAR") {
+                obszarStanow().idzDo(z.rekord);
+                FORCERECLOCK();
+                // Changed since it was read (the marker's print would no longer tell it): not written.
+                if (ZnacznikZmiany::odciskWiersza(obszarStanow()) != z.odcisk)
+                    throw BladWykonania("Rekord " + std::to_string(z.rekord) +
+                                        " tabeli OBROTYT został zmieniony w trakcie przywracania stanów.");
+            }
             try {
-                obszarStanow().ustawPole("STAN", Wartosc(ilosc.liczba()));
-                obszarStanow().ustawPole("CENA_WAZ", Wartosc(cena.liczba()));
+                for (const ZmianaPola& p : z.pola)
+                    obszarStanow().ustawPole(p.pole, Wartosc(p.nowa.liczba()));
                 obszarStanow().zapisz();
             } catch (const BladWykonania&) {
                 obszarStanow().porzucZmiany();
                 throw;
             }
+            if (z.tabela != "TOWAR") {
+                zapisane.emplace_back(z.rekord, Wartosc(z.pola[0].stara.liczba()));
+                RECUNLOCK();
+            }
+            ZnacznikZmiany::punktKontrolny();
         }
         if (transakcja) transakcja->zatwierdz();
     } catch (const BladWykonania& e) {
         w.blad = e.tekst();
-        DBSELECTAREA(towar);
-        RECUNLOCK();
+        zwolnij();
         cofnij();
-        DBSELECTAREA(towar);
+        // Taken back whole: the marker no longer names the goods.
+        if (znacznik && w.niecofniete.empty() && znacznik->zapisz(rok, polaZnacznikaStanow({}, {})))
+            ZnacznikZmiany::punktKontrolny();
+        zwolnij();
         return w;
     }
-    DBSELECTAREA(towar);
-    RECUNLOCK();
-    w.zmieniono = zmianaTowaru || !zapisane.empty();
+    zwolnij();
+    w.zmieniono = true;
+    if (znacznik) {
+        // The goods are whole: the marker names the run only. One that keeps them would have
+        // the next start take back a whole goods, which leaves it whole too.
+        if (!znacznik->zapisz(rok, polaZnacznikaStanow({}, {})))
+            w.blad = "nie można zapisać pliku \"" + znacznik->plik().string() + "\".";
+        ZnacznikZmiany::punktKontrolny();
+    }
     return w;
 }
 
@@ -610,6 +835,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         return false;
     if (siec && !SekcjaSieciowa::wejdz(tytul, true)) return false;
     std::vector<std::string> pominiete, ujemne;
+    std::vector<std::string> zajete; // goods left for a row another program holds, with the holder
     int zmienione = 0;             // goods whose row or lines changed
     std::string odmowa;            // why nothing was written at all
     std::string przerwanie;        // the write that ended the run, and what it left
@@ -699,6 +925,42 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             if (odmowa.empty()) odmowa = odmowaZapisu(linie, "OBROTYT", rok);
             DBSELECTAREA(towar);
         }
+        // A table file whose count disagrees with its length (as the open left it: the records
+        // a stopped change of this program appended are taken in by then) was or would be read
+        // by the wrong count: the rebuild computes nothing from it, as the repair does not.
+        if (std::error_code e; otwarte && odmowa.empty() && !XDLISSQLTABLE("OBROTYD") &&
+                               std::filesystem::exists(sciezkaTabeli("OBROTYD", rok), e)) {
+            // The headers, read by queries later, opened once here so that their open settles
+            // them as it settles the two tables above.
+            if (const int naglowki = OTWORZZBIOR("OBROTYD", Wartosc(), true); naglowki > 0) {
+                DBSELECTAREA(naglowki);
+                ZAMKNIJZBIOR();
+            }
+            DBSELECTAREA(towar);
+        }
+        for (const char* t : {"TOWAR", "OBROTYT", "OBROTYD"})
+            if (otwarte && odmowa.empty() && !XDLISSQLTABLE(t))
+                if (const auto n = niezgodnaLiczbaRekordow(sciezkaTabeli(t, rok))) {
+                    std::string opis = n->opis();
+                    opis.pop_back(); // its full stop
+                    odmowa = "p" + opis.substr(1) + ", więc tabeli nie odczytano. Liczbę jej rekordów ustali naprawa "
+                                                    "bazy danych (Administracja, Naprawa bazy danych)";
+                }
+        // A rebuild a killed run left half-way is taken back before this one writes (in the
+        // section of the rebuild no other workstation runs one); with both tables on the server
+        // each goods is one transaction and needs no marker.
+        const ZnacznikZmiany znacznik(kRodzajZnacznikaStanow);
+        const bool zZnacznikiem = !(XDLISSQLTABLE("TOWAR") && XDLISSQLTABLE("OBROTYT"));
+        if (otwarte && odmowa.empty() && znacznik.jest()) {
+            const std::string powod = dokonczPrzywracanieZeZnacznika(znacznik);
+            if (!powod.empty() && znacznik.jest())
+                odmowa = "nie zakończono przerwanego przywracania stanów. " + powod;
+            else if (!powod.empty())
+                NIEPOWODZENIE(powod); // set aside: told, and the run goes on without it
+        }
+        if (otwarte && odmowa.empty() && zZnacznikiem && !znacznik.zapisz(rok, polaZnacznikaStanow({}, {})))
+            odmowa = "nie można zapisać pliku \"" + znacznik.plik().string() + "\"";
+        bool zostawZnacznik = false; // goods a killed write left for the next start to take back
         if (otwarte && odmowa.empty()) {
             if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
                 postep = std::make_unique<OknoPostepu>(static_cast<int>(obszarStanow().liczbaRekordow()), tytul);
@@ -736,8 +998,27 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                     try {
                         Dziesietna cena, ilosc;
                         const auto ceny = przeliczTowar(magazyn, indeks, polaTowaru, cena, ilosc);
-                        const ZapisTowaru z = zapiszTowarIPozycje(towar, linie, cena, ilosc, ceny);
+                        const ZapisTowaru z = zapiszTowarIPozycje(towar, linie, cena, ilosc, ceny,
+                                                                  zZnacznikiem ? &znacznik : nullptr, rok,
+                                                                  ALLTRIM(magazyn) + " " + ALLTRIM(indeks));
                         DBSELECTAREA(towar);
+                        if (!z.pozostawiony.empty()) {
+                            // A row of the goods another program holds: left, named with the holder.
+                            zajete.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " + z.pozostawiony);
+                            if (postep) postep->zrob();
+                            continue;
+                        }
+                        if (z.zmieniono) ++zmienione;
+                        if (z.zmieniono && !z.blad.empty()) {
+                            // The marker still names the goods: the next start takes them back whole.
+                            przerwanie = "Zapisano stan towaru " + ALLTRIM(magazyn) + " " + ALLTRIM(indeks) +
+                                         ", ale " + z.blad +
+                                         " Przy następnym uruchomieniu programu zmiany tego towaru zostaną wycofane. "
+                                         "Przywracanie przerwano: stany i ceny ważone towarów po nim pozostały bez "
+                                         "zmian.";
+                            zostawZnacznik = true;
+                            break;
+                        }
                         if (!z.blad.empty()) {
                             // A write refused (a full disk): the run ends here, said with what it left.
                             przerwanie = "Nie zapisano stanu towaru " + ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " +
@@ -748,10 +1029,10 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                                     przerwanie += " " + std::to_string(r);
                                 przerwanie += " tabeli OBROTYT roku " + std::to_string(rok) +
                                               "): po zwolnieniu miejsca na dysku uruchom przywracanie stanów ponownie.";
+                                zostawZnacznik = zZnacznikiem;
                             }
                             break;
                         }
-                        if (z.zmieniono) ++zmienione;
                         if (ilosc < Dziesietna()) {
                             std::string stan = ilosc.tekst();
                             std::replace(stan.begin(), stan.end(), '.', ',');
@@ -772,6 +1053,10 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             // sound, or no goods row) is named too.
             for (std::size_t i = 0; i < niepewne.size(); ++i)
                 if (!nazwane.count(i)) niezgodne.push_back(niepewne[i].opis);
+            // The run is over (whole, or stopped with every goods whole): the marker goes; one
+            // that names goods left half-way by a failed write stays for the next start.
+            if (zZnacznikiem && !zostawZnacznik && !znacznik.usun())
+                Diagnostyka::trace("Nie usunięto pliku " + znacznik.plik().string());
         }
     }
     if (!otwarte && odmowa.empty()) return false; // the open told why
@@ -780,16 +1065,25 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         return false;
     }
     // What changed is said as it is: nothing, when nothing did.
+    // Goods left are never said to be as the documents give them.
+    const bool pozostawione = !pominiete.empty() || !niezgodne.empty() || !zajete.empty() || !przerwanie.empty();
     std::string koniec = zmienione > 0
                              ? "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą "
                                "odbiegać od wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów."
-                             : "Nie dokonano żadnych zmian: stany magazynowe i ceny ważone są takie, jak wynikają z "
-                               "dokumentów.";
+                         : pozostawione ? "Nie dokonano żadnych zmian. Stany i ceny ważone towarów wymienionych niżej "
+                                          "mogą nie wynikać z dokumentów."
+                                        : "Nie dokonano żadnych zmian: stany magazynowe i ceny ważone są takie, jak "
+                                          "wynikają z dokumentów.";
     if (!przerwanie.empty()) koniec += "\r\n\r\n" + przerwanie;
     if (!pominiete.empty()) {
         koniec += "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć (stany "
                   "pozostały bez zmian):";
         for (const std::string& t : pominiete) koniec += "\r\n" + t;
+    }
+    if (!zajete.empty()) {
+        koniec += "\r\n\r\nNie przeliczono stanów towarów, których wiersz jest używany przez inny program (stany i ceny "
+                  "pozostały bez zmian; uruchom przywracanie stanów ponownie, gdy zostanie zwolniony):";
+        for (const std::string& t : zajete) koniec += "\r\n" + t;
     }
     if (!niezgodne.empty()) {
         koniec += "\r\n\r\nNie przeliczono stanów towarów, których wiersz w tabelach zawiera wartości, jakich program nie "
@@ -806,6 +1100,17 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
     }
     POWIADOMIENIE(koniec);
     return true;
+}
+
+bool dokonczPrzerwanePrzywracanieStanow()
+{
+    return dokonczZmianeWSekcji(ZnacznikZmiany(kRodzajZnacznikaStanow), TYTUL_PRZYWRACANIA_STANOW,
+                                dokonczPrzywracanieZeZnacznika);
+}
+
+std::filesystem::path plikZnacznikaPrzywracaniaStanow()
+{
+    return ZnacznikZmiany(kRodzajZnacznikaStanow).plik();
 }
 
 void zarejestrujPrzywracanieStanowMagazynowych()

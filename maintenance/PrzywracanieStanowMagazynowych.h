@@ -7,6 +7,7 @@
 
 #include "Wartosc.h"
 
+#include <filesystem>
 #include <string>
 
 namespace jx {
@@ -20,6 +21,13 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH();
 // Writes an item's weighted price CENA_WAZ into the current row under the forced lock; a failed
 // write is told to the user naming the goods.
 void PrzywracanieStanowMagazynowychReplace(const std::string& magazyn, const std::string& indeks, double cena);
+
+// At the start: a rebuild a killed run left half-way (with a table in files each goods is
+// written under the marker "PrzywracanieStanow.jrn") has the goods it was writing taken back
+// where each row proves it, and the user is told what was taken back and that the run is to be
+// made again; a marker it cannot act on is told and set aside. True when there was a marker.
+bool dokonczPrzerwanePrzywracanieStanow();
+std::filesystem::path plikZnacznikaPrzywracaniaStanow();
 
 void zarejestrujPrzywracanieStanowMagazynowych();
 

@@ -332,6 +332,16 @@ UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
                 usterka(p.nazwa, "pole " + p.nazwa + " zawiera \"" + czytelnie(t, kod) + "\", który nie jest datą");
                 continue;
             }
+            // A document's date outside its table's year would be copied into its items and
+            // order its goods' lines among another year's: the row is not sound (the empty key
+            // names a header the repair deletes, whatever it holds).
+            if (magazynowa && p.nazwa == "DATA_DOK" && !pustyKlucz && t.find_first_not_of(' ') != std::string_view::npos &&
+                std::string(t.substr(0, 4)) != std::to_string(rok)) {
+                usterka(p.nazwa, "pole DATA_DOK zawiera " + std::string(t.substr(6, 2)) + "-" +
+                                     std::string(t.substr(4, 2)) + "-" + std::string(t.substr(0, 4)) +
+                                     ", datę spoza roku tabeli " + std::to_string(rok));
+                continue;
+            }
             break;
         case 'L':
             if (std::string_view("TtFfYyNn ").find(t[0]) == std::string_view::npos) {
@@ -404,6 +414,25 @@ UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
             (p.nazwa == "ROK" ? u.r : p.nazwa == "MIESIAC" ? u.m : u.n) = v;
     }
     return u;
+}
+
+std::optional<TabelaDbf::NiezgodnaLiczba> niezgodnaLiczbaRekordow(const std::filesystem::path& plik)
+{
+    std::ifstream f(plik, std::ios::binary);
+    unsigned char b[12];
+    std::error_code e;
+    const std::uint64_t rozmiar = std::filesystem::file_size(plik, e);
+    if (!f.read(reinterpret_cast<char*>(b), sizeof b) || e) return std::nullopt;
+    const std::uint32_t wNaglowku = b[4] | (b[5] << 8) | (b[6] << 16) | (static_cast<std::uint32_t>(b[7]) << 24);
+    const std::uint64_t naglowek = b[8] | (b[9] << 8), dlugosc = b[10] | (b[11] << 8);
+    if (dlugosc == 0) return std::nullopt;
+    const std::uint32_t wPliku = rozmiar > naglowek ? static_cast<std::uint32_t>((rozmiar - naglowek) / dlugosc) : 0;
+    if (wPliku == wNaglowku && rozmiar <= naglowek + wPliku * dlugosc + 1) return std::nullopt;
+    TabelaDbf::NiezgodnaLiczba n;
+    n.tabela = plik;
+    n.wNaglowku = wNaglowku;
+    n.wPliku = wPliku;
+    return n;
 }
 
 std::vector<std::filesystem::path> dowiazaniaTabeli(const std::string& tabela, int rok)

@@ -4,10 +4,13 @@
 // decimals (a number, a calendar date, a logical letter, text of the table's code page, a memo
 // pointer into the memo file), the deleted flag, and on the SQL server a NULL where the program
 // always writes a value. The warehouse tables also have their document key checked: the year of
-// the table, a month 0 to 12, a number above 0, a symbol the program knows. The repair and the
+// the table, a month 0 to 12, a number above 0, a symbol the program knows, and the document's
+// date within the table's year. The repair and the
 // stock rebuild run it before they read a row: a row that is not sound is named with its fields
 // and never read, counted, deleted or written, and whatever is computed from a set holding it
 // (a document's totals, a goods' stock) is left as it is.
+
+#include "TabelaDbf.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -70,6 +73,12 @@ struct WierszPozaLatami {
     std::optional<std::string> symbol, magazyn, indeks;
 };
 std::vector<WierszPozaLatami> wierszePozaLatami(const std::string& tabela, const std::vector<int>& lata);
+
+// What a table file holds against its header's count (whole records, and bytes past the last
+// one), read from the file alone, nothing kept, nothing set: nothing when they agree or the
+// header does not read. A table that disagrees is not read or computed from by the repair or
+// the rebuild in that run (the repair settles it).
+std::optional<TabelaDbf::NiezgodnaLiczba> niezgodnaLiczbaRekordow(const std::filesystem::path& plik);
 
 // The files of a table kept in files in the folder of the year (rok 0: the single tables'
 // folder) that are symbolic links: its data, memo, index and journal files (the names that are

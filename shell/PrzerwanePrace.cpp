@@ -5,6 +5,7 @@
 #include "Komunikaty.h"
 #include "OpisBledu.h"
 #include "Przebieg.h"
+#include "PrzywracanieStanowMagazynowych.h"
 #include "RejestrKlas.h"
 #include "Sasiedzi.h"
 #include "accounting/FunkcjeKsiegowe.h"
@@ -68,6 +69,12 @@ void dokonczPrzerwaneZapisyWierszy()
         if (podstawy::DopisanieWierszyDokumentu::dokonczPrzerwane()) krok("DopisanieWierszyDokumentu:dokonczPrzerwane");
     } catch (const std::exception& e) {
         NIEPOWODZENIE(std::string("Nie udało się zakończyć przerwanego dopisywania pozycji dokumentu.\r\n\r\n") +
+                      trescBledu(e));
+    }
+    try {
+        if (dokonczPrzerwanePrzywracanieStanow()) krok("PrzywracanieStanowMagazynowych:dokonczPrzerwane");
+    } catch (const std::exception& e) {
+        NIEPOWODZENIE(std::string("Nie udało się wycofać przerwanego przywracania stanów magazynowych.\r\n\r\n") +
                       trescBledu(e));
     }
     // The owner's editor and the company editor's change of the form live above the shell:

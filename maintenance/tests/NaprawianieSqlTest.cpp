@@ -341,4 +341,71 @@ TEST_F(NaprawianieSql, TheServersNullsAreReadOncePerRunAndNotAgainAfterEachLock)
     EXPECT_EQ(polecenSprawdzen, 1u) << "the table's NULLs read again after a lock or a write";
 }
 
+
+// On the server: a header dated outside its table's year (its item without a date, NULL), and
+// two headers made to hold one key: the header or the pair is named once, no date is copied, no
+// total is computed, and nothing of the server's rows changes.
+TEST_F(NaprawianieSql, AHeaderDatedOutsideItsYearOrSharingItsKeyIsNamedAndNothingIsCopied)
+{
+    struct Przypadek {
+        const char* zmiana;
+        const char* ustalenie;
+    };
+    const Przypadek przypadki[] = {
+        {"UPDATE obrotyd SET data_dok = '2025-01-01' WHERE numer = 5",
+         "Tabela OBROTYD roku 2024, rekord 2: pole DATA_DOK zawiera 01-01-2025, datę spoza roku tabeli 2024. "
+         "Dokumentu RW 5/01/2024 nie sprawdzono ani nie poprawiono."},
+        {"UPDATE obrotyd SET data_dok = '1900-01-01' WHERE numer = 5",
+         "Tabela OBROTYD roku 2024, rekord 2: pole DATA_DOK zawiera 01-01-1900, datę spoza roku tabeli 2024. "
+         "Dokumentu RW 5/01/2024 nie sprawdzono ani nie poprawiono."},
+        {"UPDATE obrotyd SET numer = 4, data_dok = '2024-01-09' WHERE numer = 5",
+         "Tabela OBROTYD roku 2024, rekordy 1, 2: ten sam klucz dokumentu RW 4/01/2024 ma 2 nagłówki, więc nie "
+         "wiadomo, do którego należą jego pozycje. Dokumentu nie sprawdzono ani nie poprawiono."},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.zmiana);
+        noweTabele();
+        testy::dopiszWiersze(tabela("OBROTYD"), "OBROTYD",
+                             {naglowek("RW ", 4, {{"CENA_BRT", true}, {"WARTOSC_D", 43}, {"WARTOSC_F", 43}}),
+                              naglowek("RW ", 5, {{"CENA_BRT", true}, {"WARTOSC_D", 1}, {"WARTOSC_F", 1}})});
+        testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
+                             {pozycja("RW ", 1, 4, 20), pozycja("RW ", 1, 4, 3.5), pozycja("RW ", 1, 4, 19.5),
+                              pozycja("RW ", 1, 5, 2)});
+        PULAZBIOROW().zamknijWszystkie();
+        testy::TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT", "TOWAR"});
+        {
+            testy::SkryptowanyRozmowca r;
+            ASSERT_EQ(serwer.przenies(), "");
+        }
+        PolaczenieSql::biezace().wykonaj("UPDATE obrotyt SET data_dok = NULL");
+        PolaczenieSql::biezace().wykonaj(c.zmiana);
+        const auto wiersze = [](const char* t) {
+            const WynikSql w = PolaczenieSql::biezace().wykonaj(
+                std::string("SELECT string_agg(t::text, '|' ORDER BY jx_recno) FROM ") + t + " t");
+            return w.pusta(0, 0) ? std::string() : w.tekst(0, 0);
+        };
+        const std::string naglowkiPrzed = wiersze("obrotyd"), pozycjePrzed = wiersze("obrotyt");
+        std::vector<Naprawianie::Ustalenie> ustalenia;
+        {
+            testy::SkryptowanyRozmowca r; // nothing asked
+            Naprawianie n;
+            n.przebiegi();
+            ustalenia = n.aBledy;
+        }
+        std::vector<Naprawianie::Ustalenie> oczekiwane{{"Nie poprawiono", c.ustalenie}};
+        // RW 4 alone in the first two: its items' dates come from its sound header.
+        if (std::string(c.zmiana).find("numer = 4") == std::string::npos)
+            for (int i = 0; i < 3; ++i)
+                oczekiwane.push_back({"Poprawiono", "Brakująca data dokumentu w pozycji dokumentu RW 4/01/2024, było "
+                                                    "(puste), jest " + DTOC(Data(2024, 1, 5))});
+        EXPECT_EQ(ustalenia, oczekiwane);
+        EXPECT_EQ(wiersze("obrotyd"), naglowkiPrzed) << "no total computed";
+        const WynikSql bezDaty =
+            PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM obrotyt WHERE numer = 5 AND data_dok IS NULL");
+        EXPECT_EQ(bezDaty.tekst(0, 0), "1") << "no date copied";
+        if (std::string(c.zmiana).find("numer = 4") != std::string::npos)
+            EXPECT_EQ(wiersze("obrotyt"), pozycjePrzed);
+    }
+}
+
 } // namespace testy_naprawianie_sql

@@ -1868,6 +1868,71 @@ TEST_F(NaprawianieTest, KillDuringTheRepairLosesNoRowBeyondTheDeliberateDeletion
     }
 }
 
+
+// A header dated outside its table's year is not sound: its date is never copied into an item
+// without one, its totals are not computed, and the header is named; an item dated outside its
+// year is named and its document left the same way.
+TEST_F(NaprawianieTest, ADateOutsideTheTablesYearIsNeverCopied)
+{
+    struct Przypadek {
+        Data data;
+        const char* tekst;
+    };
+    const Przypadek przypadki[] = {
+        {Data(2023, 12, 31), "31-12-2023"},
+        {Data(2025, 1, 1), "01-01-2025"},
+        {Data(1900, 1, 1), "01-01-1900"},
+        {Data(2999, 12, 31), "31-12-2999"},
+    };
+    for (const auto& c : przypadki) {
+        for (const bool wNaglowku : {true, false}) {
+            SCOPED_TRACE(std::string(c.tekst) + (wNaglowku ? " in the header" : " in the item"));
+            PULAZBIOROW().zamknijWszystkie();
+            for (const char* t : {"OBROTYD", "OBROTYT"}) {
+                fs::remove(tabela(2024, t).string() + ".DBF");
+                XDLCREATE(tabela(2024, t).string(), t);
+            }
+            const std::string usterka =
+                "pole DATA_DOK zawiera " + std::string(c.tekst) + ", datę spoza roku tabeli 2024";
+            dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                          {naglowek(2024, "PZ ", 1, 5,
+                                    {{"DATA_DOK", wNaglowku ? c.data : Data(2024, 1, 5)}, {"WARTOSC_D", 1},
+                                     {"WARTOSC_F", 1}})});
+            dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                          {pozycja(2024, "PZ ", 1, 5, {{"DATA_DOK", wNaglowku ? Data() : c.data}})});
+            const auto n = napraw();
+            EXPECT_EQ(n->aBledy, (std::vector<U>{wiersz(wNaglowku ? "OBROTYD" : "OBROTYT", 2024, 1, {usterka},
+                                                        "PZ 5/01/2024")}));
+            EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"DATA_DOK"})[0][0], Wartosc(wNaglowku ? Data() : c.data));
+            EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D"})[0][0], Wartosc(1)) << "no total computed";
+        }
+    }
+}
+
+// Two headers holding one document key (one damaged month makes such a pair): nobody can tell
+// whose the items are, so neither document's totals are computed from them nor any item's date
+// copied; both headers are named once.
+TEST_F(NaprawianieTest, TwoHeadersWithOneKeyAreNamedAndTheirTotalsLeft)
+{
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                  {naglowek(2024, "PZ ", 2, 1, {{"WARTOSC_D", 1}, {"WARTOSC_F", 1}}), naglowek(2024, "PZ ", 2, 2),
+                   naglowek(2024, "PZ ", 2, 1, {{"DATA_DOK", Data(2024, 2, 9)}, {"WARTOSC_D", 2}, {"WARTOSC_F", 2}})});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {pozycja(2024, "PZ ", 2, 1, {{"ILOSC", 3}, {"CENA", 11.5}, {"DATA_DOK", Data()}}),
+                   pozycja(2024, "PZ ", 2, 2, {{"ILOSC", 1}, {"CENA", 4}})});
+    const auto n = napraw();
+    EXPECT_EQ(n->aBledy,
+              (std::vector<U>{
+                  {"Nie poprawiono", "Tabela OBROTYD roku 2024, rekordy 1, 3: ten sam klucz dokumentu PZ 1/02/2024 ma "
+                                     "2 nagłówki, więc nie wiadomo, do którego należą jego pozycje. Dokumentu nie "
+                                     "sprawdzono ani nie poprawiono."},
+                  {"Poprawiono", "Poprawiono wartość netto dokumentu PZ 2/02/2024, było (puste), jest 4.00"},
+                  {"Poprawiono", "Poprawiono wartość brutto dokumentu PZ 2/02/2024, było (puste), jest 4.00"},
+              }));
+    EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D"}),
+              (std::vector<std::vector<Wartosc>>{{Wartosc(1)}, {Wartosc(4)}, {Wartosc(2)}}));
+    EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"DATA_DOK"})[0][0], Wartosc(Data())) << "no date copied";
+}
 } // namespace
 
 } // namespace testy_naprawianie

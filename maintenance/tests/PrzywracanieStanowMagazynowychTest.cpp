@@ -4,6 +4,8 @@
 #include "PrzywracanieStanowMagazynowych.h"
 
 #include "InneStanowisko.h"
+#include "UszkodzeniaZnacznika.h"
+#include "ZnacznikZmiany.h"
 #include "JakoNikt.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
@@ -24,6 +26,10 @@
 #include <fstream>
 #include <map>
 #include <random>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 
 namespace testy_przywracanie_stanow_magazynowych {
@@ -48,6 +54,9 @@ const std::string kKoniec =
 // The closing notice when no stock, price or line changed.
 const std::string kBezZmian =
     "Nie dokonano żadnych zmian: stany magazynowe i ceny ważone są takie, jak wynikają z dokumentów.";
+// The same when goods were left, which are listed after it: never said to be as the documents give them.
+const std::string kBezZmianZPozostawionymi =
+    "Nie dokonano żadnych zmian. Stany i ceny ważone towarów wymienionych niżej mogą nie wynikać z dokumentów.";
 const std::string kNiePrzeliczono = "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można "
                                     "obliczyć (stany pozostały bez zmian):";
 const std::string kNiezgodne = "\r\n\r\nNie przeliczono stanów towarów, których wiersz w tabelach zawiera wartości, "
@@ -232,7 +241,7 @@ TEST_F(PrzywracanieStanow, GoodsThatCannotBeComputedAreSkippedAndNamed)
         {
             testy::SkryptowanyRozmowca r;
             // B is rebuilt at the first run; the second finds it so.
-            r.oczekujPytania(kPytanie, true).oczekujPowiadomienia((siec ? kBezZmian : kKoniec) + pominiete);
+            r.oczekujPytania(kPytanie, true).oczekujPowiadomienia((siec ? kBezZmianZPozostawionymi : kKoniec) + pominiete);
             EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
         }
         EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(99), Wartosc(99)},
@@ -253,7 +262,7 @@ TEST_F(PrzywracanieStanow, AGoodsRowIsNeverWrittenInPart)
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
                   {linia("PZ ", 1, "A", 1, 1, 900000000), linia("PZ ", 2, "A", 2, -0.999, 0)});
     testy::SkryptowanyRozmowca r;
-    r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kBezZmian + kNiePrzeliczono + "\r\nM1 A");
+    r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kBezZmianZPozostawionymi + kNiePrzeliczono + "\r\nM1 A");
     EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
     EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(7), Wartosc(3)}}));
 }
@@ -347,7 +356,7 @@ TEST_F(PrzywracanieStanow, GoodsWhosePriceIsOutOfRangeKeepTheirItemsPrices)
                    linia("PZ ", 2, "A", 3, -0.9999, 0)});
     testy::SkryptowanyRozmowca r;
     r.oczekujPytania(kPytanie, true)
-        .oczekujPowiadomienia(kBezZmian +
+        .oczekujPowiadomienia(kBezZmianZPozostawionymi +
                               "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć "
                               "(stany pozostały bez zmian):\r\nM1 A");
     EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
@@ -844,6 +853,368 @@ TEST_F(PrzywracanieStanow, GoodsWithARowThatIsNotSoundAreLeftWholeAndNamed)
     }
 }
 
+
+// The rebuild in a child process killed at its step `zabij` (the start's taking back with
+// `start`); -1 when it was killed, else the number of its steps.
+int przywrocWDziecku(int zabij, bool start = false)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        int kroki = 0;
+        ZnacznikZmiany::ustawPunktKontrolny([&] {
+            if (++kroki == zabij) ::kill(::getpid(), SIGKILL);
+        });
+        {
+            testy::Zgadzajacy r;
+            if (start)
+                dokonczPrzerwanePrzywracanieStanow();
+            else
+                PRZYWRACANIESTANOWMAGAZYNOWYCH();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        ::_exit(std::min(kroki, 250));
+    }
+    int stan = 0;
+    ::waitpid(dziecko, &stan, 0);
+    if (WIFSIGNALED(stan)) return -1;
+    return WIFEXITED(stan) ? WEXITSTATUS(stan) : -2;
+}
+
+// A stale copy of a warehouse year: every goods row and every issue line holds what no rebuild
+// gives (99), and the lines of each goods lie among the others'. The goods of `liczba` goods
+// each with 1 to 4 lines (the first a receipt), drawn from the generator.
+void staraKopia(const fs::path& towar, const fs::path& linie, int liczba, std::mt19937& los)
+{
+    std::vector<Wiersz> towary, pozycje;
+    for (int g = 0; g < liczba; ++g) {
+        const std::string indeks = "G" + std::to_string(g);
+        towary.push_back({{"MAGAZYN", "M1"}, {"INDEX", indeks}, {"TOWAR", true}, {"STAN", 99}, {"CENA_WAZ", 99}});
+        const int ile = 1 + static_cast<int>(los() % 4);
+        for (int i = 0; i < ile; ++i) {
+            const bool przyjecie = i == 0 || los() % 3 == 0;
+            pozycje.push_back({{"ROK", 2024},
+                               {"SYMBOL", przyjecie ? "PZ " : "WZ "},
+                               {"MIESIAC", 1},
+                               {"NUMER", g * 10 + i + 1},
+                               {"MAGAZYN", "M1"},
+                               {"INDEX", indeks},
+                               {"ILOSC", static_cast<double>(1 + los() % 9)},
+                               {"CENA", static_cast<double>(1 + los() % 20)},
+                               {"CENA_WAZ", 99},
+                               {"DATA_DOK", Data(2024, 1, 1 + i)}});
+        }
+    }
+    std::shuffle(pozycje.begin(), pozycje.end(), los);
+    dopiszWiersze(towar, "TOWAR", towary);
+    dopiszWiersze(linie, "OBROTYT", pozycje);
+}
+
+// Each goods as its row and its lines read through the table layer (a write a kill left in a
+// table's journal counts as written): index -> [STAN, CENA_WAZ, the lines' CENA_WAZ in record order].
+std::map<std::string, std::vector<double>> stanTowarow(const fs::path& towar, const fs::path& linie)
+{
+    std::map<std::string, std::vector<double>> w;
+    for (const auto& t : odczytaj(towar, {"INDEX", "STAN", "CENA_WAZ"}))
+        w[ALLTRIM(t[0].jakoTekst())] = {t[1].jakoLiczba(), t[2].jakoLiczba()};
+    for (const auto& l : odczytaj(linie, {"INDEX", "CENA_WAZ"}))
+        w[ALLTRIM(l[0].jakoTekst())].push_back(l[1].jakoLiczba());
+    return w;
+}
+
+// Killed at each of its steps (the marker, each line, each goods row, the marker between goods,
+// its end), and the next start's taking back killed at each of its own: after the start every
+// goods is whole, as the stale copy had it or as an undisturbed rebuild gives it, never its
+// lines new beside its row old; no marker is left, and a later rebuild gives every goods.
+TEST_F(PrzywracanieStanow, AKilledRebuildLeavesNoGoodsHalfWrittenAfterTheNextStart)
+{
+    std::mt19937 los(167);
+    staraKopia(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"), 3, los);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path wzor = program / "wzor";
+    fs::copy(korzen, wzor, fs::copy_options::recursive);
+    const auto przywrocWzor = [&] {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(korzen);
+        fs::copy(wzor, korzen, fs::copy_options::recursive);
+    };
+    const auto stan = [&] { return stanTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT")); };
+    const auto przed = stan();
+    const int kroki = przywrocWDziecku(0);
+    ASSERT_GT(kroki, 3);
+    const auto po = stan();
+    for (const auto& [g, w] : po)
+        ASSERT_NE(w, przed.at(g)) << g << ": the stale copy differs in every goods";
+    EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
+    for (int zabij = 1; zabij <= kroki; ++zabij) {
+        for (int zabijStart = 0; zabijStart <= 2; ++zabijStart) {
+            SCOPED_TRACE("zabite w kroku " + std::to_string(zabij) + ", start w kroku " + std::to_string(zabijStart));
+            przywrocWzor();
+            ASSERT_EQ(przywrocWDziecku(zabij), -1);
+            ASSERT_TRUE(fs::exists(plikZnacznikaPrzywracaniaStanow())) << "a killed run leaves its marker";
+            if (zabijStart > 0) przywrocWDziecku(zabijStart, true);
+            {
+                testy::Zapisujacy r;
+                dokonczPrzerwanePrzywracanieStanow();
+                EXPECT_TRUE(r.niepowodzenia.empty()) << r.niepowodzenia[0];
+                for (const std::string& t : r.powiadomienia)
+                    EXPECT_EQ(t.rfind("Przywracanie stanów magazynowych roku 2024 zostało przerwane przed końcem.", 0), 0u)
+                        << t;
+            }
+            EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
+            for (const auto& [g, w] : stan())
+                EXPECT_TRUE(w == przed.at(g) || w == po.at(g)) << g << " written in part";
+            if (HasFailure()) return;
+        }
+    }
+    // A run killed half-way and made again with no start between takes the killed one back
+    // first, says so, and gives every goods.
+    przywrocWzor();
+    ASSERT_EQ(przywrocWDziecku(kroki / 2), -1);
+    {
+        testy::Zgadzajacy r;
+        EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        ASSERT_EQ(r.powiadomienia.size(), 2u);
+        EXPECT_EQ(r.powiadomienia[0].rfind("Przywracanie stanów magazynowych roku 2024 zostało przerwane przed końcem.", 0),
+                  0u)
+            << r.powiadomienia[0];
+        EXPECT_EQ(r.powiadomienia[1], kKoniec);
+    }
+    EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
+    EXPECT_EQ(stan(), po);
+}
+
+// Stale copies of random sizes killed at a random step: after the next start every goods is
+// whole. Longer with JX_PRZYWRACANIE_LOSOWO=<rounds>; the seed is printed with a failure.
+TEST_F(PrzywracanieStanow, AKilledRebuildAtRandomLeavesEveryGoodsWhole)
+{
+    const char* ile = std::getenv("JX_PRZYWRACANIE_LOSOWO");
+    const int rundy = ile ? std::max(1, std::atoi(ile)) : 4;
+    const unsigned ziarno = std::random_device{}();
+    std::mt19937 los(ziarno);
+    for (int runda = 0; runda < rundy; ++runda) {
+        const unsigned ziarnoRundy = los();
+        SCOPED_TRACE("ziarno " + std::to_string(ziarnoRundy));
+        std::mt19937 l(ziarnoRundy);
+        nowyRok();
+        staraKopia(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"), 2 + static_cast<int>(l() % 8), l);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const fs::path wzor = program / "wzor-losowy";
+        fs::remove_all(wzor);
+        fs::copy(korzen, wzor, fs::copy_options::recursive);
+        const auto przed = stanTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"));
+        const int kroki = przywrocWDziecku(0);
+        ASSERT_GT(kroki, 0);
+        const auto po = stanTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"));
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(korzen);
+        fs::copy(wzor, korzen, fs::copy_options::recursive);
+        ASSERT_EQ(przywrocWDziecku(1 + static_cast<int>(l() % kroki)), -1);
+        {
+            testy::Zapisujacy r;
+            dokonczPrzerwanePrzywracanieStanow();
+            EXPECT_TRUE(r.niepowodzenia.empty());
+        }
+        for (const auto& [g, w] : stanTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT")))
+            EXPECT_TRUE(w == przed.at(g) || w == po.at(g)) << g << " written in part";
+        if (HasFailure()) return;
+    }
+}
+
+// A marker a killed run left that cannot be acted on (blank, text, another change's, cut,
+// another company's or year's, a link, a folder) is set aside at the start and told, nothing
+// changed by it; a marker naming a row changed since leaves that row and names it.
+TEST_F(PrzywracanieStanow, AMarkerThatProvesNothingChangesNothing)
+{
+    std::mt19937 los(7);
+    staraKopia(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"), 2, los);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path wzor = program / "wzor";
+    fs::copy(korzen, wzor, fs::copy_options::recursive);
+    const int kroki = przywrocWDziecku(0);
+    ASSERT_GT(kroki, 3);
+    const fs::path plik = plikZnacznikaPrzywracaniaStanow();
+    const auto przywrocWzor = [&] {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(korzen);
+        fs::copy(wzor, korzen, fs::copy_options::recursive);
+    };
+    for (const testy::UszkodzenieZnacznika& u : testy::uszkodzeniaZnacznika()) {
+        if (!*u.powod) continue;
+        SCOPED_TRACE(u.opis);
+        przywrocWzor();
+        ASSERT_EQ(przywrocWDziecku(3), -1); // the first goods' marker written and one of its rows
+        const auto poZabiciu = stanTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"));
+        u.uszkodz(plik);
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia(testy::tekstOdlozonego(plik, u.powod));
+        EXPECT_TRUE(dokonczPrzerwanePrzywracanieStanow());
+        EXPECT_EQ(stanTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT")), poZabiciu);
+        EXPECT_FALSE(fs::exists(plik));
+    }
+    // A goods row changed by hand after the kill: left and named; the rest taken back.
+    przywrocWzor();
+    ASSERT_EQ(przywrocWDziecku(kroki - 1), -1);
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz(tabela(2024, "TOWAR").string()));
+        for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin()) {
+            FORCERECLOCK();
+            biezacyObszar().ustawPole("STAN", Wartosc(1234));
+            RECUNLOCK();
+        }
+    }
+    testy::Zapisujacy r;
+    EXPECT_TRUE(dokonczPrzerwanePrzywracanieStanow());
+    ASSERT_EQ(r.powiadomienia.size(), 1u);
+    EXPECT_NE(r.powiadomienia[0].find("tabeli TOWAR (zmieniony od tego czasu)"), std::string::npos)
+        << r.powiadomienia[0];
+    EXPECT_FALSE(fs::exists(plik));
+    for (const auto& t : odczytaj(tabela(2024, "TOWAR"), {"STAN"}))
+        EXPECT_EQ(t[0], Wartosc(1234)) << "a row changed since is not written";
+}
+
+// OBROTYT whose header's count does not match its file (0 with four whole records, 2 with four,
+// the last record cut): the rebuild computes nothing from it, names the table and the repair
+// that settles it, and changes nothing.
+TEST_F(PrzywracanieStanow, AnItemsTableWhoseCountDisagreesWithItsFileIsNotComputedFrom)
+{
+    struct Przypadek {
+        const char* opis;
+        std::function<void(std::string&)> uszkodz;
+        const char* tekst;
+    };
+    const auto liczba = [](std::string& b, std::uint32_t n) {
+        for (int i = 0; i < 4; ++i)
+            b[4 + i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+    };
+    const Przypadek przypadki[] = {
+        {"count 0", [&](std::string& b) { liczba(b, 0); },
+         "plik tabeli OBROTYT roku 2024 jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 0, pełnych "
+         "rekordów w pliku: 4)"},
+        {"count 2", [&](std::string& b) { liczba(b, 2); },
+         "plik tabeli OBROTYT roku 2024 jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 2, pełnych "
+         "rekordów w pliku: 4)"},
+        {"cut inside the last record", [](std::string& b) { b.resize(b.size() - 20); },
+         "plik tabeli OBROTYT roku 2024 jest krótszy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 4, pełnych "
+         "rekordów w pliku: 3)"},
+    };
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("G0"), towar("G1")});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "G0", 1, 10, 10), linia("PZ ", 2, "G0", 2, 10, 20), linia("WZ ", 1, "G0", 3, 5, 0),
+                   linia("PZ ", 3, "G1", 1, 10, 5)});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const std::string czyste = testy::czytajPlik(tabela(2024, "OBROTYT").string() + ".DBF");
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        for (const auto& e : fs::directory_iterator(korzen / "2024"))
+            if (e.path().filename().string().rfind("OBROTYT", 0) == 0 &&
+                wielkieLitery(e.path().extension().string()) != ".DBT")
+                fs::remove(e.path());
+        std::string b = czyste;
+        c.uszkodz(b);
+        testy::zapiszPlik(tabela(2024, "OBROTYT").string() + ".DBF", b);
+        const auto towaryPrzed = rekordy(tabela(2024, "TOWAR"));
+        {
+            testy::Zgadzajacy r;
+            EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+            for (const std::string& t : r.powiadomienia) // the open's own notice of the file only
+                EXPECT_NE(t.find("pozostaje bez zmian do naprawy bazy danych"), std::string::npos) << t;
+            ASSERT_FALSE(r.niepowodzenia.empty());
+            EXPECT_EQ(r.niepowodzenia.back(),
+                      std::string("Nie przywrócono stanów magazynowych: ") + c.tekst +
+                          ", więc tabeli nie odczytano. Liczbę jej rekordów ustali naprawa bazy danych (Administracja, "
+                          "Naprawa bazy danych). Żadne dane nie zostały zmienione.");
+        }
+        EXPECT_EQ(rekordy(tabela(2024, "TOWAR")), towaryPrzed);
+        EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
+    }
+}
+
+// A line dated outside its table's year, or without a date, has no place in the order of its
+// goods' lines: G0 is left whole and named with the line, G1 is rebuilt.
+TEST_F(PrzywracanieStanow, ALineDatedOutsideItsYearOrWithoutADateLeavesItsGoods)
+{
+    struct Przypadek {
+        Data data;
+        const char* opis;
+    };
+    const Przypadek przypadki[] = {
+        {Data(2023, 12, 31), "pole DATA_DOK zawiera 31-12-2023, datę spoza roku tabeli 2024"},
+        {Data(1900, 1, 1), "pole DATA_DOK zawiera 01-01-1900, datę spoza roku tabeli 2024"},
+        {Data(2025, 1, 1), "pole DATA_DOK zawiera 01-01-2025, datę spoza roku tabeli 2024"},
+        {Data(2999, 12, 31), "pole DATA_DOK zawiera 31-12-2999, datę spoza roku tabeli 2024"},
+        {Data(), "pole DATA_DOK jest puste"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        nowyRok();
+        dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("G0"), towar("G1")});
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                      {linia("PZ ", 1, "G0", 1, 10, 10), linia("PZ ", 2, "G0", 2, 10, 20),
+                       linia("WZ ", 1, "G0", 3, 5, 0, {{"DATA_DOK", c.data}, {"CENA_WAZ", 7}}),
+                       linia("PZ ", 3, "G1", 1, 10, 5)});
+        const auto liniePrzed = rekordy(tabela(2024, "OBROTYT"));
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(kPytanie, true)
+            .oczekujPowiadomienia(kKoniec + kNiezgodne + "\r\nM1 G0: Tabela OBROTYT roku 2024, rekord 3: " + c.opis + ".");
+        EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("G0", 30)), Wartosc(99), Wartosc(99)},
+                                                               {Wartosc(PADR("G1", 30)), Wartosc(10), Wartosc(5)}}));
+        EXPECT_EQ(rekordy(tabela(2024, "OBROTYT"))[2], liniePrzed[2]) << "the undated issue is not priced";
+    }
+}
+
+// A line of G0 and the goods row of G1 held by another program: both goods are left, each named
+// with the row and the program that holds it; G2 is rebuilt and the notice says changes were made.
+TEST_F(PrzywracanieStanow, AHeldRowLeavesItsGoodsNamedWithItsHolder)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("G0"), towar("G1"), towar("G2")});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "G0", 1, 10, 10), linia("WZ ", 1, "G0", 2, 5, 0, {{"CENA_WAZ", 7}}),
+                   linia("PZ ", 2, "G1", 1, 10, 5), linia("PZ ", 3, "G2", 1, 4, 2)});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const auto towaryPrzed = rekordy(tabela(2024, "TOWAR"));
+    const auto liniePrzed = rekordy(tabela(2024, "OBROTYT"));
+    testy::InneStanowisko linia2(tabela(2024, "OBROTYT").string() + ".DBF", 2);
+    testy::InneStanowisko towar2(tabela(2024, "TOWAR").string() + ".DBF", 2);
+    ASSERT_TRUE(linia2.zablokowal() && towar2.zablokowal());
+    std::string koniec;
+    {
+        testy::Zgadzajacy r;
+        EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        ASSERT_EQ(r.powiadomienia.size(), 1u);
+        koniec = r.powiadomienia[0];
+    }
+    const pid_t trzymajacy[] = {linia2.pid(), towar2.pid()};
+    linia2.zakoncz();
+    towar2.zakoncz();
+    EXPECT_EQ(koniec.rfind(kKoniec, 0), 0u) << koniec;
+    const std::string naglowek = "Nie przeliczono stanów towarów, których wiersz jest używany przez inny program";
+    ASSERT_NE(koniec.find(naglowek), std::string::npos) << koniec;
+    const std::string lista = koniec.substr(koniec.find(naglowek));
+    for (const char* o : {"\r\nM1 G0: Rekord 2 tabeli \"OBROTYT.DBF\" jest zablokowany przez inny program",
+                          "\r\nM1 G1: Rekord 2 tabeli \"TOWAR.DBF\" jest zablokowany przez inny program"})
+        EXPECT_NE(lista.find(o), std::string::npos) << lista;
+    for (const pid_t p : trzymajacy)
+        EXPECT_NE(lista.find("(proces " + std::to_string(p) + ")"), std::string::npos) << "the holder named: " << lista;
+    const auto towaryPo = rekordy(tabela(2024, "TOWAR"));
+    EXPECT_EQ(towaryPo[0], towaryPrzed[0]);
+    EXPECT_EQ(towaryPo[1], towaryPrzed[1]);
+    EXPECT_EQ(rekordy(tabela(2024, "OBROTYT")), liniePrzed) << "no line of G0 written";
+    EXPECT_EQ(towary()[2], (std::vector<Wartosc>{Wartosc(PADR("G2", 30)), Wartosc(4), Wartosc(2)}));
+}
 } // namespace
 
 } // namespace testy_przywracanie_stanow_magazynowych

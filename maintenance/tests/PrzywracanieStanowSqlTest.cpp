@@ -15,12 +15,19 @@
 #include "PolaczenieSql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
+#include "SqlManager.h"
+#include "ZnacznikZmiany.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <random>
+
+#include <csignal>
+#include <cstdio>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +46,9 @@ const std::string kPytanie =
     "kartoteki towarów.\r\nCzy jesteś pewien, że chcesz teraz przywrócić stany magazynowe?";
 const std::string kBezZmian =
     "Nie dokonano żadnych zmian: stany magazynowe i ceny ważone są takie, jak wynikają z dokumentów.";
+// The same when goods were left (listed after it).
+const std::string kBezZmianZPozostawionymi =
+    "Nie dokonano żadnych zmian. Stany i ceny ważone towarów wymienionych niżej mogą nie wynikać z dokumentów.";
 const std::string kKoniec =
     "Zmiany zostały dokonane. Sprawdź poprawność stanów magazynowych. Ceny ważone mogą odbiegać "
     "od wyznaczanych cen ważonych ze względu na kolejność wprowadzania dokumentów.";
@@ -166,7 +176,10 @@ TEST_F(PrzywracanieStanowSql, FilesAndServerGiveTheSameStockOnEveryRun)
                     testy::SkryptowanyRozmowca r;
                     // A later run finds every stock as the documents give it and says so.
                     r.oczekujPytania(kPytanie, true)
-                        .oczekujPowiadomienia((przebieg == 1 ? kKoniec : kBezZmian) + h.dopisek);
+                        .oczekujPowiadomienia((przebieg == 1                                   ? kKoniec
+                                               : h.dopisek.find("Nie przeliczono") != std::string::npos ? kBezZmianZPozostawionymi
+                                                                                                        : kBezZmian) +
+                                              h.dopisek);
                     EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
                 }
                 EXPECT_FALSE(SekcjaSieciowa::wSekcji(TYTUL_PRZYWRACANIA_STANOW));
@@ -371,6 +384,215 @@ TEST_F(PrzywracanieStanowNaPelnymDysku, AFullDiskLeavesEveryGoodsWholeAndIsTold)
                         powiedziane.find("miejsca") != std::string::npos)
                 << powiedziane;
         }
+    }
+}
+
+
+// The rebuild (or with JX_PRZYWRACANIE_START the start's taking back) in a process of its own
+// over the data root of JX_PRZYWRACANIE_PROGRAM, connected to the test server when its tables
+// are kept there, killed at its step JX_PRZYWRACANIE_ZABIJ (0: never); its exit status is the
+// number of its steps.
+TEST(PrzywracanieStanowWDziecku, ZabijWKroku)
+{
+    const char* program = std::getenv("JX_PRZYWRACANIE_PROGRAM");
+    const char* zabij = std::getenv("JX_PRZYWRACANIE_ZABIJ");
+    if (!program || !zabij) GTEST_SKIP() << "only run as a child of AKilledRebuildLeavesEveryGoodsWhole";
+    const fs::path p(program), korzen = p / "Dane";
+    ZmiennePubliczne::ustaw("KatalogProgramu", p.string());
+    ZmiennePubliczne::ustaw("KatalogKorzenia", korzen.string() + "/");
+    ZmiennePubliczne::ustaw("KatalogRdzenia", (p / "Rdzen" / "JX").string() + "/");
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    ZmiennePubliczne::ustaw("KatalogDanych", (korzen / "2024").string() + "/");
+    testy::SerwerSqlTestowy::opcjeSerwera();
+    zarejestrujSqlManager();
+    auto menedzer = std::make_shared<SqlManager>();
+    ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+    ASSERT_EQ(menedzer->Connect(true), "");
+    const int krok = std::atoi(zabij);
+    int kroki = 0;
+    ZnacznikZmiany::ustawPunktKontrolny([&] {
+        if (++kroki == krok) ::kill(::getpid(), SIGKILL);
+    });
+    {
+        testy::Zgadzajacy r;
+        if (std::getenv("JX_PRZYWRACANIE_START"))
+            dokonczPrzerwanePrzywracanieStanow();
+        else
+            PRZYWRACANIESTANOWMAGAZYNOWYCH();
+        for (const std::string& t : r.niepowodzenia) // what went wrong, for the parent's failure
+            std::fprintf(stderr, "%s\n", t.c_str());
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    PolaczenieSql::biezace().rozlacz();
+    ::_exit(std::min(kroki, 250));
+}
+
+namespace {
+
+// The child above run and waited for: -1 when it was killed, else its number of steps.
+int zabijWKroku(const fs::path& program, int krok, bool start = false)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("JX_PRZYWRACANIE_PROGRAM", program.c_str(), 1);
+        ::setenv("JX_PRZYWRACANIE_ZABIJ", std::to_string(krok).c_str(), 1);
+        if (start) ::setenv("JX_PRZYWRACANIE_START", "1", 1);
+        ::execl("/proc/self/exe", "przywracanie", "--gtest_filter=PrzywracanieStanowWDziecku.ZabijWKroku",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stan = 0;
+    ::waitpid(pid, &stan, 0);
+    if (WIFSIGNALED(stan)) return -1;
+    return WIFEXITED(stan) ? WEXITSTATUS(stan) : -2;
+}
+
+} // namespace
+
+// With the lines on the server and the goods in files (and with both on the server), a stale
+// copy whose every goods differs from what the documents give, the rebuild killed at each of
+// its steps and the next start's taking back killed at its first: after the start every goods
+// is whole, old or as an undisturbed rebuild gives it; the server alone needs no marker (each
+// goods one transaction). Random kills with JX_PRZYWRACANIE_LOSOWO=<rounds> (the seed printed).
+TEST_F(PrzywracanieStanowSql, AKilledRebuildLeavesEveryGoodsWhole)
+{
+    struct Przypadek {
+        const char* opis;
+        std::vector<std::string> naSerwerze;
+    };
+    const Przypadek przypadki[] = {
+        {"the lines on the server, the goods in files", {"OBROTYT"}},
+        {"the goods on the server, the lines in files", {"TOWAR"}},
+        {"both on the server", {"OBROTYD", "OBROTYT", "TOWAR"}},
+    };
+    const char* ile = std::getenv("JX_PRZYWRACANIE_LOSOWO");
+    const int losowe = ile ? std::max(0, std::atoi(ile)) : 2;
+    const unsigned ziarno = std::random_device{}();
+    std::mt19937 los(ziarno);
+    SCOPED_TRACE("ziarno " + std::to_string(ziarno));
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen / "2024");
+        fs::remove(korzen / "Sql.ini"); // the tables the case before kept on the server
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            XDLCREATE(tabela(t).string(), t);
+        testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", {towar("A"), towar("B"), towar("C")});
+        testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
+                             {linia("PZ ", 1, "A", 1, 10, 5), linia("PZ ", 2, "B", 1, 4, 2),
+                              linia("WZ ", 1, "A", 2, 2, 0, {{"CENA_WAZ", 99}}),
+                              linia("WZ ", 2, "B", 3, 1, 0, {{"CENA_WAZ", 99}}), linia("PZ ", 3, "A", 3, 10, 8),
+                              linia("WZ ", 3, "A", 4, 3, 0, {{"CENA_WAZ", 99}}), linia("PZ ", 4, "C", 1, 2, 3)});
+        PULAZBIOROW().zamknijWszystkie();
+        testy::TabeleNaSerwerzeTestowym serwer(c.naSerwerze);
+        {
+            testy::SkryptowanyRozmowca r;
+            ASSERT_EQ(serwer.przenies(), "");
+        }
+        // The stale copy put back through the table layer, on either side.
+        const auto przywrocStare = [&] {
+            for (const char* t : {"TOWAR", "OBROTYT"}) {
+                KontekstZbioru k;
+                ASSERT_TRUE(k.otworz(tabela(t).string()));
+                for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin()) {
+                    FORCERECLOCK();
+                    if (std::string(t) == "TOWAR") {
+                        biezacyObszar().ustawPole("STAN", Wartosc(99));
+                        biezacyObszar().ustawPole("CENA_WAZ", Wartosc(99));
+                    } else if (biezacyObszar().pole("SYMBOL").jakoTekst() == "WZ ") {
+                        biezacyObszar().ustawPole("CENA_WAZ", Wartosc(99));
+                    }
+                    RECUNLOCK();
+                }
+            }
+            PULAZBIOROW().zamknijWszystkie();
+        };
+        // Each goods: its stock, its price and its lines' prices.
+        const auto stan = [&] {
+            std::map<std::string, std::vector<double>> w;
+            for (const auto& t : testy::odczytaj(tabela("TOWAR"), {"INDEX", "STAN", "CENA_WAZ"}))
+                w[ALLTRIM(t[0].jakoTekst())] = {t[1].jakoLiczba(), t[2].jakoLiczba()};
+            for (const auto& l : testy::odczytaj(tabela("OBROTYT"), {"INDEX", "CENA_WAZ"}))
+                w[ALLTRIM(l[0].jakoTekst())].push_back(l[1].jakoLiczba());
+            PULAZBIOROW().zamknijWszystkie();
+            return w;
+        };
+        const auto przed = stan();
+        const int kroki = zabijWKroku(program, 0);
+        ASSERT_GT(kroki, 3);
+        const auto po = stan();
+        for (const auto& [g, w] : po)
+            ASSERT_NE(w, przed.at(g)) << g;
+        std::vector<std::pair<int, int>> zabicia; // the run's step, the start's (0: not killed)
+        for (int k = 1; k <= kroki; ++k)
+            zabicia.emplace_back(k, k % 2);
+        for (int i = 0; i < losowe; ++i)
+            zabicia.emplace_back(1 + static_cast<int>(los() % kroki), static_cast<int>(los() % 3));
+        for (const auto& [zabij, zabijStart] : zabicia) {
+            SCOPED_TRACE("zabite w kroku " + std::to_string(zabij) + ", start w kroku " + std::to_string(zabijStart));
+            przywrocStare();
+            ASSERT_EQ(zabijWKroku(program, zabij), -1);
+            if (zabijStart > 0) zabijWKroku(program, zabijStart, true);
+            {
+                testy::Zapisujacy r;
+                dokonczPrzerwanePrzywracanieStanow();
+                EXPECT_TRUE(r.niepowodzenia.empty()) << r.niepowodzenia[0];
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
+            for (const auto& [g, w] : stan())
+                EXPECT_TRUE(w == przed.at(g) || w == po.at(g)) << g << " written in part";
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// A header or a line dated outside its table's year, or a line without a date (NULL on the
+// server): the line's goods are left and named, the others rebuilt.
+TEST_F(PrzywracanieStanowSql, ALineWithoutADateInItsYearLeavesItsGoods)
+{
+    struct Przypadek {
+        const char* zmiana;
+        const char* wiersz;
+    };
+    const Przypadek przypadki[] = {
+        {"UPDATE obrotyt SET data_dok = NULL WHERE numer = 3",
+         "M1 A: Tabela OBROTYT roku 2024, rekord 3: pole DATA_DOK jest puste."},
+        {"UPDATE obrotyt SET data_dok = '2023-12-31' WHERE numer = 3",
+         "M1 A: Tabela OBROTYT roku 2024, rekord 3: pole DATA_DOK zawiera 31-12-2023, datę spoza roku tabeli 2024."},
+        {"UPDATE obrotyt SET data_dok = '1900-01-01' WHERE numer = 3",
+         "M1 A: Tabela OBROTYT roku 2024, rekord 3: pole DATA_DOK zawiera 01-01-1900, datę spoza roku tabeli 2024."},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.zmiana);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen / "2024");
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            XDLCREATE(tabela(t).string(), t);
+        testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", {towar("A", 7, 3), towar("B", 7, 1)});
+        testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
+                             {linia("PZ ", 1, "A", 1, 10, 10), linia("PZ ", 2, "A", 2, 10, 20),
+                              linia("WZ ", 3, "A", 3, 5, 0, {{"CENA_WAZ", 8}}), linia("PZ ", 4, "B", 1, 10, 5)});
+        PULAZBIOROW().zamknijWszystkie();
+        testy::TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT", "TOWAR"});
+        {
+            testy::SkryptowanyRozmowca r;
+            ASSERT_EQ(serwer.przenies(), "");
+        }
+        KontrolaUzytkownikow::ustawSprawdzenie([](const std::string&) { return true; });
+        PolaczenieSql::biezace().wykonaj(c.zmiana);
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(kPytanie, true)
+            .oczekujPowiadomienia(kKoniec +
+                                  "\r\n\r\nNie przeliczono stanów towarów, których wiersz w tabelach zawiera wartości, "
+                                  "jakich program nie zapisuje (stany i ceny pozostały bez zmian):\r\n" +
+                                  c.wiersz);
+        EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        EXPECT_EQ(testy::odczytaj(tabela("TOWAR"), {"INDEX", "STAN", "CENA_WAZ"}),
+                  (Towary{wynik("A", 7, 3), wynik("B", 10, 5)}));
+        EXPECT_EQ(testy::odczytaj(tabela("OBROTYT"), {"CENA_WAZ"})[2][0], Wartosc(8));
     }
 }
 
