@@ -15,11 +15,17 @@
 
 #include "Diagnostyka.h"
 #include "PolaczenieSql.h"
+#include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <fstream>
 
 namespace testy_korekty_sql {
@@ -243,6 +249,66 @@ TEST(KorektySql, AMarkerWhoseTableMovedBeforeItWasSettledHoldsNothingUp)
         ASSERT_TRUE(w.udane) << w.blad;
         EXPECT_EQ(linieKorekty(kolejna).size(), static_cast<std::size_t>(kLinieFaktury));
     }
+}
+
+// Another workstation's program in the section of appends for `ile`, from now on.
+pid_t innyDopisujePrzez(std::chrono::milliseconds ile)
+{
+    int potok[2];
+    if (::pipe(potok) != 0) return -1;
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        ::close(potok[0]);
+        const bool weszlo = SekcjaSieciowa::wejdz("Dopisywanie wierszy dokumentów");
+        const char c = weszlo ? '1' : '0';
+        (void)!::write(potok[1], &c, 1);
+        std::this_thread::sleep_for(ile);
+        ::_exit(0);
+    }
+    ::close(potok[1]);
+    char c = 0;
+    (void)!::read(potok[0], &c, 1);
+    ::close(potok[0]);
+    return c == '1' ? dziecko : -1;
+}
+
+TEST(KorektySql, ACorrectionWaitsForAnotherWorkstationsAppendWithinTheBound)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenMagazynu k(2025);
+    fakturaDoKorekty(k);
+    TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const auto bylo = DopisanieWierszyDokumentu::czekanieNaDopisywanie;
+    const std::string nazwa = FunkcjeMagazynu::pelenNumer(2025, "KFA", 0, 1);
+    // Still at work within the bound: waited for, then made whole.
+    PolaczenieSql::biezace().rozlacz();
+    pid_t inny = innyDopisujePrzez(std::chrono::milliseconds(1500));
+    ASSERT_GT(inny, 0);
+    DopisanieWierszyDokumentu::czekanieNaDopisywanie = std::chrono::seconds(60);
+    WynikPozycjiKorygowanych w = FunkcjeMagazynu::dodajPozycjeKorygowane(korektaKFA1(), FA1, dataKorekty());
+    EXPECT_TRUE(w.udane) << w.blad;
+    EXPECT_EQ(linieKorekty(), calaKorekta());
+    ::waitpid(inny, nullptr, 0);
+    // Past the bound: refused, naming who holds it and for how long it was waited for.
+    usunLinieKorekty();
+    PolaczenieSql::biezace().rozlacz();
+    inny = innyDopisujePrzez(std::chrono::milliseconds(4000));
+    ASSERT_GT(inny, 0);
+    DopisanieWierszyDokumentu::czekanieNaDopisywanie = std::chrono::milliseconds(300);
+    w = FunkcjeMagazynu::dodajPozycjeKorygowane(korektaKFA1(), FA1, dataKorekty());
+    EXPECT_FALSE(w.udane);
+    EXPECT_NE(w.blad.find(nazwa), std::string::npos) << w.blad;
+    EXPECT_NE(w.blad.find("program na innym stanowisku (operacja \"Dopisywanie wierszy dokumentów\")"),
+              std::string::npos)
+        << w.blad;
+    EXPECT_TRUE(linieKorekty().empty());
+    DopisanieWierszyDokumentu::czekanieNaDopisywanie = bylo;
+    ::kill(inny, SIGKILL);
+    ::waitpid(inny, nullptr, 0);
 }
 
 } // namespace testy_korekty_sql
