@@ -3,6 +3,7 @@
 #include "BladWykonania.h"
 #include "IndeksyTabel.h"
 #include "Katalog.h"
+#include "PorzadkiSql.h"
 #include "SilnikXql.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -12,6 +13,19 @@
 namespace jx {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The orders the walk may take: the index files' tags, or on the server the tags its order
+// keeps (the same catalogue tags), so that a seek there asks for the key's rows only.
+int liczbaTagowEnumeratora(ObszarRoboczy& o)
+{
+    if (PorzadekSql* p = porzadekSql(o)) return liczbaTagowSql(*p);
+    const auto indeksy = indeksyObszaru(o);
+    return indeksy ? static_cast<int>(indeksy->tagi().size()) : 0;
+}
+
+} // namespace
 
 EnumeratorRekordow::EnumeratorRekordow(std::string tabela, int indeks, double kierunek)
     : tabela_(std::move(tabela)), indeks_(indeks), wstecz_(kierunek < 0)
@@ -87,8 +101,7 @@ bool EnumeratorRekordow::otworzNastepnyPlik()
             }
         }
         if (!zListy_) {
-            const auto indeksy = indeksyObszaru(o);
-            const int tagi = indeksy ? static_cast<int>(indeksy->tagi().size()) : 0;
+            const int tagi = liczbaTagowEnumeratora(o);
             ustawPorzadekIZakres(o, indeks_ >= 1 && indeks_ <= tagi ? indeks_ : 0, seek);
         }
         pozycja_ = 0;

@@ -634,6 +634,11 @@ int numerTaguSql(PorzadekSql& p, const Wartosc& tag)
     return p.numer(tag);
 }
 
+int liczbaTagowSql(const PorzadekSql& p)
+{
+    return static_cast<int>(p.tagi.size());
+}
+
 void ustawPorzadekSql(ObszarRoboczy& obszar, PorzadekSql& p, int numer)
 {
     if (numer < 0 || numer > static_cast<int>(p.tagi.size()))

@@ -59,6 +59,7 @@ PorzadekSql* porzadekSql(ObszarRoboczy& obszar);
 // The index calls on an area of a server table (see IndeksyTabel.h for their meaning).
 int numerPorzadkuSql(PorzadekSql& p);
 int numerTaguSql(PorzadekSql& p, const Wartosc& tag); // 0 when the table has no such tag
+int liczbaTagowSql(const PorzadekSql& p);
 void ustawPorzadekSql(ObszarRoboczy& obszar, PorzadekSql& p, int numer);
 bool szukajSql(ObszarRoboczy& obszar, PorzadekSql& p, const Wartosc& klucz, bool miekko, bool ostatni);
 bool znalezionySql(PorzadekSql& p);

@@ -411,7 +411,21 @@ Wartosc SilnikTabeliSql::wartosc(const char* rekord, int pozycja)
 }
 void SilnikTabeliSql::ustawWartosc(char* rekord, int pozycja, const Wartosc& w)
 {
-    wzor_->ustawWartosc(rekord, pozycja, w);
+    // The layout is borrowed from a scratch file of the table's name: a refusal names the
+    // server's table, as the user knows it, not that file.
+    const auto naSerwerze = [&](std::string tekst) {
+        const std::string plik = "tabeli \"" + opis_.nazwa + ".DBF\"";
+        if (const auto gdzie = tekst.find(plik); gdzie != std::string::npos)
+            tekst.replace(gdzie, plik.size(), "tabeli " + opis_.nazwa + " na serwerze SQL");
+        return tekst;
+    };
+    try {
+        wzor_->ustawWartosc(rekord, pozycja, w);
+    } catch (const BladWartosciPola& e) {
+        throw BladWartosciPola(naSerwerze(e.what()), e.kolumna(), e.powod(), e.znak(), e.liczba());
+    } catch (const BladWykonania& e) {
+        throw BladWykonania(naSerwerze(e.what()));
+    }
 }
 const std::vector<char>& SilnikTabeliSql::pustyRekord() const
 {

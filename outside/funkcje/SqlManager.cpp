@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <vector>
 
 namespace jx {
@@ -183,6 +184,29 @@ const OpisTabeli* tabelaTrwala(const std::string& nazwa)
 }
 } // namespace
 
+namespace {
+
+std::map<std::string, WarunekPrzeniesieniaTabeli>& warunkiPrzeniesienia()
+{
+    static std::map<std::string, WarunekPrzeniesieniaTabeli> w;
+    return w;
+}
+
+// "" when every kind's waiting change of the table was settled, else the first reason.
+std::string przeszkodaPrzeniesienia(const std::string& tabela)
+{
+    for (const auto& [rodzaj, warunek] : warunkiPrzeniesienia())
+        if (std::string powod = warunek(tabela); !powod.empty()) return powod;
+    return {};
+}
+
+} // namespace
+
+void ustawWarunekPrzeniesieniaTabeli(const std::string& rodzaj, WarunekPrzeniesieniaTabeli warunek)
+{
+    warunkiPrzeniesienia()[rodzaj] = std::move(warunek);
+}
+
 bool SqlManager::niepowodzenie(bool cicho, const std::string& tekst)
 {
     ostatniBlad = tekst;
@@ -196,8 +220,10 @@ bool SqlManager::updateSQL(bool cicho, const std::vector<std::string>& tabele)
     for (const std::string& nazwa : tabele) {
         const std::string n = wielkieLitery(ALLTRIM(nazwa));
         const OpisTabeli* t = tabelaTrwala(n);
-        std::string blad = t ? std::string() : "tabela spoza katalogu";
-        if (t && przeniesTabeleNaSerwer(*t, blad)) {
+        // Until its rows are on the server the table is its files' (what waits is settled there).
+        std::erase_if(*aTable, [&](const Wartosc& w) { return wielkieLitery(w.jakoTekst()) == n; });
+        std::string blad = t ? przeszkodaPrzeniesienia(n) : "tabela spoza katalogu";
+        if (t && blad.empty() && przeniesTabeleNaSerwer(*t, blad)) {
             // Switched over only now that the server holds every row.
             if (!zawiera(*aTable, n)) aTable->push_back(n);
             continue;
@@ -216,8 +242,8 @@ bool SqlManager::updateDBF(bool cicho, const std::vector<std::string>& tabele)
     for (const std::string& nazwa : tabele) {
         const std::string n = wielkieLitery(ALLTRIM(nazwa));
         const OpisTabeli* t = tabelaTrwala(n);
-        std::string blad = t ? std::string() : "tabela spoza katalogu";
-        if (t && zapiszTabeleZSerwera(*t, blad)) continue;
+        std::string blad = t ? przeszkodaPrzeniesienia(n) : "tabela spoza katalogu";
+        if (t && blad.empty() && zapiszTabeleZSerwera(*t, blad)) continue;
         wszystkie = niepowodzenie(cicho, "Nie udało się zapisać tabeli " + n.substr(0, 200) +
                                              " z serwera SQL do plików DBF: " + blad);
     }

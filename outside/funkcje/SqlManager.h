@@ -7,6 +7,7 @@
 #include "Wartosc.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,13 @@ private:
     bool wczytajTabeleSerwera();
     bool tabeleSerweraWczytane_ = false;
 };
+
+// What must be settled before a table moves between its files and the server: an interrupted
+// many-row change of that table (a marker whose rows live where the table lives now). The
+// check settles it where the table still is and gives "", or gives why the table cannot move
+// now (the marker named); the table then stays where it is. One check per kind, by its name.
+using WarunekPrzeniesieniaTabeli = std::function<std::string(const std::string& tabela)>;
+void ustawWarunekPrzeniesieniaTabeli(const std::string& rodzaj, WarunekPrzeniesieniaTabeli warunek);
 
 // XDLISSQLTABLE: whether the catalogue table is kept on the server of oSqlManager.
 bool tabelaNaSerwerze(const std::string& nazwa);

@@ -6,10 +6,12 @@
 #include "Diagnostyka.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
+#include "OknoOczekiwania.h"
 #include "ObszarRoboczy.h"
 #include "PolaczenieSql.h"
 #include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
+#include "SqlManager.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZnacznikZmiany.h"
@@ -20,6 +22,12 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include <QApplication>
+#include <QThread>
 
 namespace jx::podstawy {
 
@@ -27,8 +35,6 @@ namespace {
 
 const std::string kSekcjaDopisywania = "Dopisywanie wierszy dokumentów";
 const char* const kRodzajDopisywania = "DopisywaniePozycji";
-// Another workstation's append takes a moment: it is waited for this long.
-constexpr std::chrono::milliseconds kCzekanieNaDopisywanie(3000);
 
 // Only these tables: a marker never names a file to act on.
 bool tabelaDopisywania(const std::string& t)
@@ -110,6 +116,27 @@ std::optional<PlanDopisania> planZeZnacznika(const ZnacznikZmiany::Odczyt& z)
     return p;
 }
 
+// The rows' table moved to the server after the append was cut short, its marker left
+// behind: the server numbers the rows anew and gives their values back in its own way, so
+// neither the count before nor the rows' prints can tell there which rows the append made.
+// Nothing is deleted: the marker is set aside and the user told which document to check, so
+// it holds no later append up.
+std::string poPrzeniesieniuNaSerwer(const ZnacznikZmiany& znacznik, const PlanDopisania& plan, int rok)
+{
+    const auto sa = static_cast<long>(XQLLICZBA("FROM " + plan.tabela +
+                                                    " WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}",
+                                                std::vector<Wartosc>{Wartosc(rok), Wartosc(plan.klucz.symbol),
+                                                                     Wartosc(plan.klucz.miesiac),
+                                                                     Wartosc(plan.klucz.numer)}));
+    const std::string wiersze = wierszeTabeli(plan.tabela);
+    const std::string dokument = nazwaDokumentu(plan.klucz);
+    return znacznik.odloz("dotyczy przerwanego dopisywania " + wiersze + " dokumentu " + dokument + " do tabeli " +
+                          plan.tabela + ", którą przeniesiono tymczasem na serwer SQL, gdzie nie można już ustalić, " +
+                          "co ono dopisało (dokument ma tam " + std::to_string(sa) + " " + wiersze +
+                          ", przerwane dopisywanie miało ich dopisać " + std::to_string(plan.odciski.size()) +
+                          "). Sprawdź dokument " + dokument + " i popraw go albo usuń");
+}
+
 // Finishes or takes back the append the marker names (the caller is in the section). Empty
 // when the marker is gone; else what the user is to be told: why it stays, or, for a marker
 // that proves nothing, where it was set aside (it is then gone too).
@@ -136,7 +163,7 @@ std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
         }
     } zamkniecie{obszar};
     ObszarRoboczy& o = biezacyObszar();
-    if (o.tabela().plikDbf() == nullptr) return przerwane + "tabela " + plan->tabela + " nie jest już w plikach.";
+    if (o.tabela().plikDbf() == nullptr) return poPrzeniesieniuNaSerwer(znacznik, *plan, z.rok);
 
     // Only records past the count before the append: the rows under the document whose print
     // is one of the rows', in the rows' order (a take-back cut short left the later ones), and
@@ -193,6 +220,46 @@ std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
     return {};
 }
 
+// A wait window, in the program's window thread only, shown while another workstation's
+// append goes on; closed when the wait ends.
+std::unique_ptr<OknoOczekiwania, void (*)(OknoOczekiwania*)> oknoCzekaniaNaDopisywanie(const std::string& tekst)
+{
+    auto* aplikacja = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!aplikacja || QThread::currentThread() != aplikacja->thread())
+        return {nullptr, [](OknoOczekiwania*) {}};
+    auto* okno = new OknoOczekiwania(tekst);
+    okno->show();
+    return {okno, [](OknoOczekiwania* o) { o->destroy(); }};
+}
+
+// Enters the section of appends into `sekcja`, waiting while another workstation's append may
+// still be at work: up to czekanieNaDopisywanie. A lock file that cannot be made is no wait.
+void wejdzDoSekcjiDopisywania(std::optional<WSekcjiSieciowej>& sekcja, const std::string& coCzeka)
+{
+    sekcja.emplace(kSekcjaDopisywania, std::chrono::milliseconds(0));
+    if (sekcja->weszla() || !sekcja->powod().empty()) return;
+    const auto okno =
+        oknoCzekaniaNaDopisywanie("Trwa dopisywanie wierszy dokumentów na innym stanowisku. " + coCzeka + "...");
+    const auto koniec = std::chrono::steady_clock::now() + DopisanieWierszyDokumentu::czekanieNaDopisywanie;
+    while (std::chrono::steady_clock::now() < koniec) {
+        if (okno) QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sekcja.reset();
+        sekcja.emplace(kSekcjaDopisywania, std::chrono::milliseconds(0));
+        if (sekcja->weszla() || !sekcja->powod().empty()) return;
+    }
+}
+
+// Why the section was not entered: its lock file's trouble, or the program that holds it.
+std::string odmowaSekcjiDopisywania(const WSekcjiSieciowej& sekcja)
+{
+    if (!sekcja.powod().empty()) return "nie można rozpocząć operacji \"" + kSekcjaDopisywania + "\": " + sekcja.powod() + ".";
+    const auto sekundy =
+        std::chrono::duration_cast<std::chrono::seconds>(DopisanieWierszyDokumentu::czekanieNaDopisywanie).count();
+    return "wiersze dokumentów dopisuje w tej chwili program na innym stanowisku (operacja \"" + kSekcjaDopisywania +
+           "\") i nie skończył ich w ciągu " + std::to_string(sekundy) + " s. Spróbuj ponownie, gdy skończy.";
+}
+
 // Appends the rows in the open area: each record under its key with its values. A failure
 // takes back what this call appended (files) before it throws on.
 void dopiszWiersze(ObszarRoboczy& o, const KluczMagazynowy& k, const std::vector<WierszDokumentu>& wiersze,
@@ -226,7 +293,35 @@ void dopiszWiersze(ObszarRoboczy& o, const KluczMagazynowy& k, const std::vector
     }
 }
 
+// Before OBROTYT or OBROTYP moves between its files and the server: an append of that table
+// cut short is settled where its rows still are (in the section, as an append settles it), or
+// the table stays where it is and the marker is named.
+std::string przedPrzeniesieniemTabeliDopisywania(const std::string& tabela)
+{
+    if (!tabelaDopisywania(tabela)) return {};
+    const ZnacznikZmiany znacznik(kRodzajDopisywania);
+    if (!znacznik.jest()) return {};
+    const auto plan = planZeZnacznika(znacznik.czytaj());
+    if (plan && plan->tabela != tabela) return {};
+    std::optional<WSekcjiSieciowej> sekcja;
+    wejdzDoSekcjiDopisywania(sekcja, "Tabela " + tabela + " zostanie przeniesiona po jego zakończeniu");
+    if (!sekcja->weszla()) return odmowaSekcjiDopisywania(*sekcja);
+    if (!znacznik.jest()) return {}; // that append ended meanwhile
+    const std::string powod = dokonczZeZnacznika(znacznik);
+    if (powod.empty()) return {};
+    if (!znacznik.jest()) { // set aside: told, and nothing of it is left to wait
+        NIEPOWODZENIE(powod);
+        return {};
+    }
+    return "czeka przerwane dopisywanie wierszy dokumentu zapisane w pliku \"" + znacznik.plik().string() + "\". " + powod;
+}
+
 } // namespace
+
+void DopisanieWierszyDokumentu::zarejestruj()
+{
+    ustawWarunekPrzeniesieniaTabeli(kRodzajDopisywania, przedPrzeniesieniemTabeliDopisywania);
+}
 
 WynikDopisania DopisanieWierszyDokumentu::dopisz(const std::string& tabela, const KluczMagazynowy& klucz,
                                                  const std::function<std::vector<WierszDokumentu>()>& dajWiersze,
@@ -236,9 +331,9 @@ WynikDopisania DopisanieWierszyDokumentu::dopisz(const std::string& tabela, cons
     const ZachowanieObszaru zachowanie;
     const std::string dokument = nazwaDokumentu(klucz);
     const std::string niedopisane = "Nie dopisano " + wierszeTabeli(tabela) + " dokumentu " + dokument + ": ";
-    const WSekcjiSieciowej sekcja(kSekcjaDopisywania, kCzekanieNaDopisywanie);
-    if (!sekcja.weszla())
-        return {false, niedopisane + "wiersze dokumentów dopisuje w tej chwili inny użytkownik. Spróbuj ponownie."};
+    std::optional<WSekcjiSieciowej> sekcja;
+    wejdzDoSekcjiDopisywania(sekcja, "Dokument " + dokument + " zostanie uzupełniony po jego zakończeniu");
+    if (!sekcja->weszla()) return {false, niedopisane + odmowaSekcjiDopisywania(*sekcja)};
     const ZnacznikZmiany znacznik(kRodzajDopisywania);
     // An append cut short before is finished or taken back first: one marker at a time.
     if (znacznik.jest()) {

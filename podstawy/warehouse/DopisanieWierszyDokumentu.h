@@ -15,6 +15,7 @@
 
 #include "Wartosc.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -46,6 +47,14 @@ public:
     static bool dokonczPrzerwane();
 
     static std::filesystem::path plikZnacznika();
+
+    // How long an append waits for another workstation's append of many rows (a long
+    // correction on a busy server) before it names that program and gives up.
+    static inline std::chrono::milliseconds czekanieNaDopisywanie{std::chrono::minutes(2)};
+
+    // Makes a move of OBROTYT or OBROTYP between its files and the server settle a waiting
+    // append first (SqlManager), so that its marker never names rows the files no longer hold.
+    static void zarejestruj();
 };
 
 } // namespace jx::podstawy

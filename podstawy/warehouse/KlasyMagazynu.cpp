@@ -1,5 +1,6 @@
 #include "warehouse/KlasyMagazynu.h"
 
+#include "warehouse/DopisanieWierszyDokumentu.h"
 #include "warehouse/FunkcjeMagazynu.h"
 #include "warehouse/NumerFaktury.h"
 #include "warehouse/Towar.h"
@@ -15,6 +16,7 @@ void zarejestrujKlasyMagazynu()
     NumerDokumentuMagazynowego::zarejestrujKlase();
     FunkcjeZalacznikowDokumentowMagazynowych::zarejestrujKlase();
     Towar::zarejestrujKlase();
+    DopisanieWierszyDokumentu::zarejestruj();
 }
 
 } // namespace jx::podstawy

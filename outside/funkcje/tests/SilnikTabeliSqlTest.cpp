@@ -441,6 +441,42 @@ TEST_F(TabelaNaSerwerze, AServerValueItsFieldCannotTakeIsRefusedWithTheFieldsMes
     }
 }
 
+// A value its server column cannot take names the server's table, never the scratch file whose
+// layout the engine borrows: the user has no "KASA.DBF" while the table lives on the server.
+TEST_F(TabelaNaSerwerze, ARefusedValueNamesTheServersTable)
+{
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    const struct Przypadek {
+        const char* kolumna;
+        Wartosc wartosc;
+        const char* powod;
+    } przypadki[] = {{"ROK", Wartosc(123456), "nie mieści się w polu"},
+                     {"NAZWA_SKR", Wartosc("cena 5 €"), "nie może być zapisany w polu NAZWA_SKR"},
+                     {"DATA_DOK", Wartosc("tekst"), "DATA_DOK"}};
+    for (bool dopisany : {false, true}) {
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE(std::string(p.kolumna) + (dopisany ? " w dopisanym" : " w istniejącym"));
+            auto& o = biezacyObszar();
+            if (dopisany) {
+                ASSERT_TRUE(RECAPPEND());
+            } else {
+                o.naPoczatek();
+                ASSERT_TRUE(o.zablokujRekord());
+            }
+            std::string tekst;
+            try {
+                o.ustawPole(p.kolumna, p.wartosc);
+            } catch (const BladWykonania& e) {
+                tekst = e.what();
+            }
+            RECUNLOCK();
+            EXPECT_NE(tekst.find(p.powod), std::string::npos) << tekst;
+            EXPECT_NE(tekst.find("tabeli KASA"), std::string::npos) << tekst;
+            EXPECT_EQ(tekst.find(".DBF"), std::string::npos) << tekst;
+        }
+    }
+}
+
 // RECAPPEND whose first value is refused (a year of six digits in a four-place column): the row
 // is deleted again on the server, and the area's lock released.
 TEST_F(TabelaNaSerwerze, AppendedRowWhoseFirstValueIsRefusedIsDeletedAgain)

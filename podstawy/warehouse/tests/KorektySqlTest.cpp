@@ -2,6 +2,7 @@
 // (the throw-away cluster of the SQL tests): a new correcting document gets the same lines as
 // from the year files, and the long texts of a row are read from the server's row.
 
+#include "warehouse/DopisanieWierszyDokumentu.h"
 #include "warehouse/FunkcjeMagazynu.h"
 
 #include "KorektaZabita.h"
@@ -14,11 +15,17 @@
 
 #include "Diagnostyka.h"
 #include "PolaczenieSql.h"
+#include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <fstream>
 
 namespace testy_korekty_sql {
@@ -171,6 +178,137 @@ TEST(KorektySql, ACorrectionKilledAnywhereHoldsNoneOrAllOfItsLines)
         },
         0, 8, true);
     bylTmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp.c_str(), 1);
+}
+
+// A correction of eight lines killed in the files after `linii` of them, its marker left.
+void korektaZabitaPoLiniach(int linii)
+{
+    ASSERT_EQ(korektaWDziecku(1 + 2 * linii), -1);
+    ASSERT_TRUE(std::filesystem::exists(DopisanieWierszyDokumentu::plikZnacznika()));
+    ASSERT_EQ(linieKorekty().size(), static_cast<std::size_t>(linii));
+}
+
+TEST(KorektySql, ACorrectionCutShortIsTakenBackBeforeItsTablesMoveToTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenMagazynu k(2025);
+    fakturaDoKorekty(k);
+    korektaZabitaPoLiniach(5);
+    const std::string nazwa = FunkcjeMagazynu::pelenNumer(2025, "KFA", 0, 1);
+    TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPowiadomienia("Wycofano przerwane dopisywanie pozycji dokumentu " + nazwa +
+                                      ": usunięto 5 z 8 pozycji.");
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(DopisanieWierszyDokumentu::plikZnacznika()));
+    EXPECT_TRUE(linieKorekty().empty());
+    // The next correction is made on the server, whole.
+    const WynikPozycjiKorygowanych w = FunkcjeMagazynu::dodajPozycjeKorygowane(korektaKFA1(), FA1, dataKorekty());
+    ASSERT_TRUE(w.udane) << w.blad;
+    EXPECT_EQ(linieKorekty(), calaKorekta());
+}
+
+TEST(KorektySql, AMarkerWhoseTableMovedBeforeItWasSettledHoldsNothingUp)
+{
+    WYMAGA_SERWERA_SQL();
+    // A marker that came to the server with its rows (moved by a program that did not settle
+    // it first): the server cannot tell its rows, so nothing is deleted, the user is told which
+    // document to check, and the next correction goes on.
+    for (int linii : {5, 8, 0}) {
+        SCOPED_TRACE("linii " + std::to_string(linii));
+        KorzenMagazynu k(2025);
+        fakturaDoKorekty(k);
+        korektaZabitaPoLiniach(linii);
+        const std::filesystem::path znacznik = DopisanieWierszyDokumentu::plikZnacznika();
+        const std::filesystem::path obok = k.korzen() / "znacznik.zachowany";
+        std::filesystem::rename(znacznik, obok);
+        TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT"});
+        {
+            SkryptowanyRozmowca rozmowca;
+            ASSERT_EQ(serwer.przenies(), "");
+        }
+        std::filesystem::rename(obok, znacznik);
+        {
+            KomunikatyStartu komunikaty;
+            EXPECT_TRUE(DopisanieWierszyDokumentu::dokonczPrzerwane());
+            ASSERT_EQ(komunikaty.pokazane.size(), 1u);
+            const std::string& t = komunikaty.pokazane.front().tekst;
+            EXPECT_NE(t.find("KFA 1/2025"), std::string::npos) << t;
+            EXPECT_NE(t.find("przeniesiono tymczasem na serwer SQL"), std::string::npos) << t;
+            EXPECT_NE(t.find("ma tam " + std::to_string(linii) + " pozycji, przerwane dopisywanie miało ich dopisać 8"),
+                      std::string::npos)
+                << t;
+            EXPECT_NE(t.find("Nic na jego podstawie nie zmieniono"), std::string::npos) << t;
+        }
+        EXPECT_FALSE(std::filesystem::exists(znacznik));
+        EXPECT_EQ(linieKorekty().size(), static_cast<std::size_t>(linii));
+        const KluczMagazynowy kolejna{2025, "KFA", 0, 2};
+        const WynikPozycjiKorygowanych w = FunkcjeMagazynu::dodajPozycjeKorygowane(kolejna, FA1, dataKorekty());
+        ASSERT_TRUE(w.udane) << w.blad;
+        EXPECT_EQ(linieKorekty(kolejna).size(), static_cast<std::size_t>(kLinieFaktury));
+    }
+}
+
+// Another workstation's program in the section of appends for `ile`, from now on.
+pid_t innyDopisujePrzez(std::chrono::milliseconds ile)
+{
+    int potok[2];
+    if (::pipe(potok) != 0) return -1;
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        ::close(potok[0]);
+        const bool weszlo = SekcjaSieciowa::wejdz("Dopisywanie wierszy dokumentów");
+        const char c = weszlo ? '1' : '0';
+        (void)!::write(potok[1], &c, 1);
+        std::this_thread::sleep_for(ile);
+        ::_exit(0);
+    }
+    ::close(potok[1]);
+    char c = 0;
+    (void)!::read(potok[0], &c, 1);
+    ::close(potok[0]);
+    return c == '1' ? dziecko : -1;
+}
+
+TEST(KorektySql, ACorrectionWaitsForAnotherWorkstationsAppendWithinTheBound)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenMagazynu k(2025);
+    fakturaDoKorekty(k);
+    TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer.przenies(), "");
+    }
+    const auto bylo = DopisanieWierszyDokumentu::czekanieNaDopisywanie;
+    const std::string nazwa = FunkcjeMagazynu::pelenNumer(2025, "KFA", 0, 1);
+    // Still at work within the bound: waited for, then made whole.
+    PolaczenieSql::biezace().rozlacz();
+    pid_t inny = innyDopisujePrzez(std::chrono::milliseconds(1500));
+    ASSERT_GT(inny, 0);
+    DopisanieWierszyDokumentu::czekanieNaDopisywanie = std::chrono::seconds(60);
+    WynikPozycjiKorygowanych w = FunkcjeMagazynu::dodajPozycjeKorygowane(korektaKFA1(), FA1, dataKorekty());
+    EXPECT_TRUE(w.udane) << w.blad;
+    EXPECT_EQ(linieKorekty(), calaKorekta());
+    ::waitpid(inny, nullptr, 0);
+    // Past the bound: refused, naming who holds it and for how long it was waited for.
+    usunLinieKorekty();
+    PolaczenieSql::biezace().rozlacz();
+    inny = innyDopisujePrzez(std::chrono::milliseconds(4000));
+    ASSERT_GT(inny, 0);
+    DopisanieWierszyDokumentu::czekanieNaDopisywanie = std::chrono::milliseconds(300);
+    w = FunkcjeMagazynu::dodajPozycjeKorygowane(korektaKFA1(), FA1, dataKorekty());
+    EXPECT_FALSE(w.udane);
+    EXPECT_NE(w.blad.find(nazwa), std::string::npos) << w.blad;
+    EXPECT_NE(w.blad.find("program na innym stanowisku (operacja \"Dopisywanie wierszy dokumentów\")"),
+              std::string::npos)
+        << w.blad;
+    EXPECT_TRUE(linieKorekty().empty());
+    DopisanieWierszyDokumentu::czekanieNaDopisywanie = bylo;
+    ::kill(inny, SIGKILL);
+    ::waitpid(inny, nullptr, 0);
 }
 
 } // namespace testy_korekty_sql
