@@ -109,6 +109,16 @@ fs::path tabelaNaDysku(const fs::path& punkt)
     return p;
 }
 
+// Every message the user is shown, one to a line ("komunikat: ...").
+struct ZapisKomunikatow : Rozmowca {
+    std::string teksty;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        teksty += "komunikat: " + k.tekst + "\n";
+        return {};
+    }
+};
+
 // What a step threw, "" when it went through.
 std::string blad(const std::function<void()>& krok)
 {
@@ -272,14 +282,7 @@ TEST(PelnyDysk, AReadAfterARefusedWriteNeedsNoRoomOnTheDisk)
     for (const bool staryIndeks : {false, true}) {
         SCOPED_TRACE(staryIndeks ? "the index file out of step" : "as the refused write left it");
         const std::string opis = wMalymDysku(punkt, 256 * 1024, [&] {
-            struct Czytelnik : Rozmowca {
-                std::string teksty;
-                Odpowiedz pokaz(const Komunikat& k) override
-                {
-                    teksty += "komunikat: " + k.tekst + "\n";
-                    return {};
-                }
-            } r;
+            ZapisKomunikatow r;
             ustawRozmowce(&r);
             const fs::path p = tabelaNaDysku(punkt);
             if (OTWORZZBIOR("TOWARY") <= 0) return std::string("nie otwarto");
@@ -368,14 +371,7 @@ TEST(PelnyDysk, ARefusedWriteLeavesNoChangeStampThatAccusesTheIndexFiles)
         const fs::path punkt = k.korzen / "dysk";
         fs::create_directories(punkt);
         const std::string opis = wMalymDysku(punkt, 256 * 1024, [&] {
-            struct Czytelnik : Rozmowca {
-                std::string teksty;
-                Odpowiedz pokaz(const Komunikat& k) override
-                {
-                    teksty += "komunikat: " + k.tekst + "\n";
-                    return {};
-                }
-            } r;
+            ZapisKomunikatow r;
             ustawRozmowce(&r);
             const fs::path p = tabelaNaDysku(punkt);
             if (OTWORZZBIOR("TOWARY") <= 0) return std::string("nie otwarto");

@@ -318,6 +318,19 @@ fs::path tabelaWersjiZapisu(const fs::path& korzen)
     return p;
 }
 
+// The table of versions made and on the disk, then the step recorded on it: the data root
+// before the step, and the step's calls.
+std::pair<StanKorzenia, std::vector<Zdarzenie>> nagrajNaWersjach(const fs::path& korzen, const std::string& krok)
+{
+    tabelaWersjiZapisu(korzen);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    ::sync();
+    StanKorzenia przed = zdejmijStan(korzen);
+    auto z = nagrajKrok(krok, korzen);
+    return {std::move(przed), std::move(z)};
+}
+
 // The first record that crosses a 4 KiB page of the file, and one that does not.
 std::uint32_t rekordZapisuNaGranicy(bool naGranicy)
 {
@@ -534,12 +547,7 @@ TEST(Trwalosc, AppendedRowsAreReadByAnotherProgramAtEveryPointOfAPowerCut)
         const TagiWersji tagi(d.indeks);
         TymczasowyKorzen korzen;
         Zamykanie zamykanie;
-        tabelaWersjiZapisu(korzen.korzen);
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
-        ::sync();
-        const StanKorzenia przed = zdejmijStan(korzen.korzen);
-        const auto z = nagrajKrok(d.krok, korzen.korzen);
+        const auto [przed, z] = nagrajNaWersjach(korzen.korzen, d.krok);
         const PrzebiegPlikow przebieg(przed, z);
         const fs::path sym = korzen.korzen;
         const fs::path tabela = sym / "2024" / "WERSJE.DBF";
@@ -654,12 +662,7 @@ TEST(Trwalosc, PowerCutAfterACleanCloseRaisesNoAlarm)
 {
     TymczasowyKorzen korzen;
     Zamykanie zamykanie;
-    tabelaWersjiZapisu(korzen.korzen);
-    PULAZBIOROW().zamknijWszystkie();
-    TabelaDbf::zamknijNieuzywane();
-    ::sync();
-    const StanKorzenia przed = zdejmijStan(korzen.korzen);
-    const auto z = nagrajKrok("zapis-i-zamkniecie", korzen.korzen);
+    const auto [przed, z] = nagrajNaWersjach(korzen.korzen, "zapis-i-zamkniecie");
     const PrzebiegPlikow przebieg(przed, z);
     const fs::path sym = korzen.korzen;
     const std::uint32_t numer = rekordZapisuNaGranicy(false);

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -68,6 +69,16 @@ bool zajeteDlaInnego(const fs::path& p, std::int64_t bajt, short typ = F_WRLCK)
     ::fcntl(fd, F_GETLK, &fl);
     ::close(fd);
     return fl.l_type != F_UNLCK;
+}
+
+// Appends ile rows with NR 0, each written and released.
+void dopiszZera(ObszarRoboczy& o, int ile)
+{
+    for (int i = 0; i < ile; ++i) {
+        o.dopisz();
+        o.ustawPole("NR", Wartosc(0));
+        o.odblokujRekordy();
+    }
 }
 
 fs::path tabelaLicznika(const TymczasowyKorzen& k)
@@ -140,11 +151,7 @@ TEST(Wspolbieznosc, ThreadsOfSeveralProgramsNeverStallOnEachOthersPendingWrites)
     TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}});
     {
         ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-        for (int i = 0; i < 4; ++i) {
-            o.dopisz();
-            o.ustawPole("NR", Wartosc(0));
-            o.odblokujRekordy();
-        }
+        dopiszZera(o, 4);
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
     }
@@ -240,12 +247,7 @@ TEST(Wspolbieznosc, IncrementsUnderARecordLockSurviveKillsOfOtherWriters)
         const fs::path p = k.korzen / "LICZNIKI.DBF";
         TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}, {"OPIS", 'C', 200, 0}});
         {
-            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-            for (std::uint32_t i = 0; i < kRekordow; ++i) {
-                o.dopisz();
-                o.ustawPole("NR", Wartosc(0));
-                o.odblokujRekordy();
-            }
+            dopiszZera(*PULAZBIOROW().obszar(PULAZBIOROW().otworz(p)), static_cast<int>(kRekordow));
             PULAZBIOROW().zamknijWszystkie();
             TabelaDbf::zamknijNieuzywane();
         }
@@ -347,6 +349,8 @@ TEST(Wspolbieznosc, IncrementsUnderARecordLockSurviveKillsOfOtherWriters)
             }
         }
         EXPECT_EQ(podwojnych, 0) << "increments lost, " << zabitych << " kills";
+        std::printf("seed %u: %ld increments made durable by %d programs, %d of them killed\n", ziarno, zwiekszen,
+                    programow, zabitych);
         EXPECT_GT(zwiekszen, 0);
         ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
         for (std::uint32_t rek = 1; rek <= kRekordow; ++rek) {
@@ -389,11 +393,7 @@ TEST(Wspolbieznosc, WriterKilledAtAnyStepOfItsEntryHidesNoWriteOfOthers)
         const fs::path p = k.korzen / "KROKI.DBF";
         TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}});
         ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-        for (int i = 0; i < 4; ++i) {
-            o.dopisz();
-            o.ustawPole("NR", Wartosc(0));
-            o.odblokujRekordy();
-        }
+        dopiszZera(o, 4);
         utrwalZapisaneTabele();
         const pid_t dziecko = ::fork();
         ASSERT_NE(dziecko, -1);
