@@ -554,16 +554,27 @@ TEST(Trwalosc, AppendedRowsAreReadByAnotherProgramAtEveryPointOfAPowerCut)
         std::string wszystkieWiersze;
         for (std::size_t i = 0; i < kWierszyWersji + d.wierszy; ++i)
             wszystkieWiersze += i < kWierszyWersji ? "0 " : "1 ";
+        // Besides the points where a sync or a name changes the disk, the state of sizes and
+        // headers without pages after every write of the table file (the change stamp odd, the
+        // size covering a row whose page is not there).
         const auto punkty = punktyZaniku(z);
-        for (std::size_t n = 0; n < punkty.size(); ++n) {
-            auto modele = modeleZaniku(n, punkty.size());
+        const auto nazwy = nazwyPlikow(przed, z);
+        std::map<std::size_t, std::vector<ModelZaniku>> stany;
+        for (std::size_t n = 0; n < punkty.size(); ++n)
+            stany[punkty[n]] = modeleZaniku(n, punkty.size());
+        for (std::size_t i = 0; i < z.size(); ++i)
+            if ((z[i].rodzaj == REJESTR_ZAPIS || z[i].rodzaj == REJESTR_OBCIECIE) &&
+                naKoncu(nazwaPliku(nazwy, z[i]), ".DBF"))
+                stany[i + 1];
+        for (auto& [punkt, modele] : stany)
             modele.push_back(ModelZaniku::RozmiarBezStron);
+        for (const auto& [punkt, modele] : stany) {
             for (ModelZaniku m : modele) {
                 for (unsigned ziarno = 1; ziarno <= (m == ModelZaniku::Strony ? kZiarenDopisania : 1u); ++ziarno) {
-                    SCOPED_TRACE("power cut after event " + std::to_string(punkty[n]) + " of " +
+                    SCOPED_TRACE("power cut after event " + std::to_string(punkt) + " of " +
                                  std::to_string(z.size()) + ", model " + std::to_string(static_cast<int>(m)) +
                                  ", seed " + std::to_string(ziarno));
-                    przebieg.odtworz(punkty[n], m, ziarno, sym);
+                    przebieg.odtworz(punkt, m, ziarno, sym);
                     const bool zapisano = fs::exists(sym / "ZAPISANO.TXT");
                     // Before the program has looked at it: the file as the power cut left it. The
                     // committed rows whole, then appended rows only: never an end-of-file byte or a
