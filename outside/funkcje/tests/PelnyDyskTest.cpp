@@ -109,6 +109,16 @@ fs::path tabelaNaDysku(const fs::path& punkt)
     return p;
 }
 
+// The pages of the journal's entries given back while the journal is mapped: the next write
+// has to take them again. False when the system refused.
+bool oddajMiejsceWpisow(const fs::path& tabela)
+{
+    const int fd = ::open((tabela.parent_path() / "TOWARY.JXR").c_str(), O_RDWR);
+    const bool oddane = fd >= 0 && ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 4096, 1 << 20) == 0;
+    if (fd >= 0) ::close(fd);
+    return oddane;
+}
+
 // Every message the user is shown, one to a line ("komunikat: ...").
 struct ZapisKomunikatow : Rozmowca {
     std::string teksty;
@@ -200,11 +210,7 @@ TEST(PelnyDysk, AFullDiskIsNamedAndLeavesNothingHalfWritten)
          [](const fs::path& p) {
              if (OTWORZZBIOR("TOWARY") <= 0) return std::string("nie otwarto");
              zmienKwote(3, 99.25);
-             // Its entries' pages given back while it is mapped: the next write has to take them.
-             const int fd = ::open((p.parent_path() / "TOWARY.JXR").c_str(), O_RDWR);
-             if (fd < 0 || ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 4096, 1 << 20) != 0)
-                 return std::string("fallocate");
-             ::close(fd);
+             if (!oddajMiejsceWpisow(p)) return std::string("fallocate");
              zapelnij(p.parent_path());
              std::string w;
              for (int i = 0; i < 3 && w.empty(); ++i)
@@ -377,11 +383,7 @@ TEST(PelnyDysk, ARefusedWriteLeavesNoChangeStampThatAccusesTheIndexFiles)
             if (OTWORZZBIOR("TOWARY") <= 0) return std::string("nie otwarto");
             if (c.pierwszyZapis) {
                 zmienKwote(3, 99.25);
-                // The journal's entries' room given back, so a write has to take it again.
-                const int fd = ::open((p.parent_path() / "TOWARY.JXR").c_str(), O_RDWR);
-                if (fd < 0 || ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 4096, 1 << 20) != 0)
-                    return std::string("fallocate");
-                ::close(fd);
+                if (!oddajMiejsceWpisow(p)) return std::string("fallocate");
             }
             zapelnij(p.parent_path());
             const std::string odmowa = blad(c.krok);
