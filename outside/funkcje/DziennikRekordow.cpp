@@ -107,6 +107,12 @@ std::size_t poczatekWpisowOczekujacych(std::size_t liczba)
 
 std::atomic<std::uint64_t> gPonowne{0};
 std::atomic<DziennikRekordow::Przerwanie> gPrzerwanie{nullptr};
+std::atomic<DziennikRekordow::Krok> gKrok{nullptr};
+
+void krokTestu(const char* krok)
+{
+    if (const DziennikRekordow::Krok k = gKrok.load(std::memory_order_relaxed)) k(krok);
+}
 
 // An entry's word: the record number (bits 0..31), the owner's process id (32..53), a count of
 // the process's entries (54..62, so that a word taken again is never the word a slower reader
@@ -382,6 +388,11 @@ bool plikDziennikaRekordow(const fs::path& plik)
 std::uint64_t DziennikRekordow::ponowneOdczyty()
 {
     return gPonowne.load();
+}
+
+void DziennikRekordow::ustawKrok(Krok krok)
+{
+    gKrok = krok;
 }
 
 void DziennikRekordow::ustawPrzerwanie(Przerwanie przerwanie)
@@ -1265,14 +1276,17 @@ DziennikRekordow::~DziennikRekordow()
     }
     // The last user removes the file: a data folder keeps no journal while the program is closed.
     // The table gets a new lineage first, so no copy of this journal put back later is taken
-    // for the table's.
+    // for the table's. Its words, given back since its last sync, reach the disk before that
+    // lineage: a power cut that brings the removed name back then leaves a journal with no entry
+    // taken, which the next open removes without a word (not one it sets aside as another's).
     if (wolny && !tylkoOdczyt_ && blokada(fd_, F_WRLCK, kBajtPrzygotowania, true) &&
         blokada(fd_, F_WRLCK, kBajtUzycia, false)) {
         struct stat naSciezce {
         }, otwarty{};
         if (::lstat(sciezka_.c_str(), &naSciezce) == 0 && ::fstat(fd_, &otwarty) == 0 &&
             naSciezce.st_ino == otwarty.st_ino && naSciezce.st_dev == otwarty.st_dev &&
-            (!zapisano || (zapiszRodowodTabeli(fdTabeli_, nowyRodowod()) && ::fdatasync(fdTabeli_) == 0)))
+            (!zapisano || (::fdatasync(fd_) == 0 && zapiszRodowodTabeli(fdTabeli_, nowyRodowod()) &&
+                           ::fdatasync(fdTabeli_) == 0)))
             ::unlink(sciezka_.c_str());
     }
     ::close(fd_);
@@ -1679,12 +1693,17 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
                        .fetch_add(1) +
                    1;
     g->kontrola = kontrola(*g, cel, stare, dlugoscRekordu_);
-    // Seen by readers from here: counted in its regions, then the regions' counters moved, so a
-    // read that overlapped reads again.
-    std::atomic_ref<std::uint32_t>(g->wypelniony).store(kOczekujacy);
+    // Counted in its regions, then marked pending (seen by readers from here), then the regions'
+    // counters moved, so a read that overlapped reads again. A region's count of pending entries
+    // is never below the entries marked there: a writer killed between the two steps leaves it
+    // too high (a reader looks at the words for nothing), never too low, which would hide this
+    // write, and every later one there, from the reads of the region (its own program's next
+    // lock of the record would read the file's older bytes and write over this write).
     for (std::uint64_t o = przesuniecie >> kPrzesuniecieObszaru;
          o <= (przesuniecie + dlugoscRekordu_ - 1) >> kPrzesuniecieObszaru; ++o)
         licznikOczekujacych(o).fetch_add(1);
+    krokTestu("zapis");
+    std::atomic_ref<std::uint32_t>(g->wypelniony).store(kOczekujacy);
     przesunLiczniki(przesuniecie, przesuniecie + dlugoscRekordu_);
     if (wczesniejszy != mojeOczekujace_.end()) {
         zwolnijOczekujacy(wczesniejszy->second.wpis);
@@ -1710,13 +1729,17 @@ void DziennikRekordow::zwolnijOczekujacy(std::size_t i)
     // The regions' counters first: a reader that finds the entry no longer counted or no longer
     // there has then always seen them move, and reads again.
     if (od >= dlugoscNaglowka_) przesunLiczniki(od, od + dlugoscRekordu_);
-    if (liczony && od >= dlugoscNaglowka_)
-        for (std::uint64_t o = od >> kPrzesuniecieObszaru; o <= (od + dlugoscRekordu_ - 1) >> kPrzesuniecieObszaru; ++o)
-            licznikOczekujacych(o).fetch_sub(1);
     // Its head is left as it is (its word says it is free): a store there would dirty its page,
     // which the journal's sync has just made clean. Whoever takes the entry next names its
     // record in the word only once the head says it is being filled.
+    // The word goes before the regions' count of pending entries is lowered: whoever frees it
+    // (its writer, or one that took a killed writer's entry over) lowers that count once; one
+    // killed between the two leaves it too high, never lowered twice for one entry.
     slowo(i).store(0);
+    krokTestu("zwolnienie");
+    if (liczony && od >= dlugoscNaglowka_)
+        for (std::uint64_t o = od >> kPrzesuniecieObszaru; o <= (od + dlugoscRekordu_ - 1) >> kPrzesuniecieObszaru; ++o)
+            licznikOczekujacych(o).fetch_sub(1);
     zajeteOczekujace().fetch_sub(1);
     moje_[i].fetch_sub(1);
 }

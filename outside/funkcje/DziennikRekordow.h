@@ -194,6 +194,11 @@ public:
     // place (a test stops the process there).
     using Przerwanie = void (*)(int fd, const char* bajty, std::uint64_t gdzie, std::size_t ile);
     static void ustawPrzerwanie(Przerwanie przerwanie);
+    // For the tests: called with "zapis" between a pending entry's mark and its regions' count,
+    // and with "zwolnienie" between an entry given back and its regions' count lowered (a test
+    // kills the process there).
+    using Krok = void (*)(const char* krok);
+    static void ustawKrok(Krok krok);
 
     static constexpr std::size_t kWpisow = 32;
     static constexpr std::size_t kNajwiecejOczekujacych = 1024;

@@ -1331,12 +1331,19 @@ void TabelaDbf::zglos(const NiezgodnaLiczba& n, bool odcieta, std::optional<std:
 void TabelaDbf::usunNiezapisaneDopisane()
 {
     if (tylkoDoOdczytu_ || liczba_ == 0 || !odmowaZapisu_.empty()) return;
-    // Never written: the end-of-file byte that lay there before the append, or a zero, then zeros.
+    // Never written: the end-of-file byte that lay there before the append, or a zero, then
+    // zeros; or a row with a part on a page of zeros (wierszZapisany), which the same power cut
+    // leaves where a row spans two pages.
     std::vector<unsigned char> r(dlugoscRekordu_);
+    bool puste = true;
     const auto pusty = [&](std::uint32_t numer) {
         if (!czytajWszystko(fd_, r.data(), r.size(), przesuniecieRekordu(numer))) return false;
-        return (r[0] == static_cast<unsigned char>(kKoniecPliku) || r[0] == 0) &&
-               std::all_of(r.begin() + 1, r.end(), [](unsigned char c) { return c == 0; });
+        if ((r[0] == static_cast<unsigned char>(kKoniecPliku) || r[0] == 0) &&
+            std::all_of(r.begin() + 1, r.end(), [](unsigned char c) { return c == 0; }))
+            return true;
+        if ((r[0] != ' ' && r[0] != '*') || wierszZapisany(numer)) return false;
+        puste = false;
+        return true;
     };
     if (!pusty(liczba_)) return; // (one read at an open: the last row)
     // Under the append lock no append is half-way; the count as it is now.
@@ -1349,10 +1356,10 @@ void TabelaDbf::usunNiezapisaneDopisane()
     while (liczba > 0 && pusty(liczba))
         --liczba;
     if (liczba == bylo) return;
-    odetnijNiezapisane(liczba, bylo, true);
+    odetnijNiezapisane(liczba, bylo, puste);
 }
 
-void TabelaDbf::odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, bool puste)
+void TabelaDbf::odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, bool puste, bool indeksy)
 {
     // The count first, so that no reader counts the rows while the file is cut.
     liczba_ = liczba;
@@ -1363,7 +1370,7 @@ void TabelaDbf::odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, boo
     const bool odcieta = ::ftruncate(fd_, static_cast<off_t>(gdzie)) == 0 && zapiszWszystko(fd_, &koniec, 1, gdzie);
     const int blad = errno;
     zapisanoDbf(true);
-    uniewaznijIndeksy();
+    if (indeksy) uniewaznijIndeksy();
     zglosUwage("Tabela \"" + sciezka_.filename().string() + "\": " +
                (bylo - liczba == 1 ? "wiersz " + std::to_string(bylo) +
                                          ", dopisany przed przerwaniem pracy, nie został zapisany na dysku" +
@@ -1391,6 +1398,14 @@ bool TabelaDbf::wierszZapisany(std::uint32_t numer)
     return true;
 }
 
+std::uint32_t TabelaDbf::zapisaneOd(std::uint32_t od, std::uint32_t doRekordu)
+{
+    std::uint32_t zapisane = od;
+    while (zapisane < doRekordu && wierszZapisany(zapisane + 1))
+        ++zapisane;
+    return zapisane;
+}
+
 void TabelaDbf::przyjmijDopisane()
 {
     if (!dziennik_ || tylkoDoOdczytu_ || !odmowaZapisu_.empty() || dziennik_->liczbaDopisanych() <= liczba_) return;
@@ -1406,9 +1421,7 @@ void TabelaDbf::przyjmijDopisane()
     // Rows a killed writer appended are whole (the system keeps what it wrote); after a power
     // cut those whose page never reached the disk read as zeros (the first: the end-of-file
     // byte before it). None was ever counted in the header on the disk, so none was told saved.
-    std::uint32_t zapisane = wNaglowku;
-    while (zapisane < dopisane && wierszZapisany(zapisane + 1))
-        ++zapisane;
+    const std::uint32_t zapisane = zapisaneOd(wNaglowku, dopisane);
     // Bytes past the rows the journal counted are no rows of its: the open's check keeps them
     // beside the table with the rows not written, and tells.
     if (zapisane < dopisane && rozmiarPliku(fd_) <= przesuniecieRekordu(dopisane + 1) + 1) {
@@ -1747,14 +1760,17 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
         if (kopiujZMapy(kopia.data(), m->dane + gdzie, dlugoscRekordu_) && (kopia[0] == ' ' || kopia[0] == '*'))
             obecne = kopia.data();
     }
-    // Counted before the bytes go too: a write that fails half-way may have changed the record,
-    // so the index layer keeps its change stamp odd (the files are built again); and after, so
-    // that no area keeps what it read meanwhile.
-    ++wersja_;
+    // Counted before the bytes go too: a write in place that fails half-way may have changed
+    // the record, so the index layer keeps its change stamp odd (the files are built again); and
+    // after, so that no area keeps what it read meanwhile. A write through the journal touches
+    // no byte of the file until the sync: one it refuses (a full disk, no entry free) changed
+    // nothing, and the index layer puts the even stamp back.
     bool zapisany = true;
     if (dziennik_) {
         zapiszPrzezDziennik(numer, bufor, gdzie, obecne, stan);
+        ++wersja_;
     } else {
+        ++wersja_;
         zapisany = zapiszWszystko(fd_, bufor, dlugoscRekordu_, gdzie);
     }
     const int blad = errno;
@@ -2795,8 +2811,28 @@ void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     const std::uint32_t zRozmiaru =
         rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
-    if (odswiezLiczbeRekordow() == zRozmiaru) return;
-    liczba_ = zRozmiaru;
+    const std::uint32_t bylo = odswiezLiczbeRekordow();
+    if (bylo == zRozmiaru) return;
+    // Rows past the count are taken in only as far as each was written whole: after a power cut
+    // the file's size may cover rows whose pages never reached the disk (a file system that does
+    // not order data before size), none of them ever counted in the header on the disk. The
+    // caller builds every index file again, so the cut needs no change stamp of its own.
+    std::uint32_t liczba = zRozmiaru;
+    if (zRozmiaru > bylo) {
+        liczba = zapisaneOd(bylo, zRozmiaru);
+        // None written after the first that was not: they go. A row written after it is kept
+        // past the count, as any bytes there are (beside the table, told, then cut).
+        bool dalejZapisany = false;
+        for (std::uint32_t n = liczba + 2; n <= zRozmiaru && !dalejZapisany; ++n)
+            dalejZapisany = wierszZapisany(n);
+        if (liczba < zRozmiaru && !dalejZapisany) {
+            utrwalPrzedObcieciem();
+            odetnijNiezapisane(liczba, zRozmiaru, false, false);
+            return;
+        }
+        if (liczba == bylo) return;
+    }
+    liczba_ = liczba;
     ++wersja_;
     zapiszNaglowekPoZmianie(true);
 }

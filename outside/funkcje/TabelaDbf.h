@@ -335,11 +335,16 @@ private:
     void przyjmijDopisane();
     // Rows liczba+1..bylo, appended before the work was cut short and never written on the disk
     // (puste: each of them empty), go: the count first, then the file cut after the rows kept;
-    // the index files are put out of step and the user is told.
-    void odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, bool puste);
+    // the index files are put out of step (unless the caller, holding the change lock, builds
+    // them all again) and the user is told.
+    void odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, bool puste, bool indeksy = true);
     // Whether record numer holds what was written (its mark, and none of its parts on a page of
     // the file is zeros only): false for a row whose page never reached the disk.
     bool wierszZapisany(std::uint32_t numer);
+    // Of rows od+1..doRekordu, past a count that is to be raised to take them in: how many from
+    // the first on are written whole (wierszZapisany). Every path that raises a count from the
+    // file's size takes in only those; the rest are cut and told (odetnijNiezapisane).
+    std::uint32_t zapisaneOd(std::uint32_t od, std::uint32_t doRekordu);
     // The count of records from the header's bytes 4..7 (licznik): the header's, or the larger
     // count of rows appended past it that waits in the record journal for its sync.
     std::uint32_t liczbaTabeli(const unsigned char* licznik) const;

@@ -109,6 +109,26 @@ fs::path tabelaNaDysku(const fs::path& punkt)
     return p;
 }
 
+// The pages of the journal's entries given back while the journal is mapped: the next write
+// has to take them again. False when the system refused.
+bool oddajMiejsceWpisow(const fs::path& tabela)
+{
+    const int fd = ::open((tabela.parent_path() / "TOWARY.JXR").c_str(), O_RDWR);
+    const bool oddane = fd >= 0 && ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 4096, 1 << 20) == 0;
+    if (fd >= 0) ::close(fd);
+    return oddane;
+}
+
+// Every message the user is shown, one to a line ("komunikat: ...").
+struct ZapisKomunikatow : Rozmowca {
+    std::string teksty;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        teksty += "komunikat: " + k.tekst + "\n";
+        return {};
+    }
+};
+
 // What a step threw, "" when it went through.
 std::string blad(const std::function<void()>& krok)
 {
@@ -190,11 +210,7 @@ TEST(PelnyDysk, AFullDiskIsNamedAndLeavesNothingHalfWritten)
          [](const fs::path& p) {
              if (OTWORZZBIOR("TOWARY") <= 0) return std::string("nie otwarto");
              zmienKwote(3, 99.25);
-             // Its entries' pages given back while it is mapped: the next write has to take them.
-             const int fd = ::open((p.parent_path() / "TOWARY.JXR").c_str(), O_RDWR);
-             if (fd < 0 || ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 4096, 1 << 20) != 0)
-                 return std::string("fallocate");
-             ::close(fd);
+             if (!oddajMiejsceWpisow(p)) return std::string("fallocate");
              zapelnij(p.parent_path());
              std::string w;
              for (int i = 0; i < 3 && w.empty(); ++i)
@@ -272,14 +288,7 @@ TEST(PelnyDysk, AReadAfterARefusedWriteNeedsNoRoomOnTheDisk)
     for (const bool staryIndeks : {false, true}) {
         SCOPED_TRACE(staryIndeks ? "the index file out of step" : "as the refused write left it");
         const std::string opis = wMalymDysku(punkt, 256 * 1024, [&] {
-            struct Czytelnik : Rozmowca {
-                std::string teksty;
-                Odpowiedz pokaz(const Komunikat& k) override
-                {
-                    teksty += "komunikat: " + k.tekst + "\n";
-                    return {};
-                }
-            } r;
+            ZapisKomunikatow r;
             ustawRozmowce(&r);
             const fs::path p = tabelaNaDysku(punkt);
             if (OTWORZZBIOR("TOWARY") <= 0) return std::string("nie otwarto");
@@ -333,6 +342,80 @@ TEST(PelnyDysk, AReadAfterARefusedWriteNeedsNoRoomOnTheDisk)
         if (staryIndeks) {
             EXPECT_NE(opis.find("w pamięci programu"), std::string::npos) << "the user is not told\n" << opis;
         }
+    }
+}
+
+// A write or an append a full disk refuses changes nothing: the table's change stamp is even
+// again (as it was), so the next open, with the disk still full, does not tell the user that the
+// index files do not match the table, and every row is found along the tag.
+TEST(PelnyDysk, ARefusedWriteLeavesNoChangeStampThatAccusesTheIndexFiles)
+{
+    struct Przypadek {
+        const char* nazwa;
+        bool pierwszyZapis; // a write made before the disk is full (the journal's pending part made)
+        std::function<void()> krok; // met by the full disk
+    };
+    const Przypadek przypadki[] = {
+        {"a write the journal's pending part has no room for", false, [] { zmienKwote(3, 7.5); }},
+        {"writes whose journal entries' room was given back", true,
+         [] {
+             for (int i = 0; i < 40; ++i)
+                 zmienKwote(1 + i % 20, 7.5 + i);
+         }},
+        {"an append", true,
+         [] {
+             for (int i = 0; i < 200; ++i) {
+                 RECAPPEND();
+                 biezacyObszar().ustawPole("NAZWA", Wartosc("nowy " + std::to_string(i)));
+                 RECUNLOCK();
+             }
+         }},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        testy::TymczasowyKorzen k;
+        const fs::path punkt = k.korzen / "dysk";
+        fs::create_directories(punkt);
+        const std::string opis = wMalymDysku(punkt, 256 * 1024, [&] {
+            ZapisKomunikatow r;
+            ustawRozmowce(&r);
+            const fs::path p = tabelaNaDysku(punkt);
+            if (OTWORZZBIOR("TOWARY") <= 0) return std::string("nie otwarto");
+            if (c.pierwszyZapis) {
+                zmienKwote(3, 99.25);
+                if (!oddajMiejsceWpisow(p)) return std::string("fallocate");
+            }
+            zapelnij(p.parent_path());
+            const std::string odmowa = blad(c.krok);
+            if (odmowa.empty()) return std::string("no write was refused");
+            biezacyObszar().porzucZmiany(); // the refused change dropped, as the program's windows do
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            const std::string naglowek = testy::czytajPlik(p).substr(16, 8);
+            std::string w = "odmowa: " + odmowa + "\n";
+            if ((static_cast<unsigned char>(naglowek[0]) & 1) != 0) w += "licznik nieparzysty\n";
+            zapelnij(p.parent_path());
+            r.teksty.clear();
+            const std::string odczyt = blad([&] {
+                if (OTWORZZBIOR("TOWARY", Wartosc("NAZWA")) <= 0) throw BladWykonania("nie otwarto");
+                int wierszy = 0;
+                for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin())
+                    ++wierszy;
+                if (wierszy != static_cast<int>(biezacyObszar().liczbaRekordow()))
+                    w += "wierszy " + std::to_string(wierszy) + "\n";
+            });
+            TabelaDbf::powiadomONiezgodnosciach();
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            ustawRozmowce(nullptr);
+            return w + (odczyt.empty() ? "" : "błąd odczytu: " + odczyt + "\n") + r.teksty;
+        });
+        if (opis == kBezMontowania) GTEST_SKIP() << "no tmpfs can be mounted for the test";
+        EXPECT_NE(opis.find("brak miejsca na dysku"), std::string::npos) << opis;
+        EXPECT_EQ(opis.find("licznik nieparzysty"), std::string::npos) << opis;
+        EXPECT_EQ(opis.find("nie są zgodne"), std::string::npos) << opis;
+        EXPECT_EQ(opis.find("błąd odczytu"), std::string::npos) << opis;
+        EXPECT_EQ(opis.find("wierszy"), std::string::npos) << opis;
     }
 }
 

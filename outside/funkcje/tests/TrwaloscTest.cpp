@@ -5,6 +5,7 @@
 // descriptor goes; a record update leaves every record old or new at every point.
 
 #include "Trwalosc.h"
+#include "IndeksyTabel.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "Pliki.h"
@@ -317,6 +318,19 @@ fs::path tabelaWersjiZapisu(const fs::path& korzen)
     return p;
 }
 
+// The table of versions made and on the disk, then the step recorded on it: the data root
+// before the step, and the step's calls.
+std::pair<StanKorzenia, std::vector<Zdarzenie>> nagrajNaWersjach(const fs::path& korzen, const std::string& krok)
+{
+    tabelaWersjiZapisu(korzen);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    ::sync();
+    StanKorzenia przed = zdejmijStan(korzen);
+    auto z = nagrajKrok(krok, korzen);
+    return {std::move(przed), std::move(z)};
+}
+
 // The first record that crosses a 4 KiB page of the file, and one that does not.
 std::uint32_t rekordZapisuNaGranicy(bool naGranicy)
 {
@@ -431,10 +445,12 @@ const unsigned kZiarenDopisania = [] {
 
 // Rows of version 1 appended (each brought its fields by a write of its own, or with them
 // in the append), the tables made durable, then the user told so.
-void dopiszWiersze(const fs::path& k, std::uint32_t ile, bool zWartosciami)
+void dopiszWiersze(const fs::path& k, std::uint32_t ile, bool zWartosciami, bool indeks, std::uint32_t co)
 {
+    if (indeks) ustawTagiTabeli("WERSJE", {{"NR", "STR(NR,10)"}});
     ObszarRoboczy& o = *PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / "WERSJE.DBF").string()));
     for (std::uint32_t i = 0; i < ile; ++i) {
+        if (co > 0 && i > 0 && i % co == 0) utrwalZapisaneTabele(); // an action of the user ends
         if (zWartosciami) {
             o.dopiszZWartosciami({{"NR", Wartosc(1.0)},
                                   {"A", Wartosc(wzorWersjiZapisu(1, 'a'))},
@@ -456,18 +472,34 @@ struct Dopisanie {
     const char* krok;
     std::uint32_t wierszy;
     bool zWartosciami;
+    bool indeks = false; // with an index file: the change stamp odd while each append is under way
+    std::uint32_t co = 0; // made durable after every `co` rows (0: once, at the end)
 };
 const Dopisanie kDopisania[] = {
-    {"dopisanie", 3, false},              // within a page or two
-    {"dopisanie-stron", 12, false},       // over several pages of the file
-    {"dopisanie-z-wartosciami", 9, true}, // no write through the record journal at all
+    {"dopisanie", 3, false},                // within a page or two
+    {"dopisanie-stron", 12, false},         // over several pages of the file
+    {"dopisanie-z-wartosciami", 9, true},   // no write through the record journal at all
+    {"dopisanie-z-indeksem", 12, false, true, 3},
+    {"dopisanie-z-wartosciami-i-indeksem", 6, true, true, 1},
 };
 
 const bool kKrokDopisania = [] {
     for (const Dopisanie& d : kDopisania)
-        kroki()[d.krok] = [d](const fs::path& k) { dopiszWiersze(k, d.wierszy, d.zWartosciami); };
+        kroki()[d.krok] = [d](const fs::path& k) { dopiszWiersze(k, d.wierszy, d.zWartosciami, d.indeks, d.co); };
     return true;
 }();
+
+struct TagiWersji {
+    explicit TagiWersji(bool sa) : sa_(sa)
+    {
+        if (sa_) ustawTagiTabeli("WERSJE", {{"NR", "STR(NR,10)"}});
+    }
+    ~TagiWersji()
+    {
+        if (sa_) ustawTagiTabeli("WERSJE", {});
+    }
+    bool sa_;
+};
 
 // What another xBase program reads of a table file: the header's count of rows as far as the
 // file holds them, stopping at an end-of-file byte where a row's mark is; the rows not deleted
@@ -505,33 +537,44 @@ std::string czytajJakInnyProgram(const fs::path& p)
 // every committed row, as the power cut left the file and once the program has opened it again,
 // none cut short by a row of the end-of-file byte and zeros (an appended row whose page never
 // reached the disk while the header's count did); it reads the rows the program shows, and the
-// appended rows once the user was told they are saved.
+// appended rows once the user was told they are saved. At every point also the state a file
+// system that keeps sizes but not pages leaves (the file's size covering rows never written,
+// the change stamp odd): no open counts such a row, and a row committed after it is read too.
 TEST(Trwalosc, AppendedRowsAreReadByAnotherProgramAtEveryPointOfAPowerCut)
 {
     for (const Dopisanie& d : kDopisania) {
         SCOPED_TRACE(d.krok);
+        const TagiWersji tagi(d.indeks);
         TymczasowyKorzen korzen;
         Zamykanie zamykanie;
-        tabelaWersjiZapisu(korzen.korzen);
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
-        ::sync();
-        const StanKorzenia przed = zdejmijStan(korzen.korzen);
-        const auto z = nagrajKrok(d.krok, korzen.korzen);
+        const auto [przed, z] = nagrajNaWersjach(korzen.korzen, d.krok);
         const PrzebiegPlikow przebieg(przed, z);
         const fs::path sym = korzen.korzen;
         const fs::path tabela = sym / "2024" / "WERSJE.DBF";
         std::string wszystkieWiersze;
         for (std::size_t i = 0; i < kWierszyWersji + d.wierszy; ++i)
             wszystkieWiersze += i < kWierszyWersji ? "0 " : "1 ";
+        // Besides the points where a sync or a name changes the disk, the state of sizes and
+        // headers without pages after every write of the table file (the change stamp odd, the
+        // size covering a row whose page is not there).
         const auto punkty = punktyZaniku(z);
-        for (std::size_t n = 0; n < punkty.size(); ++n) {
-            for (ModelZaniku m : modeleZaniku(n, punkty.size())) {
+        const auto nazwy = nazwyPlikow(przed, z);
+        std::map<std::size_t, std::vector<ModelZaniku>> stany;
+        for (std::size_t n = 0; n < punkty.size(); ++n)
+            stany[punkty[n]] = modeleZaniku(n, punkty.size());
+        for (std::size_t i = 0; i < z.size(); ++i)
+            if ((z[i].rodzaj == REJESTR_ZAPIS || z[i].rodzaj == REJESTR_OBCIECIE) &&
+                naKoncu(nazwaPliku(nazwy, z[i]), ".DBF"))
+                stany[i + 1];
+        for (auto& [punkt, modele] : stany)
+            modele.push_back(ModelZaniku::RozmiarBezStron);
+        for (const auto& [punkt, modele] : stany) {
+            for (ModelZaniku m : modele) {
                 for (unsigned ziarno = 1; ziarno <= (m == ModelZaniku::Strony ? kZiarenDopisania : 1u); ++ziarno) {
-                    SCOPED_TRACE("power cut after event " + std::to_string(punkty[n]) + " of " +
+                    SCOPED_TRACE("power cut after event " + std::to_string(punkt) + " of " +
                                  std::to_string(z.size()) + ", model " + std::to_string(static_cast<int>(m)) +
                                  ", seed " + std::to_string(ziarno));
-                    przebieg.odtworz(punkty[n], m, ziarno, sym);
+                    przebieg.odtworz(punkt, m, ziarno, sym);
                     const bool zapisano = fs::exists(sym / "ZAPISANO.TXT");
                     // Before the program has looked at it: the file as the power cut left it. The
                     // committed rows whole, then appended rows only: never an end-of-file byte or a
@@ -557,8 +600,10 @@ TEST(Trwalosc, AppendedRowsAreReadByAnotherProgramAtEveryPointOfAPowerCut)
                     ASSERT_GT(obszar, 0);
                     std::string program;
                     ObszarRoboczy& o = biezacyObszar();
-                    for (o.naPoczatek(); !o.eof(); o.pomin())
+                    for (std::uint32_t r = 1; r <= o.liczbaRekordow(); ++r) {
+                        o.idzDo(r);
                         if (!o.usuniety()) program += std::to_string(wersjaZapisu(o)) + " ";
+                    }
                     PULAZBIOROW().zamknijWszystkie();
                     TabelaDbf::zamknijNieuzywane();
                     const std::string inny = czytajJakInnyProgram(tabela);
@@ -568,6 +613,17 @@ TEST(Trwalosc, AppendedRowsAreReadByAnotherProgramAtEveryPointOfAPowerCut)
                     if (zapisano) {
                         EXPECT_EQ(inny, wszystkieWiersze) << "the user was told the rows are saved";
                     }
+                    if (m != ModelZaniku::RozmiarBezStron) continue;
+                    // One more row committed: read by another program after every row before it.
+                    ASSERT_GT(OTWORZZBIOR(tabela.string(), {}, false), 0);
+                    ObszarRoboczy& nastepny = biezacyObszar();
+                    nastepny.dopisz();
+                    ustawWersjeZapisu(nastepny, 2);
+                    nastepny.odblokujRekordy();
+                    utrwalZapisaneTabele();
+                    PULAZBIOROW().zamknijWszystkie();
+                    TabelaDbf::zamknijNieuzywane();
+                    EXPECT_EQ(czytajJakInnyProgram(tabela), inny + "2 ") << "a committed row is not read";
                 }
             }
         }
@@ -577,6 +633,95 @@ TEST(Trwalosc, AppendedRowsAreReadByAnotherProgramAtEveryPointOfAPowerCut)
             return;
         }
     }
+}
+
+namespace {
+
+// Every notice an open gives.
+struct ZapisNotatek : Rozmowca {
+    std::vector<std::string> teksty;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        teksty.push_back(k.tekst);
+        return {};
+    }
+};
+
+const bool kKrokZamkniecia = [] {
+    // A record written, made durable and the table closed by its last user: the journal goes.
+    kroki()["zapis-i-zamkniecie"] = [](const fs::path& k) {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / "WERSJE.DBF").string()));
+        o.idzDo(rekordZapisuNaGranicy(false));
+        ASSERT_TRUE(o.zablokujRekord());
+        ustawWersjeZapisu(o, 1);
+        o.odblokujRekordy();
+        utrwalZapisaneTabele();
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        ASSERT_TRUE(zapiszPlikCaly(k / "ZAMKNIETO.TXT", "tak"));
+    };
+    return true;
+}();
+
+} // namespace
+
+// A write, its sync and a clean close, recorded, and a power cut at every point of it: the next
+// open finds the record old or new (new after the close) and raises no alarm: no journal is set
+// aside nor named another's, as a journal whose removal a power cut took back would be if its
+// words, given back after its last sync, were not on the disk before the table's new lineage.
+TEST(Trwalosc, PowerCutAfterACleanCloseRaisesNoAlarm)
+{
+    TymczasowyKorzen korzen;
+    Zamykanie zamykanie;
+    const auto [przed, z] = nagrajNaWersjach(korzen.korzen, "zapis-i-zamkniecie");
+    const PrzebiegPlikow przebieg(przed, z);
+    const fs::path sym = korzen.korzen;
+    const std::uint32_t numer = rekordZapisuNaGranicy(false);
+    // From the sync that follows the record's write in place on, the write is committed and only
+    // the close is under way: no alarm then. (Before, a journal whose pages a power cut lost
+    // is rightly named.)
+    const auto nazwy = nazwyPlikow(przed, z);
+    std::size_t zatwierdzony = z.size();
+    for (std::size_t i = 0, wMiejscu = 0; i < z.size() && zatwierdzony == z.size(); ++i) {
+        if (nazwaPliku(nazwy, z[i]) != "WERSJE.DBF") continue;
+        if (z[i].rodzaj == REJESTR_ZAPIS && z[i].gdzie >= kNaglowekWersji) wMiejscu = i;
+        if (z[i].rodzaj == REJESTR_SYNC && wMiejscu > 0) zatwierdzony = i + 1;
+    }
+    ASSERT_LT(zatwierdzony, z.size());
+    for (std::size_t k : punktyZaniku(z)) {
+        if (k < zatwierdzony) continue;
+        for (ModelZaniku m : {ModelZaniku::Utracone, ModelZaniku::Zachowane, ModelZaniku::Strony}) {
+            for (unsigned ziarno = 1; ziarno <= (m == ModelZaniku::Strony ? 6u : 1u); ++ziarno) {
+                SCOPED_TRACE("power cut after event " + std::to_string(k) + " of " + std::to_string(z.size()) +
+                             ", model " + std::to_string(static_cast<int>(m)) + ", seed " + std::to_string(ziarno));
+                przebieg.odtworz(k, m, ziarno, sym);
+                const bool zamknieto = fs::exists(sym / "ZAMKNIETO.TXT");
+                ustawKorzen(sym);
+                ZapisNotatek notatki;
+                ustawRozmowce(&notatki);
+                const int obszar = OTWORZZBIOR((sym / "2024" / "WERSJE.DBF").string(), {}, false);
+                TabelaDbf::powiadomONiezgodnosciach();
+                ustawRozmowce(nullptr);
+                ASSERT_GT(obszar, 0);
+                ObszarRoboczy& o = biezacyObszar();
+                o.idzDo(numer);
+                const long w = wersjaZapisu(o);
+                EXPECT_TRUE(w == 0 || w == 1) << "record " << numer << " reads version " << w;
+                if (zamknieto) {
+                    EXPECT_EQ(w, 1);
+                }
+                PULAZBIOROW().zamknijWszystkie();
+                TabelaDbf::zamknijNieuzywane();
+                for (const std::string& t : notatki.teksty)
+                    ADD_FAILURE() << "an alarm after a clean close: " << t;
+                for (const auto& e : fs::directory_iterator(sym / "2024"))
+                    EXPECT_EQ(e.path().filename().string().find("odlozony"), std::string::npos)
+                        << "a journal set aside: " << e.path().filename();
+            }
+        }
+    }
+    ustawKorzen(korzen.korzen);
+    if (HasFailure()) ADD_FAILURE() << "the recorded calls:\n" << opisZdarzen(przed, z);
 }
 
 } // namespace testy_trwalosci

@@ -27,12 +27,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -67,6 +69,16 @@ bool zajeteDlaInnego(const fs::path& p, std::int64_t bajt, short typ = F_WRLCK)
     ::fcntl(fd, F_GETLK, &fl);
     ::close(fd);
     return fl.l_type != F_UNLCK;
+}
+
+// Appends ile rows with NR 0, each written and released.
+void dopiszZera(ObszarRoboczy& o, int ile)
+{
+    for (int i = 0; i < ile; ++i) {
+        o.dopisz();
+        o.ustawPole("NR", Wartosc(0));
+        o.odblokujRekordy();
+    }
 }
 
 fs::path tabelaLicznika(const TymczasowyKorzen& k)
@@ -139,11 +151,7 @@ TEST(Wspolbieznosc, ThreadsOfSeveralProgramsNeverStallOnEachOthersPendingWrites)
     TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}});
     {
         ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-        for (int i = 0; i < 4; ++i) {
-            o.dopisz();
-            o.ustawPole("NR", Wartosc(0));
-            o.odblokujRekordy();
-        }
+        dopiszZera(o, 4);
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
     }
@@ -205,6 +213,225 @@ TEST(Wspolbieznosc, ThreadsOfSeveralProgramsNeverStallOnEachOthersPendingWrites)
     for (o.naPoczatek(); !o.eof(); o.pomin())
         suma += static_cast<long>(o.pole("NR").liczba());
     EXPECT_EQ(suma, zwiekszen) << "increments lost";
+}
+
+// Programs of three threads each increment forty records under their locks while other
+// programs are killed and started again; some increments are made durable at once, the rest wait
+// pending (the kills find them so). Every increment a program saw made durable is logged; no two
+// logged increments may give a record the same value (the second started from a lost version),
+// no program may read a record below what it wrote there, and each record ends at least at its
+// highest logged value. Short here; JX_ZAPISY_POD_BLOKADA="seconds seed seed ..." runs longer
+// and over given seeds.
+TEST(Wspolbieznosc, IncrementsUnderARecordLockSurviveKillsOfOtherWriters)
+{
+    long sekund = 3;
+    std::vector<std::uint32_t> ziarna;
+    if (const char* s = std::getenv("JX_ZAPISY_POD_BLOKADA"); s && *s) {
+        std::istringstream we(s);
+        we >> sekund;
+        for (std::uint32_t z; we >> z;)
+            ziarna.push_back(z);
+    }
+    if (ziarna.empty())
+        ziarna.push_back(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    struct Tagi {
+        Tagi() { ustawTagiTabeli("LICZNIKI", {{"NR", "STR(NR,10)"}}); }
+        ~Tagi() { ustawTagiTabeli("LICZNIKI", {}); }
+    } tagi;
+    constexpr std::uint32_t kRekordow = 40;
+    constexpr int kProgramow = 5, kWatkow = 3;
+    for (const std::uint32_t ziarno : ziarna) {
+        SCOPED_TRACE("ziarno " + std::to_string(ziarno));
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = k.korzen / "LICZNIKI.DBF";
+        TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}, {"OPIS", 'C', 200, 0}});
+        {
+            dopiszZera(*PULAZBIOROW().obszar(PULAZBIOROW().otworz(p)), static_cast<int>(kRekordow));
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        }
+        const auto koniec = std::chrono::steady_clock::now() + std::chrono::seconds(sekund);
+        const auto program = [&](int numer) {
+            return wDziecku([&, numer] {
+                const int log = ::open((k.korzen / ("log-" + std::to_string(numer))).c_str(),
+                                       O_WRONLY | O_CREAT | O_APPEND, 0644);
+                std::mutex blokada;
+                std::vector<long> napisane(kRekordow + 1, 0);
+                const auto zapiszLinie = [&](const std::string& t) {
+                    if (::write(log, t.data(), t.size()) != static_cast<ssize_t>(t.size())) throw 1;
+                };
+                std::vector<std::thread> watki;
+                for (int w = 0; w < kWatkow; ++w)
+                    watki.emplace_back([&, w] {
+                        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+                        std::uint32_t r = ziarno ^ static_cast<std::uint32_t>(numer * 7919 + w * 104729);
+                        std::vector<std::pair<std::uint32_t, long>> niezalogowane;
+                        const auto loguj = [&] {
+                            utrwalZapisaneTabele();
+                            std::string t;
+                            for (const auto& [rek, v] : niezalogowane)
+                                t += std::to_string(rek) + " " + std::to_string(v) + "\n";
+                            niezalogowane.clear();
+                            std::lock_guard l(blokada);
+                            zapiszLinie(t);
+                        };
+                        while (std::chrono::steady_clock::now() < koniec) {
+                            r = (r * 1103515245u + 12345u) & 0x7fffffffu;
+                            const std::uint32_t rek = (r >> 8) % kRekordow + 1;
+                            o.idzDo(rek);
+                            try {
+                                o.wymusBlokadeRekordu();
+                            } catch (const BladWykonania& b) {
+                                std::lock_guard l(blokada);
+                                zapiszLinie("odmowa " + b.tekst() + "\n");
+                                continue;
+                            }
+                            const long v = static_cast<long>(o.pole("NR").liczba());
+                            {
+                                std::lock_guard l(blokada);
+                                if (v < napisane[rek])
+                                    zapiszLinie("cofniety " + std::to_string(rek) + " " + std::to_string(v) +
+                                                " po " + std::to_string(napisane[rek]) + "\n");
+                                napisane[rek] = std::max(napisane[rek], v + 1);
+                            }
+                            o.ustawPole("NR", Wartosc(v + 1));
+                            o.ustawPole("OPIS", Wartosc(std::string(1 + r % 190, static_cast<char>('a' + v % 26))));
+                            o.odblokujRekordy();
+                            niezalogowane.emplace_back(rek, v + 1);
+                            if (r % 5 == 0) loguj();
+                        }
+                        loguj();
+                        PULAZBIOROW().zamknijWszystkie();
+                    });
+                for (auto& t : watki)
+                    t.join();
+                TabelaDbf::zamknijNieuzywane();
+            });
+        };
+        std::vector<std::pair<pid_t, int>> zywe;
+        int programow = 0;
+        for (; programow < kProgramow; ++programow)
+            zywe.emplace_back(program(programow), programow);
+        std::uint32_t los = ziarno;
+        int zabitych = 0;
+        while (std::chrono::steady_clock::now() + std::chrono::milliseconds(200) < koniec) {
+            los = los * 1103515245u + 12345u;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50 + (los >> 16) % 300));
+            const std::size_t ktory = (los >> 8) % zywe.size();
+            ::kill(zywe[ktory].first, SIGKILL);
+            czekajNa(zywe[ktory].first);
+            ++zabitych;
+            zywe[ktory] = {program(programow), programow};
+            ++programow;
+        }
+        for (const auto& [pid, n] : zywe)
+            EXPECT_EQ(czekajNa(pid), 0) << "program " << n;
+
+        std::vector<long> najwyzszy(kRekordow + 1, 0);
+        std::set<std::pair<std::uint32_t, long>> zalogowane;
+        long zwiekszen = 0, podwojnych = 0;
+        for (int n = 0; n < programow; ++n) {
+            std::ifstream f(k.korzen / ("log-" + std::to_string(n)));
+            for (std::string linia; std::getline(f, linia);) {
+                std::istringstream we(linia);
+                std::uint32_t rek = 0;
+                long v = 0;
+                if (!(we >> rek >> v)) {
+                    ADD_FAILURE() << "program " << n << ": " << linia;
+                    continue;
+                }
+                ++zwiekszen;
+                if (!zalogowane.insert({rek, v}).second) {
+                    if (++podwojnych <= 5) ADD_FAILURE() << "record " << rek << " given " << v << " twice";
+                }
+                najwyzszy[rek] = std::max(najwyzszy[rek], v);
+            }
+        }
+        EXPECT_EQ(podwojnych, 0) << "increments lost, " << zabitych << " kills";
+        std::printf("seed %u: %ld increments made durable by %d programs, %d of them killed\n", ziarno, zwiekszen,
+                    programow, zabitych);
+        EXPECT_GT(zwiekszen, 0);
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        for (std::uint32_t rek = 1; rek <= kRekordow; ++rek) {
+            o.idzDo(rek);
+            EXPECT_GE(static_cast<long>(o.pole("NR").liczba()), najwyzszy[rek]) << "record " << rek;
+        }
+        PULAZBIOROW().zamknijWszystkie();
+    }
+}
+
+// Run as another program by the test below: writes 100 into record 2 of JX_KROK_PLIK and is
+// killed at the step JX_KROK_NAZWA of the journal (the write's entry marked pending, or given
+// back once the write is in place).
+TEST(PisarzKrokow, PiszeIGinieWKroku)
+{
+    const char* plik = std::getenv("JX_KROK_PLIK");
+    if (!plik) GTEST_SKIP() << "only run as another program by WriterKilledAtAnyStepOfItsEntryHidesNoWriteOfOthers";
+    DziennikRekordow::ustawKrok([](const char* krok) {
+        if (std::strcmp(krok, std::getenv("JX_KROK_NAZWA")) == 0) ::raise(SIGKILL);
+    });
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+    o.idzDo(2);
+    o.wymusBlokadeRekordu();
+    o.ustawPole("NR", Wartosc(100));
+    o.odblokujRekordy();
+    utrwalZapisaneTabele();
+}
+
+// A writer killed between any two steps of its pending entry (marked, counted in its regions;
+// given back, no longer counted) while another program keeps using the table: that program's
+// own writes of records of the same region are still read back at its next lock of them (a
+// region's count of pending entries never drops below the entries there, so no read passes
+// over one), and every increment it makes is kept.
+TEST(Wspolbieznosc, WriterKilledAtAnyStepOfItsEntryHidesNoWriteOfOthers)
+{
+    for (const char* krok : {"zapis", "zwolnienie"}) {
+        SCOPED_TRACE(krok);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = k.korzen / "KROKI.DBF";
+        TabelaDbf::utworz(p, {{"NR", 'N', 10, 0}});
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        dopiszZera(o, 4);
+        utrwalZapisaneTabele();
+        const pid_t dziecko = ::fork();
+        ASSERT_NE(dziecko, -1);
+        if (dziecko == 0) {
+            ::setenv("JX_KROK_PLIK", p.c_str(), 1);
+            ::setenv("JX_KROK_NAZWA", krok, 1);
+            ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzKrokow.PiszeIGinieWKroku",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int stan = 0;
+        ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+        ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL) << stan;
+        // This program, which had the table open all along, goes on writing records 2 and 3.
+        long ostatni2 = -1;
+        for (int i = 0; i < 6; ++i) {
+            const std::uint32_t rekord = 2 + i % 2;
+            o.idzDo(rekord);
+            o.wymusBlokadeRekordu();
+            const long v = static_cast<long>(o.pole("NR").liczba());
+            if (rekord == 2 && ostatni2 >= 0) {
+                EXPECT_EQ(v, ostatni2) << "record 2 read below this program's own write";
+            }
+            o.ustawPole("NR", Wartosc(v + 1));
+            o.odblokujRekordy();
+            if (rekord == 2) ostatni2 = v + 1;
+            o.wymusBlokadeRekordu();
+            EXPECT_EQ(static_cast<long>(o.pole("NR").liczba()), v + 1) << "record " << rekord << ", step " << i;
+            o.odblokujRekordy();
+        }
+        utrwalZapisaneTabele();
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        ObszarRoboczy& n = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        n.idzDo(2);
+        EXPECT_EQ(static_cast<long>(n.pole("NR").liczba()), ostatni2);
+        PULAZBIOROW().zamknijWszystkie();
+    }
 }
 
 TEST(Wspolbieznosc, RecordLockedInAnotherProcessIsRefusedUntilReleased)

@@ -10,6 +10,10 @@
 // name's: a journalling file system keeps names in their order) came after it; later names
 // may be there as far as a prefix of them. Three ways a power loss may go: every unsynced write
 // and name lost (Utracone), every one kept (Zachowane), or a mix drawn with a seed (Strony).
+// A fourth is what a file system that does not order data before size leaves (FAT, a network
+// share, ext4 with data=writeback): every name and size kept, and a table file's header page,
+// but every other unsynced page lost (RozmiarBezStron): rows appended past the count on the disk
+// read as zeros.
 
 #include "RejestratorWywolan.h"
 
@@ -21,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -150,7 +155,7 @@ inline StanKorzenia zdejmijStan(const std::filesystem::path& korzen)
     return s;
 }
 
-enum class ModelZaniku { Utracone, Zachowane, Strony };
+enum class ModelZaniku { Utracone, Zachowane, Strony, RozmiarBezStron };
 
 // The files of one recorded step, replayed: each file (an inode and how many times the number
 // was given out again) with its bytes at the start and every change after, numbered by event.
@@ -162,11 +167,14 @@ public:
             const std::size_t i = nowyPlik(p.urzadzenie, p.wezel, p.tresc, true);
             nazwyPrzed_[sciezka] = i;
         }
+        for (const auto& [sciezka, i] : nazwyPrzed_)
+            oznaczTabele(sciezka, i);
         for (std::size_t n = 0; n < z.size(); ++n) {
             const Zdarzenie& e = z[n];
             switch (e.rodzaj) {
             case REJESTR_UTWORZENIE:
                 nazwy_.push_back({n, e.rodzaj, e.sciezka1, {}, nowyPlik(e.urzadzenie, e.wezel, {})});
+                oznaczTabele(e.sciezka1, nazwy_.back().plik);
                 break;
             case REJESTR_ZAPIS:
             case REJESTR_OBCIECIE:
@@ -187,8 +195,11 @@ public:
                 synchronizacjeFolderow_.push_back({n, e.sciezka1});
                 break;
             case REJESTR_ZMIANA_NAZWY:
-            case REJESTR_USUNIECIE:
             case REJESTR_DOWIAZANIE:
+                if (auto i = plik(e)) oznaczTabele(e.sciezka2, *i);
+                nazwy_.push_back({n, e.rodzaj, e.sciezka1, e.sciezka2, SIZE_MAX});
+                break;
+            case REJESTR_USUNIECIE:
             case REJESTR_UTWORZENIE_FOLDERU:
             case REJESTR_USUNIECIE_FOLDERU:
                 nazwy_.push_back({n, e.rodzaj, e.sciezka1, e.sciezka2, SIZE_MAX});
@@ -213,7 +224,7 @@ public:
         for (std::size_t i = 0; i < przed; ++i)
             if (zsynchronizowanaNazwa(nazwy_[i], k)) trwale = i + 1;
         std::size_t zostaje = trwale;
-        if (model == ModelZaniku::Zachowane) zostaje = przed;
+        if (model == ModelZaniku::Zachowane || model == ModelZaniku::RozmiarBezStron) zostaje = przed;
         if (model == ModelZaniku::Strony && przed > trwale)
             zostaje = trwale + std::uniform_int_distribution<std::size_t>(0, przed - trwale)(los);
         std::map<std::string, std::size_t> nazwy = nazwyPrzed_;
@@ -291,7 +302,16 @@ private:
         bool zPoczatku; // there before the step
         std::vector<std::size_t> zmiany;
         std::vector<Synchronizacja> synchronizacje;
+        bool tabela = false; // a table file (NAME.DBF) under some name
     };
+
+    void oznaczTabele(const std::string& sciezka, std::size_t i)
+    {
+        std::string r = std::filesystem::path(sciezka).extension().string();
+        for (char& c : r)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (r == ".DBF" && i < pliki_.size()) pliki_[i].tabela = true;
+    }
     struct Nazwa {
         std::size_t zdarzenie;
         std::uint32_t rodzaj;
@@ -301,7 +321,7 @@ private:
 
     std::size_t nowyPlik(std::uint64_t urzadzenie, std::uint64_t wezel, std::string tresc, bool zPoczatku = false)
     {
-        pliki_.push_back({urzadzenie, wezel, std::move(tresc), zPoczatku, {}, {}});
+        pliki_.push_back({urzadzenie, wezel, std::move(tresc), zPoczatku, {}, {}, false});
         biezace_[{urzadzenie, wezel}] = pliki_.size() - 1;
         return pliki_.size() - 1;
     }
@@ -395,6 +415,7 @@ private:
         // A moment (a number of events applied) between the last sync and k.
         const auto chwila = [&](std::size_t sync) -> std::size_t {
             const std::size_t od = sync == SIZE_MAX ? 0 : sync + 1;
+            if (model == ModelZaniku::RozmiarBezStron) return od;
             if (model == ModelZaniku::Zachowane || od >= k) return model == ModelZaniku::Utracone ? od : k;
             if (model == ModelZaniku::Utracone) return od;
             const int r = std::uniform_int_distribution<int>(0, 9)(los);
@@ -404,11 +425,14 @@ private:
         };
         // The size at one moment, each page's bytes at a moment of its own: only the changes
         // that reach a page are applied to it.
-        const std::size_t rozmiar = rozmiarPo(i, chwila(ostatniaSynchronizacja(i, UINT64_MAX - 1, k)));
-        std::string w(rozmiar, '\0');
         const Plik& p = pliki_[i];
+        const bool rozmiarBezStron = model == ModelZaniku::RozmiarBezStron;
+        const std::size_t rozmiar =
+            rozmiarPo(i, rozmiarBezStron ? k : chwila(ostatniaSynchronizacja(i, UINT64_MAX - 1, k)));
+        std::string w(rozmiar, '\0');
         for (std::size_t strona = 0; strona < w.size(); strona += 4096) {
-            const std::size_t c = chwila(ostatniaSynchronizacja(i, strona, k));
+            const std::size_t c =
+                rozmiarBezStron && strona == 0 && p.tabela ? k : chwila(ostatniaSynchronizacja(i, strona, k));
             const std::size_t n = std::min<std::size_t>(4096, w.size() - strona);
             char* cel = w.data() + strona;
             std::size_t jest = std::min(n, p.poczatek.size() > strona ? p.poczatek.size() - strona : 0);
