@@ -920,8 +920,8 @@ static void przepakuj(const fs::path& a)
 // archive that cannot be read keep the archive, the copy and the lock as they are, and say why.
 TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
 {
-    const std::string kowalskiB = tabelaFirmy("Kowalski B", "2222222222");
-    const std::string kowalskiA = tabelaFirmy("Kowalski A", "1111111111");
+    const std::string kowalskiB = tabelaFirmy("Kowalski B", "5261040828");
+    const std::string kowalskiA = tabelaFirmy("Kowalski A", "7740001454");
     struct Przypadek {
         std::string opis;
         std::string archiwumFirma;                                            // the archive's 2026/FIRMA.DBF ("" none)
@@ -929,13 +929,13 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
         std::function<void(const fs::path& archiwum)> archiwum;               // and of the archive since
         std::string niepowodzenie; // "{K}": the copy's folder, "{A}": the archive's full path; "" written
     };
-    const std::string obca = "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a "
-                             "archiwum \"{A}\" zawiera dane firmy Kowalski B, NIP 2222222222, więc dane nie zostały "
+    const std::string obca = "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 7740001454, a "
+                             "archiwum \"{A}\" zawiera dane firmy Kowalski B, NIP 5261040828, więc dane nie zostały "
                              "w nim zapisane. Dane pozostaną na komputerze.";
     const std::string nieznana = "Nie można ustalić, której firmy dane są na tym komputerze w folderze \"{K}\", a "
-                                 "archiwum \"{A}\" zawiera dane firmy Kowalski B, NIP 2222222222, więc dane nie "
+                                 "archiwum \"{A}\" zawiera dane firmy Kowalski B, NIP 5261040828, więc dane nie "
                                  "zostały w nim zapisane. Dane pozostaną na komputerze.";
-    const std::string bezFirmy = "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a "
+    const std::string bezFirmy = "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 7740001454, a "
                                  "nie można ustalić, której firmy dane zawiera archiwum \"{A}\", więc dane nie "
                                  "zostały w nim zapisane. Dane pozostaną na komputerze.";
     const auto firma = [](const std::string& t) {
@@ -944,7 +944,7 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
     std::vector<Przypadek> przypadki{
         {"the same company under a new name",
          kowalskiB,
-         firma(tabelaFirmy("Kowalski B nowa nazwa", "222-222-22-22")),
+         firma(tabelaFirmy("Kowalski B nowa nazwa", "526-104-08-28")),
          {},
          ""},
         {"another company's data", kowalskiB, firma(kowalskiA), {}, obca},
@@ -963,7 +963,7 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
          tabelaFirmy("Kowalski", ""),
          firma(kowalskiA),
          [](const fs::path& a) { przepakuj(a); },
-         "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"{A}\" zawiera "
+         "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 7740001454, a archiwum \"{A}\" zawiera "
          "dane firmy Kowalski, bez numeru NIP; bez numerów NIP obu firm nie można potwierdzić, że to ta sama "
          "firma, więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze."},
         {"a copy whose company has no NIP, of the archive's name",
@@ -971,7 +971,7 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
          firma(tabelaFirmy("Kowalski B", "")),
          {},
          "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski B, bez numeru NIP, a archiwum \"{A}\" zawiera "
-         "dane firmy Kowalski B, NIP 2222222222; bez numerów NIP obu firm nie można potwierdzić, że to ta sama "
+         "dane firmy Kowalski B, NIP 5261040828; bez numerów NIP obu firm nie można potwierdzić, że to ta sama "
          "firma, więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze."},
         {"the archive removed since the check-out", kowalskiB, firma(kowalskiA),
          [](const fs::path& a) { fs::remove(a); }, ""},
@@ -980,15 +980,15 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
          "Nie można zapisać danych firmy na serwerze. Nie można odczytać archiwum \"{A}\", aby sprawdzić, której "
          "firmy dane zawiera: Archiwum jest uszkodzone: brak zakończenia archiwum zip. Dane pozostaną na komputerze "
          "i zostaną zaproponowane przy następnym otwarciu firmy."},
-        {"another company's archive put in its place", kowalskiA, firma(tabelaFirmy("Kowalski A", "1111111111")),
+        {"another company's archive put in its place", kowalskiA, firma(tabelaFirmy("Kowalski A", "7740001454")),
          [&](const fs::path& a) {
              const fs::path z = a.parent_path() / "z";
              zapiszZFolderami(z / "2026" / "FIRMA.DBF", kowalskiB);
              ZIP(a, z, FormatArchiwum::Zip);
              fs::remove_all(z);
          },
-         "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"{A}\" zawiera "
-         "dane firmy Kowalski B, NIP 2222222222, więc dane nie zostały w nim zapisane. Dane pozostaną na "
+         "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 7740001454, a archiwum \"{A}\" zawiera "
+         "dane firmy Kowalski B, NIP 5261040828, więc dane nie zostały w nim zapisane. Dane pozostaną na "
          "komputerze."},
     };
     for (const auto& u : uszkodzeniaFirmy(kowalskiB))
@@ -1201,11 +1201,11 @@ TEST(Biuro, ACopyWhoseRecordNamesAnotherCompanysArchiveNeverReachesIt)
         bool bezNipu;
     };
     const Para pary[] = {
-        {"two NIPs", "Kowalski A", "1111111111", "Kowalski B", "2222222222", "Kowalski A, NIP 1111111111",
-         "Kowalski B, NIP 2222222222", false},
-        {"A without a NIP, the same name", "Kowalski", "", "Kowalski", "2222222222", "Kowalski, bez numeru NIP",
-         "Kowalski, NIP 2222222222", true},
-        {"B without a NIP, the same name", "Kowalski", "1111111111", "Kowalski", "", "Kowalski, NIP 1111111111",
+        {"two NIPs", "Kowalski A", "7740001454", "Kowalski B", "5261040828", "Kowalski A, NIP 7740001454",
+         "Kowalski B, NIP 5261040828", false},
+        {"A without a NIP, the same name", "Kowalski", "", "Kowalski", "5261040828", "Kowalski, bez numeru NIP",
+         "Kowalski, NIP 5261040828", true},
+        {"B without a NIP, the same name", "Kowalski", "7740001454", "Kowalski", "", "Kowalski, NIP 7740001454",
          "Kowalski, bez numeru NIP", true},
         {"neither with a NIP, the same name", "Kowalski", "", "Kowalski", "", "Kowalski, bez numeru NIP",
          "Kowalski, bez numeru NIP", true},
