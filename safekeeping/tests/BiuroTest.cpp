@@ -26,6 +26,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <archive.h>
+#include <archive_entry.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1542,6 +1545,82 @@ TEST(Biuro, ASecondCopyStartedWhileTheFirstChecksOutIsRefusedAndTakesNothingFrom
     const auto druga = drugaKopia(b.program);
     EXPECT_EQ(druga.first, 0);
     EXPECT_EQ(druga.second.join(" | ").toStdString(), "URUCHOMIONY");
+}
+
+} // namespace testy_biuro
+
+namespace testy_biuro {
+
+// The office archive another program could have made: entries written by hand, a link where named.
+void archiwumBiuraZWpisow(const fs::path& plik, const std::vector<std::pair<std::string, std::string>>& wpisy,
+                          const std::string& dowiazanie)
+{
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    archive_write_open_filename(a, plik.c_str());
+    for (const auto& [nazwa, tresc] : wpisy) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, nazwa.c_str());
+        archive_entry_set_filetype(e, nazwa == dowiazanie ? AE_IFLNK : AE_IFREG);
+        if (nazwa == dowiazanie) archive_entry_set_symlink(e, "/etc");
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, nazwa == dowiazanie ? 0 : static_cast<la_int64_t>(tresc.size()));
+        archive_write_header(a, e);
+        if (nazwa != dowiazanie) archive_write_data(a, tresc.data(), tresc.size());
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+// The office check-out unpacks through the one archive reader the restore uses: an archive the
+// restore refuses (case twins, a record journal, a link, a way out of the folder) is refused here
+// too, with the same reason, and the working copy the user chose to replace stays as it was.
+TEST(Biuro, TheCheckOutRefusesEveryArchiveTheRestoreRefuses)
+{
+    const std::string firma = tabelaFirmy("Kwiatek", "1234563218");
+    struct Przypadek {
+        const char* opis;
+        std::vector<std::pair<std::string, std::string>> wpisy;
+        std::string dowiazanie;
+        std::string powod;
+    };
+    const Przypadek przypadki[] = {
+        {"the company's table and another's in lower case",
+         {{"2024/FIRMA.DBF", firma}, {"2024/firma.dbf", tabelaFirmy("INNA", "5261040828")}},
+         "",
+         "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"2024/FIRMA.DBF\" i "
+         "\"2024/firma.dbf\"."},
+        {"a record journal",
+         {{"2024/FIRMA.DBF", firma}, {"2024/WERSJE.JXR", "wpis"}},
+         "",
+         "Archiwum zawiera dziennik zapisów tabeli: 2024/WERSJE.JXR. Zapis tej tabeli mógł zostać przerwany przed "
+         "utworzeniem archiwum, a dziennika nie można zastosować do tabeli rozpakowanej z archiwum, więc jej dane "
+         "mogłyby zostać odtworzone niekompletne."},
+        {"a link", {{"2024/FIRMA.DBF", firma}, {"2024/etc", ""}}, "2024/etc", "Archiwum zawiera dowiązanie: 2024/etc"},
+        {"a way out of the folder",
+         {{"2024/FIRMA.DBF", firma}, {"2024/../../poza.txt", "x"}},
+         "",
+         "Archiwum zawiera pozycję wychodzącą poza folder: 2024/../../poza.txt"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Biuro_ b;
+        const fs::path archiwum = b.program / "Biuro" / "Firma.zip";
+        fs::create_directories(archiwum.parent_path());
+        archiwumBiuraZWpisow(archiwum, p.wpisy, p.dowiazanie);
+        const std::string bajty = czytajPlik(archiwum);
+        zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "stare dane");
+        b.kopiaArchiwum("Firma");
+        odpowiedzOknuBiura("Dane z serwera");
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Nie można rozpakować danych firmy \"Firma\". " + p.powod);
+        EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
+        EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), (std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "stare dane"}}));
+        EXPECT_FALSE(fs::exists(b.program / "poza.txt"));
+        Biuro::checkIn();
+        EXPECT_EQ(czytajPlik(archiwum), bajty);
+    }
 }
 
 } // namespace testy_biuro
