@@ -109,7 +109,9 @@ std::optional<WlascicielKopii> czytajWlasciciela(const fs::path& plik)
 void zapiszWlasciciela(const fs::path& plik, const WlascicielKopii& w)
 {
     // An account name that could break the record's lines names no account.
-    const auto wiersz = [](const std::string& t) { return t.find_first_of(std::string("\0\r\n", 3)) == std::string::npos; };
+    const auto wiersz = [](const std::string& t) {
+        return t.find_first_of(std::string("\0\r\n", 3)) == std::string::npos;
+    };
     if (!wiersz(w.konto) || !wiersz(w.nip) ||
         !zapiszPlikCaly(plik, "konto=" + w.konto + "\nnip=" + w.nip + "\n" + (w.porzucona ? "porzucona=1\n" : "")))
         throw BladArchiwum("Nie można zapisać pliku " + plik.string() + ".");
@@ -132,6 +134,14 @@ bool innaFirmaKonta(const std::optional<FirmaWKopii>& firma, const std::string& 
 // without an account by an earlier version, naming the account's company by a valid NIP.
 bool kopiaKonta(const fs::path& kopia, const std::string& konto, const std::string& nipKonta)
 {
+    // A copy holding no file but its lock file holds nothing of anybody's.
+    bool dane = false;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(kopia, ec);
+         !dane && !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        dane = !fs::is_directory(it->symlink_status(ec)) &&
+               QString::fromStdString(it->path().filename().string()).compare("Kontrola.dbf", Qt::CaseInsensitive) != 0;
+    if (!dane && !ec) return true;
     const auto firma = firmaKopii(kopia);
     if (innaFirmaKonta(firma, nipKonta)) return false;
     const auto w = czytajWlasciciela(plikWlasciciela(kopia));
@@ -149,8 +159,8 @@ fs::path odlozKopie(const fs::path& kopia, const WlascicielKopii& w)
     std::string nazwa = QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss").toStdString();
     if (FirmaWKopii::nipPolski(w.nip)) nazwa += "_NIP_" + w.nip;
     fs::path cel = folder / nazwa;
-    for (int i = 2; fs::exists(fs::symlink_status(cel, ec)) || fs::exists(fs::symlink_status(cel.string() + ".konto", ec));
-         ++i)
+    for (int i = 2;
+         fs::exists(fs::symlink_status(cel, ec)) || fs::exists(fs::symlink_status(cel.string() + ".konto", ec)); ++i)
         cel = folder / (nazwa + "_" + std::to_string(i));
     // The record first: a copy found set aside is never without one.
     zapiszWlasciciela(cel.string() + ".konto", w);
@@ -174,7 +184,8 @@ std::string przywrocOdlozona(const fs::path& kopia, const std::string& konto)
     std::vector<fs::path> odlozone;
     for (const auto& e : fs::directory_iterator(folderOdlozonych(), ec)) {
         const fs::path f = e.path();
-        if (f.extension() != ".konto" || !fs::is_directory(fs::symlink_status(f.parent_path() / f.stem(), ec))) continue;
+        if (f.extension() != ".konto" || !fs::is_directory(fs::symlink_status(f.parent_path() / f.stem(), ec)))
+            continue;
         const auto w = czytajWlasciciela(f);
         if (w && w->konto == konto && !w->porzucona) odlozone.push_back(f.parent_path() / f.stem());
     }
@@ -193,6 +204,26 @@ std::string przywrocOdlozona(const fs::path& kopia, const std::string& konto)
 std::string opisFirmyKopii(const std::optional<FirmaWKopii>& firma)
 {
     return firma ? "firmy " + firma->opis() : "firmy, której nie można ustalić";
+}
+
+// Another account's or company's copy (or one nobody can prove) set aside whole and named.
+void odlozKopieInnegoKonta(const fs::path& sciezkaKopii, const std::string& konto, const std::string& nipKonta)
+{
+    const auto firma = firmaKopii(sciezkaKopii);
+    auto w = czytajWlasciciela(plikWlasciciela(sciezkaKopii)).value_or(WlascicielKopii{});
+    if (firma && FirmaWKopii::nipPolski(firma->nip)) w.nip = firma->nip;
+    // Another company's data under this very account are offered to no account again.
+    if (w.konto == konto) w.konto.clear();
+    const fs::path odlozona = odlozKopie(sciezkaKopii, w);
+    POWIADOMIENIE(
+        "Na tym komputerze są dane " + opisFirmyKopii(firma) + ", które nie zostały przesłane do chmury" +
+        (w.konto.empty() ? std::string() : " z konta \"" + w.konto + "\"") +
+        (konto.empty() ? std::string(". Nie można ustalić, na które konto zalogowano się w portalu")
+                       : ". Zalogowano się na konto \"" + konto + "\"") +
+        (FirmaWKopii::nipPolski(nipKonta) ? " firmy o numerze NIP " + nipKonta : std::string()) +
+        ", więc tych danych nie otwarto ani nie przesłano do chmury. Przeniesiono je do folderu \"" +
+        odlozona.string() + "\"" +
+        (w.konto.empty() ? std::string(".") : " i zostaną zaproponowane po zalogowaniu na konto \"" + w.konto + "\"."));
 }
 
 bool naLiscie(const std::string& rozszerzenie, const char* lista)
@@ -291,23 +322,8 @@ void ArchiwumWChmurze::checkOut()
             POWIADOMIENIE("Dane " + opisFirmyKopii(firmaKopii(sciezkaKopii)) +
                           " nieprzesłane wcześniej do chmury z tego konta wróciły z folderu \"" + wrocila +
                           "\" na miejsce danych lokalnych.");
-        if (QFileInfo(QString::fromStdString(kopia)).isDir() && !kopiaKonta(sciezkaKopii, konto, nipKonta)) {
-            const auto firma = firmaKopii(sciezkaKopii);
-            auto w = czytajWlasciciela(plikWlasciciela(sciezkaKopii)).value_or(WlascicielKopii{});
-            if (firma && FirmaWKopii::nipPolski(firma->nip)) w.nip = firma->nip;
-            // Another company's data under this very account are offered to no account again.
-            if (w.konto == konto) w.konto.clear();
-            const fs::path odlozona = odlozKopie(sciezkaKopii, w);
-            POWIADOMIENIE("Na tym komputerze są dane " + opisFirmyKopii(firma) +
-                          ", które nie zostały przesłane do chmury" +
-                          (w.konto.empty() ? std::string() : " z konta \"" + w.konto + "\"") +
-                          ". Zalogowano się na konto \"" + konto + "\"" +
-                          (FirmaWKopii::nipPolski(nipKonta) ? " firmy o numerze NIP " + nipKonta : std::string()) +
-                          ", więc tych danych nie otwarto ani nie przesłano do chmury. Przeniesiono je do folderu \"" +
-                          odlozona.string() + "\"" +
-                          (w.konto.empty() ? std::string(".")
-                                           : " i zostaną zaproponowane po zalogowaniu na konto \"" + w.konto + "\".") );
-        }
+        if (QFileInfo(QString::fromStdString(kopia)).isDir() && !kopiaKonta(sciezkaKopii, konto, nipKonta))
+            odlozKopieInnegoKonta(sciezkaKopii, konto, nipKonta);
     } catch (const std::exception& blad) {
         BLADKRYTYCZNY("Nie można odłożyć danych lokalnych innej firmy. " + powodPlikow(blad));
     }

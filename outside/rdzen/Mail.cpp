@@ -99,7 +99,8 @@ bool domenaAdresu(std::string_view d)
     std::size_t etykiety = 0;
     for (std::size_t od = 0;;) {
         const std::size_t kropka = d.find('.', od);
-        const std::string_view e = d.substr(od, kropka == std::string_view::npos ? std::string_view::npos : kropka - od);
+        const std::string_view e =
+            d.substr(od, kropka == std::string_view::npos ? std::string_view::npos : kropka - od);
         if (e.empty() || e.size() > 63 || e.front() == '-' || e.back() == '-' ||
             !std::all_of(e.begin(), e.end(), znakEtykiety))
             return false;
@@ -109,7 +110,8 @@ bool domenaAdresu(std::string_view d)
         od = kropka + 1;
     }
     if (etykiety < 2) return false;
-    if (ostatnia.size() > 4 && (ostatnia[0] | 0x20) == 'x' && (ostatnia[1] | 0x20) == 'n' && ostatnia.substr(2, 2) == "--")
+    if (ostatnia.size() > 4 && (ostatnia[0] | 0x20) == 'x' && (ostatnia[1] | 0x20) == 'n' &&
+        ostatnia.substr(2, 2) == "--")
         return true;
     return ostatnia.size() >= 2 &&
            std::all_of(ostatnia.begin(), ostatnia.end(), [](char z) { return (z | 0x20) >= 'a' && (z | 0x20) <= 'z'; });

@@ -28,24 +28,24 @@ std::string_view ukladIBAN(std::string_view kod)
         std::string_view uklad;
     };
     static constexpr std::array<Kraj, 89> kraje = {{
-        {"AD", "8n12c"},   {"AE", "19n"},    {"AL", "8n16c"},    {"AT", "16n"},      {"AZ", "4a20c"},
-        {"BA", "16n"},     {"BE", "12n"},    {"BG", "4a6n8c"},   {"BH", "4a14c"},    {"BI", "23n"},
-        {"BR", "23n1a1c"}, {"BY", "4c4n16c"}, {"CH", "5n12c"},   {"CR", "18n"},      {"CY", "8n16c"},
-        {"CZ", "20n"},     {"DE", "18n"},    {"DJ", "23n"},      {"DK", "14n"},      {"DO", "4c20n"},
-        {"EE", "16n"},     {"EG", "25n"},    {"ES", "20n"},      {"FI", "14n"},      {"FK", "2a12n"},
-        {"FO", "14n"},     {"FR", "10n11c2n"}, {"GB", "4a14n"},  {"GE", "2c16n"},    {"GI", "4a15c"},
-        {"GL", "14n"},     {"GR", "7n16c"},  {"GT", "24c"},      {"HN", "4a20n"},    {"HR", "17n"},
-        {"HU", "24n"},     {"IE", "4c14n"},  {"IL", "19n"},      {"IQ", "4a15n"},    {"IS", "22n"},
-        {"IT", "1a10n12c"}, {"JO", "4a4n18c"}, {"KW", "4a22c"},  {"KZ", "3n13c"},    {"LB", "4n20c"},
-        {"LC", "4a24c"},   {"LI", "5n12c"},  {"LT", "16n"},      {"LU", "3n13c"},    {"LV", "4a13c"},
-        {"LY", "21n"},     {"MC", "10n11c2n"}, {"MD", "20c"},    {"ME", "18n"},      {"MK", "3n10c2n"},
-        {"MN", "16n"},     {"MR", "23n"},    {"MT", "4a5n18c"},  {"MU", "4a19n3a"},  {"NI", "4a20n"},
-        {"NL", "4a10n"},   {"NO", "11n"},    {"OM", "3n16c"},    {"PK", "4c16c"},    {"PL", "24n"},
-        {"PS", "4c21c"},   {"PT", "21n"},    {"QA", "4a21c"},    {"RO", "4a16c"},    {"RS", "18n"},
-        {"RU", "14n15c"},  {"SA", "2n18c"},  {"SC", "4a20n3a"},  {"SD", "14n"},      {"SE", "20n"},
-        {"SI", "15n"},     {"SK", "20n"},    {"SM", "1a10n12c"}, {"SO", "19n"},      {"ST", "21n"},
-        {"SV", "4a20n"},   {"TL", "19n"},    {"TN", "20n"},      {"TR", "5n17c"},    {"UA", "6n19c"},
-        {"VA", "18n"},     {"VG", "4c16n"},  {"XK", "16n"},      {"YE", "4a4n18c"},
+        {"AD", "8n12c"},    {"AE", "19n"},      {"AL", "8n16c"},    {"AT", "16n"},     {"AZ", "4a20c"},
+        {"BA", "16n"},      {"BE", "12n"},      {"BG", "4a6n8c"},   {"BH", "4a14c"},   {"BI", "23n"},
+        {"BR", "23n1a1c"},  {"BY", "4c4n16c"},  {"CH", "5n12c"},    {"CR", "18n"},     {"CY", "8n16c"},
+        {"CZ", "20n"},      {"DE", "18n"},      {"DJ", "23n"},      {"DK", "14n"},     {"DO", "4c20n"},
+        {"EE", "16n"},      {"EG", "25n"},      {"ES", "20n"},      {"FI", "14n"},     {"FK", "2a12n"},
+        {"FO", "14n"},      {"FR", "10n11c2n"}, {"GB", "4a14n"},    {"GE", "2c16n"},   {"GI", "4a15c"},
+        {"GL", "14n"},      {"GR", "7n16c"},    {"GT", "24c"},      {"HN", "4a20n"},   {"HR", "17n"},
+        {"HU", "24n"},      {"IE", "4c14n"},    {"IL", "19n"},      {"IQ", "4a15n"},   {"IS", "22n"},
+        {"IT", "1a10n12c"}, {"JO", "4a4n18c"},  {"KW", "4a22c"},    {"KZ", "3n13c"},   {"LB", "4n20c"},
+        {"LC", "4a24c"},    {"LI", "5n12c"},    {"LT", "16n"},      {"LU", "3n13c"},   {"LV", "4a13c"},
+        {"LY", "21n"},      {"MC", "10n11c2n"}, {"MD", "20c"},      {"ME", "18n"},     {"MK", "3n10c2n"},
+        {"MN", "16n"},      {"MR", "23n"},      {"MT", "4a5n18c"},  {"MU", "4a19n3a"}, {"NI", "4a20n"},
+        {"NL", "4a10n"},    {"NO", "11n"},      {"OM", "3n16c"},    {"PK", "4c16c"},   {"PL", "24n"},
+        {"PS", "4c21c"},    {"PT", "21n"},      {"QA", "4a21c"},    {"RO", "4a16c"},   {"RS", "18n"},
+        {"RU", "14n15c"},   {"SA", "2n18c"},    {"SC", "4a20n3a"},  {"SD", "14n"},     {"SE", "20n"},
+        {"SI", "15n"},      {"SK", "20n"},      {"SM", "1a10n12c"}, {"SO", "19n"},     {"ST", "21n"},
+        {"SV", "4a20n"},    {"TL", "19n"},      {"TN", "20n"},      {"TR", "5n17c"},   {"UA", "6n19c"},
+        {"VA", "18n"},      {"VG", "4c16n"},    {"XK", "16n"},      {"YE", "4a4n18c"},
     }};
     const auto it = std::find_if(kraje.begin(), kraje.end(), [kod](const Kraj& k) { return k.kod == kod; });
     return it == kraje.end() ? std::string_view() : it->uklad;
@@ -188,8 +188,7 @@ std::string KontrolaDanych::powodPeselu(const std::string& wartosc)
     const std::string numer = ALLTRIM(wartosc);
     if (numer.empty()) return {};
     const std::string zly = "zawiera nieprawidłowy numer PESEL: ";
-    if (numer.size() != 11 || !std::all_of(numer.begin(), numer.end(), cyfra))
-        return zly + "numer PESEL ma 11 cyfr";
+    if (numer.size() != 11 || !std::all_of(numer.begin(), numer.end(), cyfra)) return zly + "numer PESEL ma 11 cyfr";
     if (PESEL::data(numer).pusta()) return zly + "pierwsze sześć cyfr nie jest datą urodzenia";
     if (!PESEL::crc(numer)) return zly + "cyfra kontrolna nie zgadza się z resztą numeru";
     return {};

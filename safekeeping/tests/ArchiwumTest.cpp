@@ -539,19 +539,25 @@ TEST(JedenCzytelnikArchiwow, EveryReaderRefusesWhatAnyOneRefuses)
         {"the company's table and another company's in lower case",
          {plikW("2024/FIRMA.DBF", "firma"), plikW("2024/firma.dbf", "obca")},
          twins + "\"2024/FIRMA.DBF\" i \"2024/firma.dbf\"."},
-        {"twin year folders", {plikW("2024/ST/FIRMA.DBF", "a"), plikW("2024/st/DZIENNIK.DBF", "b")},
+        {"twin year folders",
+         {plikW("2024/ST/FIRMA.DBF", "a"), plikW("2024/st/DZIENNIK.DBF", "b")},
          twins + "\"2024/ST\" i \"2024/st\"."},
-        {"Polish letters in two cases", {plikW("2024/Ż.txt", "a"), plikW("2024/ż.txt", "b")},
+        {"Polish letters in two cases",
+         {plikW("2024/Ż.txt", "a"), plikW("2024/ż.txt", "b")},
          twins + "\"2024/Ż.txt\" i \"2024/ż.txt\"."},
-        {"one file named twice", {plikW("2024/FIRMA.DBF", "firma"), plikW("2024/FIRMA.DBF", "obca")},
+        {"one file named twice",
+         {plikW("2024/FIRMA.DBF", "firma"), plikW("2024/FIRMA.DBF", "obca")},
          "Archiwum zawiera dwie pozycje o nazwie 2024/FIRMA.DBF."},
-        {"a record journal", {plikW("2024/FIRMA.DBF", "firma"), plikW("2024/WERSJE.JXR", "wpis")},
+        {"a record journal",
+         {plikW("2024/FIRMA.DBF", "firma"), plikW("2024/WERSJE.JXR", "wpis")},
          "Archiwum zawiera dziennik zapisów tabeli: 2024/WERSJE.JXR. Zapis tej tabeli mógł zostać przerwany przed "
          "utworzeniem archiwum, a dziennika nie można zastosować do tabeli rozpakowanej z archiwum, więc jej dane "
          "mogłyby zostać odtworzone niekompletne."},
-        {"a link", {plikW("2024/FIRMA.DBF", "firma"), dowiazanieW("2024/etc", "/etc")},
+        {"a link",
+         {plikW("2024/FIRMA.DBF", "firma"), dowiazanieW("2024/etc", "/etc")},
          "Archiwum zawiera dowiązanie: 2024/etc"},
-        {"out of the folder", {plikW("2024/FIRMA.DBF", "firma"), plikW("2024/../../poza.txt", "x")},
+        {"out of the folder",
+         {plikW("2024/FIRMA.DBF", "firma"), plikW("2024/../../poza.txt", "x")},
          "Archiwum zawiera pozycję wychodzącą poza folder: 2024/../../poza.txt"},
         {"one name in one case each, in two folders",
          {plikW("2024/FIRMA.DBF", "firma"), plikW("2023/firma.dbf", "firma"), plikW("2024/Notatka.txt", "n")},
@@ -580,7 +586,10 @@ TEST(JedenCzytelnikArchiwow, EveryReaderRefusesWhatAnyOneRefuses)
                 }
             };
             odczyt([&] { TESTZIP(plik); });
-            odczyt([&] { CZYTAJZZIP(plik, [](const std::string&) { return true; }, 1 << 20); });
+            odczyt([&] {
+                CZYTAJZZIP(
+                    plik, [](const std::string&) { return true; }, 1 << 20);
+            });
             odczyt([&] { UNZIP(plik, cel); });
             odczyt([&] { KopiaRobocza::rozpakuj(plik.string(), kopia.string()); });
             EXPECT_EQ(powody, std::vector<std::string>(4, oczekiwany));

@@ -8,9 +8,9 @@
 #include "FirmaWKopii.h"
 #include "KopiaRobocza.h"
 #include "OknoDanychLokalnych.h"
-#include "PrzyciskZIkona.h"
 #include "PlikiTestow.h"
 #include "PortalTestowy.h"
+#include "PrzyciskZIkona.h"
 #include "SekcjaSieciowa.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabelaFirmy.h"
@@ -477,7 +477,8 @@ public:
 
 bool zawiera(const std::string& tekst, std::initializer_list<std::string> czesci)
 {
-    return std::all_of(czesci.begin(), czesci.end(), [&](const std::string& c) { return tekst.find(c) != std::string::npos; });
+    return std::all_of(czesci.begin(), czesci.end(),
+                       [&](const std::string& c) { return tekst.find(c) != std::string::npos; });
 }
 
 using Foldery = std::vector<std::map<std::string, std::string>>;
@@ -620,11 +621,11 @@ TEST(ArchiwumWChmurze, AWorkingCopyIsOpenedOrUploadedOnlyForItsOwnAccountAndComp
     struct Przypadek {
         const char* opis;
         std::map<std::string, std::string> kopia;
-        std::string zapis;      // the record beside the copy ("" none)
-        bool archiwum;          // the account's archive on the portal
-        QString przycisk;       // the local-data window's answer ("" not shown)
-        const char* pierwszy;   // the first-start window's answer ("" not shown)
-        bool odlozona;          // the copy set aside
+        std::string zapis;    // the record beside the copy ("" none)
+        bool archiwum;        // the account's archive on the portal
+        QString przycisk;     // the local-data window's answer ("" not shown)
+        const char* pierwszy; // the first-start window's answer ("" not shown)
+        bool odlozona;        // the copy set aside
         Wynik wynik;
         std::vector<std::string> komunikat; // parts of the one notice ({} none)
     };
@@ -632,19 +633,70 @@ TEST(ArchiwumWChmurze, AWorkingCopyIsOpenedOrUploadedOnlyForItsOwnAccountAndComp
     const Przypadek przypadki[] = {
         {"its own copy, Dane lokalne", lokalne, tegoKonta, true, "Dane lokalne", "", false, Wynik::Lokalne, {}},
         {"its own copy, Dane z serwera", lokalne, tegoKonta, true, "Dane z serwera", "", false, Wynik::Serwera, {}},
-        {"its own copy, Dane z serwera with no archive yet, Nowa firma", lokalne, tegoKonta, false, "Dane z serwera",
-         "Nowa firma", true, Wynik::Pusta, {"Wgraj dane z serwera", "Bratek, NIP 5261040828", "DaneLokalneOdlozone"}},
+        {"its own copy, Dane z serwera with no archive yet, Nowa firma",
+         lokalne,
+         tegoKonta,
+         false,
+         "Dane z serwera",
+         "Nowa firma",
+         true,
+         Wynik::Pusta,
+         {"Wgraj dane z serwera", "Bratek, NIP 5261040828", "DaneLokalneOdlozone"}},
         {"its own copy, Przerwij", lokalne, tegoKonta, true, "Przerwij", "", false, Wynik::Zatrzymany, {}},
-        {"no record, the account's company by its NIP", lokalne, "", true, "Dane lokalne", "", false, Wynik::Lokalne,
+        {"no record, the account's company by its NIP",
+         lokalne,
+         "",
+         true,
+         "Dane lokalne",
+         "",
+         false,
+         Wynik::Lokalne,
          {}},
-        {"no record, another company by its NIP", obce, "", true, "", "", true, Wynik::Serwera,
+        {"no record, nothing but its lock file",
+         {{"Kontrola.dbf", "blokada"}},
+         "",
+         true,
+         "Dane z serwera",
+         "",
+         false,
+         Wynik::Serwera,
+         {}},
+        {"no record, another company by its NIP",
+         obce,
+         "",
+         true,
+         "",
+         "",
+         true,
+         Wynik::Serwera,
          {"Kwiatek, NIP 1234563218", "\"konto-b\"", "DaneLokalneOdlozone"}},
-        {"no record, a company that cannot be read", bezFirmy, "", true, "", "", true, Wynik::Serwera,
+        {"no record, a company that cannot be read",
+         bezFirmy,
+         "",
+         true,
+         "",
+         "",
+         true,
+         Wynik::Serwera,
          {"firmy, której nie można ustalić", "DaneLokalneOdlozone"}},
-        {"recorded for this account, another company's data", obce, tegoKonta, true, "", "", true, Wynik::Serwera,
+        {"recorded for this account, another company's data",
+         obce,
+         tegoKonta,
+         true,
+         "",
+         "",
+         true,
+         Wynik::Serwera,
          {"Kwiatek, NIP 1234563218", "DaneLokalneOdlozone"}},
-        {"recorded for another account, no archive, Nowa firma", lokalne, "konto=konto-c\nnip=\n", false, "",
-         "Nowa firma", true, Wynik::Pusta, {"\"konto-c\"", "\"konto-b\"", "DaneLokalneOdlozone"}},
+        {"recorded for another account, no archive, Nowa firma",
+         lokalne,
+         "konto=konto-c\nnip=\n",
+         false,
+         "",
+         "Nowa firma",
+         true,
+         Wynik::Pusta,
+         {"\"konto-c\"", "\"konto-b\"", "DaneLokalneOdlozone"}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -676,8 +728,9 @@ TEST(ArchiwumWChmurze, AWorkingCopyIsOpenedOrUploadedOnlyForItsOwnAccountAndComp
         }
         EXPECT_EQ(odlozone(c.program), p.odlozona ? Foldery{p.kopia} : Foldery{});
         const std::map<std::string, std::string> pusta;
-        EXPECT_EQ(zawartoscJesliJest(c.kopia()),
-                  p.wynik == Wynik::Lokalne ? p.kopia : p.wynik == Wynik::Serwera ? serwera : pusta);
+        EXPECT_EQ(zawartoscJesliJest(c.kopia()), p.wynik == Wynik::Lokalne   ? p.kopia
+                                                 : p.wynik == Wynik::Serwera ? serwera
+                                                                             : pusta);
         // What goes up is this account's company only.
         if (p.wynik == Wynik::Pusta)
             for (const auto& [n, t] : serwera)

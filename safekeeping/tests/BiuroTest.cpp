@@ -962,9 +962,7 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
          [](const fs::path& a) { przepakuj(a); }, bezFirmy},
         {"an archive without a company table, rewritten since", "", firma(kowalskiA),
          [](const fs::path& a) { przepakuj(a); }, bezFirmy},
-        {"an archive whose company has no NIP, rewritten since",
-         tabelaFirmy("Kowalski", ""),
-         firma(kowalskiA),
+        {"an archive whose company has no NIP, rewritten since", tabelaFirmy("Kowalski", ""), firma(kowalskiA),
          [](const fs::path& a) { przepakuj(a); },
          "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 7740001454, a archiwum \"{A}\" zawiera "
          "dane firmy Kowalski, bez numeru NIP; bez numerów NIP obu firm nie można potwierdzić, że to ta sama "
@@ -1616,7 +1614,8 @@ TEST(Biuro, TheCheckOutRefusesEveryArchiveTheRestoreRefuses)
         SkryptowanyRozmowca rozmowca;
         rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Nie można rozpakować danych firmy \"Firma\". " + p.powod);
         EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
-        EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), (std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "stare dane"}}));
+        EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")),
+                  (std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "stare dane"}}));
         EXPECT_FALSE(fs::exists(b.program / "poza.txt"));
         Biuro::checkIn();
         EXPECT_EQ(czytajPlik(archiwum), bajty);

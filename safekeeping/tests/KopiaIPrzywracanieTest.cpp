@@ -492,9 +492,10 @@ TEST_F(Kopia, ATypedPathThatLeadsToNoArchiveIsToldAsNotFound)
     };
     const Przypadek przypadki[] = {
         {"", "Nie wskazano pliku archiwum do przywrócenia."},
-        {"kopia.zip", "Nie znaleziono pliku archiwum \"kopia.zip\": podaj pełną ścieżkę pliku, zaczynającą się od \"/\"."},
-        {"Archiwum/../kopia.zip",
-         "Nie znaleziono pliku archiwum \"Archiwum/../kopia.zip\": podaj pełną ścieżkę pliku, zaczynającą się od \"/\"."},
+        {"kopia.zip",
+         "Nie znaleziono pliku archiwum \"kopia.zip\": podaj pełną ścieżkę pliku, zaczynającą się od \"/\"."},
+        {"Archiwum/../kopia.zip", "Nie znaleziono pliku archiwum \"Archiwum/../kopia.zip\": podaj pełną ścieżkę pliku, "
+                                  "zaczynającą się od \"/\"."},
         {brak, "Nie znaleziono pliku archiwum \"" + brak + "\"."},
         {folder, "\"" + folder + "\" nie jest plikiem archiwum."},
     };
@@ -2207,9 +2208,9 @@ TEST_F(Kopia, AnArchivesYearWhoseCompanyCannotBeReadReplacesNothingUnasked)
                 ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
                 ZmiennePubliczne::ustaw("gFirma", wBiurze ? "Kwiatek" : "");
                 ZmiennePubliczne::ustaw("gFirmaZrodlo", wBiurze ? biuro.string() : "");
-                std::vector<std::pair<std::string, std::string>> wpisy{
-                    {"2024/FIRMA.DBF", kwiatek}, {"2024/Notatka.txt", "z archiwum"},
-                    {"2023/DZIENNIK.DBF", "księgi innej firmy"}};
+                std::vector<std::pair<std::string, std::string>> wpisy{{"2024/FIRMA.DBF", kwiatek},
+                                                                       {"2024/Notatka.txt", "z archiwum"},
+                                                                       {"2023/DZIENNIK.DBF", "księgi innej firmy"}};
                 if (u.tabela) wpisy.push_back({"2023/FIRMA.DBF", *u.tabela});
                 const auto przed = stanFolderu(korzen);
                 const auto w = przywrocZOdpowiedzia(kopiaZWpisami(program / "przywracane.zip", wpisy), tak);

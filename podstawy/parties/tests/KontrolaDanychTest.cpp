@@ -109,9 +109,16 @@ TEST(KontrolaDanych, EMailVectorsFollowTheDotAtomRule)
     const OpisDanej email{"E-mail", RodzajDanej::Email, 0};
     const std::vector<std::string> dobreLokalne = {
         "a", "jan.kowalski", "o'brien", "x+tag", "a_b", "A-B", "1", "ab.cd.ef", "!#$%&'*+-/=?^_`{|}~", "J.Nowak"};
-    const std::vector<std::string> dobreDomeny = {
-        "b.pl",       "x.ie",          "firma.com.pl", "sub-domena.example.org", "xn--80ak6aa92e.com", "xn--w-uga1v8h.pl",
-        "a1.b2.info", "example.co.uk", "EXAMPLE.COM",  "poczta.onet.pl"};
+    const std::vector<std::string> dobreDomeny = {"b.pl",
+                                                  "x.ie",
+                                                  "firma.com.pl",
+                                                  "sub-domena.example.org",
+                                                  "xn--80ak6aa92e.com",
+                                                  "xn--w-uga1v8h.pl",
+                                                  "a1.b2.info",
+                                                  "example.co.uk",
+                                                  "EXAMPLE.COM",
+                                                  "poczta.onet.pl"};
     const std::vector<std::string> zleLokalne = {"",
                                                  ".a",
                                                  "a.",
@@ -132,38 +139,16 @@ TEST(KontrolaDanych, EMailVectorsFollowTheDotAtomRule)
                                                  "a\xe2\x80\x8b",
                                                  "a\xc3",
                                                  std::string(65, 'a')};
-    const std::vector<std::string> zleDomeny = {"",
-                                                "b",
-                                                "-",
-                                                "b..pl",
-                                                "b.pl.",
-                                                ".b.pl",
-                                                "b.pl?x=1",
-                                                "b/c.pl",
-                                                "-b.pl",
-                                                "b-.pl",
-                                                "b.p",
-                                                "b.1",
-                                                "[1.2.3.4]",
-                                                "b_c.pl",
-                                                "b pl",
-                                                "b.pl\xe2\x80\xae",
-                                                "b,c.pl",
-                                                "b;pl",
-                                                "xn--.com",
-                                                "b.pl#",
-                                                std::string(64, 'a') + ".pl",
-                                                "b.pl\xc3",
-                                                "b\xe2\x80\x8b.pl",
-                                                "@b.pl",
+    const std::vector<std::string> zleDomeny = {"", "b", "-", "b..pl", "b.pl.", ".b.pl", "b.pl?x=1", "b/c.pl", "-b.pl",
+                                                "b-.pl", "b.p", "b.1", "[1.2.3.4]", "b_c.pl", "b pl",
+                                                "b.pl\xe2\x80\xae", "b,c.pl", "b;pl", "xn--.com", "b.pl#",
+                                                std::string(64, 'a') + ".pl", "b.pl\xc3", "b\xe2\x80\x8b.pl", "@b.pl",
                                                 // Not ASCII: an international name goes encoded ("xn--").
                                                 "żółw.pl",
                                                 "f\xd1\x96rma.pl", // a Cyrillic "і"
                                                 "firma.\xd1\x80\xd1\x84",
                                                 "\xef\xbd\x86\xef\xbd\x89rma.pl", // full-width letters
-                                                "firma\xc2\xb2.pl",
-                                                "firma.p\xc5\x82",
-                                                "\xd0\xb0.pl"};
+                                                "firma\xc2\xb2.pl", "firma.p\xc5\x82", "\xd0\xb0.pl"};
     const std::string zly = "zawiera tekst, który nie jest adresem e-mail (na przykład biuro@firma.pl)";
     int wektory = 0;
     const auto sprawdz = [&](const std::string& adres, bool dobry) {
@@ -259,7 +244,7 @@ std::string rachunekUkladu(const std::string& uklad, std::size_t ziarno)
         for (std::size_t i = 0; i < ile; ++i) {
             const std::size_t k = ziarno * 7 + t.size() * 13;
             t += rodzaj == 'n' || (rodzaj == 'c' && t.size() % 2 == 0) ? static_cast<char>('0' + k % 10)
-                                                                      : static_cast<char>('A' + k % 26);
+                                                                       : static_cast<char>('A' + k % 26);
         }
     return t;
 }
@@ -344,9 +329,8 @@ TEST(KontrolaDanych, AccountVectorsFollowTheIbanRegistry)
             EXPECT_EQ(p.rfind("zawiera nieprawidłowy numer rachunku bankowego: ", 0), 0u) << w.numer << ": " << p;
     }
     EXPECT_GE(wektory.size(), 500u);
-    EXPECT_EQ(
-        KontrolaDanych::powod(konto, iban("DE", "37040044053201300K")),
-        "zawiera nieprawidłowy numer rachunku bankowego: na pozycji 22 numeru IBAN kraju DE musi być cyfra");
+    EXPECT_EQ(KontrolaDanych::powod(konto, iban("DE", "37040044053201300K")),
+              "zawiera nieprawidłowy numer rachunku bankowego: na pozycji 22 numeru IBAN kraju DE musi być cyfra");
     EXPECT_EQ(
         KontrolaDanych::powod(konto, "DE893704004405320130001"),
         "zawiera nieprawidłowy numer rachunku bankowego: numer IBAN kraju DE ma 22 znaki, a podany numer ma 23 znaki");
@@ -433,8 +417,8 @@ TEST(KontrolaDanych, PeselVectorsFollowTheirDateAndCheckDigit)
                     std::snprintf(t, sizeof t, "%02d%02d%02d%04d", rr, (m + przesuniecia[c]) % 100, d,
                                   (rr * 31 + m * 7 + d) % 10000);
                     const bool data = m >= 1 && m <= 12 && d >= 1 && d <= ostatni;
-                    wektory.push_back(
-                        {zCyfraKontrolna(std::string(t, 10)), data ? "" : zly + "pierwsze sześć cyfr nie jest datą urodzenia"});
+                    wektory.push_back({zCyfraKontrolna(std::string(t, 10)),
+                                       data ? "" : zly + "pierwsze sześć cyfr nie jest datą urodzenia"});
                 }
             }
     for (const auto& w : wektory) {
