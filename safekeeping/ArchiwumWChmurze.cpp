@@ -60,6 +60,17 @@ std::string kopiaRobocza()
     return Z::pobierz("KatalogProgramu").jakoTekst() + "/DaneLokalne";
 }
 
+std::function<void(const std::string&)>& punktyChmury()
+{
+    static std::function<void(const std::string&)> p;
+    return p;
+}
+
+void punktChmury(const std::string& nazwa)
+{
+    if (punktyChmury()) punktyChmury()(nazwa);
+}
+
 // Who a working copy belongs to: the portal account it was taken out for and the company whose
 // data it holds, recorded beside it (".<copy>.konto"); a copy set aside carries its record beside
 // it in the folder of copies set aside, with whether the user gave it up.
@@ -164,6 +175,7 @@ fs::path odlozKopie(const fs::path& kopia, const WlascicielKopii& w)
         cel = folder / (nazwa + "_" + std::to_string(i));
     // The record first: a copy found set aside is never without one.
     zapiszWlasciciela(cel.string() + ".konto", w);
+    punktChmury("odkladanie-zapis");
     TabelaDbf::zamknijNieuzywane();
     fs::rename(kopia, cel, ec);
     if (ec) {
@@ -171,6 +183,7 @@ fs::path odlozKopie(const fs::path& kopia, const WlascicielKopii& w)
         throw BladArchiwum("Nie można przenieść danych z folderu " + kopia.string() + " do folderu " + cel.string() +
                            ".");
     }
+    punktChmury("odkladanie-przeniesiona");
     fs::remove(plikWlasciciela(kopia), ec);
     return cel;
 }
@@ -193,9 +206,12 @@ std::string przywrocOdlozona(const fs::path& kopia, const std::string& konto)
     std::sort(odlozone.begin(), odlozone.end());
     const fs::path f = odlozone.back();
     const auto w = czytajWlasciciela(f.string() + ".konto");
+    if (!w) return {};
     zapiszWlasciciela(plikWlasciciela(kopia), *w);
+    punktChmury("powrot-zapis");
     fs::rename(f, kopia, ec);
     if (ec) return {};
+    punktChmury("powrot-przeniesiona");
     fs::remove(f.string() + ".konto", ec);
     return f.string();
 }
@@ -526,6 +542,11 @@ int ArchiwumWChmurze::ileCheckOut()
 int ArchiwumWChmurze::ileCheckIn()
 {
     return checkIn_;
+}
+
+void ArchiwumWChmurze::ustawPunktKontrolny(std::function<void(const std::string&)> punkt)
+{
+    punktyChmury() = std::move(punkt);
 }
 
 void ArchiwumWChmurze::resetuj()

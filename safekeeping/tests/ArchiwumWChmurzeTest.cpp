@@ -775,3 +775,102 @@ TEST(ArchiwumWChmurze, ACopyOfAnotherAccountIsNeverUploaded)
 }
 
 } // namespace testy_archiwum_w_chmurze
+
+namespace testy_archiwum_w_chmurze {
+
+// Setting another account's copy aside, and bringing it back to its account, killed at each step:
+// the next start of either account finds every byte of it, in place or set aside, and neither
+// account's archive ever takes the other's data.
+TEST(ArchiwumWChmurze, SettingACopyAsideOrBringingItBackKilledAtAnyStepLosesNothing)
+{
+    struct Zabity {};
+    const auto daneA = daneFirmy("Kwiatek", "1234563218", "księgi A z chmury");
+    const auto daneB = daneFirmy("Bratek", "5261040828", "księgi B z chmury");
+    for (const char* punkt : {"odkladanie-zapis", "odkladanie-przeniesiona", "powrot-zapis", "powrot-przeniesiona"}) {
+        SCOPED_TRACE(punkt);
+        Chmura c;
+        c.portal->kontoPortalu = "konto-a";
+        c.portal->nipFirmyKonta = "1234563218";
+        c.naPortalu(daneA);
+        ArchiwumWChmurze::checkOut();
+        zapiszZFolderami(c.kopia() / "2026/DZIENNIK.DBF", "praca A niewysłana");
+        c.portal->przyjmuj = false;
+        {
+            Komunikaty k;
+            ArchiwumWChmurze::checkIn();
+        }
+        const auto niewyslaneA = zawartoscFolderu(c.kopia());
+        ArchiwumWChmurze::resetuj();
+
+        auto b = PortalTestowy::zainstaluj();
+        b->kontoPortalu = "konto-b";
+        b->nipFirmyKonta = "5261040828";
+        {
+            const fs::path z = c.program / "naPortalB";
+            for (const auto& [n, t] : daneB)
+                zapiszZFolderami(z / n, t);
+            b->wgraj(z);
+            fs::remove_all(z);
+        }
+        const bool odkladanie = std::string(punkt).rfind("odkladanie", 0) == 0;
+        const auto zabij = [&] {
+            ArchiwumWChmurze::ustawPunktKontrolny([&](const std::string& p) {
+                if (p == punkt) throw Zabity{};
+            });
+        };
+        if (odkladanie) zabij();
+        {
+            Komunikaty k;
+            if (odkladanie)
+                EXPECT_THROW(ArchiwumWChmurze::checkOut(), Zabity);
+            else
+                ArchiwumWChmurze::checkOut();
+        }
+        ArchiwumWChmurze::ustawPunktKontrolny({});
+        if (odkladanie) {
+            // B starts again: its own data, A's set aside whole.
+            ArchiwumWChmurze::resetuj();
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+        }
+        ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), daneB);
+        EXPECT_EQ(odlozone(c.program), Foldery{niewyslaneA});
+        {
+            SkryptowanyRozmowca r;
+            ArchiwumWChmurze::checkIn();
+        }
+        {
+            QTemporaryDir t;
+            const fs::path cel = fs::path(t.path().toStdString()) / "b";
+            b->rozpakuj(cel);
+            EXPECT_EQ(zawartoscFolderu(cel), daneB);
+        }
+        ArchiwumWChmurze::resetuj();
+
+        // A logs in again, killed while its copy comes back, then once more.
+        ustawUslugePortalu(c.portal);
+        c.portal->przyjmuj = true;
+        if (!odkladanie) {
+            zabij();
+            Komunikaty k;
+            EXPECT_THROW(ArchiwumWChmurze::checkOut(), Zabity);
+            ArchiwumWChmurze::ustawPunktKontrolny({});
+            ArchiwumWChmurze::resetuj();
+        }
+        odpowiedzOknuArchiwum("Dane lokalne");
+        {
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+        }
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslaneA);
+        EXPECT_TRUE(odlozone(c.program).empty());
+        {
+            SkryptowanyRozmowca r;
+            ArchiwumWChmurze::checkIn();
+        }
+        EXPECT_EQ(c.archiwumPortalu().at("2026/DZIENNIK.DBF"), "praca A niewysłana");
+    }
+}
+
+} // namespace testy_archiwum_w_chmurze
