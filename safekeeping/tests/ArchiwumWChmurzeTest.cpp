@@ -499,6 +499,42 @@ Foldery odlozone(const fs::path& program)
     return w;
 }
 
+// Company A (Kwiatek) works in the cloud on account "konto-a"; its upload fails, so its work stays
+// in the working copy only: that copy's content.
+std::map<std::string, std::string> niewyslaneDaneA(Chmura& c, const std::map<std::string, std::string>& daneA)
+{
+    c.portal->kontoPortalu = "konto-a";
+    c.portal->nipFirmyKonta = "1234563218";
+    c.naPortalu(daneA);
+    ArchiwumWChmurze::checkOut();
+    zapiszZFolderami(c.kopia() / "2026/DZIENNIK.DBF", "praca A niewysłana");
+    c.portal->przyjmuj = false;
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można przesłać danych do chmury. Dane pozostaną na komputerze.");
+        ArchiwumWChmurze::checkIn();
+    }
+    ArchiwumWChmurze::resetuj();
+    return zawartoscFolderu(c.kopia());
+}
+
+// Company B's account (Bratek) logged in on the same computer, its archive holding the given data
+// (none: no archive yet).
+std::shared_ptr<PortalTestowy> kontoB(const Chmura& c, const std::map<std::string, std::string>& daneB)
+{
+    auto b = PortalTestowy::zainstaluj();
+    b->kontoPortalu = "konto-b";
+    b->nipFirmyKonta = "5261040828";
+    if (!daneB.empty()) {
+        const fs::path z = c.program / "naPortalB";
+        for (const auto& [n, t] : daneB)
+            zapiszZFolderami(z / n, t);
+        b->wgraj(z);
+        fs::remove_all(z);
+    }
+    return b;
+}
+
 } // namespace
 
 // Company A's data never reached its cloud archive (its upload failed); then the user logs in to
@@ -521,32 +557,11 @@ TEST(ArchiwumWChmurze, AnotherAccountsUnsentDataAreSetAsideNamedAndComeBackToThe
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         Chmura c;
-        c.portal->kontoPortalu = "konto-a";
-        c.portal->nipFirmyKonta = "1234563218";
-        c.naPortalu(daneA);
-        ArchiwumWChmurze::checkOut();
-        zapiszZFolderami(c.kopia() / "2026/DZIENNIK.DBF", "praca A niewysłana");
-        c.portal->przyjmuj = false;
-        {
-            SkryptowanyRozmowca r;
-            r.oczekujNiepowodzenia("Nie można przesłać danych do chmury. Dane pozostaną na komputerze.");
-            ArchiwumWChmurze::checkIn();
-        }
-        const auto niewyslaneA = zawartoscFolderu(c.kopia());
+        const auto niewyslaneA = niewyslaneDaneA(c, daneA);
         const auto archiwumA = c.archiwumPortalu();
-        ArchiwumWChmurze::resetuj();
 
         // The next run: company B's account.
-        auto b = PortalTestowy::zainstaluj();
-        b->kontoPortalu = "konto-b";
-        b->nipFirmyKonta = "5261040828";
-        if (p.b == B::ZArchiwum) {
-            const fs::path z = c.program / "naPortalB";
-            for (const auto& [n, t] : daneB)
-                zapiszZFolderami(z / n, t);
-            b->wgraj(z);
-            fs::remove_all(z);
-        }
+        auto b = kontoB(c, p.b == B::ZArchiwum ? daneB : std::map<std::string, std::string>{});
         if (p.b == B::NowaFirma) odpowiedzPierwszemuStartowi("Nowa firma");
         if (p.b == B::Zamknij) odpowiedzPierwszemuStartowi("Zamknij");
         {
@@ -789,29 +804,9 @@ TEST(ArchiwumWChmurze, SettingACopyAsideOrBringingItBackKilledAtAnyStepLosesNoth
     for (const char* punkt : {"odkladanie-zapis", "odkladanie-przeniesiona", "powrot-zapis", "powrot-przeniesiona"}) {
         SCOPED_TRACE(punkt);
         Chmura c;
-        c.portal->kontoPortalu = "konto-a";
-        c.portal->nipFirmyKonta = "1234563218";
-        c.naPortalu(daneA);
-        ArchiwumWChmurze::checkOut();
-        zapiszZFolderami(c.kopia() / "2026/DZIENNIK.DBF", "praca A niewysłana");
-        c.portal->przyjmuj = false;
-        {
-            Komunikaty k;
-            ArchiwumWChmurze::checkIn();
-        }
-        const auto niewyslaneA = zawartoscFolderu(c.kopia());
-        ArchiwumWChmurze::resetuj();
+        const auto niewyslaneA = niewyslaneDaneA(c, daneA);
 
-        auto b = PortalTestowy::zainstaluj();
-        b->kontoPortalu = "konto-b";
-        b->nipFirmyKonta = "5261040828";
-        {
-            const fs::path z = c.program / "naPortalB";
-            for (const auto& [n, t] : daneB)
-                zapiszZFolderami(z / n, t);
-            b->wgraj(z);
-            fs::remove_all(z);
-        }
+        auto b = kontoB(c, daneB);
         const bool odkladanie = std::string(punkt).rfind("odkladanie", 0) == 0;
         const auto zabij = [&] {
             ArchiwumWChmurze::ustawPunktKontrolny([&](const std::string& p) {
