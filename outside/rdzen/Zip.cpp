@@ -482,8 +482,7 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
         if (powod == ELOOP && fs::is_symlink(fs::symlink_status(tymczasowy, ec))) {
             fs::remove(tymczasowy, ec);
             rzuc("Nie można utworzyć pliku " + archiwum.string() + ": w miejscu jego pliku tymczasowego " +
-                 tymczasowy.string() +
-                 " było dowiązanie do innego miejsca; usunięto je, nic przez nie nie "
+                 tymczasowy.string() + " było dowiązanie do innego miejsca; usunięto je, nic przez nie nie "
                  "zapisując. Spróbuj ponownie.");
         }
         rzuc("Nie można utworzyć pliku " + archiwum.string() + ": " +
