@@ -3,11 +3,13 @@
 #include "ArchiwumWChmurzePierwszyStart.h"
 #include "Diagnostyka.h"
 #include "DziennikRekordow.h"
+#include "FirmaWKopii.h"
 #include "Komunikaty.h"
 #include "KopiaRobocza.h"
 #include "OknoDanychLokalnych.h"
 #include "OknoOczekiwania.h"
 #include "Opcje.h"
+#include "Pliki.h"
 #include "Portal.h"
 #include "PowodBledu.h"
 #include "RejestrKlas.h"
@@ -18,6 +20,7 @@
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -55,6 +58,188 @@ std::optional<KopiaRobocza::Zajecie>& zajecie()
 std::string kopiaRobocza()
 {
     return Z::pobierz("KatalogProgramu").jakoTekst() + "/DaneLokalne";
+}
+
+std::function<void(const std::string&)>& punktyChmury()
+{
+    static std::function<void(const std::string&)> p;
+    return p;
+}
+
+void punktChmury(const std::string& nazwa)
+{
+    if (punktyChmury()) punktyChmury()(nazwa);
+}
+
+// Who a working copy belongs to: the portal account it was taken out for and the company whose
+// data it holds, recorded beside it (".<copy>.konto"); a copy set aside carries its record beside
+// it in the folder of copies set aside, with whether the user gave it up.
+struct WlascicielKopii {
+    std::string konto;
+    std::string nip;
+    bool porzucona = false; // set aside on the user's "Wgraj dane z serwera": never offered again
+};
+
+fs::path bezSeparatoraChmury(std::string t)
+{
+    while (t.size() > 1 && (t.back() == '/' || t.back() == '\\'))
+        t.pop_back();
+    return fs::path(t);
+}
+
+fs::path plikWlasciciela(const fs::path& kopia)
+{
+    return kopia.parent_path() / ("." + kopia.filename().string() + ".konto");
+}
+
+fs::path folderOdlozonych()
+{
+    return fs::path(Z::pobierz("KatalogProgramu").jakoTekst()) / "DaneLokalneOdlozone";
+}
+
+// A record is read as a file of its own (never through a link) and only as long as one can be:
+// anything else is no record.
+std::optional<WlascicielKopii> czytajWlasciciela(const fs::path& plik)
+{
+    const auto t = czytajPlikCaly(plik, 4096);
+    if (!t) return std::nullopt;
+    WlascicielKopii w;
+    std::size_t od = 0;
+    while (od < t->size()) {
+        std::size_t koniec = t->find('\n', od);
+        if (koniec == std::string::npos) koniec = t->size();
+        const std::string wiersz = t->substr(od, koniec - od);
+        od = koniec + 1;
+        if (wiersz.rfind("konto=", 0) == 0) w.konto = wiersz.substr(6);
+        if (wiersz.rfind("nip=", 0) == 0) w.nip = wiersz.substr(4);
+        if (wiersz == "porzucona=1") w.porzucona = true;
+    }
+    return w;
+}
+
+void zapiszWlasciciela(const fs::path& plik, const WlascicielKopii& w)
+{
+    // An account name that could break the record's lines names no account.
+    const auto wiersz = [](const std::string& t) {
+        return t.find_first_of(std::string("\0\r\n", 3)) == std::string::npos;
+    };
+    if (!wiersz(w.konto) || !wiersz(w.nip) ||
+        !zapiszPlikCaly(plik, "konto=" + w.konto + "\nnip=" + w.nip + "\n" + (w.porzucona ? "porzucona=1\n" : "")))
+        throw BladArchiwum("Nie można zapisać pliku " + plik.string() + ".");
+}
+
+// The company the copy's data name (its newest year's), or nullopt.
+std::optional<FirmaWKopii> firmaKopii(const fs::path& kopia)
+{
+    return FirmaWKopii::zDanych(kopia, {}).firma;
+}
+
+// The copy's data name a company by a valid NIP that is not the account's (when the portal tells
+// the account's): another company's data, whatever else is recorded.
+bool innaFirmaKonta(const std::optional<FirmaWKopii>& firma, const std::string& nipKonta)
+{
+    return firma && FirmaWKopii::nipPolski(nipKonta) && firma->inna(FirmaWKopii{"", nipKonta});
+}
+
+// The copy is proved this account's: recorded for it (and naming no other company), or, left
+// without an account by an earlier version, naming the account's company by a valid NIP.
+bool kopiaKonta(const fs::path& kopia, const std::string& konto, const std::string& nipKonta)
+{
+    // A copy holding no file but its lock file holds nothing of anybody's.
+    bool dane = false;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(kopia, ec);
+         !dane && !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        dane = !fs::is_directory(it->symlink_status(ec)) &&
+               QString::fromStdString(it->path().filename().string()).compare("Kontrola.dbf", Qt::CaseInsensitive) != 0;
+    if (!dane && !ec) return true;
+    const auto firma = firmaKopii(kopia);
+    if (innaFirmaKonta(firma, nipKonta)) return false;
+    const auto w = czytajWlasciciela(plikWlasciciela(kopia));
+    if (w && !w->konto.empty()) return !konto.empty() && w->konto == konto;
+    return firma && firma->taSama(FirmaWKopii{"", nipKonta});
+}
+
+// The copy moved whole into the folder of copies set aside, its record beside it there; the
+// folder's path. Nothing of it is removed.
+fs::path odlozKopie(const fs::path& kopia, const WlascicielKopii& w)
+{
+    const fs::path folder = folderOdlozonych();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::string nazwa = QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss").toStdString();
+    if (FirmaWKopii::nipPolski(w.nip)) nazwa += "_NIP_" + w.nip;
+    fs::path cel = folder / nazwa;
+    for (int i = 2;
+         fs::exists(fs::symlink_status(cel, ec)) || fs::exists(fs::symlink_status(cel.string() + ".konto", ec)); ++i)
+        cel = folder / (nazwa + "_" + std::to_string(i));
+    // The record first: a copy found set aside is never without one.
+    zapiszWlasciciela(cel.string() + ".konto", w);
+    punktChmury("odkladanie-zapis");
+    TabelaDbf::zamknijNieuzywane();
+    fs::rename(kopia, cel, ec);
+    if (ec) {
+        fs::remove(cel.string() + ".konto");
+        throw BladArchiwum("Nie można przenieść danych z folderu " + kopia.string() + " do folderu " + cel.string() +
+                           ".");
+    }
+    punktChmury("odkladanie-przeniesiona");
+    fs::remove(plikWlasciciela(kopia), ec);
+    return cel;
+}
+
+// A copy of this account that another account's login set aside comes back into the place of the
+// working copy (none being there), the newest first; its folder, or "" when there was none.
+std::string przywrocOdlozona(const fs::path& kopia, const std::string& konto)
+{
+    std::error_code ec;
+    if (konto.empty() || fs::exists(fs::symlink_status(kopia, ec))) return {};
+    std::vector<fs::path> odlozone;
+    for (const auto& e : fs::directory_iterator(folderOdlozonych(), ec)) {
+        const fs::path f = e.path();
+        if (f.extension() != ".konto" || !fs::is_directory(fs::symlink_status(f.parent_path() / f.stem(), ec)))
+            continue;
+        const auto w = czytajWlasciciela(f);
+        if (w && w->konto == konto && !w->porzucona) odlozone.push_back(f.parent_path() / f.stem());
+    }
+    if (odlozone.empty()) return {};
+    std::sort(odlozone.begin(), odlozone.end());
+    const fs::path f = odlozone.back();
+    const auto w = czytajWlasciciela(f.string() + ".konto");
+    if (!w) return {};
+    zapiszWlasciciela(plikWlasciciela(kopia), *w);
+    punktChmury("powrot-zapis");
+    fs::rename(f, kopia, ec);
+    if (ec) return {};
+    punktChmury("powrot-przeniesiona");
+    fs::remove(f.string() + ".konto", ec);
+    return f.string();
+}
+
+// How a message names the company of a copy's data.
+std::string opisFirmyKopii(const std::optional<FirmaWKopii>& firma)
+{
+    return firma ? "firmy " + firma->opis() : "firmy, której nie można ustalić";
+}
+
+// Another account's or company's copy (or one nobody can prove) set aside whole and named.
+void odlozKopieInnegoKonta(const fs::path& sciezkaKopii, const std::string& konto, const std::string& nipKonta)
+{
+    const auto firma = firmaKopii(sciezkaKopii);
+    auto w = czytajWlasciciela(plikWlasciciela(sciezkaKopii)).value_or(WlascicielKopii{});
+    if (firma && FirmaWKopii::nipPolski(firma->nip)) w.nip = firma->nip;
+    // Another company's data under this very account are offered to no account again.
+    if (w.konto == konto) w.konto.clear();
+    const fs::path odlozona = odlozKopie(sciezkaKopii, w);
+    POWIADOMIENIE(
+        "Na tym komputerze są dane " + opisFirmyKopii(firma) + ", które nie zostały przesłane do chmury" +
+        (w.konto.empty() ? std::string() : " z konta \"" + w.konto + "\"") +
+        (konto.empty() ? std::string(". Nie można ustalić, na które konto zalogowano się w portalu")
+                       : ". Zalogowano się na konto \"" + konto + "\"") +
+        (FirmaWKopii::nipPolski(nipKonta) ? " firmy o numerze NIP " + nipKonta : std::string()) +
+        ", więc tych danych nie otwarto ani nie przesłano do chmury. Przeniesiono je do folderu \"" +
+        odlozona.string() + "\"" +
+        (w.konto.empty() ? std::string(".") : " i zostaną zaproponowane po zalogowaniu na konto \"" + w.konto + "\"."));
 }
 
 bool naLiscie(const std::string& rozszerzenie, const char* lista)
@@ -141,13 +326,38 @@ void ArchiwumWChmurze::checkOut()
         return;
     }
 
+    // The working copy belongs to one account and one company: another's is set aside whole,
+    // named, and never opened or uploaded for this account; this account's set aside earlier comes
+    // back.
+    const std::string konto = PortalLogowanie::konto();
+    const std::string nipKonta = PortalLogowanie::nipFirmy();
+    const fs::path sciezkaKopii = bezSeparatoraChmury(kopia);
+    const WlascicielKopii tegoKonta{konto, nipKonta};
+    try {
+        if (const std::string wrocila = przywrocOdlozona(sciezkaKopii, konto); !wrocila.empty())
+            POWIADOMIENIE("Dane " + opisFirmyKopii(firmaKopii(sciezkaKopii)) +
+                          " nieprzesłane wcześniej do chmury z tego konta wróciły z folderu \"" + wrocila +
+                          "\" na miejsce danych lokalnych.");
+        if (QFileInfo(QString::fromStdString(kopia)).isDir() && !kopiaKonta(sciezkaKopii, konto, nipKonta))
+            odlozKopieInnegoKonta(sciezkaKopii, konto, nipKonta);
+    } catch (const std::exception& blad) {
+        BLADKRYTYCZNY("Nie można odłożyć danych lokalnych innej firmy. " + powodPlikow(blad));
+    }
+
+    bool zSerwera = false;
     if (QFileInfo(QString::fromStdString(kopia)).isDir()) {
         const std::string wybor = wyborDanychLokalnych(kopia);
         if (wybor == "L") {
+            try {
+                zapiszWlasciciela(plikWlasciciela(sciezkaKopii), tegoKonta);
+            } catch (const std::exception& blad) {
+                BLADKRYTYCZNY(powodPlikow(blad));
+            }
             pobrane_ = true;
             return;
         }
         if (wybor != "S") BLADKRYTYCZNY("Program zatrzymany");
+        zSerwera = true;
     }
 
     QTemporaryDir tmp;
@@ -156,6 +366,7 @@ void ArchiwumWChmurze::checkOut()
     if (tmp.isValid() && PortalApi::companyArchiveCheckout(zip, odpowiedz)) {
         try {
             KopiaRobocza::rozpakuj(zip, kopia);
+            zapiszWlasciciela(plikWlasciciela(sciezkaKopii), tegoKonta);
         } catch (const std::exception& blad) {
             // Not checked out: nothing of this copy goes back over the portal's archive.
             BLADKRYTYCZNY("Nie można rozpakować danych pobranych z chmury. " + powodPlikow(blad));
@@ -165,6 +376,24 @@ void ArchiwumWChmurze::checkOut()
     }
     const std::string powod = QString::fromStdString(odpowiedz).trimmed().toStdString();
     if (powod == "notFound") {
+        try {
+            // "Wgraj dane z serwera" when the server holds nothing yet: the company begins without
+            // the local data, which are set aside whole rather than taken for the new company's.
+            if (zSerwera && QFileInfo(QString::fromStdString(kopia)).isDir()) {
+                auto w = czytajWlasciciela(plikWlasciciela(sciezkaKopii)).value_or(tegoKonta);
+                w.porzucona = true;
+                const auto firma = firmaKopii(sciezkaKopii);
+                if (firma && FirmaWKopii::nipPolski(firma->nip)) w.nip = firma->nip;
+                const fs::path odlozona = odlozKopie(sciezkaKopii, w);
+                POWIADOMIENIE("W chmurze nie ma jeszcze danych tej firmy, więc zgodnie z wyborem \"Wgraj dane z "
+                              "serwera\" praca rozpocznie się bez danych lokalnych " +
+                              opisFirmyKopii(firma) + ". Nie zostały one usunięte: przeniesiono je do folderu \"" +
+                              odlozona.string() + "\".");
+            }
+            zapiszWlasciciela(plikWlasciciela(sciezkaKopii), tegoKonta);
+        } catch (const std::exception& blad) {
+            BLADKRYTYCZNY("Nie można odłożyć danych lokalnych. " + powodPlikow(blad));
+        }
         pierwszyStart();
         return;
     }
@@ -204,6 +433,23 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
                       "pozostaną na komputerze.");
         pobrane_ = false;
         return;
+    }
+
+    // Only the account's own company goes up: a copy recorded for another account, or naming
+    // another company by its NIP, stays on this computer.
+    {
+        std::string k = Z::pobierz("KatalogKorzenia").jakoTekst();
+        const fs::path sciezka = bezSeparatoraChmury(k.empty() ? kopiaRobocza() : k);
+        const std::string konto = PortalLogowanie::konto();
+        const auto w = czytajWlasciciela(plikWlasciciela(sciezka));
+        const auto firma = firmaKopii(sciezka);
+        if ((w && !w->konto.empty() && w->konto != konto) || innaFirmaKonta(firma, PortalLogowanie::nipFirmy())) {
+            NIEPOWODZENIE("Dane " + opisFirmyKopii(firma) + " na tym komputerze nie należą do konta \"" + konto +
+                          "\", na które zalogowano się w portalu, więc nie zostały przesłane do chmury. Dane "
+                          "pozostaną na komputerze.");
+            pobrane_ = false;
+            return;
+        }
     }
 
     OknoOczekiwania* oczekiwanie = nullptr; // deletes itself once destroyed
@@ -272,6 +518,10 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
     if (ostateczne) {
         TabelaDbf::zamknijNieuzywane();
         KopiaRobocza::usun(korzen);
+        // The copy's record goes with it, once it is gone.
+        const fs::path sciezka = bezSeparatoraChmury(korzen);
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(sciezka, ec))) fs::remove(plikWlasciciela(sciezka), ec);
     }
     if (oczekiwanie) oczekiwanie->destroy();
     pobrane_ = false;
@@ -292,6 +542,11 @@ int ArchiwumWChmurze::ileCheckOut()
 int ArchiwumWChmurze::ileCheckIn()
 {
     return checkIn_;
+}
+
+void ArchiwumWChmurze::ustawPunktKontrolny(std::function<void(const std::string&)> punkt)
+{
+    punktyChmury() = std::move(punkt);
 }
 
 void ArchiwumWChmurze::resetuj()

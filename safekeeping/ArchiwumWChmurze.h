@@ -4,6 +4,7 @@
 // returned at the end (checkIn): pictures and PDF files become hash stubs, temporary files go,
 // the data root is packed and uploaded, and the working copy is removed.
 
+#include <functional>
 #include <string>
 
 namespace jx {
@@ -24,6 +25,9 @@ public:
     static int ileCheckOut();
     static int ileCheckIn();
     static void resetuj(); // for tests
+    // Tests stop the setting aside and the return of a working copy at a named step (by throwing
+    // from the hook), as a killed run would.
+    static void ustawPunktKontrolny(std::function<void(const std::string&)> punkt);
 };
 
 } // namespace jx

@@ -37,7 +37,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <tuple>
@@ -283,30 +282,6 @@ bool przywrocWyprowadzone(const fs::path& skad, const fs::path& dokad)
     return wszystko;
 }
 
-// Two names of one folder (relative to the unpacked archive, in order) that differ only in case.
-std::optional<std::pair<std::string, std::string>> nazwyWielkosciLiter(const fs::path& rozpakowane)
-{
-    std::error_code ec;
-    std::vector<fs::path> foldery{rozpakowane};
-    while (!foldery.empty()) {
-        const fs::path f = foldery.back();
-        foldery.pop_back();
-        std::map<QString, fs::path> nazwy;
-        for (const auto& e : fs::directory_iterator(f, ec)) {
-            const QString klucz = QString::fromStdString(e.path().filename().string()).toCaseFolded();
-            if (const auto i = nazwy.find(klucz); i != nazwy.end()) {
-                std::string a = fs::relative(i->second, rozpakowane).generic_string();
-                std::string b = fs::relative(e.path(), rozpakowane).generic_string();
-                if (b < a) std::swap(a, b);
-                return std::make_pair(std::move(a), std::move(b));
-            }
-            nazwy.emplace(klucz, e.path());
-            if (fs::is_directory(fs::symlink_status(e.path(), ec))) foldery.push_back(e.path());
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::shared_ptr<BackDown> BackDown::nowe()
@@ -437,6 +412,17 @@ bool BackDown::kopiaProgramu(const fs::path& rozpakowane)
 
 namespace {
 
+// A year's folder of an unpacked archive holds a file somewhere under it: data that replace the
+// year's.
+bool zawieraPlikiRoku(const fs::path& rok)
+{
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(rok, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (!fs::is_directory(it->symlink_status(ec))) return true;
+    return false;
+}
+
 // The office company, known whatever its working copy holds: the company of its office archive,
 // else of the working copy's data, else only the name the program was started for (without a NIP
 // it proves no company: nothing is restored against it). With how a message names it.
@@ -537,24 +523,43 @@ bool BackDown::tejSamejFirmy(const fs::path& rozpakowane) const
         opisWzoru = "w roku " + rok.filename().string() + " archiwum zawiera dane firmy " + zArchiwum->opis();
     }
 
-    // Every other year of the archive: one that names a company not proved the same by its NIP
-    // is asked about the same way (a year whose table cannot be read names none).
+    // Every other year of the archive that holds data replaces what the data root has of it: one
+    // that names a company not proved the same by its NIP, and one whose company cannot be read
+    // (its table cut, missing, empty, blank or deleted), may be any company's, and is asked about
+    // the same way, or refused in office mode.
     std::vector<std::pair<int, fs::path>> lata;
     for (const auto& e : fs::directory_iterator(rozpakowane, ec))
         if (const int r = FirmaWKopii::rokFolderu(e.path()); r >= 0 && folder(e.path()) && e.path() != rok)
             lata.push_back({r, e.path()});
     std::sort(lata.begin(), lata.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::string inne;
+    std::vector<std::string> nieznane;
     for (const auto& [r, sciezka] : lata) {
         const auto f = FirmaWKopii::zFolderuRoku(sciezka);
-        if (!f || f->taSama(*wzor)) continue;
+        if (f && f->taSama(*wzor)) continue;
+        if (!f) {
+            if (zawieraPlikiRoku(sciezka)) nieznane.push_back(sciezka.filename().string());
+            continue;
+        }
         inne += (inne.empty() ? "" : ", ") + std::string("w roku ") + sciezka.filename().string() + " dane firmy " +
                 f->opis();
     }
-    if (inne.empty()) return true;
-    const std::string tekst = nieczytelnaBiezaca + "Archiwum zawiera " + inne + "; " + opisWzoru + ".";
+    if (inne.empty() && nieznane.empty()) return true;
+    std::string tekst = nieczytelnaBiezaca;
+    if (!inne.empty()) tekst += "Archiwum zawiera " + inne + "; ";
+    if (!nieznane.empty()) {
+        std::string lataNieznane;
+        for (const auto& r : nieznane)
+            lataNieznane += (lataNieznane.empty() ? "" : ", ") + r;
+        tekst += std::string(inne.empty() ? "Nie" : "nie") + " można ustalić, której firmy dane zawiera archiwum " +
+                 (nieznane.size() == 1 ? "w roku " : "w latach ") + lataNieznane + "; ";
+    }
+    tekst += opisWzoru + ".";
     if (biuro) {
-        NIEPOWODZENIE(tekst + " W biurze rachunkowym nie można przywrócić danych innej firmy." + niezmienione);
+        NIEPOWODZENIE(tekst +
+                      (inne.empty() ? " W biurze rachunkowym przywracane są tylko dane bieżącej firmy."
+                                    : " W biurze rachunkowym nie można przywrócić danych innej firmy.") +
+                      niezmienione);
         return false;
     }
     return PYTANIEDOMYSLNIENIE(tekst + " Czy na pewno zastąpić dane?");
@@ -629,14 +634,6 @@ bool BackDown::przywroc(const std::string& archiwum)
         porzuc();
         NIEPOWODZENIE("Nie można przywrócić kopii bezpieczeństwa z pliku \"" + archiwum + "\".\r\n\r\n" +
                       powodPlikow(e) + niezmienione);
-        return false;
-    }
-    // Of two names that differ only in case, which one the program opens is a matter of chance
-    // (and of the file system): the company it would work with cannot be told.
-    if (const auto para = nazwyWielkosciLiter(nowe)) {
-        porzuc();
-        NIEPOWODZENIE("Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"" + para->first +
-                      "\" i \"" + para->second + "\"." + niezmienione);
         return false;
     }
     // Any other archive would replace the company's data with whatever it holds.

@@ -5,6 +5,7 @@
 #include "Sciezki.h"
 #include "Tekst.h"
 #include "Zip.h"
+#include "years/NIP.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -221,14 +222,23 @@ FirmaDanych FirmaWKopii::zArchiwumZLatami(const fs::path& archiwum)
 
 bool FirmaWKopii::maNip() const
 {
-    return !cyfry(nip).empty();
+    return nipPolski(nip);
+}
+
+bool FirmaWKopii::nipPolski(const std::string& numer)
+{
+    // A foreign number (CZ..., DE...) or one whose check digit is wrong is no Polish NIP, and ten
+    // equal digits (0000000000) are what a form holds in place of one.
+    const std::string n = podstawy::NIP::normalizuj(numer, true);
+    if (n.size() != 10 || cyfry(n) != n || !podstawy::NIP::crc(n)) return false;
+    return n.find_first_not_of(n.front()) != std::string::npos;
 }
 
 bool FirmaWKopii::taSama(const FirmaWKopii& inna) const
 {
-    // A name proves nothing: two companies may share one, and a blank NIP matches anybody's.
-    const std::string a = cyfry(nip), b = cyfry(inna.nip);
-    return !a.empty() && a == b;
+    // A name proves nothing: two companies may share one, and a NIP that is no valid Polish NIP
+    // (blank, foreign, a placeholder, a wrong check digit) is no company's proof on either side.
+    return maNip() && inna.maNip() && podstawy::NIP::normalizuj(nip, true) == podstawy::NIP::normalizuj(inna.nip, true);
 }
 
 bool FirmaWKopii::inna(const FirmaWKopii& druga) const
@@ -238,7 +248,7 @@ bool FirmaWKopii::inna(const FirmaWKopii& druga) const
 
 std::string FirmaWKopii::opis() const
 {
-    return nazwa + (maNip() ? ", NIP " + nip : std::string(", bez numeru NIP"));
+    return nazwa + (cyfry(nip).empty() ? std::string(", bez numeru NIP") : ", NIP " + nip);
 }
 
 } // namespace jx

@@ -35,12 +35,15 @@ struct FirmaWKopii {
     // company, named or not). Throws BladArchiwum when the archive cannot be read.
     static FirmaDanych zArchiwumZLatami(const std::filesystem::path& archiwum);
 
-    // The NIP holds digits: the company can be proved by it.
+    // The NIP is a valid Polish NIP: the company can be proved by it.
     bool maNip() const;
-    // One company, proved: both have a NIP and its digits are the same. A name never proves a
-    // company; without a NIP on either side it is not known to be the same.
+    // Ten digits (dashes, blanks and a leading "PL" aside) with the right check digit, not ten
+    // equal digits: a foreign-prefixed number, a placeholder or a blank proves no company.
+    static bool nipPolski(const std::string& numer);
+    // One company, proved: both have a valid Polish NIP and it is the same. A name never proves a
+    // company; without such a NIP on either side it is not known to be the same.
     bool taSama(const FirmaWKopii& inna) const;
-    // Proved another company: both have a NIP and the digits differ.
+    // Proved another company: both have a valid Polish NIP and they differ.
     bool inna(const FirmaWKopii& druga) const;
     // "<name>, NIP <nip>" as the restore names a company ("<name>, bez numeru NIP" without one).
     std::string opis() const;

@@ -988,12 +988,13 @@ TEST(EdycjaFirmyDane, AccountsAndTextsThatCanBeStoredAreSavedWhole)
         {"polski IBAN", 19, "KONTO", "PL27114020040000300201355387"},
         {"polski w grupach, bez kodu kraju", 19, "KONTO", "27 1140 2004 0000 3002 0135 5387"},
         {"niemiecki IBAN", 19, "KONTO", "DE89370400440532013000"},
-        {"zagraniczny bez reguły kontrolnej", 19, "KONTO", "US 021000021 123456789"},
+        {"zagraniczny spoza rejestru z cyframi kontrolnymi", 19, "KONTO", "US70021000021123456789"},
         {"konto VAT", 20, "KONTO_VAT", "61109010140000071219812874"},
         {"nazwa pełna na 200 znaków", 2, "NAZWAPELNA", std::string(200, 'N')},
         {"nazwa skrócona na 40 polskich liter", 1, "NAZWASKR", REPLICATE("Ż", 40)},
         {"opis zwolnienia w dwóch wierszach", 176, "PODZWO_F", "art. 113 ust. 1\r\ni ust. 9"},
-        {"adres e-mail", 43, "EMAIL", "biuro@piekarnia-łan.pl"},
+        {"adres e-mail", 43, "EMAIL", "biuro@piekarnia-lan.pl"},
+        {"adres e-mail z nazwą międzynarodową w postaci xn--", 43, "EMAIL", "biuro@xn--piekarnia-an-l3b.pl"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);

@@ -38,6 +38,8 @@ void ustawUslugePortalu(std::shared_ptr<UslugaPortalu> u) { usluga() = u ? std::
 UslugaPortalu& uslugaPortalu() { return *usluga(); }
 
 bool PortalLogowanie::jestZalogowany() { return uslugaPortalu().jestZalogowany(); }
+std::string PortalLogowanie::konto() { return uslugaPortalu().konto(); }
+std::string PortalLogowanie::nipFirmy() { return uslugaPortalu().nipFirmy(); }
 
 bool PortalApi::companyArchiveCheckout(const std::string& plikZip, std::string& odpowiedz)
 {

@@ -24,6 +24,11 @@ public:
     virtual bool companyArchiveCheckin(const std::string& referencja, bool ostateczne) = 0;
     // The web address of the cloud archive's site, quoted when the archive is locked.
     virtual std::string adresStronyArchiwum() = 0;
+    // The account logged in, as the portal names it; "" when the service cannot tell. The cloud
+    // working copy is bound to it.
+    virtual std::string konto() { return ""; }
+    // The NIP of the company whose cloud archive the account holds; "" when the service cannot tell.
+    virtual std::string nipFirmy() { return ""; }
 
     // The books' pushes of the period closing: each answers true when the portal accepted the
     // request. A service that does not speak them refuses.
@@ -63,6 +68,8 @@ UslugaPortalu& uslugaPortalu();
 // PortalLogowanie():jestZalogowany()
 struct PortalLogowanie {
     static bool jestZalogowany();
+    static std::string konto();
+    static std::string nipFirmy();
 };
 
 // oPortalApi: the cloud archive calls and the books' pushes.

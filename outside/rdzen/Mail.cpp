@@ -86,23 +86,35 @@ bool kropkoweAtomy(std::string_view t)
     return true;
 }
 
-// A host name of labels joined by dots, at least two: each label letters (of any alphabet) and
-// digits with hyphens inside, at most 63 characters; the last one letters, or an encoded
-// international name ("xn--...").
-bool domenaAdresu(const QString& d)
+// A host name of labels joined by dots, at least two: each label ASCII letters and digits with
+// hyphens inside, at most 63 characters; the last one letters, or an encoded international name
+// ("xn--..."). An address's domain is ASCII (RFC 5322): an international name goes in its encoded
+// form, and a letter of another alphabet that looks like a Latin one never passes for it.
+bool domenaAdresu(std::string_view d)
 {
-    const QStringList etykiety = d.split(QLatin1Char('.'));
-    if (etykiety.size() < 2) return false;
-    for (const QString& e : etykiety) {
-        if (e.isEmpty() || e.size() > 63 || e.front() == QLatin1Char('-') || e.back() == QLatin1Char('-')) return false;
-        for (const QChar z : e)
-            if (z != QLatin1Char('-') &&
-                !(z.unicode() < 0x80 ? z.isLetterOrNumber() && z.isPrint() : z.isLetterOrNumber() && !z.isSurrogate()))
-                return false;
+    const auto znakEtykiety = [](char z) {
+        return (z >= 'a' && z <= 'z') || (z >= 'A' && z <= 'Z') || (z >= '0' && z <= '9') || z == '-';
+    };
+    std::string_view ostatnia;
+    std::size_t etykiety = 0;
+    for (std::size_t od = 0;;) {
+        const std::size_t kropka = d.find('.', od);
+        const std::string_view e =
+            d.substr(od, kropka == std::string_view::npos ? std::string_view::npos : kropka - od);
+        if (e.empty() || e.size() > 63 || e.front() == '-' || e.back() == '-' ||
+            !std::all_of(e.begin(), e.end(), znakEtykiety))
+            return false;
+        ++etykiety;
+        ostatnia = e;
+        if (kropka == std::string_view::npos) break;
+        od = kropka + 1;
     }
-    const QString& ostatnia = etykiety.back();
-    if (ostatnia.startsWith(QStringLiteral("xn--"), Qt::CaseInsensitive)) return ostatnia.size() > 4;
-    return ostatnia.size() >= 2 && std::all_of(ostatnia.begin(), ostatnia.end(), [](QChar z) { return z.isLetter(); });
+    if (etykiety < 2) return false;
+    if (ostatnia.size() > 4 && (ostatnia[0] | 0x20) == 'x' && (ostatnia[1] | 0x20) == 'n' &&
+        ostatnia.substr(2, 2) == "--")
+        return true;
+    return ostatnia.size() >= 2 &&
+           std::all_of(ostatnia.begin(), ostatnia.end(), [](char z) { return (z | 0x20) >= 'a' && (z | 0x20) <= 'z'; });
 }
 
 } // namespace
@@ -116,10 +128,7 @@ bool poprawnyAdresEmail(const std::string& adres)
     if (malpa == std::string::npos || adres.find('@', malpa + 1) != std::string::npos) return false;
     if (adres.size() > 254 || malpa > 64) return false;
     if (!kropkoweAtomy(std::string_view(adres).substr(0, malpa))) return false;
-    const std::string domena = adres.substr(malpa + 1);
-    const QString d = QString::fromUtf8(domena.data(), static_cast<qsizetype>(domena.size()));
-    if (d.toUtf8() != QByteArray::fromStdString(domena)) return false; // bytes that are no UTF-8
-    return domenaAdresu(d);
+    return domenaAdresu(std::string_view(adres).substr(malpa + 1));
 }
 
 std::shared_ptr<SendMailUstawienia> SendMailUstawienia::zOpcji()

@@ -18,7 +18,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -215,6 +217,39 @@ std::pair<std::string, bool> sprawdzonyWpis(archive_entry* wpis)
     return {std::move(nazwa), typ == AE_IFDIR};
 }
 
+std::string dziennikWArchiwum(const std::string& nazwa);
+
+// What every reader of an archive refuses over its entries together, so that an archive one of
+// them takes is one each of them takes: a table's record journal; two names that differ only in
+// case (which of them a program opens is a matter of chance and of the file system, so the data
+// it would work with cannot be told), in a file's name or in any folder above it; a file named
+// twice (which copy lands is as much chance).
+class NazwyArchiwum {
+public:
+    void sprawdz(const std::string& nazwa, bool folder)
+    {
+        // A record journal packed beside its table (by an older version, or by hand) may hold the
+        // write of a record that was cut off in the table: dropped, it would leave that record
+        // torn; it applies to the table file it was made for, not to one unpacked.
+        if (!folder && plikDziennikaRekordow(fs::path(nazwa))) rzuc(dziennikWArchiwum(nazwa));
+        for (std::size_t koniec = nazwa.find('/');; koniec = nazwa.find('/', koniec + 1)) {
+            const std::string czesc = nazwa.substr(0, koniec);
+            const auto [i, nowa] = wedlugWielkosci_.emplace(QString::fromStdString(czesc).toCaseFolded(), czesc);
+            if (!nowa && i->second != czesc) {
+                const auto [a, b] = std::minmax(i->second, czesc);
+                rzuc("Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"" + a + "\" i \"" +
+                     b + "\".");
+            }
+            if (koniec == std::string::npos) break;
+        }
+        if (!folder && !pliki_.insert(nazwa).second) rzuc("Archiwum zawiera dwie pozycje o nazwie " + nazwa + ".");
+    }
+
+private:
+    std::map<QString, std::string> wedlugWielkosci_;
+    std::set<std::string> pliki_;
+};
+
 // A zip archive ends with its central directory's end record; one cut short has none, even
 // where every entry before the cut still reads.
 void sprawdzKoniecZip(const fs::path& archiwum)
@@ -253,11 +288,13 @@ template <class F> void przejdz(const fs::path& archiwum, F naWpis)
     Odczyt a = otworzDoOdczytu(archiwum);
     archive_entry* wpis = nullptr;
     bool jakikolwiek = false;
+    NazwyArchiwum nazwy;
     for (;;) {
         const int r = archive_read_next_header(a.get(), &wpis);
         if (r == ARCHIVE_EOF) break;
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN) rzuc("Archiwum jest uszkodzone: " + blad(a.get()));
         const auto [nazwa, folder] = sprawdzonyWpis(wpis);
+        nazwy.sprawdz(nazwa, folder);
         jakikolwiek = true;
         naWpis(a.get(), nazwa, folder);
         // Whatever the callback left unread is read through, so a damaged end shows.
@@ -364,11 +401,13 @@ std::vector<PlikDodatkowy> CZYTAJZZIP(const fs::path& archiwum, const std::funct
     Odczyt a = otworzZKatalogiemCentralnym(archiwum);
     std::vector<PlikDodatkowy> wynik;
     archive_entry* wpis = nullptr;
+    NazwyArchiwum nazwy;
     for (;;) {
         const int r = archive_read_next_header(a.get(), &wpis);
         if (r == ARCHIVE_EOF) break;
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN) rzuc("Archiwum jest uszkodzone: " + blad(a.get()));
         const auto [nazwa, folder] = sprawdzonyWpis(wpis);
+        nazwy.sprawdz(nazwa, folder);
         if (folder || !wybierz(nazwa)) {
             if (archive_read_data_skip(a.get()) != ARCHIVE_OK) rzuc("Archiwum jest uszkodzone: " + blad(a.get()));
             continue;
@@ -562,10 +601,6 @@ void UNZIP(const fs::path& archiwum, const fs::path& katalog)
         przejdz(archiwum, [&](archive* a, const std::string& nazwa, bool folder) {
             const fs::path cel = katalog / nazwa;
             std::error_code e;
-            // A record journal packed beside its table (by an older version, or by hand) may hold
-            // the write of a record that was cut off in the table: dropped, it would leave that
-            // record torn; it applies to the table file it was made for, not to one unpacked.
-            if (!folder && plikDziennikaRekordow(cel)) rzuc(dziennikWArchiwum(nazwa));
             // A section's lock file belongs to a run that is gone.
             if (!folder && plikSekcjiSieciowej(cel)) return;
             if (folder) {

@@ -44,7 +44,8 @@ bool usunPorzuconyZapis(const std::filesystem::path& archiwum);
 // The entries of an archive, read whole. Throws when the archive cannot be read to its end
 // or holds an entry that could land outside the folder it is unpacked into: an absolute
 // name, a "..", a link, or anything but plain files and folders; or a name with a control
-// character.
+// character; or a table's record journal (*.JXR), two names (of files or of the folders above
+// them) that differ only in case, or one file named twice. Every reader below refuses the same.
 std::vector<std::string> TESTZIP(const std::filesystem::path& archiwum);
 
 // The contents of the plain-file entries that `wybierz` chooses by their checked names (as
@@ -56,8 +57,9 @@ std::vector<PlikDodatkowy> CZYTAJZZIP(const std::filesystem::path& archiwum,
 
 // UNZIP(archive, folder): unpacks into the folder, which must not exist yet. Every entry is
 // checked as TESTZIP does; on any failure the folder is removed again. An archive carrying a
-// table's record journal (*.JXR) is refused with its reason: its table may hold a record torn by
-// a writer the journal would have made good. A section's lock file is not unpacked.
+// table's record journal (*.JXR) is refused with its reason (by every reader): its table may hold
+// a record torn by a writer the journal would have made good. A section's lock file is not
+// unpacked.
 void UNZIP(const std::filesystem::path& archiwum, const std::filesystem::path& katalog);
 
 } // namespace jx

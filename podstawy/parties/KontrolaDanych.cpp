@@ -1,6 +1,7 @@
 #include "parties/KontrolaDanych.h"
 
 #include "years/IBAN.h"
+#include "years/PESEL.h"
 #include "years/Separatory.h"
 
 #include "Kartoteki.h"
@@ -16,29 +17,60 @@ namespace jx::podstawy {
 
 namespace {
 
-// The length of an IBAN of each country of the IBAN registry (ISO 13616): the country code, the
-// two check digits and the national account number together. A code not listed is a country
-// whose accounts have no rule here.
-std::size_t dlugoscIBAN(std::string_view kod)
+// The layout of the national account number (BBAN) in an IBAN of each country of the IBAN
+// registry (ISO 13616), after the country code and the two check digits: runs of digits (n),
+// capital letters (a) or either (c), as "8n12c". A code not listed is a country the registry
+// does not know.
+std::string_view ukladIBAN(std::string_view kod)
 {
     struct Kraj {
         std::string_view kod;
-        std::size_t dlugosc;
+        std::string_view uklad;
     };
     static constexpr std::array<Kraj, 89> kraje = {{
-        {"AD", 24}, {"AE", 23}, {"AL", 28}, {"AT", 20}, {"AZ", 28}, {"BA", 20}, {"BE", 16}, {"BG", 22}, {"BH", 22},
-        {"BI", 27}, {"BR", 29}, {"BY", 28}, {"CH", 21}, {"CR", 22}, {"CY", 28}, {"CZ", 24}, {"DE", 22}, {"DJ", 27},
-        {"DK", 18}, {"DO", 28}, {"EE", 20}, {"EG", 29}, {"ES", 24}, {"FI", 18}, {"FK", 18}, {"FO", 18}, {"FR", 27},
-        {"GB", 22}, {"GE", 22}, {"GI", 23}, {"GL", 18}, {"GR", 27}, {"GT", 28}, {"HN", 28}, {"HR", 21}, {"HU", 28},
-        {"IE", 22}, {"IL", 23}, {"IQ", 23}, {"IS", 26}, {"IT", 27}, {"JO", 30}, {"KW", 30}, {"KZ", 20}, {"LB", 28},
-        {"LC", 32}, {"LI", 21}, {"LT", 20}, {"LU", 20}, {"LV", 21}, {"LY", 25}, {"MC", 27}, {"MD", 24}, {"ME", 22},
-        {"MK", 19}, {"MN", 20}, {"MR", 27}, {"MT", 31}, {"MU", 30}, {"NI", 28}, {"NL", 18}, {"NO", 15}, {"OM", 23},
-        {"PK", 24}, {"PL", 28}, {"PS", 29}, {"PT", 25}, {"QA", 29}, {"RO", 24}, {"RS", 22}, {"RU", 33}, {"SA", 24},
-        {"SC", 31}, {"SD", 18}, {"SE", 24}, {"SI", 19}, {"SK", 24}, {"SM", 27}, {"SO", 23}, {"ST", 25}, {"SV", 28},
-        {"TL", 23}, {"TN", 24}, {"TR", 26}, {"UA", 29}, {"VA", 22}, {"VG", 24}, {"XK", 20}, {"YE", 30},
+        {"AD", "8n12c"},    {"AE", "19n"},      {"AL", "8n16c"},    {"AT", "16n"},     {"AZ", "4a20c"},
+        {"BA", "16n"},      {"BE", "12n"},      {"BG", "4a6n8c"},   {"BH", "4a14c"},   {"BI", "23n"},
+        {"BR", "23n1a1c"},  {"BY", "4c4n16c"},  {"CH", "5n12c"},    {"CR", "18n"},     {"CY", "8n16c"},
+        {"CZ", "20n"},      {"DE", "18n"},      {"DJ", "23n"},      {"DK", "14n"},     {"DO", "4c20n"},
+        {"EE", "16n"},      {"EG", "25n"},      {"ES", "20n"},      {"FI", "14n"},     {"FK", "2a12n"},
+        {"FO", "14n"},      {"FR", "10n11c2n"}, {"GB", "4a14n"},    {"GE", "2c16n"},   {"GI", "4a15c"},
+        {"GL", "14n"},      {"GR", "7n16c"},    {"GT", "24c"},      {"HN", "4a20n"},   {"HR", "17n"},
+        {"HU", "24n"},      {"IE", "4c14n"},    {"IL", "19n"},      {"IQ", "4a15n"},   {"IS", "22n"},
+        {"IT", "1a10n12c"}, {"JO", "4a4n18c"},  {"KW", "4a22c"},    {"KZ", "3n13c"},   {"LB", "4n20c"},
+        {"LC", "4a24c"},    {"LI", "5n12c"},    {"LT", "16n"},      {"LU", "3n13c"},   {"LV", "4a13c"},
+        {"LY", "21n"},      {"MC", "10n11c2n"}, {"MD", "20c"},      {"ME", "18n"},     {"MK", "3n10c2n"},
+        {"MN", "16n"},      {"MR", "23n"},      {"MT", "4a5n18c"},  {"MU", "4a19n3a"}, {"NI", "4a20n"},
+        {"NL", "4a10n"},    {"NO", "11n"},      {"OM", "3n16c"},    {"PK", "4c16c"},   {"PL", "24n"},
+        {"PS", "4c21c"},    {"PT", "21n"},      {"QA", "4a21c"},    {"RO", "4a16c"},   {"RS", "18n"},
+        {"RU", "14n15c"},   {"SA", "2n18c"},    {"SC", "4a20n3a"},  {"SD", "14n"},     {"SE", "20n"},
+        {"SI", "15n"},      {"SK", "20n"},      {"SM", "1a10n12c"}, {"SO", "19n"},     {"ST", "21n"},
+        {"SV", "4a20n"},    {"TL", "19n"},      {"TN", "20n"},      {"TR", "5n17c"},   {"UA", "6n19c"},
+        {"VA", "18n"},      {"VG", "4c16n"},    {"XK", "16n"},      {"YE", "4a4n18c"},
     }};
     const auto it = std::find_if(kraje.begin(), kraje.end(), [kod](const Kraj& k) { return k.kod == kod; });
-    return it == kraje.end() ? 0 : it->dlugosc;
+    return it == kraje.end() ? std::string_view() : it->uklad;
+}
+
+// The layout's runs in turn: how many characters of which kind.
+template <class F> void odcinkiUkladu(std::string_view uklad, F naOdcinek)
+{
+    std::size_t ile = 0;
+    for (const char z : uklad) {
+        if (z >= '0' && z <= '9') {
+            ile = ile * 10 + static_cast<std::size_t>(z - '0');
+        } else {
+            naOdcinek(ile, z);
+            ile = 0;
+        }
+    }
+}
+
+// The IBAN's length by the layout: the country code and the check digits, then the runs.
+std::size_t dlugoscUkladu(std::string_view uklad)
+{
+    std::size_t dlugosc = 4;
+    odcinkiUkladu(uklad, [&](std::size_t ile, char) { dlugosc += ile; });
+    return dlugosc;
 }
 
 bool litera(char z)
@@ -121,14 +153,45 @@ std::string KontrolaDanych::powodRachunku(const std::string& wartosc)
     if (kraj == "PL") return rachunekPolski(numer.substr(2), numer);
     if (!std::all_of(numer.begin(), numer.end(), [](char z) { return litera(z) || cyfra(z); }))
         return std::string(kZlyRachunek) + "numer rachunku składa się z liter i cyfr";
-    const std::size_t dlugosc = dlugoscIBAN(kraj);
-    if (dlugosc == 0) return {};
-    if (numer.size() < 4 || !cyfra(numer[2]) || !cyfra(numer[3]))
+    if (numer.size() < 5 || !cyfra(numer[2]) || !cyfra(numer[3]))
         return std::string(kZlyRachunek) + "numer IBAN to kod kraju, dwie cyfry kontrolne i litery lub cyfry rachunku";
-    if (numer.size() != dlugosc)
+    const std::string_view uklad = ukladIBAN(kraj);
+    // A country the registry does not know is held at least to the check digits every IBAN has,
+    // and to the longest length one may have.
+    if (uklad.empty()) {
+        if (numer.size() > 34)
+            return std::string(kZlyRachunek) + "numer IBAN ma najwyżej 34 znaki, a podany numer ma " +
+                   znakow(numer.size());
+        return sprawdzCyfryKontrolne(numer);
+    }
+    if (const std::size_t dlugosc = dlugoscUkladu(uklad); numer.size() != dlugosc)
         return std::string(kZlyRachunek) + "numer IBAN kraju " + kraj + " ma " + znakow(dlugosc) +
                ", a podany numer ma " + znakow(numer.size());
+    // Each run of the national number holds what the registry's layout gives it.
+    std::string blad;
+    std::size_t od = 4;
+    odcinkiUkladu(uklad, [&](std::size_t ile, char rodzaj) {
+        for (std::size_t i = od; i < od + ile && blad.empty(); ++i) {
+            if (rodzaj == 'n' && !cyfra(numer[i]))
+                blad = "na pozycji " + std::to_string(i + 1) + " numeru IBAN kraju " + kraj + " musi być cyfra";
+            else if (rodzaj == 'a' && !litera(numer[i]))
+                blad = "na pozycji " + std::to_string(i + 1) + " numeru IBAN kraju " + kraj + " musi być litera";
+        }
+        od += ile;
+    });
+    if (!blad.empty()) return std::string(kZlyRachunek) + blad;
     return sprawdzCyfryKontrolne(numer);
+}
+
+std::string KontrolaDanych::powodPeselu(const std::string& wartosc)
+{
+    const std::string numer = ALLTRIM(wartosc);
+    if (numer.empty()) return {};
+    const std::string zly = "zawiera nieprawidłowy numer PESEL: ";
+    if (numer.size() != 11 || !std::all_of(numer.begin(), numer.end(), cyfra)) return zly + "numer PESEL ma 11 cyfr";
+    if (PESEL::data(numer).pusta()) return zly + "pierwsze sześć cyfr nie jest datą urodzenia";
+    if (!PESEL::crc(numer)) return zly + "cyfra kontrolna nie zgadza się z resztą numeru";
+    return {};
 }
 
 std::string KontrolaDanych::powod(const OpisDanej& opis, const std::string& wartosc)
@@ -143,6 +206,7 @@ std::string KontrolaDanych::powod(const OpisDanej& opis, const std::string& wart
     if (opis.rodzaj == RodzajDanej::Email && !poprawnyAdresEmail(ALLTRIM(t)))
         return "zawiera tekst, który nie jest adresem e-mail (na przykład biuro@firma.pl)";
     if (opis.rodzaj == RodzajDanej::Rachunek) return powodRachunku(t);
+    if (opis.rodzaj == RodzajDanej::Pesel) return powodPeselu(t);
     return {};
 }
 

@@ -15,6 +15,7 @@ enum class RodzajDanej {
     TekstWielowierszowy, // a description that keeps its line breaks
     Email,               // one mail address, or nothing
     Rachunek,            // a bank account number, or nothing
+    Pesel,               // a PESEL number, or nothing
 };
 
 struct OpisDanej {
@@ -35,11 +36,15 @@ public:
     static std::string bladZRejestru(const OpisDanej& opis, const std::string& wartosc);
 
     // A bank account: a Polish number (26 digits, or "PL" and 26 digits), or an IBAN of a
-    // country of the IBAN registry with that country's length and right check digits; a
-    // number of another country (a country code without IBAN, then letters and digits) has no
-    // further rule here. Anything else (a number beginning with neither a country code nor a
-    // digit) is refused. "" when it can be stored.
+    // country of the IBAN registry with that country's length, the registry's layout of digits
+    // and letters, and right check digits; a number of another country (a country code the
+    // registry lacks, then letters and digits) still needs right check digits and at most 34
+    // characters. Anything else (a number beginning with neither a country code nor a digit) is
+    // refused. "" when it can be stored.
     static std::string powodRachunku(const std::string& numer);
+    // A PESEL: eleven digits whose first six are a real birth date (the century in the month)
+    // and whose last is the right check digit. "" when it can be stored.
+    static std::string powodPeselu(const std::string& numer);
     // Why a text of any field cannot be stored for its characters: bytes that are no UTF-8, a
     // format or bidirectional character that shows nothing; "" when it can.
     static std::string powodZnakow(const std::string& wartosc);

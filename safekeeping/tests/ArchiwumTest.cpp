@@ -4,6 +4,7 @@
 
 #include "Zip.h"
 
+#include "KopiaRobocza.h"
 #include "PlikiTestow.h"
 
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace testy_archiwum {
@@ -505,12 +507,98 @@ TEST(ArchiwumZDziennikiem, IsRefusedWithItsReasonAndNothingIsUnpacked)
         const fs::path cel = katalog / ("c" + std::to_string(n));
         std::string oczekiwany = powod;
         oczekiwany.replace(oczekiwany.find("{N}"), 3, p.nazwa);
-        EXPECT_EQ(powodyOdmowy(plik, cel), (std::vector<std::string>{"taken", p.odmowa ? oczekiwany : "taken"}));
+        const std::string powodOdmowy = p.odmowa ? oczekiwany : "taken";
+        EXPECT_EQ(powodyOdmowy(plik, cel), (std::vector<std::string>{powodOdmowy, powodOdmowy}));
         if (p.odmowa) {
             EXPECT_FALSE(fs::exists(cel));
         } else {
             EXPECT_EQ(czytajPlik(cel / "2023" / "WERSJE.DBF"), "wersje");
             EXPECT_FALSE(fs::exists(cel / p.nazwa));
+        }
+    }
+}
+
+} // namespace testy_archiwum
+
+namespace testy_archiwum {
+
+// One reader for every unpack: an archive the restore refuses is refused, for the same reason and
+// with nothing written, by the test of an archive, the reading of chosen entries (the company of an
+// archive), the unpack, and the working copy's check-out (office and cloud alike), in either format.
+TEST(JedenCzytelnikArchiwow, EveryReaderRefusesWhatAnyOneRefuses)
+{
+    QTemporaryDir tmp;
+    const fs::path katalog = tmp.path().toStdString();
+    const std::string twins = "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: ";
+    struct Przypadek {
+        const char* opis;
+        std::vector<Wpis> wpisy;
+        std::string powod; // "" taken
+    };
+    const Przypadek przypadki[] = {
+        {"the company's table and another company's in lower case",
+         {plikW("2024/FIRMA.DBF", "firma"), plikW("2024/firma.dbf", "obca")},
+         twins + "\"2024/FIRMA.DBF\" i \"2024/firma.dbf\"."},
+        {"twin year folders",
+         {plikW("2024/ST/FIRMA.DBF", "a"), plikW("2024/st/DZIENNIK.DBF", "b")},
+         twins + "\"2024/ST\" i \"2024/st\"."},
+        {"Polish letters in two cases",
+         {plikW("2024/Ż.txt", "a"), plikW("2024/ż.txt", "b")},
+         twins + "\"2024/Ż.txt\" i \"2024/ż.txt\"."},
+        {"one file named twice",
+         {plikW("2024/FIRMA.DBF", "firma"), plikW("2024/FIRMA.DBF", "obca")},
+         "Archiwum zawiera dwie pozycje o nazwie 2024/FIRMA.DBF."},
+        {"a record journal",
+         {plikW("2024/FIRMA.DBF", "firma"), plikW("2024/WERSJE.JXR", "wpis")},
+         "Archiwum zawiera dziennik zapisów tabeli: 2024/WERSJE.JXR. Zapis tej tabeli mógł zostać przerwany przed "
+         "utworzeniem archiwum, a dziennika nie można zastosować do tabeli rozpakowanej z archiwum, więc jej dane "
+         "mogłyby zostać odtworzone niekompletne."},
+        {"a link",
+         {plikW("2024/FIRMA.DBF", "firma"), dowiazanieW("2024/etc", "/etc")},
+         "Archiwum zawiera dowiązanie: 2024/etc"},
+        {"out of the folder",
+         {plikW("2024/FIRMA.DBF", "firma"), plikW("2024/../../poza.txt", "x")},
+         "Archiwum zawiera pozycję wychodzącą poza folder: 2024/../../poza.txt"},
+        {"one name in one case each, in two folders",
+         {plikW("2024/FIRMA.DBF", "firma"), plikW("2023/firma.dbf", "firma"), plikW("2024/Notatka.txt", "n")},
+         ""},
+    };
+    int n = 0;
+    for (const bool siedemZ : {false, true}) {
+        for (const auto& p : przypadki) {
+            // The 7z writer keeps no link.
+            if (siedemZ && std::string(p.opis) == "a link") continue;
+            SCOPED_TRACE(std::string(p.opis) + (siedemZ ? " (7z)" : " (zip)"));
+            const fs::path plik = katalog / ("a" + std::to_string(++n) + (siedemZ ? ".7z" : ".zip"));
+            zapiszArchiwumZWpisami(plik, p.wpisy, siedemZ);
+            const std::string oczekiwany = p.powod.empty() ? "taken" : p.powod;
+            const fs::path cel = katalog / ("u" + std::to_string(n));
+            const fs::path kopia = katalog / ("kopia" + std::to_string(n));
+            zapiszZFolderami(kopia / "2024" / "FIRMA.DBF", "dane kopii");
+            const auto przed = zawartoscFolderu(kopia);
+            std::vector<std::string> powody;
+            const auto odczyt = [&](const std::function<void()>& f) {
+                try {
+                    f();
+                    powody.push_back("taken");
+                } catch (const BladArchiwum& b) {
+                    powody.push_back(b.what());
+                }
+            };
+            odczyt([&] { TESTZIP(plik); });
+            odczyt([&] {
+                CZYTAJZZIP(
+                    plik, [](const std::string&) { return true; }, 1 << 20);
+            });
+            odczyt([&] { UNZIP(plik, cel); });
+            odczyt([&] { KopiaRobocza::rozpakuj(plik.string(), kopia.string()); });
+            EXPECT_EQ(powody, std::vector<std::string>(4, oczekiwany));
+            if (!p.powod.empty()) {
+                EXPECT_FALSE(fs::exists(cel));
+                EXPECT_EQ(zawartoscFolderu(kopia), przed);
+            }
+            EXPECT_FALSE(fs::exists(katalog / "poza.txt"));
+            EXPECT_FALSE(fs::exists("/poza.txt"));
         }
     }
 }

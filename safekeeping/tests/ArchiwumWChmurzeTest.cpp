@@ -3,13 +3,17 @@
 // files, refuses executables and unknown files, packs, uploads and removes the working copy.
 
 #include "ArchiwumWChmurze.h"
+#include "ArchiwumWChmurzePierwszyStart.h"
 #include "BackDown.h"
+#include "FirmaWKopii.h"
 #include "KopiaRobocza.h"
 #include "OknoDanychLokalnych.h"
 #include "PlikiTestow.h"
 #include "PortalTestowy.h"
+#include "PrzyciskZIkona.h"
 #include "SekcjaSieciowa.h"
 #include "SkryptowanyRozmowca.h"
+#include "TabelaFirmy.h"
 #include "Zakonczenie.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
@@ -82,6 +86,11 @@ struct Chmura {
         Z::wyczysc();
     }
     fs::path kopia() const { return program / "DaneLokalne"; }
+    // The working copy recorded as the logged-in account's, as its own check-out leaves it.
+    void kopiaTegoKonta() const
+    {
+        zapiszZFolderami(program / ".DaneLokalne.konto", "konto=" + portal->kontoPortalu + "\nnip=\n");
+    }
     void naPortalu(const std::map<std::string, std::string>& pliki)
     {
         const fs::path z = program / "naPortal";
@@ -283,6 +292,7 @@ TEST(ArchiwumWChmurze, AnEarlierWorkingCopyIsOfferedBeforeThePortalIsAsked)
         c.naPortalu(DANE);
         zapiszZFolderami(c.kopia() / "Tabele/FIRMA.DBF", "lokalne");
         zapiszZFolderami(c.kopia() / "Stary.dbf", "tylko lokalnie");
+        c.kopiaTegoKonta();
         odpowiedzOknuArchiwum(p.przycisk);
         if (p.zatrzymany) {
             SkryptowanyRozmowca rozmowca;
@@ -323,6 +333,7 @@ TEST(ArchiwumWChmurze, TheServersDataReplaceWhatAKilledRestoreLeftAndNothingOfIt
         // A restore on the working copy killed at that stage: the local data partly moved aside,
         // the archive unpacked beside, and the marker naming both.
         zapiszZFolderami(c.kopia() / "Tabele/FIRMA.DBF", "lokalne");
+        c.kopiaTegoKonta();
         const fs::path nowe = c.program / ".DaneLokalne.przywracanie-20260101120000000";
         const fs::path stare = c.program / ".DaneLokalne.poprzednie-20260101120000000";
         zapiszZFolderami(nowe / "2026/Z_ARCHIWUM.DBF", "z archiwum");
@@ -356,6 +367,7 @@ TEST(ArchiwumWChmurze, ACheckOutKilledWhileSwappingIsSettledBeforeTheCopyIsOffer
         c.naPortalu(DANE);
         for (const auto& [n, t] : lokalne)
             zapiszZFolderami(c.kopia() / n, t);
+        c.kopiaTegoKonta();
         KopiaRobocza::ustawPunktKontrolny([&](const std::string& p) {
             if (p == punkt) throw Zabity{};
         });
@@ -369,7 +381,8 @@ TEST(ArchiwumWChmurze, ACheckOutKilledWhileSwappingIsSettledBeforeTheCopyIsOffer
         const auto oczekiwane = std::string(punkt) == "rozpakowana" ? lokalne : DANE;
         EXPECT_EQ(zawartoscFolderu(c.kopia()), oczekiwane);
         for (const auto& e : fs::directory_iterator(c.program))
-            EXPECT_TRUE(e.path().filename() == "DaneLokalne" || e.path().filename() == ".DaneLokalne.uzywana")
+            EXPECT_TRUE(e.path().filename() == "DaneLokalne" || e.path().filename() == ".DaneLokalne.uzywana" ||
+                        e.path().filename() == ".DaneLokalne.konto")
                 << e.path();
         ArchiwumWChmurze::checkIn();
         EXPECT_EQ(c.archiwumPortalu(), oczekiwane);
@@ -414,6 +427,444 @@ TEST(ArchiwumWChmurze, AnUploadDuringTheRunClosesTheWindowsFirstAndKeepsTheWorki
         if (tak) {
             EXPECT_EQ(c.archiwumPortalu().at("Tabele/FIRMA.DBF"), "w trakcie");
         }
+    }
+}
+
+} // namespace testy_archiwum_w_chmurze
+
+namespace testy_archiwum_w_chmurze {
+
+namespace {
+
+// A company's data as a portal keeps them: the year's company table names it by its NIP.
+std::map<std::string, std::string> daneFirmy(const std::string& nazwa, const std::string& nip,
+                                             const std::string& dziennik)
+{
+    return {{"Kontrola.dbf", "kontrola"},
+            {"Tabele/ROK.DBF", "rok"},
+            {"2026/FIRMA.DBF", testy::tabelaFirmy(nazwa, nip)},
+            {"2026/DZIENNIK.DBF", dziennik}};
+}
+
+// Presses a button of the first-start window once it shows.
+void odpowiedzPierwszemuStartowi(const std::string& etykieta)
+{
+    QTimer::singleShot(10, [etykieta] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<ArchiwumWChmurzePierwszyStart*>(w); d != nullptr && d->isVisible()) {
+                for (QWidget* p : d->findChildren<QWidget*>())
+                    if (auto* b = dynamic_cast<PrzyciskZIkona*>(p); b != nullptr && b->caption() == etykieta) {
+                        b->nacisnij();
+                        return;
+                    }
+            }
+        odpowiedzPierwszemuStartowi(etykieta);
+    });
+}
+
+// Keeps every message and answers each with its default.
+class Komunikaty : public Rozmowca {
+public:
+    Komunikaty() { ustawRozmowce(this); }
+    ~Komunikaty() override { ustawRozmowce(nullptr); }
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        teksty.push_back(k.tekst);
+        return {};
+    }
+    std::vector<std::string> teksty;
+};
+
+bool zawiera(const std::string& tekst, std::initializer_list<std::string> czesci)
+{
+    return std::all_of(czesci.begin(), czesci.end(),
+                       [&](const std::string& c) { return tekst.find(c) != std::string::npos; });
+}
+
+using Foldery = std::vector<std::map<std::string, std::string>>;
+
+// A folder's content; none when it does not exist.
+std::map<std::string, std::string> zawartoscJesliJest(const fs::path& f)
+{
+    return fs::exists(f) ? zawartoscFolderu(f) : std::map<std::string, std::string>{};
+}
+
+// The copies set aside, each with its content.
+Foldery odlozone(const fs::path& program)
+{
+    std::vector<std::map<std::string, std::string>> w;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(program / "DaneLokalneOdlozone", ec))
+        if (fs::is_directory(e.path())) w.push_back(zawartoscFolderu(e.path()));
+    return w;
+}
+
+// Company A (Kwiatek) works in the cloud on account "konto-a"; its upload fails, so its work stays
+// in the working copy only: that copy's content.
+std::map<std::string, std::string> niewyslaneDaneA(Chmura& c, const std::map<std::string, std::string>& daneA)
+{
+    c.portal->kontoPortalu = "konto-a";
+    c.portal->nipFirmyKonta = "1234563218";
+    c.naPortalu(daneA);
+    ArchiwumWChmurze::checkOut();
+    zapiszZFolderami(c.kopia() / "2026/DZIENNIK.DBF", "praca A niewysłana");
+    c.portal->przyjmuj = false;
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można przesłać danych do chmury. Dane pozostaną na komputerze.");
+        ArchiwumWChmurze::checkIn();
+    }
+    ArchiwumWChmurze::resetuj();
+    return zawartoscFolderu(c.kopia());
+}
+
+// Company B's account (Bratek) logged in on the same computer, its archive holding the given data
+// (none: no archive yet).
+std::shared_ptr<PortalTestowy> kontoB(const Chmura& c, const std::map<std::string, std::string>& daneB)
+{
+    auto b = PortalTestowy::zainstaluj();
+    b->kontoPortalu = "konto-b";
+    b->nipFirmyKonta = "5261040828";
+    if (!daneB.empty()) {
+        const fs::path z = c.program / "naPortalB";
+        for (const auto& [n, t] : daneB)
+            zapiszZFolderami(z / n, t);
+        b->wgraj(z);
+        fs::remove_all(z);
+    }
+    return b;
+}
+
+} // namespace
+
+// Company A's data never reached its cloud archive (its upload failed); then the user logs in to
+// company B's account on the same computer. A's data are named and set aside whole: B's archive
+// never takes them, B never opens them as its new company, and A gets them back at its next login.
+TEST(ArchiwumWChmurze, AnotherAccountsUnsentDataAreSetAsideNamedAndComeBackToTheirOwnAccount)
+{
+    const auto daneA = daneFirmy("Kwiatek", "1234563218", "księgi A z chmury");
+    const auto daneB = daneFirmy("Bratek", "5261040828", "księgi B z chmury");
+    enum class B { ZArchiwum, NowaFirma, Zamknij };
+    struct Przypadek {
+        const char* opis;
+        B b;
+    };
+    const Przypadek przypadki[] = {
+        {"B holds an archive", B::ZArchiwum},
+        {"B holds none and starts a new company", B::NowaFirma},
+        {"B holds none and closes the first start", B::Zamknij},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Chmura c;
+        const auto niewyslaneA = niewyslaneDaneA(c, daneA);
+        const auto archiwumA = c.archiwumPortalu();
+
+        // The next run: company B's account.
+        auto b = kontoB(c, p.b == B::ZArchiwum ? daneB : std::map<std::string, std::string>{});
+        if (p.b == B::NowaFirma) odpowiedzPierwszemuStartowi("Nowa firma");
+        if (p.b == B::Zamknij) odpowiedzPierwszemuStartowi("Zamknij");
+        {
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+            // Closing the first start also says the program ends.
+            ASSERT_EQ(k.teksty.size(), p.b == B::Zamknij ? 2u : 1u) << testing::PrintToString(k.teksty);
+            EXPECT_TRUE(zawiera(k.teksty[0], {"Kwiatek, NIP 1234563218", "\"konto-a\"", "\"konto-b\"",
+                                              (c.program / "DaneLokalneOdlozone").string()}))
+                << k.teksty[0];
+        }
+        EXPECT_EQ(odlozone(c.program), Foldery{niewyslaneA});
+        if (p.b == B::Zamknij) {
+            EXPECT_FALSE(c.kody.empty());
+            EXPECT_FALSE(ArchiwumWChmurze::lCheckedOut());
+            EXPECT_FALSE(b->maArchiwum());
+        } else {
+            ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
+            if (p.b == B::ZArchiwum) {
+                EXPECT_EQ(zawartoscFolderu(c.kopia()), daneB);
+            } else {
+                // The new company begins with nothing of A's.
+                EXPECT_TRUE(zawartoscJesliJest(c.kopia()).empty());
+                for (const auto& [n, t] : daneB)
+                    zapiszZFolderami(c.kopia() / n, t);
+            }
+            {
+                SkryptowanyRozmowca r; // any message fails the test
+                ArchiwumWChmurze::checkIn();
+            }
+            QTemporaryDir t;
+            const fs::path cel = fs::path(t.path().toStdString()) / "b";
+            b->rozpakuj(cel);
+            EXPECT_EQ(zawartoscFolderu(cel), daneB);
+        }
+        EXPECT_EQ(c.archiwumPortalu(), archiwumA);
+        ArchiwumWChmurze::resetuj();
+        resetujZakonczenie();
+        ustawKoniecProcesu([&c](int kod) { c.kody.push_back(kod); });
+
+        // A logs in again: its data come back and are offered, and go up to its own archive.
+        ustawUslugePortalu(c.portal);
+        c.portal->przyjmuj = true;
+        odpowiedzOknuArchiwum("Dane lokalne");
+        {
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+            ASSERT_EQ(k.teksty.size(), 1u) << testing::PrintToString(k.teksty);
+            EXPECT_TRUE(zawiera(k.teksty[0], {"Kwiatek, NIP 1234563218", "wróciły"})) << k.teksty[0];
+        }
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslaneA);
+        EXPECT_TRUE(odlozone(c.program).empty());
+        {
+            SkryptowanyRozmowca r;
+            ArchiwumWChmurze::checkIn();
+        }
+        EXPECT_EQ(c.archiwumPortalu().at("2026/DZIENNIK.DBF"), "praca A niewysłana");
+    }
+}
+
+// A working copy on the disk is this account's only when recorded for it (and naming no other
+// company) or, left without an account, naming the account's company by a valid NIP; each choice
+// of the user over the account's own copy is done as chosen, and what is set aside is kept whole.
+TEST(ArchiwumWChmurze, AWorkingCopyIsOpenedOrUploadedOnlyForItsOwnAccountAndCompany)
+{
+    const auto lokalne = daneFirmy("Bratek", "5261040828", "praca B niewysłana");
+    const auto serwera = daneFirmy("Bratek", "5261040828", "księgi B z chmury");
+    const auto obce = daneFirmy("Kwiatek", "1234563218", "księgi Kwiatka");
+    auto bezFirmy = lokalne;
+    bezFirmy["2026/FIRMA.DBF"] = "zepsuta tabela";
+    enum class Wynik { Lokalne, Serwera, Pusta, Zatrzymany };
+    struct Przypadek {
+        const char* opis;
+        std::map<std::string, std::string> kopia;
+        std::string zapis;    // the record beside the copy ("" none)
+        bool archiwum;        // the account's archive on the portal
+        QString przycisk;     // the local-data window's answer ("" not shown)
+        const char* pierwszy; // the first-start window's answer ("" not shown)
+        bool odlozona;        // the copy set aside
+        Wynik wynik;
+        std::vector<std::string> komunikat; // parts of the one notice ({} none)
+    };
+    const std::string tegoKonta = "konto=konto-b\nnip=5261040828\n";
+    const Przypadek przypadki[] = {
+        {"its own copy, Dane lokalne", lokalne, tegoKonta, true, "Dane lokalne", "", false, Wynik::Lokalne, {}},
+        {"its own copy, Dane z serwera", lokalne, tegoKonta, true, "Dane z serwera", "", false, Wynik::Serwera, {}},
+        {"its own copy, Dane z serwera with no archive yet, Nowa firma",
+         lokalne,
+         tegoKonta,
+         false,
+         "Dane z serwera",
+         "Nowa firma",
+         true,
+         Wynik::Pusta,
+         {"Wgraj dane z serwera", "Bratek, NIP 5261040828", "DaneLokalneOdlozone"}},
+        {"its own copy, Przerwij", lokalne, tegoKonta, true, "Przerwij", "", false, Wynik::Zatrzymany, {}},
+        {"no record, the account's company by its NIP",
+         lokalne,
+         "",
+         true,
+         "Dane lokalne",
+         "",
+         false,
+         Wynik::Lokalne,
+         {}},
+        {"no record, nothing but its lock file",
+         {{"Kontrola.dbf", "blokada"}},
+         "",
+         true,
+         "Dane z serwera",
+         "",
+         false,
+         Wynik::Serwera,
+         {}},
+        {"no record, another company by its NIP",
+         obce,
+         "",
+         true,
+         "",
+         "",
+         true,
+         Wynik::Serwera,
+         {"Kwiatek, NIP 1234563218", "\"konto-b\"", "DaneLokalneOdlozone"}},
+        {"no record, a company that cannot be read",
+         bezFirmy,
+         "",
+         true,
+         "",
+         "",
+         true,
+         Wynik::Serwera,
+         {"firmy, której nie można ustalić", "DaneLokalneOdlozone"}},
+        {"recorded for this account, another company's data",
+         obce,
+         tegoKonta,
+         true,
+         "",
+         "",
+         true,
+         Wynik::Serwera,
+         {"Kwiatek, NIP 1234563218", "DaneLokalneOdlozone"}},
+        {"recorded for another account, no archive, Nowa firma",
+         lokalne,
+         "konto=konto-c\nnip=\n",
+         false,
+         "",
+         "Nowa firma",
+         true,
+         Wynik::Pusta,
+         {"\"konto-c\"", "\"konto-b\"", "DaneLokalneOdlozone"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Chmura c;
+        c.portal->kontoPortalu = "konto-b";
+        c.portal->nipFirmyKonta = "5261040828";
+        if (p.archiwum) c.naPortalu(serwera);
+        for (const auto& [n, t] : p.kopia)
+            zapiszZFolderami(c.kopia() / n, t);
+        if (!p.zapis.empty()) zapiszZFolderami(c.program / ".DaneLokalne.konto", p.zapis);
+        if (!p.przycisk.isEmpty()) odpowiedzOknuArchiwum(p.przycisk);
+        if (*p.pierwszy) odpowiedzPierwszemuStartowi(p.pierwszy);
+        if (p.wynik == Wynik::Zatrzymany) {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Program zatrzymany");
+            EXPECT_THROW(ArchiwumWChmurze::checkOut(), ZakonczenieProgramu);
+            EXPECT_EQ(zawartoscFolderu(c.kopia()), p.kopia);
+            continue;
+        }
+        Komunikaty k;
+        ArchiwumWChmurze::checkOut();
+        ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
+        if (p.komunikat.empty()) {
+            EXPECT_TRUE(k.teksty.empty()) << testing::PrintToString(k.teksty);
+        } else {
+            ASSERT_EQ(k.teksty.size(), 1u) << testing::PrintToString(k.teksty);
+            for (const auto& czesc : p.komunikat)
+                EXPECT_NE(k.teksty[0].find(czesc), std::string::npos) << czesc << " in " << k.teksty[0];
+        }
+        EXPECT_EQ(odlozone(c.program), p.odlozona ? Foldery{p.kopia} : Foldery{});
+        const std::map<std::string, std::string> pusta;
+        EXPECT_EQ(zawartoscJesliJest(c.kopia()), p.wynik == Wynik::Lokalne   ? p.kopia
+                                                 : p.wynik == Wynik::Serwera ? serwera
+                                                                             : pusta);
+        // What goes up is this account's company only.
+        if (p.wynik == Wynik::Pusta)
+            for (const auto& [n, t] : serwera)
+                zapiszZFolderami(c.kopia() / n, t);
+        k.teksty.clear();
+        ArchiwumWChmurze::checkIn();
+        EXPECT_TRUE(k.teksty.empty()) << testing::PrintToString(k.teksty);
+        const auto firmaNaPortalu = FirmaWKopii::zTabeli(c.archiwumPortalu().at("2026/FIRMA.DBF"));
+        ASSERT_TRUE(firmaNaPortalu.has_value());
+        EXPECT_EQ(firmaNaPortalu->opis(), "Bratek, NIP 5261040828");
+        // A copy given up on "Wgraj dane z serwera" is kept, but never offered again.
+        if (p.odlozona) {
+            ArchiwumWChmurze::resetuj();
+            k.teksty.clear();
+            const bool porzucona = std::string(p.opis).find("its own copy") == 0;
+            if (porzucona) {
+                ArchiwumWChmurze::checkOut();
+                EXPECT_TRUE(k.teksty.empty()) << testing::PrintToString(k.teksty);
+                EXPECT_EQ(odlozone(c.program).size(), 1u);
+                ArchiwumWChmurze::resetuj();
+            }
+        }
+    }
+}
+
+// A copy recorded for another account is never uploaded, even when this run took it for its own.
+TEST(ArchiwumWChmurze, ACopyOfAnotherAccountIsNeverUploaded)
+{
+    Chmura c;
+    c.portal->kontoPortalu = "konto-b";
+    c.naPortalu(daneFirmy("Bratek", "5261040828", "księgi B"));
+    ArchiwumWChmurze::checkOut();
+    const std::string przed = czytajPlik(c.portal->archiwum());
+    zapiszZFolderami(c.program / ".DaneLokalne.konto", "konto=konto-a\nnip=\n");
+    SkryptowanyRozmowca r;
+    r.oczekujNiepowodzenia("Dane firmy Bratek, NIP 5261040828 na tym komputerze nie należą do konta \"konto-b\", na "
+                           "które zalogowano się w portalu, więc nie zostały przesłane do chmury. Dane pozostaną na "
+                           "komputerze.");
+    ArchiwumWChmurze::checkIn();
+    EXPECT_EQ(czytajPlik(c.portal->archiwum()), przed);
+    EXPECT_TRUE(fs::exists(c.kopia() / "2026/DZIENNIK.DBF"));
+}
+
+} // namespace testy_archiwum_w_chmurze
+
+namespace testy_archiwum_w_chmurze {
+
+// Setting another account's copy aside, and bringing it back to its account, killed at each step:
+// the next start of either account finds every byte of it, in place or set aside, and neither
+// account's archive ever takes the other's data.
+TEST(ArchiwumWChmurze, SettingACopyAsideOrBringingItBackKilledAtAnyStepLosesNothing)
+{
+    struct Zabity {};
+    const auto daneA = daneFirmy("Kwiatek", "1234563218", "księgi A z chmury");
+    const auto daneB = daneFirmy("Bratek", "5261040828", "księgi B z chmury");
+    for (const char* punkt : {"odkladanie-zapis", "odkladanie-przeniesiona", "powrot-zapis", "powrot-przeniesiona"}) {
+        SCOPED_TRACE(punkt);
+        Chmura c;
+        const auto niewyslaneA = niewyslaneDaneA(c, daneA);
+
+        auto b = kontoB(c, daneB);
+        const bool odkladanie = std::string(punkt).rfind("odkladanie", 0) == 0;
+        const auto zabij = [&] {
+            ArchiwumWChmurze::ustawPunktKontrolny([&](const std::string& p) {
+                if (p == punkt) throw Zabity{};
+            });
+        };
+        if (odkladanie) zabij();
+        {
+            Komunikaty k;
+            if (odkladanie)
+                EXPECT_THROW(ArchiwumWChmurze::checkOut(), Zabity);
+            else
+                ArchiwumWChmurze::checkOut();
+        }
+        ArchiwumWChmurze::ustawPunktKontrolny({});
+        if (odkladanie) {
+            // B starts again: its own data, A's set aside whole.
+            ArchiwumWChmurze::resetuj();
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+        }
+        ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), daneB);
+        EXPECT_EQ(odlozone(c.program), Foldery{niewyslaneA});
+        {
+            SkryptowanyRozmowca r;
+            ArchiwumWChmurze::checkIn();
+        }
+        {
+            QTemporaryDir t;
+            const fs::path cel = fs::path(t.path().toStdString()) / "b";
+            b->rozpakuj(cel);
+            EXPECT_EQ(zawartoscFolderu(cel), daneB);
+        }
+        ArchiwumWChmurze::resetuj();
+
+        // A logs in again, killed while its copy comes back, then once more.
+        ustawUslugePortalu(c.portal);
+        c.portal->przyjmuj = true;
+        if (!odkladanie) {
+            zabij();
+            Komunikaty k;
+            EXPECT_THROW(ArchiwumWChmurze::checkOut(), Zabity);
+            ArchiwumWChmurze::ustawPunktKontrolny({});
+            ArchiwumWChmurze::resetuj();
+        }
+        odpowiedzOknuArchiwum("Dane lokalne");
+        {
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+        }
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslaneA);
+        EXPECT_TRUE(odlozone(c.program).empty());
+        {
+            SkryptowanyRozmowca r;
+            ArchiwumWChmurze::checkIn();
+        }
+        EXPECT_EQ(c.archiwumPortalu().at("2026/DZIENNIK.DBF"), "praca A niewysłana");
     }
 }
 

@@ -236,7 +236,7 @@ TEST_F(SerwerFtps, ADamagedArchiveOnTheServerIsRefusedAndNeverOverwritten)
 TEST_F(SerwerFtps, ACheckInWritesOnlyOverTheSameCompanysArchiveOnTheServer)
 {
     uruchom();
-    const std::string kowalskiB = tabelaFirmy("Kowalski B", "2222222222");
+    const std::string kowalskiB = tabelaFirmy("Kowalski B", "5261040828");
     for (const bool taSama : {false, true}) {
         SCOPED_TRACE(taSama ? "the same company" : "another company");
         Biuro::resetuj();
@@ -244,17 +244,17 @@ TEST_F(SerwerFtps, ACheckInWritesOnlyOverTheSameCompanysArchiveOnTheServer)
         const fs::path a = archiwum({{"2026/FIRMA.DBF", kowalskiB}, {"2026/DANE.DBF", "serwer"}});
         const std::string przed = czytajPlik(a);
         Biuro::checkOut(adres + "Firma.zip", false);
-        zapiszZFolderami(kopia() / "2026/FIRMA.DBF", taSama ? tabelaFirmy("Kowalski B po zmianie", "2222222222")
-                                                            : tabelaFirmy("Kowalski A", "1111111111"));
+        zapiszZFolderami(kopia() / "2026/FIRMA.DBF", taSama ? tabelaFirmy("Kowalski B po zmianie", "5261040828")
+                                                            : tabelaFirmy("Kowalski A", "7740001454"));
         zapiszZFolderami(kopia() / "2026/DANE.DBF", "praca");
         {
             SkryptowanyRozmowca rozmowca;
             if (!taSama)
                 rozmowca.oczekujNiepowodzenia(
                     "Na tym komputerze w folderze \"" + kopia().string() +
-                    "\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"" +
+                    "\" są dane firmy Kowalski A, NIP 7740001454, a archiwum \"" +
                     KatalogiProgramu::pelnaSciezkaZrodla(adres + "Firma.zip") +
-                    "\" zawiera dane firmy Kowalski B, NIP 2222222222, więc dane nie zostały w nim zapisane. Dane "
+                    "\" zawiera dane firmy Kowalski B, NIP 5261040828, więc dane nie zostały w nim zapisane. Dane "
                     "pozostaną na komputerze.");
             Biuro::checkIn();
         }

@@ -26,6 +26,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <archive.h>
+#include <archive_entry.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -920,8 +923,8 @@ static void przepakuj(const fs::path& a)
 // archive that cannot be read keep the archive, the copy and the lock as they are, and say why.
 TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
 {
-    const std::string kowalskiB = tabelaFirmy("Kowalski B", "2222222222");
-    const std::string kowalskiA = tabelaFirmy("Kowalski A", "1111111111");
+    const std::string kowalskiB = tabelaFirmy("Kowalski B", "5261040828");
+    const std::string kowalskiA = tabelaFirmy("Kowalski A", "7740001454");
     struct Przypadek {
         std::string opis;
         std::string archiwumFirma;                                            // the archive's 2026/FIRMA.DBF ("" none)
@@ -929,13 +932,13 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
         std::function<void(const fs::path& archiwum)> archiwum;               // and of the archive since
         std::string niepowodzenie; // "{K}": the copy's folder, "{A}": the archive's full path; "" written
     };
-    const std::string obca = "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a "
-                             "archiwum \"{A}\" zawiera dane firmy Kowalski B, NIP 2222222222, więc dane nie zostały "
+    const std::string obca = "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 7740001454, a "
+                             "archiwum \"{A}\" zawiera dane firmy Kowalski B, NIP 5261040828, więc dane nie zostały "
                              "w nim zapisane. Dane pozostaną na komputerze.";
     const std::string nieznana = "Nie można ustalić, której firmy dane są na tym komputerze w folderze \"{K}\", a "
-                                 "archiwum \"{A}\" zawiera dane firmy Kowalski B, NIP 2222222222, więc dane nie "
+                                 "archiwum \"{A}\" zawiera dane firmy Kowalski B, NIP 5261040828, więc dane nie "
                                  "zostały w nim zapisane. Dane pozostaną na komputerze.";
-    const std::string bezFirmy = "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a "
+    const std::string bezFirmy = "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 7740001454, a "
                                  "nie można ustalić, której firmy dane zawiera archiwum \"{A}\", więc dane nie "
                                  "zostały w nim zapisane. Dane pozostaną na komputerze.";
     const auto firma = [](const std::string& t) {
@@ -944,7 +947,7 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
     std::vector<Przypadek> przypadki{
         {"the same company under a new name",
          kowalskiB,
-         firma(tabelaFirmy("Kowalski B nowa nazwa", "222-222-22-22")),
+         firma(tabelaFirmy("Kowalski B nowa nazwa", "526-104-08-28")),
          {},
          ""},
         {"another company's data", kowalskiB, firma(kowalskiA), {}, obca},
@@ -959,11 +962,9 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
          [](const fs::path& a) { przepakuj(a); }, bezFirmy},
         {"an archive without a company table, rewritten since", "", firma(kowalskiA),
          [](const fs::path& a) { przepakuj(a); }, bezFirmy},
-        {"an archive whose company has no NIP, rewritten since",
-         tabelaFirmy("Kowalski", ""),
-         firma(kowalskiA),
+        {"an archive whose company has no NIP, rewritten since", tabelaFirmy("Kowalski", ""), firma(kowalskiA),
          [](const fs::path& a) { przepakuj(a); },
-         "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"{A}\" zawiera "
+         "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 7740001454, a archiwum \"{A}\" zawiera "
          "dane firmy Kowalski, bez numeru NIP; bez numerów NIP obu firm nie można potwierdzić, że to ta sama "
          "firma, więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze."},
         {"a copy whose company has no NIP, of the archive's name",
@@ -971,7 +972,7 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
          firma(tabelaFirmy("Kowalski B", "")),
          {},
          "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski B, bez numeru NIP, a archiwum \"{A}\" zawiera "
-         "dane firmy Kowalski B, NIP 2222222222; bez numerów NIP obu firm nie można potwierdzić, że to ta sama "
+         "dane firmy Kowalski B, NIP 5261040828; bez numerów NIP obu firm nie można potwierdzić, że to ta sama "
          "firma, więc dane nie zostały w nim zapisane. Dane pozostaną na komputerze."},
         {"the archive removed since the check-out", kowalskiB, firma(kowalskiA),
          [](const fs::path& a) { fs::remove(a); }, ""},
@@ -980,15 +981,15 @@ TEST(Biuro, ACheckInWritesOnlyOverTheSameCompanysData)
          "Nie można zapisać danych firmy na serwerze. Nie można odczytać archiwum \"{A}\", aby sprawdzić, której "
          "firmy dane zawiera: Archiwum jest uszkodzone: brak zakończenia archiwum zip. Dane pozostaną na komputerze "
          "i zostaną zaproponowane przy następnym otwarciu firmy."},
-        {"another company's archive put in its place", kowalskiA, firma(tabelaFirmy("Kowalski A", "1111111111")),
+        {"another company's archive put in its place", kowalskiA, firma(tabelaFirmy("Kowalski A", "7740001454")),
          [&](const fs::path& a) {
              const fs::path z = a.parent_path() / "z";
              zapiszZFolderami(z / "2026" / "FIRMA.DBF", kowalskiB);
              ZIP(a, z, FormatArchiwum::Zip);
              fs::remove_all(z);
          },
-         "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 1111111111, a archiwum \"{A}\" zawiera "
-         "dane firmy Kowalski B, NIP 2222222222, więc dane nie zostały w nim zapisane. Dane pozostaną na "
+         "Na tym komputerze w folderze \"{K}\" są dane firmy Kowalski A, NIP 7740001454, a archiwum \"{A}\" zawiera "
+         "dane firmy Kowalski B, NIP 5261040828, więc dane nie zostały w nim zapisane. Dane pozostaną na "
          "komputerze."},
     };
     for (const auto& u : uszkodzeniaFirmy(kowalskiB))
@@ -1201,11 +1202,11 @@ TEST(Biuro, ACopyWhoseRecordNamesAnotherCompanysArchiveNeverReachesIt)
         bool bezNipu;
     };
     const Para pary[] = {
-        {"two NIPs", "Kowalski A", "1111111111", "Kowalski B", "2222222222", "Kowalski A, NIP 1111111111",
-         "Kowalski B, NIP 2222222222", false},
-        {"A without a NIP, the same name", "Kowalski", "", "Kowalski", "2222222222", "Kowalski, bez numeru NIP",
-         "Kowalski, NIP 2222222222", true},
-        {"B without a NIP, the same name", "Kowalski", "1111111111", "Kowalski", "", "Kowalski, NIP 1111111111",
+        {"two NIPs", "Kowalski A", "7740001454", "Kowalski B", "5261040828", "Kowalski A, NIP 7740001454",
+         "Kowalski B, NIP 5261040828", false},
+        {"A without a NIP, the same name", "Kowalski", "", "Kowalski", "5261040828", "Kowalski, bez numeru NIP",
+         "Kowalski, NIP 5261040828", true},
+        {"B without a NIP, the same name", "Kowalski", "7740001454", "Kowalski", "", "Kowalski, NIP 7740001454",
          "Kowalski, bez numeru NIP", true},
         {"neither with a NIP, the same name", "Kowalski", "", "Kowalski", "", "Kowalski, bez numeru NIP",
          "Kowalski, bez numeru NIP", true},
@@ -1542,6 +1543,83 @@ TEST(Biuro, ASecondCopyStartedWhileTheFirstChecksOutIsRefusedAndTakesNothingFrom
     const auto druga = drugaKopia(b.program);
     EXPECT_EQ(druga.first, 0);
     EXPECT_EQ(druga.second.join(" | ").toStdString(), "URUCHOMIONY");
+}
+
+} // namespace testy_biuro
+
+namespace testy_biuro {
+
+// The office archive another program could have made: entries written by hand, a link where named.
+void archiwumBiuraZWpisow(const fs::path& plik, const std::vector<std::pair<std::string, std::string>>& wpisy,
+                          const std::string& dowiazanie)
+{
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    archive_write_open_filename(a, plik.c_str());
+    for (const auto& [nazwa, tresc] : wpisy) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, nazwa.c_str());
+        archive_entry_set_filetype(e, nazwa == dowiazanie ? AE_IFLNK : AE_IFREG);
+        if (nazwa == dowiazanie) archive_entry_set_symlink(e, "/etc");
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, nazwa == dowiazanie ? 0 : static_cast<la_int64_t>(tresc.size()));
+        archive_write_header(a, e);
+        if (nazwa != dowiazanie) archive_write_data(a, tresc.data(), tresc.size());
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+// The office check-out unpacks through the one archive reader the restore uses: an archive the
+// restore refuses (case twins, a record journal, a link, a way out of the folder) is refused here
+// too, with the same reason, and the working copy the user chose to replace stays as it was.
+TEST(Biuro, TheCheckOutRefusesEveryArchiveTheRestoreRefuses)
+{
+    const std::string firma = tabelaFirmy("Kwiatek", "1234563218");
+    struct Przypadek {
+        const char* opis;
+        std::vector<std::pair<std::string, std::string>> wpisy;
+        std::string dowiazanie;
+        std::string powod;
+    };
+    const Przypadek przypadki[] = {
+        {"the company's table and another's in lower case",
+         {{"2024/FIRMA.DBF", firma}, {"2024/firma.dbf", tabelaFirmy("INNA", "5261040828")}},
+         "",
+         "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"2024/FIRMA.DBF\" i "
+         "\"2024/firma.dbf\"."},
+        {"a record journal",
+         {{"2024/FIRMA.DBF", firma}, {"2024/WERSJE.JXR", "wpis"}},
+         "",
+         "Archiwum zawiera dziennik zapisów tabeli: 2024/WERSJE.JXR. Zapis tej tabeli mógł zostać przerwany przed "
+         "utworzeniem archiwum, a dziennika nie można zastosować do tabeli rozpakowanej z archiwum, więc jej dane "
+         "mogłyby zostać odtworzone niekompletne."},
+        {"a link", {{"2024/FIRMA.DBF", firma}, {"2024/etc", ""}}, "2024/etc", "Archiwum zawiera dowiązanie: 2024/etc"},
+        {"a way out of the folder",
+         {{"2024/FIRMA.DBF", firma}, {"2024/../../poza.txt", "x"}},
+         "",
+         "Archiwum zawiera pozycję wychodzącą poza folder: 2024/../../poza.txt"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Biuro_ b;
+        const fs::path archiwum = b.program / "Biuro" / "Firma.zip";
+        fs::create_directories(archiwum.parent_path());
+        archiwumBiuraZWpisow(archiwum, p.wpisy, p.dowiazanie);
+        const std::string bajty = czytajPlik(archiwum);
+        zapiszZFolderami(b.kopia("Firma") / "Tabele/FIRMA.DBF", "stare dane");
+        b.kopiaArchiwum("Firma");
+        odpowiedzOknuBiura("Dane z serwera");
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Nie można rozpakować danych firmy \"Firma\". " + p.powod);
+        EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
+        EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")),
+                  (std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "stare dane"}}));
+        EXPECT_FALSE(fs::exists(b.program / "poza.txt"));
+        Biuro::checkIn();
+        EXPECT_EQ(czytajPlik(archiwum), bajty);
+    }
 }
 
 } // namespace testy_biuro

@@ -120,7 +120,7 @@ protected:
     void daneFirmy()
     {
         plik("Kontrola.dbf", "blokada tego przebiegu");
-        plik("2019/FIRMA.DBF", std::string("\x03\x7d\x00\x01\xff", 5));
+        plik("2019/FIRMA.DBF", firma2019());
         plik("2023/FIRMA.DBF", firma2023());
         plik("2023/FIRMA.DBT", "notatki 2023");
         plik("2023/FIRMA_ROK.NTX", std::string(512, '\x01'));
@@ -132,6 +132,13 @@ protected:
     static const std::string& firmaPoPracy()
     {
         static const std::string t = tabelaFirmy("Kwiatek po pracy", "123-456-32-18");
+        return t;
+    }
+
+    // An older year of the same company: a restore proves every year it replaces.
+    static const std::string& firma2019()
+    {
+        static const std::string t = tabelaFirmy("Kwiatek", "123-456-32-18", "Kwiaciarnia Kwiatek s.c.");
         return t;
     }
 
@@ -288,12 +295,13 @@ TEST_F(Kopia, BackupThenRestoreGivesEveryFileBackAndKeepsTheLockFile)
         // Every file of the archive is back as it was; the maintenance run over the restored
         // data adds the tables and indexes a year lacks, and nothing else stays.
         for (const auto& [nazwa, tresc] : przed) {
-            if (!nazwa.ends_with(".NTX") && !nazwa.starts_with("2023/FIRMA.")) {
+            if (!nazwa.ends_with(".NTX") && !nazwa.starts_with("2023/FIRMA.") && nazwa != "2019/FIRMA.DBF") {
                 EXPECT_EQ(po[nazwa], tresc) << nazwa;
             }
         }
         // The company table gets the catalogue's columns from the maintenance run; its row stays.
         EXPECT_EQ(firmaTabeli(po["2023/FIRMA.DBF"]), "Kwiatek, NIP 123-456-32-18");
+        EXPECT_EQ(firmaTabeli(po["2019/FIRMA.DBF"]), "Kwiatek, NIP 123-456-32-18");
         EXPECT_FALSE(po.count("2025/NOWA.DBF"));
         EXPECT_TRUE(obokKorzenia().empty());
         // The data that were there are kept in a copy made first.
@@ -484,9 +492,10 @@ TEST_F(Kopia, ATypedPathThatLeadsToNoArchiveIsToldAsNotFound)
     };
     const Przypadek przypadki[] = {
         {"", "Nie wskazano pliku archiwum do przywrócenia."},
-        {"kopia.zip", "Nie znaleziono pliku archiwum \"kopia.zip\": podaj pełną ścieżkę pliku, zaczynającą się od \"/\"."},
-        {"Archiwum/../kopia.zip",
-         "Nie znaleziono pliku archiwum \"Archiwum/../kopia.zip\": podaj pełną ścieżkę pliku, zaczynającą się od \"/\"."},
+        {"kopia.zip",
+         "Nie znaleziono pliku archiwum \"kopia.zip\": podaj pełną ścieżkę pliku, zaczynającą się od \"/\"."},
+        {"Archiwum/../kopia.zip", "Nie znaleziono pliku archiwum \"Archiwum/../kopia.zip\": podaj pełną ścieżkę pliku, "
+                                  "zaczynającą się od \"/\"."},
         {brak, "Nie znaleziono pliku archiwum \"" + brak + "\"."},
         {folder, "\"" + folder + "\" nie jest plikiem archiwum."},
     };
@@ -1173,7 +1182,7 @@ TEST_F(Kopia, AnotherCompanysBackupIsRestoredOnlyWhenTheUserAgreesAndNeverInOffi
             {{AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis("Archiwum programu Jx", false)}});
         return a.string();
     };
-    const std::string pytanie = "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; bieżąca firma to Kwiatek nowa "
+    const std::string pytanie = "Archiwum zawiera dane firmy INNA, NIP 525-000-00-09; bieżąca firma to Kwiatek nowa "
                                 "nazwa, NIP 1234563218. Czy na pewno zastąpić dane?";
     struct Przypadek {
         const char* opis;
@@ -1185,11 +1194,11 @@ TEST_F(Kopia, AnotherCompanysBackupIsRestoredOnlyWhenTheUserAgreesAndNeverInOffi
         std::string niepowodzenie;
     };
     const Przypadek przypadki[] = {
-        {"another company, no", tabelaFirmy("INNA", "525-000-00-00"), "", 1, false, false, ""},
-        {"another company, yes", tabelaFirmy("INNA", "525-000-00-00"), "", 1, true, true, ""},
+        {"another company, no", tabelaFirmy("INNA", "525-000-00-09"), "", 1, false, false, ""},
+        {"another company, yes", tabelaFirmy("INNA", "525-000-00-09"), "", 1, true, true, ""},
         {"the same NIP under an older name", tabelaFirmy("Kwiatek", "PL 123 456 32 18"), "", 0, false, true, ""},
-        {"another company in office mode", tabelaFirmy("INNA", "525-000-00-00"), "Kwiatek", 0, false, false,
-         "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; bieżąca firma to Kwiatek nowa nazwa, NIP 1234563218. W "
+        {"another company in office mode", tabelaFirmy("INNA", "525-000-00-09"), "Kwiatek", 0, false, false,
+         "Archiwum zawiera dane firmy INNA, NIP 525-000-00-09; bieżąca firma to Kwiatek nowa nazwa, NIP 1234563218. W "
          "biurze rachunkowym nie można przywrócić danych innej firmy.\r\n\r\nDane programu nie zostały zmienione."},
         {"an unreadable company table in office mode", "zepsuta", "Kwiatek", 0, false, false,
          "Nie można ustalić, której firmy dane zawiera archiwum. W biurze rachunkowym przywracane są tylko dane "
@@ -1242,10 +1251,10 @@ TEST_F(Kopia, TheCompanyCheckReadsTheYearTheProgramOpensAndCannotBeFooled)
     plik("2024/FIRMA.DBF", tabelaFirmy("Kwiatek nowa nazwa", "1234563218"));
     const auto przed = zawartoscFolderu(korzen);
     const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
-    const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
+    const std::string inna = tabelaFirmy("INNA", "525-000-00-09");
     const std::string biezaca = "bieżąca firma to Kwiatek nowa nazwa, NIP 1234563218.";
     const std::string pytanieInna =
-        "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; " + biezaca + " Czy na pewno zastąpić dane?";
+        "Archiwum zawiera dane firmy INNA, NIP 525-000-00-09; " + biezaca + " Czy na pewno zastąpić dane?";
     const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
     struct Przypadek {
         const char* opis;
@@ -1285,14 +1294,14 @@ TEST_F(Kopia, TheCompanyCheckReadsTheYearTheProgramOpensAndCannotBeFooled)
         {"the current year's company, another one in an older year",
          {{"2024/FIRMA.DBF", kwiatek}, {"2019/FIRMA.DBF", inna}},
          "",
-         "Archiwum zawiera w roku 2019 dane firmy INNA, NIP 525-000-00-00; " + biezaca + " Czy na pewno zastąpić dane?",
+         "Archiwum zawiera w roku 2019 dane firmy INNA, NIP 525-000-00-09; " + biezaca + " Czy na pewno zastąpić dane?",
          "",
          false},
         {"the current year's company, another one in an older year in office mode",
          {{"2024/FIRMA.DBF", kwiatek}, {"2019/FIRMA.DBF", inna}},
          "Kwiatek",
          "",
-         "Archiwum zawiera w roku 2019 dane firmy INNA, NIP 525-000-00-00; " + biezaca +
+         "Archiwum zawiera w roku 2019 dane firmy INNA, NIP 525-000-00-09; " + biezaca +
              " W biurze rachunkowym nie można przywrócić danych innej firmy." + niezmienione,
          false},
         {"the current year's company, the same one under an older name in an older year",
@@ -1305,16 +1314,18 @@ TEST_F(Kopia, TheCompanyCheckReadsTheYearTheProgramOpensAndCannotBeFooled)
          {{"2024/firma.dbf", kwiatek}, {"2024/FIRMA.DBF", inna}},
          "",
          "",
-         "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"2024/FIRMA.DBF\" i "
-         "\"2024/firma.dbf\"." +
+         "Nie można przywrócić kopii bezpieczeństwa z pliku \"" + (program / "obca.zip").string() +
+             "\".\r\n\r\nArchiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: "
+             "\"2024/FIRMA.DBF\" i \"2024/firma.dbf\"." +
              niezmienione,
          false},
         {"two names in one case each in office mode",
          {{"2024/firma.dbf", kwiatek}, {"2024/FIRMA.DBF", inna}},
          "Kwiatek",
          "",
-         "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"2024/FIRMA.DBF\" i "
-         "\"2024/firma.dbf\"." +
+         "Nie można przywrócić kopii bezpieczeństwa z pliku \"" + (program / "obca.zip").string() +
+             "\".\r\n\r\nArchiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: "
+             "\"2024/FIRMA.DBF\" i \"2024/firma.dbf\"." +
              niezmienione,
          false},
     };
@@ -1350,7 +1361,7 @@ TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeC
     plik("2023/FIRMA.DBF", "zepsuta tabela");
     const auto przed = zawartoscFolderu(korzen);
     const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
-    const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
+    const std::string inna = tabelaFirmy("INNA", "525-000-00-09");
     const fs::path biuroKwiatka = testy_kopia_i_przywracanie::biuroKwiatka(program);
     const std::string niezmienione = "\r\n\r\nDane programu nie zostały zmienione.";
     struct Przypadek {
@@ -1374,14 +1385,14 @@ TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeC
          "", false},
         {"office, the office archive's company", kwiatek, "Kwiatek", biuroKwiatka.string(), false, "", "", true},
         {"office, another company", inna, "Kwiatek", biuroKwiatka.string(), false, "",
-         "Nie można odczytać danych bieżącej firmy. Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura "
+         "Nie można odczytać danych bieżącej firmy. Archiwum zawiera dane firmy INNA, NIP 525-000-00-09; firma biura "
          "to Kwiatek, NIP 1234563218. W biurze rachunkowym nie można przywrócić danych innej firmy." +
              niezmienione,
          false},
         // Only the name the program was started for is known of the office company: it proves none.
         {"office without its archive, another company", inna, "Kwiatek", (program / "brak.zip").string(), false, "",
          "Nie można odczytać danych bieżącej firmy. Nie można potwierdzić numerem NIP, że archiwum zawiera dane tej "
-         "samej firmy. Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura to \"Kwiatek\", jej numeru "
+         "samej firmy. Archiwum zawiera dane firmy INNA, NIP 525-000-00-09; firma biura to \"Kwiatek\", jej numeru "
          "NIP nie można odczytać. W biurze rachunkowym przywracane są tylko dane bieżącej firmy." +
              niezmienione,
          false},
@@ -1426,7 +1437,7 @@ TEST_F(Kopia, ARestoreOverAnUnreadableCurrentCompanyAsksOrComparesWithTheOfficeC
 TEST_F(Kopia, ARestoreOverDataWhoseCompanyCannotBeNamedAsksOrComparesWithTheOfficeCompany)
 {
     const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
-    const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
+    const std::string inna = tabelaFirmy("INNA", "525-000-00-09");
     const fs::path biuroKwiatka = testy_kopia_i_przywracanie::biuroKwiatka(program);
     const std::string nieczytelna = "Nie można odczytać danych bieżącej firmy. ";
     struct Tryb {
@@ -1440,13 +1451,13 @@ TEST_F(Kopia, ARestoreOverDataWhoseCompanyCannotBeNamedAsksOrComparesWithTheOffi
     };
     const Tryb tryby[] = {
         {"ordinary, another company, Nie", false, inna, false,
-         nieczytelna + "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00. Czy na pewno zastąpić dane?", "", false},
+         nieczytelna + "Archiwum zawiera dane firmy INNA, NIP 525-000-00-09. Czy na pewno zastąpić dane?", "", false},
         {"ordinary, the company's own, Nie", false, kwiatek, false,
          nieczytelna + "Archiwum zawiera dane firmy Kwiatek, NIP 1234563218. Czy na pewno zastąpić dane?", "", false},
         {"ordinary, another company, Tak", false, inna, true,
-         nieczytelna + "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00. Czy na pewno zastąpić dane?", "", true},
+         nieczytelna + "Archiwum zawiera dane firmy INNA, NIP 525-000-00-09. Czy na pewno zastąpić dane?", "", true},
         {"office, another company", true, inna, false, "",
-         nieczytelna + "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura to Kwiatek, NIP 1234563218. W "
+         nieczytelna + "Archiwum zawiera dane firmy INNA, NIP 525-000-00-09; firma biura to Kwiatek, NIP 1234563218. W "
                        "biurze rachunkowym nie można przywrócić danych innej firmy.\r\n\r\nDane programu nie zostały "
                        "zmienione.",
          false},
@@ -1502,7 +1513,7 @@ TEST_F(Kopia, ARestoreOverDataWhoseCompanyCannotBeNamedAsksOrComparesWithTheOffi
 TEST_F(Kopia, ARestoreIntoDataWithoutAYearAsksNothingOutsideOfficeMode)
 {
     const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
-    const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
+    const std::string inna = tabelaFirmy("INNA", "525-000-00-09");
     const fs::path biuroKwiatka = testy_kopia_i_przywracanie::biuroKwiatka(program);
     struct Przypadek {
         const char* opis;
@@ -1515,7 +1526,7 @@ TEST_F(Kopia, ARestoreIntoDataWithoutAYearAsksNothingOutsideOfficeMode)
         {"ordinary", false, inna, "", true},
         {"office, the company's own", true, kwiatek, "", true},
         {"office, another company", true, inna,
-         "Archiwum zawiera dane firmy INNA, NIP 525-000-00-00; firma biura to Kwiatek, NIP 1234563218. W biurze "
+         "Archiwum zawiera dane firmy INNA, NIP 525-000-00-09; firma biura to Kwiatek, NIP 1234563218. W biurze "
          "rachunkowym nie można przywrócić danych innej firmy.\r\n\r\nDane programu nie zostały zmienione.",
          false},
     };
@@ -1576,7 +1587,7 @@ TEST_F(Kopia, TwoOfficeCompaniesOnOneDayEachGetTheirOwnArchivesAndSeeOnlyThem)
 {
     opcje()->ustawWartosc("ArchiwumDzienne", 7);
     opcje()->ustawWartosc("ArchiwumMiesieczne", 12);
-    const std::map<std::string, std::string> nip{{"Alfa", "111-111-11-11"}, {"Beta", "222-222-22-22"}};
+    const std::map<std::string, std::string> nip{{"Alfa", "774-000-14-54"}, {"Beta", "526-104-08-28"}};
     // Both start on the same day, one after the other.
     for (const auto& [firma, n] : nip) {
         firmaBiura(program, firma);
@@ -1630,8 +1641,8 @@ TEST_F(Kopia, TwoSameNamedOfficeCompaniesFromTwoOfficeFoldersEachGetTheirOwnArch
     struct Przypadek {
         std::string zrodlo, nip;
     };
-    const Przypadek przypadki[] = {{(program / "biuroA" / "Kowalski.zip").string(), "111-111-11-11"},
-                                   {(program / "biuroB" / "Kowalski.zip").string(), "222-222-22-22"}};
+    const Przypadek przypadki[] = {{(program / "biuroA" / "Kowalski.zip").string(), "774-000-14-54"},
+                                   {(program / "biuroB" / "Kowalski.zip").string(), "526-104-08-28"}};
     std::vector<std::string> foldery;
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.zrodlo);
@@ -1807,7 +1818,7 @@ TEST_F(Kopia, ARestoreKilledInOfficeModeLeavesNothingForTheServersDataToMergeWit
 TEST_F(Kopia, AnOfficeArchiveStaysItsCompanysWhateverBecomesOfTheWorkingCopysCompanyTable)
 {
     const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
-    const std::string inna = tabelaFirmy("INNA", "525-000-00-00");
+    const std::string inna = tabelaFirmy("INNA", "525-000-00-09");
     const fs::path zrodlo = program / "zrodlo";
     zapisz(zrodlo / "2025" / "FIRMA.DBF", kwiatek);
     zapisz(zrodlo / "2025" / "DZIENNIK.DBF", "serwer");
@@ -1908,16 +1919,31 @@ TEST_F(Kopia, TheCompanyOfABackupIsTheNewestYearsAndAnythingElseNamesNone)
         ASSERT_TRUE(f.has_value()) << format;
         EXPECT_EQ(f->opis(), "Nowa, NIP 2") << format;
     }
-    // The same company only by the NIP's digits on both sides; a name proves nothing, and a side
-    // without a NIP is neither the same company nor proved another.
+    // The same company only by a valid Polish NIP on both sides; a name proves nothing, and a side
+    // without one (blank, foreign, a placeholder, a wrong check digit) is neither the same company
+    // nor proved another, even when both sides hold the same such number.
     struct Para {
         FirmaWKopii a, b;
         bool taSama, inna;
     };
     const Para pary[] = {
-        {{"A", "PL 525-000"}, {"B", "525000"}, true, false},   {{"A", "525-000"}, {"A", "525-001"}, false, true},
-        {{" kwiatek ", ""}, {"KWIATEK", "525"}, false, false}, {{"Kwiatek", "525"}, {"Kwiatek", "brak"}, false, false},
-        {{"Kwiatek", ""}, {"Kwiatek", ""}, false, false},      {{"Kwiatek", ""}, {"Bratek", ""}, false, false},
+        {{"A", "PL 123-456-32-18"}, {"B", "1234563218"}, true, false},
+        {{"A", "123-456-32-18"}, {"A", "526-104-08-28"}, false, true},
+        {{"A", "CZ1234563218"}, {"A", "1234563218"}, false, false},
+        {{"A", "CZ7740001454"}, {"A", "7740001454"}, false, false},
+        {{"A", "CZ7740001454"}, {"A", "CZ7740001454"}, false, false},
+        {{"A", "0000000000"}, {"A", "0000000000"}, false, false},
+        {{"A", "000-000-00-00"}, {"A", "1234563218"}, false, false},
+        {{"A", "9999999999"}, {"A", "9999999999"}, false, false},
+        {{"A", "1234563219"}, {"A", "1234563219"}, false, false},
+        {{"A", "1234563219"}, {"A", "1234563218"}, false, false},
+        {{"A", "12345632180"}, {"A", "12345632180"}, false, false},
+        {{"A", "123456321"}, {"A", "123456321"}, false, false},
+        {{"A", "1234563218 x"}, {"A", "1234563218"}, false, false},
+        {{" kwiatek ", ""}, {"KWIATEK", "525"}, false, false},
+        {{"Kwiatek", "525"}, {"Kwiatek", "brak"}, false, false},
+        {{"Kwiatek", ""}, {"Kwiatek", ""}, false, false},
+        {{"Kwiatek", ""}, {"Bratek", ""}, false, false},
     };
     for (const auto& p : pary) {
         SCOPED_TRACE(p.a.opis() + " / " + p.b.opis());
@@ -1955,6 +1981,10 @@ TEST_F(Kopia, NoCompanyIsReplacedUnlessItsNipIsProvedOnBothSidesOrTheUserAgrees)
          "Kwiatek, NIP 5261040828"},
         {"the same name without a NIP", tabelaFirmy("Kwiatek", ""), "", "Kwiatek, bez numeru NIP"},
         {"the same name with a NIP without digits", tabelaFirmy("Kwiatek", "brak"), "", "Kwiatek, bez numeru NIP"},
+        {"the same digits behind a foreign prefix", tabelaFirmy("Kwiatek", "CZ1234563218"), "",
+         "Kwiatek, NIP CZ1234563218"},
+        {"a placeholder NIP", tabelaFirmy("Kwiatek", "0000000000"), "", "Kwiatek, NIP 0000000000"},
+        {"a NIP with a wrong check digit", tabelaFirmy("Kwiatek", "1234563219"), "", "Kwiatek, NIP 1234563219"},
         {"no company table", std::nullopt, "", ""},
         {"the company table cut after its header", naglowek, "", ""},
         {"name and NIP blank", tabelaFirmy("", ""), "", ""},
@@ -2000,6 +2030,17 @@ TEST_F(Kopia, NoCompanyIsReplacedUnlessItsNipIsProvedOnBothSidesOrTheUserAgrees)
         {"without a NIP",
          [](const fs::path& rok, const fs::path&) { zapisz(rok / "FIRMA.DBF", tabelaFirmy("Kwiatek", "")); }, "",
          "Kwiatek, bez numeru NIP"},
+        {"with the archive's placeholder NIP",
+         [](const fs::path& rok, const fs::path&) { zapisz(rok / "FIRMA.DBF", tabelaFirmy("Kwiatek", "0000000000")); },
+         "", "Kwiatek, NIP 0000000000"},
+        {"with the archive's wrong check digit",
+         [](const fs::path& rok, const fs::path&) { zapisz(rok / "FIRMA.DBF", tabelaFirmy("Kwiatek", "1234563219")); },
+         "", "Kwiatek, NIP 1234563219"},
+        {"with the archive's foreign number",
+         [](const fs::path& rok, const fs::path&) {
+             zapisz(rok / "FIRMA.DBF", tabelaFirmy("Kwiatek", "CZ1234563218"));
+         },
+         "", "Kwiatek, NIP CZ1234563218"},
     };
     for (const auto& u : uszkodzeniaFirmy(kwiatek))
         biezace.push_back({u.opis, u.zrob, "", ""});
@@ -2014,7 +2055,7 @@ TEST_F(Kopia, NoCompanyIsReplacedUnlessItsNipIsProvedOnBothSidesOrTheUserAgrees)
                     // Every damage against ordinary mode's "Nie" and the readable office archive;
                     // a few against the rest (a restore that is made takes its time).
                     const bool pelny = !tak && (!t.biuro || !t.nip.empty());
-                    if ((tak && t.biuro) || (!pelny && i >= 4)) continue;
+                    if ((tak && t.biuro) || (!pelny && i >= 7)) continue;
                     SCOPED_TRACE(std::string(t.opis) + "; current: " + b.opis + "; archive: " + a.opis +
                                  (tak ? "; Tak" : ""));
                     ++przypadki;
@@ -2116,6 +2157,85 @@ TEST_F(Kopia, ABackupCarryingARecordJournalIsRefusedAndTheDataStay)
                       "programu nie zostały zmienione."});
         EXPECT_EQ(stanFolderu(korzen), przed);
         EXPECT_TRUE(obokKorzenia().empty());
+    }
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
+}
+
+} // namespace testy_kopia_i_przywracanie
+
+namespace testy_kopia_i_przywracanie {
+
+// The archive's newest year proves the company by its NIP; its other year holds books whose
+// company table is damaged in each way a table can name no company. That year replaces the data
+// root's only when the user agrees (asked naming both sides, "Nie" keeping every byte), and never in
+// office mode.
+TEST_F(Kopia, AnArchivesYearWhoseCompanyCannotBeReadReplacesNothingUnasked)
+{
+    const std::string kwiatek = tabelaFirmy("Kwiatek", "1234563218");
+    const std::size_t naglowek = jx::testy::dlugoscNaglowka(kwiatek);
+    const std::string obca = tabelaFirmy("OBCA", "5260250274");
+    struct Uszkodzenie {
+        const char* opis;
+        std::optional<std::string> tabela; // none: the year has no company table
+    };
+    std::string zero = obca.substr(0, jx::testy::dlugoscNaglowka(obca)) + '\x1A';
+    zero[4] = zero[5] = zero[6] = zero[7] = '\0';
+    std::string usuniety = obca;
+    usuniety[jx::testy::dlugoscNaglowka(obca)] = '*';
+    const Uszkodzenie uszkodzenia[] = {
+        {"cut after its header", obca.substr(0, jx::testy::dlugoscNaglowka(obca))},
+        {"missing", std::nullopt},
+        {"a record count of 0", zero},
+        {"name and NIP blank", tabelaFirmy("", "")},
+        {"its only row deleted", usuniety},
+    };
+    ASSERT_GT(naglowek, 0u);
+    const fs::path biuro = biuroKwiatka(program);
+    for (const bool wBiurze : {false, true}) {
+        for (const auto& u : uszkodzenia) {
+            for (const bool tak : {false, true}) {
+                if (tak && wBiurze) continue;
+                SCOPED_TRACE(std::string(wBiurze ? "office mode; " : "ordinary mode; ") + u.opis +
+                             (tak ? "; Tak" : ""));
+                PULAZBIOROW().zamknijWszystkie();
+                fs::remove_all(korzen);
+                plik("Kontrola.dbf", "blokada tego przebiegu");
+                plik("2024/FIRMA.DBF", kwiatek);
+                plik("2023/FIRMA.DBF", kwiatek);
+                plik("2023/DZIENNIK.DBF", "księgi Kwiatka 2023");
+                ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+                ZmiennePubliczne::ustaw("KatalogDanych", korzen.string() + "/2024/");
+                ZmiennePubliczne::ustaw("gFirma", wBiurze ? "Kwiatek" : "");
+                ZmiennePubliczne::ustaw("gFirmaZrodlo", wBiurze ? biuro.string() : "");
+                std::vector<std::pair<std::string, std::string>> wpisy{{"2024/FIRMA.DBF", kwiatek},
+                                                                       {"2024/Notatka.txt", "z archiwum"},
+                                                                       {"2023/DZIENNIK.DBF", "księgi innej firmy"}};
+                if (u.tabela) wpisy.push_back({"2023/FIRMA.DBF", *u.tabela});
+                const auto przed = stanFolderu(korzen);
+                const auto w = przywrocZOdpowiedzia(kopiaZWpisami(program / "przywracane.zip", wpisy), tak);
+                const std::string obieStrony = "Nie można ustalić, której firmy dane zawiera archiwum w roku 2023; "
+                                               "bieżąca firma to Kwiatek, NIP 1234563218.";
+                if (wBiurze) {
+                    EXPECT_FALSE(w.wykonane);
+                    EXPECT_TRUE(w.pytania.empty()) << testing::PrintToString(w.pytania);
+                    ASSERT_EQ(w.niepowodzenia.size(), 1u) << testing::PrintToString(w.niepowodzenia);
+                    EXPECT_NE(w.niepowodzenia[0].find("w roku 2023"), std::string::npos) << w.niepowodzenia[0];
+                    EXPECT_NE(w.niepowodzenia[0].find("Kwiatek, NIP 1234563218"), std::string::npos);
+                    EXPECT_NE(w.niepowodzenia[0].find("Dane programu nie zostały zmienione."), std::string::npos);
+                } else {
+                    EXPECT_EQ(w.wykonane, tak);
+                    EXPECT_EQ(w.pytania, std::vector<std::string>{obieStrony + " Czy na pewno zastąpić dane?"});
+                    EXPECT_TRUE(w.niepowodzenia.empty()) << testing::PrintToString(w.niepowodzenia);
+                }
+                if (w.wykonane) {
+                    EXPECT_EQ(czytaj(korzen / "2023" / "DZIENNIK.DBF"), "księgi innej firmy");
+                } else {
+                    EXPECT_EQ(stanFolderu(korzen), przed);
+                }
+                EXPECT_TRUE(obokKorzenia().empty());
+            }
+        }
     }
     ZmiennePubliczne::usun("gFirma");
     ZmiennePubliczne::usun("gFirmaZrodlo");

@@ -127,7 +127,7 @@ inline std::vector<Uszkodzenie> uszkodzeniaFirmy(const std::string& tabela)
          }},
         {"a link to another company's table",
          [](const std::filesystem::path& rok, const std::filesystem::path& obok) {
-             zapiszZFolderami(obok / "obca" / "FIRMA.DBF", tabelaFirmy("OBCA", "999-999-99-99"));
+             zapiszZFolderami(obok / "obca" / "FIRMA.DBF", tabelaFirmy("OBCA", "526-025-02-74"));
              std::filesystem::remove(rok / "FIRMA.DBF");
              std::filesystem::create_symlink(obok / "obca" / "FIRMA.DBF", rok / "FIRMA.DBF");
          }},

@@ -24,6 +24,8 @@ public:
     std::vector<bool> zwroty;              // the final flags of the check-ins accepted
     std::vector<std::string> wyslanePliki; // the names of the files uploaded, in order
     int pobrania = 0;
+    std::string kontoPortalu = "konto-testowe"; // the account logged in
+    std::string nipFirmyKonta;                  // the account's company NIP ("" not told)
 
     static std::shared_ptr<PortalTestowy> zainstaluj()
     {
@@ -68,6 +70,8 @@ public:
         return true;
     }
     std::string adresStronyArchiwum() override { return "https://portal.test"; }
+    std::string konto() override { return kontoPortalu; }
+    std::string nipFirmy() override { return nipFirmyKonta; }
 
     // ---- the books' pushes ----
     // Every request in order: its name and its arguments joined by "|".

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -70,8 +71,11 @@ TEST(KontrolaDanych, EachKindOfValueIsHeldToItsRule)
         {"niemiecki IBAN", konto, "DE89 3704 0044 0532 0130 00", ""},
         {"niemiecki ze złą cyfrą", konto, "DE89370400440532013001", kCyfryKontrolne},
         {"brytyjski IBAN z literami", konto, "GB82WEST12345698765432", ""},
-        {"zagraniczny bez reguły", konto, "US 021000021 123456789", ""},
-        {"zagraniczny bez reguły z literami", konto, "CA ROYC 00012 123 4567", ""},
+        {"zagraniczny spoza rejestru z cyframi kontrolnymi", konto, "US70 0210 0002 1123 4567 89", ""},
+        {"zagraniczny spoza rejestru bez cyfr kontrolnych", konto, "US 021000021 123456789", kCyfryKontrolne},
+        {"zagraniczny spoza rejestru z literami zamiast cyfr kontrolnych", konto, "CA ROYC 00012 123 4567",
+         "zawiera nieprawidłowy numer rachunku bankowego: numer IBAN to kod kraju, dwie cyfry kontrolne i litery lub "
+         "cyfry rachunku"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -105,9 +109,16 @@ TEST(KontrolaDanych, EMailVectorsFollowTheDotAtomRule)
     const OpisDanej email{"E-mail", RodzajDanej::Email, 0};
     const std::vector<std::string> dobreLokalne = {
         "a", "jan.kowalski", "o'brien", "x+tag", "a_b", "A-B", "1", "ab.cd.ef", "!#$%&'*+-/=?^_`{|}~", "J.Nowak"};
-    const std::vector<std::string> dobreDomeny = {
-        "b.pl",       "x.ie",          "firma.com.pl", "sub-domena.example.org", "xn--80ak6aa92e.com", "żółw.pl",
-        "a1.b2.info", "example.co.uk", "EXAMPLE.COM",  "poczta.onet.pl"};
+    const std::vector<std::string> dobreDomeny = {"b.pl",
+                                                  "x.ie",
+                                                  "firma.com.pl",
+                                                  "sub-domena.example.org",
+                                                  "xn--80ak6aa92e.com",
+                                                  "xn--w-uga1v8h.pl",
+                                                  "a1.b2.info",
+                                                  "example.co.uk",
+                                                  "EXAMPLE.COM",
+                                                  "poczta.onet.pl"};
     const std::vector<std::string> zleLokalne = {"",
                                                  ".a",
                                                  "a.",
@@ -128,30 +139,16 @@ TEST(KontrolaDanych, EMailVectorsFollowTheDotAtomRule)
                                                  "a\xe2\x80\x8b",
                                                  "a\xc3",
                                                  std::string(65, 'a')};
-    const std::vector<std::string> zleDomeny = {"",
-                                                "b",
-                                                "-",
-                                                "b..pl",
-                                                "b.pl.",
-                                                ".b.pl",
-                                                "b.pl?x=1",
-                                                "b/c.pl",
-                                                "-b.pl",
-                                                "b-.pl",
-                                                "b.p",
-                                                "b.1",
-                                                "[1.2.3.4]",
-                                                "b_c.pl",
-                                                "b pl",
-                                                "b.pl\xe2\x80\xae",
-                                                "b,c.pl",
-                                                "b;pl",
-                                                "xn--.com",
-                                                "b.pl#",
-                                                std::string(64, 'a') + ".pl",
-                                                "b.pl\xc3",
-                                                "b\xe2\x80\x8b.pl",
-                                                "@b.pl"};
+    const std::vector<std::string> zleDomeny = {"", "b", "-", "b..pl", "b.pl.", ".b.pl", "b.pl?x=1", "b/c.pl", "-b.pl",
+                                                "b-.pl", "b.p", "b.1", "[1.2.3.4]", "b_c.pl", "b pl",
+                                                "b.pl\xe2\x80\xae", "b,c.pl", "b;pl", "xn--.com", "b.pl#",
+                                                std::string(64, 'a') + ".pl", "b.pl\xc3", "b\xe2\x80\x8b.pl", "@b.pl",
+                                                // Not ASCII: an international name goes encoded ("xn--").
+                                                "żółw.pl",
+                                                "f\xd1\x96rma.pl", // a Cyrillic "і"
+                                                "firma.\xd1\x80\xd1\x84",
+                                                "\xef\xbd\x86\xef\xbd\x89rma.pl", // full-width letters
+                                                "firma\xc2\xb2.pl", "firma.p\xc5\x82", "\xd0\xb0.pl"};
     const std::string zly = "zawiera tekst, który nie jest adresem e-mail (na przykład biuro@firma.pl)";
     int wektory = 0;
     const auto sprawdz = [&](const std::string& adres, bool dobry) {
@@ -185,6 +182,17 @@ TEST(KontrolaDanych, EMailVectorsFollowTheDotAtomRule)
 
 namespace {
 
+// The IBAN registry's layout of each country's national number: runs of digits (n), capital
+// letters (a) or either (c), for the vectors below.
+const char* const kUkladyIBAN =
+    "AD8n12c AE19n AL8n16c AT16n AZ4a20c BA16n BE12n BG4a6n8c BH4a14c BI23n BR23n1a1c BY4c4n16c CH5n12c CR18n "
+    "CY8n16c CZ20n DE18n DJ23n DK14n DO4c20n EE16n EG25n ES20n FI14n FK2a12n FO14n FR10n11c2n GB4a14n GE2c16n "
+    "GI4a15c GL14n GR7n16c GT24c HN4a20n HR17n HU24n IE4c14n IL19n IQ4a15n IS22n IT1a10n12c JO4a4n18c KW4a22c "
+    "KZ3n13c LB4n20c LC4a24c LI5n12c LT16n LU3n13c LV4a13c LY21n MC10n11c2n MD20c ME18n MK3n10c2n MN16n MR23n "
+    "MT4a5n18c MU4a19n3a NI4a20n NL4a10n NO11n OM3n16c PK4c16c PL24n PS4c21c PT21n QA4a21c RO4a16c RS18n RU14n15c "
+    "SA2n18c SC4a20n3a SD14n SE20n SI15n SK20n SM1a10n12c SO19n ST21n SV4a20n TL19n TN20n TR5n17c UA6n19c VA18n "
+    "VG4c16n XK16n YE4a4n18c";
+
 // The IBAN registry's lengths, written as the registry lists them, for the vectors below.
 const char* const kDlugosciIBAN =
     "AD24 AE23 AL28 AT20 AZ28 BA20 BE16 BG22 BH22 BI27 BR29 BY28 CH21 CR22 CY28 CZ24 DE22 DJ27 DK18 DO28 EE20 EG29 "
@@ -211,15 +219,33 @@ std::string iban(const std::string& kraj, const std::string& rachunek)
     return kraj + cyfryKontrolne(kraj, rachunek) + rachunek;
 }
 
-// A national account number of the given length, letters among the digits where a country's
-// numbers may hold them.
-std::string rachunekDlugosci(std::size_t n, std::size_t ziarno, bool litery)
+// A layout's runs: how many characters of which kind.
+std::vector<std::pair<std::size_t, char>> odcinki(const std::string& uklad)
+{
+    std::vector<std::pair<std::size_t, char>> w;
+    std::size_t ile = 0;
+    for (const char z : uklad) {
+        if (z >= '0' && z <= '9') {
+            ile = ile * 10 + static_cast<std::size_t>(z - '0');
+        } else {
+            w.push_back({ile, z});
+            ile = 0;
+        }
+    }
+    return w;
+}
+
+// A national account number that follows the layout: digits, letters, and both in turn where
+// either may stand.
+std::string rachunekUkladu(const std::string& uklad, std::size_t ziarno)
 {
     std::string t;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t k = (ziarno * 7 + i * 13) % 36;
-        t += litery && i < 4 && k >= 10 ? static_cast<char>('A' + k - 10) : static_cast<char>('0' + k % 10);
-    }
+    for (const auto& [ile, rodzaj] : odcinki(uklad))
+        for (std::size_t i = 0; i < ile; ++i) {
+            const std::size_t k = ziarno * 7 + t.size() * 13;
+            t += rodzaj == 'n' || (rodzaj == 'c' && t.size() % 2 == 0) ? static_cast<char>('0' + k % 10)
+                                                                       : static_cast<char>('A' + k % 26);
+        }
     return t;
 }
 
@@ -235,15 +261,31 @@ TEST(KontrolaDanych, AccountVectorsFollowTheIbanRegistry)
         bool dobry;
     };
     std::vector<Wektor> wektory;
-    std::istringstream kraje(kDlugosciIBAN);
+    std::map<std::string, std::size_t> dlugosci;
+    std::istringstream dl(kDlugosciIBAN);
+    for (std::string k; dl >> k;)
+        dlugosci[k.substr(0, 2)] = std::stoul(k.substr(2));
+    std::istringstream kraje(kUkladyIBAN);
     std::size_t ziarno = 0;
     for (std::string k; kraje >> k; ++ziarno) {
         const std::string kraj = k.substr(0, 2);
-        const std::size_t dlugosc = std::stoul(k.substr(2));
-        const bool litery = kraj != "PL";
-        const std::string rachunek = rachunekDlugosci(dlugosc - 4, ziarno, litery);
+        const std::string uklad = k.substr(2);
+        ASSERT_EQ(dlugosci.count(kraj), 1u) << kraj;
+        const std::size_t dlugosc = dlugosci[kraj];
+        const std::string rachunek = rachunekUkladu(uklad, ziarno);
         const std::string dobry = iban(kraj, rachunek);
-        ASSERT_EQ(dobry.size(), dlugosc);
+        ASSERT_EQ(dobry.size(), dlugosc) << kraj;
+        // A letter where the layout has a digit, a digit where it has a letter, each with the check
+        // digits made right for it.
+        std::size_t od = 0;
+        for (const auto& [ile, rodzaj] : odcinki(uklad)) {
+            if (rodzaj != 'c') {
+                std::string inny = rachunek;
+                inny[od + ile - 1] = rodzaj == 'n' ? 'K' : '7';
+                wektory.push_back({iban(kraj, inny), false});
+            }
+            od += ile;
+        }
         std::string wGrupach;
         for (std::size_t i = 0; i < dobry.size(); ++i)
             wGrupach += (i && i % 4 == 0 ? " " : "") + std::string(1, dobry[i]);
@@ -270,7 +312,12 @@ TEST(KontrolaDanych, AccountVectorsFollowTheIbanRegistry)
              {"DE89370400440532013000", true},
              {"DE8937040044053201300", false},
              {"GB82WEST12345698765432", true},
-             {"US 021000021 123456789", true}, // a country without IBAN: no rule
+             // A country the registry lacks: the check digits every IBAN has, at most 34 characters.
+             {"US 021000021 123456789", false},
+             {iban("US", "021000021123456789"), true},
+             {iban("US", "0210000211234567890123456789012"), false},
+             {"US00021000021123456789", false},
+             {"XX00", false},
              {"US02100002!123456789", false},
          })
         wektory.push_back({numer, dobry});
@@ -281,7 +328,9 @@ TEST(KontrolaDanych, AccountVectorsFollowTheIbanRegistry)
         else
             EXPECT_EQ(p.rfind("zawiera nieprawidłowy numer rachunku bankowego: ", 0), 0u) << w.numer << ": " << p;
     }
-    EXPECT_GE(wektory.size(), 300u);
+    EXPECT_GE(wektory.size(), 500u);
+    EXPECT_EQ(KontrolaDanych::powod(konto, iban("DE", "37040044053201300K")),
+              "zawiera nieprawidłowy numer rachunku bankowego: na pozycji 22 numeru IBAN kraju DE musi być cyfra");
     EXPECT_EQ(
         KontrolaDanych::powod(konto, "DE893704004405320130001"),
         "zawiera nieprawidłowy numer rachunku bankowego: numer IBAN kraju DE ma 22 znaki, a podany numer ma 23 znaki");
@@ -307,6 +356,80 @@ TEST(KontrolaDanych, FormatAndBidirectionalCharactersAreRefusedWithTheFieldsCapt
     }
     EXPECT_EQ(KontrolaDanych::bladPola({"Miejscowość", RodzajDanej::Tekst, 40}, "Łód\xc5"),
               "Pole \"Miejscowość\" zawiera bajty, które nie są tekstem.");
+}
+
+} // namespace testy_kontrola_danych
+
+namespace testy_kontrola_danych {
+
+using jx::podstawy::KontrolaDanych;
+using jx::podstawy::OpisDanej;
+using jx::podstawy::RodzajDanej;
+
+namespace {
+
+// A PESEL of the first ten digits with its right check digit.
+std::string zCyfraKontrolna(const std::string& dziesiec)
+{
+    static constexpr int wagi[] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
+    int suma = 0;
+    for (std::size_t i = 0; i < 10; ++i)
+        suma += (dziesiec[i] - '0') * wagi[i] % 10;
+    return dziesiec + static_cast<char>('0' + (10 - suma % 10) % 10);
+}
+
+} // namespace
+
+// A PESEL is held to its birth date (the century folded into the month) and its check digit:
+// a month of 13 or 33 with a right check digit is no PESEL.
+TEST(KontrolaDanych, PeselVectorsFollowTheirDateAndCheckDigit)
+{
+    const OpisDanej pesel{"PESEL", RodzajDanej::Pesel, 0};
+    const std::string zly = "zawiera nieprawidłowy numer PESEL: ";
+    struct Wektor {
+        std::string numer;
+        std::string powod; // "" right
+    };
+    std::vector<Wektor> wektory{
+        {"44051401359", ""},
+        {" 44051401359 ", ""},
+        {"", ""},
+        {"44051401358", zly + "cyfra kontrolna nie zgadza się z resztą numeru"},
+        {"4405140135", zly + "numer PESEL ma 11 cyfr"},
+        {"440514013591", zly + "numer PESEL ma 11 cyfr"},
+        {"4405140135A", zly + "numer PESEL ma 11 cyfr"},
+        {"440514-01359", zly + "numer PESEL ma 11 cyfr"},
+    };
+    // Every month of every century, the days each may have and one beyond.
+    const int przesuniecia[] = {80, 0, 20, 40, 60};
+    const int lata[] = {1800, 1900, 2000, 2100, 2200};
+    for (std::size_t c = 0; c < 5; ++c)
+        for (int rr : {0, 4, 23, 99})
+            for (int m = 0; m <= 20; ++m) {
+                const int rok = lata[c] + rr;
+                const bool przestepny = (rok % 4 == 0 && rok % 100 != 0) || rok % 400 == 0;
+                const int dni[] = {31, przestepny ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+                const int ostatni = m >= 1 && m <= 12 ? dni[m - 1] : 0;
+                // A month field of 13 to 20 (with the offset: 33, 53 ...) is no month of any century.
+                if (m > 12 && c != 1 && m + przesuniecia[c] > 92) continue;
+                for (int d : {1, 15, 28, 29, 30, 31, 32, 0}) {
+                    char t[11];
+                    std::snprintf(t, sizeof t, "%02d%02d%02d%04d", rr, (m + przesuniecia[c]) % 100, d,
+                                  (rr * 31 + m * 7 + d) % 10000);
+                    const bool data = m >= 1 && m <= 12 && d >= 1 && d <= ostatni;
+                    wektory.push_back({zCyfraKontrolna(std::string(t, 10)),
+                                       data ? "" : zly + "pierwsze sześć cyfr nie jest datą urodzenia"});
+                }
+            }
+    for (const auto& w : wektory) {
+        SCOPED_TRACE(w.numer);
+        EXPECT_EQ(KontrolaDanych::powod(pesel, w.numer), w.powod);
+    }
+    EXPECT_GE(wektory.size(), 500u);
+    EXPECT_EQ(KontrolaDanych::bladPola(pesel, zCyfraKontrolna("8013010001")),
+              "Pole \"PESEL\" zawiera nieprawidłowy numer PESEL: pierwsze sześć cyfr nie jest datą urodzenia.");
+    EXPECT_EQ(KontrolaDanych::bladPola(pesel, zCyfraKontrolna("0133010001")),
+              "Pole \"PESEL\" zawiera nieprawidłowy numer PESEL: pierwsze sześć cyfr nie jest datą urodzenia.");
 }
 
 } // namespace testy_kontrola_danych
