@@ -90,7 +90,7 @@ TEST_F(OpcjeOkresu, ThePasswordFieldShowsItAsStoredAndStoresItTrimmed)
     QLineEdit* linia = strona.oPole->pole()->linia();
     EXPECT_EQ(linia->text().toStdString(), "  tajne  ");
     EXPECT_EQ(linia->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(linia->maxLength(), 100);
+    EXPECT_EQ(strona.oPole->pole()->bufferLength(), 100) << "its length, checked rather than cut at";
     strona.zapisz();
     EXPECT_EQ(opcje->wartosc("cZakonczOkresKsiegowyHaslo").jakoTekst(), "tajne");
     linia->setText("   ");

@@ -7,6 +7,7 @@
 #include "Data.h"
 #include "GlowneOkno.h"
 #include "Komunikaty.h"
+#include "OcenaLiczby.h"
 #include "Opcje.h"
 #include "OpisBledu.h"
 #include "RejestrKlas.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace jx {
 
@@ -218,11 +220,19 @@ void OknoEdycjiOpcji::dopasujDoMiejsca()
     resize(jest.isValid() ? potrzebny.boundedTo(jest) : potrzebny);
 }
 
+// The whole number typed into an option's field, read as every typed number is; nullopt when
+// the text is none (a longer one than the field shows is refused by its range, never cut).
+static std::optional<int> liczbaOpcji(const QLineEdit* p)
+{
+    const OcenaLiczby o = ocenLiczbe(p->text(), 9, 0, true);
+    if (p->text().trimmed().isEmpty() || !o.wartosc || !o.powod.empty()) return std::nullopt;
+    return static_cast<int>(*o.wartosc);
+}
+
 QLineEdit* OknoEdycjiOpcji::dodajLiczbe(QWidget* strona, const char* nazwa, const QString& wartosc)
 {
     auto* p = new QLineEdit(wartosc, strona);
     p->setObjectName(nazwa);
-    p->setMaxLength(5);
     p->setMaximumWidth(80);
     connect(p, &QLineEdit::textChanged, this, [this] { sprawdz(); });
     return p;
@@ -523,9 +533,8 @@ std::string OknoEdycjiOpcji::blad() const
     for (const Liczba& l : LICZBY) {
         const QLineEdit* p = pole(l.nazwa);
         if (p == nullptr) continue;
-        bool ok = false;
-        const int n = p->text().trimmed().toInt(&ok);
-        if (!ok || n < l.od || n > l.doLiczby)
+        const std::optional<int> n = liczbaOpcji(p);
+        if (!n || *n < l.od || *n > l.doLiczby)
             return std::string(l.opis) + ": wpisz liczbę od " + std::to_string(l.od) + " do " +
                    std::to_string(l.doLiczby) + ".";
     }
@@ -548,9 +557,8 @@ void OknoEdycjiOpcji::sprawdz()
     // The fields holding a wrong number are marked.
     for (const Liczba& l : LICZBY)
         if (QLineEdit* p = pole(l.nazwa)) {
-            bool ok = false;
-            const int n = p->text().trimmed().toInt(&ok);
-            p->setStyleSheet(ok && n >= l.od && n <= l.doLiczby ? QString() : "background: #ffd8d8");
+            const std::optional<int> n = liczbaOpcji(p);
+            p->setStyleSheet(n && *n >= l.od && *n <= l.doLiczby ? QString() : "background: #ffd8d8");
         }
 }
 
@@ -565,7 +573,7 @@ bool OknoEdycjiOpcji::zapisz()
         NIEPOWODZENIE("Nie można zapisać opcji programu: opcje nie zostały wczytane.");
         return false;
     }
-    const auto liczba = [this](const char* n) { return pole(n)->text().trimmed().toInt(); };
+    const auto liczba = [this](const char* n) { return liczbaOpcji(pole(n)).value_or(0); };
     const std::map<std::string, Wartosc> nowe = {
         {"separatorDaty", lista("separatorDaty")->currentData().toString().toStdString()},
         {"interfejs", lista("interfejs")->currentData().toString().toStdString()},
