@@ -10,9 +10,11 @@
 #include "OcenaLiczby.h"
 #include "Opcje.h"
 #include "OpisBledu.h"
+#include "PoleEdycyjne.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
+#include "Wyglad.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -537,6 +539,15 @@ std::string OknoEdycjiOpcji::blad() const
         if (!n || *n < l.od || *n > l.doLiczby)
             return std::string(l.opis) + ": wpisz liczbę od " + std::to_string(l.od) + " do " +
                    std::to_string(l.doLiczby) + ".";
+    }
+    // A page's field with a text it does not take (one longer than it holds), named as shown.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const auto* p = dynamic_cast<const PoleEdycyjne*>(w);
+        if (p == nullptr || !p->isEnabled() || p->isHidden() || p->bladWartosci("").empty()) continue;
+        QWidget* edytor = p->edytor() != nullptr ? p->edytor() : w;
+        if (edytor->accessibleName().isEmpty()) nazwijPola(const_cast<OknoEdycjiOpcji*>(this));
+        const QString nazwa = edytor->accessibleName().isEmpty() ? QStringLiteral("Wartość") : edytor->accessibleName();
+        return p->bladWartosci(nazwa.toStdString());
     }
     if (const QLineEdit* k = pole("Archiwum/Katalog");
         k != nullptr && !k->text().trimmed().isEmpty() && !QFileInfo(k->text().trimmed()).isDir())
