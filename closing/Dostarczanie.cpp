@@ -27,6 +27,7 @@
 #include <QPointer>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 
 namespace jx {
@@ -80,29 +81,42 @@ std::string wybierzKatalog(QWidget* rodzic, const std::string& start)
     return k.toStdString();
 }
 
-// Copies the file to the target through a temporary name beside it and a rename, so a copy
-// that fails leaves the older file of that name whole. The file already at the target (the
-// folder the files lie in) is left as it is.
-bool kopiuj(const std::string& zrodlo, const std::string& cel)
+// Copies the file to the target through a temporary name beside it and a rename (the copying
+// every copy of the program goes through), so a copy that fails leaves the older file of that
+// name whole. The file already at the target (the folder the files lie in) is left as it is.
+// Empty when the file is there, otherwise why not.
+std::string kopiujDoFolderu(const std::string& zrodlo, const std::string& cel)
 {
     namespace fs = std::filesystem;
     std::error_code b;
-    if (fs::exists(cel, b) && fs::equivalent(zrodlo, cel, b)) return true;
-    const fs::path tymczasowy = fs::path(cel).concat(".jx-kopia");
-    fs::remove(tymczasowy, b);
-    if (!fs::copy_file(zrodlo, tymczasowy, fs::copy_options::overwrite_existing, b) || b) {
-        fs::remove(tymczasowy, b);
-        return false;
-    }
-    fs::rename(tymczasowy, cel, b);
-    if (b) {
-        fs::remove(tymczasowy, b);
-        return false;
-    }
-    return true;
+    if (fs::exists(cel, b) && fs::equivalent(zrodlo, cel, b)) return {};
+    std::string powod;
+    if (COPYFILE(zrodlo, cel, true, &powod)) return {};
+    return powod.empty() ? std::string("nie udało się go skopiować") : powod;
 }
 
 } // namespace
+
+std::string ZakonczOkres::bladPrefiksu(const std::string& prefiks)
+{
+    const QString t = QString::fromStdString(prefiks);
+    if (t.contains(QStringLiteral("..")))
+        return "Pole „Prefiks” zawiera „..”, a nazwa pliku nie może go zawierać.";
+    for (const char32_t z : t.toUcs4()) {
+        const QString znak = QString::fromUcs4(&z, 1);
+        const QChar::Category k = QChar::category(z);
+        if (k == QChar::Other_Control || k == QChar::Other_Format || k == QChar::Separator_Line ||
+            k == QChar::Separator_Paragraph) {
+            char kod[16];
+            std::snprintf(kod, sizeof kod, "U+%04X", static_cast<unsigned>(z));
+            return std::string("Pole „Prefiks” zawiera znak o kodzie ") + kod + ", którego nazwa pliku nie może zawierać.";
+        }
+        if (QStringLiteral("/\\<>:\"|?*").contains(znak))
+            return "Pole „Prefiks” zawiera znak „" + znak.toStdString() +
+                   "”, którego nazwa pliku nie może zawierać (np. „/” oddziela foldery).";
+    }
+    return {};
+}
 
 std::vector<std::string> ZakonczOkres::pliki() const
 {
@@ -133,24 +147,38 @@ void ZakonczOkres::zapisz()
     const std::string opis = oPrzegladarka ? oPrzegladarka->opis() : std::string();
     if (lista.empty() && opis.empty()) return;
     const std::string prefiks = ALLTRIM(przetworzPrefiks(cPrefiks()));
+    if (const std::string zly = bladPrefiksu(prefiks); !zly.empty()) {
+        NIEPOWODZENIE(zly);
+        return;
+    }
     const bool zapamietaj = opcja("lZakonczOkresKsiegowyZapamietajOstatniKatalog").jakoLogiczna();
     const std::string start = zapamietaj ? opcja("cZakonczOkresKsiegowyOstatniKatalog").jakoTekst() : std::string();
     QPointer<ZakonczOkres> ja(this);
     const std::string folder = wybierzKatalog(this, start);
     if (folder.empty() || !ja) return;
 
-    bool blad = false;
+    // Each file that is not in the folder, with why.
+    std::string niezapisane;
+    const QDir cel(QString::fromStdString(folder));
     for (const std::string& plik : lista) {
         std::string nazwa = QFileInfo(QString::fromStdString(plik)).fileName().toStdString();
         if (!prefiks.empty()) nazwa = prefiks + " " + nazwa;
         while (nazwa.find("  ") != std::string::npos)
             nazwa = zamienWDostarczaniu(nazwa, "  ", " ");
-        if (!kopiuj(plik, folder + "/" + nazwa)) blad = true;
+        // The name is one name in the chosen folder, whatever the prefix and the file gave.
+        const QString sciezka = cel.filePath(QString::fromStdString(nazwa));
+        std::string powod = QFileInfo(sciezka).absolutePath() == cel.absolutePath()
+                                ? kopiujDoFolderu(plik, sciezka.toStdString())
+                                : std::string("jego nazwa wychodzi poza wybrany folder");
+        if (!powod.empty()) niezapisane += "\r\n" + nazwa + ": " + powod;
     }
-    const QString informacja = QDir(QString::fromStdString(folder)).filePath(QStringLiteral("Informacja.txt"));
+    const QString informacja = cel.filePath(QStringLiteral("Informacja.txt"));
     QFile::remove(informacja);
     // Written whole or not at all: a full disk never leaves it cut under its name.
-    if (!opis.empty() && !zapiszPlikCalyZPowodem(informacja.toStdString(), opis).empty()) blad = true;
+    if (!opis.empty())
+        if (const std::string powod = zapiszPlikCalyZPowodem(informacja.toStdString(), opis); !powod.empty())
+            niezapisane += "\r\nInformacja.txt: " + powod;
+    const bool blad = !niezapisane.empty();
     if (zapamietaj)
         if (const auto o = opcje()) {
             o->ustawWartosc("cZakonczOkresKsiegowyOstatniKatalog", Wartosc(folder));
@@ -158,7 +186,7 @@ void ZakonczOkres::zapisz()
         }
     // The user is told where the files went, whether or not a file explorer shows the folder.
     if (blad)
-        NIEPOWODZENIE(TEKST_NIE_WSZYSTKIE_PLIKI);
+        NIEPOWODZENIE(TEKST_NIE_WSZYSTKIE_PLIKI + (" do folderu " + folder + ":") + niezapisane);
     else
         POWIADOMIENIE(TEKST_ZAPISANO + folder);
     EXPLORE(folder);

@@ -2,7 +2,9 @@
 
 #include "BladWykonania.h"
 #include "Dokumenty.h"
+#include "Komunikaty.h"
 #include "Opcje.h"
+#include "PoleTekstowe.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
 #include "years/NIP.h"
@@ -124,10 +126,19 @@ PrzegladarkaZakonczeniaOkresu::PrzegladarkaZakonczeniaOkresu(QWidget* rodzic, Po
         },
         2, "", 'B');
 
-    // The name is edited bare, without the prefix, and is kept to 255 characters.
-    ustawZwrot(K_NAZWA, [](Wartosc& wiersz, const Wartosc& nowa) {
+    // The name is edited bare, without the prefix; a longer one than it holds is refused, not cut.
+    ustawZwrot(K_NAZWA, [this](Wartosc& wiersz, const Wartosc& nowa) {
         if (!wiersz.jestTablica()) return false;
-        el(*wiersz.tablica(), NAZWA) = Wartosc(QString::fromStdString(nowa.jakoTekst()).left(MAKS_NAZWA).toStdString());
+        const std::string tekst = nowa.jakoTekst();
+        if (const auto dlugosc = QString::fromStdString(tekst).toUcs4().size(); dlugosc > MAKS_NAZWA) {
+            int n = 0;
+            for (std::size_t i = 0; i < aArray->size() && n == 0; ++i)
+                if (&(*aArray)[i] == &wiersz) n = static_cast<int>(i) + 1;
+            POWIADOMIENIE(nazwaKomorki(n, K_NAZWA) + " ma " + liczbaZnakow(static_cast<long long>(dlugosc)) +
+                          ", a można w niej zapisać najwyżej " + liczbaZnakow(MAKS_NAZWA) + ".");
+            return false;
+        }
+        el(*wiersz.tablica(), NAZWA) = Wartosc(tekst);
         return true;
     });
     ustawWartoscEdycji(K_NAZWA, [](const Wartosc& w) { return el(w, NAZWA); });

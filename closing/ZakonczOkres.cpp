@@ -249,6 +249,14 @@ ZakonczOkres& ZakonczOkres::zmianaMiesiacaKsiegowego()
 
 void ZakonczOkres::przygotujDokumenty()
 {
+    // The prefix starts the names of the files saved later, and is fixed once they are made.
+    std::string zly = polePrefiksu()->bladWartosci("Prefiks");
+    if (zly.empty()) zly = bladPrefiksu(ALLTRIM(przetworzPrefiks(cPrefiks())));
+    if (!zly.empty()) {
+        NIEPOWODZENIE(zly);
+        polePrefiksu()->linia()->setFocus();
+        return;
+    }
     QPointer<ZakonczOkres> ja(this);
     auto oczekiwanie = std::make_unique<OknoOczekiwania>(TEKST_OCZEKIWANIA, nullptr, this);
     oczekiwanie->show();

@@ -123,6 +123,9 @@ public:
     static constexpr const char* TEKST_NIE_WSZYSTKIE_PLIKI = "Nie wszystkie pliki mogły być skopiowane";
     static constexpr const char* TEKST_ZAPISANO = "Dokumenty okresu zapisano w folderze: ";
     static constexpr const char* TEKST_BRAK_ZALACZNIKOW = "Brak zaznaczonych załączników i/lub informacji tekstowej";
+    // Why the prefix cannot start the names of the saved files (a folder's separator, "..", a
+    // control character or one a file name cannot hold), the field named; "" when it can.
+    static std::string bladPrefiksu(const std::string& prefiks);
 
     // ---- the month's ZUS declarations (DeklaracjeZUS.cpp) ----
     // The kind "DRA" of the preparation: each partner's declarations from KEDU, or his DRA

@@ -5,6 +5,7 @@
 #include "ObszarRoboczy.h"
 #include "OknoEdycji.h"
 #include "OknoEdycjiOpcji.h"
+#include "PoleTekstowe.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -68,10 +69,21 @@ QLineEdit* poleFormatu(QWidget* rodzic, const char* nazwa)
 {
     auto* p = new QLineEdit(rodzic);
     p->setObjectName(nazwa);
-    p->setMaxLength(DLUGOSC_FORMATU);
     p->setMaximumWidth(260);
     return p;
 }
+
+// A format longer than its column is refused with the field's label, never cut by the line.
+std::string bladDlugosciFormatu(const QLineEdit* p, const char* etykieta)
+{
+    const auto n = static_cast<long long>(p->text().toUcs4().size());
+    if (n <= DLUGOSC_FORMATU) return {};
+    return std::string("Pole „") + etykieta + "” ma " + liczbaZnakow(n) + ", a można w nim zapisać najwyżej " +
+           liczbaZnakow(DLUGOSC_FORMATU) + ".";
+}
+
+constexpr const char* ETYKIETA_FAKTUR = "Format numeru faktury";
+constexpr const char* ETYKIETA_DOKUMENTOW = "Format numeru dokumentu magazynowego";
 
 double preferencja(const QComboBox* l)
 {
@@ -93,9 +105,9 @@ int OpcjeNumeracji::tworzPola(int y)
     numeracjaFaktur = listaNumeracji(this, "TYP_NUMER");
     formatDokumentow = poleFormatu(this, "FORMAT_DM");
     numeracjaDokumentow = listaNumeracji(this, "TYP_NUM_DM");
-    f->addRow("Format numeru faktury", formatFaktur);
+    f->addRow(ETYKIETA_FAKTUR, formatFaktur);
     f->addRow("Preferowana numeracja faktur", numeracjaFaktur);
-    f->addRow("Format numeru dokumentu magazynowego", formatDokumentow);
+    f->addRow(ETYKIETA_DOKUMENTOW, formatDokumentow);
     f->addRow("Preferowana numeracja dokumentów magazynowych", numeracjaDokumentow);
     przyklad = new QLabel(this);
     przyklad->setObjectName("przyklad");
@@ -140,6 +152,8 @@ void OpcjeNumeracji::wczytaj()
 std::string OpcjeNumeracji::blad() const
 {
     if (!dostepne_) return {};
+    if (std::string b = bladDlugosciFormatu(formatFaktur, ETYKIETA_FAKTUR); !b.empty()) return b;
+    if (std::string b = bladDlugosciFormatu(formatDokumentow, ETYKIETA_DOKUMENTOW); !b.empty()) return b;
     const std::string faktury =
         NumerFaktury::bladFormatu(formatFaktur->text().toStdString(), preferencja(numeracjaFaktur));
     if (!faktury.empty()) return faktury;
@@ -150,9 +164,11 @@ void OpcjeNumeracji::sprawdz()
 {
     if (!dostepne_) return;
     const bool dobreFaktury =
-        NumerFaktury::bladFormatu(formatFaktur->text().toStdString(), preferencja(numeracjaFaktur)).empty();
+        NumerFaktury::bladFormatu(formatFaktur->text().toStdString(), preferencja(numeracjaFaktur)).empty() &&
+        bladDlugosciFormatu(formatFaktur, ETYKIETA_FAKTUR).empty();
     const bool dobreDokumenty =
-        NumerFaktury::bladFormatu(formatDokumentow->text().toStdString(), preferencja(numeracjaDokumentow)).empty();
+        NumerFaktury::bladFormatu(formatDokumentow->text().toStdString(), preferencja(numeracjaDokumentow)).empty() &&
+        bladDlugosciFormatu(formatDokumentow, ETYKIETA_DOKUMENTOW).empty();
     formatFaktur->setStyleSheet(dobreFaktury ? QString() : "background: #ffd8d8");
     formatDokumentow->setStyleSheet(dobreDokumenty ? QString() : "background: #ffd8d8");
     komunikat->setText(QString::fromStdString(blad()));
@@ -172,6 +188,13 @@ void OpcjeNumeracji::sprawdz()
 bool OpcjeNumeracji::poprawnie()
 {
     if (!dostepne_) return true;
+    for (QLineEdit* p : {formatFaktur, formatDokumentow})
+        if (const std::string b = bladDlugosciFormatu(p, p == formatFaktur ? ETYKIETA_FAKTUR : ETYKIETA_DOKUMENTOW);
+            !b.empty()) {
+            NIEPOWODZENIE(b);
+            p->setFocus();
+            return false;
+        }
     if (!NumerFaktury::walidujFormat(formatFaktur->text().toStdString(), preferencja(numeracjaFaktur))) {
         formatFaktur->setFocus();
         return false;

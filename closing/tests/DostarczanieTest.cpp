@@ -9,6 +9,8 @@
 #include "Firma.h"
 #include "Mail.h"
 #include "Opcje.h"
+#include "OpisBledu.h"
+#include "Pliki.h"
 #include "PoleTekstowe.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
 #include "PrzyciskZIkona.h"
@@ -38,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 namespace testy_dostarczanie {
@@ -123,6 +126,7 @@ protected:
     }
     void TearDown() override
     {
+        ZakonczOkres::ustawPrzygotowanie({});
         if (okno) okno->destroy();
         if (serwer.state() != QProcess::NotRunning) {
             serwer.kill();
@@ -139,8 +143,9 @@ protected:
     }
 
     // The window prepared with the rows: the DRA ticked with its summary text, its XML
-    // ticked, PIT-5 ticked, a row not ticked and an information row in the summary.
-    void okienko()
+    // ticked, PIT-5 ticked, a row not ticked and an information row in the summary; or, with
+    // odmowa, the preparation refused with that message.
+    void okienko(const std::string& odmowa = {})
     {
         ZakonczOkres::ustawPrzygotowanie([this](ZakonczOkres& o) {
             auto* p = o.oPrzegladarka;
@@ -156,10 +161,10 @@ protected:
             p->dodajInfo("VAT-7", "VAT", "VAT-7", 50.0, Wartosc(), Wartosc(), "VAT 50");
         });
         testy::SkryptowanyRozmowca r;
+        if (!odmowa.empty()) r.oczekujNiepowodzenia(odmowa);
         okno = ZakonczOkres::nowe();
         ASSERT_TRUE(okno);
         okno->przygotujDokumenty();
-        ZakonczOkres::ustawPrzygotowanie({});
     }
 
     void uruchomSerwer()
@@ -266,7 +271,8 @@ TEST_F(Dostarczanie, SavingCopiesTheTickedFilesAndTheSummary)
     });
     {
         testy::SkryptowanyRozmowca r;
-        r.oczekujNiepowodzenia(ZakonczOkres::TEKST_NIE_WSZYSTKIE_PLIKI);
+        r.oczekujNiepowodzenia(ZakonczOkres::TEKST_NIE_WSZYSTKIE_PLIKI + (" do folderu " + cel.toStdString()) +
+                               ":\r\nPIT-5.pdf: " + opisBleduSystemu(ENOENT));
         okno->aPrzycisk[ZakonczOkres::ZAPISZ]->nacisnij();
     }
     EXPECT_EQ(zawartosc(cel + "/PIT-5.pdf"), dawny);
@@ -294,16 +300,86 @@ TEST_F(Dostarczanie, ASummaryThatCannotBeWrittenIsNotReportedAsSaved)
     okienko();
     const QString cel = tmp.filePath("zajety");
     QDir().mkpath(cel + "/Informacja.txt");
+    // The reason the system gives for a file whose name a folder holds.
+    QDir().mkpath(tmp.filePath("inny/Informacja.txt"));
+    const std::string powod = zapiszPlikCalyZPowodem(tmp.filePath("inny/Informacja.txt").toStdString(), "x");
+    ASSERT_FALSE(powod.empty());
     gdyPokazane<QFileDialog>([cel](QFileDialog* d) {
         d->setDirectory(cel);
         QMetaObject::invokeMethod(d, "done", Q_ARG(int, QDialog::Accepted));
     });
     {
         testy::SkryptowanyRozmowca r;
-        r.oczekujNiepowodzenia(ZakonczOkres::TEKST_NIE_WSZYSTKIE_PLIKI);
+        r.oczekujNiepowodzenia(ZakonczOkres::TEKST_NIE_WSZYSTKIE_PLIKI + (" do folderu " + cel.toStdString()) +
+                               ":\r\nInformacja.txt: " + powod);
         okno->aPrzycisk[ZakonczOkres::ZAPISZ]->nacisnij();
     }
     EXPECT_TRUE(QFileInfo::exists(cel + "/PIT-5.pdf")) << "the files are copied all the same";
+}
+
+// A prefix starts the names of the saved files: one that would take them out of the chosen
+// folder, or that a file name cannot hold, is refused with the field named before anything is
+// prepared; a right one saves every file inside the folder, and the message says where.
+TEST_F(Dostarczanie, APrefixThatIsNoPartOfAFileNameIsRefusedWithTheField)
+{
+    const std::string znak = "”, którego nazwa pliku nie może zawierać (np. „/” oddziela foldery).";
+    struct Przypadek {
+        std::string prefiks;
+        std::string blad;
+    };
+    const Przypadek przypadki[] = {
+        {"../UCIEKLO", "Pole „Prefiks” zawiera „..”, a nazwa pliku nie może go zawierać."},
+        {"..", "Pole „Prefiks” zawiera „..”, a nazwa pliku nie może go zawierać."},
+        {"a/b", "Pole „Prefiks” zawiera znak „/" + znak},
+        {"Firma 12/2026", "Pole „Prefiks” zawiera znak „/" + znak},
+        {"/tmp/x", "Pole „Prefiks” zawiera znak „/" + znak},
+        {"a\\b", "Pole „Prefiks” zawiera znak „\\" + znak},
+        {"Firma: 12", "Pole „Prefiks” zawiera znak „:" + znak},
+        {"a\tb", "Pole „Prefiks” zawiera znak o kodzie U+0009, którego nazwa pliku nie może zawierać."},
+        {"a\u202eb", "Pole „Prefiks” zawiera znak o kodzie U+202E, którego nazwa pliku nie może zawierać."},
+        {std::string(101, 'p'), "Pole „Prefiks” ma 101 znaków, a można w nim zapisać najwyżej 100 znaków."},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.prefiks.substr(0, 20));
+        Z::ustaw("DrukarkaPDFPrefiks", Wartosc(p.prefiks));
+        okienko(p.blad);
+        ASSERT_TRUE(okno);
+        EXPECT_EQ(okno->polePrefiksu()->pobierzDana().jakoTekst(), p.prefiks) << "the prefix stays as typed";
+        EXPECT_TRUE(okno->polePrefiksu()->isEnabled()) << "the field can be corrected";
+        EXPECT_TRUE(okno->pliki().empty()) << "nothing is prepared";
+        okno->destroy();
+        testy::przetworzZdarzenia();
+    }
+
+    // A right prefix with a macro: every file inside the chosen folder, its parent untouched.
+    Z::ustaw("DrukarkaPDFPrefiks", Wartosc("Firma %rokKsiegowy%-%miesiacKsiegowy%"));
+    okienko();
+    ASSERT_TRUE(okno);
+    const QString cel = tmp.filePath("biuro/marzec");
+    QDir().mkpath(cel);
+    gdyPokazane<QFileDialog>([cel](QFileDialog* d) {
+        d->setDirectory(cel);
+        QMetaObject::invokeMethod(d, "done", Q_ARG(int, QDialog::Accepted));
+    });
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia(ZakonczOkres::TEKST_ZAPISANO + cel.toStdString());
+        okno->aPrzycisk[ZakonczOkres::ZAPISZ]->nacisnij();
+    }
+    EXPECT_EQ(QDir(cel).entryList(QDir::Files, QDir::Name),
+              QStringList({"Firma 2025-03 PIT-5.pdf", "Firma 2025-03 ZUS DRA 2025-03 01 - Anna Nowak.pdf",
+                           "Firma 2025-03 ZUS DRA 2025-03 01 - Anna Nowak.xml", "Informacja.txt"}));
+    EXPECT_TRUE(QDir(tmp.filePath("biuro")).entryList(QDir::Files).isEmpty()) << "nothing beside the folder";
+
+    // A prefix made wrong after the documents were prepared is refused at the save as well:
+    // nothing is written and no folder is asked for.
+    okno->polePrefiksu()->ustawDana(Wartosc("../UCIEKLO"));
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Pole „Prefiks” zawiera „..”, a nazwa pliku nie może go zawierać.");
+        okno->aPrzycisk[ZakonczOkres::ZAPISZ]->nacisnij();
+    }
+    EXPECT_TRUE(QDir(tmp.filePath("biuro")).entryList(QDir::Files).isEmpty());
 }
 
 // "Drukuj": the ticked PDFs (not the XML, not the unticked row) joined into one printout,

@@ -90,7 +90,7 @@ TEST_F(OpcjeOkresu, ThePasswordFieldShowsItAsStoredAndStoresItTrimmed)
     QLineEdit* linia = strona.oPole->pole()->linia();
     EXPECT_EQ(linia->text().toStdString(), "  tajne  ");
     EXPECT_EQ(linia->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(linia->maxLength(), 100);
+    EXPECT_EQ(strona.oPole->pole()->bufferLength(), 100) << "its length, checked rather than cut at";
     strona.zapisz();
     EXPECT_EQ(opcje->wartosc("cZakonczOkresKsiegowyHaslo").jakoTekst(), "tajne");
     linia->setText("   ");
@@ -187,6 +187,12 @@ TEST_F(OpcjeOkresu, TheEditorsPageStoresThePasswordApart)
     mail->oMakraTematu->findChild<QPushButton*>("Rok")->click();
     mail->oTresc->setPlainText("Wiersz 1\nWiersz 2");
     okno->pole("cPocztaHaslo")->setText("hasło poczty");
+    // A password longer than its field holds is refused with its limit, not cut to it.
+    strona->oPole->pole()->linia()->setText(QString(101, 'h'));
+    r.oczekujNiepowodzenia("Nie można zapisać opcji programu.\r\n\r\nPole „Hasło PDF” ma 101 znaków, a można w nim "
+                           "zapisać najwyżej 100 znaków.");
+    EXPECT_FALSE(okno->zapisz());
+    strona->oPole->pole()->linia()->setText("Hasło-Okresu 7");
     ASSERT_TRUE(okno->zapisz());
 
     EXPECT_EQ(opcje->wartosc("cZakonczOkresKsiegowyHaslo").jakoTekst(), "Hasło-Okresu 7");

@@ -6,6 +6,7 @@
 
 #include "BladWykonania.h"
 #include "Opcje.h"
+#include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
 #include "ZmiennePubliczne.h"
 
@@ -346,7 +347,14 @@ TEST_F(Przegladarka, TheUserRenamesAFileAndTicksWithTheMouse)
     EXPECT_EQ(p->model()->data(p->model()->index(0, P::K_NAZWA - 1), Qt::EditRole).toString(), "KPiR.pdf");
     EXPECT_TRUE(p->model()->flags(p->model()->index(0, P::K_NAZWA - 1)) & Qt::ItemIsEditable);
     EXPECT_FALSE(p->model()->flags(p->model()->index(1, P::K_NAZWA - 1)) & Qt::ItemIsEditable);
-    EXPECT_TRUE(p->zmienKomorke(1, P::K_NAZWA, Wartosc("Księga " + std::string(300, 'x'))));
+    // A name longer than the cell holds is refused with the cell and the limit, never cut.
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPowiadomienia("Kolumna „Nazwa” w wierszu 1 ma 307 znaków, a można w niej zapisać najwyżej 255 znaków.");
+        EXPECT_FALSE(p->zmienKomorke(1, P::K_NAZWA, Wartosc("Księga " + std::string(300, 'x'))));
+    }
+    EXPECT_EQ(e(1, "NAZWA").jakoTekst(), "KPiR.pdf");
+    EXPECT_TRUE(p->zmienKomorke(1, P::K_NAZWA, Wartosc("Księga " + std::string(248, 'x'))));
     EXPECT_EQ(QString::fromStdString(e(1, "NAZWA").jakoTekst()).size(), 255);
     EXPECT_FALSE(p->zmienKomorke(2, P::K_NAZWA, Wartosc("nowa")));
 

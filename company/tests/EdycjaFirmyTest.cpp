@@ -736,8 +736,9 @@ TEST(EdycjaFirmy, MoreOptionsButtonOpensTheOptionsEditorAndOptionsAreReloaded)
     ZmiennePubliczne::usun("Opcje");
 }
 
-// The identifier fields take only the characters of their numbers; the micro-account keeps
-// a given account and derives one from the NIP only when none is given.
+// The identifier fields take only the characters of their numbers: a paste with another one
+// stays whole and is refused by name, a longer one by its length, never cut or dropped; the
+// micro-account keeps a given account and derives one from the NIP only when none is given.
 TEST(PolaIdentyfikatorow, TakeTheirCharactersAndDeriveTheMicroAccount)
 {
     QWidget rodzic;
@@ -745,21 +746,24 @@ TEST(PolaIdentyfikatorow, TakeTheirCharactersAndDeriveTheMicroAccount)
     struct Przypadek {
         PoleTekstowe* pole;
         std::string wpisane;
-        std::string zostaje;
+        std::string blad;
     };
     const Przypadek przypadki[] = {
-        // A paste with a character the number cannot hold is refused whole.
-        {new PoleREGONu(&rodzic, {10, 10}, {130, 20}), "12a345", ""},
-        {new PoleREGONu(&rodzic, {10, 10}, {130, 20}), "123456785", "123456785"},
-        {new PoleILN(&rodzic, {10, 40}, {130, 20}), "59012345678901", "5901234567890"},
-        {new PoleEORI(&rodzic, {10, 70}, {130, 20}), "PL-123", ""},
-        {new PoleNIPu(&rodzic, {10, 100}), "PL 526-104", "PL 526-104"},
-        {new PoleKodu(&rodzic, {10, 130}), "00-950", "00-950"},
+        {new PoleREGONu(&rodzic, {10, 10}, {130, 20}), "12a345",
+         "Pole „Numer” zawiera znak „a”, którego nie może w nim być."},
+        {new PoleREGONu(&rodzic, {10, 10}, {130, 20}), "123456785", ""},
+        {new PoleILN(&rodzic, {10, 40}, {130, 20}), "59012345678901",
+         "Pole „Numer” ma 14 znaków, a można w nim zapisać najwyżej 13 znaków."},
+        {new PoleEORI(&rodzic, {10, 70}, {130, 20}), "PL-123",
+         "Pole „Numer” zawiera znak „-”, którego nie może w nim być."},
+        {new PoleNIPu(&rodzic, {10, 100}), "PL 526-104", ""},
+        {new PoleKodu(&rodzic, {10, 130}), "00-950", ""},
     };
     for (const auto& p : przypadki) {
         p.pole->linia()->setFocus();
         p.pole->WstawDana(p.wpisane);
-        EXPECT_EQ(p.pole->getData(), p.zostaje) << p.wpisane;
+        EXPECT_EQ(p.pole->getData(), p.wpisane) << "nothing dropped or cut";
+        EXPECT_EQ(p.pole->bladWartosci("Numer"), p.blad) << p.wpisane;
     }
     PoleMikrorachunku::generowanie = [](const std::string& nip) { return "M" + nip; };
     auto* mikro = new PoleMikrorachunku(&rodzic, {10, 160}, {300, 20});

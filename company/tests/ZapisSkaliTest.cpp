@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <map>
 
@@ -97,11 +99,16 @@ protected:
     QPointer<EdycjaRoku> edytor;
 };
 
-// Types the text into the field as the user does: the field's input filter takes part.
+// Types the text into the field as the user does: the field's input filter takes part. A text
+// with a tab or a line break in it comes as a paste (the keys would move the focus).
 void wpisz(PoleZlotowki* pole, const char* tekst)
 {
     pole->linia()->selectAll();
-    QTest::keyClicks(pole->linia(), QString::fromUtf8(tekst));
+    const QString t = QString::fromUtf8(tekst);
+    if (std::any_of(t.begin(), t.end(), [](QChar z) { return z.unicode() < 0x20; }))
+        pole->linia()->insert(t);
+    else
+        QTest::keyClicks(pole->linia(), t);
 }
 
 } // namespace
@@ -130,26 +137,51 @@ TEST_P(ZapisSkali, ARefusedSaveNamesTheFieldAndItsValuesAndStoresNothing)
         {"a threshold past its column",
          {{prog1, "99999999999"}},
          "Próg przedziału 1 musi być kwotą od 0,01 do 9\u00a0999\u00a0999,99\u00a0zł."},
-        {"a minus in a rate", {{stawka1, "-5"}}, "Stawka przedziału 1 musi być liczbą od 0,01 do 100."},
+        {"a minus in a rate",
+         {{stawka1, "-5"}},
+         "Pole „Stawka przedziału 1” nie może zawierać liczby ujemnej. Stawka przedziału 1 musi być liczbą od 0,01 do 100."},
         {"a minus in the reducing amount",
          {{kwota, "-100"}},
-         "Kwota zmniejszająca podatek musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
+         "Pole „Kwota zmniejszająca podatek” nie może zawierać liczby ujemnej. Kwota zmniejszająca podatek musi być "
+         "kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
         {"a minus in a threshold the scale does not use",
          {{prog3, "-1"}},
-         "Próg przedziału 3 musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
+         "Pole „Próg przedziału 3” nie może zawierać liczby ujemnej. Próg przedziału 3 musi być kwotą od 0 do "
+         "9\u00a0999\u00a0999,99\u00a0zł."},
         // Hostile texts: each stays whole in its field and is refused by the field's name; none
         // ends the program or is stored as another number.
         {"400 digits in the relief",
          {{ulga, dlugie.c_str()}},
-         "Kwota wolna od podatku musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
+         "Pole „Kwota wolna od podatku” ma 400 cyfr przed przecinkiem, a można w nim zapisać najwyżej 13 cyfr. Kwota "
+         "wolna od podatku musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
         {"thousands grouped by a comma",
          {{kwota, "12,345.67"}},
-         "Kwota zmniejszająca podatek musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
-        {"an exponent", {{kwota, "1e4"}}, "Kwota zmniejszająca podatek musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
+         "Pole „Kwota zmniejszająca podatek” zawiera więcej niż jeden znak dziesiętny (przecinek lub kropkę); grup "
+         "cyfr nie oddziela się przecinkiem ani kropką. Kwota zmniejszająca podatek musi być kwotą od 0 do "
+         "9\u00a0999\u00a0999,99\u00a0zł."},
+        {"an exponent",
+         {{kwota, "1e4"}},
+         "Pole „Kwota zmniejszająca podatek” zawiera znak „e”, którego nie może być w liczbie (wpisz cyfry, "
+         "ewentualnie przecinek i minus). Kwota zmniejszająca podatek musi być kwotą od 0 do "
+         "9\u00a0999\u00a0999,99\u00a0zł."},
         {"an exponent past any number",
          {{kwota, "1e400"}},
-         "Kwota zmniejszająca podatek musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
-        {"mixed separators", {{stawka1, "1.2,5"}}, "Stawka przedziału 1 musi być liczbą od 0,01 do 100."},
+         "Pole „Kwota zmniejszająca podatek” zawiera znak „e”, którego nie może być w liczbie (wpisz cyfry, "
+         "ewentualnie przecinek i minus). Kwota zmniejszająca podatek musi być kwotą od 0 do "
+         "9\u00a0999\u00a0999,99\u00a0zł."},
+        {"mixed separators",
+         {{stawka1, "1.2,5"}},
+         "Pole „Stawka przedziału 1” zawiera więcej niż jeden znak dziesiętny (przecinek lub kropkę); grup cyfr nie "
+         "oddziela się przecinkiem ani kropką. Stawka przedziału 1 musi być liczbą od 0,01 do 100."},
+        // Two pasted cells, and blanks that are no thousands' groups, are no one amount.
+        {"two pasted cells",
+         {{ulga, "100\t200"}},
+         "Pole „Kwota wolna od podatku” zawiera znak o kodzie U+0009, którego nie może być w liczbie (wpisz cyfry, "
+         "ewentualnie przecinek i minus). Kwota wolna od podatku musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
+        {"a blank inside a group",
+         {{ulga, "12 34"}},
+         "Pole „Kwota wolna od podatku” ma odstęp w innym miejscu niż między grupami po trzy cyfry przed przecinkiem "
+         "(np. 1 234 567,89). Kwota wolna od podatku musi być kwotą od 0 do 9\u00a0999\u00a0999,99\u00a0zł."},
     };
     ASSERT_NE(otworz(), nullptr);
     PoleSkaliPodatkowej& skala = *edytor->poleSkali();

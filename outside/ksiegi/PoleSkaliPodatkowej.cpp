@@ -56,6 +56,14 @@ bool w(const PoleZlotowki& pole, const Zakres& z)
     return pole.poprawna() && v >= z.od && v <= z.doKwoty;
 }
 
+// The range's message, after the reason the text is no number when it is none (an exponent, a
+// letter, a minus, too many digits), the field named as the range names it.
+std::string bladPolaSkali(const PoleZlotowki& pole, const std::string& nazwa, const std::string& zakres)
+{
+    const std::string powod = pole.blad(nazwa);
+    return powod.empty() ? zakres : powod + " " + zakres;
+}
+
 // The largest amount the ROK column holds: its width less the point and the decimals.
 double najwiekszaKwota(const std::string& kolumna)
 {
@@ -211,14 +219,16 @@ bool PoleSkaliPodatkowej::polaWypelnione()
     for (int k = 0; k < 4; ++k) {
         const bool wUzyciu = k < przedzialy;
         const Zakres z{wUzyciu ? 0.01 : 0.0, 100.0, ""};
+        const std::string nazwa = "Stawka przedziału " + std::to_string(k + 1);
         if (!w(*stawki_[k], z))
-            return zle(stawki_[k], "Stawka przedziału " + std::to_string(k + 1) + " musi być liczbą " + z.opis() + ".");
+            return zle(stawki_[k], bladPolaSkali(*stawki_[k], nazwa, nazwa + " musi być liczbą " + z.opis() + "."));
     }
     for (int k = 0; k < 3; ++k) {
         const bool wUzyciu = k + 1 < przedzialy;
         const Zakres z{wUzyciu ? 0.01 : 0.0, najwiekszaKwota("PROG_POD" + std::to_string(k + 1)), " zł"};
+        const std::string nazwa = "Próg przedziału " + std::to_string(k + 1);
         if (!w(*progi_[k], z))
-            return zle(progi_[k], "Próg przedziału " + std::to_string(k + 1) + " musi być kwotą " + z.opis() + ".");
+            return zle(progi_[k], bladPolaSkali(*progi_[k], nazwa, nazwa + " musi być kwotą " + z.opis() + "."));
         // Each bracket but the last ends at its threshold, above the one before it.
         if (wUzyciu && k > 0 && s.progi[k] <= s.progi[k - 1])
             return zle(progi_[k], "Próg przedziału " + std::to_string(k + 1) + " musi być wyższy niż próg przedziału " +
@@ -227,9 +237,8 @@ bool PoleSkaliPodatkowej::polaWypelnione()
     const std::pair<PoleZlotowki*, const char*> kwoty[] = {{ulga_, "ULGA_POD"}, {kwota_, "KW_ZM_POD"}};
     for (const auto& [pole, kolumna] : kwoty) {
         const Zakres z{0.0, najwiekszaKwota(kolumna), " zł"};
-        if (!w(*pole, z))
-            return zle(pole, std::string(pole == ulga_ ? "Kwota wolna od podatku" : "Kwota zmniejszająca podatek") +
-                                 " musi być kwotą " + z.opis() + ".");
+        const std::string nazwa = pole == ulga_ ? "Kwota wolna od podatku" : "Kwota zmniejszająca podatek";
+        if (!w(*pole, z)) return zle(pole, bladPolaSkali(*pole, nazwa, nazwa + " musi być kwotą " + z.opis() + "."));
     }
     return true;
 }

@@ -43,7 +43,7 @@ QWidget* OpcjeSql::edytuj()
     pSerwer->setObjectName(QStringLiteral("serwer"));
     auto* pPort = new QLineEdit(QString::number(port), okno);
     pPort->setObjectName(QStringLiteral("port"));
-    pPort->setMaxLength(5);
+    // No length of its own: a longer number is refused by its range, not cut to another port.
     auto* pBaza = new QLineEdit(QString::fromStdString(baza), okno);
     pBaza->setObjectName(QStringLiteral("baza"));
     auto* pUzytkownik = new QLineEdit(QString::fromStdString(uzytkownik), okno);

@@ -6,7 +6,6 @@
 #include <QHeaderView>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace jx {
 
@@ -60,22 +59,27 @@ bool PrzegladarkaZUSWspolnika::zwrotPodstawy(Wartosc& wiersz, const Wartosc& now
 {
     if (!wiersz.jestTablica() || wiersz.tablica()->size() <= ZusWspolnika::PODSTAWA) return false;
     Wartosc podstawa;
+    const int kolumna = element == ZusWspolnika::PODSTAWA ? K_PODSTAWA : K_PODSTAWA_ZDROWOTNA;
+    const int miesiac = static_cast<int>(jx::element(wiersz, ZusWspolnika::MIESIAC).jakoLiczba());
     if (nowa.jestLiczba()) {
         podstawa = nowa;
     } else if (nowa.jestTekstem()) {
-        std::string tekst;
-        for (char z : nowa.tekst())
-            if (z != ' ') tekst += z == ',' ? '.' : z;
-        if (!tekst.empty()) {
-            char* koniec = nullptr;
-            const double liczba = std::strtod(tekst.c_str(), &koniec);
-            if (koniec == nullptr || *koniec != '\0' || !std::isfinite(liczba)) {
-                POWIADOMIENIE("Podstawa wymiaru składek musi być kwotą, np. 4694,40.");
+        const QString tekst = QString::fromStdString(nowa.tekst());
+        if (!tekst.trimmed().isEmpty()) {
+            const OcenaLiczby o = ocenKomorki(tekst, 'K');
+            if (!o.wartosc || !o.powod.empty()) {
+                POWIADOMIENIE(nazwaKomorki(miesiac, kolumna) + " " + (o.powod.empty() ? "musi zawierać liczbę" : o.powod) +
+                              ". Podstawa wymiaru składek musi być kwotą, np. 4694,40.");
                 return false;
             }
-            podstawa = Wartosc(liczba);
+            podstawa = Wartosc(*o.wartosc);
         }
     } else if (!nowa.jestNil()) {
+        return false;
+    }
+    // A number given from code is held to what a typed one may be.
+    if (podstawa.jestLiczba() && !std::isfinite(podstawa.liczba())) {
+        POWIADOMIENIE(nazwaKomorki(miesiac, kolumna) + " musi zawierać liczbę. Podstawa wymiaru składek musi być kwotą, np. 4694,40.");
         return false;
     }
     if (podstawa.jestLiczba() && podstawa.liczba() < 0) {

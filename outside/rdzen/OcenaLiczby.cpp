@@ -8,6 +8,9 @@ namespace jx {
 
 namespace {
 
+const char* const kOdstepPozaGrupa =
+    "ma odstęp w innym miejscu niż między grupami po trzy cyfry przed przecinkiem (np. 1 234 567,89)";
+
 std::string cyfr(std::size_t n)
 {
     const std::size_t d = n % 10;
@@ -28,6 +31,28 @@ std::string nazwaZnaku(char32_t z)
     return "„" + t.toStdString() + "”";
 }
 
+// The blanks that group thousands: the space, the no-break space and the thin spaces that a
+// copied amount carries. A tab or a line break is no group's blank: it parts two numbers.
+bool odstepGrupy(char32_t z)
+{
+    return z == U' ' || z == U'\u00A0' || z == U'\u2009' || z == U'\u202F';
+}
+
+// Digits and group blanks before the decimal separator: blanks only between groups of three,
+// so that "12 34" or two pasted cells never read as one number.
+bool grupyPoTrzy(const std::string& calosc)
+{
+    if (calosc.find(' ') == std::string::npos) return true;
+    std::size_t poczatek = 0;
+    for (bool pierwsza = true;; pierwsza = false) {
+        const std::size_t odstep = calosc.find(' ', poczatek);
+        const std::size_t dlugosc = (odstep == std::string::npos ? calosc.size() : odstep) - poczatek;
+        if (pierwsza ? (dlugosc < 1 || dlugosc > 3) : dlugosc != 3) return false;
+        if (odstep == std::string::npos) return true;
+        poczatek = odstep + 1;
+    }
+}
+
 } // namespace
 
 OcenaLiczby ocenLiczbe(const QString& tekst, int cyfry, int miejsca, bool ujemne)
@@ -36,9 +61,14 @@ OcenaLiczby ocenLiczbe(const QString& tekst, int cyfry, int miejsca, bool ujemne
     bool separator = false;
     bool cokolwiek = false;
     std::string calosc, ulamek;
-    for (const char32_t z : tekst.toUcs4()) {
-        const QString t = QString::fromUcs4(&z, 1);
-        if (t.size() == 1 && t.at(0).isSpace()) continue; // blanks group the thousands
+    // Blanks around the number (a pasted cell's line end) are no part of it.
+    for (const char32_t z : tekst.trimmed().toUcs4()) {
+        if (odstepGrupy(z)) {
+            if (separator || calosc.empty() || calosc.back() == ' ') return {std::nullopt, kOdstepPozaGrupa};
+            calosc += ' ';
+            cokolwiek = true;
+            continue;
+        }
         if (z == '-' || z == '+') {
             if (cokolwiek) return {std::nullopt, "ma znak „" + std::string(1, char(z)) + "” w innym miejscu niż na początku liczby"};
             ujemna = z == '-';
@@ -59,6 +89,8 @@ OcenaLiczby ocenLiczbe(const QString& tekst, int cyfry, int miejsca, bool ujemne
         }
     }
     if (!cokolwiek) return {0.0, {}};
+    if (!grupyPoTrzy(calosc)) return {std::nullopt, kOdstepPozaGrupa};
+    calosc.erase(std::remove(calosc.begin(), calosc.end(), ' '), calosc.end());
     if (calosc.empty() && ulamek.empty()) return {std::nullopt, "musi zawierać liczbę"};
     calosc.erase(0, std::min(calosc.find_first_not_of('0'), calosc.size()));
     ulamek.erase(std::min(ulamek.find_last_not_of('0') + 1, ulamek.size()));

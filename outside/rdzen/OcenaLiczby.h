@@ -15,8 +15,9 @@ struct OcenaLiczby {
     std::string powod;             // why it is no number the field takes; "" when it is
 };
 
-// Reads digits with blanks between groups, one decimal separator (a comma or a point) and a
-// sign at the front. cyfry bounds the digits before the separator (leading zeros not
+// Reads ASCII digits with a space, no-break or thin space only between groups of three before
+// the separator, one decimal separator (a comma or a point) and a sign at the front; no
+// exponent, no other digit script, no words (nan, inf). Blanks around the text are dropped. cyfry bounds the digits before the separator (leading zeros not
 // counted), miejsca those after it (trailing zeros not counted); a negative number other than
 // -0 is refused without ujemne. Never throws, whatever the text.
 OcenaLiczby ocenLiczbe(const QString& tekst, int cyfry, int miejsca, bool ujemne);

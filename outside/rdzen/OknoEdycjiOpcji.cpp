@@ -7,11 +7,14 @@
 #include "Data.h"
 #include "GlowneOkno.h"
 #include "Komunikaty.h"
+#include "OcenaLiczby.h"
 #include "Opcje.h"
 #include "OpisBledu.h"
+#include "PoleEdycyjne.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
+#include "Wyglad.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +38,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace jx {
 
@@ -218,11 +222,19 @@ void OknoEdycjiOpcji::dopasujDoMiejsca()
     resize(jest.isValid() ? potrzebny.boundedTo(jest) : potrzebny);
 }
 
+// The whole number typed into an option's field, read as every typed number is; nullopt when
+// the text is none (a longer one than the field shows is refused by its range, never cut).
+static std::optional<int> liczbaOpcji(const QLineEdit* p)
+{
+    const OcenaLiczby o = ocenLiczbe(p->text(), 9, 0, true);
+    if (p->text().trimmed().isEmpty() || !o.wartosc || !o.powod.empty()) return std::nullopt;
+    return static_cast<int>(*o.wartosc);
+}
+
 QLineEdit* OknoEdycjiOpcji::dodajLiczbe(QWidget* strona, const char* nazwa, const QString& wartosc)
 {
     auto* p = new QLineEdit(wartosc, strona);
     p->setObjectName(nazwa);
-    p->setMaxLength(5);
     p->setMaximumWidth(80);
     connect(p, &QLineEdit::textChanged, this, [this] { sprawdz(); });
     return p;
@@ -523,11 +535,19 @@ std::string OknoEdycjiOpcji::blad() const
     for (const Liczba& l : LICZBY) {
         const QLineEdit* p = pole(l.nazwa);
         if (p == nullptr) continue;
-        bool ok = false;
-        const int n = p->text().trimmed().toInt(&ok);
-        if (!ok || n < l.od || n > l.doLiczby)
+        const std::optional<int> n = liczbaOpcji(p);
+        if (!n || *n < l.od || *n > l.doLiczby)
             return std::string(l.opis) + ": wpisz liczbę od " + std::to_string(l.od) + " do " +
                    std::to_string(l.doLiczby) + ".";
+    }
+    // A page's field with a text it does not take (one longer than it holds), named as shown.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const auto* p = dynamic_cast<const PoleEdycyjne*>(w);
+        if (p == nullptr || !p->isEnabled() || p->isHidden() || p->bladWartosci("").empty()) continue;
+        QWidget* edytor = p->edytor() != nullptr ? p->edytor() : w;
+        if (edytor->accessibleName().isEmpty()) nazwijPola(const_cast<OknoEdycjiOpcji*>(this));
+        const QString nazwa = edytor->accessibleName().isEmpty() ? QStringLiteral("Wartość") : edytor->accessibleName();
+        return p->bladWartosci(nazwa.toStdString());
     }
     if (const QLineEdit* k = pole("Archiwum/Katalog");
         k != nullptr && !k->text().trimmed().isEmpty() && !QFileInfo(k->text().trimmed()).isDir())
@@ -548,9 +568,8 @@ void OknoEdycjiOpcji::sprawdz()
     // The fields holding a wrong number are marked.
     for (const Liczba& l : LICZBY)
         if (QLineEdit* p = pole(l.nazwa)) {
-            bool ok = false;
-            const int n = p->text().trimmed().toInt(&ok);
-            p->setStyleSheet(ok && n >= l.od && n <= l.doLiczby ? QString() : "background: #ffd8d8");
+            const std::optional<int> n = liczbaOpcji(p);
+            p->setStyleSheet(n && *n >= l.od && *n <= l.doLiczby ? QString() : "background: #ffd8d8");
         }
 }
 
@@ -565,7 +584,7 @@ bool OknoEdycjiOpcji::zapisz()
         NIEPOWODZENIE("Nie można zapisać opcji programu: opcje nie zostały wczytane.");
         return false;
     }
-    const auto liczba = [this](const char* n) { return pole(n)->text().trimmed().toInt(); };
+    const auto liczba = [this](const char* n) { return liczbaOpcji(pole(n)).value_or(0); };
     const std::map<std::string, Wartosc> nowe = {
         {"separatorDaty", lista("separatorDaty")->currentData().toString().toStdString()},
         {"interfejs", lista("interfejs")->currentData().toString().toStdString()},

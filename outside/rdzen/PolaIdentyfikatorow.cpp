@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QStyle>
-#include <QRegularExpressionValidator>
 
 #include <cctype>
 
@@ -14,9 +13,11 @@ namespace jx {
 
 namespace {
 
-void tylkoZnaki(PoleTekstowe& pole, const char* wzorzec)
+// A pasted identifier's look-alike characters become the plain ones; any other character stays
+// in the field and is refused by name when the window saves, never dropped in silence.
+void tylkoZnaki(PoleTekstowe& pole, const char* klasa)
 {
-    pole.linia()->setValidator(new QRegularExpressionValidator(QRegularExpression(wzorzec), pole.linia()));
+    pole.dozwoloneZnaki(QString::fromLatin1(klasa));
 }
 
 } // namespace
@@ -30,7 +31,7 @@ std::function<std::string(const std::string&)> PoleKodu::urzadSkarbowyDlaKodu;
 // A NIP may carry a country prefix and the separators people type.
 PoleNIPu::PoleNIPu(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar) : PoleTekstowe(rodzic, pozycja, rozmiar, 20)
 {
-    tylkoZnaki(*this, "[0-9A-Za-z -]*");
+    tylkoZnaki(*this, "[0-9A-Za-z -]");
 }
 
 void PoleNIPu::wybierzZRejestru(const Wartosc& wpis)
@@ -120,7 +121,7 @@ bool PoleNIPu::waliduj(bool komunikat) const
 
 PoleREGONu::PoleREGONu(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar) : PoleTekstowe(rodzic, pozycja, rozmiar, 14)
 {
-    tylkoZnaki(*this, "[0-9]*");
+    tylkoZnaki(*this, "[0-9]");
 }
 
 bool PoleREGONu::waliduj(bool komunikat) const
@@ -133,13 +134,13 @@ bool PoleREGONu::waliduj(bool komunikat) const
 
 PoleEORI::PoleEORI(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar) : PoleTekstowe(rodzic, pozycja, rozmiar, 17)
 {
-    tylkoZnaki(*this, "[0-9A-Za-z]*");
+    tylkoZnaki(*this, "[0-9A-Za-z]");
 }
 
 PoleMikrorachunku::PoleMikrorachunku(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
     : PoleTekstowe(rodzic, pozycja, rozmiar, 32)
 {
-    tylkoZnaki(*this, "[0-9 ]*");
+    tylkoZnaki(*this, "[0-9 ]");
 }
 
 std::string PoleMikrorachunku::tekstDla(const Wartosc& konto, const Wartosc& nip)
@@ -233,12 +234,12 @@ PoleWojewodztwa::PoleWojewodztwa(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmi
 
 PoleKodu::PoleKodu(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar) : PoleTekstowe(rodzic, pozycja, rozmiar, 10)
 {
-    tylkoZnaki(*this, "[0-9A-Za-z -]*");
+    tylkoZnaki(*this, "[0-9A-Za-z -]");
 }
 
 PoleILN::PoleILN(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar) : PoleTekstowe(rodzic, pozycja, rozmiar, 13)
 {
-    tylkoZnaki(*this, "[0-9]*");
+    tylkoZnaki(*this, "[0-9]");
 }
 
 PoleEndpoint::PoleEndpoint(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)

@@ -20,6 +20,15 @@ QString cyfry(const QString& t)
     return c;
 }
 
+// The mask takes a digit of any script (a pasted ٣ or ３): the date is read from the digits
+// they stand for, not refused as one the calendar lacks.
+QString cyfryLacinskie(QString t)
+{
+    for (QChar& z : t)
+        if (z.isDigit() && z.digitValue() >= 0) z = QChar(u'0' + z.digitValue());
+    return t;
+}
+
 } // namespace
 
 PoleDaty::PoleDaty(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
@@ -36,7 +45,7 @@ PoleDaty::PoleDaty(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
 Wartosc PoleDaty::pobierzDana() const
 {
     if (!poprawna() || cyfry(linia_->text()).isEmpty()) return Wartosc(Data());
-    return Wartosc(CTOD(linia_->text().toStdString()));
+    return Wartosc(CTOD(cyfryLacinskie(linia_->text()).toStdString()));
 }
 
 void PoleDaty::ustawDana(const Wartosc& wartosc)
@@ -59,7 +68,7 @@ bool PoleDaty::poprawna() const
 {
     const QString c = cyfry(linia_->text());
     if (c.isEmpty()) return true;
-    return c.size() == 8 && !CTOD(linia_->text().toStdString()).pusta();
+    return c.size() == 8 && !CTOD(cyfryLacinskie(linia_->text()).toStdString()).pusta();
 }
 
 std::string PoleDaty::bladWartosci(const std::string& nazwaPola) const
@@ -69,7 +78,7 @@ std::string PoleDaty::bladWartosci(const std::string& nazwaPola) const
     const qsizetype wpisane = cyfry(linia_->text()).size() - (rokStaly_ ? 4 : 0);
     if (wpisane == 0) return {}; // no date: whether one is needed is the window's to say
     if (wpisane != (rokStaly_ ? 4 : 8)) return pole + "zawiera niepełną datę: wpisz dzień, miesiąc i rok.";
-    return pole + "zawiera datę " + linia_->text().toStdString() + ", której nie ma w kalendarzu.";
+    return pole + "zawiera datę " + cyfryLacinskie(linia_->text()).toStdString() + ", której nie ma w kalendarzu.";
 }
 
 void PoleDaty::UstawPustaDana()

@@ -5,15 +5,76 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include <cstdio>
+
 namespace jx {
 
-PoleTekstowe::PoleTekstowe(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar, int maksymalnaDlugosc)
-    : PoleEdycyjne(rodzic, pozycja, rozmiar), linia_(new QLineEdit)
+namespace {
+
+
+// The characters that look like an allowed one and come with a paste from a web page or a PDF:
+// the dashes and minus signs as the hyphen, the wide and narrow spaces as the space, the
+// full-width letters and digits as theirs.
+QChar zwyklyZnak(QChar z)
 {
-    linia_->setMaxLength(maksymalnaDlugosc > 0 ? maksymalnaDlugosc : NAJDLUZSZY_TEKST);
+    const char16_t k = z.unicode();
+    if ((k >= 0x2010 && k <= 0x2015) || k == 0x2212 || k == 0xFE58 || k == 0xFE63 || k == 0xFF0D) return u'-';
+    if (k == 0x00A0 || (k >= 0x2000 && k <= 0x200A) || k == 0x202F || k == 0x205F || k == 0x3000) return u' ';
+    if (k >= 0xFF01 && k <= 0xFF5E) return QChar(static_cast<char16_t>(k - 0xFEE0));
+    return z;
+}
+
+// The characters a field takes: look-alikes become the plain character as they come, and any
+// other character stays in the text (Intermediate), for the field's check to name it; a
+// validator that answered Invalid would drop a keystroke or a whole paste without a word.
+class ZnakiPola : public QValidator {
+public:
+    ZnakiPola(const QString& klasa, QObject* rodzic)
+        : QValidator(rodzic), znak_(QRegularExpression::anchoredPattern(klasa))
+    {
+    }
+    State validate(QString& tekst, int&) const override
+    {
+        for (QChar& z : tekst)
+            z = zwyklyZnak(z);
+        return obcy(tekst) < 0 ? Acceptable : Intermediate;
+    }
+    // Where the first character the field does not take stands; -1 when there is none.
+    qsizetype obcy(const QString& tekst) const
+    {
+        for (qsizetype i = 0; i < tekst.size(); ++i) {
+            const qsizetype n = tekst.at(i).isHighSurrogate() && i + 1 < tekst.size() ? 2 : 1;
+            if (!znak_.match(tekst.mid(i, n)).hasMatch()) return i;
+            i += n - 1;
+        }
+        return -1;
+    }
+
+private:
+    QRegularExpression znak_;
+};
+
+} // namespace
+
+std::string liczbaZnakow(long long n)
+{
+    const long long d = n % 10, s = n % 100;
+    return std::to_string(n) + (n == 1 ? " znak" : (d >= 2 && d <= 4 && (s < 12 || s > 14)) ? " znaki" : " znaków");
+}
+
+PoleTekstowe::PoleTekstowe(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar, int maksymalnaDlugosc)
+    : PoleEdycyjne(rodzic, pozycja, rozmiar), linia_(new QLineEdit),
+      najdluzszy_(maksymalnaDlugosc > 0 ? maksymalnaDlugosc : NAJDLUZSZY_TEKST)
+{
+    // The line takes more than the column holds: a longer text is refused with the limit named,
+    // never cut by the line without a word.
+    linia_->setMaxLength(NAJDLUZSZY_TEKST);
     osadz(linia_);
     // textEdited comes from the user's typing only, never from setText.
-    connect(linia_, &QLineEdit::textEdited, this, [this] { zmianaUzytkownika(); });
+    connect(linia_, &QLineEdit::textEdited, this, [this] {
+        wpisany_ = true;
+        zmianaUzytkownika();
+    });
 }
 
 Wartosc PoleTekstowe::pobierzDana() const
@@ -24,6 +85,7 @@ Wartosc PoleTekstowe::pobierzDana() const
 void PoleTekstowe::ustawDana(const Wartosc& wartosc)
 {
     Ustawianie u(*this);
+    wpisany_ = false;
     linia_->setText(QString::fromStdString(RTRIM(wartosc.jestNil() ? std::string() : wartosc.jakoTekst())));
     linia_->setCursorPosition(0);
 }
@@ -35,6 +97,7 @@ bool PoleTekstowe::brakWartosci() const
 
 void PoleTekstowe::WstawDana(const std::string& tekst)
 {
+    wpisany_ = true;
     linia_->insert(QString::fromStdString(tekst));
     zmianaUzytkownika();
 }
@@ -46,7 +109,36 @@ void PoleTekstowe::unReadable(bool ukryj)
 
 int PoleTekstowe::bufferLength() const
 {
-    return linia_->maxLength();
+    return najdluzszy_;
+}
+
+std::string PoleTekstowe::bladWartosci(const std::string& nazwaPola) const
+{
+    // Characters as the user counts them: a letter outside the basic plane is one.
+    const auto dlugosc = static_cast<int>(linia_->text().toUcs4().size());
+    if (dlugosc > najdluzszy_)
+        return "Pole „" + nazwaPola + "” ma " + liczbaZnakow(dlugosc) + ", a można w nim zapisać najwyżej " +
+               liczbaZnakow(najdluzszy_) + ".";
+    // The characters of a text the user typed or pasted; a stored value is shown and kept as it is.
+    if (const auto* znaki = dynamic_cast<const ZnakiPola*>(linia_->validator()); znaki != nullptr && wpisany_) {
+        const qsizetype i = znaki->obcy(linia_->text());
+        if (i < 0) return {};
+        const char32_t z = linia_->text().mid(i, 2).toUcs4().value(0);
+        const QString t = QString::fromUcs4(&z, 1);
+        std::string nazwa = "„" + t.toStdString() + "”";
+        if (!t.at(0).isPrint() || t.at(0).isSpace()) {
+            char kod[16];
+            std::snprintf(kod, sizeof kod, "U+%04X", static_cast<unsigned>(z));
+            nazwa = std::string("o kodzie ") + kod;
+        }
+        return "Pole „" + nazwaPola + "” zawiera znak " + nazwa + ", którego nie może w nim być.";
+    }
+    return {};
+}
+
+void PoleTekstowe::dozwoloneZnaki(const QString& klasa)
+{
+    linia_->setValidator(new ZnakiPola(klasa, linia_));
 }
 
 PoleEmail::PoleEmail(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar, int maksymalnaDlugosc)

@@ -3,6 +3,7 @@
 #include "Bitmapa.h"
 #include "DpiScale.h"
 #include "Drukarka.h"
+#include "Komunikaty.h"
 #include "OchronaOkna.h"
 #include "Plan.h"
 #include "PoleEdycyjne.h"
@@ -150,18 +151,22 @@ public:
         if (!i.isValid() || rola != Qt::EditRole) return false;
         auto& kol = k_[static_cast<std::size_t>(i.column())];
         if (!kol.zwrot) return false;
+        auto* e = dynamic_cast<PrzegladarkaEdytowalna*>(&p_);
+        if (e == nullptr) return false;
         const Wartosc stara = wartosc(i);
         Wartosc nowa(v.toString().trimmed().toStdString());
-        // A number typed over a number; anything else reaches the setter as the text typed,
-        // so that it can refuse it with its own message instead of taking it as zero.
-        if (stara.jestLiczba()) {
-            bool liczba = false;
-            const double n = v.toString().replace(',', '.').remove(' ').remove(QChar(0xA0)).toDouble(&liczba);
-            if (liczba) nowa = Wartosc(n);
+        // A number typed over a number, read as every typed number is; anything else reaches
+        // the setter as the text typed, so that it refuses it with its own message instead of
+        // taking it as zero.
+        if (stara.jestLiczba() && !v.toString().trimmed().isEmpty()) {
+            const OcenaLiczby o = ocenKomorki(v.toString(), kol.typ);
+            if (o.wartosc && o.powod.empty()) nowa = Wartosc(*o.wartosc);
         }
-        if (!kol.zwrot((*p_.aArray)[static_cast<std::size_t>(i.row())], nowa)) return false;
-        emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
-        return true;
+        return e->zmienChroniac(i.row() + 1, i.column() + 1, [&] {
+            if (!kol.zwrot((*p_.aArray)[static_cast<std::size_t>(i.row())], nowa)) return false;
+            emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
+            return true;
+        });
     }
 
     QVariant headerData(int s, Qt::Orientation o, int rola) const override
@@ -376,9 +381,39 @@ PrzegladarkaEdytowalna::PrzegladarkaEdytowalna(QWidget* rodzic, Pozycja pozycja,
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
-        if (edytuj) edytuj(i.row() + 1, currentIndex().column() + 1);
-    });
+}
+
+OcenaLiczby ocenKomorki(const QString& tekst, char typ)
+{
+    // Money as the amount fields take it; any other number as many digits as a double holds.
+    return typ == 'K' ? ocenLiczbe(tekst, 13, 2, true) : ocenLiczbe(tekst, 15, 15, true);
+}
+
+std::string PrzegladarkaEdytowalna::nazwaKomorki(int wiersz, int kolumna) const
+{
+    const QString naglowek = kolumna >= 1 && kolumna <= static_cast<int>(kolumny_.size())
+                                 ? kolumny_[static_cast<std::size_t>(kolumna - 1)].naglowek.simplified()
+                                 : QString();
+    return "Kolumna „" + naglowek.toStdString() + "” w wierszu " + std::to_string(wiersz);
+}
+
+bool PrzegladarkaEdytowalna::zmienChroniac(int wiersz, int kolumna, const std::function<bool()>& zmiana)
+{
+    // The rows one level deep: the setters and the recalculation change them in place.
+    Tablica przed = *aArray;
+    for (Wartosc& w : przed)
+        if (w.jestTablica()) w = Wartosc(Tablica(*w.tablica()));
+    try {
+        if (!zmiana()) return false;
+        if (edytuj) edytuj(wiersz, kolumna);
+        return true;
+    } catch (const std::exception& blad) {
+        *aArray = std::move(przed);
+        model_->przeladuj();
+        idzDo(wiersz);
+        NIEPOWODZENIE(nazwaKomorki(wiersz, kolumna) + " nie została zmieniona:\r\n" + blad.what());
+        return false;
+    }
 }
 
 void PrzegladarkaEdytowalna::ustawZwrot(int kolumna, std::function<bool(Wartosc&, const Wartosc&)> zwrot)
@@ -393,11 +428,13 @@ bool PrzegladarkaEdytowalna::zmienKomorke(int wiersz, int kolumna, const Wartosc
         return false;
     auto& kol = kolumny_[static_cast<std::size_t>(kolumna - 1)];
     if (czyEdytowalna && !czyEdytowalna(wiersz, kolumna)) return false;
-    if (!kol.zwrot || !kol.zwrot((*aArray)[static_cast<std::size_t>(wiersz - 1)], wartosc)) return false;
-    model_->przeladuj();
-    idzDo(wiersz);
-    if (edytuj) edytuj(wiersz, kolumna);
-    return true;
+    if (!kol.zwrot) return false;
+    return zmienChroniac(wiersz, kolumna, [&] {
+        if (!kol.zwrot((*aArray)[static_cast<std::size_t>(wiersz - 1)], wartosc)) return false;
+        model_->przeladuj();
+        idzDo(wiersz);
+        return true;
+    });
 }
 
 std::shared_ptr<KomorkaZwijana> PrzegladarkaEdytowalna::otworzKomorke(int wiersz, int kolumna)
@@ -411,7 +448,7 @@ void PrzegladarkaEdytowalna::poEdycjiKomorki(int wiersz, int kolumna)
 {
     model_->przeladuj();
     idzDo(wiersz);
-    if (edytuj) edytuj(wiersz, kolumna);
+    zmienChroniac(wiersz, kolumna, [] { return true; });
 }
 
 KomorkaZwijana::KomorkaZwijana(PrzegladarkaEdytowalna& przegladarka, int wiersz, int kolumna)

@@ -2,6 +2,7 @@
 // A browser over an array: one line per element of aArray, columns given by blocks that
 // get the element. PrzegladarkaEdytowalna lets the user change cells.
 
+#include "OcenaLiczby.h"
 #include "Uklad.h"
 #include "Wartosc.h"
 
@@ -99,7 +100,16 @@ public:
     std::shared_ptr<KomorkaZwijana> otworzKomorke(int wiersz, int kolumna);
     // Shows the rows again after a cell editor wrote into them.
     void poEdycjiKomorki(int wiersz, int kolumna);
+
+    // The cell as a message names it: its column's header and its row (1-based).
+    std::string nazwaKomorki(int wiersz, int kolumna) const;
+    // Runs a change of a cell, then edytuj; an error of either puts the rows back as they were
+    // and is told, the window staying open.
+    bool zmienChroniac(int wiersz, int kolumna, const std::function<bool()>& zmiana);
 };
+
+// A number typed into a cell of a column of type typ ('K' money), read as the fields read it.
+OcenaLiczby ocenKomorki(const QString& tekst, char typ);
 
 // A drop-down cell of an editable browser: its items, the value it starts on, and the
 // row element that a choice is written into. Item i stands for the value i + nShift.

@@ -426,12 +426,15 @@ void EdycjaWspolnikow::tworzZakladkePodatku(int y0)
         new Napis(strona, {650, y0 - 10}, "Koszty");
         for (int m = 1; m <= 12; ++m)
             new Napis(strona, {470, y0 - 10 - 30 * m}, nazwaMiesiaca(m));
-        for (const auto& [baza, x, pomoc] : {std::tuple{40, 540, Wartosc(359)}, std::tuple{316, 650, Wartosc()}})
+        // Each field is read by its month and its column, as the other activities' grid is.
+        for (const auto& [baza, x, pomoc, kolumna] : {std::tuple{40, 540, Wartosc(359), "Przychód"},
+                                                      std::tuple{316, 650, Wartosc(), "Koszty"}})
             for (int m = 1; m <= 12; ++m) {
                 auto* p = Pole.ustaw(static_cast<std::size_t>(baza + m),
                                      new PoleZlotowki(strona, {x, y0 - 10 - 30 * m}, {90, 20}));
                 p->create(pomoc);
                 p->ustaw(0.0, 2, true);
+                p->setAccessibleName(QString::fromStdString(nazwaMiesiaca(m)) + " – " + kolumna);
             }
     } else if (fakty_.stronaRyczaltu()) {
         if (rok <= 2021) zaznaczenie(164, "ZUS rozliczany miesięcznie/kwartalnie", Wartosc(1668));

@@ -164,6 +164,9 @@ TEST_F(RokZWspolnikami, OneEditorAtATimeAndItsNewRowIsWrittenOnlyWhenValid)
         {"Nowak", " ", "44051401359", "", "Pole pierwszego imienia nie zostało wypełnione"},
         {"Nowak", "Jan", "", "", brakPeselu},
         {"Nowak", "Jan", "44051401359", "123-456-32-19", "Numer NIP jest nieprawidłowy"},
+        // A surname longer than its column is refused with the limit, never cut to it.
+        {"Nowak-Wielkopolska-Brzęczyszczykiewiczówna", "Jan", "44051401359", "123-456-32-18",
+         "Pole „Nazwisko” ma 42 znaki, a można w nim zapisać najwyżej 30 znaków."},
         {"Nowak", "Jan", "44051401359", "123-456-32-18", nullptr},
     };
     for (const auto& p : przypadki) {
@@ -816,6 +819,44 @@ TEST_F(RokZWspolnikami, TheOtherActivitiesFieldsAreReadByTheirActivityMonthAndCo
         e->destroy();
         testy::przetworzZdarzenia();
     }
+}
+
+// The tax page's amounts that increase revenue and costs are read by their month and column,
+// and a refusal names the field as the window shows it.
+TEST_F(RokZWspolnikami, TheTaxPagesAmountsAreReadByMonthAndColumn)
+{
+    firma("");
+    const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
+                                     {"IMIE", Wartosc("Anna")},
+                                     {"PESEL", Wartosc("44051401359")}});
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+    ASSERT_TRUE(e);
+    e->oGrupaZakladek->setCurrentIndex(3);
+    testy::przetworzZdarzenia();
+    struct Przypadek {
+        int slot;
+        const char* nazwa;
+    };
+    for (const Przypadek& p : {Przypadek{40 + 1, "Styczeń – Przychód"}, Przypadek{40 + 12, "Grudzień – Przychód"},
+                               Przypadek{316 + 1, "Styczeń – Koszty"}, Przypadek{316 + 7, "Lipiec – Koszty"}}) {
+        const PoleEdycyjne* pole = e->Pole[static_cast<std::size_t>(p.slot)];
+        ASSERT_NE(pole, nullptr) << p.slot;
+        EXPECT_EQ(testy::nazwaPola(*e, pole), p.nazwa) << p.slot;
+    }
+    for (const std::string& b : testy::bledyNazw(*e))
+        ADD_FAILURE() << b;
+    auto* koszty = e->Pole.jako<PoleZlotowki>(316 + 1);
+    ASSERT_NE(koszty, nullptr);
+    koszty->linia()->setText("1e4");
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Pole „Styczeń – Koszty” zawiera znak „e”, którego nie może być w liczbie (wpisz "
+                               "cyfry, ewentualnie przecinek i minus).");
+        EXPECT_FALSE(e->zapisz());
+    }
+    ASSERT_TRUE(e) << "the editor stays open";
+    e->destroy();
+    testy::przetworzZdarzenia();
 }
 
 // A loaded row's return form decides which reliefs and options are open; the stored values

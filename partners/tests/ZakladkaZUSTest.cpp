@@ -749,7 +749,9 @@ TEST_F(ZakladkaZUS, ABaseTypedInTheBrowserIsCheckedAndSaved)
         Wartosc wartosc;
         const char* komunikat;
     };
-    for (const Zly& z : {Zly{Wartosc("abc"), "Podstawa wymiaru składek musi być kwotą, np. 4694,40."},
+    for (const Zly& z : {Zly{Wartosc("abc"), "Kolumna „Podstawa” w wierszu 3 zawiera znak „a”, którego nie może być w "
+                                             "liczbie (wpisz cyfry, ewentualnie przecinek i minus). Podstawa wymiaru "
+                                             "składek musi być kwotą, np. 4694,40."},
                          Zly{Wartosc(-5.0), "Podstawa wymiaru składek nie może być ujemna."}}) {
         testy::SkryptowanyRozmowca rozmowca;
         rozmowca.oczekujPowiadomienia(z.komunikat);
@@ -768,6 +770,67 @@ TEST_F(ZakladkaZUS, ABaseTypedInTheBrowserIsCheckedAndSaved)
     zapisany.fromXML(poleWspolnika("ZUS_WSP").jakoTekst());
     ASSERT_TRUE(zapisany.podstawaUbezpieczeniaSpolecznegoPelna(3).has_value());
     EXPECT_DOUBLE_EQ(*zapisany.podstawaUbezpieczeniaSpolecznegoPelna(3), 4694.40);
+}
+
+// A base typed or pasted into a cell is read as every typed amount is: nan, infinities,
+// exponents, hexadecimal, other digit scripts and blanks that are no thousands' groups are
+// refused with the column and the row named, nothing is stored, and the editor stays open.
+TEST_F(ZakladkaZUS, AHostileBaseInACellIsRefusedByColumnAndRowAndTheEditorStays)
+{
+    firma("", 1);
+    dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
+                  {"IMIE", Wartosc("Anna")},
+                  {"PESEL", Wartosc("44051401359")},
+                  {"KOD_T_UB", Wartosc("051000")}});
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, 1);
+    ASSERT_TRUE(e);
+    PrzegladarkaZUSWspolnika* zus = e->oPrzegladarkaZUS;
+    ASSERT_NE(zus, nullptr);
+    auto element = [&](int m, std::size_t k) { return (*(*e->aTabelaZUS)[static_cast<std::size_t>(m - 1)].tablica())[k]; };
+    // March holds a base already: a text typed over a number is judged the same way.
+    ASSERT_TRUE(zus->ustawPodstawe(3, Wartosc(4694.40)));
+    struct Przypadek {
+        const char* wpisane;
+        const char* powod;
+    };
+    const std::string reszta = ", którego nie może być w liczbie (wpisz cyfry, ewentualnie przecinek i minus)";
+    const std::string znak = "”" + reszta;
+    const std::string odstep = "ma odstęp w innym miejscu niż między grupami po trzy cyfry przed przecinkiem (np. 1 234 567,89)";
+    const Przypadek przypadki[] = {
+        {"nan", "zawiera znak „n"},      {"inf", "zawiera znak „i"},      {"-inf", "zawiera znak „i"},
+        {"1e300", "zawiera znak „e"},    {"0x10", "zawiera znak „x"},     {"1e4", "zawiera znak „e"},
+        {"\u0661\u0660", "zawiera znak „\u0661"},
+    };
+    for (const int miesiac : {1, 3})
+        for (const auto& [kolumna, element_, naglowek] :
+             {std::tuple{PrzegladarkaZUSWspolnika::K_PODSTAWA, ZusWspolnika::PODSTAWA, "Podstawa"},
+              std::tuple{PrzegladarkaZUSWspolnika::K_PODSTAWA_ZDROWOTNA, ZusWspolnika::PODSTAWA_ZDROWOTNA,
+                         "Podstawa zdrowotna"}}) {
+            const Wartosc przed = element(miesiac, element_);
+            const QModelIndex komorka = zus->model()->index(miesiac - 1, kolumna - 1);
+            auto sprawdz = [&](const std::string& wpisane, const std::string& powod) {
+                SCOPED_TRACE(wpisane + " " + naglowek + " " + std::to_string(miesiac));
+                testy::SkryptowanyRozmowca r;
+                r.oczekujPowiadomienia("Kolumna „" + std::string(naglowek) + "” w wierszu " + std::to_string(miesiac) +
+                                       " " + powod + ". Podstawa wymiaru składek musi być kwotą, np. 4694,40.");
+                EXPECT_FALSE(zus->model()->setData(komorka, QString::fromStdString(wpisane), Qt::EditRole));
+                EXPECT_EQ(element(miesiac, element_).jestNil(), przed.jestNil());
+                if (przed.jestLiczba()) EXPECT_EQ(element(miesiac, element_).liczba(), przed.liczba());
+            };
+            for (const Przypadek& p : przypadki)
+                sprawdz(p.wpisane, p.powod + znak);
+            for (const char* zly : {"100\t200", "300\n400"})
+                sprawdz(zly, std::string("zawiera znak o kodzie U+000") + (zly[3] == '\t' ? "9" : "A") + reszta);
+            for (const char* zly : {"12 34", "1234 567"})
+                sprawdz(zly, odstep);
+            sprawdz("12,345", "ma 3 cyfry po przecinku, a można w nim zapisać najwyżej 2 cyfry");
+            sprawdz("99999999999999", "ma 14 cyfr przed przecinkiem, a można w nim zapisać najwyżej 13 cyfr");
+        }
+    EXPECT_TRUE(e) << "the editor stays";
+    // A right one with its thousands apart, a no-break space among them, is taken.
+    EXPECT_TRUE(zus->model()->setData(zus->model()->index(0, PrzegladarkaZUSWspolnika::K_PODSTAWA - 1),
+                                      QString::fromUtf8("5\u00a0000,50"), Qt::EditRole));
+    EXPECT_EQ(element(1, ZusWspolnika::PODSTAWA).jakoLiczba(), 5000.50);
 }
 
 } // namespace

@@ -6,14 +6,18 @@
 #include "ZapisWspolnikaZabity.h"
 
 #include "PolaczenieSql.h"
+#include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
 #include "SerwerSqlTestowy.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace testy_zapis_wspolnika_sql {
 
@@ -66,6 +70,67 @@ TEST(ZapisWspolnikaSql, BothRowsAreOldOrBothNewAfterTheNextStart)
             },
             0, p.wCzasie);
         bylTmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp.c_str(), 1);
+    }
+}
+
+// What the user types into the owner editor, the same in files and on the server: a hostile
+// base in a ZUS cell and a surname longer than its column are refused by name and write
+// nothing; the right ones are written whole.
+TEST(ZapisWspolnikaSql, HostileTypingIsRefusedAndWritesNothingInBothModes)
+{
+    WYMAGA_SERWERA_SQL();
+    for (const bool naSerwerze : {false, true}) {
+        SCOPED_TRACE(naSerwerze ? "serwer" : "pliki");
+        KorzenWlasciciela k;
+        std::optional<TabeleNaSerwerzeTestowym> serwer;
+        if (naSerwerze) {
+            serwer.emplace(std::vector<std::string>{"WSPOLNIK", "FIRMA"});
+            SkryptowanyRozmowca rozmowca;
+            ASSERT_EQ(serwer->przenies(), "");
+        }
+        const KorzenWlasciciela::Obraz przed = KorzenWlasciciela::obraz("WSPOLNIK", k.numer);
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, k.numer);
+        ASSERT_TRUE(e);
+        PrzegladarkaZUSWspolnika* zus = e->oPrzegladarkaZUS;
+        ASSERT_NE(zus, nullptr);
+        const QModelIndex styczen = zus->model()->index(0, PrzegladarkaZUSWspolnika::K_PODSTAWA - 1);
+        const std::string znak = ", którego nie może być w liczbie (wpisz cyfry, ewentualnie przecinek i minus)";
+        const std::pair<const char*, std::string> zle[] = {
+            {"nan", "zawiera znak „n”" + znak},
+            {"1e300", "zawiera znak „e”" + znak},
+            {"0x10", "zawiera znak „x”" + znak},
+            {"12 34", "ma odstęp w innym miejscu niż między grupami po trzy cyfry przed przecinkiem (np. 1 234 567,89)"},
+            {"100\t200", "zawiera znak o kodzie U+0009" + znak},
+        };
+        for (const auto& [zly, powod] : zle) {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujPowiadomienia("Kolumna „Podstawa” w wierszu 1 " + powod +
+                                          ". Podstawa wymiaru składek musi być kwotą, np. 4694,40.");
+            EXPECT_FALSE(zus->model()->setData(styczen, QString::fromUtf8(zly), Qt::EditRole)) << zly;
+        }
+        e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc(std::string(41, 'N')));
+        {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujNiepowodzenia("Pole „Nazwisko” ma 41 znaków, a można w nim zapisać najwyżej 30 znaków.");
+            EXPECT_FALSE(e->zapiszRekord());
+        }
+        EXPECT_EQ(KorzenWlasciciela::obraz("WSPOLNIK", k.numer), przed) << "nothing written";
+        e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc(std::string(30, 'N')));
+        EXPECT_TRUE(zus->model()->setData(styczen, QStringLiteral("4 694,40"), Qt::EditRole));
+        {
+            SkryptowanyRozmowca rozmowca;
+            EXPECT_TRUE(e->zapiszRekord());
+        }
+        e->destroy();
+        przetworzZdarzenia();
+        ASSERT_GT(OTWORZZBIOR("WSPOLNIK", Wartosc(0), false), 0);
+        biezacyObszar().idzDo(k.numer);
+        EXPECT_EQ(RTRIM(biezacyObszar().pole("NAZWISKO").jakoTekst()), std::string(30, 'N')) << "whole";
+        ZusWspolnika zapisany;
+        zapisany.fromXML(biezacyObszar().pole("ZUS_WSP").jakoTekst());
+        ZAMKNIJZBIOR();
+        ASSERT_TRUE(zapisany.podstawaUbezpieczeniaSpolecznegoPelna(1).has_value());
+        EXPECT_DOUBLE_EQ(*zapisany.podstawaUbezpieczeniaSpolecznegoPelna(1), 4694.40);
     }
 }
 

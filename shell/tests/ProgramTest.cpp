@@ -3302,6 +3302,89 @@ TEST_F(Program, HostileTextsInEveryAmountNumberAndDateFieldLeaveTheProgramRunnin
     std::printf("pola: %d, okna: %s\n", wpisanychPol, ::testing::PrintToString(sprawdzone).c_str());
 }
 
+// What the user types or pastes into the owner editor's ZUS grid and its surname, in windows and
+// in tabs: every hostile number is refused by its column and row, the too long surname by its
+// limit, nothing is stored, and the program runs on to its normal end.
+TEST_F(Program, HostileCellsAndALongSurnameInTheOwnerEditorAreRefusedInBothModes)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pasekUzytkownika(k, {"Dane właściciela"});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    const std::vector<std::string> wpisy = {"nan", "inf", "-inf", "1e300", "0x10", "1e4", "100\t200", "300\n400", "12 34"};
+    const std::string nazwisko(41, 'N');
+    for (const char* interfejs : {"MDI", "TDI"}) {
+        SCOPED_TRACE(interfejs);
+        k.utworzPlik("Rdzen/JX/Ustawienia/Opcje.ini", QByteArray("[Opcje]\ninterfejs=") + interfejs + "\n");
+        std::vector<std::string> komunikaty;
+        std::vector<std::string> bledy;
+        oknoGlowne();
+        uzytkownik.potem("Dane właściciela", [] {
+            zamknijPowiadomienia();
+            auto* b = glowne()->oToolbar->findChild<QToolButton*>("Dane właściciela");
+            if (b == nullptr) return false;
+            QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        });
+        uzytkownik.potem("wpisy w komórkach i nazwisko", [&] {
+            auto* e = widoczne<EdycjaWspolnikow>();
+            if (e == nullptr || e->oPrzegladarkaZUS == nullptr) return false;
+            rozmowca.najpierw = [&](const Komunikat& m) -> std::optional<Odpowiedz> {
+                komunikaty.push_back(m.tekst);
+                return Odpowiedz{};
+            };
+            e->oGrupaZakladek->UstawAktywna(3);
+            PrzegladarkaZUSWspolnika* zus = e->oPrzegladarkaZUS;
+            for (int kolumna : {PrzegladarkaZUSWspolnika::K_PODSTAWA, PrzegladarkaZUSWspolnika::K_PODSTAWA_ZDROWOTNA})
+                for (const std::string& t : wpisy) {
+                    const std::string przed = zus->tekst(1, kolumna);
+                    if (zus->model()->setData(zus->model()->index(0, kolumna - 1), QString::fromStdString(t),
+                                              Qt::EditRole))
+                        bledy.push_back("przyjęto „" + t + "”");
+                    if (kodKonca != -1 || glowne() == nullptr) bledy.push_back("program zakończony po „" + t + "”");
+                    if (zus->tekst(1, kolumna) != przed) bledy.push_back("zapisano „" + t + "”");
+                }
+            EXPECT_FALSE(e->SaZmiany()) << "nothing refused counts as a change";
+            e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc(nazwisko));
+            EXPECT_EQ(e->Pole[EdycjaWspolnikow::NAZWISKO]->pobierzDana().jakoTekst(), nazwisko) << "shown whole";
+            EXPECT_FALSE(e->zapisz());
+            e->close = nullptr;
+            e->destroy();
+            return true;
+        });
+        uzytkownik.potem("okno zamknięte", [&] {
+            if (widoczne<EdycjaWspolnikow>() != nullptr) return false;
+            rozmowca.najpierw = nullptr;
+            // The stored surname is the one of the first start, not the long one nor a part of it.
+            const int wybrany = SELECT();
+            EXPECT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+            EXPECT_EQ(ALLTRIM(biezacyObszar().pole("NAZWISKO").jakoTekst()), "Kowalski");
+            ZAMKNIJZBIOR();
+            DBSELECTAREA(wybrany);
+            return true;
+        });
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0);
+        EXPECT_EQ(kodKonca, 0);
+        for (const std::string& b : bledy)
+            ADD_FAILURE() << b;
+        int podstawa = 0, zdrowotna = 0, dlugie = 0;
+        for (const std::string& m : komunikaty) {
+            EXPECT_EQ(m.find("Wystąpił błąd"), std::string::npos) << m;
+            podstawa += m.rfind("Kolumna „Podstawa” w wierszu 1 ", 0) == 0;
+            zdrowotna += m.rfind("Kolumna „Podstawa zdrowotna” w wierszu 1 ", 0) == 0;
+            dlugie += m == "Pole „Nazwisko” ma 41 znaków, a można w nim zapisać najwyżej 30 znaków.";
+        }
+        EXPECT_EQ(podstawa, static_cast<int>(wpisy.size())) << ::testing::PrintToString(komunikaty);
+        EXPECT_EQ(zdrowotna, static_cast<int>(wpisy.size()));
+        EXPECT_EQ(dlugie, 1) << ::testing::PrintToString(komunikaty);
+    }
+}
+
 // A print that the desktop's viewer does not show is not lost: the viewer command (here a
 // script standing in for it) that exits with an error, or none at all, brings a notice with
 // the path of the PDF written, in every print; a viewer that shows it brings nothing.

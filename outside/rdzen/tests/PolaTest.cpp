@@ -270,7 +270,9 @@ TEST(Pola, RequiredAndEmptyValues)
 
     auto* limit = new PoleTekstowe(&okno, {10, 70}, {200, 20}, 5);
     testy::wpiszTekst(limit->linia(), "Zażółć gęślą");
-    EXPECT_EQ(limit->pobierzDana().tekst(), "Zażół"); // the length counts characters
+    // Nothing is cut: the text stays whole and is refused with the limit, counted in characters.
+    EXPECT_EQ(limit->pobierzDana().tekst(), "Zażółć gęślą");
+    EXPECT_EQ(limit->bladWartosci("Nazwa"), "Pole „Nazwa” ma 12 znaków, a można w nim zapisać najwyżej 5 znaków.");
 }
 
 TEST(Pola, LabelFollowsItsFieldWhenHiddenAndShown)
