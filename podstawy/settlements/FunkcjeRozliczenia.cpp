@@ -756,11 +756,6 @@ int rokKsiegowy()
     return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
 }
 
-bool przeciwneZnaki(Dziesietna a, Dziesietna b)
-{
-    return (a < Dziesietna()) != (b < Dziesietna());
-}
-
 } // namespace
 
 void FunkcjeRozliczenia::wprowadzZaplateDoDokumentu(std::optional<int> rokArg)
@@ -839,6 +834,37 @@ std::int64_t groszeKwoty(const ObszarRoboczy& o)
 }
 
 } // namespace
+
+// Złoty held exactly as a whole number of parts: a million parts of a millionth of a złoty
+// (`skala` for each millionth) for every unit of the currency's multiplier, so that an amount in
+// that currency times its rate (both in millionths) over the multiplier is whole in them.
+class ZloteDokladne {
+public:
+    explicit ZloteDokladne(Dziesietna przelicznik)
+        : skala_(przelicznik.milionowe() > 0 ? przelicznik.milionowe() : Dziesietna::kSkala)
+    {
+    }
+    __int128 zlote(Dziesietna zl) const { return static_cast<__int128>(zl.milionowe()) * skala_; }
+    // kwota in the currency at kurs: kwota x kurs / multiplier złoty
+    __int128 wWalucie(Dziesietna kwota, Dziesietna kurs) const
+    {
+        return static_cast<__int128>(kwota.milionowe()) * kurs.milionowe();
+    }
+    // the złoty back in the currency at kurs, rounded once to the cent
+    Dziesietna wWalucieZ(__int128 czesci, Dziesietna kurs) const
+    {
+        return Dziesietna::zUlamka(czesci, static_cast<__int128>(kurs.milionowe()) * Dziesietna::kSkala, 2);
+    }
+    Dziesietna groszami(__int128 czesci) const { return Dziesietna::zUlamka(czesci, mianownik(), 2); }
+    Dziesietna wZlotych(__int128 czesci) const
+    {
+        return Dziesietna::zUlamka(czesci, mianownik(), Dziesietna::kMiejsca);
+    }
+
+private:
+    __int128 mianownik() const { return static_cast<__int128>(skala_) * Dziesietna::kSkala; }
+    std::int64_t skala_;
+};
 
 // One change the deletion makes to a payment row: deleted, or its amount written (in the
 // document's currency, with no rate of its own, when `waluta` is given); `przed` is the amount
@@ -1012,9 +1038,10 @@ bool UsuwanieZaplat::przygotuj()
     };
     if (s_->wszystkie) {
         // The caller deletes the document's last row: its payments go with it, even when its
-        // paid amount is behind them (a payment entered while the row was held elsewhere).
+        // paid amount is behind them (a payment entered while the row was held elsewhere), and
+        // an empty one too, which would otherwise outlive its document.
         for (const ZaplataDokumentu& z : zaplaty)
-            if (!doGroszy(z.kwota).zero()) usun(z);
+            usun(z);
         return true;
     }
     std::vector<Zaplata> wartosci;
@@ -1035,7 +1062,7 @@ bool UsuwanieZaplat::przygotuj()
 
 std::vector<UsuwanieZaplat::ZmianaZaplaty>
 UsuwanieZaplat::zmianyZaplat(const KluczRozliczenia& k, const std::string& walutaDok, Dziesietna zaplaconoWiersza,
-                             Dziesietna kursWiersza_, const std::vector<Zaplata>& zaplaty, Dziesietna* zostalo_)
+                             Dziesietna kursWiersza_, const std::vector<Zaplata>& zaplaty, Dziesietna* zostaloOut)
 {
     // Up to the paid amount, taken in złoty: the payment of the whole amount dated on the
     // document date, then one payment a pass (one the same way and no larger than what is left
@@ -1054,48 +1081,56 @@ UsuwanieZaplat::zmianyZaplat(const KluczRozliczenia& k, const std::string& walut
         obca ? przeliczanie.kursDoZlotych(kursWiersza_) : std::optional<Dziesietna>(Dziesietna());
     std::vector<ZmianaZaplaty> zmiany;
     Dziesietna zostaloTu = zaplaconoWiersza;
-    Dziesietna& zostalo = zostalo_ ? *zostalo_ : zostaloTu;
-    zostalo = zaplaconoWiersza;
+    Dziesietna& zostalo_ = zostaloOut ? *zostaloOut : zostaloTu;
+    zostalo_ = zaplaconoWiersza;
     if (!kursWiersza) return zmiany; // logged: nothing can be matched in złoty
+    // The złoty are kept exactly until a payment is changed: a foreign amount at a rate of four
+    // places per 100 or 10,000 units has more places than a decimal holds, and rounding it on
+    // the way would round the payment's amount twice (1182.26 HUF at 1.2345 are 14.5949997 zł,
+    // not 14.595000, which a grosz's rounding would make 14.60).
+    const ZloteDokladne zl(obca ? Waluta::przelicznik(walutaDok) : Dziesietna(1));
     const auto jakDokument = [&](const std::string& waluta) { return obca && Waluta::taSama(waluta, walutaDok); };
-    std::vector<std::optional<Dziesietna>> wartosci;
+    std::vector<std::optional<__int128>> wartosci;
     for (const Zaplata& z : zaplaty) {
-        if (doGroszy(z.kwota).zero())
+        if (doGroszy(z.kwota).zero()) {
             wartosci.emplace_back();
-        else if (jakDokument(z.waluta))
-            wartosci.push_back(Kursy::przeliczBezZaokraglenia(doGroszy(z.kwota), *kursWiersza, walutaDok));
-        else
-            wartosci.push_back(przeliczanie.wZlotych(z.kwota, z.waluta, z.kurs));
+        } else if (jakDokument(z.waluta)) {
+            wartosci.push_back(zl.wWalucie(doGroszy(z.kwota), *kursWiersza));
+        } else {
+            const auto zlote = przeliczanie.wZlotych(z.kwota, z.waluta, z.kurs);
+            wartosci.push_back(zlote ? std::optional(zl.zlote(*zlote)) : std::nullopt);
+        }
     }
     std::vector<std::size_t> kolejnosc(zaplaty.size());
     for (std::size_t i = 0; i < kolejnosc.size(); ++i)
         kolejnosc[i] = i;
     const auto tresc = [&](std::size_t i) {
         const Zaplata& z = zaplaty[i];
-        return std::tuple(z.data.numerDnia(), wartosci[i].value_or(Dziesietna()),
-                          wielkieLitery(std::string(ALLTRIM(z.waluta))), z.kwota, z.kurs);
+        return std::tuple(z.data.numerDnia(), wartosci[i].value_or(0), wielkieLitery(std::string(ALLTRIM(z.waluta))),
+                          z.kwota, z.kurs);
     };
     std::stable_sort(kolejnosc.begin(), kolejnosc.end(),
                      [&](std::size_t a, std::size_t b) { return tresc(a) < tresc(b); });
     std::vector<bool> uzyta(zaplaty.size(), false);
-    if (obca) zostalo = Kursy::przeliczBezZaokraglenia(zostalo, *kursWiersza, walutaDok);
+    __int128 zostalo = obca ? zl.wWalucie(zaplaconoWiersza, *kursWiersza) : zl.zlote(zaplaconoWiersza);
     const auto pierwsza = [&](const auto& test) -> std::optional<std::size_t> {
         for (std::size_t i : kolejnosc)
             if (!uzyta[i] && wartosci[i] && test(i)) return i;
         return std::nullopt;
     };
+    const auto modul = [](__int128 x) { return x < 0 ? -x : x; };
     const auto wezCala = [&](std::size_t i) {
         uzyta[i] = true;
         zmiany.push_back({i, true, 0, std::nullopt});
-        zostalo = zostalo - *wartosci[i];
+        zostalo -= *wartosci[i];
     };
     if (const auto i = pierwsza([&](std::size_t j) { return *wartosci[j] == zostalo && zaplaty[j].data == k.data; }))
         wezCala(*i);
     // Less than a grosz left (a foreign row's paid amount converted exactly) is no amount.
-    while (!doGroszy(zostalo).zero()) {
-        const auto tenSamZnak = [&](std::size_t j) { return !przeciwneZnaki(*wartosci[j], zostalo); };
-        if (const auto i = pierwsza(
-                [&](std::size_t j) { return tenSamZnak(j) && wartosci[j]->bezwzgledna() <= zostalo.bezwzgledna(); })) {
+    while (!zl.groszami(zostalo).zero()) {
+        const auto tenSamZnak = [&](std::size_t j) { return (*wartosci[j] < 0) == (zostalo < 0); };
+        if (const auto i =
+                pierwsza([&](std::size_t j) { return tenSamZnak(j) && modul(*wartosci[j]) <= modul(zostalo); })) {
             wezCala(*i);
             continue;
         }
@@ -1111,15 +1146,14 @@ UsuwanieZaplat::zmianyZaplat(const KluczRozliczenia& k, const std::string& walut
         // the rest of its own amount (430.01 zł less 70 euro at 4.30 keeps 129.01 zł, in
         // whichever order its parts are met); a payment in a third currency whose rest does
         // not come to the złoty left keeps those złoty instead (100 euro at 4.20 less 300.00
-        // zł would keep 28.57 euro, 119.99 of the 120.00 zł left).
+        // zł would keep 28.57 euro, 119.99 of the 120.00 zł left). One reduced to nothing goes.
         const Zaplata& z = zaplaty[*i];
         const bool wWalucieDokumentu = jakDokument(z.waluta);
-        const auto zabrane = wWalucieDokumentu
-                                 ? std::optional(Kursy::przeliczOdwrotnie(zostalo, *kursWiersza, walutaDok))
-                                 : przeliczanie.zZlotych(doGroszy(zostalo), z.waluta, z.kurs);
+        const auto zabrane = wWalucieDokumentu ? std::optional(zl.wWalucieZ(zostalo, *kursWiersza))
+                                               : przeliczanie.zZlotych(zl.groszami(zostalo), z.waluta, z.kurs);
         if (!zabrane || zabrane->zero()) break; // less than the payment's currency can show
         const Dziesietna kwota = doGroszy(z.kwota) - *zabrane;
-        const Dziesietna reszta = doGroszy(*wartosci[*i] - zostalo);
+        const Dziesietna reszta = zl.groszami(*wartosci[*i] - zostalo);
         ZmianaZaplaty zmiana{*i, false, 0, std::nullopt};
         if (wWalucieDokumentu || Waluta::krajowa(z.waluta) ||
             przeliczanie.wZlotych(kwota, z.waluta, z.kurs) == reszta) {
@@ -1128,10 +1162,12 @@ UsuwanieZaplat::zmianyZaplat(const KluczRozliczenia& k, const std::string& walut
             zmiana.kwota = naGrosze(reszta.liczba());
             zmiana.waluta = obca ? std::string("PLN") : walutaDok;
         }
+        if (zmiana.kwota == 0) zmiana = {*i, true, 0, std::nullopt};
         zmiany.push_back(zmiana);
         uzyta[*i] = true;
-        zostalo = Dziesietna();
+        zostalo = 0;
     }
+    zostalo_ = zl.wZlotych(zostalo);
     return zmiany;
 }
 

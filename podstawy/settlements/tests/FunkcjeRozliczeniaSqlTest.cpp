@@ -317,6 +317,25 @@ TEST(FunkcjeRozliczeniaSql, AReductionInZlotyIsTheSameForEveryOrderOfThePayments
     }
 }
 
+// Histories in forints and rupiahs on the server: the payments left, each rounded once, and the
+// paid amounts are the exact model's.
+TEST(FunkcjeRozliczeniaSql, AReductionInACurrencyOfManyUnitsIsTheModels)
+{
+    WYMAGA_SERWERA_SQL();
+    const unsigned ziarno = ziarnoTestu(5231);
+    for (const auto& [waluta, jednostki] : {std::pair{"HUF", 100}, {"IDR", 10'000}}) {
+        SCOPED_TRACE(std::string(waluta) + ", ziarno " + std::to_string(ziarno));
+        PULAZBIOROW().zamknijWszystkie();
+        KorzenRozliczen k;
+        const auto dokumenty = dokumentyHistorii(powtorzeniaTestu(40), ziarno, waluta, jednostki);
+        zapiszHistorie(k, dokumenty);
+        const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+        ASSERT_EQ(serwer.przeniesione, "");
+        usunHistorie(dokumenty);
+        PULAZBIOROW().zamknijWszystkie();
+    }
+}
+
 // By name, on the server too, the only row's payments are reduced by its paid amount.
 TEST(FunkcjeRozliczeniaSql, DeletingByNameOnTheOnlyRowReducesThePayments)
 {
@@ -490,8 +509,8 @@ TEST(FunkcjeRozliczeniaSql, APaymentEnteredDuringAnotherWorkstationsRecomputatio
     EXPECT_EQ(zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, std::chrono::milliseconds(600), true),
               85);
     FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(200);
-    EXPECT_EQ(
-        zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, std::chrono::milliseconds(1200), false), 85);
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, std::chrono::milliseconds(1200), false),
+              85);
 }
 
 // On the server too a document deleted with a paid amount behind its payments takes them all.
