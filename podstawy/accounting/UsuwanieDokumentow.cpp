@@ -626,12 +626,30 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         NIEPOWODZENIE("Nie odnaleziono dokumentu do usunięcia.");
         return false;
     }
+    // A row held elsewhere is waited for as a recompute waits for it (another program's recompute
+    // holds it for moments); when the wait runs out, the user is told who holds it.
     const bool mialBlokade = obszar->maBlokadeRekordu();
-    if (!mialBlokade && !RECLOCK()) {
-        SekcjaSieciowa::opusc(sekcja);
-        NIEPOWODZENIE("Dokument " + ALLTRIM(obszar->pole("NUMER_DOK").jakoTekst()) +
-                      " jest używany przez innego użytkownika. Dokument nie został usunięty.");
-        return false;
+    if (!mialBlokade) {
+        const int rokRekordu = obszar->maPole("ROK") ? static_cast<int>(obszar->pole("ROK").jakoLiczba()) : 0;
+        const KluczRozliczenia dokument{obszar->pole("NAZWA_SKR").jakoTekst(), obszar->pole("NUMER_DOK").jakoTekst(),
+                                        obszar->pole("DATA").data(), rokRekordu != 0 ? rokRekordu : rokKsiegowy()};
+        if (const auto kto = FunkcjeRozliczenia::zablokujWierszDokumentu(dokument)) {
+            SekcjaSieciowa::opusc(sekcja);
+            const std::string numer = ALLTRIM(dokument.numerDok);
+            using Trzymajacy = FunkcjeRozliczenia::TrzymajacyWiersz;
+            NIEPOWODZENIE(*kto == Trzymajacy::Przeliczenie
+                              ? "Dokument " + numer +
+                                    " nie został usunięty: w tej chwili jego wartość zapłaconą aktualizuje program na "
+                                    "innym stanowisku. Spróbuj ponownie za chwilę."
+                          : *kto == Trzymajacy::AktualizacjaWszystkich
+                              ? "Dokument " + numer +
+                                    " nie został usunięty: trwa aktualizowanie wartości zapłaconych dokumentów na "
+                                    "innym stanowisku. Spróbuj ponownie po jego zakończeniu."
+                              : "Dokument " + numer +
+                                    " jest używany przez innego użytkownika. Dokument nie został "
+                                    "usunięty.");
+            return false;
+        }
     }
     poBledzie.wiersz = !mialBlokade;
     if (obszar->usuniety()) { // deleted by another workstation meanwhile (the lock read it again)

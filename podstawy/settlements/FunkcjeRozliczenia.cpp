@@ -1849,6 +1849,18 @@ bool FunkcjeRozliczenia::aktualizacjaZaplatNaInnymStanowisku()
     return aktualizacjaNaInnymStanowisku();
 }
 
+std::optional<FunkcjeRozliczenia::TrzymajacyWiersz>
+FunkcjeRozliczenia::zablokujWierszDokumentu(const KluczRozliczenia& k)
+{
+    ObszarRoboczy& o = biezacyObszar();
+    CzasCzekania czekanie{czekanieNaWiersz};
+    if (zablokujCzekajac(o, czekanie)) return std::nullopt;
+    // The one-document recompute's mark first: it is held only while that recompute holds the rows.
+    if (ZnakPrzeliczania::innyPrzelicza(k)) return TrzymajacyWiersz::Przeliczenie;
+    if (aktualizacjaNaInnymStanowisku()) return TrzymajacyWiersz::AktualizacjaWszystkich;
+    return TrzymajacyWiersz::Uzytkownik;
+}
+
 void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data,
                                              int rok)
 {

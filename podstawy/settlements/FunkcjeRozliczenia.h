@@ -216,6 +216,12 @@ public:
     static inline std::function<void()> poZablokowaniuWierszy;
     // Whether another workstation's all-years run is under way (never this program's own).
     static bool aktualizacjaZaplatNaInnymStanowisku();
+    // Locks the current row of the current work area, a row of document k, waiting for it as a
+    // recompute waits for a row it writes (up to czekanieNaWiersz): nothing when it is held now;
+    // else, the wait run out, who holds it: another program's recompute of the document or
+    // all-years run, or a user.
+    enum class TrzymajacyWiersz { Uzytkownik, Przeliczenie, AktualizacjaWszystkich };
+    static std::optional<TrzymajacyWiersz> zablokujWierszDokumentu(const KluczRozliczenia& k);
     static inline std::chrono::milliseconds czekanieNaWiersz{10000};
     // How long aktualizujZaplacono waits for another workstation's all-years run to end.
     static inline std::chrono::milliseconds czekanieNaAktualizacje{30 * 60 * 1000};

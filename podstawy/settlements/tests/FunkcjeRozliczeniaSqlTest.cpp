@@ -607,6 +607,24 @@ TEST(FunkcjeRozliczeniaSql, RecomputesOfOneDocumentNeverStallEachOther)
     przeliczeniaObok(k, InniNaSerwerze::przedRozwidleniem, czasPrzeliczenObok(), std::chrono::milliseconds(10000));
 }
 
+// On the server, and with only the rows there, a deletion waits for a row another program's
+// recompute holds for a moment; held past the bound, it is refused naming that program.
+TEST(FunkcjeRozliczeniaSql, ADeletionWaitsForAnotherProgramsRecomputeAndNamesIt)
+{
+    WYMAGA_SERWERA_SQL();
+    for (const std::vector<std::string>& tabele :
+         {std::vector<std::string>{"DZIENNIK", "WPISY", "ZAPLATK"}, std::vector<std::string>{"DZIENNIK", "WPISY"}}) {
+        SCOPED_TRACE(tabele.size() == 3 ? "wszystko na serwerze" : "wiersze na serwerze, zapłaty w plikach");
+        PULAZBIOROW().zamknijWszystkie();
+        KorzenRozliczen k;
+        const NaSerwerze serwer(tabele);
+        ASSERT_EQ(serwer.przeniesione, "");
+        const InniNaSerwerze inni(k);
+        SekcjaSieciowa::ustawKatalog(k.korzen().string());
+        usuniecieObokPrzeliczenia(k, InniNaSerwerze::przedRozwidleniem);
+    }
+}
+
 // On the server too, a recompute held up by another program's recompute blames no user.
 TEST(FunkcjeRozliczeniaSql, ADocumentHeldByAnotherProgramsRecomputeBlamesNoUser)
 {

@@ -247,4 +247,72 @@ inline void przeliczenieObokCzekajacego(KorzenRozliczen& k, const std::function<
     PULAZBIOROW().zamknijWszystkie();
 }
 
+// AAA/FV 61 (100.00, paid 30.00) held by another program's recompute while this program deletes
+// it: held for a moment, the deletion waits for the row and deletes the document with its payment;
+// held past the bound, the deletion is refused naming that program, never a user.
+inline void usuniecieObokPrzeliczenia(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    struct Przypadek {
+        const char* opis;
+        std::chrono::milliseconds trzyma, granica;
+        bool usuniety;
+    };
+    const Przypadek przypadki[] = {
+        {"przez chwilę", std::chrono::milliseconds(800), std::chrono::seconds(30), true},
+        {"dłużej niż granica", std::chrono::seconds(5), std::chrono::milliseconds(300), false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        k.tabela("DZIENNIK", {wpis("AAA", "FV 61", sty2024, {{"WARTOSC_R", 100.0}, {"WARTOSC_Z", 30.0}})});
+        k.tabela("ZAPLATK", {zaplata("AAA", "FV 61", sty2024, sty2024, 30)});
+        PULAZBIOROW().zamknijWszystkie();
+        przedRozwidleniem();
+        const auto trzyma = p.trzyma;
+        InnyProces inny([trzyma] {
+            std::promise<bool> trzymane;
+            std::future<bool> odpowiedz = trzymane.get_future();
+            std::thread([&trzymane, trzyma] {
+                podstawy::FunkcjeRozliczenia::poZablokowaniuWierszy = [&trzymane, trzyma] {
+                    trzymane.set_value(true);
+                    std::this_thread::sleep_for(trzyma);
+                };
+                podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 61", sty2024, 2024);
+            }).detach();
+            return odpowiedz.get();
+        });
+        ASSERT_TRUE(inny.zajal());
+        {
+            const CzekanieNaWiersz czekanie(p.granica);
+            SkryptowanyRozmowca r;
+            if (!p.usuniety)
+                r.oczekujNiepowodzenia("Dokument FV 61 nie został usunięty: w tej chwili jego wartość zapłaconą "
+                                       "aktualizuje program na innym stanowisku. Spróbuj ponownie za chwilę.");
+            ASSERT_GT(OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false), 0);
+            ASSERT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "AAA", "FV 61"));
+            ASSERT_TRUE(XQLNEXT());
+            const double rekord = XQLRECNO();
+            XQLCLOSE();
+            XQLDBGOTO(rekord);
+            EXPECT_EQ(podstawy::FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", false, false), p.usuniety);
+            EXPECT_TRUE(r.wszystkiePokazane());
+        }
+        inny.zakoncz();
+        PULAZBIOROW().zamknijWszystkie();
+        const StanDokumentu s = stanDokumentu("AAA", "FV 61");
+        EXPECT_EQ(s.zaplaty, p.usuniety ? std::vector<double>{} : std::vector<double>{30});
+        EXPECT_EQ(s.zaplacone.size(), p.usuniety ? 0u : 1u);
+        // the next case makes the document anew
+        for (const char* tabela : {"DZIENNIK", "ZAPLATK"})
+            while (XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024,
+                       "AAA", "FV 61")) {
+                const bool jest = XQLNEXT();
+                EXPECT_TRUE(!jest || XQLDELETERECORD());
+                XQLCLOSE();
+                if (!jest) break;
+            }
+        PULAZBIOROW().zamknijWszystkie();
+    }
+}
+
 } // namespace jx::testy

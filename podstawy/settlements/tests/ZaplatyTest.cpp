@@ -270,6 +270,14 @@ TEST_F(ZaplatyTest, ADocumentHeldByAnotherProgramsRecomputeBlamesNoUser)
     przeliczenieTrzymanePrzezInne(k, [] { PULAZBIOROW().zamknijWszystkie(); });
 }
 
+// A deletion waits for a row another program's recompute holds for a moment and deletes the
+// document; held past the bound, the deletion is refused naming that program, not a user.
+TEST_F(ZaplatyTest, ADeletionWaitsForAnotherProgramsRecomputeAndNamesIt)
+{
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    usuniecieObokPrzeliczenia(k, [] { PULAZBIOROW().zamknijWszystkie(); });
+}
+
 // The markers' file made by another user, which this program may only read: another program's
 // recompute is still told as such.
 TEST_F(ZaplatyTest, ADocumentHeldByAnotherProgramsRecomputeBlamesNoUserWithAnotherUsersMarkerFile)
