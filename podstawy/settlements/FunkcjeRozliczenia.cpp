@@ -20,6 +20,7 @@
 #include "RejestrKlas.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
+#include "SilnikTabeliSql.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -1605,6 +1606,129 @@ private:
     bool wziety_ = false;
 };
 
+// A user's wait for a row: an area whose RECLOCK was refused keeps a shared lock on the record's
+// byte of one file in the sections' folder until it holds a record or lets its locks go. A
+// one-document recompute, which takes its rows again and again, leaves rows another program waits
+// for to that program for a while, so a user's edit is never starved by recomputes taking turns.
+class CzekanieNaWiersze {
+public:
+    static void poProbie(ObszarRoboczy& o, bool czeka)
+    {
+        if (czeka && tBezZnaku) return;
+        Stan& s = stan();
+        std::lock_guard l(s.blokada);
+        const auto it = s.obszary.find(&o);
+        if (it != s.obszary.end()) {
+            if (czeka && it->second.bajt == bajt(o, o.numerRekordu())) return;
+            zwolnij(s, it->second);
+            s.obszary.erase(it);
+        }
+        if (!czeka) return;
+        const int fd = plik();
+        if (fd < 0) return;
+        const Znak z{fd, bajt(o, o.numerRekordu())};
+        if (s.ile[{z.fd, z.bajt}]++ == 0 && !blokada(z, F_SETLK, F_RDLCK)) {
+            s.ile.erase({z.fd, z.bajt});
+            return;
+        }
+        s.obszary[&o] = z;
+    }
+
+    // Whether another program waits for one of the records of the area's table.
+    static bool innyCzeka(ObszarRoboczy& o, const std::vector<std::uint32_t>& numery)
+    {
+        const int fd = plik();
+        if (fd < 0) return false;
+        for (std::uint32_t n : numery) {
+            struct flock f {};
+            f.l_type = F_WRLCK;
+            f.l_whence = SEEK_SET;
+            f.l_start = bajt(o, n);
+            f.l_len = 1;
+            if (::fcntl(fd, F_GETLK, &f) == 0 && f.l_type != F_UNLCK) return true;
+        }
+        return false;
+    }
+
+    // A recompute's own tries of its rows are no user's wait.
+    struct BezZnaku {
+        bool bylo = tBezZnaku;
+        BezZnaku() { tBezZnaku = true; }
+        ~BezZnaku() { tBezZnaku = bylo; }
+        BezZnaku(const BezZnaku&) = delete;
+        BezZnaku& operator=(const BezZnaku&) = delete;
+    };
+
+private:
+    struct Znak {
+        int fd = -1;
+        off_t bajt = 0;
+    };
+    struct Stan {
+        std::mutex blokada;
+        std::map<std::pair<int, off_t>, int> ile; // the areas of this process waiting at a byte
+        std::map<const ObszarRoboczy*, Znak> obszary;
+    };
+    static Stan& stan()
+    {
+        static Stan s;
+        return s;
+    }
+    static void zwolnij(Stan& s, const Znak& z)
+    {
+        const auto it = s.ile.find({z.fd, z.bajt});
+        if (it == s.ile.end() || --it->second > 0) return;
+        s.ile.erase(it);
+        blokada(z, F_SETLK, F_UNLCK);
+    }
+    static bool blokada(const Znak& z, int polecenie, short typ)
+    {
+        struct flock f {};
+        f.l_type = typ;
+        f.l_whence = SEEK_SET;
+        f.l_start = z.bajt;
+        f.l_len = 1;
+        return ::fcntl(z.fd, polecenie, &f) == 0;
+    }
+    // The record by its table's name and year folder, a server row by its number there (which
+    // every workstation gives it alike); FNV-1a.
+    static off_t bajt(ObszarRoboczy& o, std::uint32_t numer)
+    {
+        std::string klucz;
+        if (auto* sql = dynamic_cast<SilnikTabeliSql*>(&o.tabela()))
+            klucz = "SQL|" + wielkieLitery(sql->opis().nazwa) + "|" + std::to_string(sql->wiersz(numer));
+        else
+            klucz = wielkieLitery(o.tabela().sciezka().stem().string()) + "|" +
+                    o.tabela().sciezka().parent_path().filename().string() + "|" + std::to_string(numer);
+        std::uint64_t h = 1469598103934665603ull;
+        for (const char c : klucz) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+        return static_cast<off_t>(1 + h % 1'000'000'007u);
+    }
+    // Opened once a path and kept open: closing a descriptor would let go of every lock this
+    // process holds on the file. Read only, as the recompute's marks.
+    static int plik()
+    {
+        const std::string sciezka = SekcjaSieciowa::plikBlokady("Czekanie na wiersze");
+        if (sciezka.empty()) return -1;
+        static std::mutex blokada;
+        static std::map<std::string, int> otwarte;
+        std::lock_guard l(blokada);
+        if (const auto it = otwarte.find(sciezka); it != otwarte.end()) return it->second;
+        const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) otwarte[sciezka] = fd;
+        return fd;
+    }
+    static inline thread_local bool tBezZnaku = false;
+};
+
+const bool zainstalowaneCzekanieNaWiersze = [] {
+    ObszarRoboczy::poProbieBlokady = &CzekanieNaWiersze::poProbie;
+    return true;
+}();
+
 // The paid amounts of documents of one year written under their rows' locks. Every row is
 // locked first, then the payments are read and each row read again: a row whose key changed
 // meanwhile is left to its own recompute, the others share the payments as they stand now.
@@ -1638,10 +1762,15 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
     std::vector<const DokumentRoku*> trzymane;
     std::minstd_rand los(static_cast<unsigned>(::getpid()) ^
                          static_cast<unsigned>(ZegarZaplat::now().time_since_epoch().count()));
+    const CzekanieNaWiersze::BezZnaku bezZnaku;
+    // A one-document recompute leaves rows a user waits for to that user for the first half of
+    // its wait at most (a wait that ended unseen never holds it up longer).
+    const ZegarZaplat::duration ustepujeDo = czekanie.zostalo / 2;
     for (;;) {
         const auto od = ZegarZaplat::now();
         const bool ostatnia = czekanie.zostalo <= ZegarZaplat::duration::zero();
-        bool ponow = false;
+        const bool ustepuje = znakowany && czekanie.zostalo > ustepujeDo;
+        bool ponow = false, ustapil = false;
         for (int t = 0; t < 2; ++t) {
             wlasne[t].clear();
             zajete[t].clear();
@@ -1658,6 +1787,10 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
             std::sort(numery.begin(), numery.end());
             numery.erase(std::unique(numery.begin(), numery.end()), numery.end());
             if (numery.empty()) continue;
+            if (ustepuje && CzekanieNaWiersze::innyCzeka(o, numery)) {
+                ustapil = true;
+                break;
+            }
             // The table layer's batch lock and write keep the locks (the area's batch write would
             // let them go before it writes); WARTOSC_Z is in no index key, so no index entry moves.
             const std::vector<std::uint32_t> wziete = o.tabela().zablokujRekordy(numery, &o);
@@ -1666,6 +1799,12 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
                 if (wolne.count(n)) continue;
                 (trzymanyTutaj(o, n) ? wlasne : zajete)[t].insert(n);
             }
+        }
+        if (ustapil) {
+            zwolnij();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10 + los() % 40));
+            czekanie.zostalo = std::max(czekanie.zostalo - (ZegarZaplat::now() - od), ZegarZaplat::duration::zero());
+            continue;
         }
         ponow = !ostatnia && (!zajete[0].empty() || !zajete[1].empty());
         std::vector<DokumentRoku*> wolne;

@@ -607,6 +607,18 @@ TEST(FunkcjeRozliczeniaSql, RecomputesOfOneDocumentNeverStallEachOther)
     przeliczeniaObok(k, InniNaSerwerze::przedRozwidleniem, czasPrzeliczenObok(), std::chrono::milliseconds(10000));
 }
 
+// On the server too, a user waiting for a row gets it before another program's recompute.
+TEST(FunkcjeRozliczeniaSql, AUserWaitingForARowGetsItBeforeARecompute)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    edycjaPrzedPrzeliczeniem(k, InniNaSerwerze::przedRozwidleniem);
+}
+
 // On the server, and with only the rows there, a deletion waits for a row another program's
 // recompute holds for a moment; held past the bound, it is refused naming that program.
 TEST(FunkcjeRozliczeniaSql, ADeletionWaitsForAnotherProgramsRecomputeAndNamesIt)

@@ -247,6 +247,61 @@ inline void przeliczenieObokCzekajacego(KorzenRozliczen& k, const std::function<
     PULAZBIOROW().zamknijWszystkie();
 }
 
+// AAA/FV 71 (100.00, paid 30.00, its paid amount not written yet): another workstation holds its
+// row while a user's edit here is refused it and tries again every half second, and another
+// program starts recomputing the document meanwhile. Once the row is let go, the waiting user gets
+// it before the recompute, which leaves it to the user rather than take it as soon as it is free
+// (the edit reads the paid amount as it was); then the recompute writes it, telling nobody.
+inline void edycjaPrzedPrzeliczeniem(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    k.tabela("DZIENNIK", {wpis("AAA", "FV 71", sty2024, {{"WARTOSC_R", 100.0}})});
+    k.tabela("ZAPLATK", {zaplata("AAA", "FV 71", sty2024, sty2024, 30)});
+    PULAZBIOROW().zamknijWszystkie();
+    const auto naWierszu = [&k] {
+        return OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false) > 0 &&
+               XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "AAA", "FV 71") &&
+               XQLNEXT();
+    };
+    przedRozwidleniem();
+    InnyProces inneStanowisko([&] { return naWierszu() && biezacyObszar().zablokujRekord(); });
+    ASSERT_TRUE(inneStanowisko.zajal());
+    // the recomputing program, started once the user waits
+    const std::filesystem::path start = k.korzen() / "start-przeliczenia";
+    przedRozwidleniem();
+    InnyProces przeliczajacy([start] {
+        std::thread([start] {
+            while (!std::filesystem::exists(start))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 71", sty2024, 2024);
+        }).detach();
+        return true;
+    });
+    ASSERT_TRUE(przeliczajacy.zajal());
+    ASSERT_TRUE(naWierszu());
+    ObszarRoboczy& o = biezacyObszar();
+    EXPECT_FALSE(o.zablokujRekord());
+    std::ofstream{start};
+    inneStanowisko.zakoncz();
+    bool wziety = false;
+    for (int i = 0; i < 20 && !wziety; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        wziety = o.zablokujRekord();
+    }
+    ASSERT_TRUE(wziety) << "wiersz nie został zablokowany";
+    EXPECT_EQ(o.pole("WARTOSC_Z").jakoLiczba(), 0.0) << "przeliczenie wzięło wiersz przed czekającym użytkownikiem";
+    o.odblokujRekordy();
+    XQLCLOSE();
+    PULAZBIOROW().zamknijWszystkie();
+    // the recompute then writes the paid amount
+    for (int i = 0; i < 200 && stanDokumentu("AAA", "FV 71").zaplacone != std::vector<double>{30}; ++i) {
+        PULAZBIOROW().zamknijWszystkie();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(stanDokumentu("AAA", "FV 71").zaplacone, std::vector<double>{30});
+    PULAZBIOROW().zamknijWszystkie();
+    przeliczajacy.zakoncz();
+}
+
 // AAA/FV 61 (100.00, paid 30.00) held by another program's recompute while this program deletes
 // it: held for a moment, the deletion waits for the row and deletes the document with its payment;
 // held past the bound, the deletion is refused naming that program, never a user.

@@ -270,6 +270,14 @@ TEST_F(ZaplatyTest, ADocumentHeldByAnotherProgramsRecomputeBlamesNoUser)
     przeliczenieTrzymanePrzezInne(k, [] { PULAZBIOROW().zamknijWszystkie(); });
 }
 
+// A user waiting for a row gets it before another program's recompute that meets the row free,
+// for a recompute lets a waiting user in first.
+TEST_F(ZaplatyTest, AUserWaitingForARowGetsItBeforeARecompute)
+{
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    edycjaPrzedPrzeliczeniem(k, [] { PULAZBIOROW().zamknijWszystkie(); });
+}
+
 // A deletion waits for a row another program's recompute holds for a moment and deletes the
 // document; held past the bound, the deletion is refused naming that program, not a user.
 TEST_F(ZaplatyTest, ADeletionWaitsForAnotherProgramsRecomputeAndNamesIt)
