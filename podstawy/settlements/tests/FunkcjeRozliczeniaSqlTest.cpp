@@ -619,6 +619,18 @@ TEST(FunkcjeRozliczeniaSql, AUserWaitingForARowGetsItBeforeARecompute)
     edycjaPrzedPrzeliczeniem(k, InniNaSerwerze::przedRozwidleniem);
 }
 
+// On the server too, deletions beside another program's all-years run are never refused.
+TEST(FunkcjeRozliczeniaSql, DeletionsBesideAnotherProgramsAllYearsRunAreNeverRefused)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    usunieciaObokAktualizacjiWszystkich(k, InniNaSerwerze::przedRozwidleniem, czasPrzeliczenObok());
+}
+
 // On the server, and with only the rows there, a deletion waits for a row another program's
 // recompute holds for a moment; held past the bound, it is refused naming that program.
 TEST(FunkcjeRozliczeniaSql, ADeletionWaitsForAnotherProgramsRecomputeAndNamesIt)

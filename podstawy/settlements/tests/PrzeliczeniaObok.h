@@ -302,6 +302,69 @@ inline void edycjaPrzedPrzeliczeniem(KorzenRozliczen& k, const std::function<voi
     przeliczajacy.zakoncz();
 }
 
+// Documents AAA/FV 8n (100.00, paid in full) deleted one after another here while another program
+// runs the all-years recompute over and over (for `czas`): every deletion waits for the rows the
+// run holds for moments and deletes its document with its payment; nobody is refused.
+inline void usunieciaObokAktualizacjiWszystkich(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem,
+                                                std::chrono::seconds czas)
+{
+    std::vector<Wiersz> wiersze, zaplaty;
+    for (int i = 0; i < 40; ++i) {
+        const std::string numer = "FV 8" + std::to_string(i);
+        wiersze.push_back(wpis("AAA", numer.c_str(), sty2024, {{"WARTOSC_R", 100.0}, {"WARTOSC_Z", 100.0}}));
+        zaplaty.push_back(zaplata("AAA", numer.c_str(), sty2024, sty2024, 100));
+    }
+    k.tabela("DZIENNIK", wiersze);
+    k.tabela("ZAPLATK", zaplaty);
+    PULAZBIOROW().zamknijWszystkie();
+    przedRozwidleniem();
+    const auto koniec = std::chrono::steady_clock::now() + czas;
+    // every question of the run answered yes; anything else but its closing notice told back
+    struct Tak : Rozmowca {
+        Odpowiedz pokaz(const Komunikat& m) override
+        {
+            if (m.rodzaj != RodzajKomunikatu::Pytanie && m.tekst.rfind("Zakończono aktualizowanie", 0) != 0)
+                inne += "[" + m.tekst + "]";
+            return {m.rodzaj == RodzajKomunikatu::Pytanie};
+        }
+        std::string inne;
+    };
+    PetlaWDziecku aktualizacja(
+        [] {
+            Tak tak;
+            ustawRozmowce(&tak);
+            podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow();
+            ustawRozmowce(nullptr);
+            if (!tak.inne.empty()) throw std::runtime_error(tak.inne);
+        },
+        koniec);
+    int usuniete = 0;
+    {
+        ZapisujeKomunikaty komunikaty;
+        for (int i = 0; i < 40 && std::chrono::steady_clock::now() < koniec; ++i) {
+            const std::string numer = "FV 8" + std::to_string(i);
+            ASSERT_GT(OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false), 0);
+            ASSERT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "AAA", numer));
+            ASSERT_TRUE(XQLNEXT());
+            const double rekord = XQLRECNO();
+            XQLCLOSE();
+            XQLDBGOTO(rekord);
+            EXPECT_TRUE(podstawy::FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", false, false)) << numer;
+            PULAZBIOROW().zamknijWszystkie();
+            ++usuniete;
+            std::this_thread::sleep_for(czas / 40);
+        }
+        // (a notice that the run will count the document is no refusal)
+        for (const Komunikat& m : komunikaty.pokazane)
+            if (m.rodzaj != RodzajKomunikatu::Powiadomienie) ADD_FAILURE() << m.tekst;
+    }
+    EXPECT_EQ(aktualizacja.koniec(), "");
+    EXPECT_GT(usuniete, 0);
+    for (int i = 0; i < usuniete; ++i)
+        EXPECT_EQ(stanDokumentu("AAA", ("FV 8" + std::to_string(i)).c_str()), StanDokumentu{}) << i;
+    PULAZBIOROW().zamknijWszystkie();
+}
+
 // AAA/FV 61 (100.00, paid 30.00) held by another program's recompute while this program deletes
 // it: held for a moment, the deletion waits for the row and deletes the document with its payment;
 // held past the bound, the deletion is refused naming that program, never a user.

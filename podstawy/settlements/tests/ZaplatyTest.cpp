@@ -278,6 +278,15 @@ TEST_F(ZaplatyTest, AUserWaitingForARowGetsItBeforeARecompute)
     edycjaPrzedPrzeliczeniem(k, [] { PULAZBIOROW().zamknijWszystkie(); });
 }
 
+// Deletions beside another program's all-years recompute run over and over (a minute in a run of
+// its own): none is refused, each document goes with its payment.
+TEST_F(ZaplatyTest, DeletionsBesideAnotherProgramsAllYearsRunAreNeverRefused)
+{
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    usunieciaObokAktualizacjiWszystkich(
+        k, [] { PULAZBIOROW().zamknijWszystkie(); }, czasPrzeliczenObok());
+}
+
 // A deletion waits for a row another program's recompute holds for a moment and deletes the
 // document; held past the bound, the deletion is refused naming that program, not a user.
 TEST_F(ZaplatyTest, ADeletionWaitsForAnotherProgramsRecomputeAndNamesIt)
