@@ -370,7 +370,11 @@ inline void zmianyPoPrzerwaniu(KorzenRozliczen& k, const std::function<void()>& 
          false,
          {{"DZIENNIK", 70}, {"DZIENNIK", 30}},
          {60, 40},
-         [&] { zmienWierszFV3(70, "NAZWA_SKR", "INNY"); },
+         [&] {
+             // as a move to another counterparty does: its full name with it
+             zmienWierszFV3(70, "NAZWA_PEL", "INNY KONTRAHENT SP. Z O.O.");
+             zmienWierszFV3(70, "NAZWA_SKR", "INNY");
+         },
          false,
          {60, 40},
          {30}},
@@ -389,7 +393,10 @@ inline void zmianyPoPrzerwaniu(KorzenRozliczen& k, const std::function<void()>& 
          false,
          {{"DZIENNIK", 50}},
          {50},
-         [&] { zmienWierszFV3(50, "DATA", luty); },
+         [&] {
+             zmienWierszFV3(50, "DZIEN", 1.0);
+             zmienWierszFV3(50, "DATA", luty);
+         },
          false,
          {50},
          {50}},
