@@ -480,7 +480,20 @@ void ObszarRoboczy::wymusBlokadeRekordu()
 {
     if (eof_) throw BladWykonania("Tabela " + alias_ + ": brak bieżącego rekordu do zablokowania.");
     if (tabela_->maBlokadeRekordu(numer_rekordu_, this)) return;
-    tabela_->zablokujRekord(numer_rekordu_, this, true);
+    // A wait, not a first try, is marked as a refused RECLOCK's is.
+    if (!poProbieBlokady || !tabela_->zablokujRekord(numer_rekordu_, this, false)) {
+        if (poProbieBlokady) {
+            czeka_ = true;
+            poProbieBlokady(*this, true);
+        }
+        try {
+            tabela_->zablokujRekord(numer_rekordu_, this, true);
+        } catch (...) {
+            koniecCzekania();
+            throw;
+        }
+    }
+    koniecCzekania();
     czytaj(numer_rekordu_, true);
 }
 

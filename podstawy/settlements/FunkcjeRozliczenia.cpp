@@ -140,6 +140,8 @@ bool zablokujCzekajac(ObszarRoboczy& o, CzasCzekania& czekanie)
         const auto bylo = ZegarZaplat::now() - od;
         if (wziety || bylo >= czekanie.zostalo) {
             czekanie.zostalo = std::max(czekanie.zostalo - bylo, ZegarZaplat::duration::zero());
+            // a wait given up is no longer marked (the area may stay open long after)
+            if (!wziety && ObszarRoboczy::poProbieBlokady) ObszarRoboczy::poProbieBlokady(o, false);
             return wziety;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
