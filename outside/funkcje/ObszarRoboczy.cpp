@@ -71,6 +71,7 @@ ObszarRoboczy::~ObszarRoboczy()
 void ObszarRoboczy::zamknij()
 {
     if (!tabela_) return;
+    koniecCzekania();
     struct Zwolnienie {
         ObszarRoboczy* o;
         ~Zwolnienie() { o->tabela_->odblokujWszystko(o); }
@@ -456,16 +457,43 @@ bool ObszarRoboczy::zablokujRekord()
 {
     if (eof_) return false;
     if (tabela_->maBlokadeRekordu(numer_rekordu_, this)) return true;
-    if (!tabela_->zablokujRekord(numer_rekordu_, this, false)) return false;
+    if (!tabela_->zablokujRekord(numer_rekordu_, this, false)) {
+        if (poProbieBlokady) {
+            czeka_ = true;
+            poProbieBlokady(*this, true);
+        }
+        return false;
+    }
+    koniecCzekania();
     czytaj(numer_rekordu_, true);
     return true;
+}
+
+void ObszarRoboczy::koniecCzekania()
+{
+    if (!czeka_) return;
+    czeka_ = false;
+    if (poProbieBlokady) poProbieBlokady(*this, false);
 }
 
 void ObszarRoboczy::wymusBlokadeRekordu()
 {
     if (eof_) throw BladWykonania("Tabela " + alias_ + ": brak bieżącego rekordu do zablokowania.");
     if (tabela_->maBlokadeRekordu(numer_rekordu_, this)) return;
-    tabela_->zablokujRekord(numer_rekordu_, this, true);
+    // A wait, not a first try, is marked as a refused RECLOCK's is.
+    if (!poProbieBlokady || !tabela_->zablokujRekord(numer_rekordu_, this, false)) {
+        if (poProbieBlokady) {
+            czeka_ = true;
+            poProbieBlokady(*this, true);
+        }
+        try {
+            tabela_->zablokujRekord(numer_rekordu_, this, true);
+        } catch (...) {
+            koniecCzekania();
+            throw;
+        }
+    }
+    koniecCzekania();
     czytaj(numer_rekordu_, true);
 }
 
@@ -476,6 +504,7 @@ bool ObszarRoboczy::maBlokadeRekordu() const
 
 void ObszarRoboczy::odblokujRekordy()
 {
+    koniecCzekania();
     dopisany_ = 0;
     struct Zwolnienie {
         ObszarRoboczy* o;

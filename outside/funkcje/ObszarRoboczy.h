@@ -142,6 +142,10 @@ public:
     bool maBlokadeRekordu() const;
     // RECUNLOCK: writes what is pending and releases the area's record locks.
     void odblokujRekordy();
+    // Called once a RECLOCK was refused (czeka) and again once the area holds a record, lets its
+    // locks go or closes after that (!czeka): a layer above marks the wait where programs that
+    // take a record again and again can see it and let the waiting user in first. None: nothing.
+    static inline void (*poProbieBlokady)(ObszarRoboczy& obszar, bool czeka) = nullptr;
     // Drops the current record's changes not yet written, so it is as read or last written
     // (a change refused half-way is then never written in part).
     void porzucZmiany();
@@ -256,6 +260,8 @@ private:
     bool bof_ = false;
     bool zmieniony_ = false;
     std::uint32_t dopisany_ = 0; // the record this area appended and has not written a value to yet
+    bool czeka_ = false;         // a RECLOCK of this area was refused and told to poProbieBlokady
+    void koniecCzekania();
     // The record this area appended to a table file that stands deleted there until its first
     // write brings its fields.
     std::uint32_t niezapisany_ = 0;

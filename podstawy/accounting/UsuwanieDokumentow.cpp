@@ -19,6 +19,7 @@
 #include "RejestrKlas.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
+#include "SilnikTabeliSql.h"
 #include "SilnikXql.h"
 #include "TabeleSql.h"
 #include "Tekst.h"
@@ -138,13 +139,15 @@ void punktUsuwania()
 }
 
 // The marker names whose deletion it is (the company on the server and the NIP, else the short
-// name, of the year's FIRMA row), the year, the row's table by its name in that year and the row
-// by what it holds (a checksum of its fields but the paid amount, which a recompute may change
-// meanwhile), how many rows of the year's table held that content under any document then, and
-// what each of the document's other rows held: the next start finishes only a deletion whose row
-// it can prove gone (the other rows as they were, one row of that content fewer), never by a
-// record number.
-constexpr const char* wersjaZnacznika = "3";
+// name, of the year's FIRMA row), the year, the row's table by its name in that year, the row by
+// its identity (its record in the year's table file, or its row on the server, which a deletion
+// removes and no other row ever takes) and by what it holds (a checksum of its fields but the
+// paid amount, which a recompute may change meanwhile), and what each of the document's other
+// rows held: the next start finishes only a deletion whose row it can prove gone (its record
+// deleted holding what the row held, or its server row no more; the other rows as they were). A
+// row that stands in any form (changed, moved to another document) proves nothing. All of it
+// costs what the document holds, never a walk of the year.
+constexpr const char* wersjaZnacznika = "4";
 
 struct Znacznik {
     long firma = 0;
@@ -152,8 +155,8 @@ struct Znacznik {
     std::string tabela; // DZIENNIK or WPISY of the year
     KluczRozliczenia k;
     std::string wiersz;               // sumaWiersza of the row deleted
-    std::string tresc;                // sumaWiersza of the row without the document's key
-    std::uint32_t ile = 0;            // rows of the year's table holding `tresc` then, the deleted one with them
+    bool naSerwerze = false;          // `rekord` a server row's number, else a record of the year's file
+    std::uint64_t rekord = 0;         // the row's identity
     std::vector<std::string> inne;    // "TABELA:suma" of each other row of the document then, sorted
     std::vector<std::string> zaplaty; // UsuwanieZaplat::opis
 };
@@ -183,9 +186,8 @@ std::string firmaRoku(int rok)
     return nip;
 }
 
-// The row's fields but WARTOSC_Z (and, without the key, but the year and the document's
-// counterparty, number and date), each as the same text whatever reads it, hashed.
-std::string sumaWiersza(const ObszarRoboczy& o, bool zKluczem = true)
+// The row's fields but WARTOSC_Z, each as the same text whatever reads it, hashed.
+std::string sumaWiersza(const ObszarRoboczy& o)
 {
     QCryptographicHash suma(QCryptographicHash::Sha256);
     const std::vector<PoleTabeli>& pola = o.tabela().pola();
@@ -193,7 +195,6 @@ std::string sumaWiersza(const ObszarRoboczy& o, bool zKluczem = true)
         const PoleTabeli& p = pola[i];
         const std::string nazwa = wielkieLitery(p.nazwa);
         if (nazwa == "WARTOSC_Z") continue;
-        if (!zKluczem && (nazwa == "ROK" || nazwa == "NAZWA_SKR" || nazwa == "NUMER_DOK" || nazwa == "DATA")) continue;
         const Wartosc w = o.pole(static_cast<int>(i));
         std::string t;
         if (w.jestData()) {
@@ -237,20 +238,61 @@ std::vector<std::string> wierszeDokumentu(const KluczRozliczenia& k)
     return w;
 }
 
-// The rows of the year's table holding `tresc` under whatever document key. The content holds
-// the row's UID: given the UID of a row of that content (not blank), only the rows of that UID
-// are read, through the year's UID index; else every row of the year.
-std::uint32_t wierszeZTrescia(const std::string& tabela, int rok, const std::string& tresc, const std::string& uid = {})
+// The identity of the current row of the area: its server row's number where the table is kept
+// on the server, else its record number in the file; nothing when it has none.
+std::optional<std::pair<bool, std::uint64_t>> tozsamoscWiersza(ObszarRoboczy& o)
 {
-    std::uint32_t n = 0;
-    if (!jestTabelaRoku(tabela, rok)) return n;
-    const bool otwarte = uid.empty() ? XQL("FROM " + tabela + " WHERE ROK={1}", rok)
-                                     : XQL("FROM " + tabela + " WHERE ROK={1} AND UID={2}", rok, uid);
-    if (!otwarte) return n;
-    while (XQLNEXT())
-        if (sumaWiersza(biezacyObszar(), false) == tresc) ++n;
-    XQLCLOSE();
-    return n;
+    if (auto* sql = dynamic_cast<SilnikTabeliSql*>(&o.tabela())) {
+        const std::int64_t wiersz = sql->wiersz(o.numerRekordu());
+        if (wiersz <= 0) return std::nullopt;
+        return std::pair{true, static_cast<std::uint64_t>(wiersz)};
+    }
+    if (o.numerRekordu() == 0) return std::nullopt;
+    return std::pair{false, static_cast<std::uint64_t>(o.numerRekordu())};
+}
+
+// What became of the row the marker names, by its identity.
+enum class LosWiersza {
+    Stoi,       // it stands as it was
+    Zmieniony,  // it stands, holding something else (changed, moved to another document)
+    Usuniety,   // deleted: its record deleted holding what the row held, or its server row no more
+    Nieustalony // the record is past the table's end, or deleted holding something else (the table
+                // packed since, or the identity not this row's), or the table kept elsewhere now
+};
+
+LosWiersza losWiersza(const Znacznik& z)
+{
+    const bool serwer = XDLISSQLTABLE(z.tabela);
+    if (serwer != z.naSerwerze) return LosWiersza::Nieustalony;
+    // (opened first: on the server it connects)
+    const int obszar = PULAZBIOROW().otworz(sciezkaTabeli(z.tabela, z.k.rok));
+    if (obszar <= 0) return LosWiersza::Nieustalony;
+    struct Zamknij {
+        int obszar;
+        ~Zamknij() { PULAZBIOROW().zamknij(obszar); }
+    } zamknij{obszar};
+    if (serwer) {
+        // Whatever year or document it stands in now: a row that stands anywhere proves nothing.
+        const WynikSql w = PolaczenieSql::biezace().wykonaj(
+            "SELECT 1 FROM " + identyfikatorSql(z.tabela) + " WHERE jx_recno = $1", {std::to_string(z.rekord)});
+        if (w.wiersze() == 0) return LosWiersza::Usuniety;
+    }
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(obszar);
+    std::uint32_t rekord = 0;
+    if (serwer) {
+        auto* sql = dynamic_cast<SilnikTabeliSql*>(&o.tabela());
+        rekord = sql ? sql->numerWiersza(static_cast<std::int64_t>(z.rekord)) : 0;
+        // a row of another year or company now: it stands elsewhere
+        if (rekord == 0) return LosWiersza::Zmieniony;
+    } else {
+        if (z.rekord > std::numeric_limits<std::uint32_t>::max()) return LosWiersza::Nieustalony;
+        rekord = static_cast<std::uint32_t>(z.rekord);
+    }
+    o.idzDo(rekord);
+    if (o.eof() || o.numerRekordu() != rekord) return LosWiersza::Nieustalony;
+    const bool taSama = sumaWiersza(o) == z.wiersz;
+    if (!o.usuniety()) return taSama ? LosWiersza::Stoi : LosWiersza::Zmieniony;
+    return taSama && !serwer ? LosWiersza::Usuniety : LosWiersza::Nieustalony;
 }
 
 // False when it could not be written whole (whatever marker stood there stays as it was).
@@ -262,8 +304,9 @@ bool zapiszZnacznik(const Znacznik& z)
                     "\nfirma=" + std::to_string(z.firma) + "\nnip=" + naHex(z.nip) +
                     "\nrok=" + std::to_string(z.k.rok) + "\ntabela=" + naHex(z.tabela) +
                     "\nnazwa=" + naHex(z.k.nazwaSkr) + "\nnumer=" + naHex(z.k.numerDok) +
-                    "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\nwiersz=" + z.wiersz + "\ntresc=" + z.tresc +
-                    "\nile=" + std::to_string(z.ile) + "\ninne=" + std::to_string(z.inne.size()) + "\n";
+                    "\ndata=" + std::to_string(z.k.data.numerDnia()) + "\nwiersz=" + z.wiersz +
+                    "\nmiejsce=" + (z.naSerwerze ? "serwer" : "plik") + "\nrekord=" + std::to_string(z.rekord) +
+                    "\ninne=" + std::to_string(z.inne.size()) + "\n";
     for (const std::string& l : z.inne)
         t += "inny=" + l + "\n";
     for (const std::string& l : z.zaplaty)
@@ -320,19 +363,23 @@ OdczytZnacznika czytajZnacznik()
                                  : z.k.numerDok) = *t;
         } else if (klucz == "firma" || klucz == "rok" || klucz == "data" || klucz == "inne" || klucz == "rekord" ||
                    klucz == "ile") {
-            // A year and a day's number are ints, a count and a record number 32 bits unsigned.
-            const bool licznik = klucz == "inne" || klucz == "rekord" || klucz == "ile";
-            const auto n =
-                liczba(licznik ? std::numeric_limits<std::uint32_t>::max() : std::numeric_limits<std::int32_t>::max());
+            // A year and a day's number are ints, a count 32 bits unsigned, a server row's number 63 bits.
+            const bool licznik = klucz == "inne" || klucz == "ile";
+            const auto n = liczba(klucz == "rekord" ? std::numeric_limits<std::int64_t>::max()
+                                  : licznik         ? std::numeric_limits<std::uint32_t>::max()
+                                                    : std::numeric_limits<std::int32_t>::max());
             if (!n) return {};
             if (klucz == "firma") z.firma = static_cast<long>(*n);
             if (klucz == "rok") z.k.rok = static_cast<int>(*n);
             if (klucz == "data") z.k.data = Data::zNumeruDnia(static_cast<std::int32_t>(*n));
             if (klucz == "inne") inne = static_cast<std::uint32_t>(*n);
-            if (klucz == "ile") z.ile = static_cast<std::uint32_t>(*n);
+            if (klucz == "rekord") z.rekord = static_cast<std::uint64_t>(*n);
+        } else if (klucz == "miejsce") {
+            if (wartosc != "serwer" && wartosc != "plik") return {};
+            z.naSerwerze = wartosc == "serwer";
         } else if (klucz == "wiersz" || klucz == "tresc") {
             if (!suma(wartosc)) return {};
-            (klucz == "wiersz" ? z.wiersz : z.tresc) = wartosc;
+            if (klucz == "wiersz") z.wiersz = wartosc;
         } else if (klucz == "inny") {
             const auto dwukropek = wartosc.find(':');
             if (dwukropek == std::string::npos || !tabelaDokumentow(wartosc.substr(0, dwukropek)) ||
@@ -358,14 +405,24 @@ OdczytZnacznika czytajZnacznik()
         if (!ma({"rekord"}) || ma({"firma"}) || ma({"nip"}) || ma({"wiersz"}) || ma({"inne"})) return {};
         return {std::nullopt, z.k};
     }
-    if (pola.count("rekord")) return {};
     if (wersja == "2") {
         // It counted the document's other rows only: a changed row or a twin fooled it.
-        if (!ma({"firma", "nip", "wiersz", "inne"}) || ma({"tresc"}) || ma({"ile"}) || !z.inne.empty()) return {};
+        if (!ma({"firma", "nip", "wiersz", "inne"}) || ma({"tresc"}) || ma({"ile"}) || ma({"rekord"}) ||
+            !z.inne.empty())
+            return {};
         return {std::nullopt, z.k};
     }
-    if (wersja != wersjaZnacznika || !ma({"firma", "nip", "wiersz", "tresc", "ile", "inne"})) return {};
-    if (z.ile == 0 || z.inne.size() != inne) return {};
+    if (wersja == "3") {
+        // It proved the row gone by the rows of its content: a row moved and changed fooled it.
+        if (!ma({"firma", "nip", "wiersz", "tresc", "ile", "inne"}) || ma({"rekord"}) || ma({"miejsce"}) ||
+            z.inne.size() != inne)
+            return {};
+        return {std::nullopt, z.k};
+    }
+    if (wersja != wersjaZnacznika || !ma({"firma", "nip", "wiersz", "miejsce", "rekord", "inne"}) || ma({"tresc"}) ||
+        ma({"ile"}))
+        return {};
+    if (z.rekord == 0 || z.inne.size() != inne) return {};
     std::sort(z.inne.begin(), z.inne.end());
     return {z, std::nullopt};
 }
@@ -424,23 +481,27 @@ std::optional<std::string> czegoNieDowodzi(const Znacznik& z)
     if (!XDLISSQLTABLE(z.tabela) && !std::filesystem::exists(sciezkaTabeli(z.tabela, z.k.rok), e))
         return "w roku " + std::to_string(z.k.rok) + " nie ma tabeli " + z.tabela;
     if (z.firma != idFirmySql() || z.nip != firmaRoku(z.k.rok)) return "znacznik dotyczy innej firmy";
+    const LosWiersza los = losWiersza(z);
     const std::vector<std::string> teraz = wierszeDokumentu(z.k);
     std::vector<std::string> wtedy = z.inne;
     wtedy.insert(std::upper_bound(wtedy.begin(), wtedy.end(), z.tabela + ":" + z.wiersz), z.tabela + ":" + z.wiersz);
-    if (teraz == wtedy) return ""; // every row as it was: the kill came before the row went
-    // Finished only where the other rows stand as they were (or none of the document is left)
-    // and one row of that content fewer is in the year: a row changed, a twin left or a row
-    // moved to another document is no proof, and its payments are not to be touched.
+    // every row as it was: the kill came before the row went
+    if (los == LosWiersza::Stoi && teraz == wtedy) return "";
+    // The row stands in some form: it was never deleted, so neither were any of the payments.
+    if (los == LosWiersza::Stoi || los == LosWiersza::Zmieniony)
+        return "usuwany wiersz nadal jest w tabeli " + z.tabela + " roku " + std::to_string(z.k.rok) +
+               (los == LosWiersza::Stoi ? ", choć inne wiersze dokumentu zmieniono"
+                                        : ", zmieniony lub przeniesiony do innego dokumentu") +
+               ", więc nie został usunięty";
+    if (los == LosWiersza::Nieustalony)
+        return "nie można ustalić, czy usuwany wiersz zniknął z tabeli " + z.tabela + " roku " +
+               std::to_string(z.k.rok) + " (jego rekord nie zawiera już tego wiersza)";
+    // Finished only where the other rows stand as they were (or none of the document is left).
     if (!teraz.empty() && teraz != z.inne)
         return "wiersze dokumentu w tabelach DZIENNIK i WPISY roku " + std::to_string(z.k.rok) +
                " są inne niż w chwili usuwania (jest ich " + std::to_string(teraz.size()) +
                ", poza usuwanym było ich " + std::to_string(z.inne.size()) +
-               "; któryś zmieniono, dodano lub usunięto), więc nie można ustalić, że usuwany wiersz zniknął";
-    if (const std::uint32_t jest = wierszeZTrescia(z.tabela, z.k.rok, z.tresc); jest + 1 != z.ile)
-        return "wierszy o treści usuwanego wiersza jest w tabeli " + z.tabela + " roku " + std::to_string(z.k.rok) +
-               " " + std::to_string(jest) + ", a w chwili usuwania było ich " + std::to_string(z.ile) +
-               " (wiersz mógł zostać przeniesiony do innego dokumentu), więc nie można ustalić, że usuwany wiersz "
-               "zniknął";
+               "; któryś zmieniono, dodano lub usunięto), więc nie można ustalić, że usuwanie dotyczy tych zapłat";
     return std::nullopt;
 }
 
@@ -565,12 +626,30 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         NIEPOWODZENIE("Nie odnaleziono dokumentu do usunięcia.");
         return false;
     }
+    // A row held elsewhere is waited for as a recompute waits for it (another program's recompute
+    // holds it for moments); when the wait runs out, the user is told who holds it.
     const bool mialBlokade = obszar->maBlokadeRekordu();
-    if (!mialBlokade && !RECLOCK()) {
-        SekcjaSieciowa::opusc(sekcja);
-        NIEPOWODZENIE("Dokument " + ALLTRIM(obszar->pole("NUMER_DOK").jakoTekst()) +
-                      " jest używany przez innego użytkownika. Dokument nie został usunięty.");
-        return false;
+    if (!mialBlokade) {
+        const int rokRekordu = obszar->maPole("ROK") ? static_cast<int>(obszar->pole("ROK").jakoLiczba()) : 0;
+        const KluczRozliczenia dokument{obszar->pole("NAZWA_SKR").jakoTekst(), obszar->pole("NUMER_DOK").jakoTekst(),
+                                        obszar->pole("DATA").data(), rokRekordu != 0 ? rokRekordu : rokKsiegowy()};
+        if (const auto kto = FunkcjeRozliczenia::zablokujWierszDokumentu(dokument)) {
+            SekcjaSieciowa::opusc(sekcja);
+            const std::string numer = ALLTRIM(dokument.numerDok);
+            using Trzymajacy = FunkcjeRozliczenia::TrzymajacyWiersz;
+            NIEPOWODZENIE(*kto == Trzymajacy::Przeliczenie
+                              ? "Dokument " + numer +
+                                    " nie został usunięty: w tej chwili jego wartość zapłaconą aktualizuje program na "
+                                    "innym stanowisku. Spróbuj ponownie za chwilę."
+                          : *kto == Trzymajacy::AktualizacjaWszystkich
+                              ? "Dokument " + numer +
+                                    " nie został usunięty: trwa aktualizowanie wartości zapłaconych dokumentów na "
+                                    "innym stanowisku. Spróbuj ponownie po jego zakończeniu."
+                              : "Dokument " + numer +
+                                    " jest używany przez innego użytkownika. Dokument nie został "
+                                    "usunięty.");
+            return false;
+        }
     }
     poBledzie.wiersz = !mialBlokade;
     if (obszar->usuniety()) { // deleted by another workstation meanwhile (the lock read it again)
@@ -632,19 +711,19 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         // The row as the next start will look for it: in its table of its year, by the
         // document's key and what it holds. One that cannot be found so could never be proved
         // gone, and the document stays whole.
-        const std::string uid = obszar->maPole("UID") ? RTRIM(obszar->pole("UID").jakoTekst()) : std::string();
+        const auto tozsamosc = tozsamoscWiersza(*obszar);
         Znacznik znacznik{idFirmySql(),
                           firmaRoku(rok),
                           UPPER(obszar->tabela().sciezka().stem().string()),
                           {nazwa, numer, data, rok},
                           sumaWiersza(*obszar),
-                          sumaWiersza(*obszar, false),
-                          0,
+                          tozsamosc && tozsamosc->first,
+                          tozsamosc ? tozsamosc->second : 0,
                           {},
                           planZaplat};
         std::error_code r;
         const bool wTabeliRoku =
-            tabelaDokumentow(znacznik.tabela) &&
+            tozsamosc && tozsamosc->first == wierszNaSerwerze && tabelaDokumentow(znacznik.tabela) &&
             (wierszNaSerwerze ||
              std::filesystem::equivalent(obszar->tabela().sciezka(), sciezkaTabeli(znacznik.tabela, rok), r));
         std::vector<std::string> wiersze = wTabeliRoku ? wierszeDokumentu(znacznik.k) : std::vector<std::string>{};
@@ -661,7 +740,6 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         }
         wiersze.erase(usuwany);
         znacznik.inne = std::move(wiersze);
-        znacznik.ile = wierszeZTrescia(znacznik.tabela, rok, znacznik.tresc, uid);
         DBSELECTAREA(wybrany);
         obszar = PULAZBIOROW().obszar(wybrany);
         if (!zapiszZnacznik(znacznik)) {

@@ -20,6 +20,7 @@
 #include "RejestrKlas.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
+#include "SilnikTabeliSql.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -139,6 +140,8 @@ bool zablokujCzekajac(ObszarRoboczy& o, CzasCzekania& czekanie)
         const auto bylo = ZegarZaplat::now() - od;
         if (wziety || bylo >= czekanie.zostalo) {
             czekanie.zostalo = std::max(czekanie.zostalo - bylo, ZegarZaplat::duration::zero());
+            // a wait given up is no longer marked (the area may stay open long after)
+            if (!wziety && ObszarRoboczy::poProbieBlokady) ObszarRoboczy::poProbieBlokady(o, false);
             return wziety;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -756,11 +759,6 @@ int rokKsiegowy()
     return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
 }
 
-bool przeciwneZnaki(Dziesietna a, Dziesietna b)
-{
-    return (a < Dziesietna()) != (b < Dziesietna());
-}
-
 } // namespace
 
 void FunkcjeRozliczenia::wprowadzZaplateDoDokumentu(std::optional<int> rokArg)
@@ -839,6 +837,37 @@ std::int64_t groszeKwoty(const ObszarRoboczy& o)
 }
 
 } // namespace
+
+// Złoty held exactly as a whole number of parts: a million parts of a millionth of a złoty
+// (`skala` for each millionth) for every unit of the currency's multiplier, so that an amount in
+// that currency times its rate (both in millionths) over the multiplier is whole in them.
+class ZloteDokladne {
+public:
+    explicit ZloteDokladne(Dziesietna przelicznik)
+        : skala_(przelicznik.milionowe() > 0 ? przelicznik.milionowe() : Dziesietna::kSkala)
+    {
+    }
+    __int128 zlote(Dziesietna zl) const { return static_cast<__int128>(zl.milionowe()) * skala_; }
+    // kwota in the currency at kurs: kwota x kurs / multiplier złoty
+    __int128 wWalucie(Dziesietna kwota, Dziesietna kurs) const
+    {
+        return static_cast<__int128>(kwota.milionowe()) * kurs.milionowe();
+    }
+    // the złoty back in the currency at kurs, rounded once to the cent
+    Dziesietna wWalucieZ(__int128 czesci, Dziesietna kurs) const
+    {
+        return Dziesietna::zUlamka(czesci, static_cast<__int128>(kurs.milionowe()) * Dziesietna::kSkala, 2);
+    }
+    Dziesietna groszami(__int128 czesci) const { return Dziesietna::zUlamka(czesci, mianownik(), 2); }
+    Dziesietna wZlotych(__int128 czesci) const
+    {
+        return Dziesietna::zUlamka(czesci, mianownik(), Dziesietna::kMiejsca);
+    }
+
+private:
+    __int128 mianownik() const { return static_cast<__int128>(skala_) * Dziesietna::kSkala; }
+    std::int64_t skala_;
+};
 
 // One change the deletion makes to a payment row: deleted, or its amount written (in the
 // document's currency, with no rate of its own, when `waluta` is given); `przed` is the amount
@@ -1012,9 +1041,10 @@ bool UsuwanieZaplat::przygotuj()
     };
     if (s_->wszystkie) {
         // The caller deletes the document's last row: its payments go with it, even when its
-        // paid amount is behind them (a payment entered while the row was held elsewhere).
+        // paid amount is behind them (a payment entered while the row was held elsewhere), and
+        // an empty one too, which would otherwise outlive its document.
         for (const ZaplataDokumentu& z : zaplaty)
-            if (!doGroszy(z.kwota).zero()) usun(z);
+            usun(z);
         return true;
     }
     std::vector<Zaplata> wartosci;
@@ -1035,7 +1065,7 @@ bool UsuwanieZaplat::przygotuj()
 
 std::vector<UsuwanieZaplat::ZmianaZaplaty>
 UsuwanieZaplat::zmianyZaplat(const KluczRozliczenia& k, const std::string& walutaDok, Dziesietna zaplaconoWiersza,
-                             Dziesietna kursWiersza_, const std::vector<Zaplata>& zaplaty, Dziesietna* zostalo_)
+                             Dziesietna kursWiersza_, const std::vector<Zaplata>& zaplaty, Dziesietna* zostaloOut)
 {
     // Up to the paid amount, taken in złoty: the payment of the whole amount dated on the
     // document date, then one payment a pass (one the same way and no larger than what is left
@@ -1054,48 +1084,56 @@ UsuwanieZaplat::zmianyZaplat(const KluczRozliczenia& k, const std::string& walut
         obca ? przeliczanie.kursDoZlotych(kursWiersza_) : std::optional<Dziesietna>(Dziesietna());
     std::vector<ZmianaZaplaty> zmiany;
     Dziesietna zostaloTu = zaplaconoWiersza;
-    Dziesietna& zostalo = zostalo_ ? *zostalo_ : zostaloTu;
-    zostalo = zaplaconoWiersza;
+    Dziesietna& zostalo_ = zostaloOut ? *zostaloOut : zostaloTu;
+    zostalo_ = zaplaconoWiersza;
     if (!kursWiersza) return zmiany; // logged: nothing can be matched in złoty
+    // The złoty are kept exactly until a payment is changed: a foreign amount at a rate of four
+    // places per 100 or 10,000 units has more places than a decimal holds, and rounding it on
+    // the way would round the payment's amount twice (1182.26 HUF at 1.2345 are 14.5949997 zł,
+    // not 14.595000, which a grosz's rounding would make 14.60).
+    const ZloteDokladne zl(obca ? Waluta::przelicznik(walutaDok) : Dziesietna(1));
     const auto jakDokument = [&](const std::string& waluta) { return obca && Waluta::taSama(waluta, walutaDok); };
-    std::vector<std::optional<Dziesietna>> wartosci;
+    std::vector<std::optional<__int128>> wartosci;
     for (const Zaplata& z : zaplaty) {
-        if (doGroszy(z.kwota).zero())
+        if (doGroszy(z.kwota).zero()) {
             wartosci.emplace_back();
-        else if (jakDokument(z.waluta))
-            wartosci.push_back(Kursy::przeliczBezZaokraglenia(doGroszy(z.kwota), *kursWiersza, walutaDok));
-        else
-            wartosci.push_back(przeliczanie.wZlotych(z.kwota, z.waluta, z.kurs));
+        } else if (jakDokument(z.waluta)) {
+            wartosci.push_back(zl.wWalucie(doGroszy(z.kwota), *kursWiersza));
+        } else {
+            const auto zlote = przeliczanie.wZlotych(z.kwota, z.waluta, z.kurs);
+            wartosci.push_back(zlote ? std::optional(zl.zlote(*zlote)) : std::nullopt);
+        }
     }
     std::vector<std::size_t> kolejnosc(zaplaty.size());
     for (std::size_t i = 0; i < kolejnosc.size(); ++i)
         kolejnosc[i] = i;
     const auto tresc = [&](std::size_t i) {
         const Zaplata& z = zaplaty[i];
-        return std::tuple(z.data.numerDnia(), wartosci[i].value_or(Dziesietna()),
-                          wielkieLitery(std::string(ALLTRIM(z.waluta))), z.kwota, z.kurs);
+        return std::tuple(z.data.numerDnia(), wartosci[i].value_or(0), wielkieLitery(std::string(ALLTRIM(z.waluta))),
+                          z.kwota, z.kurs);
     };
     std::stable_sort(kolejnosc.begin(), kolejnosc.end(),
                      [&](std::size_t a, std::size_t b) { return tresc(a) < tresc(b); });
     std::vector<bool> uzyta(zaplaty.size(), false);
-    if (obca) zostalo = Kursy::przeliczBezZaokraglenia(zostalo, *kursWiersza, walutaDok);
+    __int128 zostalo = obca ? zl.wWalucie(zaplaconoWiersza, *kursWiersza) : zl.zlote(zaplaconoWiersza);
     const auto pierwsza = [&](const auto& test) -> std::optional<std::size_t> {
         for (std::size_t i : kolejnosc)
             if (!uzyta[i] && wartosci[i] && test(i)) return i;
         return std::nullopt;
     };
+    const auto modul = [](__int128 x) { return x < 0 ? -x : x; };
     const auto wezCala = [&](std::size_t i) {
         uzyta[i] = true;
         zmiany.push_back({i, true, 0, std::nullopt});
-        zostalo = zostalo - *wartosci[i];
+        zostalo -= *wartosci[i];
     };
     if (const auto i = pierwsza([&](std::size_t j) { return *wartosci[j] == zostalo && zaplaty[j].data == k.data; }))
         wezCala(*i);
     // Less than a grosz left (a foreign row's paid amount converted exactly) is no amount.
-    while (!doGroszy(zostalo).zero()) {
-        const auto tenSamZnak = [&](std::size_t j) { return !przeciwneZnaki(*wartosci[j], zostalo); };
-        if (const auto i = pierwsza(
-                [&](std::size_t j) { return tenSamZnak(j) && wartosci[j]->bezwzgledna() <= zostalo.bezwzgledna(); })) {
+    while (!zl.groszami(zostalo).zero()) {
+        const auto tenSamZnak = [&](std::size_t j) { return (*wartosci[j] < 0) == (zostalo < 0); };
+        if (const auto i =
+                pierwsza([&](std::size_t j) { return tenSamZnak(j) && modul(*wartosci[j]) <= modul(zostalo); })) {
             wezCala(*i);
             continue;
         }
@@ -1111,15 +1149,14 @@ UsuwanieZaplat::zmianyZaplat(const KluczRozliczenia& k, const std::string& walut
         // the rest of its own amount (430.01 zł less 70 euro at 4.30 keeps 129.01 zł, in
         // whichever order its parts are met); a payment in a third currency whose rest does
         // not come to the złoty left keeps those złoty instead (100 euro at 4.20 less 300.00
-        // zł would keep 28.57 euro, 119.99 of the 120.00 zł left).
+        // zł would keep 28.57 euro, 119.99 of the 120.00 zł left). One reduced to nothing goes.
         const Zaplata& z = zaplaty[*i];
         const bool wWalucieDokumentu = jakDokument(z.waluta);
-        const auto zabrane = wWalucieDokumentu
-                                 ? std::optional(Kursy::przeliczOdwrotnie(zostalo, *kursWiersza, walutaDok))
-                                 : przeliczanie.zZlotych(doGroszy(zostalo), z.waluta, z.kurs);
+        const auto zabrane = wWalucieDokumentu ? std::optional(zl.wWalucieZ(zostalo, *kursWiersza))
+                                               : przeliczanie.zZlotych(zl.groszami(zostalo), z.waluta, z.kurs);
         if (!zabrane || zabrane->zero()) break; // less than the payment's currency can show
         const Dziesietna kwota = doGroszy(z.kwota) - *zabrane;
-        const Dziesietna reszta = doGroszy(*wartosci[*i] - zostalo);
+        const Dziesietna reszta = zl.groszami(*wartosci[*i] - zostalo);
         ZmianaZaplaty zmiana{*i, false, 0, std::nullopt};
         if (wWalucieDokumentu || Waluta::krajowa(z.waluta) ||
             przeliczanie.wZlotych(kwota, z.waluta, z.kurs) == reszta) {
@@ -1128,10 +1165,12 @@ UsuwanieZaplat::zmianyZaplat(const KluczRozliczenia& k, const std::string& walut
             zmiana.kwota = naGrosze(reszta.liczba());
             zmiana.waluta = obca ? std::string("PLN") : walutaDok;
         }
+        if (zmiana.kwota == 0) zmiana = {*i, true, 0, std::nullopt};
         zmiany.push_back(zmiana);
         uzyta[*i] = true;
-        zostalo = Dziesietna();
+        zostalo = 0;
     }
+    zostalo_ = zl.wZlotych(zostalo);
     return zmiany;
 }
 
@@ -1569,6 +1608,129 @@ private:
     bool wziety_ = false;
 };
 
+// A user's wait for a row: an area whose RECLOCK was refused keeps a shared lock on the record's
+// byte of one file in the sections' folder until it holds a record or lets its locks go. A
+// one-document recompute, which takes its rows again and again, leaves rows another program waits
+// for to that program for a while, so a user's edit is never starved by recomputes taking turns.
+class CzekanieNaWiersze {
+public:
+    static void poProbie(ObszarRoboczy& o, bool czeka)
+    {
+        if (czeka && tBezZnaku) return;
+        Stan& s = stan();
+        std::lock_guard l(s.blokada);
+        const auto it = s.obszary.find(&o);
+        if (it != s.obszary.end()) {
+            if (czeka && it->second.bajt == bajt(o, o.numerRekordu())) return;
+            zwolnij(s, it->second);
+            s.obszary.erase(it);
+        }
+        if (!czeka) return;
+        const int fd = plik();
+        if (fd < 0) return;
+        const Znak z{fd, bajt(o, o.numerRekordu())};
+        if (s.ile[{z.fd, z.bajt}]++ == 0 && !blokada(z, F_SETLK, F_RDLCK)) {
+            s.ile.erase({z.fd, z.bajt});
+            return;
+        }
+        s.obszary[&o] = z;
+    }
+
+    // Whether another program waits for one of the records of the area's table.
+    static bool innyCzeka(ObszarRoboczy& o, const std::vector<std::uint32_t>& numery)
+    {
+        const int fd = plik();
+        if (fd < 0) return false;
+        for (std::uint32_t n : numery) {
+            struct flock f {};
+            f.l_type = F_WRLCK;
+            f.l_whence = SEEK_SET;
+            f.l_start = bajt(o, n);
+            f.l_len = 1;
+            if (::fcntl(fd, F_GETLK, &f) == 0 && f.l_type != F_UNLCK) return true;
+        }
+        return false;
+    }
+
+    // A recompute's own tries of its rows are no user's wait.
+    struct BezZnaku {
+        bool bylo = tBezZnaku;
+        BezZnaku() { tBezZnaku = true; }
+        ~BezZnaku() { tBezZnaku = bylo; }
+        BezZnaku(const BezZnaku&) = delete;
+        BezZnaku& operator=(const BezZnaku&) = delete;
+    };
+
+private:
+    struct Znak {
+        int fd = -1;
+        off_t bajt = 0;
+    };
+    struct Stan {
+        std::mutex blokada;
+        std::map<std::pair<int, off_t>, int> ile; // the areas of this process waiting at a byte
+        std::map<const ObszarRoboczy*, Znak> obszary;
+    };
+    static Stan& stan()
+    {
+        static Stan s;
+        return s;
+    }
+    static void zwolnij(Stan& s, const Znak& z)
+    {
+        const auto it = s.ile.find({z.fd, z.bajt});
+        if (it == s.ile.end() || --it->second > 0) return;
+        s.ile.erase(it);
+        blokada(z, F_SETLK, F_UNLCK);
+    }
+    static bool blokada(const Znak& z, int polecenie, short typ)
+    {
+        struct flock f {};
+        f.l_type = typ;
+        f.l_whence = SEEK_SET;
+        f.l_start = z.bajt;
+        f.l_len = 1;
+        return ::fcntl(z.fd, polecenie, &f) == 0;
+    }
+    // The record by its table's name and year folder, a server row by its number there (which
+    // every workstation gives it alike); FNV-1a.
+    static off_t bajt(ObszarRoboczy& o, std::uint32_t numer)
+    {
+        std::string klucz;
+        if (auto* sql = dynamic_cast<SilnikTabeliSql*>(&o.tabela()))
+            klucz = "SQL|" + wielkieLitery(sql->opis().nazwa) + "|" + std::to_string(sql->wiersz(numer));
+        else
+            klucz = wielkieLitery(o.tabela().sciezka().stem().string()) + "|" +
+                    o.tabela().sciezka().parent_path().filename().string() + "|" + std::to_string(numer);
+        std::uint64_t h = 1469598103934665603ull;
+        for (const char c : klucz) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+        return static_cast<off_t>(1 + h % 1'000'000'007u);
+    }
+    // Opened once a path and kept open: closing a descriptor would let go of every lock this
+    // process holds on the file. Read only, as the recompute's marks.
+    static int plik()
+    {
+        const std::string sciezka = SekcjaSieciowa::plikBlokady("Czekanie na wiersze");
+        if (sciezka.empty()) return -1;
+        static std::mutex blokada;
+        static std::map<std::string, int> otwarte;
+        std::lock_guard l(blokada);
+        if (const auto it = otwarte.find(sciezka); it != otwarte.end()) return it->second;
+        const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) otwarte[sciezka] = fd;
+        return fd;
+    }
+    static inline thread_local bool tBezZnaku = false;
+};
+
+const bool zainstalowaneCzekanieNaWiersze = [] {
+    ObszarRoboczy::poProbieBlokady = &CzekanieNaWiersze::poProbie;
+    return true;
+}();
+
 // The paid amounts of documents of one year written under their rows' locks. Every row is
 // locked first, then the payments are read and each row read again: a row whose key changed
 // meanwhile is left to its own recompute, the others share the payments as they stand now.
@@ -1602,10 +1764,15 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
     std::vector<const DokumentRoku*> trzymane;
     std::minstd_rand los(static_cast<unsigned>(::getpid()) ^
                          static_cast<unsigned>(ZegarZaplat::now().time_since_epoch().count()));
+    const CzekanieNaWiersze::BezZnaku bezZnaku;
+    // A one-document recompute leaves rows a user waits for to that user for the first half of
+    // its wait at most (a wait that ended unseen never holds it up longer).
+    const ZegarZaplat::duration ustepujeDo = czekanie.zostalo / 2;
     for (;;) {
         const auto od = ZegarZaplat::now();
         const bool ostatnia = czekanie.zostalo <= ZegarZaplat::duration::zero();
-        bool ponow = false;
+        const bool ustepuje = znakowany && czekanie.zostalo > ustepujeDo;
+        bool ponow = false, ustapil = false;
         for (int t = 0; t < 2; ++t) {
             wlasne[t].clear();
             zajete[t].clear();
@@ -1622,6 +1789,10 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
             std::sort(numery.begin(), numery.end());
             numery.erase(std::unique(numery.begin(), numery.end()), numery.end());
             if (numery.empty()) continue;
+            if (ustepuje && CzekanieNaWiersze::innyCzeka(o, numery)) {
+                ustapil = true;
+                break;
+            }
             // The table layer's batch lock and write keep the locks (the area's batch write would
             // let them go before it writes); WARTOSC_Z is in no index key, so no index entry moves.
             const std::vector<std::uint32_t> wziete = o.tabela().zablokujRekordy(numery, &o);
@@ -1630,6 +1801,12 @@ std::vector<const DokumentRoku*> zapiszPodBlokada(int rok, const TabelaRoku (&ta
                 if (wolne.count(n)) continue;
                 (trzymanyTutaj(o, n) ? wlasne : zajete)[t].insert(n);
             }
+        }
+        if (ustapil) {
+            zwolnij();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10 + los() % 40));
+            czekanie.zostalo = std::max(czekanie.zostalo - (ZegarZaplat::now() - od), ZegarZaplat::duration::zero());
+            continue;
         }
         ponow = !ostatnia && (!zajete[0].empty() || !zajete[1].empty());
         std::vector<DokumentRoku*> wolne;
@@ -1811,6 +1988,18 @@ bool czekajNaKoniecAktualizacji(const std::string& opis)
 bool FunkcjeRozliczenia::aktualizacjaZaplatNaInnymStanowisku()
 {
     return aktualizacjaNaInnymStanowisku();
+}
+
+std::optional<FunkcjeRozliczenia::TrzymajacyWiersz>
+FunkcjeRozliczenia::zablokujWierszDokumentu(const KluczRozliczenia& k)
+{
+    ObszarRoboczy& o = biezacyObszar();
+    CzasCzekania czekanie{czekanieNaWiersz};
+    if (zablokujCzekajac(o, czekanie)) return std::nullopt;
+    // The one-document recompute's mark first: it is held only while that recompute holds the rows.
+    if (ZnakPrzeliczania::innyPrzelicza(k)) return TrzymajacyWiersz::Przeliczenie;
+    if (aktualizacjaNaInnymStanowisku()) return TrzymajacyWiersz::AktualizacjaWszystkich;
+    return TrzymajacyWiersz::Uzytkownik;
 }
 
 void FunkcjeRozliczenia::aktualizujZaplacono(const std::string& nazwaSkr, const std::string& numer, const Data& data,

@@ -175,11 +175,12 @@ public:
     // nothing when it is zero. The caller's work area is selected again.
     static void wprowadzZaplateDoDokumentu(std::optional<int> rok = std::nullopt);
     // Removes from ZAPLATK of the year (default RokKsiegowy) the payments recorded against the
-    // document in the current row: all of them (but an empty one) when the caller deletes the
+    // document in the current row: all of them (an empty one too) when the caller deletes the
     // row (usuwany) and it is the document's last settlement row; else up to its paid amount WARTOSC_Z, first one
     // payment of the whole amount dated on the document date, then one payment per pass for as long as any is left, a
-    // larger one reduced to what remains (a foreign document's paid amount taken in złoty at the row's rate, converted
-    // once, so what stays does not depend on the order). Then the paid amounts are brought up to date. False, after
+    // larger one reduced to what remains, or deleted when nothing of it remains (a foreign document's paid amount taken
+    // in złoty at the row's rate exactly, rounded once where a payment is reduced, so what stays does not depend on
+    // the order). Then the paid amounts are brought up to date. False, after
     // telling the user, when a payment could not be deleted or reduced (held by another workstation). The caller's work
     // area is selected again.
     static bool usunZaplateDoDokumentu(std::optional<int> rok = std::nullopt, bool usuwany = false);
@@ -215,6 +216,12 @@ public:
     static inline std::function<void()> poZablokowaniuWierszy;
     // Whether another workstation's all-years run is under way (never this program's own).
     static bool aktualizacjaZaplatNaInnymStanowisku();
+    // Locks the current row of the current work area, a row of document k, waiting for it as a
+    // recompute waits for a row it writes (up to czekanieNaWiersz): nothing when it is held now;
+    // else, the wait run out, who holds it: another program's recompute of the document or
+    // all-years run, or a user.
+    enum class TrzymajacyWiersz { Uzytkownik, Przeliczenie, AktualizacjaWszystkich };
+    static std::optional<TrzymajacyWiersz> zablokujWierszDokumentu(const KluczRozliczenia& k);
     static inline std::chrono::milliseconds czekanieNaWiersz{10000};
     // How long aktualizujZaplacono waits for another workstation's all-years run to end.
     static inline std::chrono::milliseconds czekanieNaAktualizacje{30 * 60 * 1000};

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -236,22 +238,95 @@ std::optional<std::string> jedyne(const pugi::xml_node& n, const char* nazwa, pu
     return std::nullopt;
 }
 
-// The first element or attribute given twice under one element, anywhere in the document (walked
-// without recursion: an answer from outside may nest as deep as it likes).
-std::optional<std::string> powtorzonyWezel(const pugi::xml_node& korzen)
+// An element's value: its text and CDATA pieces joined in order (a comment or an instruction
+// between them is no part of it); nullopt when an element stands within it, for then the value
+// is not text at all. A missing element holds "".
+std::optional<std::string> tekstElementu(const pugi::xml_node& n)
 {
-    std::vector<pugi::xml_node> doObejrzenia{korzen};
-    while (!doObejrzenia.empty()) {
-        const pugi::xml_node n = doObejrzenia.back();
-        doObejrzenia.pop_back();
-        std::set<std::string> elementy, atrybuty;
-        for (const pugi::xml_attribute a : n.attributes())
-            if (!atrybuty.insert(a.name()).second) return std::string(a.name());
-        for (const pugi::xml_node c : n.children()) {
-            if (c.type() != pugi::node_element) continue;
-            if (!elementy.insert(c.name()).second) return std::string(c.name());
-            doObejrzenia.push_back(c);
+    std::string t;
+    for (const pugi::xml_node c : n.children()) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+            t += c.value();
+        else if (c.type() == pugi::node_element)
+            return std::nullopt;
+    }
+    return t;
+}
+
+// The first of the fields that holds an element within its text, else nullopt.
+std::optional<std::string> zlozonePole(std::initializer_list<std::pair<const char*, pugi::xml_node>> pola)
+{
+    for (const auto& [nazwa, wezel] : pola)
+        if (wezel && !tekstElementu(wezel)) return std::string(nazwa);
+    return std::nullopt;
+}
+
+OdpowiedzZrodla zlozone(const std::string& pole)
+{
+    return nieczytelna("pole " + pole + " zawiera element zamiast samego tekstu");
+}
+
+// The first element or attribute given twice under one element, anywhere in the document, its
+// name resolved through the namespaces in scope ("a:Mid" with "a" bound to the default namespace
+// is "Mid" given again). Walked without recursion: an answer from outside may nest as deep as it
+// likes; each prefix keeps a stack of its bindings, so a deep answer costs its size.
+std::optional<std::string> powtorzonyWezel(const pugi::xml_document& dok)
+{
+    std::map<std::string, std::vector<std::string>> wiazania; // prefix ("" the default) -> URIs, innermost last
+    const auto rozwiaz = [&](std::string_view nazwa, bool element) {
+        const std::size_t dwukropek = nazwa.find(':');
+        const std::string prefiks(dwukropek == std::string_view::npos ? std::string_view()
+                                                                      : nazwa.substr(0, dwukropek));
+        const std::string_view lokalna = dwukropek == std::string_view::npos ? nazwa : nazwa.substr(dwukropek + 1);
+        // an unprefixed attribute is in no namespace; an unbound prefix stands as written
+        if (prefiks.empty() && !element) return std::string(lokalna);
+        const auto w = wiazania.find(prefiks);
+        if (w == wiazania.end() || w->second.empty()) return std::string(nazwa);
+        return "{" + w->second.back() + "}" + std::string(lokalna);
+    };
+    const auto deklaracja = [](std::string_view nazwa) -> std::optional<std::string> {
+        if (nazwa == "xmlns") return std::string();
+        if (nazwa.substr(0, 6) == "xmlns:") return std::string(nazwa.substr(6));
+        return std::nullopt;
+    };
+    struct Rama {
+        pugi::xml_node nastepne;
+        std::set<std::string> elementy;
+        std::vector<std::string> prefiksy;
+    };
+    std::vector<Rama> stos;
+    stos.push_back({dok.first_child(), {}, {}});
+    while (!stos.empty()) {
+        Rama& r = stos.back();
+        while (r.nastepne && r.nastepne.type() != pugi::node_element)
+            r.nastepne = r.nastepne.next_sibling();
+        if (!r.nastepne) {
+            for (const std::string& p : r.prefiksy)
+                wiazania[p].pop_back();
+            stos.pop_back();
+            continue;
         }
+        const pugi::xml_node n = r.nastepne;
+        r.nastepne = n.next_sibling();
+        Rama dziecko{n.first_child(), {}, {}};
+        for (const pugi::xml_attribute a : n.attributes())
+            if (const auto p = deklaracja(a.name())) {
+                wiazania[*p].push_back(a.value());
+                dziecko.prefiksy.push_back(*p);
+            }
+        const auto wyjdz = [&](std::string nazwa) {
+            for (const std::string& p : dziecko.prefiksy)
+                wiazania[p].pop_back();
+            return std::optional<std::string>(std::move(nazwa));
+        };
+        if (!r.elementy.insert(rozwiaz(n.name(), true)).second) return wyjdz(n.name());
+        std::set<std::string> atrybuty;
+        for (const pugi::xml_attribute a : n.attributes()) {
+            const bool xmlns = deklaracja(a.name()).has_value();
+            if (!atrybuty.insert(xmlns ? std::string(a.name()) : rozwiaz(a.name(), false)).second)
+                return wyjdz(a.name());
+        }
+        stos.push_back(std::move(dziecko));
     }
     return std::nullopt;
 }
@@ -268,17 +343,20 @@ OdpowiedzZrodla zXmlApi(const std::string& tekst, const std::string& kod, const 
     if (!rate) return nieczytelna("brak kursów");
     if (const auto p = jedyne(rate, "Mid", mid)) return powtorzone(*p);
     if (const auto p = jedyne(rate, "No", no)) return powtorzone(*p);
+    if (const auto p = zlozonePole(
+            {{"Code", seria.child("Code")}, {"EffectiveDate", rate.child("EffectiveDate")}, {"Mid", mid}, {"No", no}}))
+        return zlozone(*p);
     const auto tekstWezla = [](const pugi::xml_node& n, const char* nazwa) -> std::optional<std::string> {
         const pugi::xml_node c = n.child(nazwa);
         if (!c) return std::nullopt;
-        return std::string(c.child_value());
+        return tekstElementu(c);
     };
     if (const auto inna = innaWalutaLubDzien(tekstWezla(seria, "Code"), tekstWezla(rate, "EffectiveDate"), kod, data))
         return *inna;
     // The API gives the rate of one unit, as its JSON does.
-    const Kurs k = kurs(mid.child_value(), mnoznik);
+    const Kurs k = kurs(tekstElementu(mid).value_or(""), mnoznik);
     if (k.odmowa) return *k.odmowa;
-    return OdpowiedzZrodla::zKursem(k.kurs, ALLTRIM(no.child_value()));
+    return OdpowiedzZrodla::zKursem(k.kurs, ALLTRIM(tekstElementu(no).value_or("")));
 }
 
 OdpowiedzZrodla zPliku(const std::string& tekst, const std::string& kod, Dziesietna mnoznik)
@@ -289,11 +367,14 @@ OdpowiedzZrodla zPliku(const std::string& tekst, const std::string& kod, Dziesie
     if (!tabela) return nieczytelna("brak tabeli kursów");
     pugi::xml_node numerTabeli;
     if (const auto p = jedyne(tabela, "numer_tabeli", numerTabeli)) return powtorzone(*p);
-    const std::string numer = ALLTRIM(numerTabeli.child_value());
+    if (const auto p = zlozonePole({{"numer_tabeli", numerTabeli}})) return zlozone(*p);
+    const std::string numer = ALLTRIM(tekstElementu(numerTabeli).value_or(""));
     pugi::xml_node pozycja;
     for (const pugi::xml_node p : tabela.children("pozycja")) {
         if (!p.child("kod_waluty") || !p.child("kurs_sredni")) continue;
-        if (UPPER(ALLTRIM(p.child_value("kod_waluty"))) != kod) continue;
+        const auto kodPozycji = tekstElementu(p.child("kod_waluty"));
+        if (!kodPozycji) return zlozone("kod_waluty");
+        if (UPPER(ALLTRIM(*kodPozycji)) != kod) continue;
         if (pozycja) return nieczytelna("waluta " + kod + " powtórzona");
         pozycja = p;
     }
@@ -302,19 +383,20 @@ OdpowiedzZrodla zPliku(const std::string& tekst, const std::string& kod, Dziesie
     for (const auto& [nazwa, wezel] :
          {std::pair{"kod_waluty", &kodWaluty}, {"przelicznik", &przelicznik}, {"kurs_sredni", &kursSredni}})
         if (const auto p = jedyne(pozycja, nazwa, *wezel)) return powtorzone(*p);
+    if (const auto p = zlozonePole({{"przelicznik", przelicznik}, {"kurs_sredni", kursSredni}})) return zlozone(*p);
     // The file quotes the rate of as many units as its own przelicznik says.
     // A whole number of digits and nothing else: "1e2" or "100abc" read by their first
     // digits would quote a hundred units as one, and none at all quotes nothing.
     int dzielnik = 1;
     if (przelicznik) {
-        const std::string jednostki = ALLTRIM(przelicznik.child_value());
+        const std::string podany = tekstElementu(przelicznik).value_or("");
+        const std::string jednostki = ALLTRIM(podany);
         const bool cyfry = !jednostki.empty() && jednostki.size() <= 6 &&
                            std::all_of(jednostki.begin(), jednostki.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!cyfry || std::stoi(jednostki) == 0)
-            return nieczytelna(std::string("przelicznik ") + przelicznik.child_value());
+        if (!cyfry || std::stoi(jednostki) == 0) return nieczytelna("przelicznik " + podany);
         dzielnik = std::stoi(jednostki);
     }
-    const Kurs k = kurs(kursSredni.child_value(), mnoznik, dzielnik);
+    const Kurs k = kurs(tekstElementu(kursSredni).value_or(""), mnoznik, dzielnik);
     if (k.odmowa) return *k.odmowa;
     if (numer.empty()) return OdpowiedzZrodla::zKursem(k.kurs);
     return OdpowiedzZrodla::zKursem(k.kurs, numer);
@@ -458,7 +540,13 @@ OdpowiedzZrodla KursyNBP::Pobierz(const std::string& kodPodany, const Data& data
     if (t.rodzaj == TekstPobrany::Rodzaj::Anulowano || t.tekst.empty()) return OdpowiedzZrodla::brakKursu();
     const Dziesietna mnoznik = Waluta::przelicznik(kod);
     if (pliki) return zPliku(t.tekst, kod, mnoznik);
-    if (t.tekst.rfind("{", 0) == 0) return zJson(t.tekst, kod, data, mnoznik);
+    // The format by the first character that is not a byte-order mark or a blank: a JSON text
+    // may begin with either.
+    std::string_view tresc = t.tekst;
+    if (tresc.substr(0, 3) == "\xEF\xBB\xBF") tresc.remove_prefix(3);
+    const std::size_t poczatek = tresc.find_first_not_of(" \t\r\n");
+    if (poczatek != std::string_view::npos && tresc[poczatek] == '{')
+        return zJson(std::string(tresc), kod, data, mnoznik);
     return zXmlApi(t.tekst, kod, data, mnoznik);
 }
 

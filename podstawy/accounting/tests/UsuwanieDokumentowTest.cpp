@@ -245,7 +245,8 @@ TEST(UsuwanieDokumentow, AMarkerThatCannotBeWrittenRefusesTheDeletion)
     k.stanNa("DZIENNIK", 2024);
     const int obszar = jx::SELECT();
     SkryptowanyRozmowca r;
-    r.oczekujNiepowodzenia("Dokument " + numer + " nie został usunięty: nie można zapisać znacznika usuwania "
+    r.oczekujNiepowodzenia("Dokument " + numer +
+                           " nie został usunięty: nie można zapisać znacznika usuwania "
                            "dokumentu (plik \"" +
                            znacznik.string() + "\").");
     bool usuniety = true;
@@ -416,6 +417,12 @@ TEST(UsuwanieDokumentow, ARowHeldByAnotherProcessAtEachStep)
         jx::PULAZBIOROW().zamknijWszystkie();
         InnyProces inny([&] { return zablokuj(k, p.tabela, 2024, p.rekord); });
         EXPECT_TRUE(inny.zajal()) << "the other process could not take its lock";
+        // a held document row is waited for up to the bound before the refusal
+        struct KrotkieCzekanie {
+            std::chrono::milliseconds bylo = jx::podstawy::FunkcjeRozliczenia::czekanieNaWiersz;
+            KrotkieCzekanie() { jx::podstawy::FunkcjeRozliczenia::czekanieNaWiersz = std::chrono::milliseconds(300); }
+            ~KrotkieCzekanie() { jx::podstawy::FunkcjeRozliczenia::czekanieNaWiersz = bylo; }
+        } krotkie;
         k.stanNa("DZIENNIK", 2024);
         SkryptowanyRozmowca r;
         for (const auto& [rodzaj, tekst] : p.komunikaty)

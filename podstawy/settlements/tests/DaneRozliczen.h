@@ -1,8 +1,8 @@
 #pragma once
 // Fixtures of the settlement tests: a temporary data root with the catalogue's accounting,
-// payment and warehouse tables, the currencies EUR (one unit per rate) and HUF (a hundred
-// units per rate), short builders of accounting rows, payments and headers, and documents
-// whose payments in several currencies go with them.
+// payment and warehouse tables, the currencies EUR (one unit per rate), HUF (a hundred
+// units per rate), IDR (ten thousand) and DZS (ten), short builders of accounting rows, payments and headers, and
+// documents whose payments in several currencies go with them.
 
 #include "settlements/FunkcjeRozliczenia.h"
 #include "vat/Waluta.h"
@@ -69,7 +69,10 @@ public:
         podstawy::Waluta::resetCache();
         // the network sections' lock files in the data root, not in the working folder
         SekcjaSieciowa::ustawKatalog(korzen().string());
-        wspolna("WALUTA", {{{"WALUTA", "EUR"}, {"PRZELICZ", 1}}, {{"WALUTA", "HUF"}, {"PRZELICZ", 100}}});
+        wspolna("WALUTA", {{{"WALUTA", "EUR"}, {"PRZELICZ", 1}},
+                           {{"WALUTA", "HUF"}, {"PRZELICZ", 100}},
+                           {{"WALUTA", "IDR"}, {"PRZELICZ", 10000}},
+                           {{"WALUTA", "DZS"}, {"PRZELICZ", 10}}});
         for (const char* t : {"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD", "OBROTYT", "TOWAR"})
             tabela(t, {});
     }
@@ -182,6 +185,14 @@ inline std::vector<UsuniecieDokumentu> usunieciaDokumentow()
          {z(785.31), z(174.56, "EUR")},
          {13.14},
          {13.14}},
+        // 43.38 and 86.67 zł for 10.01 and 20.00 euro at 4.3333: the first row's 43.376333 zł take
+        // all of the 43.38 payment, which goes rather than stay at 0.00; the other pays the second row
+        {"EUR do zera", {w(10.01, "EUR", 4.3333), w(20, "EUR", 4.3333)}, {z(43.38), z(86.67)}, {86.67}, {20}},
+        // an empty payment goes with the document's last row rather than outlive it
+        {"pusta zapłata", {w(100)}, {z(100), z(0)}, {}, {}},
+        // 25.00 zł for 1182.26 and 1000.00 HUF at 1.2345 per 100: the first row's 1182.26 HUF are
+        // 14.5949997 zł, so the payment keeps 10.41 zł, rounded once (not 10.40 through 14.595000)
+        {"HUF jedno zaokrąglenie", {w(1182.26, "HUF", 1.2345), w(1000, "HUF", 1.2345)}, {z(25)}, {10.41}, {843.26}},
         {"EUR 174.56 EUR i 785.31",
          {w(328.56, "EUR", 4.6824), w(13.14, "EUR", 4.6824)},
          {z(174.56, "EUR"), z(785.31)},
@@ -491,7 +502,8 @@ struct ZmianaWTrakcie {
 };
 
 // FV 1 to FV 4 of ABC of 2024, each worth 100.00 and paid 60.00, and FV 5 of 100.00 euro at
-// 4.0 paid 200.00 zł, their paid amounts 0 before each case; the cases in this order, each from where the one before left off.
+// 4.0 paid 200.00 zł, their paid amounts 0 before each case; the cases in this order, each from where the one before
+// left off.
 inline std::vector<ZmianaWTrakcie> zmianyWTrakcie()
 {
     return {
@@ -603,10 +615,10 @@ wykonajZmianyWTrakcie(KorzenRozliczen& k, const std::function<void()>& przedRozw
 // when it cannot lock the new row, leave the document as it was and name it.
 struct WierszDodanyWTrakcie {
     const char* opis;
-    bool wszystkie;         // the all-years run, else ZZZ FV 9's own recompute
-    std::uint32_t trzymany; // the DZIENNIK record the other program holds meanwhile
-    double zaplaconoNowego; // the new row's paid amount as the other user writes it
-    bool nowyTrzymany;      // the other user keeps the new row locked
+    bool wszystkie;                   // the all-years run, else ZZZ FV 9's own recompute
+    std::uint32_t trzymany;           // the DZIENNIK record the other program holds meanwhile
+    double zaplaconoNowego;           // the new row's paid amount as the other user writes it
+    bool nowyTrzymany;                // the other user keeps the new row locked
     std::vector<double> zaplaconeZZZ; // ZZZ FV 9 afterwards: DZIENNIK, then WPISY
     const char* niepowodzenie;        // what the run says when it does not finish, or nullptr
 };
@@ -823,7 +835,7 @@ private:
             if (!naBlokade) return;
             const auto koniec = std::chrono::steady_clock::now() + std::chrono::seconds(2);
             while (std::chrono::steady_clock::now() < koniec) {
-                struct flock fl{};
+                struct flock fl {};
                 fl.l_type = F_WRLCK;
                 fl.l_whence = SEEK_SET;
                 fl.l_start = TabelaDbf::kPoczatekBlokad + TabelaDbf::kDlugoscBlokadyPliku - 1;
@@ -903,7 +915,8 @@ inline void wykonajPrzeploty(KorzenRozliczen& k, const std::function<void()>& pr
             if (wystartowal || std::string(etap) != (p.najpierwPrzeliczenie ? "zablokowane" : "otwarte")) return;
             wystartowal = true;
             inny.start();
-            wZmianie = inny.wZmianie(p.najpierwPrzeliczenie ? std::chrono::milliseconds(500) : std::chrono::seconds(30));
+            wZmianie =
+                inny.wZmianie(p.najpierwPrzeliczenie ? std::chrono::milliseconds(500) : std::chrono::seconds(30));
         };
         {
             SkryptowanyRozmowca r;

@@ -317,6 +317,25 @@ TEST(FunkcjeRozliczeniaSql, AReductionInZlotyIsTheSameForEveryOrderOfThePayments
     }
 }
 
+// Histories in forints and rupiahs on the server: the payments left, each rounded once, and the
+// paid amounts are the exact model's.
+TEST(FunkcjeRozliczeniaSql, AReductionInACurrencyOfManyUnitsIsTheModels)
+{
+    WYMAGA_SERWERA_SQL();
+    const unsigned ziarno = ziarnoTestu(5231);
+    for (const auto& [waluta, jednostki] : {std::pair{"HUF", 100}, {"IDR", 10'000}}) {
+        SCOPED_TRACE(std::string(waluta) + ", ziarno " + std::to_string(ziarno));
+        PULAZBIOROW().zamknijWszystkie();
+        KorzenRozliczen k;
+        const auto dokumenty = dokumentyHistorii(powtorzeniaTestu(40), ziarno, waluta, jednostki);
+        zapiszHistorie(k, dokumenty);
+        const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+        ASSERT_EQ(serwer.przeniesione, "");
+        usunHistorie(dokumenty);
+        PULAZBIOROW().zamknijWszystkie();
+    }
+}
+
 // By name, on the server too, the only row's payments are reduced by its paid amount.
 TEST(FunkcjeRozliczeniaSql, DeletingByNameOnTheOnlyRowReducesThePayments)
 {
@@ -490,8 +509,8 @@ TEST(FunkcjeRozliczeniaSql, APaymentEnteredDuringAnotherWorkstationsRecomputatio
     EXPECT_EQ(zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, std::chrono::milliseconds(600), true),
               85);
     FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(200);
-    EXPECT_EQ(
-        zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, std::chrono::milliseconds(1200), false), 85);
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, std::chrono::milliseconds(1200), false),
+              85);
 }
 
 // On the server too a document deleted with a paid amount behind its payments takes them all.
@@ -586,6 +605,48 @@ TEST(FunkcjeRozliczeniaSql, RecomputesOfOneDocumentNeverStallEachOther)
     ASSERT_EQ(serwer.przeniesione, "");
     const InniNaSerwerze inni(k);
     przeliczeniaObok(k, InniNaSerwerze::przedRozwidleniem, czasPrzeliczenObok(), std::chrono::milliseconds(10000));
+}
+
+// On the server too, a user waiting for a row gets it before another program's recompute.
+TEST(FunkcjeRozliczeniaSql, AUserWaitingForARowGetsItBeforeARecompute)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    edycjaPrzedPrzeliczeniem(k, InniNaSerwerze::przedRozwidleniem);
+}
+
+// On the server too, deletions beside another program's all-years run are never refused.
+TEST(FunkcjeRozliczeniaSql, DeletionsBesideAnotherProgramsAllYearsRunAreNeverRefused)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    usunieciaObokAktualizacjiWszystkich(k, InniNaSerwerze::przedRozwidleniem, czasPrzeliczenObok());
+}
+
+// On the server, and with only the rows there, a deletion waits for a row another program's
+// recompute holds for a moment; held past the bound, it is refused naming that program.
+TEST(FunkcjeRozliczeniaSql, ADeletionWaitsForAnotherProgramsRecomputeAndNamesIt)
+{
+    WYMAGA_SERWERA_SQL();
+    for (const std::vector<std::string>& tabele :
+         {std::vector<std::string>{"DZIENNIK", "WPISY", "ZAPLATK"}, std::vector<std::string>{"DZIENNIK", "WPISY"}}) {
+        SCOPED_TRACE(tabele.size() == 3 ? "wszystko na serwerze" : "wiersze na serwerze, zapłaty w plikach");
+        PULAZBIOROW().zamknijWszystkie();
+        KorzenRozliczen k;
+        const NaSerwerze serwer(tabele);
+        ASSERT_EQ(serwer.przeniesione, "");
+        const InniNaSerwerze inni(k);
+        SekcjaSieciowa::ustawKatalog(k.korzen().string());
+        usuniecieObokPrzeliczenia(k, InniNaSerwerze::przedRozwidleniem);
+    }
 }
 
 // On the server too, a recompute held up by another program's recompute blames no user.

@@ -1,19 +1,19 @@
 #pragma once
-// Random payment histories of documents in euro: 2 to 5 rows at one rate of four decimals, 1 to
-// 6 payments in złoty and in euro (the whole value, a part, an overpayment; on the document's
-// date or later), and the deletion of one row. An exact model in whole units reckons what the
-// payments keep: the paid amounts spread over the rows (the payments summed in euro cents,
-// each row up to its value in record order, an overpayment on the first row), the row's paid
-// euro turned into złoty once (cents x rate, kept exact), each payment's złoty (its grosze, or
-// its cents x the rate), the payments met in the order of what they hold (date, złoty,
-// currency, amount, rate), each one no larger than what is left taken whole, the first larger
-// one reduced by what is left (in grosze, or in euro cents rounded once), and the paid amounts
-// of the rows left. Whatever order the payments were written in, the result is the same.
+// Random payment histories of documents in euro (or another currency quoted per 1, 10, 100 or
+// 10,000 units): 2 to 5 rows at one rate of four decimals, 1 to 6 payments in złoty and in euro (the whole value, a
+// part, an overpayment; on the document's date or later), and the deletion of one row. An exact model in whole units
+// reckons what the payments keep: the paid amounts spread over the rows (the payments summed in euro cents, each row up
+// to its value in record order, an overpayment on the first row), the row's paid euro turned into złoty once (cents x
+// rate / units, kept exact), each payment's złoty (its grosze, or its cents x the rate / units), the payments met in
+// the order of what they hold (date, złoty, currency, amount, rate), each one no larger than what is left taken whole,
+// the first larger one reduced by what is left (in grosze, or in euro cents rounded once), and the paid amounts of the
+// rows left. Whatever order the payments were written in, the result is the same.
 
 #include "DaneRozliczen.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <numeric>
 #include <random>
 #include <string>
@@ -22,8 +22,24 @@
 
 namespace jx::testy {
 
+// The seed of a random run: JX_ZIARNO when set (to repeat a failure or try others), else the
+// test's own; a failure names it.
+inline unsigned ziarnoTestu(unsigned wlasne)
+{
+    const char* t = std::getenv("JX_ZIARNO");
+    return t != nullptr && *t != '\0' ? static_cast<unsigned>(std::strtoul(t, nullptr, 10)) : wlasne;
+}
+
+// How many histories a random run draws: short in the suite, JX_POWTORZENIA times as many when set.
+inline int powtorzeniaTestu(int wSuicie)
+{
+    const char* t = std::getenv("JX_POWTORZENIA");
+    const int razy = t != nullptr ? std::atoi(t) : 0;
+    return razy > 1 ? wSuicie * razy : wSuicie;
+}
+
 struct ZaplataHistorii {
-    bool euro = false;
+    bool euro = false;      // in the document's currency
     std::int64_t kwota = 0; // grosze, or euro cents
     std::int64_t kurs = 0;  // the payment's own rate in ten-thousandths (euro only; 0: none)
     int dzien = 0;          // 0: the document's date, 1: 1 February, 2: 1 March
@@ -49,8 +65,10 @@ inline void PrintTo(const WynikZaplaty& w, std::ostream* os)
 
 struct HistoriaZaplat {
     std::vector<std::int64_t> wiersze; // euro cents, in record order
-    std::int64_t kurs = 0;             // ten-thousandths
+    std::int64_t kurs = 0;             // ten-thousandths, per `jednostki` units
     std::vector<ZaplataHistorii> zaplaty;
+    std::string waluta = "EUR";
+    std::int64_t jednostki = 1; // the currency's multiplier
 };
 
 inline std::int64_t zaokraglijDzielac(std::int64_t a, std::int64_t b)
@@ -59,16 +77,18 @@ inline std::int64_t zaokraglijDzielac(std::int64_t a, std::int64_t b)
     return a >= 0 ? (a * 2 + b) / (b * 2) : -((-a * 2 + b) / (b * 2));
 }
 
-inline HistoriaZaplat historiaZaplat(std::mt19937& los)
+inline HistoriaZaplat historiaZaplat(std::mt19937& los, const std::string& waluta = "EUR", std::int64_t jednostki = 1)
 {
     const auto z = [&](std::int64_t od, std::int64_t doo) {
         return std::uniform_int_distribution<std::int64_t>(od, doo)(los);
     };
     HistoriaZaplat h;
+    h.waluta = waluta;
+    h.jednostki = jednostki;
     h.kurs = z(30'000, 50'000);
     const int wierszy = static_cast<int>(z(2, 5));
     for (int i = 0; i < wierszy; ++i)
-        h.wiersze.push_back(z(1, 150'000));
+        h.wiersze.push_back(z(1, 150'000 * std::min<std::int64_t>(jednostki, 100)));
     const std::int64_t wartosc = std::accumulate(h.wiersze.begin(), h.wiersze.end(), std::int64_t{0});
     // whole, a part, or paid over
     const int rodzaj = static_cast<int>(z(0, 2));
@@ -96,7 +116,8 @@ inline HistoriaZaplat historiaZaplat(std::mt19937& los)
             p.kurs = z(0, 1) == 0 ? 0 : z(30'000, 50'000);
         } else {
             // its złoty at the document's rate, now and then a few grosze off
-            p.kwota = std::max<std::int64_t>(1, zaokraglijDzielac(e * h.kurs, 10'000) + (z(0, 2) == 0 ? z(-3, 3) : 0));
+            p.kwota = std::max<std::int64_t>(1, zaokraglijDzielac(e * h.kurs, 10'000 * jednostki) +
+                                                    (z(0, 2) == 0 ? z(-3, 3) : 0));
         }
         h.zaplaty.push_back(p);
     }
@@ -105,11 +126,12 @@ inline HistoriaZaplat historiaZaplat(std::mt19937& los)
 
 // The paid amount of each row (euro cents) from the payments given.
 inline std::vector<std::int64_t> rozlozeniaModelu(const std::vector<std::int64_t>& wiersze, std::int64_t kurs,
-                                                  const std::vector<ZaplataHistorii>& zaplaty)
+                                                  const std::vector<ZaplataHistorii>& zaplaty,
+                                                  std::int64_t jednostki = 1)
 {
     std::int64_t suma = 0;
     for (const ZaplataHistorii& p : zaplaty)
-        suma += p.euro ? p.kwota : zaokraglijDzielac(p.kwota * 10'000, kurs);
+        suma += p.euro ? p.kwota : zaokraglijDzielac(p.kwota * 10'000 * jednostki, kurs);
     std::vector<std::int64_t> w;
     for (std::int64_t wartosc : wiersze) {
         w.push_back(std::min(suma, wartosc));
@@ -122,13 +144,13 @@ inline std::vector<std::int64_t> rozlozeniaModelu(const std::vector<std::int64_t
 // What the deletion of row `usuwany` does to each payment (in the order given).
 inline std::vector<WynikZaplaty> usuniecieModelu(const HistoriaZaplat& h, std::size_t usuwany)
 {
-    const std::int64_t r = h.kurs;
-    const std::int64_t zaplacono = rozlozeniaModelu(h.wiersze, r, h.zaplaty)[usuwany];
+    const std::int64_t r = h.kurs, j = h.jednostki;
+    const std::int64_t zaplacono = rozlozeniaModelu(h.wiersze, r, h.zaplaty, j)[usuwany];
     std::vector<WynikZaplaty> wynik;
     for (const ZaplataHistorii& p : h.zaplaty)
         wynik.push_back({p, false, p.kwota});
-    // millionths of a złoty
-    const auto wartosc = [&](const ZaplataHistorii& p) { return p.euro ? p.kwota * r : p.kwota * 10'000; };
+    // millionths of a złoty over the units
+    const auto wartosc = [&](const ZaplataHistorii& p) { return p.euro ? p.kwota * r : p.kwota * 10'000 * j; };
     std::vector<std::size_t> kolejnosc(h.zaplaty.size());
     std::iota(kolejnosc.begin(), kolejnosc.end(), std::size_t{0});
     std::stable_sort(kolejnosc.begin(), kolejnosc.end(), [&](std::size_t a, std::size_t b) {
@@ -150,7 +172,7 @@ inline std::vector<WynikZaplaty> usuniecieModelu(const HistoriaZaplat& h, std::s
             wez(i);
             break;
         }
-    while (zostalo >= 5'000) { // half a grosz and more
+    while (zostalo >= 5'000 * j) { // half a grosz and more
         bool wziety = false;
         for (std::size_t i : kolejnosc)
             if (!uzyta[i] && wartosc(h.zaplaty[i]) <= zostalo) {
@@ -163,11 +185,13 @@ inline std::vector<WynikZaplaty> usuniecieModelu(const HistoriaZaplat& h, std::s
         for (i = 0; i < kolejnosc.size() && uzyta[kolejnosc[i]]; ++i) {
         }
         if (i == kolejnosc.size()) break;
-        const std::size_t j = kolejnosc[i];
-        const ZaplataHistorii& p = h.zaplaty[j];
-        const std::int64_t zabrane = p.euro ? zaokraglijDzielac(zostalo, r) : zaokraglijDzielac(zostalo, 10'000);
+        const std::size_t n = kolejnosc[i];
+        const ZaplataHistorii& p = h.zaplaty[n];
+        const std::int64_t zabrane = p.euro ? zaokraglijDzielac(zostalo, r) : zaokraglijDzielac(zostalo, 10'000 * j);
         if (zabrane == 0) break;
-        wynik[j].kwota = p.kwota - zabrane;
+        wynik[n].kwota = p.kwota - zabrane;
+        // one reduced to nothing goes
+        if (wynik[n].kwota == 0) wynik[n].usunieta = true;
         break;
     }
     return wynik;
@@ -181,36 +205,38 @@ inline std::vector<WynikZaplaty> posortowane(std::vector<WynikZaplaty> w)
 
 // The rule itself (no table read) on the payments in every order, for each row deleted,
 // against the model; `ile` histories from `ziarno`.
-inline void historieWKazdejKolejnosci(int ile, unsigned ziarno)
+inline void historieWKazdejKolejnosci(int ile, unsigned ziarno, const std::string& waluta = "EUR",
+                                      std::int64_t jednostki = 1)
 {
     std::mt19937 los(ziarno);
     const podstawy::KluczRozliczenia k{"LOS", "FV 1", sty2024, 2024};
     long przebiegow = 0;
     for (int n = 0; n < ile; ++n) {
-        HistoriaZaplat h = historiaZaplat(los);
+        HistoriaZaplat h = historiaZaplat(los, waluta, jednostki);
         std::sort(h.zaplaty.begin(), h.zaplaty.end());
-        const std::vector<std::int64_t> zaplacone = rozlozeniaModelu(h.wiersze, h.kurs, h.zaplaty);
+        const std::vector<std::int64_t> zaplacone = rozlozeniaModelu(h.wiersze, h.kurs, h.zaplaty, jednostki);
         for (std::size_t usuwany = 0; usuwany < h.wiersze.size(); ++usuwany) {
             const auto oczekiwane = posortowane(usuniecieModelu(h, usuwany));
             std::vector<ZaplataHistorii> p = h.zaplaty;
             do {
                 std::vector<podstawy::UsuwanieZaplat::Zaplata> zaplaty;
                 for (const ZaplataHistorii& z : p)
-                    zaplaty.push_back({podstawy::Dziesietna::zUlamka(z.kwota, 100, 2), z.euro ? "EUR" : "",
+                    zaplaty.push_back({podstawy::Dziesietna::zUlamka(z.kwota, 100, 2), z.euro ? waluta : "",
                                        podstawy::Dziesietna::zUlamka(z.kurs, 10'000, 4), z.data()});
                 std::vector<WynikZaplaty> wynik;
                 for (const ZaplataHistorii& z : p)
                     wynik.push_back({z, false, z.kwota});
                 for (const auto& zm : podstawy::UsuwanieZaplat::zmianyZaplat(
-                         k, "EUR", podstawy::Dziesietna::zUlamka(zaplacone[usuwany], 100, 2),
+                         k, waluta, podstawy::Dziesietna::zUlamka(zaplacone[usuwany], 100, 2),
                          podstawy::Dziesietna::zUlamka(h.kurs, 10'000, 4), zaplaty)) {
                     ASSERT_FALSE(zm.waluta);
                     wynik[zm.zaplata].usunieta = zm.usun;
                     wynik[zm.zaplata].kwota = zm.usun ? 0 : zm.kwota;
                 }
                 ++przebiegow;
-                ASSERT_EQ(posortowane(wynik), oczekiwane) << "historia " << n << ", wiersz " << usuwany << ": "
-                                                          << ::testing::PrintToString(h.wiersze) << " at " << h.kurs;
+                ASSERT_EQ(posortowane(wynik), oczekiwane)
+                    << "ziarno " << ziarno << ", historia " << n << ", wiersz " << usuwany << ": "
+                    << ::testing::PrintToString(h.wiersze) << " " << waluta << " at " << h.kurs;
             } while (std::next_permutation(p.begin(), p.end()));
         }
     }
@@ -226,12 +252,13 @@ struct DokumentHistorii {
     std::size_t usuwany = 0;
 };
 
-inline std::vector<DokumentHistorii> dokumentyHistorii(int ile, unsigned ziarno)
+inline std::vector<DokumentHistorii> dokumentyHistorii(int ile, unsigned ziarno, const std::string& waluta = "EUR",
+                                                       std::int64_t jednostki = 1)
 {
     std::mt19937 los(ziarno);
     std::vector<DokumentHistorii> w;
     for (int n = 0; n < ile; ++n) {
-        HistoriaZaplat h = historiaZaplat(los);
+        HistoriaZaplat h = historiaZaplat(los, waluta, jednostki);
         const std::size_t usuwany = static_cast<std::size_t>(n) % h.wiersze.size();
         w.push_back({"LOS " + std::to_string(n) + "/0", h, usuwany});
         std::vector<ZaplataHistorii> inna = h.zaplaty;
@@ -250,11 +277,12 @@ inline void zapiszHistorie(KorzenRozliczen& k, const std::vector<DokumentHistori
     for (const DokumentHistorii& d : dokumenty) {
         const double kurs = static_cast<double>(d.h.kurs) / 10'000;
         for (std::int64_t w : d.h.wiersze)
-            dziennik.push_back(wpis("LOS", d.numer.c_str(), sty2024,
-                                    {{"WARTOSC_R", static_cast<double>(w) / 100}, {"WALUTA", "EUR"}, {"KURS", kurs}}));
+            dziennik.push_back(
+                wpis("LOS", d.numer.c_str(), sty2024,
+                     {{"WARTOSC_R", static_cast<double>(w) / 100}, {"WALUTA", d.h.waluta.c_str()}, {"KURS", kurs}}));
         for (const ZaplataHistorii& p : d.h.zaplaty)
             zaplaty.push_back(zaplata("LOS", d.numer.c_str(), sty2024, p.data(), static_cast<double>(p.kwota) / 100,
-                                      p.euro ? "EUR" : "", static_cast<double>(p.kurs) / 10'000));
+                                      p.euro ? d.h.waluta.c_str() : "", static_cast<double>(p.kurs) / 10'000));
     }
     k.tabela("DZIENNIK", dziennik);
     k.tabela("ZAPLATK", zaplaty);
@@ -275,7 +303,7 @@ inline void usunHistorie(const std::vector<DokumentHistorii>& dokumenty)
         }
         XQLCLOSE();
         ASSERT_EQ(zaplacone.size(), d.h.wiersze.size());
-        EXPECT_EQ(zaplacone, rozlozeniaModelu(d.h.wiersze, d.h.kurs, d.h.zaplaty));
+        EXPECT_EQ(zaplacone, rozlozeniaModelu(d.h.wiersze, d.h.kurs, d.h.zaplaty, d.h.jednostki));
         ASSERT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, d.numer));
         while (XQLNEXT() && XQLRECNO() != rekordy[d.usuwany]) {
         }
@@ -290,7 +318,7 @@ inline void usunHistorie(const std::vector<DokumentHistorii>& dokumenty)
         if (XQL("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2}", 2024, d.numer)) {
             while (XQLNEXT()) {
                 const ObszarRoboczy& o = biezacyObszar();
-                const bool euro = TRIM(o.pole("WALUTA").jakoTekst()) == "EUR";
+                const bool euro = TRIM(o.pole("WALUTA").jakoTekst()) == d.h.waluta;
                 const std::int64_t kwota = grosze(o.pole("KWOTA").jakoLiczba());
                 const int dzien = o.pole("DATA").data() == sty2024 ? 0 : o.pole("DATA").data().miesiac() - 1;
                 const std::int64_t kurs = std::llround(o.pole("KURS").jakoLiczba() * 10'000);
@@ -333,7 +361,7 @@ inline void usunHistorie(const std::vector<DokumentHistorii>& dokumenty)
                 teraz.push_back(grosze(biezacyObszar().pole("WARTOSC_Z").jakoLiczba()));
             XQLCLOSE();
         }
-        EXPECT_EQ(teraz, rozlozeniaModelu(wiersze, d.h.kurs, zostale));
+        EXPECT_EQ(teraz, rozlozeniaModelu(wiersze, d.h.kurs, zostale, d.h.jednostki));
     }
 }
 

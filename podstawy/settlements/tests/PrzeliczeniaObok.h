@@ -247,4 +247,190 @@ inline void przeliczenieObokCzekajacego(KorzenRozliczen& k, const std::function<
     PULAZBIOROW().zamknijWszystkie();
 }
 
+// AAA/FV 71 (100.00, paid 30.00, its paid amount not written yet): another workstation holds its
+// row while a user's edit here is refused it and tries again every half second, and another
+// program starts recomputing the document meanwhile. Once the row is let go, the waiting user gets
+// it before the recompute, which leaves it to the user rather than take it as soon as it is free
+// (the edit reads the paid amount as it was); then the recompute writes it, telling nobody.
+inline void edycjaPrzedPrzeliczeniem(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    k.tabela("DZIENNIK", {wpis("AAA", "FV 71", sty2024, {{"WARTOSC_R", 100.0}})});
+    k.tabela("ZAPLATK", {zaplata("AAA", "FV 71", sty2024, sty2024, 30)});
+    PULAZBIOROW().zamknijWszystkie();
+    const auto naWierszu = [&k] {
+        return OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false) > 0 &&
+               XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "AAA", "FV 71") &&
+               XQLNEXT();
+    };
+    przedRozwidleniem();
+    InnyProces inneStanowisko([&] { return naWierszu() && biezacyObszar().zablokujRekord(); });
+    ASSERT_TRUE(inneStanowisko.zajal());
+    // the recomputing program, started once the user waits
+    const std::filesystem::path start = k.korzen() / "start-przeliczenia";
+    przedRozwidleniem();
+    InnyProces przeliczajacy([start] {
+        std::thread([start] {
+            while (!std::filesystem::exists(start))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 71", sty2024, 2024);
+        }).detach();
+        return true;
+    });
+    ASSERT_TRUE(przeliczajacy.zajal());
+    ASSERT_TRUE(naWierszu());
+    ObszarRoboczy& o = biezacyObszar();
+    EXPECT_FALSE(o.zablokujRekord());
+    std::ofstream{start};
+    inneStanowisko.zakoncz();
+    bool wziety = false;
+    for (int i = 0; i < 20 && !wziety; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        wziety = o.zablokujRekord();
+    }
+    ASSERT_TRUE(wziety) << "wiersz nie został zablokowany";
+    EXPECT_EQ(o.pole("WARTOSC_Z").jakoLiczba(), 0.0) << "przeliczenie wzięło wiersz przed czekającym użytkownikiem";
+    o.odblokujRekordy();
+    XQLCLOSE();
+    PULAZBIOROW().zamknijWszystkie();
+    // the recompute then writes the paid amount
+    for (int i = 0; i < 200 && stanDokumentu("AAA", "FV 71").zaplacone != std::vector<double>{30}; ++i) {
+        PULAZBIOROW().zamknijWszystkie();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(stanDokumentu("AAA", "FV 71").zaplacone, std::vector<double>{30});
+    PULAZBIOROW().zamknijWszystkie();
+    przeliczajacy.zakoncz();
+}
+
+// Documents AAA/FV 8n (100.00, paid in full) deleted one after another here while another program
+// runs the all-years recompute over and over (for `czas`): every deletion waits for the rows the
+// run holds for moments and deletes its document with its payment; nobody is refused.
+inline void usunieciaObokAktualizacjiWszystkich(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem,
+                                                std::chrono::seconds czas)
+{
+    std::vector<Wiersz> wiersze, zaplaty;
+    for (int i = 0; i < 40; ++i) {
+        const std::string numer = "FV 8" + std::to_string(i);
+        wiersze.push_back(wpis("AAA", numer.c_str(), sty2024, {{"WARTOSC_R", 100.0}, {"WARTOSC_Z", 100.0}}));
+        zaplaty.push_back(zaplata("AAA", numer.c_str(), sty2024, sty2024, 100));
+    }
+    k.tabela("DZIENNIK", wiersze);
+    k.tabela("ZAPLATK", zaplaty);
+    PULAZBIOROW().zamknijWszystkie();
+    przedRozwidleniem();
+    const auto koniec = std::chrono::steady_clock::now() + czas;
+    // every question of the run answered yes; anything else but its closing notice told back
+    struct Tak : Rozmowca {
+        Odpowiedz pokaz(const Komunikat& m) override
+        {
+            if (m.rodzaj != RodzajKomunikatu::Pytanie && m.tekst.rfind("Zakończono aktualizowanie", 0) != 0)
+                inne += "[" + m.tekst + "]";
+            return {m.rodzaj == RodzajKomunikatu::Pytanie};
+        }
+        std::string inne;
+    };
+    PetlaWDziecku aktualizacja(
+        [] {
+            Tak tak;
+            ustawRozmowce(&tak);
+            podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow();
+            ustawRozmowce(nullptr);
+            if (!tak.inne.empty()) throw std::runtime_error(tak.inne);
+        },
+        koniec);
+    int usuniete = 0;
+    {
+        ZapisujeKomunikaty komunikaty;
+        for (int i = 0; i < 40 && std::chrono::steady_clock::now() < koniec; ++i) {
+            const std::string numer = "FV 8" + std::to_string(i);
+            ASSERT_GT(OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false), 0);
+            ASSERT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "AAA", numer));
+            ASSERT_TRUE(XQLNEXT());
+            const double rekord = XQLRECNO();
+            XQLCLOSE();
+            XQLDBGOTO(rekord);
+            EXPECT_TRUE(podstawy::FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", false, false)) << numer;
+            PULAZBIOROW().zamknijWszystkie();
+            ++usuniete;
+            std::this_thread::sleep_for(czas / 40);
+        }
+        // (a notice that the run will count the document is no refusal)
+        for (const Komunikat& m : komunikaty.pokazane)
+            if (m.rodzaj != RodzajKomunikatu::Powiadomienie) ADD_FAILURE() << m.tekst;
+    }
+    EXPECT_EQ(aktualizacja.koniec(), "");
+    EXPECT_GT(usuniete, 0);
+    for (int i = 0; i < usuniete; ++i)
+        EXPECT_EQ(stanDokumentu("AAA", ("FV 8" + std::to_string(i)).c_str()), StanDokumentu{}) << i;
+    PULAZBIOROW().zamknijWszystkie();
+}
+
+// AAA/FV 61 (100.00, paid 30.00) held by another program's recompute while this program deletes
+// it: held for a moment, the deletion waits for the row and deletes the document with its payment;
+// held past the bound, the deletion is refused naming that program, never a user.
+inline void usuniecieObokPrzeliczenia(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    struct Przypadek {
+        const char* opis;
+        std::chrono::milliseconds trzyma, granica;
+        bool usuniety;
+    };
+    const Przypadek przypadki[] = {
+        {"przez chwilę", std::chrono::milliseconds(800), std::chrono::seconds(30), true},
+        {"dłużej niż granica", std::chrono::seconds(5), std::chrono::milliseconds(300), false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        k.tabela("DZIENNIK", {wpis("AAA", "FV 61", sty2024, {{"WARTOSC_R", 100.0}, {"WARTOSC_Z", 30.0}})});
+        k.tabela("ZAPLATK", {zaplata("AAA", "FV 61", sty2024, sty2024, 30)});
+        PULAZBIOROW().zamknijWszystkie();
+        przedRozwidleniem();
+        const auto trzyma = p.trzyma;
+        InnyProces inny([trzyma] {
+            std::promise<bool> trzymane;
+            std::future<bool> odpowiedz = trzymane.get_future();
+            std::thread([&trzymane, trzyma] {
+                podstawy::FunkcjeRozliczenia::poZablokowaniuWierszy = [&trzymane, trzyma] {
+                    trzymane.set_value(true);
+                    std::this_thread::sleep_for(trzyma);
+                };
+                podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 61", sty2024, 2024);
+            }).detach();
+            return odpowiedz.get();
+        });
+        ASSERT_TRUE(inny.zajal());
+        {
+            const CzekanieNaWiersz czekanie(p.granica);
+            SkryptowanyRozmowca r;
+            if (!p.usuniety)
+                r.oczekujNiepowodzenia("Dokument FV 61 nie został usunięty: w tej chwili jego wartość zapłaconą "
+                                       "aktualizuje program na innym stanowisku. Spróbuj ponownie za chwilę.");
+            ASSERT_GT(OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false), 0);
+            ASSERT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "AAA", "FV 61"));
+            ASSERT_TRUE(XQLNEXT());
+            const double rekord = XQLRECNO();
+            XQLCLOSE();
+            XQLDBGOTO(rekord);
+            EXPECT_EQ(podstawy::FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK", false, false), p.usuniety);
+            EXPECT_TRUE(r.wszystkiePokazane());
+        }
+        inny.zakoncz();
+        PULAZBIOROW().zamknijWszystkie();
+        const StanDokumentu s = stanDokumentu("AAA", "FV 61");
+        EXPECT_EQ(s.zaplaty, p.usuniety ? std::vector<double>{} : std::vector<double>{30});
+        EXPECT_EQ(s.zaplacone.size(), p.usuniety ? 0u : 1u);
+        // the next case makes the document anew
+        for (const char* tabela : {"DZIENNIK", "ZAPLATK"})
+            while (XQL(std::string("FROM ") + tabela + " WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024,
+                       "AAA", "FV 61")) {
+                const bool jest = XQLNEXT();
+                EXPECT_TRUE(!jest || XQLDELETERECORD());
+                XQLCLOSE();
+                if (!jest) break;
+            }
+        PULAZBIOROW().zamknijWszystkie();
+    }
+}
+
 } // namespace jx::testy

@@ -160,6 +160,65 @@ TEST_F(ZaplatyTest, AReductionInZlotyIsTheSameForEveryOrderOfThePayments)
     historieWKazdejKolejnosci(1200, 5101);
 }
 
+// The rule alone on payments that the deletion of one row reduces: a payment reduced to nothing
+// goes, and złoty of a currency quoted per 10, 100 or 10,000 units are rounded once, where the
+// payment is reduced.
+TEST_F(ZaplatyTest, AReductionRoundsOnceAndDeletesAPaymentReducedToNothing)
+{
+    struct Przypadek {
+        const char* opis;
+        const char* waluta;
+        const char* kurs;
+        const char* zaplacono;                                    // the deleted row's paid amount, in its currency
+        std::vector<std::pair<const char*, const char*>> zaplaty; // amount, currency
+        std::vector<UsuwanieZaplat::ZmianaZaplaty> zmiany;
+    };
+    const auto d = [](const char* t) { return *Dziesietna::zTekstu(t); };
+    const Przypadek przypadki[] = {
+        // 1182.26 HUF at 1.2345 per 100 are 14.5949997 zł: 30.00 zł keep 15.41
+        {"HUF", "HUF", "1.2345", "1182.26", {{"30.00", ""}}, {{0, false, 1541, std::nullopt}}},
+        // 11822.60 IDR at 3.4567 per 10,000 are 4.0867181... zł: 10.00 zł keep 5.91
+        {"IDR", "IDR", "3.4567", "11822.60", {{"10.00", ""}}, {{0, false, 591, std::nullopt}}},
+        // 118.23 DZS at 1.2345 per 10 are 14.5954935 zł: 20.00 zł keep 5.40
+        {"DZS", "DZS", "1.2345", "118.23", {{"20.00", ""}}, {{0, false, 540, std::nullopt}}},
+        // 10.01 euro at 4.3333 are 43.376333 zł: the 43.38 payment is reduced to nothing and goes
+        {"EUR do zera", "EUR", "4.3333", "10.01", {{"43.38", ""}, {"86.67", ""}}, {{0, true, 0, std::nullopt}}},
+        // the same in euro paid at another rate: 10.01 euro taken off 10.01 euro
+        {"EUR w euro do zera",
+         "EUR",
+         "4.3333",
+         "10.01",
+         {{"10.01", "EUR"}, {"20.00", "EUR"}},
+         {{0, true, 0, std::nullopt}}},
+    };
+    const KluczRozliczenia k{"LOS", "FV 1", sty2024, 2024};
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::vector<UsuwanieZaplat::Zaplata> zaplaty;
+        for (const auto& [kwota, waluta] : p.zaplaty)
+            zaplaty.push_back({d(kwota), waluta, Dziesietna(), luty});
+        const auto zmiany = UsuwanieZaplat::zmianyZaplat(k, p.waluta, d(p.zaplacono), d(p.kurs), zaplaty);
+        ASSERT_EQ(zmiany.size(), p.zmiany.size());
+        for (std::size_t i = 0; i < zmiany.size(); ++i) {
+            EXPECT_EQ(zmiany[i].zaplata, p.zmiany[i].zaplata);
+            EXPECT_EQ(zmiany[i].usun, p.zmiany[i].usun);
+            EXPECT_EQ(zmiany[i].kwota, p.zmiany[i].kwota);
+            EXPECT_EQ(zmiany[i].waluta, p.zmiany[i].waluta);
+        }
+    }
+}
+
+// Histories of rows in currencies quoted per 10, 100 and 10,000 units: the rule gives every order
+// of the payments, for every row deleted, what the exact model gives (rounded once).
+TEST_F(ZaplatyTest, AReductionInACurrencyOfManyUnitsIsTheModelsForEveryOrder)
+{
+    const unsigned ziarno = ziarnoTestu(5111);
+    for (const auto& [waluta, jednostki] : {std::pair{"DZS", 10}, {"HUF", 100}, {"IDR", 10'000}}) {
+        SCOPED_TRACE(waluta);
+        historieWKazdejKolejnosci(powtorzeniaTestu(300), ziarno, waluta, jednostki);
+    }
+}
+
 // The histories written as documents in two orders and deleted as the accounting deletion does
 // it: the payments left and the paid amounts are the model's.
 TEST_F(ZaplatyTest, AReductionOfWrittenPaymentsIsTheModels)
@@ -173,6 +232,24 @@ TEST_F(ZaplatyTest, AReductionOfWrittenPaymentsIsTheModels)
         zapiszHistorie(korzen, dokumenty);
         usunHistorie(dokumenty);
         PULAZBIOROW().zamknijWszystkie();
+    }
+}
+
+// The histories in forints and rupiahs written as documents and deleted as the accounting
+// deletion does it: the payments left and the paid amounts are the model's.
+TEST_F(ZaplatyTest, AReductionOfWrittenPaymentsInACurrencyOfManyUnitsIsTheModels)
+{
+    const unsigned ziarno = ziarnoTestu(5131);
+    for (const auto& [waluta, jednostki] : {std::pair{"HUF", 100}, {"IDR", 10'000}}) {
+        for (unsigned czesc = 0; czesc < 2; ++czesc) {
+            SCOPED_TRACE(std::string(waluta) + " " + std::to_string(czesc) + ", ziarno " + std::to_string(ziarno));
+            PULAZBIOROW().zamknijWszystkie();
+            KorzenRozliczen korzen;
+            const auto dokumenty = dokumentyHistorii(powtorzeniaTestu(25), ziarno + czesc, waluta, jednostki);
+            zapiszHistorie(korzen, dokumenty);
+            usunHistorie(dokumenty);
+            PULAZBIOROW().zamknijWszystkie();
+        }
     }
 }
 
@@ -191,6 +268,31 @@ TEST_F(ZaplatyTest, ADocumentHeldByAnotherProgramsRecomputeBlamesNoUser)
 {
     SekcjaSieciowa::ustawKatalog(k.korzen().string());
     przeliczenieTrzymanePrzezInne(k, [] { PULAZBIOROW().zamknijWszystkie(); });
+}
+
+// A user waiting for a row gets it before another program's recompute that meets the row free,
+// for a recompute lets a waiting user in first.
+TEST_F(ZaplatyTest, AUserWaitingForARowGetsItBeforeARecompute)
+{
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    edycjaPrzedPrzeliczeniem(k, [] { PULAZBIOROW().zamknijWszystkie(); });
+}
+
+// Deletions beside another program's all-years recompute run over and over (a minute in a run of
+// its own): none is refused, each document goes with its payment.
+TEST_F(ZaplatyTest, DeletionsBesideAnotherProgramsAllYearsRunAreNeverRefused)
+{
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    usunieciaObokAktualizacjiWszystkich(
+        k, [] { PULAZBIOROW().zamknijWszystkie(); }, czasPrzeliczenObok());
+}
+
+// A deletion waits for a row another program's recompute holds for a moment and deletes the
+// document; held past the bound, the deletion is refused naming that program, not a user.
+TEST_F(ZaplatyTest, ADeletionWaitsForAnotherProgramsRecomputeAndNamesIt)
+{
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    usuniecieObokPrzeliczenia(k, [] { PULAZBIOROW().zamknijWszystkie(); });
 }
 
 // The markers' file made by another user, which this program may only read: another program's
@@ -309,9 +411,8 @@ TEST_F(ZaplatyTest, AllYearsAreRecomputedOnConfirmation)
 TEST_F(ZaplatyTest, TheAllYearsRunCountsOnlyTheLivePaymentsOfTheYear)
 {
     k.tabela("DZIENNIK", {wpis("ABC", "FV D", sty2024, {{"WARTOSC_R", 100.0}, {"WARTOSC_Z", 99.0}})});
-    k.tabela("ZAPLATK",
-             {zaplata("ABC", "FV D", sty2024, luty, 30), zaplata("ABC", "FV D", sty2024, sty2024, 20),
-              zaplata("ABC", "FV D", sty2024, sty2024, 7), zaplata("ABC", "FV D", sty2024, luty, 10)});
+    k.tabela("ZAPLATK", {zaplata("ABC", "FV D", sty2024, luty, 30), zaplata("ABC", "FV D", sty2024, sty2024, 20),
+                         zaplata("ABC", "FV D", sty2024, sty2024, 7), zaplata("ABC", "FV D", sty2024, luty, 10)});
     k.tabela("DZIENNIK", {wpis("ABC", "FV D", sty2024, {{"ROK", 2023}, {"WARTOSC_R", 100.0}})}, 2023);
     k.tabela("ZAPLATK", {zaplata("ABC", "FV D", sty2024, sty2024, 50)}, 2023);
     ASSERT_TRUE(XQL("FROM ZAPLATK WHERE ROK={1} AND NUMER_DOK={2} AND KWOTA={3}", 2024, "FV D", 7));
@@ -429,9 +530,13 @@ TEST_F(ZaplatyTest, APaymentEnteredDuringAnotherWorkstationsRecomputationIsCount
         std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaAktualizacje;
         ~Czekanie() { FunkcjeRozliczenia::czekanieNaAktualizacje = bylo; }
     } czekanie;
-    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, [] {}, std::chrono::milliseconds(600), true), 85);
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(
+                  k, [] {}, std::chrono::milliseconds(600), true),
+              85);
     FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(200);
-    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, [] {}, std::chrono::milliseconds(1200), false), 85);
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(
+                  k, [] {}, std::chrono::milliseconds(1200), false),
+              85);
 }
 
 // A payment entered while its document is held elsewhere cannot reach the paid amount; the
@@ -471,7 +576,8 @@ TEST_F(ZaplatyTest, DeletingByNameOnTheOnlyRowReducesThePayments)
 TEST_F(ZaplatyTest, ADeletionKilledAnywhereLeavesTheDocumentWholeOrGoneWithItsPayments)
 {
     dokumentUsuwanyZZaplatami(k);
-    usunieciaZabite(k, [] { PULAZBIOROW().zamknijWszystkie(); }, 60, 20, false);
+    usunieciaZabite(
+        k, [] { PULAZBIOROW().zamknijWszystkie(); }, 60, 20, false);
 }
 
 // What the next start meets after a deletion killed once the row had gone (its payments all

@@ -267,10 +267,11 @@ inline void zmienWierszFV3(double wartosc, const char* pole, const Wartosc& nowa
     PULAZBIOROW().zamknijWszystkie();
 }
 
-// A marker proves its row by what the row held and how many rows held it. KLI/FV 3's deletion
+// A marker proves its row gone by the row's identity and what it held. KLI/FV 3's deletion
 // of its first row killed with the row standing (step 1) or gone (`krokUsuniety`), and the
-// document changed before the next start: a row changed, a row moved to another document, the
-// document standing otherwise in a copy of the company: nothing is deleted, the marker is set
+// document changed before the next start: a row changed, a row moved to another day, counterparty
+// or number (and changed), the document standing otherwise in a copy of the company: nothing is
+// deleted, the marker is set
 // aside and the user told. Of two identical rows, the deletion of one is finished (one row, one
 // payment left), and with both standing nothing changes.
 inline void zmianyPoPrzerwaniu(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem, int krokUsuniety)
@@ -341,6 +342,64 @@ inline void zmianyPoPrzerwaniu(KorzenRozliczen& k, const std::function<void()>& 
          true,
          {100, 50},
          {100}},
+        // Another workstation moves the row the killed deletion names out of the document and
+        // changes it: it stands elsewhere, so the payments stay and the user is told.
+        {"wiersz przeniesiony na inny dzień z dniem księgowania",
+         false,
+         {{"DZIENNIK", 70}, {"DZIENNIK", 30}},
+         {60, 40},
+         [&] {
+             zmienWierszFV3(70, "DZIEN", 1.0);
+             zmienWierszFV3(70, "DATA", luty);
+         },
+         false,
+         {60, 40},
+         {30, 70}},
+        {"wiersz przeniesiony na inny dzień i poprawiony",
+         false,
+         {{"DZIENNIK", 70}, {"DZIENNIK", 30}},
+         {60, 40},
+         [&] {
+             zmienWierszFV3(70, "DATA", luty);
+             zmienWierszFV3(70, "WARTOSC_R", 71.0);
+         },
+         false,
+         {60, 40},
+         {30, 71}},
+        {"wiersz przeniesiony do innego kontrahenta",
+         false,
+         {{"DZIENNIK", 70}, {"DZIENNIK", 30}},
+         {60, 40},
+         [&] {
+             // as a move to another counterparty does: its full name with it
+             zmienWierszFV3(70, "NAZWA_PEL", "INNY KONTRAHENT SP. Z O.O.");
+             zmienWierszFV3(70, "NAZWA_SKR", "INNY");
+         },
+         false,
+         {60, 40},
+         {30}},
+        {"wiersz z nowym numerem i uwagą",
+         false,
+         {{"DZIENNIK", 70}, {"DZIENNIK", 30}},
+         {60, 40},
+         [&] {
+             zmienWierszFV3(70, "ZMI_UZYTK", "KTOS INNY");
+             zmienWierszFV3(70, "NUMER_DOK", "FV 3A");
+         },
+         false,
+         {60, 40},
+         {30}},
+        {"jedyny wiersz przeniesiony na inny dzień",
+         false,
+         {{"DZIENNIK", 50}},
+         {50},
+         [&] {
+             zmienWierszFV3(50, "DZIEN", 1.0);
+             zmienWierszFV3(50, "DATA", luty);
+         },
+         false,
+         {50},
+         {50}},
         {"wiersz z UID przeniesiony na inny dzień",
          false,
          {{"DZIENNIK", 70}, {"DZIENNIK", 30}},

@@ -111,8 +111,9 @@ TEST_F(KursyNaSerwerze, ARateTheColumnCannotHoldIsRefusedAndWritesNothing)
     for (const char* kod : {"EUR", "USD"}) { // a saved row, and none
         SCOPED_TRACE(kod);
         SkryptowanyRozmowca r;
-        r.oczekujNiepowodzenia(std::string("Nie można pobrać kursu walut ") + kod + " z dnia " + DTOC(PIATEK_SQL) +
-                               "\nKurs 12345678.5 podany przez serwis nie mieści się w polu KURS (N 12,4) tabeli kursów.");
+        r.oczekujNiepowodzenia(
+            std::string("Nie można pobrać kursu walut ") + kod + " z dnia " + DTOC(PIATEK_SQL) +
+            "\nKurs 12345678.5 podany przez serwis nie mieści się w polu KURS (N 12,4) tabeli kursów.");
         EXPECT_EQ(Kursy::pobierz(kod, PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloJednegoKursu>("12345678.5")),
                   (KursWDniu{0, "", PIATEK_SQL}));
         EXPECT_TRUE(r.wszystkiePokazane());
@@ -143,6 +144,22 @@ TEST_F(KursyNaSerwerze, AnAnswerAboutAnotherDayOrCurrencyOrWithAFieldTwiceIsRefu
         Kursy::pobierz("EUR", PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloOdpowiedzi>(o.tekst));
         EXPECT_TRUE(r.wszystkiePokazane());
         EXPECT_EQ(kursy(), (std::map<std::string, std::pair<double, std::string>>{{"EUR", {4.2718, "OLD"}}}));
+    }
+}
+
+// On the server too, a rate split by a comment or CDATA, or an answer beginning with a byte-order
+// mark, is read whole and stored exactly.
+TEST_F(KursyNaSerwerze, ARateElementIsReadWhole)
+{
+    for (const OdpowiedzCzytanaCalo& o : odpowiedziCzytaneCalo()) {
+        SCOPED_TRACE(o.opis);
+        PolaczenieSql::biezace().wykonaj("DELETE FROM " + identyfikatorSql("KURS"));
+        SkryptowanyRozmowca r;
+        EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloOdpowiedzi>(o.tekst)).kurs,
+                  dSql(o.kurs));
+        EXPECT_TRUE(r.wszystkiePokazane());
+        EXPECT_EQ(kursy(), (std::map<std::string, std::pair<double, std::string>>{
+                               {"EUR", {dSql(o.kurs).liczba(), "052/A/NBP/2024"}}}));
     }
 }
 

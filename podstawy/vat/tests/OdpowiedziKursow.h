@@ -39,6 +39,12 @@ inline std::vector<OdpowiedzKursu> obceOdpowiedziKursu()
     xmlDwaKody.insert(xmlDwaKody.find("<Rates>"), "<Code>USD</Code>");
     std::string xmlDwieTabele = xmlKursu("EUR", "2024-03-15");
     xmlDwieTabele.insert(xmlDwieTabele.find("<Currency>"), "<Table>B</Table>");
+    std::string xmlZPrzestrzenia = xmlKursu("EUR", "2024-03-15", "<a:Mid>3.9115</a:Mid>");
+    xmlZPrzestrzenia.replace(xmlZPrzestrzenia.find("<ExchangeRatesSeries>"), 21,
+                             R"(<ExchangeRatesSeries xmlns="urn:kursy" xmlns:a="urn:kursy">)");
+    std::string xmlZElementemWKursie = xmlKursu("EUR", "2024-03-15");
+    xmlZElementemWKursie.replace(xmlZElementemWKursie.find("<Mid>4.3001</Mid>"), 17,
+                                 "<Mid>3.9114<Extra>1</Extra></Mid>");
     std::string jsonBezDaty = jsonKursu("EUR", "2024-03-15");
     jsonBezDaty.replace(jsonBezDaty.find(R"("effectiveDate")"), 29, "");
     return {
@@ -54,6 +60,35 @@ inline std::vector<OdpowiedzKursu> obceOdpowiedziKursu()
          nieczytelna + "(pole EffectiveDate powtórzone)."},
         {"XML z kodem dwa razy", xmlDwaKody, nieczytelna + "(pole Code powtórzone)."},
         {"XML z tabelą dwa razy", xmlDwieTabele, nieczytelna + "(pole Table powtórzone)."},
+        {"XML z kursem dwa razy pod prefiksem domyślnej przestrzeni nazw", xmlZPrzestrzenia,
+         nieczytelna + "(pole Mid powtórzone)."},
+        {"XML z elementem w kursie", xmlZElementemWKursie,
+         nieczytelna + "(pole Mid zawiera element zamiast samego tekstu)."},
+    };
+}
+
+// Answers whose rate element is split by a comment or CDATA, or which begin with a byte-order
+// mark: each is read whole, as the rate it holds.
+struct OdpowiedzCzytanaCalo {
+    const char* opis;
+    std::string tekst;
+    const char* kurs;
+};
+
+inline std::vector<OdpowiedzCzytanaCalo> odpowiedziCzytaneCalo()
+{
+    const auto zKursem = [](const std::string& mid) {
+        std::string t = xmlKursu("EUR", "2024-03-15");
+        t.replace(t.find("<Mid>4.3001</Mid>"), 17, "<Mid>" + mid + "</Mid>");
+        return t;
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    return {
+        {"XML z komentarzem w kursie", zKursem("3.<!-- c -->9107"), "3.9107"},
+        {"XML z kursem częściowo w CDATA", zKursem("3<![CDATA[.9108]]>"), "3.9108"},
+        {"XML z kursem całym w CDATA", zKursem("<![CDATA[3.9109]]>"), "3.9109"},
+        {"JSON ze znacznikiem kolejności bajtów", bom + jsonKursu("EUR", "2024-03-15"), "4.3001"},
+        {"XML ze znacznikiem kolejności bajtów", bom + zKursem("3.9110"), "3.9110"},
     };
 }
 

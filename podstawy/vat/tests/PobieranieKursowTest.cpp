@@ -368,6 +368,12 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
         {"plik z dwoma kursami w pozycji",
          [&] { plikZPrzelicznikiem("1</przelicznik><kurs_sredni>400,0</kurs_sredni><przelicznik>1"); },
          "Odpowiedź serwisu kursów NBP jest nieczytelna (pole przelicznik powtórzone)."},
+        {"plik z elementem w kursie",
+         [&] { plikZZamiana("<kurs_sredni>4,3012</kurs_sredni>", "<kurs_sredni>3,9114<x>1</x></kurs_sredni>"); },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (pole kurs_sredni zawiera element zamiast samego tekstu)."},
+        {"plik z elementem w kodzie waluty",
+         [&] { plikZZamiana("<kod_waluty>EUR</kod_waluty>", "<kod_waluty>E<b/>UR</kod_waluty>"); },
+         "Odpowiedź serwisu kursów NBP jest nieczytelna (pole kod_waluty zawiera element zamiast samego tekstu)."},
         {"plik z dwoma numerami tabeli",
          [&] { plikZZamiana("<data_publikacji>", "<numer_tabeli>054/A/NBP/2024</numer_tabeli><data_publikacji>"); },
          "Odpowiedź serwisu kursów NBP jest nieczytelna (pole numer_tabeli powtórzone)."},
@@ -404,9 +410,11 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
         p.przygotuj();
         auto nbp = std::make_shared<KursyNBP>();
         Zapis zapis;
-        EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_POBIERANIA, nullptr, 30, nbp), (KursWDniu{0, "", PIATEK_POBIERANIA})) << p.opis;
+        EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_POBIERANIA, nullptr, 30, nbp), (KursWDniu{0, "", PIATEK_POBIERANIA}))
+            << p.opis;
         ASSERT_EQ(zapis.teksty.size(), 1u) << p.opis;
-        const std::string poczatek = "Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK_POBIERANIA) + "\n" + p.powod;
+        const std::string poczatek =
+            "Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK_POBIERANIA) + "\n" + p.powod;
         EXPECT_EQ(zapis.teksty[0].substr(0, poczatek.size()), poczatek) << p.opis << ": " << zapis.teksty[0];
         EXPECT_TRUE(kursy().empty()) << p.opis;
         czekajNaWatki(*nbp);
@@ -437,6 +445,47 @@ TEST_F(PobieranieKursow, AnAnswerAboutAnotherDayOrCurrencyOrWithAFieldTwiceIsRef
     }
 }
 
+// A rate element split by a comment or CDATA is read whole, in the API's XML and in the table
+// file, and an API answer beginning with a byte-order mark is read in its own format.
+TEST_F(PobieranieKursow, ARateElementIsReadWhole)
+{
+    struct Przypadek {
+        std::string opis;
+        std::function<void()> przygotuj;
+        const char* kurs;
+    };
+    std::vector<Przypadek> przypadki;
+    for (const OdpowiedzCzytanaCalo& o : odpowiedziCzytaneCalo())
+        przypadki.push_back({o.opis,
+                             [&, tekst = o.tekst] {
+                                 zrodlo("");
+                                 serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/eur/2024-03-15",
+                                                    {200, tekst, "application/octet-stream"});
+                             },
+                             o.kurs});
+    przypadki.push_back({"plik z komentarzem w kursie",
+                         [&] { plikZZamiana("<kurs_sredni>4,3012", "<kurs_sredni>3,<!-- c -->9107"); }, "3.9107"});
+    przypadki.push_back({"plik z kursem w CDATA",
+                         [&] { plikZZamiana("<kurs_sredni>4,3012", "<kurs_sredni>3<![CDATA[,9108]]>"); }, "3.9108"});
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        // a table of no rates for each case: a rate saved by the one before would be answered
+        KontekstZbioru::zamknijWszystkie();
+        const auto plik = sciezkaTabeli("KURS");
+        for (const auto& e : std::filesystem::directory_iterator(plik.parent_path()))
+            if (UPPER(e.path().stem().string()) == "KURS") std::filesystem::remove(e.path());
+        dopisz("KURS", {});
+        ustaw("Kursy", "AdresApiNBP", serwer_.adres() + "/api-nbp");
+        p.przygotuj();
+        auto nbp = std::make_shared<KursyNBP>();
+        Zapis zapis;
+        EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_POBIERANIA, nullptr, 30, nbp).kurs, dPobierania(p.kurs));
+        EXPECT_TRUE(zapis.teksty.empty()) << (zapis.teksty.empty() ? "" : zapis.teksty[0]);
+        EXPECT_EQ(kursy(), (std::vector<std::pair<std::string, double>>{{"EUR", dPobierania(p.kurs).liczba()}}));
+        czekajNaWatki(*nbp);
+    }
+}
+
 TEST_F(PobieranieKursow, ACancelledDownloadWritesNothingAndItsLateAnswerIsDropped)
 {
     serwer_.milcz(true);
@@ -457,7 +506,8 @@ TEST_F(PobieranieKursow, ACancelledDownloadWritesNothingAndItsLateAnswerIsDroppe
     // The next download of the same source gets its own answer, not a cancelled one's.
     serwer_.milcz(false);
     serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/eur/2024-03-15", {200, json(WALUTY[0])});
-    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_POBIERANIA, nullptr, 30, nbp), (KursWDniu{dPobierania("4.3012"), "053/A/NBP/2024", PIATEK_POBIERANIA}));
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_POBIERANIA, nullptr, 30, nbp),
+              (KursWDniu{dPobierania("4.3012"), "053/A/NBP/2024", PIATEK_POBIERANIA}));
     czekajNaWatki(*nbp);
     ASSERT_EQ(kursy().size(), 1u);
 }
@@ -472,7 +522,8 @@ TEST_F(PobieranieKursow, TheWorkerAnswersAlsoWhenTheRequestThrows)
         }
     };
     Zapis zapis;
-    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_POBIERANIA, nullptr, 30, std::make_shared<Wadliwe>()), (KursWDniu{0, "", PIATEK_POBIERANIA}));
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_POBIERANIA, nullptr, 30, std::make_shared<Wadliwe>()),
+              (KursWDniu{0, "", PIATEK_POBIERANIA}));
     ASSERT_EQ(zapis.teksty.size(), 1u);
     EXPECT_EQ(zapis.teksty[0],
               "Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK_POBIERANIA) + "\nBłąd pobierania: zepsute");
@@ -512,7 +563,8 @@ TEST_F(PobieranieKursow, EuropeanRatesLookBackWithinTheMonthAndAreCached)
     serwer_.odpowiadaj("/ebc/service/data/EXR/D.USD.EUR.SP00.A", {200, sdmx({}), "application/xml"});
     auto ebc = std::make_shared<KursyEBC>();
     // The zloty against the euro, asked for a Saturday: Friday's value, as read.
-    EXPECT_EQ(Kursy::pobierz("zł", SOBOTA_POBIERANIA, nullptr, 30, ebc), (KursWDniu{dPobierania("4.3013"), "", SOBOTA_POBIERANIA}));
+    EXPECT_EQ(Kursy::pobierz("zł", SOBOTA_POBIERANIA, nullptr, 30, ebc),
+              (KursWDniu{dPobierania("4.3013"), "", SOBOTA_POBIERANIA}));
     const auto z = serwer_.zapytania();
     ASSERT_EQ(z.size(), 1u);
     EXPECT_NE(z[0].find("D.PLN.EUR.SP00.A?startPeriod=2024-03-01&endPeriod=2024-03-23"), std::string::npos);
@@ -577,7 +629,8 @@ TEST_F(PobieranieKursow, RatesInTheApiFormatsReadExactly)
         "/api-nbp/api/exchangerates/rates/a/idr/2024-03-15",
         {200,
          R"({"table":"A","code":"IDR","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":2.5473e-04}]})"});
-    EXPECT_EQ(Kursy::pobierz("IDR", PIATEK_POBIERANIA, nullptr, 30, std::make_shared<KursyNBP>()).kurs, dPobierania("2.5473"));
+    EXPECT_EQ(Kursy::pobierz("IDR", PIATEK_POBIERANIA, nullptr, 30, std::make_shared<KursyNBP>()).kurs,
+              dPobierania("2.5473"));
 }
 
 TEST(AdresyKursow, PlainHttpIsReadAsHttpsExceptOnTheLoopback)
