@@ -13,6 +13,7 @@
 #include "ObszarRoboczy.h"
 #include "OknoNormalne.h"
 #include "Pliki.h"
+#include "PlikiDanych.h"
 #include "PolaLiczbowe.h"
 #include "PoleRejestru.h"
 #include "Przegladarka.h"
@@ -41,6 +42,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <fstream>
 
 #include <fcntl.h>
@@ -138,7 +140,7 @@ std::string zapisanyTekst(const char* pole)
 // alone (nothing kept, nothing set); nothing when they agree or the header does not read.
 std::optional<TabelaDbf::NiezgodnaLiczba> niezgodnaLiczbaBezZapisu(const fs::path& plik)
 {
-    std::ifstream f(plik, std::ios::binary);
+    std::istringstream f(czytajPlikDanych(plik, 12));
     unsigned char b[12];
     std::error_code e;
     const std::uint64_t rozmiar = fs::file_size(plik, e);
