@@ -8,6 +8,7 @@
 #include "Pliki.h"
 #include "PlikiTestow.h"
 #include "PomocTabel.h"
+#include "TabeleDoKopii.h"
 #include "TabelaDbf.h"
 #include "ZmiennePubliczne.h"
 #include "ZnacznikZmiany.h"
@@ -205,6 +206,41 @@ TEST(PlikiDanych, ATableReadOnlyToProveItsCompanyWritesNothing)
             inny.join();
         }
     }
+}
+
+// A table made ready for a copy: a killed writer's torn record is whole in the file, and a count
+// of appended rows that waits in the journal while another program keeps the count lock refuses
+// the copy, named; once the lock is free the rows are counted in the header and the copy goes on.
+TEST(PlikiDanych, ATableIsSettledBeforeACopyOrTheCopyIsRefusedAndTold)
+{
+    testy::TymczasowyKorzen k;
+    testy::Zamykanie z;
+    const fs::path p = k.korzen / "2024" / "WERSJE.DBF";
+    testy::tabelaDoKopii(p, 10);
+    testy::zabijPiszacego(p, 5);
+    TabelaDbf::ustalPrzedKopia(p);
+    // The file alone, as a copy of it reads it: record 5 old or new, never torn.
+    const std::string bajty = testy::czytajPlik(p);
+    const std::size_t naglowek = 32 + 32 * 2 + 1, dlugosc = 1 + 10 + 100;
+    const std::string piaty = bajty.substr(naglowek + 4 * dlugosc + 11, 100);
+    EXPECT_TRUE(piaty == testy::tekstWiersza(5, 'a') || piaty == testy::tekstWiersza(1005, 'b')) << piaty;
+
+    testy::InnyProces blokujacy([&] { return testy::zajmijBlokadeLiczby(p); });
+    ASSERT_TRUE(blokujacy.zajal());
+    testy::dopiszZCzekajacaLiczba(p, 2);
+    ASSERT_EQ(testy::liczbaWNaglowkuPliku(p), 10u) << "the count waits in the journal";
+    try {
+        TabelaDbf::ustalPrzedKopia(p);
+        ADD_FAILURE() << "a copy without rows 11-12 was let go on";
+    } catch (const BladWykonania& e) {
+        const std::string t = e.what();
+        EXPECT_NE(t.find("\"" + p.string() + "\" nie może zostać skopiowana"), std::string::npos) << t;
+    }
+    TabelaDbf::zamknijNieuzywane();
+    blokujacy.zakoncz();
+    TabelaDbf::ustalPrzedKopia(p);
+    EXPECT_EQ(testy::liczbaWNaglowkuPliku(p), 12u);
+    EXPECT_EQ(testy::wierszeCale(p), 12);
 }
 
 } // namespace testy_pliki_danych
