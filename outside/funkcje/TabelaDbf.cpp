@@ -659,6 +659,15 @@ void TabelaDbf::ustalPrzedKopia(const fs::path& plikDbf)
         t = otworz(plikDbf, TrybOtwarcia::Wspolny);
         t->utrwal();
     } catch (const std::exception& e) {
+        // A file whose header no program reads as a table has no rows anyone is shown, and no
+        // journal can apply to it: it is copied as it is, for whoever mends it later.
+        const std::string n = czytajPlikDanych(plikDbf, 12);
+        const auto bajt = [&](std::size_t i) { return static_cast<unsigned char>(n[i]); };
+        std::error_code blad;
+        const std::uint64_t rozmiar = fs::file_size(plikDbf, blad);
+        if (n.size() < 12 || (bajt(8) | (bajt(9) << 8)) < 33 || (bajt(10) | (bajt(11) << 8)) == 0 || blad ||
+            rozmiar < static_cast<std::uint64_t>(bajt(8) | (bajt(9) << 8)))
+            return;
         throw BladWykonania(nie + trescBledu(e));
     }
     t->zamknijPoUzyciu();

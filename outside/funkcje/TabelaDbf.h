@@ -108,7 +108,8 @@ public:
     // process wrote is synced; then it is closed (a copy reading the file with a descriptor of its
     // own would drop this process's locks). Throws BladWykonania naming the table when a count of
     // appended rows still waits in its record journal (the copy would carry fewer rows than the
-    // program shows), when a torn record cannot be made whole here, or when it cannot be opened.
+    // program shows), when a torn record cannot be made whole here, or when it cannot be opened
+    // (a file whose header is no table's is left to be copied as it is).
     static void ustalPrzedKopia(const std::filesystem::path& plikDbf);
 
     // While one lives, the opens of this thread refuse a table whose file or memo file is a
