@@ -485,7 +485,6 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
 {
     bezSygnaluRozmiaruPliku();
     odmowDowiazania(plikDbf);
-    odmowDowiazanNaSciezce(plikDbf);
     if (bezDowiazan)
         if (const fs::path dbt = znajdzPlikBezWielkosciLiter(plikDbf.parent_path(), plikDbf.stem().string() + ".DBT");
             !dbt.empty())
@@ -513,6 +512,9 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
             }
         }
     }
+    // Every name on the way from the data root looked at (a parked table found above was opened
+    // through the door, and its folder is still the one it was then).
+    odmowDowiazanNaSciezce(plikDbf);
     if (!folderObejrzany) stempel = stempelFolderu(folder);
     const auto zapamietajFolder = [&](TabelaDbf& t) {
         t.folder_ = stempel && ustalonyStempel(folder, *stempel) ? stempel : std::nullopt;
