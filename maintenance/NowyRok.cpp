@@ -20,6 +20,7 @@
 #include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 #include "SqlManager.h"
+#include "TabelaDbf.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
 #include "WarstwaBazy.h"
@@ -405,11 +406,22 @@ void kopiujPlik(const std::string& folderBazowy, const std::string& folderNowy, 
     punkt("kopia " + nazwa);
 }
 
-// The data file and the memo file of a table of the base year.
+// The data file and the memo file of a table of the base year, settled first (a killed
+// writer's torn record made whole, a count waiting in its record journal written): one that
+// cannot be stops the roll-over, named, instead of going into the new year torn or short.
 void kopiujTabele(const std::string& folderBazowy, const std::string& folderNowy, const std::string& tabela,
                   int rokBazowy)
 {
     auto& w = warstwaBazy();
+    if (const fs::path dbf = znajdzPlikBezWielkosciLiter(sciezkaZ(folderBazowy), tabela + "." + rozszerzenieDanych());
+        !dbf.empty() && wielkieLitery(dbf.extension().string()) == ".DBF") {
+        try {
+            TabelaDbf::ustalPrzedKopia(dbf);
+        } catch (const std::exception& blad) {
+            throw BladNowegoRoku("nie udało się skopiować tabeli " + tabela + " z roku " + std::to_string(rokBazowy) +
+                                 ": " + bezKropki(opisBledu(blad)));
+        }
+    }
     kopiujPlik(folderBazowy, folderNowy, tabela + "." + rozszerzenieDanych(), rokBazowy);
     kopiujPlik(folderBazowy, folderNowy, tabela + "." + w.DBCOMPONENTMEMOEXT(w.DBESETDEFAULT()), rokBazowy);
 }

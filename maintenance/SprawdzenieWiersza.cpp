@@ -6,6 +6,7 @@
 #include "ObszarRoboczy.h"
 #include "PolaLiczbowe.h"
 #include "PolaczenieSql.h"
+#include "PlikiDanych.h"
 #include "Sciezki.h"
 #include "SilnikTabeliSql.h"
 #include "TabelaDbf.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 
 namespace jx {
 
@@ -216,7 +218,7 @@ std::vector<std::string> usterkiUkladu(const std::filesystem::path& plikDbf, con
 {
     // The header: its length at byte 8, then a description of 32 bytes a field (name, type at
     // 11, length at 16, decimals at 17; a text's decimals are its length's high byte) up to 0x0D.
-    std::ifstream f(plikDbf, std::ios::binary);
+    std::istringstream f(czytajPlikDanych(plikDbf, 1 << 16));
     char n[32];
     if (!f.read(n, sizeof n)) return {};
     const std::size_t dlugosc = static_cast<unsigned char>(n[8]) | (static_cast<std::size_t>(static_cast<unsigned char>(n[9])) << 8);
@@ -262,7 +264,7 @@ std::string usterkaStronyKodowej(SilnikTabeli& t)
 
 std::string usterkaStronyKodowej(const std::filesystem::path& plikDbf)
 {
-    std::ifstream f(plikDbf, std::ios::binary);
+    std::istringstream f(czytajPlikDanych(plikDbf, 32));
     char n[32];
     if (!f.read(n, sizeof n)) return {};
     return usterkaBajtuStrony(static_cast<std::uint8_t>(n[29]));
@@ -418,7 +420,7 @@ UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
 
 std::optional<TabelaDbf::NiezgodnaLiczba> niezgodnaLiczbaRekordow(const std::filesystem::path& plik)
 {
-    std::ifstream f(plik, std::ios::binary);
+    std::istringstream f(czytajPlikDanych(plik, 12));
     unsigned char b[12];
     std::error_code e;
     const std::uint64_t rozmiar = std::filesystem::file_size(plik, e);
@@ -440,6 +442,12 @@ std::vector<std::filesystem::path> dowiazaniaTabeli(const std::string& tabela, i
     namespace fs = std::filesystem;
     std::vector<fs::path> w;
     if (XDLISSQLTABLE(tabela)) return w;
+    // A link on the way from the data root (the year's folder, the data root's own) is named,
+    // and the folder is not looked into through it.
+    if (const fs::path d = dowiazanieNaSciezce(sciezkaTabeli(tabela, rok)); !d.empty()) {
+        const std::string n = wielkieLitery(d.filename().string());
+        if (n.size() <= tabela.size() || n.compare(0, tabela.size(), wielkieLitery(tabela)) != 0) return {d};
+    }
     const fs::path folder = sciezkaTabeli(tabela, rok).parent_path();
     const std::string nazwa = wielkieLitery(tabela);
     std::error_code blad;
@@ -461,8 +469,8 @@ std::string opisDowiazan(const std::vector<std::filesystem::path>& pliki)
     for (const auto& p : pliki) {
         std::error_code b;
         const auto cel = std::filesystem::read_symlink(p, b);
-        w += (w.empty() ? "" : ", ") + std::string("plik \"") + p.string() + "\" jest dowiązaniem symbolicznym do \"" +
-             cel.string() + "\"";
+        w += (w.empty() ? "" : ", ") + std::string(std::filesystem::is_directory(p, b) ? "folder \"" : "plik \"") +
+             p.string() + "\" jest dowiązaniem symbolicznym do \"" + cel.string() + "\"";
     }
     return w;
 }

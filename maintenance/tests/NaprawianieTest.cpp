@@ -20,6 +20,7 @@
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
 #include "UszkodzeniaPol.h"
+#include "PlikiTestow.h"
 #include "Uklad.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -1144,8 +1145,8 @@ TEST_F(NaprawianieTest, EveryFieldDamagedAsTheProgramNeverWritesItIsListedAndNot
 }
 
 // While a run asks it, the table layer itself refuses a table whose file or memo file is a
-// symbolic link (a link made after the run looked at the folder), naming it; otherwise it
-// opens one as before.
+// symbolic link (a link made after the run looked at the folder), naming it; under the data root
+// it refuses one outside a run as well.
 TEST_F(NaprawianieTest, TheTableLayerRefusesALinkWhileARunAsksIt)
 {
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1)});
@@ -1166,7 +1167,14 @@ TEST_F(NaprawianieTest, TheTableLayerRefusesALinkWhileARunAsksIt)
             }
             EXPECT_EQ(blad, "Plik \"" + plik.string() + "\" jest dowiązaniem symbolicznym: tabela nie zostanie otwarta.");
         }
-        EXPECT_NO_THROW(TabelaDbf::otworz(dbf, TrybOtwarcia::Wspolny)) << "outside a run, as before";
+        // Outside a run too: a link under the data root is never opened, and it is named.
+        std::string poza;
+        try {
+            TabelaDbf::otworz(dbf, TrybOtwarcia::Wspolny);
+        } catch (const BladWykonania& b) {
+            poza = b.tekst();
+        }
+        EXPECT_NE(poza.find("\"" + plik.string() + "\" jest dowiązaniem symbolicznym"), std::string::npos) << poza;
         TabelaDbf::zamknijNieuzywane();
         fs::remove(plik);
         fs::rename(cel, plik);
@@ -1933,6 +1941,35 @@ TEST_F(NaprawianieTest, TwoHeadersWithOneKeyAreNamedAndTheirTotalsLeft)
               (std::vector<std::vector<Wartosc>>{{Wartosc(1)}, {Wartosc(4)}, {Wartosc(2)}}));
     EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"DATA_DOK"})[0][0], Wartosc(Data())) << "no date copied";
 }
+
+// The year's folder a symbolic link to a folder outside the data root: the repair names it and
+// writes nothing there (a table cut short keeps its bytes, no journal or rest is made beside it).
+TEST_F(NaprawianieTest, AYearFolderThatIsALinkIsNamedAndNothingIsWrittenThere)
+{
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {pozycja(2024, "PZ ", 2, 1)});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path rok = korzen / "2024";
+    const fs::path cel = testy::zamienNaDowiazanie(rok, program / "obce");
+    std::string b = testy::czytajPlik(cel / "OBROTYT.DBF");
+    b.resize(b.size() - 10); // cut short: a repair that opened it would set its count
+    testy::zapiszPlik(cel / "OBROTYT.DBF", b);
+    const auto przed = testy::zawartoscFolderu(cel);
+    {
+        testy::SkryptowanyRozmowca r;
+        const auto n = napraw();
+        bool nazwany = false;
+        for (const U& u : n->aBledy)
+            nazwany = nazwany || u.opis.find("\"" + rok.string() + "\" jest dowiązaniem symbolicznym") != std::string::npos;
+        EXPECT_TRUE(nazwany);
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    EXPECT_EQ(testy::zawartoscFolderu(cel), przed);
+    fs::remove(rok);
+    fs::rename(cel, rok);
+}
+
 } // namespace
 
 } // namespace testy_naprawianie

@@ -18,6 +18,7 @@
 #include "SkryptowanyRozmowca.h"
 #include "SprzedazMieszana.h"
 #include "TabelaDbf.h"
+#include "TabeleDoKopii.h"
 #include "TabeleRoku.h"
 #include "UsunRok.h"
 #include "WarstwaBazy.h"
@@ -779,6 +780,42 @@ TEST_F(NowyRokTest, FolderOfAKilledRollOverIsNoYearAndGoesAtTheNextOne)
     EXPECT_FALSE(fs::exists(korzen / "2026" / "OBCY.TXT"));
     ASSERT_EQ(odczytaj(tabela(2026, "FIRMA"), {"NAZWASKR"}).size(), 1u);
     EXPECT_EQ(podstawy::DaneRoczne::dostepneLata(), (std::vector<int>{2025, 2026}));
+}
+
+// The base year's tables are settled before their copy: a record a killed writer tore goes into
+// the new year whole, as the base year's own open shows it; a count of appended rows that waits in
+// a table's journal while another program keeps the count lock stops the roll-over, naming the
+// table, and leaves no year; once the lock is free the new year has every row.
+TEST_F(NowyRokTest, TablesAreSettledBeforeTheirCopyOrTheRollOverStopsNamingThem)
+{
+    rokBazowy(2025);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    testy::zabijPiszacego(plikTabeli(tabela(2025, "EWID.DBF")), 2, [](ObszarRoboczy& o) {
+        o.ustawPole("NR_EWID", Wartosc(9));
+        o.ustawPole("OPIS", Wartosc("Magazyn centralny po przebudowie"));
+        o.ustawPole("DOMYSLNA", Wartosc(false));
+    });
+    const fs::path konta = plikTabeli(tabela(2025, "KONTA.DBF"));
+    {
+        testy::InnyProces blokujacy([&] { return testy::zajmijBlokadeLiczby(konta); });
+        ASSERT_TRUE(blokujacy.zajal());
+        testy::dopiszZCzekajacaLiczba(konta, 1, false);
+        Zapisujacy rozmowca;
+        EXPECT_FALSE(nowyRok(2026, 2025)->utworz());
+        ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+        EXPECT_NE(rozmowca.niepowodzenia[0].find("nie udało się skopiować tabeli KONTA z roku 2025"), std::string::npos)
+            << rozmowca.niepowodzenia[0];
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        niczegoNieZostawil(2026, "a count waiting");
+    }
+    Zapisujacy rozmowca;
+    EXPECT_TRUE(nowyRok(2026, 2025)->utworz());
+    EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+    EXPECT_EQ(odczytaj(tabela(2026, "EWID"), {"NR_EWID", "OPIS", "DOMYSLNA"}),
+              odczytaj(tabela(2025, "EWID"), {"NR_EWID", "OPIS", "DOMYSLNA"}));
+    EXPECT_EQ(odczytaj(tabela(2026, "KONTA"), {"KSIEGA"}).size(), 3u);
 }
 
 } // namespace testy_nowy_rok

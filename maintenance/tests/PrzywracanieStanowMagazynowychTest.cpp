@@ -15,6 +15,7 @@
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
 #include "UszkodzeniaPol.h"
+#include "PlikiTestow.h"
 #include "ZapisujacyRozmowca.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -1215,6 +1216,34 @@ TEST_F(PrzywracanieStanow, AHeldRowLeavesItsGoodsNamedWithItsHolder)
     EXPECT_EQ(rekordy(tabela(2024, "OBROTYT")), liniePrzed) << "no line of G0 written";
     EXPECT_EQ(towary()[2], (std::vector<Wartosc>{Wartosc(PADR("G2", 30)), Wartosc(4), Wartosc(2)}));
 }
+
+// The year's folder a symbolic link to a folder outside the data root: the rebuild names the
+// folder and its target and opens no table; the target keeps every byte, nothing is made in it.
+TEST_F(PrzywracanieStanow, AYearFolderThatIsALinkIsNamedAndNothingIsWrittenThere)
+{
+    nowyRok();
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3)});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {linia("PZ ", 1, "A", 1, 10, 5)});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path rok = program / "Dane" / "2024";
+    const fs::path cel = testy::zamienNaDowiazanie(rok, program / "obce");
+    const auto przed = testy::zawartoscFolderu(cel);
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(kPytanie, true)
+            .oczekujNiepowodzenia("Nie przywrócono stanów magazynowych: tabela TOWAR roku 2024: folder \"" +
+                                  rok.string() + "\" jest dowiązaniem symbolicznym do \"" + cel.string() +
+                                  "\". Żadne dane nie zostały zmienione.");
+        EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    EXPECT_EQ(testy::zawartoscFolderu(cel), przed);
+    fs::remove(rok);
+    fs::rename(cel, rok);
+}
+
 } // namespace
 
 } // namespace testy_przywracanie_stanow_magazynowych

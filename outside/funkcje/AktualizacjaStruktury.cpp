@@ -9,6 +9,8 @@
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "OpisBledu.h"
+#include "Pliki.h"
+#include "PlikiDanych.h"
 #include "Sciezki.h"
 #include "Zbiory.h"
 
@@ -25,7 +27,7 @@ namespace {
 
 void synchronizuj(const fs::path& p)
 {
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = otworzPlikDanych(p, O_RDONLY);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -84,7 +86,9 @@ void przepisz(TabelaDbf& stara, const fs::path& nowyPlik, const std::vector<Pole
     if (stara.maMemo()) {
         fs::path nowyDbt = nowyPlik;
         nowyDbt.replace_extension(".DBT");
-        fs::copy_file(plikMemo(stara.sciezka()), nowyDbt, fs::copy_options::overwrite_existing);
+        if (std::string powod; !COPYFILE(plikMemo(stara.sciezka()).string(), nowyDbt.string(), true, &powod))
+            throw BladWykonania("Nie można skopiować pliku memo \"" + plikMemo(stara.sciezka()).string() + "\": " +
+                                powod + ".");
     }
     auto nowa = TabelaDbf::otworz(nowyPlik, TrybOtwarcia::Wylaczny);
     const auto& stare = stara.pola();

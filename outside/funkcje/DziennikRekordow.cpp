@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "OpisBledu.h"
+#include "PlikiDanych.h"
 #include "TabelaDbf.h"
 #include "Trwalosc.h"
 
@@ -441,7 +442,7 @@ void usunPorzuconeNowe(const fs::path& sciezka)
         const long pid = std::strtol(n.c_str() + przedrostek.size(), &reszta, 10);
         if (pid <= 0 || !reszta || *reszta != '-' || pid == ::getpid()) continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        const int fd = ::open(it->path().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = otworzPlikDanych(it->path(), O_RDWR | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat otwarty {};
         struct stat naSciezce {};
@@ -458,7 +459,7 @@ void usunPorzuconeNowe(const fs::path& sciezka)
 int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t rozmiar, const unsigned char* glowa)
 {
     const fs::path tymczasowy = obokDziennika(sciezka, "nowy");
-    const int fd = ::open(tymczasowy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = otworzPlikDanych(tymczasowy, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd < 0) return -1;
     // Held from before it is in place: no other program looks at it until the table's header
     // carries its lineage, and none takes it for a half-made journal of a program gone. One
@@ -926,7 +927,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     enum class Rozliczenie { Odlozony, Przeczytany, Uzywany, Nieczytelny, Nieodlozony, Zmieniony };
     std::string bladRozliczenia;
     const auto rozliczNieuzywany = [&](const struct stat& naSciezce, bool zaufany) {
-        const int r = ::open(sciezka.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int r = otworzPlikDanych(sciezka, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
         if (r < 0) {
             bladRozliczenia = opisBleduSystemu(errno);
             return errno == ENOENT || errno == ELOOP ? Rozliczenie::Zmieniony : Rozliczenie::Nieczytelny;
@@ -1035,7 +1036,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                           odlozony.string() + "\". " + doSprawdzenia({}));
                 continue;
             }
-            fd = ::open(sciezka.c_str(), (tylkoOdczyt ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            fd = otworzPlikDanych(sciezka, (tylkoOdczyt ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK);
             if (fd < 0) {
                 if (errno == ENOENT || errno == ELOOP) continue;
                 if (!tylkoOdczyt && (errno == EACCES || errno == EPERM || errno == EROFS)) {

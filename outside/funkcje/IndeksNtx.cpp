@@ -4,6 +4,7 @@
 #include "DziennikRekordow.h"
 #include "Liczby.h"
 #include "OpisBledu.h"
+#include "PlikiDanych.h"
 #include "TabelaDbf.h"
 
 #include <algorithm>
@@ -553,8 +554,8 @@ struct IndeksNtx::Stan {
     // Called holding the lock of the old file; leaves the lock held on the new one.
     void otworzPonownie()
     {
-        int nowy = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
-        if (nowy < 0 && errno == EACCES) nowy = ::open(plik.c_str(), O_RDONLY | O_CLOEXEC); // read, as the table is
+        int nowy = otworzPlikDanych(plik, O_RDWR);
+        if (nowy < 0 && errno == EACCES) nowy = otworzPlikDanych(plik, O_RDONLY); // read, as the table is
         if (nowy < 0) blad("Nie można otworzyć pliku indeksu", plik, errno);
         const short rodzaj = blokadaZapisu ? F_WRLCK : F_RDLCK;
         zablokuj(F_UNLCK);
@@ -1423,7 +1424,7 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
 
     auto tymczasowy = plik;
     tymczasowy += ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(tymczasowy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = otworzPlikDanych(tymczasowy, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) blad("Nie można utworzyć pliku indeksu", plik, errno);
     std::size_t zapisane = 0;
     int bladZapisu = 0;
@@ -1461,9 +1462,9 @@ IndeksNtx::IndeksNtx(const std::filesystem::path& plik, const KodowanieZnakow& k
 {
     s_->plik = plik;
     s_->opis.kodowanie = &kodowanie;
-    s_->fd = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
+    s_->fd = otworzPlikDanych(plik, O_RDWR);
     // A user who may only read the index file reads through it; a change of it then fails to lock.
-    if (s_->fd < 0 && errno == EACCES) s_->fd = ::open(plik.c_str(), O_RDONLY | O_CLOEXEC);
+    if (s_->fd < 0 && errno == EACCES) s_->fd = otworzPlikDanych(plik, O_RDONLY);
     if (s_->fd < 0) blad("Nie można otworzyć pliku indeksu", plik, errno);
     unsigned char n[kStrona];
     s_->czytajBajty(0, n, kStrona); // a file shorter than its header fails here, one without pages at first use

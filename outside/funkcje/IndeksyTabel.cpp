@@ -3,6 +3,7 @@
 #include "BladWykonania.h"
 #include "Komunikaty.h"
 #include "OpisBledu.h"
+#include "PlikiDanych.h"
 #include "PorzadkiSql.h"
 #include "Sciezki.h"
 #include "Zbiory.h"
@@ -130,7 +131,7 @@ void usunPorzuconeFolderyIndeksow(const fs::path& tymczasowy)
         if (!n.starts_with("jx-indeksy-") || n.size() != 17 || ::lstat(it->path().c_str(), &st) != 0 ||
             !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
             continue;
-        const int fd = ::open((it->path() / kZnakWlasciciela).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = otworzPlikDanych(it->path() / kZnakWlasciciela, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         // (An open-file lock: this process's own folders hold theirs on descriptors of their own.)
         if (zablokujZnak(fd)) {
@@ -160,7 +161,7 @@ std::shared_ptr<void> prywatnyFolderIndeksow(const TabelaDbf& tabela, const fs::
     auto folder = std::make_shared<Folder>();
     static_cast<fs::path&>(*folder) = wzor;
     const fs::path roboczy = *folder / ".wlasciciel.nowy";
-    folder->znak = ::open(roboczy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    folder->znak = otworzPlikDanych(roboczy, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (folder->znak < 0 || !zablokujZnak(folder->znak) ||
         ::rename(roboczy.c_str(), (*folder / kZnakWlasciciela).c_str()) != 0)
         throw BladWykonania("Nie można utworzyć folderu tymczasowego dla indeksów tabeli " +

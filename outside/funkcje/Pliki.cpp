@@ -1,6 +1,7 @@
 #include "Pliki.h"
 
 #include "OpisBledu.h"
+#include "PlikiDanych.h"
 #include "Sciezki.h"
 #include "TabelaDbf.h"
 #include "Trwalosc.h"
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 namespace jx {
 
@@ -28,33 +30,60 @@ bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, st
     const fs::path z = sciezkaZ(skad);
     fs::path d = sciezkaZ(dokad);
     std::error_code e;
-    // The system's reason, in Polish, for the caller that tells the user.
-    const auto nie = [powod](const std::error_code& blad) {
-        if (powod) *powod = opisBleduSystemu(blad);
+    // The system's reason, in Polish, for the caller that tells the user (a link under the data
+    // root named).
+    const auto nie = [powod](const fs::path& plik, int blad) {
+        if (powod) *powod = powodOtwarciaPlikuDanych(plik, blad);
         return false;
     };
-    if (!fs::is_regular_file(z, e)) return nie(e ? e : std::make_error_code(std::errc::no_such_file_or_directory));
     if (fs::is_directory(d, e)) d /= z.filename();
-    if (fs::exists(d, e) && !zastap) return nie(std::make_error_code(std::errc::file_exists));
+    // Both files through the door: nothing under the data root read or written through a link.
+    const int zrodlo = otworzPlikDanych(z, O_RDONLY | O_NONBLOCK);
+    if (zrodlo < 0) return nie(z, errno);
+    struct stat st {};
+    if (::fstat(zrodlo, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int blad = S_ISDIR(st.st_mode) ? EISDIR : errno != 0 ? errno : ENOENT;
+        ::close(zrodlo);
+        return nie(z, blad);
+    }
+    if (fs::exists(fs::symlink_status(d, e)) && !zastap) {
+        ::close(zrodlo);
+        return nie(d, EEXIST);
+    }
     const fs::path tymczasowy = d.parent_path() / (d.filename().string() + ".kopia.tmp");
-    if (!fs::copy_file(z, tymczasowy, fs::copy_options::overwrite_existing, e)) {
-        const std::error_code blad = e;
-        fs::remove(tymczasowy, e);
-        return nie(blad);
+    int blad = 0;
+    const int cel = otworzPlikDanych(tymczasowy, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
+    if (cel < 0) {
+        blad = errno;
+        ::close(zrodlo);
+        return nie(tymczasowy, blad);
     }
     // The copy's bytes on the disk before its name, and its name before the caller relies on it.
-    std::error_code blad;
-    errno = 0;
-    const int fd = ::open(tymczasowy.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) blad = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
-    if (fd >= 0) ::close(fd);
-    if (!blad) fs::rename(tymczasowy, d, blad);
-    if (blad) {
-        fs::remove(tymczasowy, e);
-        return nie(blad);
+    std::vector<char> bufor(1 << 16);
+    for (std::uint64_t gdzie = 0; blad == 0;) {
+        const ssize_t n = ::pread(zrodlo, bufor.data(), bufor.size(), static_cast<off_t>(gdzie));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) blad = errno;
+        if (n <= 0) break;
+        for (ssize_t zapisane = 0; zapisane < n && blad == 0;) {
+            const ssize_t w = ::write(cel, bufor.data() + zapisane, static_cast<std::size_t>(n - zapisane));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) blad = w < 0 ? errno : EIO;
+            else zapisane += w;
+        }
+        gdzie += static_cast<std::uint64_t>(n);
+    }
+    if (blad == 0 && ::fchmod(cel, st.st_mode & 07777) != 0) blad = errno;
+    if (blad == 0 && ::fsync(cel) != 0) blad = errno;
+    if (::close(cel) != 0 && blad == 0) blad = errno;
+    ::close(zrodlo);
+    if (blad == 0 && ::rename(tymczasowy.c_str(), d.c_str()) != 0) blad = errno;
+    if (blad != 0) {
+        ::unlink(tymczasowy.c_str());
+        return nie(d, blad);
     }
     errno = 0;
-    if (!utrwalFolder(d.parent_path())) return nie(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
+    if (!utrwalFolder(d.parent_path())) return nie(d, errno != 0 ? errno : EIO);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "DziennikRekordow.h"
 #include "Komunikaty.h"
 #include "OpisBledu.h"
+#include "PlikiDanych.h"
 #include "Sciezki.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
@@ -457,6 +458,7 @@ struct RejestrTabel {
 namespace {
 
 thread_local bool bezDowiazan = false;
+thread_local bool doOdczytu = false; // the open under way is otworzDoOdczytu's
 
 // Refuses the path when it is a symbolic link (while this thread opens no table through one).
 void odmowDowiazania(const fs::path& plik)
@@ -492,7 +494,7 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
     // The folder first: a name changed after this look shows at the next one.
     std::optional<StempelFolderu> stempel;
     bool folderObejrzany = false;
-    if (tryb == TrybOtwarcia::Wspolny) {
+    if (tryb == TrybOtwarcia::Wspolny && !doOdczytu) {
         // A parked table of this path, its folder as it was when the path was last found to
         // name the table's file: no name in the folder changed since, so the path names it
         // still, and the file's own look is not needed.
@@ -510,6 +512,9 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
             }
         }
     }
+    // Every name on the way from the data root looked at (a parked table found above was opened
+    // through the door, and its folder is still the one it was then).
+    odmowDowiazanNaSciezce(plikDbf);
     if (!folderObejrzany) stempel = stempelFolderu(folder);
     const auto zapamietajFolder = [&](TabelaDbf& t) {
         t.folder_ = stempel && ustalonyStempel(folder, *stempel) ? stempel : std::nullopt;
@@ -545,13 +550,21 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
             if (tryb == TrybOtwarcia::Wylaczny || istniejaca->wylaczny())
                 throw BladWykonania("Plik bazy danych \"" + plikDbf.string() +
                                     "\" jest już otwarty i nie może być otwarty na wyłączność.");
+            // One opened only to be read is closed by its reader in a moment.
+            if (istniejaca->dlaOdczytu_ && !doOdczytu) {
+                lock.unlock();
+                istniejaca.reset();
+                std::this_thread::yield();
+                continue;
+            }
             return istniejaca;
         }
         // The file parked: used again by a shared open when it is as it was. An exclusive open
         // (indexing, repair, a new structure) closes it first, as does a changed file. It is
         // closed while the registry is locked, so no new descriptor of the file exists yet.
         if (std::unique_ptr<TabelaDbf> odlozona = rejestr.wyjmij(klucz)) {
-            if (tryb == TrybOtwarcia::Wspolny && odlozona->wznow(plikDbf, static_cast<std::uint64_t>(st.st_size))) {
+            if (tryb == TrybOtwarcia::Wspolny && !doOdczytu &&
+                odlozona->wznow(plikDbf, static_cast<std::uint64_t>(st.st_size))) {
                 zapamietajFolder(*odlozona);
                 return rejestr.udostepnij(std::move(odlozona));
             }
@@ -565,15 +578,18 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         t->kluczRejestru_ = klucz;
         t->tryb_ = tryb;
         const int nieDowiazanie = bezDowiazan ? O_NOFOLLOW : 0;
-        t->fd_ = ::open(plikDbf.c_str(), O_RDWR | O_CLOEXEC | nieDowiazanie);
+        t->dlaOdczytu_ = doOdczytu;
+        t->odkladana_ = !doOdczytu;
+        t->fd_ = doOdczytu ? -1 : otworzPlikDanych(plikDbf, O_RDWR | nieDowiazanie);
         // A table the user may only read is opened for reading (writes are refused with a message).
-        if (t->fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && tryb == TrybOtwarcia::Wspolny) {
-            t->fd_ = ::open(plikDbf.c_str(), O_RDONLY | O_CLOEXEC | nieDowiazanie);
+        if (doOdczytu ||
+            (t->fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && tryb == TrybOtwarcia::Wspolny)) {
+            t->fd_ = otworzPlikDanych(plikDbf, O_RDONLY | nieDowiazanie);
             t->tylkoDoOdczytu_ = t->fd_ >= 0;
         }
         if (t->fd_ < 0)
             throw BladWykonania("Nie można otworzyć pliku bazy danych \"" + plikDbf.string() +
-                                "\": " + opisBleduSystemu(errno) + ".");
+                                "\": " + powodOtwarciaPlikuDanych(plikDbf, errno) + ".");
         struct stat otwarty {};
         if (::fstat(t->fd_, &otwarty) != 0 || otwarty.st_dev != st.st_dev || otwarty.st_ino != st.st_ino) {
             // Another file was renamed into place between the look and the open: look again.
@@ -622,6 +638,56 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
     }
+}
+
+std::shared_ptr<TabelaDbf> TabelaDbf::otworzDoOdczytu(const fs::path& plikDbf)
+{
+    const bool poprzednio = std::exchange(doOdczytu, true);
+    try {
+        auto t = otworz(plikDbf, TrybOtwarcia::Wspolny);
+        doOdczytu = poprzednio;
+        return t;
+    } catch (...) {
+        doOdczytu = poprzednio;
+        throw;
+    }
+}
+
+void TabelaDbf::ustalPrzedKopia(const fs::path& plikDbf)
+{
+    const std::string nie = "Tabela \"" + plikDbf.string() + "\" nie może zostać skopiowana ani spakowana: ";
+    std::shared_ptr<TabelaDbf> t;
+    try {
+        t = otworz(plikDbf, TrybOtwarcia::Wspolny);
+        t->utrwal();
+    } catch (const std::exception& e) {
+        // A file whose header no program reads as a table has no rows anyone is shown, and no
+        // journal can apply to it: it is copied as it is, for whoever mends it later.
+        const std::string n = czytajPlikDanych(plikDbf, 12);
+        const auto bajt = [&](std::size_t i) { return static_cast<unsigned char>(n[i]); };
+        std::error_code blad;
+        const std::uint64_t rozmiar = fs::file_size(plikDbf, blad);
+        if (n.size() < 12 || (bajt(8) | (bajt(9) << 8)) < 33 || (bajt(10) | (bajt(11) << 8)) == 0 || blad ||
+            rozmiar < static_cast<std::uint64_t>(bajt(8) | (bajt(9) << 8)))
+            return;
+        throw BladWykonania(nie + trescBledu(e));
+    }
+    t->zamknijPoUzyciu();
+    if (!t->dziennik_) return;
+    // A user who may only read sees a torn record as it is: the copy would carry it torn.
+    if (t->tylkoDoOdczytu_)
+        if (const std::vector<std::uint32_t> rozdarte = t->dziennik_->dokonczPorzucone(); !rozdarte.empty())
+            throw BladWykonania(nie + "rekord " + std::to_string(rozdarte.front()) +
+                                " został rozdarty przerwanym zapisem innego programu, a może go naprawić dopiero "
+                                "użytkownik, który może zapisywać tę tabelę.");
+    unsigned char c[4];
+    const std::uint32_t wNaglowku = czytajWszystko(t->fd_, c, 4, 4) ? czytajU32(c) : 0;
+    const std::uint32_t liczba = t->dziennik_->liczbaDopisanych();
+    if (liczba > wNaglowku)
+        throw BladWykonania(nie + "wiersze od " + std::to_string(wNaglowku + 1) + " do " + std::to_string(liczba) +
+                            " są policzone tylko w jej dzienniku zapisów, a liczby rekordów w nagłówku tabeli nie "
+                            "można teraz zapisać (tabelę zapisuje inny program). Spróbuj ponownie, gdy inne programy "
+                            "zakończą pracę z tą tabelą.");
 }
 
 void TabelaDbf::zwolnij(TabelaDbf* t)
@@ -1109,7 +1175,10 @@ void TabelaDbf::otworzMemo()
                             ".DBT).");
     sciezkaMemo_ = dbt;
     odmowDowiazania(dbt);
-    memoFd_ = ::open(dbt.c_str(), (tylkoDoOdczytu_ ? O_RDONLY : O_RDWR) | O_CLOEXEC | (bezDowiazan ? O_NOFOLLOW : 0));
+    memoFd_ = otworzPlikDanych(dbt, (tylkoDoOdczytu_ ? O_RDONLY : O_RDWR) | (bezDowiazan ? O_NOFOLLOW : 0));
+    if (memoFd_ < 0 && errno == ELOOP)
+        throw BladWykonania("Nie można otworzyć pliku memo \"" + dbt.string() + "\": " +
+                            powodOtwarciaPlikuDanych(dbt, ELOOP));
     if (memoFd_ < 0) throw BladWykonania("Nie można otworzyć pliku memo \"" + dbt.string() + "\".");
     struct stat st {};
     if (::fstat(memoFd_, &st) == 0) {
@@ -1209,11 +1278,15 @@ std::string rokTabeli(const fs::path& plik)
 
 bool tresciRowne(const fs::path& plik, const std::string& bajty)
 {
-    std::error_code e;
-    if (fs::file_size(plik, e) != bajty.size() || e) return false;
-    std::ifstream f(plik, std::ios::binary);
+    const int fd = otworzPlikDanych(plik, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
     std::string w(bajty.size(), '\0');
-    return f.read(w.data(), static_cast<std::streamsize>(w.size())) && w == bajty;
+    const bool rowne = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                       static_cast<std::uint64_t>(st.st_size) == bajty.size() &&
+                       czytajWszystko(fd, w.data(), w.size(), 0) && w == bajty;
+    ::close(fd);
+    return rowne;
 }
 
 } // namespace
@@ -1256,7 +1329,7 @@ TabelaDbf::NiezgodnaLiczba TabelaDbf::zachowajReszte(std::uint32_t wNaglowku, st
     const std::string poczatek = sciezka_.string() + ".reszta-" + std::to_string(wspolne + 1);
     for (int i = 1; i <= 100; ++i) {
         const fs::path plik = i == 1 ? fs::path(poczatek) : fs::path(poczatek + "." + std::to_string(i));
-        const int fd = ::open(plik.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = otworzPlikDanych(plik, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0) {
             if (errno == EEXIST) {
                 if (tresciRowne(plik, bajty)) {
@@ -2877,9 +2950,10 @@ void TabelaDbf::utworz(const fs::path& plikDbf, const std::vector<PoleTabeli>& p
     n[dlugoscNaglowka] = static_cast<unsigned char>(kKoniecPliku);
 
     auto zapisz = [](const fs::path& p, const void* dane, std::size_t ile) {
-        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = otworzPlikDanych(p, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0)
-            throw BladWykonania("Nie można utworzyć pliku \"" + p.string() + "\": " + opisBleduSystemu(errno) + ".");
+            throw BladWykonania("Nie można utworzyć pliku \"" + p.string() + "\": " +
+                                powodOtwarciaPlikuDanych(p, errno) + ".");
         const bool ok = zapiszWszystko(fd, dane, ile, 0);
         const int blad = errno;
         ::close(fd);

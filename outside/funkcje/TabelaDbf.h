@@ -98,6 +98,19 @@ public:
     // all when an exclusive open is asked). A file the user may only read is opened shared
     // for reading: it reads, and every write or lock for one is refused with a message.
     static std::shared_ptr<TabelaDbf> otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb);
+    // Opens the table only to read it, where it proves whose data a folder holds (a company's tax
+    // number): read-only, and nothing is written for it: no record journal made, no torn record,
+    // count or row mended or cut (a journal already there is only read). A table this process has
+    // open is given as it is; a parked one is closed first. Not parked when its last user goes.
+    static std::shared_ptr<TabelaDbf> otworzDoOdczytu(const std::filesystem::path& plikDbf);
+    // The one way a table's files are made ready to be copied or packed: the table is opened (a
+    // killed writer's torn record written whole, a killed appender's rows taken in) and what this
+    // process wrote is synced; then it is closed (a copy reading the file with a descriptor of its
+    // own would drop this process's locks). Throws BladWykonania naming the table when a count of
+    // appended rows still waits in its record journal (the copy would carry fewer rows than the
+    // program shows), when a torn record cannot be made whole here, or when it cannot be opened
+    // (a file whose header is no table's is left to be copied as it is).
+    static void ustalPrzedKopia(const std::filesystem::path& plikDbf);
 
     // While one lives, the opens of this thread refuse a table whose file or memo file is a
     // symbolic link (naming it), and open neither through one: a run that writes what it mends
@@ -457,6 +470,7 @@ private:
     std::filesystem::path sciezkaMemo_;
     TrybOtwarcia tryb_ = TrybOtwarcia::Wspolny;
     bool tylkoDoOdczytu_ = false; // the user may only read the file
+    bool dlaOdczytu_ = false;     // opened by otworzDoOdczytu: no open that may write gets it
     std::string odmowaZapisu_;    // why writes are refused (no journal the others use), when they are
     int fd_ = -1;
     int memoFd_ = -1;

@@ -310,6 +310,9 @@ void wstawWierszePliku(const OpisTabeli& t, const fs::path& plik, int rok, long 
 {
     auto& p = PolaczenieSql::biezace();
     const std::vector<PoleTabeli> kol = kolumnySql(t);
+    // Settled as every copy of a table is: rows counted only in its record journal never stay
+    // behind in files the program no longer reads once the table is on the server.
+    TabelaDbf::ustalPrzedKopia(plik);
     auto tabela = TabelaDbf::otworz(plik, TrybOtwarcia::Wspolny);
     std::vector<std::pair<int, const PoleTabeli*>> pola;
     std::string nazwy, miejsca;

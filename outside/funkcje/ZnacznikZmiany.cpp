@@ -114,7 +114,7 @@ std::string ZnacznikZmiany::nipFirmyWFolderze(const std::filesystem::path& folde
     std::error_code e;
     if (!std::filesystem::is_regular_file(p, e)) return {};
     try {
-        const auto tabela = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+        const auto tabela = TabelaDbf::otworzDoOdczytu(p);
         const int pole = tabela->pozycjaPola("NIP");
         std::vector<char> rekord(tabela->dlugoscRekordu());
         for (std::uint32_t n = 1; pole >= 0 && n <= tabela->liczbaRekordow(); ++n) {

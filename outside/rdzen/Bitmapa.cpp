@@ -1,5 +1,9 @@
 #include "Bitmapa.h"
 
+#include "Pliki.h"
+
+#include <QBuffer>
+
 #include <QPixmapCache>
 
 #include <filesystem>
@@ -41,6 +45,15 @@ QIcon Bitmapa::ikona(int numer)
 {
     const QPixmap obraz = wczytaj(numer);
     return obraz.isNull() ? QIcon() : QIcon(obraz);
+}
+
+std::string Bitmapa::zapisz(const QImage& obraz, const std::string& plik)
+{
+    QByteArray bajty;
+    QBuffer bufor(&bajty);
+    if (!bufor.open(QIODevice::WriteOnly) || !obraz.save(&bufor, "PNG") || bajty.isEmpty())
+        return "nie można zapisać obrazu w formacie PNG";
+    return zapiszPlikCalyZPowodem(plik, std::string_view(bajty.constData(), static_cast<std::size_t>(bajty.size())));
 }
 
 } // namespace jx

@@ -2,6 +2,7 @@
 
 #include "Komunikaty.h"
 #include "OpisBledu.h"
+#include "PlikiDanych.h"
 #include "ZmiennePubliczne.h"
 #include "ZnacznikZmiany.h"
 
@@ -85,7 +86,7 @@ int zablokujDoOdczytu(int fd)
 // that one. 0: taken (try again); -1: held; else the system's reason.
 int przejmij(const std::string& plik)
 {
-    const int fd = ::open(plik.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int fd = otworzPlikDanych(plik, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return errno;
     struct stat st {};
     int wynik = ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EACCES : 0;
@@ -131,7 +132,7 @@ int zablokuj(const std::string& plik, int& fd)
     bool przejety = false;
     for (int proba = 0; proba < 100; ++proba) {
         // Never through a link in the shared folder: it would make or open a file elsewhere.
-        fd = ::open(plik.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = otworzPlikDanych(plik, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
         if (fd < 0 && errno == EACCES && !przejety) {
             const int wynik = przejmij(plik);
             if (wynik != 0) return wynik;

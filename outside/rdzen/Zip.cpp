@@ -309,9 +309,11 @@ template <class F> void przejdz(const fs::path& archiwum, F naWpis)
 }
 
 // A table whose record journal holds an entry of a writer killed on the way keeps a torn
-// record until the table is opened again; an archive would carry it torn, and the journal
-// beside the restored table (a new file) no longer applies to it. So every table with a journal
-// is opened once, which writes such entries in place, before the folder is packed.
+// record until the table is opened again, and rows appended past its header's count are
+// counted only in the journal until a sync writes the count; an archive would carry the record
+// torn and leave the rows out, and the journal beside the restored table (a new file) no longer
+// applies to it. So every table with a journal is settled first (TabelaDbf::ustalPrzedKopia),
+// and one that cannot be fails the archive, named.
 void zastosujDziennikiRekordow(const fs::path& katalog)
 {
     std::error_code ec;
@@ -322,7 +324,7 @@ void zastosujDziennikiRekordow(const fs::path& katalog)
         const std::string rdzen = it->path().stem().string();
         std::error_code e;
         for (const auto& obok : fs::directory_iterator(it->path().parent_path(), e))
-            if (obok.path().stem().string() == rdzen &&
+            if (obok.path().stem().string() == rdzen && !obok.is_symlink(e) &&
                 QString::fromStdString(obok.path().extension().string()).compare(".dbf", Qt::CaseInsensitive) == 0)
                 tabele.push_back(obok.path());
     }
@@ -331,9 +333,10 @@ void zastosujDziennikiRekordow(const fs::path& katalog)
     TabelaDbf::zamknijNieuzywane();
     for (const auto& t : tabele) {
         try {
-            TabelaDbf::otworz(t, TrybOtwarcia::Wspolny);
-        } catch (const std::exception&) {
-            // Held exclusively by another program, or no table: packed as it is.
+            TabelaDbf::ustalPrzedKopia(t);
+        } catch (const std::exception& e) {
+            TabelaDbf::zamknijNieuzywane();
+            rzuc(e.what());
         }
     }
     TabelaDbf::zamknijNieuzywane();

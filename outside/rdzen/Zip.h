@@ -29,7 +29,9 @@ struct PlikDodatkowy {
 
 // ZIP(archive, folder): packs every file of the folder with its sub-folders (links are
 // neither followed nor packed). Tables' record journals (*.JXR) are not packed: each table
-// that has one is opened first, which writes a killed writer's pending record in place. The
+// that has one is settled first (TabelaDbf::ustalPrzedKopia: a killed writer's pending record
+// written in place, a count of appended rows written into the header); one that cannot be
+// fails the archive, named, so no archive carries fewer rows than the program shows. The
 // archive is written to a temporary file beside its place, read back whole, and only then
 // renamed into place; on any failure the temporary file is removed and an existing archive of
 // that name stays as it was.

@@ -1,8 +1,12 @@
 #include "accounting/IkonyDokumentow.h"
 
+#include "Bitmapa.h"
+
 #include <QDir>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cstdio>
 
 namespace jx::podstawy {
 
@@ -115,8 +119,12 @@ bool zapiszIkonyDokumentow(const std::string& katalog)
     const QString folder = QString::fromStdString(katalog);
     if (!QDir().mkpath(folder)) return false;
     for (int numer : NUMERY_IKON_DOKUMENTOW)
-        if (!rysunekIkonyDokumentu(numer).save(QDir(folder).filePath(QString("%1.png").arg(numer)), "PNG"))
+        if (const std::string powod = Bitmapa::zapisz(rysunekIkonyDokumentu(numer),
+                                                      QDir(folder).filePath(QString("%1.png").arg(numer)).toStdString());
+            !powod.empty()) {
+            std::fprintf(stderr, "%d.png: %s\n", numer, powod.c_str());
             return false;
+        }
     return true;
 }
 

@@ -1,10 +1,13 @@
 #include "RysunkiKreatorow.h"
 
+#include "Bitmapa.h"
+
 #include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
+#include <cstdio>
 
 namespace jx::shell {
 
@@ -142,7 +145,12 @@ bool zapiszRysunkiKreatorow(const std::string& folder)
     const QDir katalog(QString::fromStdString(folder));
     if (!QDir().mkpath(katalog.absolutePath())) return false;
     for (int numer : numeryRysunkowKreatorow())
-        if (!rysunekKreatora(numer).save(katalog.filePath(QString("%1.png").arg(numer)), "PNG")) return false;
+        if (const std::string powod =
+                Bitmapa::zapisz(rysunekKreatora(numer), katalog.filePath(QString("%1.png").arg(numer)).toStdString());
+            !powod.empty()) {
+            std::fprintf(stderr, "%d.png: %s\n", numer, powod.c_str());
+            return false;
+        }
     return true;
 }
 

@@ -23,10 +23,12 @@
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/sendfile.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#include <linux/openat2.h>
 
 #include "RejestratorWywolan.h"
 
@@ -93,6 +95,7 @@ static FILE* (*p_fopen)(const char*, const char*);
 static FILE* (*p_fopen64)(const char*, const char*);
 static int (*p_fclose)(FILE*);
 static int (*p_syncfs)(int);
+static long (*p_syscall)(long, ...);
 
 #define ZNAJDZ(nazwa) p_##nazwa = dlsym(RTLD_NEXT, #nazwa)
 
@@ -137,6 +140,7 @@ static void wskazniki(void)
     ZNAJDZ(fopen);
     ZNAJDZ(fopen64);
     ZNAJDZ(fclose);
+    ZNAJDZ(syscall);
 }
 
 // A fork made while another thread records leaves the child's lock free.
@@ -324,6 +328,38 @@ int openat64(int katalog, const char* sciezka, int flagi, ...)
     const mode_t tryb = trybZ(flagi, a);
     va_end(a);
     return otworzZ(katalog, sciezka, flagi, tryb, 1);
+}
+
+// openat2 has no library function: it is made through syscall, whose other calls go on as they are.
+long syscall(long numer, ...)
+{
+    if (!p_write) wskazniki();
+    va_list a;
+    va_start(a, numer);
+    long x[6];
+    for (int i = 0; i < 6; ++i)
+        x[i] = va_arg(a, long);
+    va_end(a);
+#ifdef SYS_openat2
+    if (numer == SYS_openat2) {
+        const int katalog = (int)x[0];
+        const char* sciezka = (const char*)x[1];
+        const struct open_how* jak = (const struct open_how*)x[2];
+        char pelna[PATH_MAX];
+        if (!sciezkaBezwzgledna(katalog, sciezka, pelna) || !podKorzeniem(pelna))
+            return p_syscall(numer, x[0], x[1], x[2], x[3], x[4], x[5]);
+        pthread_mutex_lock(&blokada);
+        struct stat st;
+        const int istnial = lstat(pelna, &st) == 0;
+        const long fd = p_syscall(numer, x[0], x[1], x[2], x[3], x[4], x[5]);
+        const int blad = errno;
+        poOtwarciu((int)fd, pelna, (int)jak->flags, istnial);
+        pthread_mutex_unlock(&blokada);
+        errno = blad;
+        return fd;
+    }
+#endif
+    return p_syscall(numer, x[0], x[1], x[2], x[3], x[4], x[5]);
 }
 
 // A stream's file (std::ofstream opens with fopen, whose own open the library makes inside): its

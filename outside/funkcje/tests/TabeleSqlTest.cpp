@@ -6,6 +6,7 @@
 #include "PomocTabel.h"
 #include "SerwerSqlTestowy.h"
 #include "SqlManager.h"
+#include "TabeleDoKopii.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
 
@@ -483,6 +484,30 @@ TEST_F(BajtyZSerwera, RandomPlainNumbersGetTheBytesOfTheirDouble)
         }
     }
     EXPECT_GT(waskie, 1000) << "texts wider than the narrow fields were met";
+}
+
+// A table whose appended rows are counted only in its record journal (another program keeps the
+// count lock past the wait) is not moved to the server without them: the move is refused naming
+// the table, which stays in its files; once the lock is free every row goes.
+TEST_F(TabeleSql, AMoveWhileACountWaitsInTheJournalIsRefusedAndTheTableStaysInItsFiles)
+{
+    const fs::path p = plik("KASA", 2024, {{{"NAZWA_SKR", "Kasa główna"}}, {{"NAZWA_SKR", "Kasa druga"}}});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    {
+        testy::InnyProces blokujacy([&] { return testy::zajmijBlokadeLiczby(p); });
+        ASSERT_TRUE(blokujacy.zajal());
+        testy::dopiszZCzekajacaLiczba(p, 1, false);
+        ASSERT_EQ(testy::liczbaWNaglowkuPliku(p), 2u);
+        EXPECT_FALSE(menedzer->updateSQL(true, {"KASA"}));
+        EXPECT_NE(menedzer->ostatniBlad.find("\"" + p.string() + "\" nie może zostać skopiowana"), std::string::npos)
+            << menedzer->ostatniBlad;
+        EXPECT_FALSE(XDLISSQLTABLE("KASA"));
+        TabelaDbf::zamknijNieuzywane();
+    }
+    ASSERT_TRUE(menedzer->updateSQL(true, {"KASA"})) << menedzer->ostatniBlad;
+    EXPECT_TRUE(XDLISSQLTABLE("KASA"));
+    EXPECT_EQ(liczba("SELECT count(*) FROM KASA"), 3);
 }
 
 } // namespace

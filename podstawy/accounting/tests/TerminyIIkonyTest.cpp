@@ -14,6 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
 using jx::Data;
 using jx::Wartosc;
 using jx::ZmiennePubliczne;
@@ -119,4 +126,33 @@ TEST(IkonaDokumentu, PicturesWrittenByNumberAndReadBack)
     }
     jx::Bitmapa::ustawKatalog(poprzedni);
     EXPECT_TRUE(jx::podstawy::rysunekIkonyDokumentu(141).isNull());
+}
+
+// Under a file-size limit (the signal ignored, as the program does) the icons are written whole
+// or the writing fails: no picture is left cut short under its name, nothing under another name.
+TEST(IkonaDokumentu, AFileSizeLimitFailsTheWriteAndLeavesNoCutPicture)
+{
+    jx::testy::KorzenDokumentow korzen(2024);
+    const std::filesystem::path katalog = korzen.korzen() / "Ikony";
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit granica{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &granica);
+        ::_exit(jx::podstawy::zapiszIkonyDokumentow(katalog.string()) ? 0 : 3);
+    }
+    int stan = 0;
+    ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+    ASSERT_TRUE(WIFEXITED(stan));
+    EXPECT_EQ(WEXITSTATUS(stan), 3) << "a write the limit cut is a failure";
+    for (const auto& p : std::filesystem::directory_iterator(katalog)) {
+        SCOPED_TRACE(p.path().string());
+        EXPECT_EQ(p.path().extension(), ".png");
+        QImage obraz;
+        EXPECT_TRUE(obraz.load(QString::fromStdString(p.path().string()), "PNG")) << "a picture left is whole";
+    }
+    // Without the limit every picture is written.
+    ASSERT_TRUE(jx::podstawy::zapiszIkonyDokumentow(katalog.string()));
+    for (int numer : jx::podstawy::NUMERY_IKON_DOKUMENTOW)
+        EXPECT_TRUE(QImage(QString::fromStdString((katalog / (std::to_string(numer) + ".png")).string())).width() > 0);
 }

@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""The check of the places outside the door to files under the data root, fed small trees: a
+listed call passes, a new one fails naming its place, a listed call that is gone fails, and a
+call in a comment or a string, a member's open and the door itself are no places."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SKRYPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "sprawdz_pliki.py")
+
+
+class SprawdzeniePlikow(unittest.TestCase):
+    def sprawdz(self, pliki, lista):
+        """Runs the check over a tree of the files (path, text) with the list's lines: exit code, output."""
+        with tempfile.TemporaryDirectory() as drzewo:
+            for sciezka, tekst in pliki:
+                pelna = os.path.join(drzewo, sciezka)
+                os.makedirs(os.path.dirname(pelna), exist_ok=True)
+                with open(pelna, "w", encoding="utf-8") as f:
+                    f.write(tekst)
+            plik_listy = os.path.join(drzewo, "lista.txt")
+            with open(plik_listy, "w", encoding="utf-8") as f:
+                f.write("# comment\n\n" + "".join(l + "\n" for l in lista))
+            w = subprocess.run([sys.executable, SKRYPT, drzewo, "--lista", plik_listy],
+                               capture_output=True, text=True, timeout=60)
+        return w.returncode, w.stdout
+
+    def test_each_kind_of_call_not_listed_fails_with_its_place(self):
+        przypadki = [
+            ("int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);", "::open("),
+            ("int fd = openat(k, n, O_RDWR);", "openat("),
+            ("FILE* f = std::fopen(p, \"rb\");", "fopen("),
+            ("std::ofstream out(p, std::ios::binary);", "std::ofstream"),
+            ("std::ifstream in(p);", "std::ifstream"),
+            ("QFile f(QString::fromStdString(p));", "QFile f("),
+            ("QSaveFile f(p);", "QSaveFile f("),
+            ("fs::copy_file(a, b);", "copy_file("),
+            ("std::filesystem::copy(a, b);", "copy("),
+            ("QFile::copy(a, b);", "QFile::copy("),
+            ("long fd = syscall(SYS_openat2, k, n, &jak, sizeof jak);", "SYS_openat2"),
+        ]
+        for kod, opis in przypadki:
+            with self.subTest(opis):
+                wynik, tekst = self.sprawdz([("a/Plik.cpp", "void f()\n{\n    " + kod + "\n}\n")], [])
+                self.assertEqual(wynik, 1, tekst)
+                self.assertIn("a/Plik.cpp:3: opens, creates or copies a file outside the door", tekst)
+
+    def test_a_listed_call_passes_and_is_listed_with_its_reason(self):
+        wynik, tekst = self.sprawdz(
+            [("a/Plik.cpp", "int g()\n{\n    return ::open(p.c_str(), O_RDONLY | O_CLOEXEC);\n}\n")],
+            ["a/Plik.cpp | ::open(p.c_str(), O_RDONLY | O_CLOEXEC) | the program's own settings file"])
+        self.assertEqual(wynik, 0, tekst)
+        self.assertIn("a/Plik.cpp:3: the program's own settings file", tekst)
+        self.assertIn("1 allowed, 0 failed", tekst)
+
+    def test_a_listed_call_that_is_gone_fails(self):
+        wynik, tekst = self.sprawdz([("a/Plik.cpp", "int g();\n")],
+                                    ["a/Plik.cpp | ::open(p.c_str() | gone"])
+        self.assertEqual(wynik, 1, tekst)
+        self.assertIn("names no call any more", tekst)
+
+    def test_a_line_not_of_the_form_fails(self):
+        wynik, tekst = self.sprawdz([("a/Plik.cpp", "int g();\n")], ["a/Plik.cpp without a reason"])
+        self.assertEqual(wynik, 1, tekst)
+        self.assertIn("not 'path | piece | reason'", tekst)
+
+    def test_comments_strings_members_tests_and_the_door_are_no_places(self):
+        wynik, tekst = self.sprawdz([
+            ("a/Plik.cpp",
+             "// ::open(p.c_str()) in a comment\n/* std::ifstream f(p); */\n"
+             "const char* t = \"::open(x)\";\nconst long n = 1'000'000;\n"
+             "void f() { bufor.open(QIODevice::WriteOnly); plik->open(); otworzOpen(x); }\n"),
+            ("a/tests/PlikTest.cpp", "int fd = ::open(p, O_RDONLY);\n"),
+            ("outside/funkcje/PlikiDanych.cpp", "int fd = ::open(p, O_RDONLY);\n"),
+        ], [])
+        self.assertEqual(wynik, 0, tekst)
+        self.assertIn("0 allowed, 0 failed", tekst)
+
+    def test_lines_after_a_digit_separator_keep_their_numbers(self):
+        wynik, tekst = self.sprawdz([("a/Plik.cpp", "const long n = 1'000;\nint x;\nstd::ifstream in(p);\n")], [])
+        self.assertEqual(wynik, 1, tekst)
+        self.assertIn("a/Plik.cpp:3:", tekst)
+
+
+if __name__ == "__main__":
+    unittest.main()
