@@ -180,9 +180,78 @@ bool jestZnacznik(const fs::path& plik)
     return fs::exists(fs::symlink_status(plik, blad));
 }
 
+namespace {
+
+// The tax number of the company row the server keeps for the year; none when the server keeps
+// no company rows, holds none of the year, or cannot be asked.
+std::optional<std::string> nipFirmyNaSerwerze(int rok)
+{
+    if (!tabele().count("FIRMA") || !polacz().empty()) return std::nullopt;
+    try {
+        auto& p = PolaczenieSql::biezace();
+        if (!tabelaNaSerwerzeIstnieje(p, "FIRMA")) return std::nullopt;
+        const WynikSql w = p.wykonaj("SELECT coalesce(" + identyfikatorSql("NIP") + ", '') FROM " +
+                                         identyfikatorSql("FIRMA") +
+                                         " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2 ORDER BY "
+                                         "jx_recno LIMIT 1",
+                                     firmaIRok(rok));
+        if (w.wiersze() == 0) return std::nullopt;
+        return ALLTRIM(w.tekst(0, 0));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Why the folder holds no year's data ("" when it does): a year's folder holds its company table.
+std::string powodBezDanych(const fs::path& folderRoku)
+{
+    std::error_code e;
+    if (!fs::is_directory(folderRoku, e) || !fs::is_regular_file(plikTabeli(folderRoku / "FIRMA.DBF"), e))
+        return "dotyczy folderu " + folderRoku.string() + ", który nie zawiera danych roku (tabeli FIRMA)";
+    return {};
+}
+
+// Why the folder is not the year's folder of the company with the tax number ("" when it is):
+// a company row it holds has that number.
+std::string powodFolderu(const fs::path& folderRoku, const std::string& nip)
+{
+    const std::string wFolderze = ZnacznikZmiany::nipFirmyWFolderze(folderRoku);
+    if (!wFolderze.empty() && cyfryNip(wFolderze) != cyfryNip(nip))
+        return "dotyczy folderu " + folderRoku.string() + ", który zawiera dane innej firmy";
+    return {};
+}
+
+// Where the folder's own company row was the only witness of its company, the other years of
+// the data root (one company's) speak too: a folder whose number none of their valid numbers is
+// came from elsewhere. "" when they agree or none has a number.
+std::string powodInnychLat(const fs::path& folderRoku, const std::string& nip, int rok)
+{
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (korzen.empty()) return {};
+    bool jestNumer = false;
+    std::error_code e;
+    for (fs::directory_iterator it(sciezkaZ(korzen), e), koniec; !e && it != koniec; it.increment(e)) {
+        const std::optional<int> r = rokZNazwyFolderu(it->path().filename().string());
+        std::error_code blad;
+        if (!r || *r == rok || !it->is_directory(blad)) continue;
+        const std::string inny = ZnacznikZmiany::nipFirmyWFolderze(it->path());
+        if (!poprawnyNip(inny)) continue;
+        if (cyfryNip(inny) == cyfryNip(nip)) return {};
+        jestNumer = true;
+    }
+    return jestNumer ? "dotyczy folderu " + folderRoku.string() + ", który zawiera dane innej firmy" : std::string();
+}
+
+} // namespace
+
 Znacznik znacznikFirmy(int rok, const fs::path& folderRoku)
 {
-    return {idFirmySql(), ZnacznikZmiany::nipFirmyWFolderze(folderRoku), rok};
+    // The server's company row of the year where it keeps one (the folder's table file may be
+    // empty then), else the folder's: a roll-over's marker is written before the year's rows
+    // reach the server, and a year kept in files has its row in the folder only.
+    std::optional<std::string> nip = nipFirmyNaSerwerze(rok);
+    if (!nip) nip = ZnacznikZmiany::nipFirmyWFolderze(folderRoku);
+    return {idFirmySql(), *nip, rok};
 }
 
 std::string powodZnacznika(const fs::path& plik, int rok, const fs::path& folderRoku)
@@ -199,10 +268,15 @@ std::string powodZnacznika(const fs::path& plik, int rok, const fs::path& folder
             return "został zapisany przez wcześniejszą wersję programu i nie podaje NIP firmy";
         return "jest niekompletny lub uszkodzony";
     }
+    // A marker proves no folder that is not the year's: one emptied or removed, or another's
+    // carrying it.
+    if (std::string powod = powodBezDanych(folderRoku); !powod.empty()) return powod;
     const Znacznik nasz = znacznikFirmy(rok, folderRoku);
-    if (z->firma != nasz.firma || z->nip != nasz.nip) return "dotyczy innej firmy";
+    if (std::string powod = ZnacznikZmiany::powodFirmy(z->firma, z->nip, nasz.firma, nasz.nip, rok); !powod.empty())
+        return powod;
     if (z->rok != rok) return "dotyczy roku " + std::to_string(z->rok);
-    return {};
+    if (std::string powod = powodFolderu(folderRoku, z->nip); !powod.empty()) return powod;
+    return nipFirmyNaSerwerze(rok) ? std::string() : powodInnychLat(folderRoku, z->nip, rok);
 }
 
 bool znacznikDowodzi(const fs::path& plik, int rok, const fs::path& folderRoku)

@@ -58,12 +58,15 @@ std::optional<Znacznik> czytajZnacznik(const std::filesystem::path& plik);
 // Whether something stands where the marker goes (a file, a link, anything).
 bool jestZnacznik(const std::filesystem::path& plik);
 // The marker of the data root's company and the year whose tables the folder holds (the folder a
-// roll-over builds, or the year's own folder): the tax number is its FIRMA file's, which moves
+// roll-over builds, or the year's own folder): the tax number is that of the company row the
+// server keeps for the year, else (no such row there) of the folder's FIRMA file, which moves
 // with the folder.
 Znacznik znacznikFirmy(int rok, const std::filesystem::path& folderRoku);
 // Why the marker does not prove the year's folder to be this company's work, for the user ("nie
 // istnieje", "dotyczy innej firmy", ...); "" when it does: a whole marker naming the company
-// and the year (the folder's).
+// (its server number and a valid tax number, the same as the company's: an empty one proves
+// nothing) and the year, and a folder holding the year's company table whose row, if any, has
+// that tax number (an emptied folder, or another's carrying its own marker, proves nothing).
 std::string powodZnacznika(const std::filesystem::path& plik, int rok, const std::filesystem::path& folderRoku);
 bool znacznikDowodzi(const std::filesystem::path& plik, int rok, const std::filesystem::path& folderRoku);
 

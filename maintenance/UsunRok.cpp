@@ -16,6 +16,7 @@
 #include "RokNaSerwerze.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
+#include "TabelaDbf.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
 #include "Zdarzenia.h"
@@ -325,6 +326,11 @@ bool UsunRok::usunWSekcji()
     const fs::path folder = fs::path(korzen) / tekstRoku;
     fs::path usuwany = folderUsuwany(korzen, Rok);
 
+    // Whose year it is, read before its rows go (inside the transaction the server's company row
+    // of the year is already gone).
+    const RokNaSerwerze::Znacznik znacznik = RokNaSerwerze::znacznikFirmy(Rok, folder);
+    // The company table read for it stays open in nothing that is about to move.
+    TabelaDbf::zamknijNieuzywane();
     // The tables kept on the server hold every year's rows: a year made again later would
     // read the removed year's rows back from there.
     WierszeRokuNaSerwerze serwer;
@@ -354,7 +360,7 @@ bool UsunRok::usunWSekcji()
             fs::create_directory(usuwany, e);
             const std::string blad =
                 e ? opisBleduSystemu(e)
-                  : zapiszZnacznikUsuwania(usuwany, tekstRoku, RokNaSerwerze::znacznikFirmy(Rok, folder));
+                  : zapiszZnacznikUsuwania(usuwany, tekstRoku, znacznik);
             if (!blad.empty()) {
                 fs::remove_all(usuwany, e);
                 serwer.wycofaj();

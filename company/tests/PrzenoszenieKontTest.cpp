@@ -182,8 +182,9 @@ protected:
         PULAZBIOROW().zamknijWszystkie();
         std::error_code e;
         fs::remove(PrzenoszenieKont::plikZnacznika(), e);
-        for (const char* t : {"ROK", "KONTA"})
+        for (const char* t : {"ROK", "KONTA", "FIRMA"})
             fs::remove(sciezkaTabeli(t), e);
+        testy::firmaZNipem(); // the company its markers prove
         ASSERT_TRUE(XDLCREATE((korzen.korzen / "Tabele" / "ROK").string(), "ROK"));
         ASSERT_TRUE(XDLCREATE((korzen.korzen / "2024" / "KONTA").string(), "KONTA"));
         {
@@ -518,7 +519,7 @@ TEST_P(PrzenoszenieKontTest, TheNextStartFinishesOnlyWhatTheMarkerProves)
         {"a rate out of range",
          tekst(zamien(znacznik, linia("nowe", "170;85;30;0;0;0;0;0;0"), linia("nowe", "-170;85;30;0;0;0;0;0;0"))),
          uszkodzony, false, {}},
-        {"a column code out of range", tekst(zamien(znacznik, "koniec=1\n", konto(99, 1, 1, 99) + "koniec=1\n")),
+        {"a column code out of range", tekst(testy::zDodanaLinia(znacznik, konto(99, 1, 1, 99).substr(0, konto(99, 1, 1, 99).size() - 1))),
          uszkodzony, false, {}},
         {"an old column code beyond the codes' range",
          tekst(zInnymKontem(konto(k0.rekord, k0.konto, k0.zKodu + (1LL << 32), k0.naKod))), uszkodzony, false, {}},
@@ -527,7 +528,7 @@ TEST_P(PrzenoszenieKontTest, TheNextStartFinishesOnlyWhatTheMarkerProves)
         {"an account that does not follow the rates", tekst(zInnymKontem(konto(k0.rekord, k0.konto, k0.zKodu, 3))),
          uszkodzony, false, {}},
         {"a record number of 0", tekst(zInnymKontem(konto(0, k0.konto, k0.zKodu, k0.naKod))), uszkodzony, false, {}},
-        {"an account twice", tekst(zamien(znacznik, "koniec=1\n", pierwsze + "koniec=1\n")), uszkodzony, false, {}},
+        {"an account twice", tekst(testy::zDodanaLinia(znacznik, pierwsze.substr(0, pierwsze.size() - 1))), uszkodzony, false, {}},
         {"another year's marker, a year without data",
          tekst(zamien(zamien(znacznik, "\nrok=2024\n", "\nrok=2023\n"), linia("rokStawek", "2024"),
                       linia("rokStawek", "2023"))),
@@ -554,6 +555,12 @@ TEST_P(PrzenoszenieKontTest, TheNextStartFinishesOnlyWhatTheMarkerProves)
                              },
                              u.powod, !*u.powod, *u.powod ? std::vector<std::string>{} : std::vector<std::string>{
                                  dokonczono + " Liczba przeniesionych kont: 8." + sprawdz}});
+    przypadki.push_back({"another company's marker, neither with a tax number",
+                         [&] {
+                             tekst(znacznik)();
+                             testy::obieFirmyBezNipu(plik);
+                         },
+                         testy::kPowodBezNipu, false, {}});
     for (Przypadek& p : przypadki)
         if (!p.odlozony.empty()) p.komunikaty = {odlozono(p.odlozony)};
     for (const Przypadek& p : przypadki) {
@@ -599,6 +606,7 @@ TEST_P(PrzenoszenieKontTest, TheNextStartFinishesOnlyWhatTheMarkerProves)
 
     // An account changed since the stop, and a record that became another account, stay as
     // they are and are named; the others move.
+    testy::ustawNipFirmy(testy::kNipFirmy);
     fs::remove_all(plik);
     kontaNaPoczatek(forma, kopiaKont());
     ustawStawkiRoku(s.nowe);

@@ -65,6 +65,7 @@ public:
         ASSERT_GT(obszarFirmy, 0);
         RECAPPEND();
         biezacyObszar().ustawPole("NAZWASKR", Wartosc("Piekarnia"));
+        biezacyObszar().ustawPole("NIP", Wartosc(testy::kNipFirmy)); // the company its markers prove
         biezacyObszar().ustawPole("RYCZALT", Wartosc(ryczalt));
     }
 

@@ -71,6 +71,7 @@ public:
         EXPECT_GT(OTWORZZBIOR("FIRMA"), 0);
         RECAPPEND();
         biezacyObszar().ustawPole("NAZWASKR", Wartosc("Piekarnia"));
+        biezacyObszar().ustawPole("NIP", Wartosc("1234563218")); // the company its marker proves
         biezacyObszar().ustawPole("RYCZALT", Wartosc(false));
         RECUNLOCK();
         ZAMKNIJZBIOR();

@@ -46,6 +46,7 @@ public:
         }
         RECUNLOCK();
         ZAMKNIJZBIOR();
+        testy::firmaZNipem(); // the company its markers prove
     }
     ~Wlasciciele()
     {

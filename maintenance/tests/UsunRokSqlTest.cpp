@@ -17,6 +17,7 @@
 #include "SilnikTabeli.h"
 #include "SkryptowanyRozmowca.h"
 #include "SqlManager.h"
+#include "Katalog.h"
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
 #include "ZapisujacyRozmowca.h"
@@ -47,6 +48,7 @@ namespace {
 
 constexpr const char* SEKCJA = "Zmiana roku księgowego";
 constexpr long FIRMA = 3;
+constexpr const char* NIP = "1234563218"; // the company's, in each year's company row
 const char* const TABELE[] = {"DZIENNIK", "WPISY", "CENNIK"};
 
 using testy::Zapisujacy;
@@ -85,6 +87,7 @@ protected:
                                  {{{"NUMER_DOK", Wartosc("1/" + std::to_string(rok))}},
                                   {{"NUMER_DOK", Wartosc("2/" + std::to_string(rok))}}});
             testy::dopiszWiersze(folder / "WPISY", "WPISY", {{{"ROK", Wartosc(rok)}}});
+            testy::dopiszWiersze(folder / "FIRMA", "FIRMA", {{{"NIP", Wartosc(std::string(NIP))}}});
         }
         testy::dopiszWiersze(korzen / "Tabele" / "CENNIK", "CENNIK", {{{"NAZWA_SKR", Wartosc("ABC")}}});
         PULAZBIOROW().zamknijWszystkie();
@@ -133,6 +136,7 @@ protected:
     static void usunTabeleSerwera()
     {
         PolaczenieSql::biezace().wykonaj("DROP FUNCTION IF EXISTS jx_test_blokada() CASCADE");
+        PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql("FIRMA"));
         for (const char* t : TABELE)
             PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(t));
     }
@@ -301,6 +305,7 @@ TEST_F(UsuwanieRokuNaSerwerze, AFailureOnEitherSideLeavesTheYearWhole)
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         PolaczenieSql::biezace().wykonaj("DROP FUNCTION IF EXISTS jx_test_blokada() CASCADE");
+        PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql("FIRMA"));
         p.przygotuj();
         if (zablokowany && !zablokowany->dziala()) {
             zablokowany.reset();
@@ -982,5 +987,170 @@ TEST_F(UsuwanieRokuNaSerwerze, TheRollOverOfAYearWhoseRowsTheServerStillHoldsAsk
 }
 
 } // namespace
+
+// A FIRMA file of its own at the folder (whichever way the program keeps the table) with one
+// company row of the tax number, or none when it is nullopt.
+void plikFirmy(const fs::path& folder, const std::optional<std::string>& nip)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    fs::create_directories(folder);
+    fs::remove(folder / "FIRMA.DBF");
+    TabelaDbf::utworz(folder / "FIRMA.DBF", Katalog::tabela("FIRMA")->pola);
+    if (!nip) return;
+    const auto t = TabelaDbf::otworz(folder / "FIRMA.DBF", TrybOtwarcia::Wylaczny);
+    std::vector<char> rekord = t->pustyRekord();
+    t->ustawWartosc(rekord.data(), t->pozycjaPola("NIP"), Wartosc(*nip));
+    t->dopiszRekord(rekord.data(), nullptr);
+}
+
+// The company's rows kept on the server too, as a year made there without a base year has them:
+// the year's company row only on the server (with the tax number given), the year's FIRMA file
+// in its folder empty.
+void firmaNaSerwerze(SqlManager& menedzer, const fs::path& korzen, const std::string& nip)
+{
+    ASSERT_TRUE(menedzer.updateSQL(true, {"FIRMA"})) << menedzer.ostatniBlad;
+    menedzer.save();
+    PULAZBIOROW().zamknijWszystkie();
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("DELETE FROM " + identyfikatorSql("FIRMA"));
+    for (const int rok : {2023, 2024}) {
+        p.wykonaj("INSERT INTO " + identyfikatorSql("FIRMA") + " (nip, rok, firma_id) VALUES ($1, $2, 3)",
+                  {nip, std::to_string(rok)});
+        plikFirmy(korzen / std::to_string(rok), std::nullopt);
+    }
+    // Another company's row of the year with another number shares the table.
+    p.wykonaj("INSERT INTO " + identyfikatorSql("FIRMA") + " (nip, rok, firma_id) VALUES ('5252248481', 2023, 7)");
+}
+
+// A year whose company row the server keeps (its folder's FIRMA file empty): the deletion's
+// marker carries the server's tax number, so a deletion killed after its move is finished by the
+// next start. With no tax number entered, on the server and so in the marker, it proves nothing:
+// the start finishes nothing, deletes no row and says why.
+TEST_F(UsuwanieRokuNaSerwerze, ADeletionMarkerCarriesTheTaxNumberOfTheServersCompanyRow)
+{
+    struct Przypadek {
+        const char* opis;
+        std::string nip;
+        bool dokonczone;
+    };
+    const Przypadek przypadki[] = {
+        {"the server's row with a tax number", "5260250995", true},
+        {"a company whose tax number is not entered yet", "", false},
+    };
+    const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2023);
+    const fs::path znacznik = usuwany / "USUWANIE ROKU.TXT";
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        firmaNaSerwerze(*menedzer, korzen, p.nip);
+        const StanSerwera przed = serwer();
+        zabijPoPrzeniesieniuFolderu();
+        EXPECT_NE(czytaj(znacznik).find("\r\nNip=" + naHex(p.nip) + "\r\n"), std::string::npos) << czytaj(znacznik);
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        PULAZBIOROW().zamknijWszystkie();
+        if (p.dokonczone) {
+            EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+            EXPECT_FALSE(fs::exists(usuwany));
+            EXPECT_EQ(serwer(), (StanSerwera{{"CENNIK", {"0/3"}},
+                                             {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}},
+                                             {"WPISY", {"2024/3"}}}));
+            EXPECT_EQ(PolaczenieSql::biezace()
+                          .wykonaj("SELECT count(*) FROM " + identyfikatorSql("FIRMA") +
+                                   " WHERE rok = 2023 AND firma_id = 3")
+                          .tekst(0, 0),
+                      "0");
+        } else {
+            EXPECT_TRUE(rozmowca.powiadomienia.empty()) << rozmowca.powiadomienia.front();
+            ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+            EXPECT_NE(rozmowca.niepowodzenia[0].find(
+                          "nie podaje NIP firmy, więc nie dowodzi, której firmy dotyczy"),
+                      std::string::npos)
+                << rozmowca.niepowodzenia[0];
+            EXPECT_EQ(serwer(), przed) << "no row deleted";
+            EXPECT_TRUE(fs::exists(usuwany / "2023" / "DZIENNIK.DBF"));
+        }
+        // The next case from the year back in place, its rows on the server.
+        PULAZBIOROW().zamknijWszystkie();
+        if (fs::exists(usuwany / "2023")) fs::rename(usuwany / "2023", korzen / "2023");
+        fs::remove_all(usuwany);
+        if (!fs::exists(korzen / "2023")) {
+            std::vector<std::string> niepowodzenia;
+            ASSERT_TRUE(utworzPonownie(2023, niepowodzenia)) << (niepowodzenia.empty() ? "" : niepowodzenia.front());
+            PULAZBIOROW().zamknijWszystkie();
+        }
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2023);
+        ZmiennePubliczne::ustaw("KatalogDanych", (korzen / "2023").string() + "/");
+    }
+}
+
+// A folder aside whose year's folder was emptied or removed, or replaced by another company's
+// folder carrying its own marker, proves nothing whatever its marker says: the start deletes no
+// row, moves nothing and says why; both where the server keeps the company rows and where the
+// year's folder holds them.
+TEST_F(UsuwanieRokuNaSerwerze, AnEmptiedOrForeignFolderAsideProvesNothing)
+{
+    const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2023);
+    const fs::path znacznik = usuwany / "USUWANIE ROKU.TXT";
+    const std::string obcyNip = "5252248481";
+    const std::string poczatek = "Rok 2023 jest usuwany.\r\n";
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> uszkodz;
+        std::string powod;
+    };
+    const std::string bezDanych =
+        "dotyczy folderu " + (usuwany / "2023").string() + ", który nie zawiera danych roku (tabeli FIRMA)";
+    const auto obcyFolder = [&] {
+        fs::remove_all(usuwany / "2023");
+        plikFirmy(usuwany / "2023", obcyNip);
+    };
+    for (const bool firmaSerwera : {false, true}) {
+        SCOPED_TRACE(firmaSerwera ? "the company rows on the server" : "the company row in the folder");
+        if (firmaSerwera) firmaNaSerwerze(*menedzer, korzen, NIP);
+        const Przypadek przypadki[] = {
+            {"the year's folder emptied",
+             [&] {
+                 for (const auto& e : fs::directory_iterator(usuwany / "2023"))
+                     fs::remove_all(e.path());
+             },
+             bezDanych},
+            {"the year's folder removed", [&] { fs::remove_all(usuwany / "2023"); }, bezDanych},
+            {"another company's folder with its own marker",
+             [&] {
+                 obcyFolder();
+                 zapisz(znacznik, testy::znacznikRoku(poczatek, "3", obcyNip, "2023"));
+             },
+             firmaSerwera ? "dotyczy innej firmy"
+                          : "dotyczy folderu " + (usuwany / "2023").string() + ", który zawiera dane innej firmy"},
+            {"another company's folder with this company's marker", [&] { obcyFolder(); },
+             firmaSerwera ? "dotyczy folderu " + (usuwany / "2023").string() + ", który zawiera dane innej firmy"
+                          : "dotyczy innej firmy"},
+        };
+        for (const auto& p : przypadki) {
+            SCOPED_TRACE(p.opis);
+            const StanSerwera przed = serwer();
+            zabijPoPrzeniesieniuFolderu();
+            const std::string zapisany = czytaj(znacznik);
+            p.uszkodz();
+            const std::string tekstZnacznika = czytaj(znacznik);
+            Zapisujacy rozmowca;
+            Indeksowanie::nowe({}, {}, {}, true);
+            PULAZBIOROW().zamknijWszystkie();
+            EXPECT_TRUE(rozmowca.powiadomienia.empty()) << rozmowca.powiadomienia.front();
+            ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+            EXPECT_NE(rozmowca.niepowodzenia[0].find(", który pozwoliłby dokończyć ich usuwanie, " + p.powod + ". "),
+                      std::string::npos)
+                << rozmowca.niepowodzenia[0];
+            EXPECT_EQ(serwer(), przed) << "no row deleted";
+            EXPECT_EQ(czytaj(znacznik), tekstZnacznika) << "the marker left as it is";
+            // The next case from the year back in place, with this company's folder.
+            fs::remove_all(usuwany);
+            // (the year's rows of the tables kept on the server are still there).
+            if (!fs::exists(korzen / "2023"))
+                plikFirmy(korzen / "2023", firmaSerwera ? std::nullopt : std::optional<std::string>(NIP));
+            (void)zapisany;
+        }
+    }
+}
 
 } // namespace testy_usun_rok_sql

@@ -49,6 +49,13 @@ protected:
         }
         RECUNLOCK();
         ZAMKNIJZBIOR();
+        // The company a move's marker proves.
+        ASSERT_TRUE(XDLCREATE((korzen / "2024" / "FIRMA").string(), "FIRMA"));
+        ASSERT_GT(OTWORZZBIOR("FIRMA"), 0);
+        ASSERT_TRUE(RECAPPEND());
+        biezacyObszar().ustawPole("NIP", Wartosc("1234563218"));
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
     }
     void TearDown() override
     {

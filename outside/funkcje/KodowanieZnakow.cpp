@@ -1,6 +1,7 @@
 #include "KodowanieZnakow.h"
 
 #include "BladWykonania.h"
+#include "Tekst.h"
 
 #include <iconv.h>
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 #include <memory>
@@ -304,6 +306,18 @@ const KodowanieZnakow& KodowanieZnakow::cp852()
     return k;
 }
 
+const KodowanieZnakow& KodowanieZnakow::cp1250()
+{
+    static const KodowanieZnakow& k = *dlaBajtuJezyka(0xC8);
+    return k;
+}
+
+std::string KodowanieZnakow::tekstPlikuUstawien(std::string_view bajty, bool& wCp1250)
+{
+    wCp1250 = !poprawnyUtf8(bajty);
+    return wCp1250 ? cp1250().doUtf8(bajty) : std::string(bajty);
+}
+
 const KodowanieZnakow* KodowanieZnakow::dlaBajtuJezyka(std::uint8_t bajt)
 {
     if (bajt == 0x00) return &cp852();
@@ -546,8 +560,15 @@ bool KodowanieZnakow::zUtf8(std::string_view utf8, std::string& w, std::string& 
         const auto it = zUnicode_.find(z);
         if (it == zUnicode_.end()) {
             if (z == 0xFFFD && utf8.substr(od, i - od) != "\xEF\xBF\xBD") {
-                w.push_back('?'); // bytes that are no UTF-8 name no character to refuse
-                continue;
+                // Bytes that are no UTF-8 (a text read in another code page) are refused as such,
+                // never stored as "?": named by their values, which a message can show.
+                brak.clear();
+                for (std::size_t b = od; b < i; ++b) {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(utf8[b]));
+                    brak += hex;
+                }
+                return false;
             }
             brak.assign(utf8.substr(od, i - od));
             return false;

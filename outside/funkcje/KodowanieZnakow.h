@@ -29,6 +29,10 @@ public:
     // a known code page without a conversion here (multi-byte or one iconv lacks), else "".
     static std::string opisBajtuJezyka(std::uint8_t bajt);
     static const KodowanieZnakow& cp852();
+    static const KodowanieZnakow& cp1250();
+    // A settings file's text in UTF-8: the bytes as they are when they are UTF-8, else read as
+    // CP1250, as settings files of the program have always been written (wCp1250 says which).
+    static std::string tekstPlikuUstawien(std::string_view bajty, bool& wCp1250);
 
     // The language byte written into new files of this code page.
     std::uint8_t bajtJezyka() const { return bajtJezyka_; }
@@ -49,7 +53,8 @@ public:
     // UTF-8 to file bytes; a character the code page lacks becomes "?". Invalid UTF-8
     // bytes also become "?".
     std::string zUtf8(std::string_view utf8) const;
-    // The same, but false at the first character the code page lacks, given in brak (UTF-8).
+    // The same, but false at the first character the code page lacks, given in brak (UTF-8), or
+    // at the first bytes that are no UTF-8, given as "\xNN" for each.
     bool zUtf8(std::string_view utf8, std::string& wynik, std::string& brak) const;
 
     // The place of each file byte in alphabetical order: a permutation of 0..255, so byte

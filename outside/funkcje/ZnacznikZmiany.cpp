@@ -15,10 +15,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <sstream>
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 namespace jx {
 
@@ -26,6 +28,8 @@ namespace {
 
 // A marker names a document's rows or one save: far below this.
 constexpr std::size_t kNajwiekszy = 16u << 20;
+// The line before the end line: the number of the body's values.
+constexpr const char* kLiczbaWartosci = "wartosci";
 
 std::function<void()>& punkt()
 {
@@ -108,6 +112,17 @@ std::string ZnacznikZmiany::odciskWiersza(const ObszarRoboczy& o)
     return tekstOdcisku(h);
 }
 
+std::string ZnacznikZmiany::powodFirmy(std::int64_t firmaZnacznika, const std::string& nipZnacznika,
+                                       std::int64_t firma, const std::string& nipFirmy, int rok)
+{
+    if (firmaZnacznika != firma) return "dotyczy innej firmy";
+    if (ALLTRIM(nipZnacznika).empty()) return "nie podaje NIP firmy, więc nie dowodzi, której firmy dotyczy";
+    if (!poprawnyNip(nipZnacznika)) return "podaje niepoprawny NIP firmy";
+    if (!poprawnyNip(nipFirmy))
+        return "nie może zostać sprawdzony: firma nie ma w danych roku " + std::to_string(rok) + " poprawnego NIP";
+    return cyfryNip(nipZnacznika) == cyfryNip(nipFirmy) ? std::string() : "dotyczy innej firmy";
+}
+
 std::string ZnacznikZmiany::nipFirmyWFolderze(const std::filesystem::path& folder)
 {
     const std::filesystem::path p = plikTabeli(folder / "FIRMA.DBF");
@@ -156,7 +171,8 @@ std::string ZnacznikZmiany::tekst(int rok, const Pola& pola) const
                     "\nrok=" + std::to_string(rok) + "\n";
     for (const auto& [nazwa, wartosc] : pola)
         t += nazwa + "=" + naHex(wartosc) + "\n";
-    return t + "koniec=1\n";
+    // How many values the body holds: a marker that lost a line is not whole, end line or not.
+    return t + kLiczbaWartosci + "=" + std::to_string(pola.size()) + "\nkoniec=1\n";
 }
 
 bool ZnacznikZmiany::zapisz(int rok, const Pola& pola) const
@@ -185,7 +201,7 @@ ZnacznikZmiany::Odczyt ZnacznikZmiany::zTekstu(const std::string& tresc) const
         z.powod = "nie jest znacznikiem tej zmiany";
         return z;
     }
-    std::optional<std::int64_t> firma, rok;
+    std::optional<std::int64_t> firma, rok, liczba;
     std::optional<std::string> nip;
     bool koniec = false;
     while (std::getline(f, linia)) {
@@ -199,6 +215,8 @@ ZnacznikZmiany::Odczyt ZnacznikZmiany::zTekstu(const std::string& tresc) const
             firma = liczbaCalkowita(wartosc);
         } else if (nazwa == "rok") {
             rok = liczbaCalkowita(wartosc);
+        } else if (nazwa == kLiczbaWartosci) {
+            liczba = liczbaCalkowita(wartosc);
         } else if (nazwa == "koniec") {
             koniec = wartosc == "1";
             if (!koniec) break;
@@ -214,17 +232,17 @@ ZnacznikZmiany::Odczyt ZnacznikZmiany::zTekstu(const std::string& tresc) const
                 z.pola.emplace_back(nazwa, *t);
         }
     }
-    if (!koniec || !firma || !rok || !nip || *rok < 1 || *rok > 9999) {
+    if (!koniec || !firma || !rok || !nip || !liczba || *liczba != static_cast<std::int64_t>(z.pola.size()) ||
+        *rok < 1 || *rok > 9999) {
         z.powod = "nie jest kompletny";
         z.pola.clear();
         return z;
     }
     z.rok = static_cast<int>(*rok);
-    if (!folderRoku(z.rok)) {
+    if (!folderRoku(z.rok))
         z.powod = "dotyczy roku " + std::to_string(z.rok) + ", którego dane nie istnieją";
-    } else if (*firma != idFirmySql() || *nip != nipFirmy(z.rok)) {
-        z.powod = "dotyczy innej firmy";
-    }
+    else
+        z.powod = powodFirmy(*firma, *nip, idFirmySql(), nipFirmy(z.rok), z.rok);
     if (!z.powod.empty()) z.pola.clear();
     return z;
 }
@@ -244,8 +262,13 @@ std::string ZnacznikZmiany::odloz(const std::string& powod) const
 {
     namespace fs = std::filesystem;
     const fs::path p = plik();
-    for (int n = 1; !p.empty() && n <= 1000; ++n) {
-        const fs::path cel = p.parent_path() / (rodzaj_ + ".odlozony-" + std::to_string(n) + ".jrn");
+    // The numbered names first; with all of them taken, names no other run makes (this process
+    // and a random number), so that no count of markers set aside keeps one in place.
+    std::random_device los;
+    for (int n = 1; !p.empty() && n <= 1100; ++n) {
+        const std::string numer = n <= 1000 ? std::to_string(n)
+                                            : std::to_string(::getpid()) + "-" + std::to_string(los()) + std::to_string(los());
+        const fs::path cel = p.parent_path() / (rodzaj_ + ".odlozony-" + numer + ".jrn");
         // Under a name of its own, never over another file; a link or a folder is renamed itself.
         if (::renameat2(AT_FDCWD, p.c_str(), AT_FDCWD, cel.c_str(), RENAME_NOREPLACE) != 0) {
             if (errno == EEXIST) continue;

@@ -6,12 +6,15 @@
 // marker proves of the change, and nothing else.
 //
 // The marker names its kind, the company (the server's company number and the tax number of
-// the year's company row) and the year; each value is kept as hex digits, and the last line
-// marks the file whole. A file that is not a whole marker of its kind, of this company and of
+// the year's company row) and the year; each value is kept as hex digits, the number of the
+// values follows them, and the last line marks the file whole. The company is proved only by a
+// valid tax number on both sides, the same, with the same company number: a company whose tax
+// number is not entered (or a marker without one) proves nothing. A file that is not a whole marker of its kind, of this company and of
 // a year whose data are there is never acted on: it is set aside (odloz: renamed beside itself,
 // never deleted), the user told why, and the next change of its kind goes on without it.
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,6 +78,12 @@ public:
     // The print of the area's current record with its long texts themselves (without trailing
     // blanks) added: the row as its area holds it, written or not yet.
     static std::string odciskWiersza(const ObszarRoboczy& obszar);
+
+    // Why a marker of the company number and tax number does not prove the company of that number
+    // and tax number ("" when it does): the numbers the same, both tax numbers valid (an empty one
+    // proves nothing) and the same once blanks and dashes are out. rok names the year for the user.
+    static std::string powodFirmy(std::int64_t firmaZnacznika, const std::string& nipZnacznika, std::int64_t firma,
+                                  const std::string& nipFirmy, int rok);
 
     // The tax number of the company row in the table file "FIRMA.DBF" the folder holds (a
     // year's folder, or one a roll-over builds): "" when there is none or it cannot be read.

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,34 +80,67 @@ int zablokujDoOdczytu(int fd)
     return errno == EACCES || errno == EAGAIN ? -1 : errno;
 }
 
+// The file beside a section's lock file that serialises its takeovers: only its holder may move
+// a lock file aside. Locked with flock, which a descriptor open for reading is enough for, so that
+// the file of any user serves; it stays (removing it would race as the lock file would).
+std::string plikPrzejecia(const std::string& plik)
+{
+    return plik.substr(0, plik.size() - 4) + ".przejmowanie" + plik.substr(plik.size() - 4);
+}
+
 // A lock file this user may not open for writing (another user's, left by a program that ended):
 // taken over when nobody holds it, by moving it aside and letting the caller make a new one.
-// Its shared lock, held until the file is gone, keeps everyone from locking it meanwhile: whoever
-// opened it before the move finds the path naming another file once it gets the lock, and opens
-// that one. 0: taken (try again); -1: held; else the system's reason.
+// Only the file locked here is ever moved: under the takeover lock (no other takeover moves
+// anything meanwhile) it is locked for reading (nobody can lock it for a section meanwhile), and
+// the path must still name it; a holder can only remove its own file, and nobody can hold this
+// one, so the path names it until the move. Whoever opened it before the move finds the path
+// naming another file once it gets the lock, and opens that one.
+// 0: taken, or the path changed (try again); -1: held; else the system's reason.
 int przejmij(const std::string& plik)
 {
-    const int fd = otworzPlikDanych(plik, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return errno;
-    struct stat st {};
-    int wynik = ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EACCES : 0;
-    if (wynik == 0) wynik = zablokujDoOdczytu(fd);
-    // Still a section's lock file by its name, so archives pass over one a crash left.
-    const std::string obok =
-        plik.substr(0, plik.size() - 4) + ".przejmowany-" + std::to_string(::getpid()) + plik.substr(plik.size() - 4);
-    if (wynik == 0 && ::rename(plik.c_str(), obok.c_str()) != 0) wynik = errno;
-    if (wynik == 0) {
-        struct stat przeniesiony {};
-        if (::lstat(obok.c_str(), &przeniesiony) == 0 && tenSamPlik(przeniesiony, st)) {
-            ::unlink(obok.c_str());
-        } else {
-            // Not the file locked here (another took its place before the move): it goes back
-            // unless a new one took its place meanwhile.
-            ::renameat2(AT_FDCWD, obok.c_str(), AT_FDCWD, plik.c_str(), RENAME_NOREPLACE);
-            wynik = -1;
-        }
+    const std::string straz = plikPrzejecia(plik);
+    int fdStrazy = otworzPlikDanych(straz, O_RDONLY | O_CREAT | O_NOFOLLOW, 0666);
+    if (fdStrazy < 0) fdStrazy = otworzPlikDanych(straz, O_RDONLY | O_NOFOLLOW);
+    if (fdStrazy < 0) return errno;
+    struct stat stStrazy {};
+    const int bladStrazy = ::fstat(fdStrazy, &stStrazy) != 0 ? errno : !S_ISREG(stStrazy.st_mode) ? EACCES : 0;
+    if (bladStrazy != 0) {
+        ::close(fdStrazy);
+        return bladStrazy;
     }
-    ::close(fd); // and with it the shared lock
+    // Another takeover under way: this one waits its turn, which is short (a move).
+    while (::flock(fdStrazy, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        const int blad = errno;
+        ::close(fdStrazy);
+        return blad;
+    }
+    int wynik = 0;
+    const int fd = otworzPlikDanych(plik, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st {};
+    struct stat naMiejscu {};
+    if (fd < 0) {
+        // Gone (its holder left, another took it over): the caller tries again.
+        wynik = errno == ENOENT || errno == ESTALE ? 0 : errno;
+    } else {
+        wynik = ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EACCES : 0;
+        if (wynik == 0) wynik = zablokujDoOdczytu(fd);
+        // Replaced since it was opened: nothing is moved, the caller opens what stands there now.
+        const bool zamieniony = wynik == 0 && (::lstat(plik.c_str(), &naMiejscu) != 0 || !tenSamPlik(naMiejscu, st));
+        // Still a section's lock file by its name, so archives pass over one a crash left.
+        const std::string obok = plik.substr(0, plik.size() - 4) + ".przejmowany-" + std::to_string(::getpid()) +
+                                 plik.substr(plik.size() - 4);
+        if (wynik == 0 && !zamieniony && ::rename(plik.c_str(), obok.c_str()) != 0) wynik = errno;
+        if (wynik == 0 && !zamieniony) {
+            struct stat przeniesiony {};
+            if (::lstat(obok.c_str(), &przeniesiony) == 0 && tenSamPlik(przeniesiony, st))
+                ::unlink(obok.c_str());
+            else // never expected: whatever was moved goes back unless another file took its place
+                ::renameat2(AT_FDCWD, obok.c_str(), AT_FDCWD, plik.c_str(), RENAME_NOREPLACE);
+        }
+        ::close(fd); // and with it the shared lock
+    }
+    ::close(fdStrazy); // and with it the takeover lock
     return wynik;
 }
 
@@ -129,14 +163,12 @@ void prawaJakFolderu(int fd, const std::string& plik)
 // 0: entered; -1: another holds it; else the system's reason.
 int zablokuj(const std::string& plik, int& fd)
 {
-    bool przejety = false;
     for (int proba = 0; proba < 100; ++proba) {
         // Never through a link in the shared folder: it would make or open a file elsewhere.
         fd = otworzPlikDanych(plik, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno == EACCES && !przejety) {
+        if (fd < 0 && errno == EACCES) {
             const int wynik = przejmij(plik);
             if (wynik != 0) return wynik;
-            przejety = true;
             continue;
         }
         if (fd < 0) return errno;
@@ -167,6 +199,22 @@ int zablokuj(const std::string& plik, int& fd)
         if (blad != 0) return blad;
     }
     return -1; // others keep entering and leaving: held for now
+}
+
+// Whether a program holds the section's lock on the file at the path now (false too when that
+// cannot be seen: a file this user may not read).
+bool zablokowany(const std::string& plik)
+{
+    const int fd = otworzPlikDanych(plik, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct flock f {};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    f.l_start = 0;
+    f.l_len = 1;
+    const bool trzymany = ::fcntl(fd, F_GETLK, &f) != 0 || f.l_type != F_UNLCK;
+    ::close(fd);
+    return trzymany;
 }
 
 std::string nazwaUzytkownika(uid_t uid)
@@ -253,7 +301,9 @@ bool SekcjaSieciowa::wejdz(const std::string& nazwa, std::string& powod)
         s.otwarte[plik] = Wejscie{nazwa, fd};
         return true;
     }
-    if (wynik > 0) powod = opisNiemoznosci(plik, wynik);
+    // A file another program holds right now is its section: no reason to tell, and never one
+    // to remove.
+    if (wynik > 0 && !zablokowany(plik)) powod = opisNiemoznosci(plik, wynik);
     return false;
 }
 

@@ -516,4 +516,27 @@ std::optional<std::int64_t> liczbaCalkowita(std::string_view t)
     return w;
 }
 
+std::string cyfryNip(std::string_view numer, bool bezPrefiksu)
+{
+    std::string cyfry;
+    for (const char z : numer)
+        if (z != '-' && z != ' ') cyfry += z;
+    if (bezPrefiksu && cyfry.rfind("PL", 0) == 0) cyfry.erase(0, 2);
+    return cyfry;
+}
+
+bool poprawnyNip(std::string_view numer)
+{
+    const std::string cyfry = cyfryNip(numer);
+    // Letters or signs in place of digits make no tax number, whatever they would sum to.
+    if (cyfry.size() != 10 || !std::all_of(cyfry.begin(), cyfry.end(), [](char z) { return z >= '0' && z <= '9'; }))
+        return false;
+    static constexpr int wagi[9] = {6, 5, 7, 2, 3, 4, 5, 6, 7};
+    int suma = 0;
+    for (std::size_t i = 0; i < 9; ++i)
+        suma += (cyfry[i] - '0') * wagi[i];
+    // A remainder of 10 matches no digit, so such a number is never valid.
+    return suma % 11 == cyfry[9] - '0';
+}
+
 } // namespace jx

@@ -82,4 +82,11 @@ std::optional<std::string> zHex(std::string_view t);
 // file holds; nullopt for anything else or a number beyond 64 bits.
 std::optional<std::int64_t> liczbaCalkowita(std::string_view t);
 
+// A Polish tax number (NIP) as a company is told by: blanks and dashes taken out (and a leading
+// "PL" with bezPrefiksu); an empty or blank number comes back empty.
+std::string cyfryNip(std::string_view numer, bool bezPrefiksu = false);
+// Ten digits (once blanks and dashes are out) whose last is the right check digit; false for an
+// empty number, which proves no company.
+bool poprawnyNip(std::string_view numer);
+
 } // namespace jx

@@ -158,6 +158,7 @@ protected:
         ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik("FIRMA", r)));
         for (const Wiersz& w : wiersze) {
             o.dopisz();
+            o.ustawPole("NIP", Wartosc(testy::kNipFirmy)); // the company its markers prove
             for (const auto& [k, v] : w)
                 o.ustawPole(k, v);
             o.zapisz();

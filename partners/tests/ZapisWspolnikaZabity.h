@@ -68,7 +68,8 @@ public:
         for (int m = 1; m <= 12; ++m)
             wlasciciel.emplace_back("UDZIAL" + STRZERO(m, 2), Wartosc(100.0));
         numer = dopisz("WSPOLNIK", wlasciciel);
-        dopisz("FIRMA", {{"URZADSKARB", Wartosc("1435")},
+        dopisz("FIRMA", {{"NIP", Wartosc("1234563218")}, // the company the save's marker proves
+                         {"URZADSKARB", Wartosc("1435")},
                          {"FORMA_PRAW", Wartosc("F")},
                          {"DATA_R_DZ", Wartosc(Data(2019, 4, 1))},
                          {"ZAWIESZONA", Wartosc("")}});

@@ -5,6 +5,7 @@
 #include "Diagnostyka.h"
 #include "IniFile.h"
 #include "Katalog.h"
+#include "KodowanieZnakow.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "Pliki.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace jx::podstawy {
@@ -225,8 +227,12 @@ void KsiegowanieAutomatyczne::initClass()
     usunPusteReguly();
     const std::filesystem::path plik =
         std::filesystem::path(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst()) / "Ustawienia.ini";
+    // Read in its own code page: UTF-8, else CP1250, as a settings file written on Windows is.
+    const std::optional<std::string> bajty = czytajPlikCaly(plik, std::size_t{16} << 20);
+    if (!bajty) return;
+    bool wCp1250 = false;
     IniFile ini;
-    if (!ini.load(plik.string())) return;
+    ini.load("", KodowanieZnakow::tekstPlikuUstawien(*bajty, wCp1250));
     bool zmieniony = false;
     std::string niePrzeniesione; // the rules left in the file, each with what its table refused
     for (const char* symbol : symboleMigracji) {
@@ -267,7 +273,10 @@ void KsiegowanieAutomatyczne::initClass()
         zmieniony = true;
     }
     // Whole, and only once the rules it no longer holds are on the disk.
-    if (zmieniony && zapiszPlikCaly(plik, ini.tekst()) && punktMigracji()) punktMigracji()();
+    // Written back in the code page it was read in: every character of it came from there.
+    if (zmieniony && zapiszPlikCaly(plik, wCp1250 ? KodowanieZnakow::cp1250().zUtf8(ini.tekst()) : ini.tekst()) &&
+        punktMigracji())
+        punktMigracji()();
     if (!niePrzeniesione.empty())
         NIEPOWODZENIE("Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku \"" +
                       plik.string() + "\":" + niePrzeniesione + "\nPozostawiono je w tym pliku bez zmian.");

@@ -6,7 +6,6 @@
 #include "RejestrKlas.h"
 #include "Tekst.h"
 
-#include <array>
 
 namespace jx::podstawy {
 
@@ -34,16 +33,8 @@ bool NIP::tenSam(const std::string& pierwszy, const std::string& drugi)
 
 bool NIP::crc(const std::string& numer)
 {
-    if (pusty(numer)) return true;
-    const std::string cyfry = normalizuj(numer);
-    // Letters or signs in place of digits make no tax number, whatever they would sum to.
-    if (cyfry.size() != 10 || !sameCyfry(cyfry)) return false;
-    static constexpr std::array<int, 9> wagi{6, 5, 7, 2, 3, 4, 5, 6, 7};
-    int suma = 0;
-    for (std::size_t i = 0; i < wagi.size(); ++i)
-        suma += (cyfry[i] - '0') * wagi[i];
-    // A remainder of 10 matches no digit, so such a number is never valid.
-    return suma % 11 == cyfry[9] - '0';
+    // An empty number is no wrong one here (a field left blank); it proves no company either.
+    return pusty(numer) || poprawnyNip(numer);
 }
 
 std::string NIP::klucz(const std::string& numer)

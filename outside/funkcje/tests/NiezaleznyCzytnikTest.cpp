@@ -223,6 +223,46 @@ TEST(NiezaleznyCzytnik, TablesOfOtherProgramsReadWithTheCodePageOfTheirLanguageB
     EXPECT_GT(sprawdzone, 40);
 }
 
+// Bytes that are no UTF-8 (a text read in another code page) are never stored as "?" without a
+// word: the checked conversion refuses them, named by their values; a settings file's text is
+// taken as UTF-8 when it is, else as CP1250.
+TEST(KodowanieZnakow, BytesThatAreNoUtf8AreRefusedAndASettingsTextReadInItsCodePage)
+{
+    struct Przypadek {
+        const char* opis;
+        std::string tekst;
+        bool zapisany;
+        std::string brak;
+    };
+    const Przypadek przypadki[] = {
+        {"Polish letters", "Sprzedaż towarów", true, ""},
+        {"CP1250 bytes", "Sprzeda\xBF towar\xF3w", false, "\\xBF"},
+        {"a cut sequence", "ab\xC5", false, "\\xC5"},
+        {"a character the code page lacks", "w €", false, "€"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::string bajty, brak;
+        EXPECT_EQ(KodowanieZnakow::cp852().zUtf8(p.tekst, bajty, brak), p.zapisany);
+        EXPECT_EQ(brak, p.brak);
+    }
+    struct Ustawienia {
+        std::string bajty;
+        std::string tekst;
+        bool cp1250;
+    };
+    const Ustawienia ustawienia[] = {
+        {"FA=Sprzeda\xBF towar\xF3w", "FA=Sprzedaż towarów", true},
+        {"FA=Sprzedaż towarów – €", "FA=Sprzedaż towarów – €", false},
+        {"FA=1", "FA=1", false},
+    };
+    for (const auto& u : ustawienia) {
+        bool cp1250 = !u.cp1250;
+        EXPECT_EQ(KodowanieZnakow::tekstPlikuUstawien(u.bajty, cp1250), u.tekst);
+        EXPECT_EQ(cp1250, u.cp1250) << u.tekst;
+    }
+}
+
 TEST(KodowanieZnakow, PolishTablesOfEveryLanguageByteAndNoneForAnUnknownByte)
 {
     TymczasowyKorzen k;

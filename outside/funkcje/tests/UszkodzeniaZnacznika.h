@@ -3,7 +3,9 @@
 // that wrote it and the start that finishes it, each made on a whole marker a killed run left:
 // what the finisher must do with it is the test's own.
 
+#include "Katalog.h"
 #include "PomocTabel.h"
+#include "Tekst.h"
 
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,30 @@ struct UszkodzenieZnacznika {
     const char* powod;
 };
 
+// The tax number of the test company (valid, with its check digit).
+inline const std::string kNipFirmy = "1234563218";
+
+// The company row of the current year's data with the tax number (the test company's by
+// default; "" for a company whose number is not entered yet).
+inline void firmaZNipem(const std::string& nip = kNipFirmy)
+{
+    XDLCREATE(ZmiennePubliczne::pobierz("KatalogDanych").jakoTekst() + "FIRMA", "FIRMA"); // when missing
+    dopiszWiersz("FIRMA", {{"NIP", Wartosc(nip)}});
+}
+
+// The tax number of every company row of the current year's data.
+inline void ustawNipFirmy(const std::string& nip)
+{
+    ZachowanieObszaru w;
+    ASSERT_GT(OTWORZZBIOR("FIRMA"), 0);
+    for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin()) {
+        ASSERT_TRUE(biezacyObszar().zablokujRekord());
+        biezacyObszar().ustawPole("NIP", Wartosc(nip));
+        biezacyObszar().odblokujRekordy();
+    }
+    ZAMKNIJZBIOR();
+}
+
 // The marker's text with its line "name=..." put in place of the one it had.
 inline void zamienLinieZnacznika(const std::filesystem::path& p, const std::string& nazwa, const std::string& linia)
 {
@@ -29,6 +55,28 @@ inline void zamienLinieZnacznika(const std::filesystem::path& p, const std::stri
     const auto koniec = t.find('\n', od + 1);
     t.replace(od + 1, koniec - od - 1, linia);
     zapiszPlik(p, t);
+}
+
+// Another company's marker where neither company has its tax number entered: on files both
+// company numbers are 0, so its bytes are what this company's would be. It proves nothing. (The
+// company's number is blanked too: a test puts it back.)
+inline const char* const kPowodBezNipu = "nie podaje NIP firmy, więc nie dowodzi, której firmy dotyczy";
+inline void obieFirmyBezNipu(const std::filesystem::path& p)
+{
+    ustawNipFirmy("");
+    zamienLinieZnacznika(p, "nip", "nip=");
+}
+
+// A marker's text with a value line added to its body, whole (its count of values follows), as
+// a run that wrote that line would have written it.
+inline std::string zDodanaLinia(std::string t, const std::string& linia)
+{
+    const auto od = t.rfind("\nwartosci=");
+    if (od == std::string::npos) return t;
+    const auto koniec = t.find('\n', od + 1);
+    const long liczba = std::stol(t.substr(od + 10, koniec - od - 10));
+    t.replace(od + 1, koniec - od - 1, linia + "\nwartosci=" + std::to_string(liczba + 1));
+    return t;
 }
 
 // Where a marker at the path is set aside the first time (ZnacznikZmiany::odloz).
@@ -75,8 +123,19 @@ inline std::vector<UszkodzenieZnacznika> uszkodzeniaZnacznika()
         {"zepsuta wartość", [](const fs::path& p) { zamienLinieZnacznika(p, "nip", "nip=zz"); }, "jest uszkodzony"},
         {"innej firmy (serwera)", [](const fs::path& p) { zamienLinieZnacznika(p, "firma", "firma=7"); },
          "dotyczy innej firmy"},
-        {"innej firmy (NIP)", [](const fs::path& p) { zamienLinieZnacznika(p, "nip", "nip=3132333435"); },
+        {"innej firmy (NIP)", [](const fs::path& p) { zamienLinieZnacznika(p, "nip", "nip=" + naHex("5260250995")); },
          "dotyczy innej firmy"},
+        {"bez NIP", [](const fs::path& p) { zamienLinieZnacznika(p, "nip", "nip="); }, kPowodBezNipu},
+        {"niepoprawny NIP", [](const fs::path& p) { zamienLinieZnacznika(p, "nip", "nip=3132333435"); },
+         "podaje niepoprawny NIP firmy"},
+        {"bez linii wartości",
+         [](const fs::path& p) {
+             std::string t = czytajPlik(p);
+             const auto od = t.find('\n', t.find("\nrok=") + 1) + 1;
+             t.erase(od, t.find('\n', od) + 1 - od);
+             zapiszPlik(p, t);
+         },
+         "nie jest kompletny"},
         {"roku bez danych", [](const fs::path& p) { zamienLinieZnacznika(p, "rok", "rok=2031"); },
          "dotyczy roku 2031, którego dane nie istnieją"},
         {"dowiązanie",

@@ -27,7 +27,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
+#include <random>
 #include <thread>
 
 #include <fcntl.h>
@@ -577,6 +579,91 @@ TEST(SekcjaSieciowa, ATakeOverNeverLetsTwoIn)
         if (przejmuje && WEXITSTATUS(stan) == 2) ++przejmujacyWeszli;
     }
     EXPECT_GT(przejmujacyWeszli, 0) << "the other user never took the file over";
+    SekcjaSieciowa::ustawKatalog("");
+}
+
+// Three or four programs of two users released at once over a stale lock file of one of them (0644
+// and unlocked, as a killed holder of an older program leaves it), round after round: each gets
+// in, never two at once, none is told a reason (another program's section is only busy), and
+// nothing is left moved aside. JX_SEKCJA_RUNDY sets the rounds (short by default),
+// JX_SEKCJA_ZIARNO the seed of who plays which user and how long each stays.
+TEST(SekcjaSieciowa, ProgramsOfTwoUsersRacingOverAStaleLockFileEnterOneAtATime)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user is played by root only";
+    const char* zRund = std::getenv("JX_SEKCJA_RUNDY");
+    const int rundy = zRund ? std::max(1, std::atoi(zRund)) : 40;
+    const char* zZiarna = std::getenv("JX_SEKCJA_ZIARNO");
+    const unsigned ziarno = zZiarna ? static_cast<unsigned>(std::strtoul(zZiarna, nullptr, 10)) : std::random_device{}();
+    SCOPED_TRACE("ziarno " + std::to_string(ziarno) + " (JX_SEKCJA_ZIARNO)");
+    std::mt19937 los(ziarno);
+    const std::string katalog = testy::tymczasowyKatalog("sekcja-wyscig-uzytkownikow");
+    const std::string znaki = testy::tymczasowyKatalog("sekcja-wyscig-znaki");
+    fs::permissions(katalog, fs::perms::all);
+    fs::permissions(znaki, fs::perms::all);
+    SekcjaSieciowa::ustawKatalog(katalog);
+    const std::string nazwa = "Zmiana roku księgowego";
+    const std::string plik = SekcjaSieciowa::plikBlokady(nazwa);
+    const std::string wewnatrz = znaki + "/wewnatrz";
+    enum Koniec { Weszlo = 0, DwaWSrodku = 1, PodanoPowod = 2, NieWeszlo = 3, BezUzytkownika = 4 };
+    std::map<int, int> konce;
+    for (int runda = 0; runda < rundy && !HasFailure(); ++runda) {
+        ::close(::open(plik.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+        fs::permissions(plik, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::others_read);
+        const int programy = 3 + static_cast<int>(los() % 2);
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> dzieci;
+        for (int i = 0; i < programy; ++i) {
+            const bool inny = i == 0 || los() % 3 != 0; // at least one takes the file over
+            const unsigned pobyt = los() % 300;
+            const pid_t d = ::fork();
+            ASSERT_NE(d, -1);
+            if (d == 0) {
+                ::close(start[1]);
+                if (inny && (::setgid(INNY_UZYTKOWNIK) != 0 || ::setuid(INNY_UZYTKOWNIK) != 0)) ::_exit(BezUzytkownika);
+                char c;
+                (void)!::read(start[0], &c, 1); // released with the others
+                for (int proba = 0; proba < 200000; ++proba) {
+                    std::string powod;
+                    if (SekcjaSieciowa::wejdz(nazwa, powod)) {
+                        const int fd = ::open(wewnatrz.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                        if (fd < 0) ::_exit(DwaWSrodku);
+                        ::close(fd);
+                        std::this_thread::sleep_for(std::chrono::microseconds(pobyt));
+                        ::unlink(wewnatrz.c_str());
+                        SekcjaSieciowa::opusc(nazwa);
+                        ::_exit(Weszlo);
+                    }
+                    if (!powod.empty()) {
+                        std::ofstream(znaki + "/powod-" + std::to_string(::getpid())) << powod;
+                        ::_exit(PodanoPowod);
+                    }
+                    std::this_thread::yield();
+                }
+                ::_exit(NieWeszlo);
+            }
+            dzieci.push_back(d);
+        }
+        ::close(start[0]);
+        ::close(start[1]); // all at once
+        for (const pid_t d : dzieci) {
+            int stan = 0;
+            ASSERT_EQ(::waitpid(d, &stan, 0), d);
+            ASSERT_TRUE(WIFEXITED(stan)) << "runda " << runda;
+            ++konce[WEXITSTATUS(stan)];
+            EXPECT_NE(WEXITSTATUS(stan), DwaWSrodku) << "two were inside at once, round " << runda;
+            EXPECT_NE(WEXITSTATUS(stan), BezUzytkownika) << "another user could not be played";
+            EXPECT_NE(WEXITSTATUS(stan), NieWeszlo) << "a program never got in, round " << runda;
+            if (WEXITSTATUS(stan) == PodanoPowod)
+                ADD_FAILURE() << "round " << runda << ": " << wczytajPlik(znaki + "/powod-" + std::to_string(d));
+        }
+        for (const auto& e : fs::directory_iterator(katalog))
+            EXPECT_EQ(e.path().filename().string().find(".przejmowany-"), std::string::npos)
+                << e.path() << " left aside, round " << runda;
+        EXPECT_FALSE(fs::exists(plik)) << "round " << runda;
+    }
+    EXPECT_EQ(konce[Weszlo] > 0, true);
     SekcjaSieciowa::ustawKatalog("");
 }
 

@@ -212,4 +212,28 @@ TEST(Tekst, AWholeIntegerIsOnlyDigitsWithinSixtyFourBits)
         EXPECT_FALSE(jx::liczbaCalkowita(zly).has_value()) << zly;
 }
 
+// The one check of a tax number: an empty one proves no company, and only ten digits with their
+// check digit pass; the prefix goes only when asked, as a company's row may hold it.
+TEST(Tekst, ATaxNumberIsValidOnlyWithTenDigitsAndItsCheckDigit)
+{
+    struct Przypadek {
+        const char* numer;
+        bool poprawny;
+        const char* cyfry; // without the prefix
+    };
+    const Przypadek przypadki[] = {
+        {"1234563218", true, "1234563218"},     {"123-456-32-18", true, "1234563218"},
+        {" 526 025 09 95 ", true, "5260250995"}, {"", false, ""},
+        {"   ", false, ""},                     {"-", false, ""},
+        {"1234563219", false, "1234563219"},    {"123456321", false, "123456321"},
+        {"12345632181", false, "12345632181"},  {"PL1234563218", false, "1234563218"},
+        {"12345632I8", false, "12345632I8"},    {"1234567890", false, "1234567890"},
+    };
+    for (const auto& p : przypadki) {
+        EXPECT_EQ(jx::poprawnyNip(p.numer), p.poprawny) << "\"" << p.numer << "\"";
+        EXPECT_EQ(jx::cyfryNip(p.numer, true), p.cyfry) << "\"" << p.numer << "\"";
+    }
+    EXPECT_EQ(jx::cyfryNip("PL 123", false), "PL123");
+}
+
 } // namespace testy_tekst

@@ -11,6 +11,7 @@
 #include "SkryptowanyRozmowca.h"
 
 #include "IniFile.h"
+#include "KodowanieZnakow.h"
 #include "PolaczenieSql.h"
 #include "SilnikXql.h"
 #include "TabeleNaSerwerzeTestowym.h"
@@ -71,6 +72,7 @@ TEST(KopiaDokumentuSql, AMoveKilledAfterEachStepIsWholeOnTheServer)
 {
     WYMAGA_SERWERA_SQL();
     KorzenDokumentow k(2024);
+    k.tabela("FIRMA", 2024, {{{"NIP", "1234563218"}}}); // the company the move's marker proves
     k.tabela("WPISY", 2024, std::vector<Wiersz>{});
     k.tabela("DZIENNIK", 2024, std::vector<Wiersz>{});
     TabeleNaSerwerzeTestowym serwer({"DZIENNIK", "WPISY"});
@@ -91,6 +93,7 @@ TEST(KopiaDokumentuSql, AMoveFromFilesToTheServerKilledAfterEachStepLeavesNoBlan
 {
     WYMAGA_SERWERA_SQL();
     KorzenDokumentow k(2024);
+    k.tabela("FIRMA", 2024, {{{"NIP", "1234563218"}}}); // the company the move's marker proves
     k.tabela("WPISY", 2024, std::vector<Wiersz>{});
     k.tabela("DZIENNIK", 2024, std::vector<Wiersz>{});
     TabeleNaSerwerzeTestowym serwer({"DZIENNIK"});
@@ -214,6 +217,54 @@ TEST(KopiaDokumentuSql, ARuleThatDoesNotFitTheServersTableStaysInTheFile)
         EXPECT_EQ(po.get("Opis zdarzenia gospodarczego", "KFA"), "Korekta – zwrot");
         EXPECT_EQ(po.get("Księgowanie automatyczne", "PZ"), "1234567");
         EXPECT_FALSE(po.istnieje("Księgowanie automatyczne", "WZ"));
+    }
+}
+
+// A settings file in CP1250 on the server as in files: killed after each rule moved and after
+// the file's save, then run three times, every rule once with its Polish letters, the file
+// still in its code page.
+TEST(KopiaDokumentuSql, RulesOfACp1250SettingsFileMoveOnceWithTheirLettersOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenDokumentow k(2024);
+    TabelaDbf::utworz(k.korzen() / "Tabele" / "REGKS.DBF", Katalog::tabela("REGKS")->pola);
+    TabeleNaSerwerzeTestowym serwer({"REGKS"});
+    ASSERT_EQ(serwer.przenies(), "");
+    const auto ini = k.korzen() / "Ustawienia.ini";
+    const std::string utf8 = "[Księgowanie automatyczne]\nWZ=100\nFA=200\n[Rozrachunki automatyczne]\nFA=201\n"
+                             "[Opis zdarzenia gospodarczego]\nFA=Sprzedaż towarów\nWZ=Wydanie żółte\n[Inna]\nKlucz=ąę\n";
+    std::string cp1250, brak;
+    ASSERT_TRUE(KodowanieZnakow::cp1250().zUtf8(utf8, cp1250, brak)) << brak;
+    const auto reguly = [] {
+        std::vector<std::string> w;
+        if (XQL("FROM REGKS")) {
+            while (XQLNEXT())
+                w.push_back(RTRIM(biezacyObszar().pole("SYMBOL").jakoTekst()) + "|" +
+                            STRTRIM(biezacyObszar().pole("KONTO")) + "|" + STRTRIM(biezacyObszar().pole("ROZRACH")) +
+                            "|" + RTRIM(biezacyObszar().pole("OPIS").jakoTekst()));
+            XQLCLOSE();
+        }
+        std::sort(w.begin(), w.end());
+        return w;
+    };
+    for (int zabij = 1; zabij <= 3; ++zabij) {
+        SCOPED_TRACE("zabity po kroku " + std::to_string(zabij));
+        wypelnij("REGKS", {});
+        std::ofstream(ini, std::ios::binary | std::ios::trunc) << cp1250;
+        przedRozwidleniem();
+        EXPECT_TRUE(WIFSIGNALED(migracjaRegulWDziecku(zabij)));
+        for (int run = 1; run <= 3; ++run) {
+            SCOPED_TRACE("uruchomienie " + std::to_string(run));
+            KsiegowanieAutomatyczne::initClass();
+            EXPECT_EQ(reguly(),
+                      (std::vector<std::string>{"FA|200|201|Sprzedaż towarów", "WZ|100|0|Wydanie żółte"}));
+        }
+        bool wCp1250 = false;
+        IniFile po;
+        po.load("", KodowanieZnakow::tekstPlikuUstawien(testy::czytajPlik(ini), wCp1250));
+        EXPECT_TRUE(wCp1250) << "the file keeps its code page";
+        EXPECT_FALSE(po.istnieje("Księgowanie automatyczne", "FA"));
+        EXPECT_EQ(po.get("Inna", "Klucz"), "ąę");
     }
 }
 

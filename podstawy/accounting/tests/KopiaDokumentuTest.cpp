@@ -187,6 +187,7 @@ struct Rejestry {
         k.tabela("WPISY", 2024,
                  {jx::testy::sasiad("FV/1/2024"), jx::testy::dokumentPrzenoszony(), jx::testy::sasiad("FV/9/2024")});
         k.tabela("DZIENNIK", 2024, {jx::testy::sasiad("FV/5/2024")});
+        k.tabela("FIRMA", 2024, {{{"NIP", jx::testy::kNipFirmy}}}); // the company the move's marker proves
     }
     KorzenDokumentow k{2024};
 };
@@ -316,6 +317,15 @@ TEST(KopiaDokumentu, DamagedMarkersOfAMoveChangeNothing)
              return t;
          },
          {}, Skutek::Odlozony, "dotyczy innej firmy"},
+        {"innej firmy, obie bez NIP",
+         [&](const fs::path& p, const fs::path& w) {
+             jx::testy::ustawNipFirmy("");
+             std::string t = whole(p, w);
+             const auto od = t.find("\nnip=") + 1;
+             t.replace(od, t.find('\n', od) - od, "nip=");
+             return t;
+         },
+         {}, Skutek::Odlozony, jx::testy::kPowodBezNipu},
         {"roku bez danych",
          [](const fs::path& p, const fs::path& w) {
              return znacznikPrzenoszenia(p, (w.parent_path().parent_path() / "2023" / "WPISY.DBF").string(), 2,

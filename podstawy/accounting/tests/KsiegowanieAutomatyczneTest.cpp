@@ -11,6 +11,7 @@
 #include "SkryptowanyRozmowca.h"
 
 #include "IniFile.h"
+#include "KodowanieZnakow.h"
 #include "SilnikXql.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
@@ -309,3 +310,68 @@ TEST(KsiegowanieAutomatyczne, ARuleThatDoesNotFitTheTableStaysInTheFileAndTheOth
         EXPECT_EQ(po.get("Inna", "Klucz"), "1");
     }
 }
+
+namespace {
+
+// A settings file as Windows writes it: the text in CP1250.
+std::string wCp1250(const std::string& utf8)
+{
+    std::string bajty, brak;
+    EXPECT_TRUE(jx::KodowanieZnakow::cp1250().zUtf8(utf8, bajty, brak)) << brak;
+    return bajty;
+}
+
+} // namespace
+
+// The settings file in CP1250, the move killed after each step and then run three times: each
+// rule once with its Polish letters (never "?"), the moved keys gone and the file still in its
+// code page with the rest as it was; a rule the table cannot hold named each time, left in place.
+TEST(KsiegowanieAutomatyczne, RulesOfACp1250SettingsFileMoveOnceWithTheirLetters)
+{
+    const std::string tekst = std::string(kIniCzterechRegul) + "[Opis zdarzenia gospodarczego]\nPZ=Zakup – hurt\n";
+    ASSERT_EQ(wCp1250("Księgowanie żółć"), "Ksi\xEAgowanie \xBF\xF3\xB3\xE6") << "the code page's own bytes";
+    const std::vector<std::string> poMigracji = {"FA||200|201|Sprzedaż towarów", "KFA||0|202|", "WZ||100|0|Wydanie"};
+    int kroki = 0;
+    for (int zabij = 1;; ++zabij) {
+        SCOPED_TRACE("zabity po kroku " + std::to_string(zabij));
+        KorzenRegul korzen({});
+        const auto ini = korzen.korzen() / "Ustawienia.ini";
+        std::ofstream(ini, std::ios::binary) << wCp1250(tekst);
+        jx::PULAZBIOROW().zamknijWszystkie();
+        jx::TabelaDbf::zamknijNieuzywane();
+        const int stan = jx::testy::migracjaRegulWDziecku(zabij);
+        const bool zabity = WIFSIGNALED(stan);
+        const std::string odmowa =
+            "Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku \"" +
+            ini.string() + "\":\nPZ: Znak „–” nie może być zapisany w polu OPIS tabeli REGKS." +
+            "\nPozostawiono je w tym pliku bez zmian.";
+        for (int run = 1; run <= 3; ++run) {
+            SCOPED_TRACE("uruchomienie " + std::to_string(run));
+            {
+                SkryptowanyRozmowca r;
+                r.oczekujNiepowodzenia(odmowa);
+                KsiegowanieAutomatyczne::initClass();
+            }
+            jx::PULAZBIOROW().zamknijWszystkie();
+            EXPECT_EQ(reguly(), poMigracji);
+        }
+        const std::string bajty = jx::testy::czytajPlik(ini);
+        EXPECT_FALSE(jx::poprawnyUtf8(bajty)) << "the file keeps its code page";
+        bool cp1250 = false;
+        jx::IniFile po;
+        po.load("", jx::KodowanieZnakow::tekstPlikuUstawien(bajty, cp1250));
+        for (const char* symbol : {"WZ", "FA", "KFA"})
+            for (const char* sekcja :
+                 {"Księgowanie automatyczne", "Rozrachunki automatyczne", "Opis zdarzenia gospodarczego"})
+                EXPECT_FALSE(po.istnieje(sekcja, symbol)) << sekcja << " " << symbol;
+        EXPECT_EQ(po.get("Księgowanie automatyczne", "PZ"), "300");
+        EXPECT_EQ(po.get("Opis zdarzenia gospodarczego", "PZ"), "Zakup – hurt");
+        EXPECT_EQ(po.get("Inna", "Klucz"), "1");
+        if (!zabity) {
+            kroki = zabij - 1;
+            break;
+        }
+    }
+    EXPECT_GE(kroki, 3); // the three rules that move (and the file)
+}
+

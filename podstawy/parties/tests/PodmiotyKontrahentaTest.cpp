@@ -158,8 +158,12 @@ TEST_F(Podmioty, CopiesThePartiesOfOneDocumentToAnother)
 // are all taken back by the next start, which says how many; copied again they stand once each.
 TEST_F(Podmioty, PartiesCopiedByAKilledRunAreTakenBackWholeByTheNextStart)
 {
-    for (int rok : {2024, 2025})
+    for (int rok : {2024, 2025}) {
         ASSERT_TRUE(utworz("OBROTYP", rok));
+        // The company the copy's marker proves.
+        ASSERT_TRUE(utworz("FIRMA", rok));
+        dopiszDo(plik("FIRMA", rok), {{{"NIP", "1234563218"}}});
+    }
     std::vector<WierszTabeli> strony;
     for (const char* skrot : {"A", "B", "C"})
         strony.push_back({{"ROK", 2024}, {"SYMBOL", "FV "}, {"MIESIAC", 3}, {"NUMER", 7}, {"NAZWA_SKR", skrot}});

@@ -42,6 +42,7 @@ protected:
     void SetUp() override
     {
         TabeleZalezne::SetUp();
+        jx::testy::firmaZNipem(); // the company its journals prove
         kartoteka({{{"NAZWA_SKR", "ABC"},
                     {"NAZWA_PEL", "ABC Sp. z o.o."},
                     {"ADRES", "ul. Długa 1"},
@@ -522,6 +523,7 @@ TEST_F(ZmianaNazwy, AJournalThatIsNotThisRenamesOwnAndWholeIsSetAsideAndChangesN
     std::vector<jx::testy::UszkodzenieZnacznika> uszkodzenia = jx::testy::uszkodzeniaZnacznika();
     uszkodzenia.push_back({"dawny format", [&](const fs::path& p) { jx::testy::zapiszPlik(p, dawny); },
                            "jest uszkodzony"});
+    uszkodzenia.push_back({"innej firmy, obie bez NIP", jx::testy::obieFirmyBezNipu, jx::testy::kPowodBezNipu});
     uszkodzenia.push_back({"bez kopii kartoteki",
                            [&](const fs::path&) {
                                jx::ZnacznikZmiany("ZmianaNazwyKontrahenta")
@@ -533,11 +535,9 @@ TEST_F(ZmianaNazwy, AJournalThatIsNotThisRenamesOwnAndWholeIsSetAsideAndChangesN
                            "jest uszkodzony"});
     uszkodzenia.push_back({"nieznana tabela",
                            [&](const fs::path& p) {
-                               std::string t = jx::testy::czytajPlik(p);
-                               const auto od = t.find("\ntabela=");
-                               ASSERT_NE(od, std::string::npos);
-                               t.insert(od + 1, "tabela=" + hex("FIRMA:2024") + "\n");
-                               jx::testy::zapiszPlik(p, t);
+                               const std::string t = jx::testy::czytajPlik(p);
+                               ASSERT_NE(t.find("\ntabela="), std::string::npos);
+                               jx::testy::zapiszPlik(p, jx::testy::zDodanaLinia(t, "tabela=" + hex("FIRMA:2024")));
                            },
                            "jest uszkodzony"});
     for (const auto& u : uszkodzenia) {

@@ -64,6 +64,9 @@ inline void fakturaDoKorekty(KorzenMagazynu& k)
     k.tabela("OBROTYD", {naglowekKorekty(2024, "FA ", 1)}, 2024);
     k.tabela("OBROTYT", {}, 2025);
     k.tabela("OBROTYD", {naglowekKorekty(2025, "KFA", 1, korygujeFA1())}, 2025);
+    // The company a correction's marker proves, in each year's company row.
+    for (const int rok : {2024, 2025})
+        k.tabela("FIRMA", {{{"NIP", Wartosc("1234563218")}}}, rok);
 }
 
 // The lines of the correction, each as "index name price before=after quantity-before change".
