@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -178,6 +179,58 @@ TEST_F(TabelaNaSerwerze, ReadsTheYearsAndCompanysRowsAndStampsWrites)
     // The other year's file name opens that year's rows.
     ASSERT_NE(OTWORZZBIOR((korzen.korzen / "2023" / "KASA").string(), {}, false), -1);
     EXPECT_EQ(nazwy(), std::vector<std::string>{"zeszłoroczny"});
+}
+
+// Reading a table from the server needs no room on the disk: with a temporary folder that can
+// hold nothing (a full disk, a folder gone), a table with memo fields opens, its memo texts read
+// whole and a new one is written, as does a table without them.
+TEST_F(TabelaNaSerwerze, ATableWithMemosIsReadWhateverTheTemporaryFolder)
+{
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("DROP TABLE IF EXISTS WSPOLNIK");
+    TabelaDbf::utworz(korzen.korzen / "2024" / "WSPOLNIK.DBF", Katalog::tabela("WSPOLNIK")->pola);
+    ASSERT_TRUE(menedzer->updateSQL(true, {"WSPOLNIK"})) << menedzer->ostatniBlad;
+    menedzer->save();
+    const std::string dlugi = "składki " + std::string(3000, 'z') + " koniec";
+    p.wykonaj("INSERT INTO WSPOLNIK (NAZWISKO, ZUS_WSP, ROK, FIRMA_ID) VALUES ('Nowak', $1, 2024, 0)", {dlugi});
+    const fs::path plik = korzen.korzen / "zwykly-plik";
+    { std::ofstream(plik) << "x"; }
+    struct Przypadek {
+        const char* opis;
+        fs::path tmp;
+    };
+    const Przypadek przypadki[] = {{"a file in place of the folder", plik}, {"a folder gone", korzen.korzen / "brak"}};
+    struct Tmp {
+        const char* byl = std::getenv("TMPDIR");
+        std::string bylTmp = byl ? byl : "";
+        ~Tmp() { bylTmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp.c_str(), 1); }
+    } tmp;
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        ::setenv("TMPDIR", c.tmp.c_str(), 1);
+        std::string blad;
+        try {
+            ASSERT_NE(OTWORZZBIOR("WSPOLNIK", {}, false), -1);
+            biezacyObszar().naPoczatek();
+            EXPECT_EQ(RTRIM(biezacyObszar().pole("NAZWISKO").jakoTekst()), "Nowak");
+            EXPECT_EQ(biezacyObszar().pole("ZUS_WSP").jakoTekst(), dlugi);
+            ASSERT_TRUE(RECLOCK());
+            biezacyObszar().ustawPole("OKR_ZWOL", Wartosc(std::string(c.opis)));
+            RECUNLOCK();
+            ZAMKNIJZBIOR();
+            EXPECT_EQ(p.wykonaj("SELECT OKR_ZWOL FROM WSPOLNIK WHERE NAZWISKO = 'Nowak'").tekst(0, 0), c.opis);
+            ASSERT_TRUE(XQL("SELECT * FROM WSPOLNIK WHERE NAZWISKO = {1}", std::vector<Wartosc>{Wartosc("Nowak")}));
+            EXPECT_EQ(biezacyObszar().pole("ZUS_WSP").jakoTekst(), dlugi);
+            XQLCLOSE();
+            ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+            EXPECT_EQ(nazwy(), (std::vector<std::string>{"drugi", "pierwszy"}));
+            ZAMKNIJZBIOR();
+        } catch (const std::exception& e) {
+            blad = e.what();
+        }
+        EXPECT_EQ(blad, "");
+        PULAZBIOROW().zamknijWszystkie();
+    }
 }
 
 TEST_F(TabelaNaSerwerze, RowLockedInOneAreaIsRefusedToAnotherArea)
