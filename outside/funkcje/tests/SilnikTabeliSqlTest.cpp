@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <set>
 
 namespace jx {
 namespace {
@@ -582,6 +585,57 @@ TEST_F(TabelaNaSerwerze, ConcurrentWritersUnderRowLocksLoseNothing)
     // it stays first).
     const WynikSql w = PolaczenieSql::biezace().wykonaj("SELECT NUMER_DOK FROM KASA WHERE NAZWA_SKR = 'drugi'");
     EXPECT_EQ(RTRIM(w.tekst(0, 0)), std::to_string(2 * kIle));
+}
+
+// The scratch copies kept in memory outlive a program killed before it cleared them, until the
+// next program makes its own: then a folder whose program has ended goes; one whose program still
+// holds it, and one still being made (its lock file not yet named), stay. The program that ends
+// normally leaves nothing.
+TEST_F(TabelaNaSerwerze, AScratchFolderLeftByAnEndedProgramGoesWhenTheNextOneMakesItsOwn)
+{
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1); // this program's own folder, which must stay
+    ZAMKNIJZBIOR();
+    const fs::path pamiec = "/dev/shm";
+    std::error_code e;
+    if (!fs::is_directory(pamiec, e) || ::access(pamiec.c_str(), W_OK) != 0)
+        GTEST_SKIP() << "no memory file system to write in";
+    const auto folderow = [&] {
+        std::set<fs::path> w;
+        for (const auto& f : fs::directory_iterator(pamiec, e))
+            if (f.path().filename().string().starts_with("jx-sql-")) w.insert(f.path());
+        return w;
+    };
+    const auto nowy = [&](const char* zamek) {
+        std::string wzor = (pamiec / "jx-sql-XXXXXX").string();
+        EXPECT_NE(::mkdtemp(wzor.data()), nullptr);
+        std::ofstream(fs::path(wzor) / "1" ) << "memo";
+        std::ofstream(fs::path(wzor) / zamek) << "";
+        return fs::path(wzor);
+    };
+    const std::set<fs::path> przed = folderow();
+    const fs::path porzucony = nowy("blokada"), tworzony = nowy(".blokada"), zajety = nowy("blokada");
+    const int fd = ::open((zajety / "blokada").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const pid_t pid = ::fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        ::setenv("JX_PISARZ", "0", 1);
+        ::setenv("JX_KORZEN", korzen.korzen.c_str(), 1);
+        ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzSql.Pisz", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stan = 0;
+    ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
+    EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+    ::close(fd);
+    EXPECT_FALSE(fs::exists(porzucony)) << "the ended program's folder stays";
+    EXPECT_TRUE(fs::exists(tworzony / "1")) << "a folder being made is taken";
+    EXPECT_TRUE(fs::exists(zajety / "1")) << "a living program's folder is taken";
+    for (const fs::path& f : przed) EXPECT_TRUE(fs::exists(f)) << f;
+    fs::remove_all(tworzony, e);
+    fs::remove_all(zajety, e);
+    EXPECT_EQ(folderow(), przed) << "the program that ended normally left its folder";
 }
 
 // Another program's session changing KASA while a test's area walks it (run by the test below
