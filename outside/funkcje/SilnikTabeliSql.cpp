@@ -115,7 +115,8 @@ private:
         // Locked before it takes its name: a folder with the named file is never taken for left.
         const fs::path zamek = katalog / ".blokada";
         const int fd = ::open(zamek.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(zamek.c_str(), (katalog / "blokada").c_str()) != 0) {
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+            ::rename(zamek.c_str(), (katalog / "blokada").c_str()) != 0) {
             if (fd >= 0) ::close(fd);
             std::error_code e;
             fs::remove_all(katalog, e);

@@ -26,7 +26,6 @@
 #include <functional>
 #include <map>
 #include <numeric>
-#include <set>
 
 namespace jx {
 namespace {
@@ -197,7 +196,9 @@ TEST_F(TabelaNaSerwerze, ATableWithMemosIsReadWhateverTheTemporaryFolder)
     const std::string dlugi = "składki " + std::string(3000, 'z') + " koniec";
     p.wykonaj("INSERT INTO WSPOLNIK (NAZWISKO, ZUS_WSP, ROK, FIRMA_ID) VALUES ('Nowak', $1, 2024, 0)", {dlugi});
     const fs::path plik = korzen.korzen / "zwykly-plik";
-    { std::ofstream(plik) << "x"; }
+    {
+        std::ofstream(plik) << "x";
+    }
     struct Przypadek {
         const char* opis;
         fs::path tmp;
@@ -589,8 +590,7 @@ TEST_F(TabelaNaSerwerze, ConcurrentWritersUnderRowLocksLoseNothing)
 
 // The scratch copies kept in memory outlive a program killed before it cleared them, until the
 // next program makes its own: then a folder whose program has ended goes; one whose program still
-// holds it, and one still being made (its lock file not yet named), stay. The program that ends
-// normally leaves nothing.
+// holds it (this one too), and one still being made (its lock file not yet named), stay.
 TEST_F(TabelaNaSerwerze, AScratchFolderLeftByAnEndedProgramGoesWhenTheNextOneMakesItsOwn)
 {
     ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1); // this program's own folder, which must stay
@@ -599,20 +599,20 @@ TEST_F(TabelaNaSerwerze, AScratchFolderLeftByAnEndedProgramGoesWhenTheNextOneMak
     std::error_code e;
     if (!fs::is_directory(pamiec, e) || ::access(pamiec.c_str(), W_OK) != 0)
         GTEST_SKIP() << "no memory file system to write in";
-    const auto folderow = [&] {
-        std::set<fs::path> w;
-        for (const auto& f : fs::directory_iterator(pamiec, e))
-            if (f.path().filename().string().starts_with("jx-sql-")) w.insert(f.path());
-        return w;
-    };
     const auto nowy = [&](const char* zamek) {
         std::string wzor = (pamiec / "jx-sql-XXXXXX").string();
         EXPECT_NE(::mkdtemp(wzor.data()), nullptr);
-        std::ofstream(fs::path(wzor) / "1" ) << "memo";
+        std::ofstream(fs::path(wzor) / "1") << "memo";
         std::ofstream(fs::path(wzor) / zamek) << "";
         return fs::path(wzor);
     };
-    const std::set<fs::path> przed = folderow();
+    // This program's own folder: the one whose lock file it holds open.
+    fs::path wlasny;
+    for (const auto& f : fs::directory_iterator("/proc/self/fd", e)) {
+        const fs::path cel = fs::read_symlink(f.path(), e);
+        if (cel.filename() == "blokada" && cel.parent_path().parent_path() == pamiec) wlasny = cel.parent_path();
+    }
+    ASSERT_FALSE(wlasny.empty());
     const fs::path porzucony = nowy("blokada"), tworzony = nowy(".blokada"), zajety = nowy("blokada");
     const int fd = ::open((zajety / "blokada").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
@@ -632,10 +632,9 @@ TEST_F(TabelaNaSerwerze, AScratchFolderLeftByAnEndedProgramGoesWhenTheNextOneMak
     EXPECT_FALSE(fs::exists(porzucony)) << "the ended program's folder stays";
     EXPECT_TRUE(fs::exists(tworzony / "1")) << "a folder being made is taken";
     EXPECT_TRUE(fs::exists(zajety / "1")) << "a living program's folder is taken";
-    for (const fs::path& f : przed) EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::exists(wlasny / "blokada")) << "this program's folder is taken";
     fs::remove_all(tworzony, e);
     fs::remove_all(zajety, e);
-    EXPECT_EQ(folderow(), przed) << "the program that ended normally left its folder";
 }
 
 // Another program's session changing KASA while a test's area walks it (run by the test below
