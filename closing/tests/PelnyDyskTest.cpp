@@ -435,11 +435,12 @@ TEST(PelnyDysk, NoDocumentIsLeftCutAndEachRefusalSaysWhy)
     }
 }
 
-// The month's tables on the server: DZIENNIK and WSPOLNIK are read through their
-// scratch copies in the temporary folder, which the full disk refuses as it refuses the
-// documents. At every level of a second preparation each document is made or refused with its
-// reason, no message names a scratch file, the walk goes on to its last kind (the DRA) whatever
-// failed before it, and no file of the first preparation stands under a document's name.
+// The month's tables on the server (DZIENNIK and WSPOLNIK, whose memo fields are read too), the
+// whole temporary folder on the full disk. At every level of a second preparation each document
+// is made or refused by a warning that names its file and says why, as on the files (reading the
+// tables needs no room on the disk), no message names a scratch file, the walk goes on to its
+// last kind (the DRA) whatever failed before it, and no file of the first preparation stands
+// under a document's name.
 TEST(PelnyDysk, OnTheServerEveryKindGoesOnAndNoMessageNamesAScratchFile)
 {
     WYMAGA_SERWERA_SQL();
@@ -480,6 +481,7 @@ TEST(PelnyDysk, OnTheServerEveryKindGoesOnAndNoMessageNamesAScratchFile)
             wiersze = o.przygotuj();
         }
         tylkoBiezacePliki(wiersze, katalog);
+        sprawdzPelnyDysk(wiersze, katalog, normalny, "");
         std::size_t zapisane = 0, odmowy = 0;
         bool dra = false;
         for (const Wartosc& w : wiersze) {

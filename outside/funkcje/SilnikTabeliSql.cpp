@@ -19,6 +19,10 @@
 #include <set>
 #include <thread>
 
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/file.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -60,8 +64,119 @@ std::shared_ptr<SilnikTabeli> SilnikTabeliSql::wybraneWiersze(const OpisTabeli& 
 
 namespace {
 
+// The system's memory file system, where there is one to write in: a server table's scratch
+// copy (its record layout, the memo texts read) is kept there, so reading a table from the server
+// needs no room on the disk, which may be full. Empty where there is none.
+const fs::path& folderPamieci()
+{
+    static const fs::path folder = [] {
+        const fs::path shm = "/dev/shm";
+        struct statfs s {};
+        if (::statfs(shm.c_str(), &s) != 0 || s.f_type != TMPFS_MAGIC || ::access(shm.c_str(), W_OK | X_OK) != 0)
+            return fs::path();
+        return shm;
+    }();
+    return folder;
+}
+
+// This process's folder in the memory file system, made with its first scratch copy. It holds a
+// file locked for as long as the process (or a child forked from it) lives: a folder whose lock
+// is free was left by a program that ended without clearing it (killed), and goes when the next
+// one makes its own, since memory is not given back by a restart of the program alone.
+class PamiecRobocza {
+public:
+    static PamiecRobocza& instancja()
+    {
+        // Never destroyed, as the layouts' folder (see WzorceUkladow); the folder goes at exit.
+        static PamiecRobocza* p = new PamiecRobocza;
+        return *p;
+    }
+
+    // Empty when there is no memory file system to write in.
+    fs::path folder()
+    {
+        std::lock_guard l(blokada_);
+        if (!sprobowano_) {
+            sprobowano_ = true;
+            katalog_ = utworz();
+        }
+        return katalog_;
+    }
+
+private:
+    fs::path utworz()
+    {
+        const fs::path& pamiec = folderPamieci();
+        if (pamiec.empty()) return {};
+        usunPorzucone(pamiec);
+        std::string wzor = (pamiec / "jx-sql-XXXXXX").string();
+        if (!::mkdtemp(wzor.data())) return {};
+        const fs::path katalog = wzor;
+        // Locked before it takes its name: a folder with the named file is never taken for left.
+        const fs::path zamek = katalog / ".blokada";
+        const int fd = ::open(zamek.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+            ::rename(zamek.c_str(), (katalog / "blokada").c_str()) != 0) {
+            if (fd >= 0) ::close(fd);
+            std::error_code e;
+            fs::remove_all(katalog, e);
+            return {};
+        }
+        // The descriptor stays open (and the lock held) for the process's life.
+        wlasciciel_ = ::getpid();
+        std::atexit([] {
+            // A forked child leaving must not take its parent's folder with it.
+            auto& p = instancja();
+            std::error_code blad;
+            if (p.wlasciciel_ == ::getpid()) fs::remove_all(p.katalog_, blad);
+        });
+        return katalog;
+    }
+
+    // The folders of ended programs: only one whose lock file this process can lock is taken
+    // (another user's cannot be opened; one being made has no lock file yet).
+    static void usunPorzucone(const fs::path& pamiec)
+    {
+        std::error_code e;
+        for (fs::directory_iterator it(pamiec, e), koniec; !e && it != koniec; it.increment(e)) {
+            const fs::path folder = it->path();
+            if (!folder.filename().string().starts_with("jx-sql-") || !fs::is_directory(fs::symlink_status(folder, e)))
+                continue;
+            const int fd = ::open((folder / "blokada").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                std::error_code blad;
+                fs::remove_all(folder, blad);
+            }
+            ::close(fd);
+        }
+    }
+
+    std::mutex blokada_;
+    bool sprobowano_ = false;
+    fs::path katalog_;
+    pid_t wlasciciel_ = 0;
+};
+
+bool wPamieci(const fs::path& katalog)
+{
+    const fs::path pamiec = PamiecRobocza::instancja().folder();
+    return !pamiec.empty() && !katalog.empty() && katalog.parent_path() == pamiec;
+}
+
+// Where a scratch copy's failure happened, for its message.
+const char* opisMiejscaRoboczego(const fs::path& katalog)
+{
+    return wPamieci(katalog) ? " w pamięci roboczej" : " w katalogu tymczasowym";
+}
+
+// A new scratch folder: in memory where the system has it, else in the temporary folder.
 fs::path nowyKatalogRoboczy(const std::string& tabela)
 {
+    if (const fs::path pamiec = PamiecRobocza::instancja().folder(); !pamiec.empty()) {
+        std::string wzor = (pamiec / "XXXXXX").string();
+        if (::mkdtemp(wzor.data())) return wzor;
+    }
     std::string wzor = (fs::temp_directory_path() / "jx-sql-XXXXXX").string();
     if (!::mkdtemp(wzor.data()))
         throw BladWykonania("Nie można odczytać tabeli " + tabela + " z serwera: " + opisBleduSystemu(errno) +
@@ -69,15 +184,15 @@ fs::path nowyKatalogRoboczy(const std::string& tabela)
     return wzor;
 }
 
-// A failure of a server table's scratch copy (its file in the temporary folder, the memo texts
+// A failure of a server table's scratch copy (its file in the scratch folder, the memo texts
 // written into it) is told by the table and the reason: the scratch file's own name tells the
 // user nothing. Any other error passes as it is. Called inside a catch block.
-[[noreturn]] void bladKopiiRoboczej(const std::string& tabela)
+[[noreturn]] void bladKopiiRoboczej(const std::string& tabela, const fs::path& katalog)
 {
     const auto blad = [&](std::string powod) {
         if (!powod.empty() && powod.back() == '.') powod.pop_back();
         return BladWykonania("Nie można odczytać tabeli " + tabela + " z serwera: " + powod +
-                             " w katalogu tymczasowym.");
+                             opisMiejscaRoboczego(katalog) + ".");
     };
     try {
         throw;
@@ -136,14 +251,18 @@ public:
             katalog_ = nowyKatalogRoboczy(opis.nazwa);
             wlasciciel_ = ::getpid();
         }
-        // The file keeps the table's own name: messages about a field name it.
-        const fs::path folder = katalog_ / std::to_string(wzorce_.size() + 1);
-        fs::create_directory(folder);
-        const fs::path plik = folder / (opis.nazwa + ".DBF");
-        TabelaDbf::utworz(plik, opis.pola);
-        auto t = TabelaDbf::otworz(plik, TrybOtwarcia::Wylaczny);
-        wzorce_.emplace(std::move(uklad), t);
-        return t;
+        try {
+            // The file keeps the table's own name: messages about a field name it.
+            const fs::path folder = katalog_ / std::to_string(wzorce_.size() + 1);
+            fs::create_directory(folder);
+            const fs::path plik = folder / (opis.nazwa + ".DBF");
+            TabelaDbf::utworz(plik, opis.pola);
+            auto t = TabelaDbf::otworz(plik, TrybOtwarcia::Wylaczny);
+            wzorce_.emplace(std::move(uklad), t);
+            return t;
+        } catch (...) {
+            bladKopiiRoboczej(opis.nazwa, katalog_);
+        }
     }
 
 private:
@@ -166,7 +285,7 @@ void SilnikTabeliSql::przygotujRobocze()
         TabelaDbf::utworz(robocze_ / (opis_.nazwa + ".DBF"), opis_.pola);
         wzor_ = TabelaDbf::otworz(robocze_ / (opis_.nazwa + ".DBF"), TrybOtwarcia::Wylaczny);
     } catch (...) {
-        bladKopiiRoboczej(opis_.nazwa);
+        bladKopiiRoboczej(opis_.nazwa, robocze_);
     }
 }
 
@@ -270,8 +389,8 @@ std::vector<char> SilnikTabeliSql::rekordZ(const WynikSql& w, int r, int k0)
         for (std::size_t k = 0; k < opis_.pola.size(); ++k)
             ustawPoleZSerwera(bufor.data(), static_cast<int>(k), w, r, static_cast<int>(k) + k0);
     } catch (...) {
-        // A memo text written into the scratch copy on a full temporary folder.
-        bladKopiiRoboczej(opis_.nazwa);
+        // A memo text written into the scratch copy with no room left for it.
+        bladKopiiRoboczej(opis_.nazwa, robocze_);
     }
     return bufor;
 }

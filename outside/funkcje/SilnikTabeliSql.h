@@ -6,8 +6,9 @@
 // are numbers without a row, read as deleted records). Opening reads only the year's first and
 // last row number (from an index); rows are read when an area reaches them. Records are kept in this process in the
 // DBF layout, encoded by a private scratch table of the catalogue's structure (which also
-// holds the memo texts read). Writes go to the server at once, stamped with the year and the
-// company; a deleted record is deleted there.
+// holds the memo texts read), kept in the system's memory file system where there is one, so
+// that reading needs no room on the disk. Writes go to the server at once, stamped with the
+// year and the company; a deleted record is deleted there.
 //
 // Locks are the server's advisory locks of this process's session, keyed by the table and the
 // row: a record lock takes the row's key exclusively and the table's key (row 0) shared; a

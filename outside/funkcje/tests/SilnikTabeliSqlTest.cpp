@@ -15,11 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -178,6 +181,60 @@ TEST_F(TabelaNaSerwerze, ReadsTheYearsAndCompanysRowsAndStampsWrites)
     // The other year's file name opens that year's rows.
     ASSERT_NE(OTWORZZBIOR((korzen.korzen / "2023" / "KASA").string(), {}, false), -1);
     EXPECT_EQ(nazwy(), std::vector<std::string>{"zeszłoroczny"});
+}
+
+// Reading a table from the server needs no room on the disk: with a temporary folder that can
+// hold nothing (a full disk, a folder gone), a table with memo fields opens, its memo texts read
+// whole and a new one is written, as does a table without them.
+TEST_F(TabelaNaSerwerze, ATableWithMemosIsReadWhateverTheTemporaryFolder)
+{
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("DROP TABLE IF EXISTS WSPOLNIK");
+    TabelaDbf::utworz(korzen.korzen / "2024" / "WSPOLNIK.DBF", Katalog::tabela("WSPOLNIK")->pola);
+    ASSERT_TRUE(menedzer->updateSQL(true, {"WSPOLNIK"})) << menedzer->ostatniBlad;
+    menedzer->save();
+    const std::string dlugi = "składki " + std::string(3000, 'z') + " koniec";
+    p.wykonaj("INSERT INTO WSPOLNIK (NAZWISKO, ZUS_WSP, ROK, FIRMA_ID) VALUES ('Nowak', $1, 2024, 0)", {dlugi});
+    const fs::path plik = korzen.korzen / "zwykly-plik";
+    {
+        std::ofstream(plik) << "x";
+    }
+    struct Przypadek {
+        const char* opis;
+        fs::path tmp;
+    };
+    const Przypadek przypadki[] = {{"a file in place of the folder", plik}, {"a folder gone", korzen.korzen / "brak"}};
+    struct Tmp {
+        const char* byl = std::getenv("TMPDIR");
+        std::string bylTmp = byl ? byl : "";
+        ~Tmp() { bylTmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp.c_str(), 1); }
+    } tmp;
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        ::setenv("TMPDIR", c.tmp.c_str(), 1);
+        std::string blad;
+        try {
+            ASSERT_NE(OTWORZZBIOR("WSPOLNIK", {}, false), -1);
+            biezacyObszar().naPoczatek();
+            EXPECT_EQ(RTRIM(biezacyObszar().pole("NAZWISKO").jakoTekst()), "Nowak");
+            EXPECT_EQ(biezacyObszar().pole("ZUS_WSP").jakoTekst(), dlugi);
+            ASSERT_TRUE(RECLOCK());
+            biezacyObszar().ustawPole("OKR_ZWOL", Wartosc(std::string(c.opis)));
+            RECUNLOCK();
+            ZAMKNIJZBIOR();
+            EXPECT_EQ(p.wykonaj("SELECT OKR_ZWOL FROM WSPOLNIK WHERE NAZWISKO = 'Nowak'").tekst(0, 0), c.opis);
+            ASSERT_TRUE(XQL("SELECT * FROM WSPOLNIK WHERE NAZWISKO = {1}", std::vector<Wartosc>{Wartosc("Nowak")}));
+            EXPECT_EQ(biezacyObszar().pole("ZUS_WSP").jakoTekst(), dlugi);
+            XQLCLOSE();
+            ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+            EXPECT_EQ(nazwy(), (std::vector<std::string>{"drugi", "pierwszy"}));
+            ZAMKNIJZBIOR();
+        } catch (const std::exception& e) {
+            blad = e.what();
+        }
+        EXPECT_EQ(blad, "");
+        PULAZBIOROW().zamknijWszystkie();
+    }
 }
 
 TEST_F(TabelaNaSerwerze, RowLockedInOneAreaIsRefusedToAnotherArea)
@@ -565,6 +622,55 @@ TEST_F(TabelaNaSerwerze, ConcurrentWritersUnderRowLocksLoseNothing)
     // it stays first).
     const WynikSql w = PolaczenieSql::biezace().wykonaj("SELECT NUMER_DOK FROM KASA WHERE NAZWA_SKR = 'drugi'");
     EXPECT_EQ(RTRIM(w.tekst(0, 0)), std::to_string(2 * kIle));
+}
+
+// The scratch copies kept in memory outlive a program killed before it cleared them, until the
+// next program makes its own: then a folder whose program has ended goes; one whose program still
+// holds it (this one too), and one still being made (its lock file not yet named), stay.
+TEST_F(TabelaNaSerwerze, AScratchFolderLeftByAnEndedProgramGoesWhenTheNextOneMakesItsOwn)
+{
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1); // this program's own folder, which must stay
+    ZAMKNIJZBIOR();
+    const fs::path pamiec = "/dev/shm";
+    std::error_code e;
+    if (!fs::is_directory(pamiec, e) || ::access(pamiec.c_str(), W_OK) != 0)
+        GTEST_SKIP() << "no memory file system to write in";
+    const auto nowy = [&](const char* zamek) {
+        std::string wzor = (pamiec / "jx-sql-XXXXXX").string();
+        EXPECT_NE(::mkdtemp(wzor.data()), nullptr);
+        std::ofstream(fs::path(wzor) / "1") << "memo";
+        std::ofstream(fs::path(wzor) / zamek) << "";
+        return fs::path(wzor);
+    };
+    // This program's own folder: the one whose lock file it holds open.
+    fs::path wlasny;
+    for (const auto& f : fs::directory_iterator("/proc/self/fd", e)) {
+        const fs::path cel = fs::read_symlink(f.path(), e);
+        if (cel.filename() == "blokada" && cel.parent_path().parent_path() == pamiec) wlasny = cel.parent_path();
+    }
+    ASSERT_FALSE(wlasny.empty());
+    const fs::path porzucony = nowy("blokada"), tworzony = nowy(".blokada"), zajety = nowy("blokada");
+    const int fd = ::open((zajety / "blokada").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const pid_t pid = ::fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        ::setenv("JX_PISARZ", "0", 1);
+        ::setenv("JX_KORZEN", korzen.korzen.c_str(), 1);
+        ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzSql.Pisz", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stan = 0;
+    ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
+    EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+    ::close(fd);
+    EXPECT_FALSE(fs::exists(porzucony)) << "the ended program's folder stays";
+    EXPECT_TRUE(fs::exists(tworzony / "1")) << "a folder being made is taken";
+    EXPECT_TRUE(fs::exists(zajety / "1")) << "a living program's folder is taken";
+    EXPECT_TRUE(fs::exists(wlasny / "blokada")) << "this program's folder is taken";
+    fs::remove_all(tworzony, e);
+    fs::remove_all(zajety, e);
 }
 
 // Another program's session changing KASA while a test's area walks it (run by the test below
