@@ -71,7 +71,8 @@ TEST_F(FirmaNaSerwerze, ARefusedSaveWithAChangeOfTheFormChangesNothing)
 
 TEST_F(FirmaNaSerwerze, AccountsThatAreNumbersAreStored)
 {
-    for (const char* konto : {"PL27114020040000300201355387", "DE89370400440532013000", "US 021000021 123456789"}) {
+    // A country outside the registry's table is checked by its check digits alone.
+    for (const char* konto : {"PL27114020040000300201355387", "DE89370400440532013000", "US70 021000021 123456789"}) {
         SCOPED_TRACE(konto);
         Sasiedzi sasiedzi;
         testy::SkryptowanyRozmowca rozmowca;

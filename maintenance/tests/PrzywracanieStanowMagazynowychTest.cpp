@@ -69,9 +69,17 @@ protected:
     {
         KorzenDanych::SetUp();
         SekcjaSieciowa::ustawKatalog(korzen.string());
-        for (int rok : {2023, 2024})
+        for (int rok : {2023, 2024}) {
             for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
                 XDLCREATE(tabela(rok, t).string(), t);
+            firmaZNipem(rok);
+        }
+    }
+    // The company row a rebuild's marker proves its company by.
+    void firmaZNipem(int rok) const
+    {
+        XDLCREATE(tabela(rok, "FIRMA").string(), "FIRMA");
+        dopiszWiersze(tabela(rok, "FIRMA"), "FIRMA", {{{"NIP", Wartosc("1234563218")}}});
     }
     void TearDown() override
     {
@@ -89,6 +97,7 @@ protected:
         fs::remove_all(korzen / "2024");
         for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
             XDLCREATE(tabela(2024, t).string(), t);
+        firmaZNipem(2024);
     }
 
     static Wiersz towar(const std::string& indeks, bool jestTowarem = true, double stan = 99, double cena = 99)

@@ -83,6 +83,13 @@ struct Historia {
     std::string dopisek; // what the closing notice adds
 };
 
+// The year's company row a rebuild's marker proves its company by.
+void firmaZNipem(const fs::path& folder)
+{
+    XDLCREATE((folder / "FIRMA").string(), "FIRMA");
+    testy::dopiszWiersze(folder / "FIRMA", "FIRMA", {{{"NIP", Wartosc("1234563218")}}});
+}
+
 class PrzywracanieStanowSql : public testy::KorzenDanych {
 protected:
     void SetUp() override
@@ -159,6 +166,7 @@ TEST_F(PrzywracanieStanowSql, FilesAndServerGiveTheSameStockOnEveryRun)
             fs::remove_all(korzen / "2024");
             for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
                 XDLCREATE(tabela(t).string(), t);
+            firmaZNipem(korzen / "2024");
             testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", h.towary);
             testy::dopiszWiersze(tabela("OBROTYD"), "OBROTYD", h.naglowki);
             testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT", h.pozycje);
@@ -216,6 +224,7 @@ TEST_F(PrzywracanieStanowSql, GoodsWithALineHoldingNullOrAnotherYearAreLeftAndNa
         fs::remove_all(korzen / "2024");
         for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
             XDLCREATE(tabela(t).string(), t);
+        firmaZNipem(korzen / "2024");
         testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", {towar("A", 7, 3), towar("B", 7, 1)});
         testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
                              {linia("PZ ", 1, "A", 1, 10, 10), linia("PZ ", 2, "A", 2, 5, 20),
@@ -318,6 +327,7 @@ TEST_F(PrzywracanieStanowNaPelnymDysku, AFullDiskLeavesEveryGoodsWholeAndIsTold)
     const auto tabela = [&](const std::string& t) { return korzen / "2024" / t; };
     for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
         XDLCREATE(tabela(t).string(), t);
+    firmaZNipem(korzen / "2024");
     testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", {towar("A", 7, 3), towar("B", 7, 1), towar("C", 1, 1)});
     testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
                          {linia("PZ ", 1, "A", 1, 10, 5), linia("WZ ", 1, "A", 2, 2, 0, {{"CENA_WAZ", 8}}),
@@ -479,6 +489,7 @@ TEST_F(PrzywracanieStanowSql, AKilledRebuildLeavesEveryGoodsWhole)
         fs::remove(korzen / "Sql.ini"); // the tables the case before kept on the server
         for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
             XDLCREATE(tabela(t).string(), t);
+        firmaZNipem(korzen / "2024");
         testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", {towar("A"), towar("B"), towar("C")});
         testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
                              {linia("PZ ", 1, "A", 1, 10, 5), linia("PZ ", 2, "B", 1, 4, 2),
@@ -571,6 +582,7 @@ TEST_F(PrzywracanieStanowSql, ALineWithoutADateInItsYearLeavesItsGoods)
         fs::remove_all(korzen / "2024");
         for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
             XDLCREATE(tabela(t).string(), t);
+        firmaZNipem(korzen / "2024");
         testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", {towar("A", 7, 3), towar("B", 7, 1)});
         testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
                              {linia("PZ ", 1, "A", 1, 10, 10), linia("PZ ", 2, "A", 2, 10, 20),

@@ -908,7 +908,7 @@ TEST_F(UsuwanieRokuNaSerwerze, AYearFolderThatIsALinkIsDeletedWithoutWritingOuts
     fs::rename(korzen / "2023", zewnetrzny);
     fs::create_symlink(zewnetrzny, korzen / "2023");
     const auto przed = testy::zawartoscFolderu(zewnetrzny);
-    const StanSerwera bezRoku{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}};
+    const StanSerwera zRokiem = serwer();
     UsunRok::ustawPrzeniesienieFolderu([&](const std::string& z, const std::string& na) -> std::string {
         EXPECT_EQ(testy::zawartoscFolderu(zewnetrzny), przed) << "nothing written outside before the move";
         fs::rename(z, na);
@@ -922,15 +922,18 @@ TEST_F(UsuwanieRokuNaSerwerze, AYearFolderThatIsALinkIsDeletedWithoutWritingOuts
     poZabiciu();
     EXPECT_EQ(testy::zawartoscFolderu(zewnetrzny), przed);
     {
+        // The year's company row is read through no link, so the marker names no company and
+        // proves nothing: the start deletes none of the server's rows and says how to get the
+        // year back.
         Zapisujacy rozmowca;
         Indeksowanie::nowe({}, {}, {}, true);
-        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
-        EXPECT_EQ(rozmowca.powiadomienia.size(), 1u);
+        ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+        EXPECT_NE(rozmowca.niepowodzenia.front().find("nie podaje NIP firmy"), std::string::npos)
+            << rozmowca.niepowodzenia.front();
+        EXPECT_TRUE(rozmowca.powiadomienia.empty());
     }
     PULAZBIOROW().zamknijWszystkie();
-    EXPECT_FALSE(fs::exists(fs::symlink_status(korzen / "2023")));
-    EXPECT_FALSE(fs::exists(UsunRok::folderUsuwany(korzen.string(), 2023)));
-    EXPECT_EQ(serwer(), bezRoku);
+    EXPECT_EQ(serwer(), zRokiem);
     EXPECT_EQ(testy::zawartoscFolderu(zewnetrzny), przed);
 }
 

@@ -659,6 +659,9 @@ void TabelaDbf::ustalPrzedKopia(const fs::path& plikDbf)
     std::shared_ptr<TabelaDbf> t;
     try {
         t = otworz(plikDbf, TrybOtwarcia::Wspolny);
+        // Rows a program appended and never synced (one killed, or this process's table opened
+        // before them) are counted only in the journal: this sync puts their count in the header.
+        t->liczbaDoNaglowka_.store(true);
         t->utrwal();
     } catch (const std::exception& e) {
         // A file whose header no program reads as a table has no rows anyone is shown, and no

@@ -1103,7 +1103,7 @@ TEST_F(Program, AnOfficeCheckInNeverWritesOverAnotherCompanysArchive)
         auto t = TabelaDbf::otworz(inna / rok / "FIRMA.DBF", TrybOtwarcia::Wylaczny);
         std::vector<char> rekord = t->pustyRekord();
         t->ustawWartosc(rekord.data(), t->pozycjaPola("NAZWASKR"), Wartosc("Inna"));
-        t->ustawWartosc(rekord.data(), t->pozycjaPola("NIP"), Wartosc("5250000000"));
+        t->ustawWartosc(rekord.data(), t->pozycjaPola("NIP"), Wartosc("5250000009"));
         t->odblokujRekord(t->dopiszRekord(rekord.data(), &rekord), &rekord);
     }
     TabelaDbf::zamknijNieuzywane();
@@ -1128,7 +1128,7 @@ TEST_F(Program, AnOfficeCheckInNeverWritesOverAnotherCompanysArchive)
     ASSERT_EQ(rozmowca.ile(odmowa), 1) << testing::PrintToString(rozmowca.pokazane);
     for (const auto& t : rozmowca.pokazane)
         if (t.rfind(odmowa, 0) == 0) {
-            EXPECT_NE(t.find("zawiera dane firmy Inna, NIP 5250000000, więc dane nie zostały w nim zapisane."),
+            EXPECT_NE(t.find("zawiera dane firmy Inna, NIP 5250000009, więc dane nie zostały w nim zapisane."),
                       std::string::npos)
                 << t;
         }
