@@ -1537,6 +1537,38 @@ std::array<WierszeDokumentow, 2> wierszeDokumentow(int rok, const TabelaRoku (&t
     return wynik;
 }
 
+namespace {
+
+// The byte of a mark's file that stands for a text (FNV-1a): every build of the program finds
+// one document or row at one byte.
+off_t bajtZnakuRozliczen(const std::string& tekst)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (const char c : tekst) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return static_cast<off_t>(1 + h % 1'000'000'007u);
+}
+
+// The marks' file of a section, opened once a path and kept open: closing any descriptor of the
+// file would let go of every lock this process holds on it. Read only: its locks are shared ones
+// and the tests of them, which any user's program may take on a file another user's program made.
+int plikZnakowRozliczen(const char* sekcja)
+{
+    const std::string sciezka = SekcjaSieciowa::plikBlokady(sekcja);
+    if (sciezka.empty()) return -1;
+    static std::mutex blokada;
+    static std::map<std::string, int> otwarte;
+    std::lock_guard l(blokada);
+    if (const auto it = otwarte.find(sciezka); it != otwarte.end()) return it->second;
+    const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) otwarte[sciezka] = fd;
+    return fd;
+}
+
+} // namespace
+
 // A one-document recompute marks itself while it holds every row of the document: a shared lock
 // on the document's byte of one file in the sections' folder. A recompute that finds the rows
 // still held looks there, so that another program's recompute is never told to the user as a
@@ -1577,31 +1609,11 @@ private:
         f.l_len = 1;
         return ::fcntl(fd_, polecenie, &f) == 0;
     }
-    // FNV-1a of the year and the key: every build of the program finds one document at one byte.
     static off_t bajt(const KluczRozliczenia& k)
     {
-        std::uint64_t h = 1469598103934665603ull;
-        for (const char c : std::to_string(k.rok) + "|" + kluczZaplaty(k.nazwaSkr, k.numerDok, k.data)) {
-            h ^= static_cast<unsigned char>(c);
-            h *= 1099511628211ull;
-        }
-        return static_cast<off_t>(1 + h % 1'000'000'007u);
+        return bajtZnakuRozliczen(std::to_string(k.rok) + "|" + kluczZaplaty(k.nazwaSkr, k.numerDok, k.data));
     }
-    // Opened once a path and kept open: closing any descriptor of the file would let go of
-    // every lock this process holds on it. Read only: its locks are shared ones and the tests
-    // of them, which any user's program may take on a file another user's program made.
-    static int plik()
-    {
-        const std::string sciezka = SekcjaSieciowa::plikBlokady("Przeliczanie zaplaconych");
-        if (sciezka.empty()) return -1;
-        static std::mutex blokada;
-        static std::map<std::string, int> otwarte;
-        std::lock_guard l(blokada);
-        if (const auto it = otwarte.find(sciezka); it != otwarte.end()) return it->second;
-        const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0) otwarte[sciezka] = fd;
-        return fd;
-    }
+    static int plik() { return plikZnakowRozliczen("Przeliczanie zaplaconych"); }
 
     off_t bajt_;
     int fd_;
@@ -1702,27 +1714,9 @@ private:
         else
             klucz = wielkieLitery(o.tabela().sciezka().stem().string()) + "|" +
                     o.tabela().sciezka().parent_path().filename().string() + "|" + std::to_string(numer);
-        std::uint64_t h = 1469598103934665603ull;
-        for (const char c : klucz) {
-            h ^= static_cast<unsigned char>(c);
-            h *= 1099511628211ull;
-        }
-        return static_cast<off_t>(1 + h % 1'000'000'007u);
+        return bajtZnakuRozliczen(klucz);
     }
-    // Opened once a path and kept open: closing a descriptor would let go of every lock this
-    // process holds on the file. Read only, as the recompute's marks.
-    static int plik()
-    {
-        const std::string sciezka = SekcjaSieciowa::plikBlokady("Czekanie na wiersze");
-        if (sciezka.empty()) return -1;
-        static std::mutex blokada;
-        static std::map<std::string, int> otwarte;
-        std::lock_guard l(blokada);
-        if (const auto it = otwarte.find(sciezka); it != otwarte.end()) return it->second;
-        const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0) otwarte[sciezka] = fd;
-        return fd;
-    }
+    static int plik() { return plikZnakowRozliczen("Czekanie na wiersze"); }
     static inline thread_local bool tBezZnaku = false;
 };
 
