@@ -217,8 +217,8 @@ std::optional<ZapisPrzeliczenia> czytajZapis(const std::string& tekst)
             if (!rekord || *rekord <= 0 || *rekord > std::numeric_limits<std::uint32_t>::max() || !rodzaj || !numer ||
                 !data || !w || !u || !o || !rokTabeli || *rokTabeli < -1 || *rokTabeli > 9999)
                 return std::nullopt;
-            z.dokumenty.push_back(
-                {static_cast<int>(*rokTabeli), static_cast<std::uint32_t>(*rekord), *rodzaj, *numer, *data, *w, *u, *o});
+            z.dokumenty.push_back({static_cast<int>(*rokTabeli), static_cast<std::uint32_t>(*rekord), *rodzaj, *numer,
+                                   *data, *w, *u, *o});
         } else if (klucz == "koniec") {
             if (wartosc != "1") return std::nullopt;
             koniec = true;

@@ -374,47 +374,47 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
 
     // 13-19 are the months' own when they stored themselves.
     if (!miesiaceZapisane) {
-    // 13. Balancing of the year, once, in the monthly computation of the last month of the
-    // year that gets the regular charge (in the year of liquidation the liquidation month,
-    // or the last month charged before it): the year's regular charges are brought to the
-    // yearly charge in the proportion of the months charged, so a year never comes above
-    // it and a month left uncharged stays uncharged.
-    if (balansowanieWlaczone() && odpisRegularny && metoda == 1 &&
-        (!s.brakAmortyzacji || WartoscOdpisowAmortyzacyjnychWRoku(s.nrInwen) > 0.0) && odpis >= 0 &&
-        (ALLTRIM(s.miesiacNaliczania).empty() || s.miesiacNaliczania <= kluczMiesiaca(rok, miesiac))) {
-        bool ostatni = true;
-        for (int m = miesiac + 1; m <= 12 && ostatni; ++m)
-            ostatni = !miesiacNaliczany(s, rok, m, likwidacja, zawieszenie);
-        if (ostatni) {
-            int naliczone = 1; // this month
-            for (int m = 1; m < miesiac; ++m)
-                if (miesiacNaliczany(s, rok, m, likwidacja, zawieszenie)) ++naliczone;
-            odpis += odpisZeStawki(podstawa, s, naliczone, miesiecy) - miesieczny * naliczone;
+        // 13. Balancing of the year, once, in the monthly computation of the last month of the
+        // year that gets the regular charge (in the year of liquidation the liquidation month,
+        // or the last month charged before it): the year's regular charges are brought to the
+        // yearly charge in the proportion of the months charged, so a year never comes above
+        // it and a month left uncharged stays uncharged.
+        if (balansowanieWlaczone() && odpisRegularny && metoda == 1 &&
+            (!s.brakAmortyzacji || WartoscOdpisowAmortyzacyjnychWRoku(s.nrInwen) > 0.0) && odpis >= 0 &&
+            (ALLTRIM(s.miesiacNaliczania).empty() || s.miesiacNaliczania <= kluczMiesiaca(rok, miesiac))) {
+            bool ostatni = true;
+            for (int m = miesiac + 1; m <= 12 && ostatni; ++m)
+                ostatni = !miesiacNaliczany(s, rok, m, likwidacja, zawieszenie);
+            if (ostatni) {
+                int naliczone = 1; // this month
+                for (int m = 1; m < miesiac; ++m)
+                    if (miesiacNaliczany(s, rok, m, likwidacja, zawieszenie)) ++naliczone;
+                odpis += odpisZeStawki(podstawa, s, naliczone, miesiecy) - miesieczny * naliczone;
+            }
+            DBSELECTAREA(obszarSrodka);
         }
-        DBSELECTAREA(obszarSrodka);
-    }
 
-    // 14-18.
-    if (odpis <= 0) odpis = 0;
-    if (odpis > pozostalo) odpis = pozostalo;
-    if (s.piecdziesiat && !s.przyjecia.pusta() && s.przyjecia.rok() == rok) {
-        const Grosze uzyty = wykorzystany.value_or(0);
-        if (uzyty + odpis > limit) odpis = std::max<Grosze>(limit - uzyty, 0);
-        wykorzystany = uzyty + odpis;
-    }
-    pozostalo -= odpis;
-    if (balansowanieWlaczone() && odpis > 0 && pozostalo > 0 && pozostalo < 100) {
-        odpis += pozostalo;
-        pozostalo = 0;
-    }
+        // 14-18.
+        if (odpis <= 0) odpis = 0;
+        if (odpis > pozostalo) odpis = pozostalo;
+        if (s.piecdziesiat && !s.przyjecia.pusta() && s.przyjecia.rok() == rok) {
+            const Grosze uzyty = wykorzystany.value_or(0);
+            if (uzyty + odpis > limit) odpis = std::max<Grosze>(limit - uzyty, 0);
+            wykorzystany = uzyty + odpis;
+        }
+        pozostalo -= odpis;
+        if (balansowanieWlaczone() && odpis > 0 && pozostalo > 0 && pozostalo < 100) {
+            odpis += pozostalo;
+            pozostalo = 0;
+        }
 
-    // 19. The asset row, locked by the caller.
-    if (zapisz) {
-        DBSELECTAREA(obszarSrodka);
-        srodek->ustawPole("WART_INWEN", naZlote(pozostalo));
-        srodek->ustawPole("UMORZENIE", naZlote(umorzenie + odpis));
-        srodek->ustawPole("DATA_OAM", koniecMiesiaca);
-    }
+        // 19. The asset row, locked by the caller.
+        if (zapisz) {
+            DBSELECTAREA(obszarSrodka);
+            srodek->ustawPole("WART_INWEN", naZlote(pozostalo));
+            srodek->ustawPole("UMORZENIE", naZlote(umorzenie + odpis));
+            srodek->ustawPole("DATA_OAM", koniecMiesiaca);
+        }
     } else {
         srodek->ustawPole("DATA_OAM", koniecMiesiaca);
     }

@@ -84,8 +84,8 @@ Grosze wartoscPoczatkowa(Rodzaj rodzaj, const std::string& nrInwen, double warto
             const ObszarRoboczy& o = biezacyObszar();
             // The settled value counts every settled document, whatever documents not yet
             // settled stand between them (an increase dated in the month computed waits).
-            const bool rozliczony = pole(o, "ROZLICZ").jakoLogiczna() ||
-                                    (j && j->rozliczany(rok, static_cast<std::uint32_t>(XQLRECNO())));
+            const bool rozliczony =
+                pole(o, "ROZLICZ").jakoLogiczna() || (j && j->rozliczany(rok, static_cast<std::uint32_t>(XQLRECNO())));
             if ((rodzaj == Rodzaj::Rozliczona && !rozliczony) || poKopii(kopia, o)) continue;
             wynik += wklad(rodzaj, o);
         }

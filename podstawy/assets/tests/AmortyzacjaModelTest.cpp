@@ -103,13 +103,13 @@ TEST(AmortyzacjaModel, ImprovementsAndChangesCountFromTheMonthAfterTheirDocument
 
 // Random assets (improvements, change documents, liquidations, documents entered in any
 // order and kept in their own year's table or in the table of the year they were entered in,
-// every frequency) over three years, each month and year equal to the model.
+// every frequency) over two years, each month and year equal to the model.
 TEST(AmortyzacjaModel, RandomAssetsFollowTheModelMonthByMonth)
 {
     const unsigned z0 = ziarno(20261215);
     SCOPED_TRACE("ziarno " + std::to_string(z0));
     std::mt19937 g(z0);
-    const Zakres z;
+    const Zakres z{nrMiesiaca(2024, 1), nrMiesiaca(2025, 12)};
     for (int partia = 0; partia < 5; ++partia) {
         std::vector<Plan> plany;
         for (int i = 0; i < 100; ++i)

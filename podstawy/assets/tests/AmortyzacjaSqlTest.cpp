@@ -246,12 +246,24 @@ TEST_F(AmortyzacjaNaSerwerze, AMonthCopyIsValuedFromItsOwnTables)
 {
     testy::kopiaMiesiaca(t_->korzen.korzen, 2024, 3,
                          {{"NR_INWEN", "S1"}, {"WART_POCZ", 12000}, {"UMORZENIE", 300}, {"DATA_ZAK", Data(2024, 1, 5)}},
-                         {{{"ROK", 2024}, {"NR_INWEN", "S1"}, {"DOKUMENT", "MT"}, {"DATA_DOK", Data(2024, 2, 10)},
-                           {"WARTOSC", 1000}, {"ROZLICZ", true}}});
-    wstaw("DOKUMENT", {{"ROK", 2024}, {"NR_INWEN", "S1"}, {"DOKUMENT", "MT"}, {"DATA_DOK", Data(2024, 6, 10)},
-                       {"WARTOSC", 6000}, {"ROZLICZ", true}});
-    wstaw("DOKUMENT", {{"ROK", 2024}, {"NR_INWEN", "S1"}, {"DOKUMENT", "LT"}, {"DATA_DOK", Data(2024, 8, 20)},
-                       {"WARTOSC", 13000}, {"ROZLICZ", true}});
+                         {{{"ROK", 2024},
+                           {"NR_INWEN", "S1"},
+                           {"DOKUMENT", "MT"},
+                           {"DATA_DOK", Data(2024, 2, 10)},
+                           {"WARTOSC", 1000},
+                           {"ROZLICZ", true}}});
+    wstaw("DOKUMENT", {{"ROK", 2024},
+                       {"NR_INWEN", "S1"},
+                       {"DOKUMENT", "MT"},
+                       {"DATA_DOK", Data(2024, 6, 10)},
+                       {"WARTOSC", 6000},
+                       {"ROZLICZ", true}});
+    wstaw("DOKUMENT", {{"ROK", 2024},
+                       {"NR_INWEN", "S1"},
+                       {"DOKUMENT", "LT"},
+                       {"DATA_DOK", Data(2024, 8, 20)},
+                       {"WARTOSC", 13000},
+                       {"ROZLICZ", true}});
     EXPECT_DOUBLE_EQ(F::WartoscInwentarzowaSrodkaTrwalego("S1", "202403").liczba(), 12700.00);
     EXPECT_DOUBLE_EQ(F::WartoscPoczatkowa("S1", 12000, Data(2024, 1, 5)), 12000.00 + 6000.00 - 13000.00);
 }

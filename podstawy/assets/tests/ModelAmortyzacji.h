@@ -56,7 +56,7 @@ inline Gr zaokraglij(__int128 licznik, __int128 mianownik)
 struct Dokument {
     std::string rodzaj; // "MT", "PK" or "LT"
     int rok = 0, miesiac = 0, dzien = 1;
-    Gr wartosc = 0;                                 // MT, LT
+    Gr wartosc = 0;                                               // MT, LT
     Gr zmianaWartosci = 0, zmianaUmorzenia = 0, zmianaOdpisu = 0; // PK
     int wprowadzony = 0; // the month before whose computation it is entered (nrMiesiaca)
     int rokTabeli = 0;   // the year whose table holds it
@@ -66,7 +66,7 @@ struct Dokument {
 struct Plan {
     std::string nr;
     Gr wartosc = 0;
-    int stawka = 0;    // hundredths of a percent
+    int stawka = 0;     // hundredths of a percent
     int wskaznik = 100; // hundredths
     char czestotliwosc = 'M';
     int przyjecie = 0; // nrMiesiaca of putting into use
@@ -84,7 +84,7 @@ struct Plan {
 
 // What the module stores, month by month, for one plan.
 struct Przebieg {
-    std::map<int, Gr> odpisy;      // nrMiesiaca -> the charge (as stored in AMORTYZ)
+    std::map<int, Gr> odpisy;        // nrMiesiaca -> the charge (as stored in AMORTYZ)
     std::map<int, Gr> umorzenieRoku; // year -> UMORZENIE after December
     std::map<int, Gr> doUmorzeniaRoku;
 };
@@ -425,8 +425,8 @@ inline void tabeleLat(const std::filesystem::path& korzen, const Zakres& z)
 inline std::string opis(const Plan& p)
 {
     std::string t = p.nr + ": " + std::to_string(p.wartosc) + " gr, " + std::to_string(p.stawka) + "/100 %, ×" +
-                    std::to_string(p.wskaznik) + "/100, " + p.czestotliwosc + ", w użyciu " +
-                    kluczMies(p.przyjecie) + (p.likwidacja ? ", likwidacja " + kluczMies(*p.likwidacja) : "");
+                    std::to_string(p.wskaznik) + "/100, " + p.czestotliwosc + ", w użyciu " + kluczMies(p.przyjecie) +
+                    (p.likwidacja ? ", likwidacja " + kluczMies(*p.likwidacja) : "");
     for (const Dokument& d : p.dokumenty)
         t += "\n  " + d.rodzaj + " " + kluczMies(d.nrMies()) + "-" + std::to_string(d.dzien) + " wartość " +
              std::to_string(d.wartosc) + " zm " + std::to_string(d.zmianaWartosci) + "/" +
@@ -451,15 +451,19 @@ inline int porownaj(const std::vector<Plan>& plany, const std::map<std::string, 
         std::string t = opis(p) + "\n";
         for (const auto& [n, o] : oczekiwany.odpisy) {
             const Gr jest = it == wyniki.end() ? -1 : it->second.odpisy.count(n) ? it->second.odpisy.at(n) : -1;
-            if (jest != o) t += "  " + kluczMies(n) + ": " + std::to_string(jest) + " zamiast " + std::to_string(o) + "\n";
+            if (jest != o)
+                t += "  " + kluczMies(n) + ": " + std::to_string(jest) + " zamiast " + std::to_string(o) + "\n";
         }
         for (const auto& [r, u] : oczekiwany.umorzenieRoku) {
-            const Gr jest = it == wyniki.end() ? -1 : it->second.umorzenieRoku.count(r) ? it->second.umorzenieRoku.at(r) : -1;
-            const Gr jestW =
-                it == wyniki.end() ? -1 : it->second.doUmorzeniaRoku.count(r) ? it->second.doUmorzeniaRoku.at(r) : -1;
+            const Gr jest = it == wyniki.end()                  ? -1
+                            : it->second.umorzenieRoku.count(r) ? it->second.umorzenieRoku.at(r)
+                                                                : -1;
+            const Gr jestW = it == wyniki.end()                    ? -1
+                             : it->second.doUmorzeniaRoku.count(r) ? it->second.doUmorzeniaRoku.at(r)
+                                                                   : -1;
             if (jest != u || jestW != oczekiwany.doUmorzeniaRoku.at(r))
-                t += "  umorzenie " + std::to_string(r) + ": " + std::to_string(jest) + " zamiast " + std::to_string(u) +
-                     ", do umorzenia " + std::to_string(jestW) + " zamiast " +
+                t += "  umorzenie " + std::to_string(r) + ": " + std::to_string(jest) + " zamiast " +
+                     std::to_string(u) + ", do umorzenia " + std::to_string(jestW) + " zamiast " +
                      std::to_string(oczekiwany.doUmorzeniaRoku.at(r)) + "\n";
         }
         ADD_FAILURE() << t;

@@ -133,12 +133,16 @@ TEST(WartosciSrodka, AMonthCopyIsValuedFromItsOwnTables)
     testy::kopiaMiesiaca(t.korzen.korzen, 2024, 3,
                          {{"NR_INWEN", "S1"}, {"WART_POCZ", 12000}, {"UMORZENIE", 300}, {"DATA_ZAK", Data(2024, 1, 5)}},
                          {});
-    testy::kopiaMiesiaca(t.korzen.korzen, 2024, 4,
-                         {{"NR_INWEN", "S1"}, {"WART_POCZ", 12000}, {"UMORZENIE", 400}, {"DATA_ZAK", Data(2024, 1, 5)}},
-                         {{{"ROK", 2024}, {"NR_INWEN", "S1"}, {"DOKUMENT", "MT"}, {"DATA_DOK", Data(2024, 2, 10)},
-                           {"WARTOSC", 1000}, {"ROZLICZ", true}},
-                          {{"ROK", 2024}, {"NR_INWEN", "S1"}, {"DOKUMENT", "MT"}, {"DATA_DOK", Data(2024, 5, 10)},
-                           {"WARTOSC", 9000}}});
+    testy::kopiaMiesiaca(
+        t.korzen.korzen, 2024, 4,
+        {{"NR_INWEN", "S1"}, {"WART_POCZ", 12000}, {"UMORZENIE", 400}, {"DATA_ZAK", Data(2024, 1, 5)}},
+        {{{"ROK", 2024},
+          {"NR_INWEN", "S1"},
+          {"DOKUMENT", "MT"},
+          {"DATA_DOK", Data(2024, 2, 10)},
+          {"WARTOSC", 1000},
+          {"ROZLICZ", true}},
+         {{"ROK", 2024}, {"NR_INWEN", "S1"}, {"DOKUMENT", "MT"}, {"DATA_DOK", Data(2024, 5, 10)}, {"WARTOSC", 9000}}});
     struct Przypadek {
         const char* nazwa;
         std::vector<testy::Pola> dokumentyRoku; // the live year's
