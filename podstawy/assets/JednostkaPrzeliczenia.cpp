@@ -59,9 +59,10 @@ void punktPrzeliczenia()
     if (hakPunktu()) hakPunktu()();
 }
 
-DokumentZmiany DokumentZmiany::zWiersza(const ObszarRoboczy& o, std::uint32_t rekord)
+DokumentZmiany DokumentZmiany::zWiersza(const ObszarRoboczy& o, int rok, std::uint32_t rekord)
 {
     DokumentZmiany d;
+    d.rok = rok;
     d.rekord = rekord;
     // The texts without the columns' padding, which a copy of the table may not keep.
     d.rodzaj = RTRIM(pole(o, "DOKUMENT").jakoTekst());
@@ -73,9 +74,9 @@ DokumentZmiany DokumentZmiany::zWiersza(const ObszarRoboczy& o, std::uint32_t re
     return d;
 }
 
-bool DokumentZmiany::tenSam(const ObszarRoboczy& o, std::uint32_t r) const
+bool DokumentZmiany::tenSam(const ObszarRoboczy& o, int r, std::uint32_t n) const
 {
-    return r == rekord && !o.eof() && !o.usuniety() && *this == zWiersza(o, r);
+    return r == rok && n == rekord && !o.eof() && !o.usuniety() && *this == zWiersza(o, r, n);
 }
 
 StanSrodka StanSrodka::zWiersza(const ObszarRoboczy& o)
@@ -87,10 +88,10 @@ StanSrodka StanSrodka::zWiersza(const ObszarRoboczy& o)
     return s;
 }
 
-bool JednostkaPrzeliczenia::rozliczany(std::uint32_t rekord) const
+bool JednostkaPrzeliczenia::rozliczany(int rokTabeli, std::uint32_t rekord) const
 {
     return std::any_of(rozliczane.begin(), rozliczane.end(),
-                       [rekord](const DokumentZmiany& d) { return d.rekord == rekord; });
+                       [&](const DokumentZmiany& d) { return d.rok == rokTabeli && d.rekord == rekord; });
 }
 
 JednostkaPrzeliczenia* biezacaJednostka()
@@ -166,7 +167,7 @@ std::string tekstZapisu(const ZapisPrzeliczenia& z)
     for (const DokumentZmiany& d : z.dokumenty)
         t += "dokument=" + std::to_string(d.rekord) + "," + naHex(d.rodzaj) + "," + naHex(d.numer) + "," +
              dzien(d.data) + "," + std::to_string(d.wartosc) + "," + std::to_string(d.zmianaUmorzenia) + "," +
-             std::to_string(d.zmianaOdpisu) + "\n";
+             std::to_string(d.zmianaOdpisu) + "," + std::to_string(d.rok) + "\n";
     return t + "koniec=1\n";
 }
 
@@ -205,16 +206,19 @@ std::optional<ZapisPrzeliczenia> czytajZapis(const std::string& tekst)
             if (wartosc != "0" && wartosc != "1") return std::nullopt;
             z.wynik.zawieszona = wartosc == "1";
         } else if (klucz == "dokument") {
+            // The table's year was added later: a record without it names the unit's year.
             const auto c = czesci(wartosc);
-            if (c.size() != 7) return std::nullopt;
+            if (c.size() != 7 && c.size() != 8) return std::nullopt;
+            const auto rokTabeli = c.size() == 8 ? liczbaCalkowita(c[7]) : decltype(liczbaCalkowita(c[7]))(-1);
             const auto rekord = liczbaCalkowita(c[0]);
             const auto rodzaj = zHex(c[1]), numer = zHex(c[2]);
             const auto data = dzienZ(c[3]);
             const auto w = liczbaCalkowita(c[4]), u = liczbaCalkowita(c[5]), o = liczbaCalkowita(c[6]);
             if (!rekord || *rekord <= 0 || *rekord > std::numeric_limits<std::uint32_t>::max() || !rodzaj || !numer ||
-                !data || !w || !u || !o)
+                !data || !w || !u || !o || !rokTabeli || *rokTabeli < -1 || *rokTabeli > 9999)
                 return std::nullopt;
-            z.dokumenty.push_back({static_cast<std::uint32_t>(*rekord), *rodzaj, *numer, *data, *w, *u, *o});
+            z.dokumenty.push_back({static_cast<int>(*rokTabeli), static_cast<std::uint32_t>(*rekord), *rodzaj, *numer,
+                                   *data, *w, *u, *o});
         } else if (klucz == "koniec") {
             if (wartosc != "1") return std::nullopt;
             koniec = true;
@@ -224,6 +228,8 @@ std::optional<ZapisPrzeliczenia> czytajZapis(const std::string& tekst)
     }
     const bool caly = koniec && przeczytane.size() == 11; // every key but the documents, once
     if (!caly || z.miesiac < 1 || z.miesiac > 12) return std::nullopt;
+    for (DokumentZmiany& d : z.dokumenty)
+        if (d.rok < 0) d.rok = z.rok;
     return z;
 }
 
@@ -263,34 +269,39 @@ bool naSerwerze(const ObszarRoboczy& srodek)
 }
 
 // The listed documents that are still the same ones and not settled; with rozlicz they are
-// settled too (each under its lock, read again there).
-std::vector<DokumentZmiany> oczekujace(int rok, const std::string& nr, const std::vector<DokumentZmiany>& listaDok,
-                                       bool rozlicz, bool punktPoKazdym)
+// settled too (each under its lock, read again there). They may lie in the tables of several
+// years.
+std::vector<DokumentZmiany> oczekujace(const std::string& nr, const std::vector<DokumentZmiany>& listaDok, bool rozlicz,
+                                       bool punktPoKazdym)
 {
     std::vector<DokumentZmiany> w;
-    if (listaDok.empty()) return w;
+    std::set<int> lata;
+    for (const DokumentZmiany& d : listaDok)
+        lata.insert(d.rok);
     ZachowanieObszaru zachowanie;
-    if (!XQL("FROM DOKUMENT WHERE ROK={1} AND NR_INWEN={2}", rok, nr)) return w;
-    struct Zamkniecie {
-        ~Zamkniecie() { XQLCLOSE(); }
-    } zamkniecie;
-    while (XQLNEXT()) {
-        ObszarRoboczy& d = biezacyObszar();
-        const auto rekord = static_cast<std::uint32_t>(XQLRECNO());
-        const auto it = std::find_if(listaDok.begin(), listaDok.end(),
-                                     [&](const DokumentZmiany& x) { return x.tenSam(d, rekord); });
-        if (it == listaDok.end() || pole(d, "ROZLICZ").jakoLogiczna()) continue;
-        if (!rozlicz) {
-            w.push_back(*it);
-            continue;
+    for (const int rok : lata) {
+        if (!XQL("FROM DOKUMENT WHERE ROK={1} AND NR_INWEN={2}", rok, nr)) continue;
+        struct Zamkniecie {
+            ~Zamkniecie() { XQLCLOSE(); }
+        } zamkniecie;
+        while (XQLNEXT()) {
+            ObszarRoboczy& d = biezacyObszar();
+            const auto rekord = static_cast<std::uint32_t>(XQLRECNO());
+            const auto it = std::find_if(listaDok.begin(), listaDok.end(),
+                                         [&](const DokumentZmiany& x) { return x.tenSam(d, rok, rekord); });
+            if (it == listaDok.end() || pole(d, "ROZLICZ").jakoLogiczna()) continue;
+            if (!rozlicz) {
+                w.push_back(*it);
+                continue;
+            }
+            FORCERECLOCK();
+            if (!pole(d, "ROZLICZ").jakoLogiczna() && it->tenSam(d, rok, rekord)) {
+                d.ustawPole("ROZLICZ", true);
+                w.push_back(*it);
+            }
+            RECUNLOCK();
+            if (punktPoKazdym) punktPrzeliczenia();
         }
-        FORCERECLOCK();
-        if (!pole(d, "ROZLICZ").jakoLogiczna() && it->tenSam(d, rekord)) {
-            d.ustawPole("ROZLICZ", true);
-            w.push_back(*it);
-        }
-        RECUNLOCK();
-        if (punktPoKazdym) punktPrzeliczenia();
     }
     return w;
 }
@@ -343,7 +354,7 @@ Rozstrzygniecie rozstrzygnijZapis(ObszarRoboczy& srodek, int rok, int miesiac)
         {
             std::optional<TransakcjaSql> t;
             if (serwer) t.emplace();
-            rozliczone = oczekujace(rok, nr, z->dokumenty, true, !t);
+            rozliczone = oczekujace(nr, z->dokumenty, true, !t);
             if (t) {
                 t->zatwierdz();
                 punktPrzeliczenia();
@@ -369,7 +380,7 @@ Rozstrzygniecie rozstrzygnijZapis(ObszarRoboczy& srodek, int rok, int miesiac)
         usunZapis(plik);
         return {};
     }
-    const auto nierozliczone = oczekujace(rok, nr, z->dokumenty, false, false);
+    const auto nierozliczone = oczekujace(nr, z->dokumenty, false, false);
     if (!nierozliczone.empty()) {
         NIEPOWODZENIE("Nie można dokończyć przerwanego przeliczenia amortyzacji środka trwałego " + nazwa + " za " +
                       miesiacZapisu + ": wartości środka zmieniły się od przerwania, a dokumenty zmian " +
@@ -408,7 +419,7 @@ bool zapiszJednostke(ObszarRoboczy& srodek, const ZapisPrzeliczenia& z)
         if (!t) punktPrzeliczenia();
         // A stop point after each document in either mode: inside a transaction it shows that
         // nothing of the unit is left when the commit never came.
-        oczekujace(z.rok, z.nrInwen, z.dokumenty, true, true);
+        oczekujace(z.nrInwen, z.dokumenty, true, true);
         if (t) {
             t->zatwierdz();
             punktPrzeliczenia();

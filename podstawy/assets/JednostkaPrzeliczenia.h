@@ -20,15 +20,18 @@
 
 namespace jx::podstawy::aktywa {
 
-// A change document as a unit settles it, with what shows later that it is the same one.
+// A change document as a unit settles it, with what shows later that it is the same one. A
+// computation settles the documents of earlier years too, so the year of the table it lies in
+// is part of where it is.
 struct DokumentZmiany {
+    int rok = 0;
     std::uint32_t rekord = 0;
     std::string rodzaj, numer; // DOKUMENT and NUMER_DOK without trailing blanks
     Data data;
     Grosze wartosc = 0, zmianaUmorzenia = 0, zmianaOdpisu = 0;
 
-    static DokumentZmiany zWiersza(const ObszarRoboczy& o, std::uint32_t rekord);
-    bool tenSam(const ObszarRoboczy& o, std::uint32_t rekord) const;
+    static DokumentZmiany zWiersza(const ObszarRoboczy& o, int rok, std::uint32_t rekord);
+    bool tenSam(const ObszarRoboczy& o, int rok, std::uint32_t rekord) const;
     bool operator==(const DokumentZmiany&) const = default;
 };
 
@@ -48,7 +51,7 @@ struct JednostkaPrzeliczenia {
     int rok = 0;
     std::string nrInwen;
     std::vector<DokumentZmiany> rozliczane;
-    bool rozliczany(std::uint32_t rekord) const;
+    bool rozliczany(int rokTabeli, std::uint32_t rekord) const;
 };
 JednostkaPrzeliczenia* biezacaJednostka();
 // Makes the unit the thread's own for its lifetime.

@@ -225,48 +225,56 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
     if (jednostkaWywolania) zJednostka.emplace(wlasna);
     JednostkaPrzeliczenia* jednostka = zapisz ? biezacaJednostka() : nullptr;
 
-    // 6. The change documents up to the month: taken now, settled once the row that counts
-    // them is stored (the unit's end).
-    if (jednostka && XQL("FROM DOKUMENT WHERE ROK={1} AND NR_INWEN={2}", rok, s.nrInwen)) {
-        while (XQLNEXT()) {
-            ObszarRoboczy& d = biezacyObszar();
-            const auto rekord = static_cast<std::uint32_t>(XQLRECNO());
-            const Data data = pole(d, "DATA_DOK").jakoData();
-            if (pole(d, "ROZLICZ").jakoLogiczna() || jednostka->rozliczany(rekord) ||
-                rokIMiesiac(data) > rok * 100 + miesiac)
-                continue;
-            bool rozlicz = true;
-            const std::string rodzaj = ALLTRIM(pole(d, "DOKUMENT").jakoTekst());
-            if (rodzaj == "MT") {
-                const Grosze wartosc = naGrosze(pole(d, "WARTOSC").jakoLiczba());
-                const bool tenSamRok = !s.przyjecia.pusta() && s.przyjecia.rok() == data.rok();
-                if (s.piecdziesiat && tenSamRok) {
-                    if (wykorzystany.value_or(0) + wartosc <= limit)
-                        zwiekszenia50 += wartosc;
-                    else
+    // 6. The change documents up to the month, of this year and of every earlier one (one
+    // dated in a December already computed, or entered after its month was computed, waits
+    // unsettled in its year's table): taken now, settled once the row that counts them is stored
+    // (the unit's end). Every settled document counts, whatever the order they were entered in.
+    // A quarterly or yearly charge takes none itself: each month it sums takes those up to that
+    // month, so an increase counts from the month after its document under every frequency.
+    const bool okresowy = a.wedlugCzestotliwosci && (s.czestotliwosc == "K" || s.czestotliwosc == "R");
+    const std::size_t wzietePrzed = jednostka ? jednostka->rozliczane.size() : 0;
+    if (jednostka && !okresowy) {
+        for (int rokDok = pierwszyRokDokumentow(s.zakupu); rokDok <= rok; ++rokDok) {
+            if (!XQL("FROM DOKUMENT WHERE ROK={1} AND NR_INWEN={2}", rokDok, s.nrInwen)) continue;
+            while (XQLNEXT()) {
+                ObszarRoboczy& d = biezacyObszar();
+                const auto rekord = static_cast<std::uint32_t>(XQLRECNO());
+                const Data data = pole(d, "DATA_DOK").jakoData();
+                if (pole(d, "ROZLICZ").jakoLogiczna() || jednostka->rozliczany(rokDok, rekord) ||
+                    rokIMiesiac(data) > rok * 100 + miesiac)
+                    continue;
+                bool rozlicz = true;
+                const std::string rodzaj = ALLTRIM(pole(d, "DOKUMENT").jakoTekst());
+                if (rodzaj == "MT") {
+                    const Grosze wartosc = naGrosze(pole(d, "WARTOSC").jakoLiczba());
+                    const bool tenSamRok = !s.przyjecia.pusta() && s.przyjecia.rok() == data.rok();
+                    if (s.piecdziesiat && tenSamRok) {
+                        if (wykorzystany.value_or(0) + wartosc <= limit)
+                            zwiekszenia50 += wartosc;
+                        else
+                            rozlicz = false;
+                    } else if (s.sto && tenSamRok) {
+                        zwiekszenia100 += wartosc;
+                    } else if (rokIMiesiac(data) == rok * 100 + miesiac) {
+                        // An increase counts from the month after its document.
                         rozlicz = false;
-                } else if (s.sto && tenSamRok) {
-                    zwiekszenia100 += wartosc;
-                } else if (rokIMiesiac(data) == rok * 100 + miesiac) {
-                    // An increase counts from the month after its document.
-                    rozlicz = false;
+                    }
+                } else if (rodzaj == "PK") {
+                    zmianaUmorzenia += naGrosze(pole(d, "ZM_WUMORZ").jakoLiczba());
+                    zmianaOdpisu += naGrosze(pole(d, "ZM_WAMORT").jakoLiczba());
                 }
-            } else if (rodzaj == "PK") {
-                zmianaUmorzenia += naGrosze(pole(d, "ZM_WUMORZ").jakoLiczba());
-                zmianaOdpisu += naGrosze(pole(d, "ZM_WAMORT").jakoLiczba());
+                if (rozlicz) jednostka->rozliczane.push_back(DokumentZmiany::zWiersza(d, rokDok, rekord));
             }
-            if (rozlicz) jednostka->rozliczane.push_back(DokumentZmiany::zWiersza(d, rekord));
+            XQLCLOSE();
         }
-        XQLCLOSE();
     }
     DBSELECTAREA(obszarSrodka);
 
-    // 7-10.
+    // 7-10. What remains counts the change of depreciation the month settles, so a charge never
+    // takes the asset below nothing.
     const Grosze podstawa = naGrosze(WartoscPoczatkowaRozliczona(s.nrInwen, s.wartoscPoczatkowa, s.zakupu));
-    Grosze pozostalo =
-        a.doUmorzenia ? naGrosze(*a.doUmorzenia)
-                      : naGrosze(WartoscInwentarzowaRozliczona(s.nrInwen, s.wartoscPoczatkowa, s.umorzenie, s.zakupu));
     const Grosze umorzenie = naGrosze(s.umorzenie) + zmianaUmorzenia;
+    Grosze pozostalo = a.doUmorzenia ? naGrosze(*a.doUmorzenia) : std::max<Grosze>(podstawa - umorzenie, 0);
     DBSELECTAREA(obszarSrodka);
     const int miesiecy = liczbaMiesiecy();
 
@@ -281,7 +289,8 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
 
     // 12. The charge by the frequency.
     const bool przyjetyTeraz = s.przyjetyW(rok, miesiac);
-    bool odpisRegularny = false; // the month got the regular monthly charge (rule d or e)
+    bool odpisRegularny = false;   // the month got the regular monthly charge (rule d or e)
+    bool miesiaceZapisane = false; // a quarterly or yearly charge whose months stored themselves
     const bool miesiecznie = !a.wedlugCzestotliwosci || s.czestotliwosc == "M" || s.czestotliwosc == " ";
     if (miesiecznie) {
         if (s.brakAmortyzacji) {
@@ -340,6 +349,9 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
                         : ((miesiacLikwidacji == 0 && miesiac == 12) ||
                            (miesiacLikwidacji != 0 && miesiacLikwidacji == miesiac)));
         if (naliczac) {
+            // Saved, each month summed stores itself (its documents, its charge, the row), so the
+            // period's row is the last month's.
+            miesiaceZapisane = zapisz;
             const int od = kwartalnie ? miesiac - ((miesiac - 1) % 3) : 1;
             for (int m = od; m <= miesiac; ++m) {
                 Parametry p;
@@ -360,56 +372,70 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
         zapisz = false;
     }
 
-    // 13. Balancing of the year, once, in the monthly computation of the last month of the
-    // year that gets the regular charge (in the year of liquidation the liquidation month,
-    // or the last month charged before it): the year's regular charges are brought to the
-    // yearly charge in the proportion of the months charged, so a year never comes above
-    // it and a month left uncharged stays uncharged.
-    if (balansowanieWlaczone() && odpisRegularny && metoda == 1 &&
-        (!s.brakAmortyzacji || WartoscOdpisowAmortyzacyjnychWRoku(s.nrInwen) > 0.0) && odpis >= 0 &&
-        (ALLTRIM(s.miesiacNaliczania).empty() || s.miesiacNaliczania <= kluczMiesiaca(rok, miesiac))) {
-        bool ostatni = true;
-        for (int m = miesiac + 1; m <= 12 && ostatni; ++m)
-            ostatni = !miesiacNaliczany(s, rok, m, likwidacja, zawieszenie);
-        if (ostatni) {
-            int naliczone = 1; // this month
-            for (int m = 1; m < miesiac; ++m)
-                if (miesiacNaliczany(s, rok, m, likwidacja, zawieszenie)) ++naliczone;
-            odpis += odpisZeStawki(podstawa, s, naliczone, miesiecy) - miesieczny * naliczone;
+    // 13-19 are the months' own when they stored themselves.
+    if (!miesiaceZapisane) {
+        // 13. Balancing of the year, once, in the monthly computation of the last month of the
+        // year that gets the regular charge (in the year of liquidation the liquidation month,
+        // or the last month charged before it): the year's regular charges are brought to the
+        // yearly charge in the proportion of the months charged, so a year never comes above
+        // it and a month left uncharged stays uncharged.
+        if (balansowanieWlaczone() && odpisRegularny && metoda == 1 &&
+            (!s.brakAmortyzacji || WartoscOdpisowAmortyzacyjnychWRoku(s.nrInwen) > 0.0) && odpis >= 0 &&
+            (ALLTRIM(s.miesiacNaliczania).empty() || s.miesiacNaliczania <= kluczMiesiaca(rok, miesiac))) {
+            bool ostatni = true;
+            for (int m = miesiac + 1; m <= 12 && ostatni; ++m)
+                ostatni = !miesiacNaliczany(s, rok, m, likwidacja, zawieszenie);
+            if (ostatni) {
+                int naliczone = 1; // this month
+                for (int m = 1; m < miesiac; ++m)
+                    if (miesiacNaliczany(s, rok, m, likwidacja, zawieszenie)) ++naliczone;
+                odpis += odpisZeStawki(podstawa, s, naliczone, miesiecy) - miesieczny * naliczone;
+            }
+            DBSELECTAREA(obszarSrodka);
         }
-        DBSELECTAREA(obszarSrodka);
-    }
 
-    // 14-18.
-    if (odpis <= 0) odpis = 0;
-    if (odpis > pozostalo) odpis = pozostalo;
-    if (s.piecdziesiat && !s.przyjecia.pusta() && s.przyjecia.rok() == rok) {
-        const Grosze uzyty = wykorzystany.value_or(0);
-        if (uzyty + odpis > limit) odpis = std::max<Grosze>(limit - uzyty, 0);
-        wykorzystany = uzyty + odpis;
-    }
-    pozostalo -= odpis;
-    if (balansowanieWlaczone() && odpis > 0 && pozostalo > 0 && pozostalo < 100) {
-        odpis += pozostalo;
-        pozostalo = 0;
-    }
+        // 14-18.
+        if (odpis <= 0) odpis = 0;
+        if (odpis > pozostalo) odpis = pozostalo;
+        if (s.piecdziesiat && !s.przyjecia.pusta() && s.przyjecia.rok() == rok) {
+            const Grosze uzyty = wykorzystany.value_or(0);
+            if (uzyty + odpis > limit) odpis = std::max<Grosze>(limit - uzyty, 0);
+            wykorzystany = uzyty + odpis;
+        }
+        pozostalo -= odpis;
+        if (balansowanieWlaczone() && odpis > 0 && pozostalo > 0 && pozostalo < 100) {
+            odpis += pozostalo;
+            pozostalo = 0;
+        }
 
-    // 19. The asset row, locked by the caller.
-    if (zapisz) {
-        DBSELECTAREA(obszarSrodka);
-        srodek->ustawPole("WART_INWEN", naZlote(pozostalo));
-        srodek->ustawPole("UMORZENIE", naZlote(umorzenie + odpis));
+        // 19. The asset row, locked by the caller.
+        if (zapisz) {
+            DBSELECTAREA(obszarSrodka);
+            srodek->ustawPole("WART_INWEN", naZlote(pozostalo));
+            srodek->ustawPole("UMORZENIE", naZlote(umorzenie + odpis));
+            srodek->ustawPole("DATA_OAM", koniecMiesiaca);
+        }
+    } else {
         srodek->ustawPole("DATA_OAM", koniecMiesiaca);
     }
 
     // 20-21. A saving call that stores no row settles no document, so it counts none of
-    // their changes either (the first month stored does).
-    const bool bezDokumentow = jednostkaWywolania && !zapisz;
+    // their changes either (the first month stored does); a month summed that stores nothing
+    // leaves its documents to the next.
+    const bool bezDokumentow = jednostka && !zapisz;
+    if (bezDokumentow) jednostka->rozliczane.resize(wzietePrzed);
     if (!bezDokumentow) odpis += zmianaOdpisu;
     DBSELECTAREA(obszarSrodka);
     Wynik w;
     w.odpis = naZlote(odpis);
     w.umorzenie = bezDokumentow ? s.umorzenie : naZlote(umorzenie);
+    if (miesiaceZapisane) {
+        // Before the charge: the row as read and the depreciation changes the months settled.
+        Grosze zmiany = 0;
+        for (std::size_t i = wzietePrzed; i < jednostka->rozliczane.size(); ++i)
+            if (jednostka->rozliczane[i].rodzaj == "PK") zmiany += jednostka->rozliczane[i].zmianaUmorzenia;
+        w.umorzenie = naZlote(naGrosze(s.umorzenie) + zmiany);
+    }
     w.metoda = metoda;
     if (wykorzystany) w.wykorzystanyLimit = naZlote(*wykorzystany);
     w.zawieszona = zawieszona;

@@ -16,9 +16,55 @@ namespace {
 
 enum class Rodzaj { Pelna, Biezaca, Rozliczona };
 
+// A month's copy that a value is read from: its year's documents are those of its own table,
+// and only documents dated up to the end of its month count.
+struct Kopia {
+    std::string dokumenty; // the copy's DOKUMENT, without extension
+    int rok = 0;
+    Data koniec;
+};
+
+// The contribution of one change document to the value.
+Grosze wklad(Rodzaj rodzaj, const ObszarRoboczy& o)
+{
+    using namespace aktywa;
+    const std::string dokument = ALLTRIM(pole(o, "DOKUMENT").jakoTekst());
+    if (dokument == "MT") return naGrosze(pole(o, "WARTOSC").jakoLiczba());
+    if (dokument == "PK") return naGrosze(pole(o, "ZM_WINWEN").jakoLiczba());
+    if (dokument == "LT" && rodzaj == Rodzaj::Biezaca) return -naGrosze(pole(o, "WARTOSC").jakoLiczba());
+    return 0;
+}
+
+bool poKopii(const Kopia* kopia, const ObszarRoboczy& o)
+{
+    if (!kopia) return false;
+    const Data data = aktywa::pole(o, "DATA_DOK").jakoData();
+    return !data.pusta() && data > kopia->koniec;
+}
+
+// The documents of the copy's own year, from the copy's table opened by its path.
+Grosze zKopii(Rodzaj rodzaj, const std::string& nrInwen, const Kopia& kopia)
+{
+    using namespace aktywa;
+    ZachowanieObszaru zachowanie;
+    Grosze wynik = 0;
+    // A copy kept without its documents has none to count.
+    if (OTWORZZBIOR(kopia.dokumenty, Wartosc(), false) <= 0) return wynik;
+    for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin()) {
+        const ObszarRoboczy& o = biezacyObszar();
+        if (RTRIM(pole(o, "NR_INWEN").jakoTekst()) != RTRIM(nrInwen)) continue;
+        if (static_cast<int>(pole(o, "ROK").jakoLiczba()) != kopia.rok || poKopii(&kopia, o)) continue;
+        if (rodzaj == Rodzaj::Rozliczona && !pole(o, "ROZLICZ").jakoLogiczna()) continue;
+        wynik += wklad(rodzaj, o);
+    }
+    ZAMKNIJZBIOR();
+    return wynik;
+}
+
 // The initial value with the contributions of the asset's change documents, year by year
 // from the year of purchase (2000 without one) up to the accounting year.
-Grosze wartoscPoczatkowa(Rodzaj rodzaj, const std::string& nrInwen, double wartoscPoczatkowa, const Data& zakupu)
+Grosze wartoscPoczatkowa(Rodzaj rodzaj, const std::string& nrInwen, double wartoscPoczatkowa, const Data& zakupu,
+                         const Kopia* kopia = nullptr)
 {
     using namespace aktywa;
     if (ALLTRIM(nrInwen).empty()) return 0;
@@ -28,21 +74,20 @@ Grosze wartoscPoczatkowa(Rodzaj rodzaj, const std::string& nrInwen, double warto
     // A saving computation of the asset under way counts the documents it settles as settled.
     const JednostkaPrzeliczenia* j = biezacaJednostka();
     if (j && RTRIM(j->nrInwen) != RTRIM(nrInwen)) j = nullptr;
-    for (int rok = zakupu.pusta() ? 2000 : zakupu.rok(); rok <= ostatni; ++rok) {
+    for (int rok = pierwszyRokDokumentow(zakupu); rok <= ostatni; ++rok) {
+        if (kopia && rok == kopia->rok) {
+            wynik += zKopii(rodzaj, nrInwen, *kopia);
+            continue;
+        }
         if (!XQL("FROM DOKUMENT WHERE ROK={1} AND NR_INWEN={2}", rok, nrInwen)) continue;
         while (XQLNEXT()) {
             const ObszarRoboczy& o = biezacyObszar();
-            // The settled value reads a year only as long as its documents are settled.
-            const bool rozliczony = pole(o, "ROZLICZ").jakoLogiczna() ||
-                                    (j && j->rok == rok && j->rozliczany(static_cast<std::uint32_t>(XQLRECNO())));
-            if (rodzaj == Rodzaj::Rozliczona && !rozliczony) break;
-            const std::string dokument = ALLTRIM(pole(o, "DOKUMENT").jakoTekst());
-            if (dokument == "MT")
-                wynik += naGrosze(pole(o, "WARTOSC").jakoLiczba());
-            else if (dokument == "PK")
-                wynik += naGrosze(pole(o, "ZM_WINWEN").jakoLiczba());
-            else if (dokument == "LT" && rodzaj == Rodzaj::Biezaca)
-                wynik -= naGrosze(pole(o, "WARTOSC").jakoLiczba());
+            // The settled value counts every settled document, whatever documents not yet
+            // settled stand between them (an increase dated in the month computed waits).
+            const bool rozliczony =
+                pole(o, "ROZLICZ").jakoLogiczna() || (j && j->rozliczany(rok, static_cast<std::uint32_t>(XQLRECNO())));
+            if ((rodzaj == Rodzaj::Rozliczona && !rozliczony) || poKopii(kopia, o)) continue;
+            wynik += wklad(rodzaj, o);
         }
         XQLCLOSE();
     }
@@ -115,7 +160,10 @@ Wartosc FunkcjeAmortyzacji::WartoscInwentarzowaSrodkaTrwalego(const std::string&
         const double poczatkowa = pole(o, "WART_POCZ").jakoLiczba();
         const double umorzenie = pole(o, "UMORZENIE").jakoLiczba();
         const Data zakupu = pole(o, "DATA_ZAK").jakoData();
-        wynik = WartoscInwentarzowa(nr, poczatkowa, umorzenie, zakupu);
+        // The copy's own documents, as they stood in its month: never the live year's.
+        const Kopia kopia{folder + "\\DOKUMENT", rok, OSTATNIDZIENMIESIACA(rok, miesiac)};
+        const Grosze w = wartoscPoczatkowa(Rodzaj::Biezaca, nr, poczatkowa, zakupu, &kopia) - naGrosze(umorzenie);
+        wynik = naZlote(std::max<Grosze>(w, 0));
         DBSELECTAREA(obszar);
     }
     DBSELECTAREA(obszar);

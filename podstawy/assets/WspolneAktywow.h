@@ -2,6 +2,7 @@
 // Small helpers shared by the fixed-asset sources: the public variables they read and the
 // fields of a work area's current row.
 
+#include "Data.h"
 #include "ObszarRoboczy.h"
 #include "Tekst.h"
 #include "Wartosc.h"
@@ -40,6 +41,13 @@ inline std::string zZerami(long long n, int szerokosc)
 inline std::string kluczMiesiaca(int rok, int miesiac)
 {
     return zZerami(rok, 4) + zZerami(miesiac, 2);
+}
+
+// The first year whose change documents count for an asset: the year of its purchase, 2000
+// without one.
+inline int pierwszyRokDokumentow(const Data& zakupu)
+{
+    return zakupu.pusta() ? 2000 : zakupu.rok();
 }
 
 // A field of the area's current row; NIL when the table has no such column.

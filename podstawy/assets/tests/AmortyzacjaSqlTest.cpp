@@ -2,6 +2,7 @@
 // cluster of the SQL tests): the monthly run gives the same plan as on the files, the change
 // documents are settled on the server, and the sale document is found there.
 
+#include "ModelAmortyzacji.h"
 #include "PrzeliczenieZabite.h"
 #include "SrodkiTestowe.h"
 
@@ -218,6 +219,53 @@ TEST_F(AmortyzacjaNaSerwerze, AMonthKilledAfterEachCommitEndsAsAnUnbrokenYear)
 TEST_P(AmortyzacjaCzesciowoNaSerwerze, AMonthKilledAfterEachWriteEndsAsAnUnbrokenYear)
 {
     rokiZabite();
+}
+
+// Random assets over two years on the server's tables, each month and year equal to the
+// model: improvements dated in December or entered late, change documents, liquidations and
+// every frequency.
+TEST_F(AmortyzacjaNaSerwerze, RandomAssetsFollowTheModelMonthByMonth)
+{
+    using namespace testy::model;
+    const unsigned z0 = ziarno(2512);
+    SCOPED_TRACE("ziarno " + std::to_string(z0));
+    std::mt19937 g(z0);
+    const Zakres z{nrMiesiaca(2024, 1), nrMiesiaca(2025, 12)};
+    for (int rok = 2024; rok <= 2025; ++rok)
+        std::filesystem::create_directories(t_->korzen.korzen / std::to_string(rok));
+    std::vector<Plan> plany;
+    for (int i = 0; i < 500; ++i)
+        plany.push_back(losowyPlan(g, "S/" + std::to_string(i), z));
+    const auto w = Uruchomienie(t_->korzen.korzen, plany, z).uruchom();
+    EXPECT_EQ(porownaj(plany, w, z), 0);
+}
+
+// A month's copy (always in the files) is valued from its own tables, not from the live
+// year's tables on the server with their later improvement and liquidation.
+TEST_F(AmortyzacjaNaSerwerze, AMonthCopyIsValuedFromItsOwnTables)
+{
+    testy::kopiaMiesiaca(t_->korzen.korzen, 2024, 3,
+                         {{"NR_INWEN", "S1"}, {"WART_POCZ", 12000}, {"UMORZENIE", 300}, {"DATA_ZAK", Data(2024, 1, 5)}},
+                         {{{"ROK", 2024},
+                           {"NR_INWEN", "S1"},
+                           {"DOKUMENT", "MT"},
+                           {"DATA_DOK", Data(2024, 2, 10)},
+                           {"WARTOSC", 1000},
+                           {"ROZLICZ", true}}});
+    wstaw("DOKUMENT", {{"ROK", 2024},
+                       {"NR_INWEN", "S1"},
+                       {"DOKUMENT", "MT"},
+                       {"DATA_DOK", Data(2024, 6, 10)},
+                       {"WARTOSC", 6000},
+                       {"ROZLICZ", true}});
+    wstaw("DOKUMENT", {{"ROK", 2024},
+                       {"NR_INWEN", "S1"},
+                       {"DOKUMENT", "LT"},
+                       {"DATA_DOK", Data(2024, 8, 20)},
+                       {"WARTOSC", 13000},
+                       {"ROZLICZ", true}});
+    EXPECT_DOUBLE_EQ(F::WartoscInwentarzowaSrodkaTrwalego("S1", "202403").liczba(), 12700.00);
+    EXPECT_DOUBLE_EQ(F::WartoscPoczatkowa("S1", 12000, Data(2024, 1, 5)), 12000.00 + 6000.00 - 13000.00);
 }
 
 INSTANTIATE_TEST_SUITE_P(JednaZTabel, AmortyzacjaCzesciowoNaSerwerze,

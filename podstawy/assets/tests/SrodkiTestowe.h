@@ -138,6 +138,24 @@ private:
     int obszar_ = 0;
 };
 
+// A month's copy of the fixed-asset tables (in the files, as the copies always are): the
+// asset's row and the documents as they stood.
+inline void kopiaMiesiaca(const std::filesystem::path& korzen, int rok, int miesiac, const Pola& srodek,
+                          const std::vector<Pola>& dokumenty)
+{
+    char nazwa[8];
+    std::snprintf(nazwa, sizeof nazwa, "ST-%02d", miesiac);
+    const auto kopia = korzen / std::to_string(rok) / nazwa;
+    std::filesystem::create_directories(kopia);
+    for (const char* t : {"SRODKI", "AMORTYZ", "DOKUMENT"})
+        EXPECT_TRUE(XDLCREATE((kopia / t).string(), t));
+    Pola w = {{"ROK", rok}};
+    w.insert(w.end(), srodek.begin(), srodek.end());
+    dopiszWiersz((kopia / "SRODKI").string(), w);
+    for (const Pola& d : dokumenty)
+        dopiszWiersz((kopia / "DOKUMENT").string(), d);
+}
+
 // Sum of charges in grosze (exact).
 inline long long groszy(const std::vector<double>& odpisy)
 {

@@ -31,13 +31,14 @@ TEST(WartosciSrodka, InitialAndInventoryValues)
     EXPECT_DOUBLE_EQ(F::WartoscPoczatkowa("A", 10000, zakupu), 8500.00);
     EXPECT_DOUBLE_EQ(F::WartoscInwentarzowa("A", 10000, 1500, zakupu), 7000.00);
 
-    // Settled documents count only up to the first one of a year that is not.
+    // Every settled document counts, whatever documents not yet settled stand between them
+    // (an increase entered before an earlier one waits for the month after its date).
     t.dokument("B", {{"DOKUMENT", "MT"}, {"WARTOSC", 1000}, {"ROZLICZ", true}});
     t.dokument("B", {{"DOKUMENT", "MT"}, {"WARTOSC", 500}});
     t.dokument("B", {{"DOKUMENT", "MT"}, {"WARTOSC", 200}, {"ROZLICZ", true}});
-    EXPECT_DOUBLE_EQ(F::WartoscPoczatkowaRozliczona("B", 10000, zakupu), 11000.00);
+    EXPECT_DOUBLE_EQ(F::WartoscPoczatkowaRozliczona("B", 10000, zakupu), 11200.00);
     EXPECT_DOUBLE_EQ(F::WartoscPoczatkowaPelna("B", 10000, zakupu), 11700.00);
-    EXPECT_DOUBLE_EQ(F::WartoscInwentarzowaRozliczona("B", 10000, 2500, zakupu), 8500.00);
+    EXPECT_DOUBLE_EQ(F::WartoscInwentarzowaRozliczona("B", 10000, 2500, zakupu), 8700.00);
 
     // Never below 0.00.
     t.dokument("C", {{"DOKUMENT", "PK"}, {"ZM_WINWEN", -20000}, {"ROZLICZ", true}});
@@ -122,6 +123,49 @@ TEST(WartosciSrodka, InventoryValueInAMonthCopy)
     EXPECT_TRUE(F::WartoscInwentarzowaSrodkaTrwalego("ST/1", "202404").jestNil()); // no copy
     EXPECT_EQ(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba(), 2024);
     EXPECT_EQ(ZmiennePubliczne::pobierz("KatalogDanych").jakoTekst(), katalog);
+}
+
+// A month's copy is valued from its own tables as they stood, with the documents dated up to
+// its month: never with the live year's later improvement or liquidation.
+TEST(WartosciSrodka, AMonthCopyIsValuedFromItsOwnTables)
+{
+    testy::SrodkiTestowe t;
+    testy::kopiaMiesiaca(t.korzen.korzen, 2024, 3,
+                         {{"NR_INWEN", "S1"}, {"WART_POCZ", 12000}, {"UMORZENIE", 300}, {"DATA_ZAK", Data(2024, 1, 5)}},
+                         {});
+    testy::kopiaMiesiaca(
+        t.korzen.korzen, 2024, 4,
+        {{"NR_INWEN", "S1"}, {"WART_POCZ", 12000}, {"UMORZENIE", 400}, {"DATA_ZAK", Data(2024, 1, 5)}},
+        {{{"ROK", 2024},
+          {"NR_INWEN", "S1"},
+          {"DOKUMENT", "MT"},
+          {"DATA_DOK", Data(2024, 2, 10)},
+          {"WARTOSC", 1000},
+          {"ROZLICZ", true}},
+         {{"ROK", 2024}, {"NR_INWEN", "S1"}, {"DOKUMENT", "MT"}, {"DATA_DOK", Data(2024, 5, 10)}, {"WARTOSC", 9000}}});
+    struct Przypadek {
+        const char* nazwa;
+        std::vector<testy::Pola> dokumentyRoku; // the live year's
+        double marzec, kwiecien;
+    };
+    const Przypadek przypadki[] = {
+        {"bez dokumentów", {}, 11700.00, 12600.00},
+        {"ulepszenie w czerwcu",
+         {{{"DOKUMENT", "MT"}, {"DATA_DOK", Data(2024, 6, 10)}, {"WARTOSC", 6000}, {"ROZLICZ", true}}},
+         11700.00,
+         12600.00},
+        {"likwidacja w sierpniu",
+         {{{"DOKUMENT", "LT"}, {"DATA_DOK", Data(2024, 8, 20)}, {"WARTOSC", 12000}, {"ROZLICZ", true}}},
+         11700.00,
+         12600.00},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        for (const auto& d : p.dokumentyRoku)
+            t.dokument("S1", d);
+        EXPECT_DOUBLE_EQ(F::WartoscInwentarzowaSrodkaTrwalego("S1", "202403").liczba(), p.marzec);
+        EXPECT_DOUBLE_EQ(F::WartoscInwentarzowaSrodkaTrwalego("S1", "202404").liczba(), p.kwiecien);
+    }
 }
 
 TEST(WartosciSrodka, QuestionsAboutTheTables)
