@@ -952,7 +952,9 @@ TEST(ArchiwumWChmurze, ACopyGoesUpOnlyUnderTheAccountItsRecordAndTheNipProveAndE
                 {
                     Komunikaty kom;
                     ArchiwumWChmurze::checkOut();
-                    if (!otwarta) EXPECT_FALSE(kom.teksty.empty()) << "setting aside is told";
+                    if (!otwarta) {
+                        EXPECT_FALSE(kom.teksty.empty()) << "setting aside is told";
+                    }
                 }
                 ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
                 EXPECT_TRUE(c.kody.empty());
