@@ -291,9 +291,10 @@ TEST(ArchiwumWChmurze, AnEarlierWorkingCopyIsOfferedBeforeThePortalIsAsked)
         Chmura c;
         c.portal->nipFirmyKonta = "1234563218";
         c.naPortalu(DANE);
+        const std::string firma = testy::tabelaFirmy("Kwiatek", "1234563218");
         zapiszZFolderami(c.kopia() / "Tabele/FIRMA.DBF", "lokalne");
         zapiszZFolderami(c.kopia() / "Stary.dbf", "tylko lokalnie");
-        zapiszZFolderami(c.kopia() / "2026/FIRMA.DBF", testy::tabelaFirmy("Kwiatek", "1234563218"));
+        zapiszZFolderami(c.kopia() / "2026/FIRMA.DBF", firma);
         c.kopiaTegoKonta();
         odpowiedzOknuArchiwum(p.przycisk);
         if (p.zatrzymany) {
@@ -309,7 +310,7 @@ TEST(ArchiwumWChmurze, AnEarlierWorkingCopyIsOfferedBeforeThePortalIsAsked)
         const std::map<std::string, std::string> lokalne = {
             {"Tabele/FIRMA.DBF", "lokalne"},
             {"Stary.dbf", "tylko lokalnie"},
-            {"2026/FIRMA.DBF", testy::tabelaFirmy("Kwiatek", "1234563218")}};
+            {"2026/FIRMA.DBF", firma}};
         EXPECT_EQ(zawartoscFolderu(c.kopia()), p.zPortalu ? DANE : lokalne);
     }
 }
@@ -333,10 +334,12 @@ TEST(ArchiwumWChmurze, TheServersDataReplaceWhatAKilledRestoreLeftAndNothingOfIt
     for (const char* etap : {"rozpakowywanie", "wyprowadzanie", "wprowadzanie", "porzadki"}) {
         SCOPED_TRACE(etap);
         Chmura c;
+        c.portal->nipFirmyKonta = "1234563218";
         c.naPortalu(DANE);
         // A restore on the working copy killed at that stage: the local data partly moved aside,
         // the archive unpacked beside, and the marker naming both.
         zapiszZFolderami(c.kopia() / "Tabele/FIRMA.DBF", "lokalne");
+        zapiszZFolderami(c.kopia() / "2026/FIRMA.DBF", testy::tabelaFirmy("Kwiatek", "1234563218"));
         c.kopiaTegoKonta();
         const fs::path nowe = c.program / ".DaneLokalne.przywracanie-20260101120000000";
         const fs::path stare = c.program / ".DaneLokalne.poprzednie-20260101120000000";
@@ -363,12 +366,17 @@ TEST(ArchiwumWChmurze, TheServersDataReplaceWhatAKilledRestoreLeftAndNothingOfIt
 TEST(ArchiwumWChmurze, ACheckOutKilledWhileSwappingIsSettledBeforeTheCopyIsOffered)
 {
     struct Zabity {};
-    const std::map<std::string, std::string> lokalne = {{"Tabele/FIRMA.DBF", "lokalne"},
-                                                        {"Stary.dbf", "tylko lokalnie"}};
+    // Both sides name the account's company by its NIP.
+    const std::string firma = testy::tabelaFirmy("Kwiatek", "1234563218");
+    const std::map<std::string, std::string> lokalne = {
+        {"Tabele/FIRMA.DBF", "lokalne"}, {"Stary.dbf", "tylko lokalnie"}, {"2026/FIRMA.DBF", firma}};
+    auto dane = DANE;
+    dane["2026/FIRMA.DBF"] = firma;
     for (const char* punkt : {"rozpakowana", "znacznik", "odlozona", "wprowadzona", "usunieta"}) {
         SCOPED_TRACE(punkt);
         Chmura c;
-        c.naPortalu(DANE);
+        c.portal->nipFirmyKonta = "1234563218";
+        c.naPortalu(dane);
         for (const auto& [n, t] : lokalne)
             zapiszZFolderami(c.kopia() / n, t);
         c.kopiaTegoKonta();
@@ -382,7 +390,7 @@ TEST(ArchiwumWChmurze, ACheckOutKilledWhileSwappingIsSettledBeforeTheCopyIsOffer
 
         odpowiedzOknuArchiwum("Dane lokalne");
         ArchiwumWChmurze::checkOut();
-        const auto oczekiwane = std::string(punkt) == "rozpakowana" ? lokalne : DANE;
+        const auto oczekiwane = std::string(punkt) == "rozpakowana" ? lokalne : dane;
         EXPECT_EQ(zawartoscFolderu(c.kopia()), oczekiwane);
         for (const auto& e : fs::directory_iterator(c.program))
             EXPECT_TRUE(e.path().filename() == "DaneLokalne" || e.path().filename() == ".DaneLokalne.uzywana" ||
