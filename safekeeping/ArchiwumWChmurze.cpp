@@ -304,7 +304,8 @@ std::string przywrocOdlozona(const fs::path& kopia, const std::string& konto, co
     const auto w = czytajWlasciciela(f.string() + ".konto");
     if (!w) return {};
     // Back in place, the copy is this account's, as proved above.
-    zapiszWlasciciela(plikWlasciciela(kopia), WlascicielKopii{konto, FirmaWKopii::nipPolski(nipKonta) ? nipKonta : w->nip});
+    zapiszWlasciciela(plikWlasciciela(kopia),
+                      WlascicielKopii{konto, FirmaWKopii::nipPolski(nipKonta) ? nipKonta : w->nip});
     punktChmury("powrot-zapis");
     fs::rename(f, kopia, ec);
     if (ec) return {};

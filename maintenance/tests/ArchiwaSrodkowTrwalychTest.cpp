@@ -1,9 +1,9 @@
 // Legacy fixed-asset month archives unpacked into their month folders, over zip files made
 // by the test in a temporary data root.
 #include "Indeksowanie.h"
+#include "Komunikaty.h"
 #include "KorzenDanych.h"
 #include "PlikiTestow.h"
-#include "Komunikaty.h"
 #include "Rozpakowanie.h"
 #include "Zip.h"
 
@@ -176,7 +176,10 @@ TEST_F(ArchiwaSrodkow, AnArchiveTheReaderRefusesIsKeptAndNamedAndNothingOfItIsWr
         {"one file named twice", {{"SRODKI.DBF", "srodki"}, {"SRODKI.DBF", "druga kopia"}}, "dwie pozycje"},
         {"a line break in a name", {{"SRODKI.DBF", "srodki"}, {"AMORTYZ\n.DBF", "x"}}, "znakami sterującymi"},
         {"a name that begins with a byte-order mark",
-         {{"SRODKI.DBF", "srodki"}, {"\xEF\xBB\xBF" "AMORTYZ.DBF", "x"}},
+         {{"SRODKI.DBF", "srodki"},
+          {"\xEF\xBB\xBF"
+           "AMORTYZ.DBF",
+           "x"}},
          "znakami sterującymi"},
     };
     for (const auto& p : przypadki) {
@@ -236,7 +239,9 @@ TEST_F(ArchiwaSrodkow, TheCheckOfADataRootNamesTheMonthArchiveTheReaderRefuses)
     zip(korzen / "2011/ST-05.zip", kMiesiac);
     zip(korzen / "2019/ST-01.zip", Wpisy{{"A.DBF", "a"}, {"a.dbf", "b"}}); // no month archive of the step
     EXPECT_NO_THROW(sprawdzArchiwaMiesiecy(korzen));
-    const std::string nazwy[] = {"2011/ST-04.zip", "2012/\xC5\x9ArodkiTrwa\xC5\x82" "e-Stycze\xC5\x84.zip",
+    const std::string nazwy[] = {"2011/ST-04.zip",
+                                 "2012/\xC5\x9ArodkiTrwa\xC5\x82"
+                                 "e-Stycze\xC5\x84.zip",
                                  "2005/$rodkiTrwale-11.zip", "2000/st-02.zip"};
     for (const auto& n : nazwy) {
         SCOPED_TRACE(n);

@@ -308,9 +308,7 @@ TEST(ArchiwumWChmurze, AnEarlierWorkingCopyIsOfferedBeforeThePortalIsAsked)
         EXPECT_TRUE(ArchiwumWChmurze::lCheckedOut());
         EXPECT_EQ(c.portal->pobrania, p.zPortalu ? 1 : 0);
         const std::map<std::string, std::string> lokalne = {
-            {"Tabele/FIRMA.DBF", "lokalne"},
-            {"Stary.dbf", "tylko lokalnie"},
-            {"2026/FIRMA.DBF", firma}};
+            {"Tabele/FIRMA.DBF", "lokalne"}, {"Stary.dbf", "tylko lokalnie"}, {"2026/FIRMA.DBF", firma}};
         EXPECT_EQ(zawartoscFolderu(c.kopia()), p.zPortalu ? DANE : lokalne);
     }
 }
