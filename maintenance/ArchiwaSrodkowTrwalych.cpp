@@ -4,11 +4,13 @@
 #include "Indeksowanie.h"
 
 #include "KodowanieZnakow.h"
+#include "Komunikaty.h"
 #include "MiesiacE.h"
 #include "Pliki.h"
 #include "Rozpakowanie.h"
 #include "Sciezki.h"
 #include "SladKroku.h"
+#include "Zip.h"
 #include "ZmiennePubliczne.h"
 
 #include <algorithm>
@@ -64,6 +66,24 @@ std::vector<fs::path> archiwaMiesiecy(const fs::path& rok)
     return wynik;
 }
 
+// Every file of a year's folder the step takes for a month archive, under any form of its name.
+std::vector<fs::path> archiwaMiesiecyWszystkichNazw(const fs::path& rok)
+{
+    std::vector<fs::path> wynik = archiwaMiesiecy(rok);
+    for (int m = 1; m <= 12; ++m) {
+        std::vector<std::string> nazwy = nazwyNajstarsze(m);
+        nazwy.push_back("$rodkiTrwale-" + dwieCyfry(m) + ".zip");
+        for (const auto& n : nazwy) {
+            const fs::path p = znajdzPlikBezWielkosciLiter(rok, n);
+            std::error_code blad;
+            if (!p.empty() && fs::is_regular_file(fs::symlink_status(p, blad)) &&
+                std::find(wynik.begin(), wynik.end(), p) == wynik.end())
+                wynik.push_back(p);
+        }
+    }
+    return wynik;
+}
+
 void usunIndeksy(const fs::path& folder)
 {
     std::error_code blad;
@@ -96,15 +116,21 @@ void Indeksowanie::PrzenoszenieTabel()
         }
     }
 
+    std::string odrzucone;
     for (int rok = kOstatniRok; rok >= kPierwszyRok; --rok) {
         const fs::path folder = folderRoku(rok);
         if (!fs::is_directory(folder, blad)) continue;
         for (const fs::path& archiwum : archiwaMiesiecy(folder)) {
             if (fs::file_size(archiwum, blad) == 0 || blad) continue;
             const fs::path miesiac = FILENAMEWITHOUTEXTENSION(archiwum.string());
-            // An archive goes only once all its files are in the month folder; one that
-            // could not be unpacked (damaged, or with names leading out) stays as it is.
-            if (!UNZIP(archiwum.string(), miesiac.string())) continue;
+            // An archive goes only once all its files are in the month folder; one the reader
+            // refuses, or whose files could not take their places, stays as it is, named.
+            try {
+                rozpakujArchiwumMiesiaca(archiwum, miesiac);
+            } catch (const std::exception& e) {
+                odrzucone += "\r\n\r\n" + archiwum.string() + ": " + e.what();
+                continue;
+            }
             fs::remove(archiwum, blad);
             usunIndeksy(miesiac);
         }
@@ -117,6 +143,30 @@ void Indeksowanie::PrzenoszenieTabel()
         if (!fs::is_directory(folder, blad)) continue;
         for (const fs::path& archiwum : archiwaMiesiecy(folder))
             if (fs::file_size(archiwum, blad) == 0 && !blad) fs::remove(archiwum, blad);
+    }
+    // Told at every start while such an archive stays: its month's tables are not where the
+    // program looks for them.
+    if (!odrzucone.empty())
+        NIEPOWODZENIE("Nie można rozpakować archiwów środków trwałych z poprzednich lat. Archiwa pozostawiono bez "
+                      "zmian, a ich danych nie odczytano:" +
+                      odrzucone);
+}
+
+void sprawdzArchiwaMiesiecy(const fs::path& korzen)
+{
+    std::error_code blad;
+    for (int rok = kOstatniRok; rok >= kPierwszyRok; --rok) {
+        const fs::path folder = korzen / std::to_string(rok);
+        if (!fs::is_directory(fs::symlink_status(folder, blad))) continue;
+        for (const fs::path& archiwum : archiwaMiesiecyWszystkichNazw(folder)) {
+            if (fs::file_size(archiwum, blad) == 0 || blad) continue;
+            try {
+                TESTZIP(archiwum);
+            } catch (const std::exception& e) {
+                throw BladArchiwum("Archiwum środków trwałych " + archiwum.lexically_relative(korzen).string() +
+                                   " nie może zostać odczytane. " + e.what());
+            }
+        }
     }
 }
 

@@ -1,11 +1,11 @@
 #include "Rozpakowanie.h"
 
-#include <archive.h>
-#include <archive_entry.h>
+#include "Zip.h"
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
+#include <QString>
+
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace jx {
@@ -14,104 +14,80 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ZamknijArchiwum {
-    void operator()(archive* a) const { archive_read_free(a); }
+// Where the archive is unpacked before its files go into the month folder: beside it, hidden,
+// and the unpack's alone (what a killed run left there is removed first).
+fs::path folderPrywatny(const fs::path& folder)
+{
+    return folder.parent_path() / ("." + folder.filename().string() + ".rozpakowywany");
+}
+
+// The entry of the folder named as `nazwa` is, its case aside (the data came from a system that
+// ignores case); the name itself when there is none.
+fs::path miejsceWFolderze(const fs::path& folder, const fs::path& nazwa)
+{
+    std::error_code ec;
+    const QString szukana = QString::fromStdString(nazwa.string());
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (QString::fromStdString(e.path().filename().string()).compare(szukana, Qt::CaseInsensitive) == 0)
+            return e.path();
+    return folder / nazwa;
+}
+
+struct Przeniesienie {
+    fs::path z;
+    fs::path na;
 };
-using Archiwum = std::unique_ptr<archive, ZamknijArchiwum>;
 
-Archiwum otworz(const std::string& sciezka)
+// Where each unpacked file goes, every place checked before anything moves: a folder, a link or
+// anything but a plain file in the way stops the whole archive.
+void zaplanuj(const fs::path& zrodlo, const fs::path& cel, std::vector<Przeniesienie>& plan)
 {
-    Archiwum a(archive_read_new());
-    if (!a) return nullptr;
-    archive_read_support_format_zip(a.get());
-    if (archive_read_open_filename(a.get(), sciezka.c_str(), 64 * 1024) != ARCHIVE_OK) return nullptr;
-    return a;
-}
-
-// A name that stays inside the folder: relative, no "..", no root or drive.
-bool bezpiecznaNazwa(const char* nazwa)
-{
-    if (!nazwa || !*nazwa) return false;
-    std::string n(nazwa);
-    for (char& z : n)
-        if (z == '\\') z = '/';
-    const fs::path p(n);
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory() || n.front() == '/') return false;
-    if (n.size() >= 2 && n[1] == ':') return false;
-    for (const auto& czesc : p)
-        if (czesc == "..") return false;
-    return true;
-}
-
-fs::path sciezkaWpisu(const fs::path& folder, const char* nazwa)
-{
-    std::string n(nazwa);
-    for (char& z : n)
-        if (z == '\\') z = '/';
-    return folder / fs::path(n).relative_path();
-}
-
-// Every entry checked before anything is written, so a refused archive leaves no trace.
-bool sprawdzNazwy(const std::string& sciezka)
-{
-    Archiwum a = otworz(sciezka);
-    if (!a) return false;
-    archive_entry* wpis = nullptr;
-    int wynik;
-    while ((wynik = archive_read_next_header(a.get(), &wpis)) == ARCHIVE_OK) {
-        if (!bezpiecznaNazwa(archive_entry_pathname(wpis))) return false;
-        const auto typ = archive_entry_filetype(wpis);
-        if (typ != AE_IFREG && typ != AE_IFDIR) return false; // links could point outside
-        archive_read_data_skip(a.get());
-    }
-    return wynik == ARCHIVE_EOF;
-}
-
-bool zapiszWpis(archive* a, const fs::path& cel)
-{
-    std::error_code blad;
-    fs::create_directories(cel.parent_path(), blad);
-    const fs::path tymczasowy = cel.parent_path() / (cel.filename().string() + ".rozpakowywany");
-    {
-        std::ofstream plik(tymczasowy, std::ios::binary | std::ios::trunc);
-        if (!plik) return false;
-        std::vector<char> bufor(64 * 1024);
-        la_ssize_t ile;
-        while ((ile = archive_read_data(a, bufor.data(), bufor.size())) > 0)
-            plik.write(bufor.data(), static_cast<std::streamsize>(ile));
-        plik.close();
-        if (ile < 0 || !plik) {
-            fs::remove(tymczasowy, blad);
-            return false;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(zrodlo, ec)) {
+        const fs::path na = miejsceWFolderze(cel, e.path().filename());
+        const auto stan = fs::symlink_status(na, ec);
+        if (fs::is_directory(e.symlink_status(ec))) {
+            if (fs::exists(stan) && !fs::is_directory(stan))
+                throw BladArchiwum("w miejscu folderu " + na.string() + " jest plik");
+            zaplanuj(e.path(), na, plan);
+        } else {
+            if (fs::exists(stan) && !fs::is_regular_file(stan))
+                throw BladArchiwum("w miejscu pliku " + na.string() + " jest folder lub dowiązanie");
+            plan.push_back({e.path(), na});
         }
     }
-    fs::rename(tymczasowy, cel, blad);
-    if (blad) fs::remove(tymczasowy, blad);
-    return !blad;
+    if (ec) throw BladArchiwum("nie można odczytać folderu " + zrodlo.string());
 }
 
 } // namespace
 
-bool UNZIP(const std::string& archiwum, const std::string& folder)
+void rozpakujArchiwumMiesiaca(const fs::path& archiwum, const fs::path& folder)
 {
-    if (!sprawdzNazwy(archiwum)) return false;
-    Archiwum a = otworz(archiwum);
-    if (!a) return false;
-    const fs::path cel(folder);
-    std::error_code blad;
-    fs::create_directories(cel, blad);
-    archive_entry* wpis = nullptr;
-    int wynik;
-    while ((wynik = archive_read_next_header(a.get(), &wpis)) == ARCHIVE_OK) {
-        const fs::path sciezka = sciezkaWpisu(cel, archive_entry_pathname(wpis));
-        if (archive_entry_filetype(wpis) == AE_IFDIR) {
-            fs::create_directories(sciezka, blad);
-            if (blad) return false;
-        } else if (!zapiszWpis(a.get(), sciezka)) {
-            return false;
+    const fs::path prywatny = folderPrywatny(folder);
+    std::error_code ec;
+    fs::remove_all(prywatny, ec);
+    UNZIP(archiwum, prywatny);
+    try {
+        const auto stan = fs::symlink_status(folder, ec);
+        if (!fs::exists(stan)) {
+            // No month folder yet: the unpacked folder takes its place in one step.
+            fs::rename(prywatny, folder, ec);
+            if (ec) throw BladArchiwum("nie można utworzyć folderu " + folder.string());
+            return;
         }
+        if (!fs::is_directory(stan)) throw BladArchiwum("w miejscu folderu " + folder.string() + " jest plik");
+        std::vector<Przeniesienie> plan;
+        zaplanuj(prywatny, folder, plan);
+        for (const auto& p : plan) {
+            fs::create_directories(p.na.parent_path(), ec);
+            fs::rename(p.z, p.na, ec);
+            if (ec) throw BladArchiwum("nie można zapisać pliku " + p.na.string());
+        }
+    } catch (...) {
+        fs::remove_all(prywatny, ec);
+        throw;
     }
-    return wynik == ARCHIVE_EOF;
+    fs::remove_all(prywatny, ec);
 }
 
 } // namespace jx

@@ -1,15 +1,22 @@
 #pragma once
-// Unpacking of a zip archive into a folder (the framework's UNZIP) on libarchive.
+// The fixed-asset month archives of older data, unpacked into their month folders through the
+// program's one archive reader (Zip.h): checked, unpacked whole into a private folder beside the
+// month folder, and only then moved in.
 
-#include <string>
+#include <filesystem>
 
 namespace jx {
 
-// UNZIP(archive, folder): true when every file of the archive is in the folder. An archive
-// with an entry whose name is absolute or climbs out of the folder with ".." is refused
-// whole, before anything is written; each file is written beside its place and renamed
-// into it, so a failure never leaves a half-written file. Files of the folder that the
-// archive does not hold stay.
-bool UNZIP(const std::string& archiwum, const std::string& folder);
+// The archive's files in the month folder. The archive is read as every archive of the program is
+// (TESTZIP's checks, the free space first) into a private folder, which is removed again; its
+// files then replace those of the same name (their case aside) in the month folder, whose other
+// files stay. Throws BladArchiwum with the reason when the archive is refused or a file of it
+// cannot take its place; the month folder is then as it was.
+void rozpakujArchiwumMiesiaca(const std::filesystem::path& archiwum, const std::filesystem::path& folder);
+
+// Every month archive the start-up would unpack in this data root (years 2000 to 2018, each
+// form of their names), read through the one reader. Throws BladArchiwum naming the first one it
+// refuses; a restore or a check-out refuses such data before anything is replaced.
+void sprawdzArchiwaMiesiecy(const std::filesystem::path& korzen);
 
 } // namespace jx

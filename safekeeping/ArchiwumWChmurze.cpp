@@ -97,24 +97,100 @@ fs::path folderOdlozonych()
     return fs::path(Z::pobierz("KatalogProgramu").jakoTekst()) / "DaneLokalneOdlozone";
 }
 
-// A record is read as a file of its own (never through a link) and only as long as one can be:
-// anything else is no record.
-std::optional<WlascicielKopii> czytajWlasciciela(const fs::path& plik)
+// What the record beside a copy says: none, a whole record, or something that is no record (a
+// folder or a link in its place, a cut or garbled text, an account named twice), with why.
+struct ZapisKopii {
+    enum class Stan { Brak, Caly, Uszkodzony } stan = Stan::Brak;
+    WlascicielKopii wlasciciel;
+    std::string powod; // for Uszkodzony, in the user's words
+    bool caly() const { return stan == Stan::Caly; }
+};
+
+ZapisKopii uszkodzony(std::string powod)
 {
+    return {ZapisKopii::Stan::Uszkodzony, {}, std::move(powod)};
+}
+
+// A record is read as a file of its own (never through a link) and only as long as one can be.
+// Its lines may end in CR LF (edited on another system); it holds one "konto=" line, at most one
+// "nip=" and one "porzucona=1", and ends with its line end as it was written: anything else is
+// a damaged record, named as such, and proves nothing.
+ZapisKopii czytajZapis(const fs::path& plik)
+{
+    std::error_code ec;
+    const auto st = fs::symlink_status(plik, ec);
+    if (!fs::exists(st)) return {};
+    if (fs::is_directory(st)) return uszkodzony("w jego miejscu jest folder");
+    if (!fs::is_regular_file(st)) return uszkodzony("w jego miejscu jest dowiązanie lub inny obiekt");
     const auto t = czytajPlikCaly(plik, 4096);
-    if (!t) return std::nullopt;
-    WlascicielKopii w;
+    if (!t) return uszkodzony("nie można go odczytać");
+    if (t->empty()) return uszkodzony("plik jest pusty");
+    if (t->back() != '\n') return uszkodzony("plik jest niepełny");
+    if (t->find('\0') != std::string::npos) return uszkodzony("plik zawiera niedozwolone znaki");
+    ZapisKopii z{ZapisKopii::Stan::Caly, {}, {}};
+    int konta = 0, nipy = 0, porzucenia = 0;
     std::size_t od = 0;
     while (od < t->size()) {
-        std::size_t koniec = t->find('\n', od);
-        if (koniec == std::string::npos) koniec = t->size();
-        const std::string wiersz = t->substr(od, koniec - od);
+        const std::size_t koniec = t->find('\n', od);
+        std::string wiersz = t->substr(od, koniec - od);
         od = koniec + 1;
-        if (wiersz.rfind("konto=", 0) == 0) w.konto = wiersz.substr(6);
-        if (wiersz.rfind("nip=", 0) == 0) w.nip = wiersz.substr(4);
-        if (wiersz == "porzucona=1") w.porzucona = true;
+        if (!wiersz.empty() && wiersz.back() == '\r') wiersz.pop_back();
+        if (wiersz.empty()) continue;
+        if (wiersz.rfind("konto=", 0) == 0) {
+            z.wlasciciel.konto = wiersz.substr(6);
+            ++konta;
+        } else if (wiersz.rfind("nip=", 0) == 0) {
+            z.wlasciciel.nip = wiersz.substr(4);
+            ++nipy;
+        } else if (wiersz == "porzucona=1") {
+            z.wlasciciel.porzucona = true;
+            ++porzucenia;
+        } else {
+            return uszkodzony("plik zawiera nieznany wiersz");
+        }
+        if (wiersz.find('\r') != std::string::npos) return uszkodzony("plik zawiera niedozwolone znaki");
     }
-    return w;
+    if (konta == 0) return uszkodzony("plik nie wskazuje konta");
+    if (konta > 1) return uszkodzony("plik wskazuje więcej niż jedno konto");
+    if (nipy > 1 || porzucenia > 1) return uszkodzony("plik zawiera powtórzone wiersze");
+    return z;
+}
+
+std::optional<WlascicielKopii> czytajWlasciciela(const fs::path& plik)
+{
+    const ZapisKopii z = czytajZapis(plik);
+    if (!z.caly()) return std::nullopt;
+    return z.wlasciciel;
+}
+
+// A name that is free in the folder: the given one, else with "_2", "_3" ... after it.
+fs::path wolnaNazwa(const fs::path& folder, const std::string& nazwa, const std::string& koncowka = {})
+{
+    std::error_code ec;
+    fs::path cel = folder / (nazwa + koncowka);
+    for (int i = 2; fs::exists(fs::symlink_status(cel, ec)) ||
+                    (koncowka.empty() && fs::exists(fs::symlink_status(cel.string() + ".konto", ec)));
+         ++i)
+        cel = folder / (nazwa + "_" + std::to_string(i) + koncowka);
+    return cel;
+}
+
+std::string chwila()
+{
+    return QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss").toStdString();
+}
+
+// Something that is no record where a record is to be written (a folder, a link) is moved whole
+// into the folder of copies set aside, kept as it was; a damaged record never blocks a new one.
+void zwolnijMiejsceZapisu(const fs::path& plik)
+{
+    std::error_code ec;
+    const auto st = fs::symlink_status(plik, ec);
+    if (!fs::exists(st) || fs::is_regular_file(st)) return;
+    fs::create_directories(folderOdlozonych(), ec);
+    const fs::path cel = wolnaNazwa(folderOdlozonych(), chwila() + "_zapis", ".konto-uszkodzony");
+    fs::rename(plik, cel, ec);
+    if (ec) throw BladArchiwum("Nie można przenieść pliku " + plik.string() + " do folderu " + cel.string() + ".");
 }
 
 void zapiszWlasciciela(const fs::path& plik, const WlascicielKopii& w)
@@ -123,8 +199,9 @@ void zapiszWlasciciela(const fs::path& plik, const WlascicielKopii& w)
     const auto wiersz = [](const std::string& t) {
         return t.find_first_of(std::string("\0\r\n", 3)) == std::string::npos;
     };
-    if (!wiersz(w.konto) || !wiersz(w.nip) ||
-        !zapiszPlikCaly(plik, "konto=" + w.konto + "\nnip=" + w.nip + "\n" + (w.porzucona ? "porzucona=1\n" : "")))
+    if (!wiersz(w.konto) || !wiersz(w.nip)) throw BladArchiwum("Nie można zapisać pliku " + plik.string() + ".");
+    zwolnijMiejsceZapisu(plik);
+    if (!zapiszPlikCaly(plik, "konto=" + w.konto + "\nnip=" + w.nip + "\n" + (w.porzucona ? "porzucona=1\n" : "")))
         throw BladArchiwum("Nie można zapisać pliku " + plik.string() + ".");
 }
 
@@ -141,23 +218,35 @@ bool innaFirmaKonta(const std::optional<FirmaWKopii>& firma, const std::string& 
     return firma && FirmaWKopii::nipPolski(nipKonta) && firma->inna(FirmaWKopii{"", nipKonta});
 }
 
-// The copy is proved this account's: recorded for it (and naming no other company), or, left
-// without an account by an earlier version, naming the account's company by a valid NIP.
-bool kopiaKonta(const fs::path& kopia, const std::string& konto, const std::string& nipKonta)
+// The copy's company proved the account's by the NIP rule: a valid NIP on both sides, the same.
+// Without the account's NIP from the portal, or the company's in the data, nothing is proved.
+bool firmaKonta(const std::optional<FirmaWKopii>& firma, const std::string& nipKonta)
 {
-    // A copy holding no file but its lock file holds nothing of anybody's.
+    return firma && firma->taSama(FirmaWKopii{"", nipKonta});
+}
+
+// A copy holding no file but its lock file holds nothing of anybody's.
+bool bezDanych(const fs::path& kopia)
+{
     bool dane = false;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(kopia, ec);
          !dane && !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         dane = !fs::is_directory(it->symlink_status(ec)) &&
                QString::fromStdString(it->path().filename().string()).compare("Kontrola.dbf", Qt::CaseInsensitive) != 0;
-    if (!dane && !ec) return true;
-    const auto firma = firmaKopii(kopia);
-    if (innaFirmaKonta(firma, nipKonta)) return false;
-    const auto w = czytajWlasciciela(plikWlasciciela(kopia));
-    if (w && !w->konto.empty()) return !konto.empty() && w->konto == konto;
-    return firma && firma->taSama(FirmaWKopii{"", nipKonta});
+    return !dane && !ec;
+}
+
+// The copy is proved this account's: its company is the account's by the NIP rule, and its record
+// (whole) names this account, or there is none (left by an earlier version). A record alone, or a
+// NIP missing on either side, proves nothing.
+bool kopiaKonta(const fs::path& kopia, const std::string& konto, const std::string& nipKonta)
+{
+    if (bezDanych(kopia)) return true;
+    const ZapisKopii z = czytajZapis(plikWlasciciela(kopia));
+    if (z.stan == ZapisKopii::Stan::Uszkodzony) return false;
+    if (z.caly() && (konto.empty() || z.wlasciciel.konto != konto)) return false;
+    return firmaKonta(firmaKopii(kopia), nipKonta);
 }
 
 // The copy moved whole into the folder of copies set aside, its record beside it there; the
@@ -167,30 +256,35 @@ fs::path odlozKopie(const fs::path& kopia, const WlascicielKopii& w)
     const fs::path folder = folderOdlozonych();
     std::error_code ec;
     fs::create_directories(folder, ec);
-    std::string nazwa = QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss").toStdString();
+    std::string nazwa = chwila();
     if (FirmaWKopii::nipPolski(w.nip)) nazwa += "_NIP_" + w.nip;
-    fs::path cel = folder / nazwa;
-    for (int i = 2;
-         fs::exists(fs::symlink_status(cel, ec)) || fs::exists(fs::symlink_status(cel.string() + ".konto", ec)); ++i)
-        cel = folder / (nazwa + "_" + std::to_string(i));
+    const fs::path cel = wolnaNazwa(folder, nazwa);
     // The record first: a copy found set aside is never without one.
     zapiszWlasciciela(cel.string() + ".konto", w);
     punktChmury("odkladanie-zapis");
     TabelaDbf::zamknijNieuzywane();
     fs::rename(kopia, cel, ec);
     if (ec) {
-        fs::remove(cel.string() + ".konto");
+        fs::remove(cel.string() + ".konto", ec);
         throw BladArchiwum("Nie można przenieść danych z folderu " + kopia.string() + " do folderu " + cel.string() +
                            ".");
     }
     punktChmury("odkladanie-przeniesiona");
-    fs::remove(plikWlasciciela(kopia), ec);
+    // The copy's own record goes with it: whole, it is the record written above; damaged, it is
+    // kept beside the copy as it was.
+    const fs::path zapis = plikWlasciciela(kopia);
+    if (czytajZapis(zapis).stan == ZapisKopii::Stan::Uszkodzony)
+        fs::rename(zapis, wolnaNazwa(folder, cel.filename().string(), ".konto-uszkodzony"), ec);
+    else
+        fs::remove(zapis, ec);
     return cel;
 }
 
-// A copy of this account that another account's login set aside comes back into the place of the
-// working copy (none being there), the newest first; its folder, or "" when there was none.
-std::string przywrocOdlozona(const fs::path& kopia, const std::string& konto)
+// A copy set aside comes back into the place of the working copy (none being there) for the
+// account its record names, or, its record naming none, for the account of its company; either way
+// only when its company is proved the account's by the NIP rule. The newest first; its folder, or
+// "" when there was none.
+std::string przywrocOdlozona(const fs::path& kopia, const std::string& konto, const std::string& nipKonta)
 {
     std::error_code ec;
     if (konto.empty() || fs::exists(fs::symlink_status(kopia, ec))) return {};
@@ -200,14 +294,18 @@ std::string przywrocOdlozona(const fs::path& kopia, const std::string& konto)
         if (f.extension() != ".konto" || !fs::is_directory(fs::symlink_status(f.parent_path() / f.stem(), ec)))
             continue;
         const auto w = czytajWlasciciela(f);
-        if (w && w->konto == konto && !w->porzucona) odlozone.push_back(f.parent_path() / f.stem());
+        if (w && (w->konto == konto || w->konto.empty()) && !w->porzucona &&
+            firmaKonta(firmaKopii(f.parent_path() / f.stem()), nipKonta))
+            odlozone.push_back(f.parent_path() / f.stem());
     }
     if (odlozone.empty()) return {};
     std::sort(odlozone.begin(), odlozone.end());
     const fs::path f = odlozone.back();
     const auto w = czytajWlasciciela(f.string() + ".konto");
     if (!w) return {};
-    zapiszWlasciciela(plikWlasciciela(kopia), *w);
+    // Back in place, the copy is this account's, as proved above.
+    zapiszWlasciciela(plikWlasciciela(kopia),
+                      WlascicielKopii{konto, FirmaWKopii::nipPolski(nipKonta) ? nipKonta : w->nip});
     punktChmury("powrot-zapis");
     fs::rename(f, kopia, ec);
     if (ec) return {};
@@ -226,14 +324,23 @@ std::string opisFirmyKopii(const std::optional<FirmaWKopii>& firma)
 void odlozKopieInnegoKonta(const fs::path& sciezkaKopii, const std::string& konto, const std::string& nipKonta)
 {
     const auto firma = firmaKopii(sciezkaKopii);
-    auto w = czytajWlasciciela(plikWlasciciela(sciezkaKopii)).value_or(WlascicielKopii{});
+    const ZapisKopii zapis = czytajZapis(plikWlasciciela(sciezkaKopii));
+    WlascicielKopii w = zapis.wlasciciel;
     if (firma && FirmaWKopii::nipPolski(firma->nip)) w.nip = firma->nip;
-    // Another company's data under this very account are offered to no account again.
-    if (w.konto == konto) w.konto.clear();
+    // Another company's data under this very account are offered to no account again; data this
+    // account's record names but no NIP proves stay offered to it, for a login that proves them.
+    if (w.konto == konto && innaFirmaKonta(firma, nipKonta)) w.konto.clear();
+    std::string dlaczego;
+    if (zapis.stan == ZapisKopii::Stan::Uszkodzony)
+        dlaczego = ". Zapis o koncie tych danych (plik \"" + plikWlasciciela(sciezkaKopii).string() +
+                   "\") nie jest prawidłowy: " + zapis.powod;
+    else if (!innaFirmaKonta(firma, nipKonta) && (!zapis.caly() || zapis.wlasciciel.konto == konto))
+        dlaczego = ". Numer NIP firmy tych danych lub firmy konta jest nieznany, więc nie można potwierdzić, że "
+                   "należą one do tego konta";
     const fs::path odlozona = odlozKopie(sciezkaKopii, w);
     POWIADOMIENIE(
         "Na tym komputerze są dane " + opisFirmyKopii(firma) + ", które nie zostały przesłane do chmury" +
-        (w.konto.empty() ? std::string() : " z konta \"" + w.konto + "\"") +
+        (w.konto.empty() ? std::string() : " z konta \"" + w.konto + "\"") + dlaczego +
         (konto.empty() ? std::string(". Nie można ustalić, na które konto zalogowano się w portalu")
                        : ". Zalogowano się na konto \"" + konto + "\"") +
         (FirmaWKopii::nipPolski(nipKonta) ? " firmy o numerze NIP " + nipKonta : std::string()) +
@@ -333,15 +440,22 @@ void ArchiwumWChmurze::checkOut()
     const std::string nipKonta = PortalLogowanie::nipFirmy();
     const fs::path sciezkaKopii = bezSeparatoraChmury(kopia);
     const WlascicielKopii tegoKonta{konto, nipKonta};
+    // In this order: the copy in the way goes aside first, so a copy of this account set aside
+    // earlier can take its place.
     try {
-        if (const std::string wrocila = przywrocOdlozona(sciezkaKopii, konto); !wrocila.empty())
-            POWIADOMIENIE("Dane " + opisFirmyKopii(firmaKopii(sciezkaKopii)) +
-                          " nieprzesłane wcześniej do chmury z tego konta wróciły z folderu \"" + wrocila +
-                          "\" na miejsce danych lokalnych.");
         if (QFileInfo(QString::fromStdString(kopia)).isDir() && !kopiaKonta(sciezkaKopii, konto, nipKonta))
             odlozKopieInnegoKonta(sciezkaKopii, konto, nipKonta);
     } catch (const std::exception& blad) {
         BLADKRYTYCZNY("Nie można odłożyć danych lokalnych innej firmy. " + powodPlikow(blad));
+    }
+    try {
+        if (const std::string wrocila = przywrocOdlozona(sciezkaKopii, konto, nipKonta); !wrocila.empty())
+            POWIADOMIENIE("Dane " + opisFirmyKopii(firmaKopii(sciezkaKopii)) +
+                          " nieprzesłane wcześniej do chmury z tego konta wróciły z folderu \"" + wrocila +
+                          "\" na miejsce danych lokalnych.");
+    } catch (const std::exception& blad) {
+        // The copy stays set aside, whole; the login goes on without it.
+        NIEPOWODZENIE("Nie można przywrócić danych lokalnych odłożonych wcześniej. " + powodPlikow(blad));
     }
 
     bool zSerwera = false;
@@ -366,7 +480,13 @@ void ArchiwumWChmurze::checkOut()
     if (tmp.isValid() && PortalApi::companyArchiveCheckout(zip, odpowiedz)) {
         try {
             KopiaRobocza::rozpakuj(zip, kopia);
-            zapiszWlasciciela(plikWlasciciela(sciezkaKopii), tegoKonta);
+            // The account's own archive: its company's NIP is noted when the portal tells none, so
+            // that no other company's data go up in its place.
+            WlascicielKopii w = tegoKonta;
+            if (const auto firma = firmaKopii(sciezkaKopii);
+                !FirmaWKopii::nipPolski(w.nip) && firma && FirmaWKopii::nipPolski(firma->nip))
+                w.nip = firma->nip;
+            zapiszWlasciciela(plikWlasciciela(sciezkaKopii), w);
         } catch (const std::exception& blad) {
             // Not checked out: nothing of this copy goes back over the portal's archive.
             BLADKRYTYCZNY("Nie można rozpakować danych pobranych z chmury. " + powodPlikow(blad));
@@ -435,18 +555,27 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
         return;
     }
 
-    // Only the account's own company goes up: a copy recorded for another account, or naming
-    // another company by its NIP, stays on this computer.
+    // Only the account's own company goes up: the copy's record, written by this run's check-out,
+    // names this account, and the data name no other company by its NIP than the account's (the
+    // portal's, else the one noted when the account's archive came down). A copy without such a
+    // record, or with a damaged one, stays on this computer.
     {
         std::string k = Z::pobierz("KatalogKorzenia").jakoTekst();
         const fs::path sciezka = bezSeparatoraChmury(k.empty() ? kopiaRobocza() : k);
         const std::string konto = PortalLogowanie::konto();
-        const auto w = czytajWlasciciela(plikWlasciciela(sciezka));
+        const ZapisKopii zapis = czytajZapis(plikWlasciciela(sciezka));
         const auto firma = firmaKopii(sciezka);
-        if ((w && !w->konto.empty() && w->konto != konto) || innaFirmaKonta(firma, PortalLogowanie::nipFirmy())) {
-            NIEPOWODZENIE("Dane " + opisFirmyKopii(firma) + " na tym komputerze nie należą do konta \"" + konto +
-                          "\", na które zalogowano się w portalu, więc nie zostały przesłane do chmury. Dane "
-                          "pozostaną na komputerze.");
+        const std::string nipPortalu = PortalLogowanie::nipFirmy();
+        const std::string nipKonta = FirmaWKopii::nipPolski(nipPortalu) ? nipPortalu : zapis.wlasciciel.nip;
+        const bool tegoKonta = zapis.caly() && !konto.empty() && zapis.wlasciciel.konto == konto;
+        if (!tegoKonta || innaFirmaKonta(firma, nipKonta)) {
+            NIEPOWODZENIE((zapis.caly() || innaFirmaKonta(firma, nipKonta)
+                               ? "Dane " + opisFirmyKopii(firma) + " na tym komputerze nie należą do konta \"" + konto +
+                                     "\", na które zalogowano się w portalu"
+                               : "Nie można potwierdzić, że dane " + opisFirmyKopii(firma) +
+                                     " na tym komputerze należą do konta \"" + konto +
+                                     "\", na które zalogowano się w portalu") +
+                          ", więc nie zostały przesłane do chmury. Dane pozostaną na komputerze.");
             pobrane_ = false;
             return;
         }

@@ -16,6 +16,7 @@
 #include "Pliki.h"
 #include "PowodBledu.h"
 #include "RejestrKlas.h"
+#include "Rozpakowanie.h"
 #include "SekcjaSieciowa.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
@@ -627,6 +628,8 @@ bool BackDown::przywroc(const std::string& archiwum)
         zapiszZnacznik(plikZn, zn);
         punkt("rozpakowywanie");
         UNZIP(archiwum, nowe);
+        // Archives inside the backup are read by the start-up: one the reader refuses fails the restore.
+        sprawdzArchiwaMiesiecy(nowe);
         // Whole on the disk before any of the data root moves: the swap relies on it.
         if (!utrwalDrzewo(nowe)) throw std::runtime_error("rozpakowanych plików nie można zapisać na dysku");
         punkt("rozpakowane");

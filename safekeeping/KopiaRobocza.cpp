@@ -2,6 +2,7 @@
 
 #include "BackDown.h"
 #include "Pliki.h"
+#include "Rozpakowanie.h"
 #include "TabelaDbf.h"
 #include "Trwalosc.h"
 #include "Zip.h"
@@ -310,6 +311,13 @@ void KopiaRobocza::rozpakuj(const std::string& archiwum, const std::string& kopi
     fs::remove_all(nowa, e);
     fs::create_directories(kopia.parent_path(), e);
     UNZIP(archiwum, nowa);
+    // Archives inside the data are read by the start-up: one the reader refuses fails the unpack.
+    try {
+        sprawdzArchiwaMiesiecy(nowa);
+    } catch (...) {
+        fs::remove_all(nowa, e);
+        throw;
+    }
     punktKopiiRoboczej("rozpakowana");
     // From the marker on, the next start completes the swap: the copy is the old data or the
     // new, each whole, and never a mix of both.

@@ -1,9 +1,11 @@
 // Legacy fixed-asset month archives unpacked into their month folders, over zip files made
 // by the test in a temporary data root.
 #include "Indeksowanie.h"
+#include "Komunikaty.h"
 #include "KorzenDanych.h"
 #include "PlikiTestow.h"
 #include "Rozpakowanie.h"
+#include "Zip.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -21,16 +23,19 @@ namespace {
 
 using Pliki = std::map<std::string, std::string>; // name in the archive -> contents
 
-// A zip archive holding these files.
-void zip(const fs::path& sciezka, const Pliki& pliki)
+using Wpisy = std::vector<std::pair<std::string, std::string>>; // in the archive's order, a name may come twice
+
+// A zip archive holding these entries.
+void zip(const fs::path& sciezka, const Wpisy& pliki)
 {
     fs::create_directories(sciezka.parent_path());
     archive* a = archive_write_new();
     ASSERT_EQ(archive_write_set_format_zip(a), ARCHIVE_OK);
+    archive_write_set_options(a, "zip:hdrcharset=UTF-8");
     ASSERT_EQ(archive_write_open_filename(a, sciezka.string().c_str()), ARCHIVE_OK);
     for (const auto& [nazwa, tresc] : pliki) {
         archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, nazwa.c_str());
+        archive_entry_set_pathname_utf8(e, nazwa.c_str());
         archive_entry_set_filetype(e, AE_IFREG);
         archive_entry_set_perm(e, 0644);
         archive_entry_set_size(e, static_cast<la_int64_t>(tresc.size()));
@@ -41,6 +46,24 @@ void zip(const fs::path& sciezka, const Pliki& pliki)
     archive_write_close(a);
     archive_write_free(a);
 }
+
+void zip(const fs::path& sciezka, const Pliki& pliki)
+{
+    zip(sciezka, Wpisy(pliki.begin(), pliki.end()));
+}
+
+// Keeps the text of every message.
+class Komunikaty : public Rozmowca {
+public:
+    Komunikaty() { ustawRozmowce(this); }
+    ~Komunikaty() override { ustawRozmowce(nullptr); }
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        teksty.push_back(k.tekst);
+        return {};
+    }
+    std::vector<std::string> teksty;
+};
 
 class ArchiwaSrodkow : public KorzenDanych {
 protected:
@@ -124,12 +147,112 @@ TEST_F(ArchiwaSrodkow, AnArchiveWithNamesLeadingOutOfItsFolderIsRefusedWhole)
         zip(korzen / "2011/ST-04.zip", pliki);
         const Pliki przed = zawartoscFolderu(korzen);
 
+        Komunikaty k;
         przenies();
 
         EXPECT_EQ(zawartoscFolderu(korzen), przed) << "nothing written, the archive kept";
         EXPECT_FALSE(fs::exists(program / "WYKRADZIONY.TXT"));
         EXPECT_FALSE(fs::exists(bezwzgledny));
-        EXPECT_FALSE(UNZIP((korzen / "2011/ST-04.zip").string(), (korzen / "2011/ST-04").string()));
+        ASSERT_EQ(k.teksty.size(), 1u);
+        EXPECT_NE(k.teksty[0].find((korzen / "2011/ST-04.zip").string()), std::string::npos) << k.teksty[0];
+    }
+}
+
+// The month archives are read by the same reader as every other archive of the program: what it
+// refuses is neither unpacked nor deleted, and the user hears which archive stays and why; a good
+// archive beside it is unpacked all the same.
+TEST_F(ArchiwaSrodkow, AnArchiveTheReaderRefusesIsKeptAndNamedAndNothingOfItIsWritten)
+{
+    struct Przypadek {
+        const char* opis;
+        Wpisy wpisy;
+        const char* powod; // a part of the reason told
+    };
+    const Przypadek przypadki[] = {
+        {"names differing in case only",
+         {{"SRODKI.DBF", "srodki"}, {"srodki.dbf", "inne srodki"}},
+         "różniących się tylko wielkością liter"},
+        {"a table's record journal", {{"SRODKI.DBF", "srodki"}, {"SRODKI.JXR", "dziennik"}}, "dziennik zapisów"},
+        {"one file named twice", {{"SRODKI.DBF", "srodki"}, {"SRODKI.DBF", "druga kopia"}}, "dwie pozycje"},
+        {"a line break in a name", {{"SRODKI.DBF", "srodki"}, {"AMORTYZ\n.DBF", "x"}}, "znakami sterującymi"},
+        {"a name that begins with a byte-order mark",
+         {{"SRODKI.DBF", "srodki"},
+          {"\xEF\xBB\xBF"
+           "AMORTYZ.DBF",
+           "x"}},
+         "znakami sterującymi"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(korzen);
+        zip(korzen / "2011/ST-04.zip", p.wpisy);
+        plik("2011/ST-04/SRODKI.DBF", "dotychczasowe"); // the month folder as it was
+        zip(korzen / "2011/ST-05.zip", kMiesiac);
+        const std::string zly = czytaj(korzen / "2011/ST-04.zip");
+
+        Komunikaty k;
+        przenies();
+
+        EXPECT_EQ(czytaj(korzen / "2011/ST-04.zip"), zly) << "the refused archive is kept as it was";
+        EXPECT_EQ(zawartoscFolderu(korzen / "2011/ST-04"), (Pliki{{"SRODKI.DBF", "dotychczasowe"}}));
+        EXPECT_EQ(czytaj(korzen / "2011/ST-05/SRODKI.DBF"), "srodki");
+        EXPECT_FALSE(jest("2011/ST-05.zip"));
+        for (const auto& e : fs::directory_iterator(korzen / "2011"))
+            EXPECT_TRUE(e.path().filename() == "ST-04.zip" || e.path().filename() == "ST-04" ||
+                        e.path().filename() == "ST-05")
+                << "nothing of the unpack is left beside: " << e.path();
+        ASSERT_EQ(k.teksty.size(), 1u) << testing::PrintToString(k.teksty);
+        EXPECT_NE(k.teksty[0].find((korzen / "2011/ST-04.zip").string()), std::string::npos) << k.teksty[0];
+        EXPECT_NE(k.teksty[0].find(p.powod), std::string::npos) << k.teksty[0];
+    }
+}
+
+// Files that cannot all take their places in the month folder (a folder where a file goes) leave
+// the month folder as it was, and the archive stays.
+TEST_F(ArchiwaSrodkow, AnArchiveWhoseFilesCannotAllBePlacedChangesNothing)
+{
+    zip(korzen / "2011/ST-04.zip", kMiesiac);
+    plik("2011/ST-04/AMORTYZ.DBF/PLIK.TXT", "folder w miejscu tabeli");
+    plik("2011/ST-04/srodki.dbf", "dotychczasowe");
+    const Pliki przed = zawartoscFolderu(korzen);
+
+    Komunikaty k;
+    przenies();
+
+    EXPECT_EQ(zawartoscFolderu(korzen), przed);
+    EXPECT_EQ(k.teksty.size(), 1u) << testing::PrintToString(k.teksty);
+
+    // Once the folder is gone, a table of the same name in another case is replaced, never doubled.
+    fs::remove_all(korzen / "2011/ST-04/AMORTYZ.DBF");
+    k.teksty.clear();
+    przenies();
+    EXPECT_TRUE(k.teksty.empty()) << testing::PrintToString(k.teksty);
+    EXPECT_EQ(zawartoscFolderu(korzen / "2011/ST-04"),
+              (Pliki{{"srodki.dbf", "srodki"}, {"AMORTYZ.DBF", "amortyzacja"}}));
+    EXPECT_FALSE(jest("2011/ST-04.zip"));
+}
+
+// A data root (a backup's, unpacked) is refused as a whole when one of its month archives is one
+// the reader refuses; the month archive is named.
+TEST_F(ArchiwaSrodkow, TheCheckOfADataRootNamesTheMonthArchiveTheReaderRefuses)
+{
+    zip(korzen / "2011/ST-05.zip", kMiesiac);
+    zip(korzen / "2019/ST-01.zip", Wpisy{{"A.DBF", "a"}, {"a.dbf", "b"}}); // no month archive of the step
+    EXPECT_NO_THROW(sprawdzArchiwaMiesiecy(korzen));
+    const std::string nazwy[] = {"2011/ST-04.zip",
+                                 "2012/\xC5\x9ArodkiTrwa\xC5\x82"
+                                 "e-Stycze\xC5\x84.zip",
+                                 "2005/$rodkiTrwale-11.zip", "2000/st-02.zip"};
+    for (const auto& n : nazwy) {
+        SCOPED_TRACE(n);
+        zip(korzen / n, Wpisy{{"SRODKI.DBF", "a"}, {"srodki.dbf", "b"}});
+        try {
+            sprawdzArchiwaMiesiecy(korzen);
+            ADD_FAILURE() << "accepted";
+        } catch (const BladArchiwum& e) {
+            EXPECT_NE(std::string(e.what()).find(n), std::string::npos) << e.what();
+        }
+        fs::remove(korzen / n);
     }
 }
 

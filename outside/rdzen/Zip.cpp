@@ -156,6 +156,9 @@ bool znakSterujacy(char32_t z)
 // A control or format character, or a line or paragraph separator, in the name read as UTF-8.
 bool zawieraZnakiSterujace(const std::string& nazwa)
 {
+    // A leading byte-order mark (U+FEFF, a format character) is dropped by the UTF-8 decoding
+    // below before it could be looked at.
+    if (nazwa.find("\xEF\xBB\xBF") != std::string::npos) return true;
     const auto znaki = QString::fromUtf8(nazwa.data(), static_cast<qsizetype>(nazwa.size())).toUcs4();
     return std::any_of(znaki.begin(), znaki.end(), [](auto z) { return znakSterujacy(z); });
 }

@@ -357,6 +357,11 @@ TEST_F(Archiwa, EveryRefusedEntrySaysItsOwnReason)
         {"a link", dowiazanieW("2023/etc", "/etc"), "Archiwum zawiera dowiązanie: 2023/etc"},
         {"a control character", plikW("2023/a\tb.txt", "x"),
          "Archiwum zawiera pozycję o nazwie ze znakami sterującymi."},
+        {"a byte-order mark that begins the name",
+         plikW("\xEF\xBB\xBF"
+               "2023/a.txt",
+               "x"),
+         "Archiwum zawiera pozycję o nazwie ze znakami sterującymi."},
     };
     int n = 0;
     for (const auto& p : przypadki) {

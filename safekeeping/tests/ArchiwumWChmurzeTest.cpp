@@ -289,9 +289,12 @@ TEST(ArchiwumWChmurze, AnEarlierWorkingCopyIsOfferedBeforeThePortalIsAsked)
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.przycisk.toStdString());
         Chmura c;
+        c.portal->nipFirmyKonta = "1234563218";
         c.naPortalu(DANE);
+        const std::string firma = testy::tabelaFirmy("Kwiatek", "1234563218");
         zapiszZFolderami(c.kopia() / "Tabele/FIRMA.DBF", "lokalne");
         zapiszZFolderami(c.kopia() / "Stary.dbf", "tylko lokalnie");
+        zapiszZFolderami(c.kopia() / "2026/FIRMA.DBF", firma);
         c.kopiaTegoKonta();
         odpowiedzOknuArchiwum(p.przycisk);
         if (p.zatrzymany) {
@@ -304,8 +307,8 @@ TEST(ArchiwumWChmurze, AnEarlierWorkingCopyIsOfferedBeforeThePortalIsAsked)
         ArchiwumWChmurze::checkOut();
         EXPECT_TRUE(ArchiwumWChmurze::lCheckedOut());
         EXPECT_EQ(c.portal->pobrania, p.zPortalu ? 1 : 0);
-        const std::map<std::string, std::string> lokalne = {{"Tabele/FIRMA.DBF", "lokalne"},
-                                                            {"Stary.dbf", "tylko lokalnie"}};
+        const std::map<std::string, std::string> lokalne = {
+            {"Tabele/FIRMA.DBF", "lokalne"}, {"Stary.dbf", "tylko lokalnie"}, {"2026/FIRMA.DBF", firma}};
         EXPECT_EQ(zawartoscFolderu(c.kopia()), p.zPortalu ? DANE : lokalne);
     }
 }
@@ -329,10 +332,12 @@ TEST(ArchiwumWChmurze, TheServersDataReplaceWhatAKilledRestoreLeftAndNothingOfIt
     for (const char* etap : {"rozpakowywanie", "wyprowadzanie", "wprowadzanie", "porzadki"}) {
         SCOPED_TRACE(etap);
         Chmura c;
+        c.portal->nipFirmyKonta = "1234563218";
         c.naPortalu(DANE);
         // A restore on the working copy killed at that stage: the local data partly moved aside,
         // the archive unpacked beside, and the marker naming both.
         zapiszZFolderami(c.kopia() / "Tabele/FIRMA.DBF", "lokalne");
+        zapiszZFolderami(c.kopia() / "2026/FIRMA.DBF", testy::tabelaFirmy("Kwiatek", "1234563218"));
         c.kopiaTegoKonta();
         const fs::path nowe = c.program / ".DaneLokalne.przywracanie-20260101120000000";
         const fs::path stare = c.program / ".DaneLokalne.poprzednie-20260101120000000";
@@ -359,12 +364,17 @@ TEST(ArchiwumWChmurze, TheServersDataReplaceWhatAKilledRestoreLeftAndNothingOfIt
 TEST(ArchiwumWChmurze, ACheckOutKilledWhileSwappingIsSettledBeforeTheCopyIsOffered)
 {
     struct Zabity {};
-    const std::map<std::string, std::string> lokalne = {{"Tabele/FIRMA.DBF", "lokalne"},
-                                                        {"Stary.dbf", "tylko lokalnie"}};
+    // Both sides name the account's company by its NIP.
+    const std::string firma = testy::tabelaFirmy("Kwiatek", "1234563218");
+    const std::map<std::string, std::string> lokalne = {
+        {"Tabele/FIRMA.DBF", "lokalne"}, {"Stary.dbf", "tylko lokalnie"}, {"2026/FIRMA.DBF", firma}};
+    auto dane = DANE;
+    dane["2026/FIRMA.DBF"] = firma;
     for (const char* punkt : {"rozpakowana", "znacznik", "odlozona", "wprowadzona", "usunieta"}) {
         SCOPED_TRACE(punkt);
         Chmura c;
-        c.naPortalu(DANE);
+        c.portal->nipFirmyKonta = "1234563218";
+        c.naPortalu(dane);
         for (const auto& [n, t] : lokalne)
             zapiszZFolderami(c.kopia() / n, t);
         c.kopiaTegoKonta();
@@ -378,7 +388,7 @@ TEST(ArchiwumWChmurze, ACheckOutKilledWhileSwappingIsSettledBeforeTheCopyIsOffer
 
         odpowiedzOknuArchiwum("Dane lokalne");
         ArchiwumWChmurze::checkOut();
-        const auto oczekiwane = std::string(punkt) == "rozpakowana" ? lokalne : DANE;
+        const auto oczekiwane = std::string(punkt) == "rozpakowana" ? lokalne : dane;
         EXPECT_EQ(zawartoscFolderu(c.kopia()), oczekiwane);
         for (const auto& e : fs::directory_iterator(c.program))
             EXPECT_TRUE(e.path().filename() == "DaneLokalne" || e.path().filename() == ".DaneLokalne.uzywana" ||
@@ -866,6 +876,160 @@ TEST(ArchiwumWChmurze, SettingACopyAsideOrBringingItBackKilledAtAnyStepLosesNoth
         }
         EXPECT_EQ(c.archiwumPortalu().at("2026/DZIENNIK.DBF"), "praca A niewysłana");
     }
+}
+
+namespace {
+
+// Every copy set aside with its content, and the working copy's, as one list: what the computer
+// holds of the companies' data.
+Foldery wszystkieKopie(const Chmura& c)
+{
+    Foldery w = odlozone(c.program);
+    if (fs::exists(c.kopia())) w.push_back(zawartoscFolderu(c.kopia()));
+    return w;
+}
+
+} // namespace
+
+// Company A's unsent data in the working copy, with the record beside it in every state, met by a
+// login to A's or B's account with the portal telling the account's NIP or not: the data open (and
+// go up) only for A, proved by the NIP on both sides; else they are set aside whole, with a notice,
+// and the login goes on with the account's own archive, which takes nothing of A's.
+TEST(ArchiwumWChmurze, ACopyGoesUpOnlyUnderTheAccountItsRecordAndTheNipProveAndEveryLoginGoesOn)
+{
+    const std::string nipA = "1234563218";
+    const std::string nipB = "5261040828";
+    struct Kopia {
+        const char* opis;
+        std::string nip; // of company A in its data
+    };
+    const Kopia kopie[] = {{"A with its NIP", nipA}, {"A without a NIP yet", ""}};
+    struct Zapis {
+        const char* opis;
+        std::string tresc; // "" none; "/" a folder in its place
+        bool nazywaB;      // a whole record naming account B
+    };
+    const Zapis zapisy[] = {
+        {"none", "", false},
+        {"account A", "konto=konto-a\nnip=\n", false},
+        {"account A, CR LF", "konto=konto-a\r\nnip=\r\n", false},
+        {"account B", "konto=konto-b\nnip=\n", true},
+        {"account B, CR LF", "konto=konto-b\r\nnip=" + nipB + "\r\n", true},
+        {"A then B", "konto=konto-a\nkonto=konto-b\nnip=\n", false},
+        {"B then A", "konto=konto-b\nkonto=konto-a\nnip=\n", false},
+        {"empty", "", false},
+        {"cut", "konto=konto-b", false},
+        {"garbled", "\x01\x02 konto\n", false},
+        {"no account", "nip=" + nipA + "\n", false},
+        {"a folder", "/", false},
+    };
+    struct Logowanie {
+        const char* opis;
+        bool a;     // A's account, else B's
+        bool znany; // the portal tells the account's NIP
+    };
+    const Logowanie logowania[] = {{"A, NIP told", true, true},
+                                   {"A, no NIP", true, false},
+                                   {"B, NIP told", false, true},
+                                   {"B, no NIP", false, false}};
+    for (const auto& k : kopie)
+        for (const auto& z : zapisy)
+            for (const auto& l : logowania) {
+                SCOPED_TRACE(std::string(k.opis) + " / " + z.opis + " / " + l.opis);
+                Chmura c;
+                auto a = c.portal;
+                a->kontoPortalu = "konto-a";
+                a->nipFirmyKonta = l.znany ? nipA : "";
+                const auto serweraA = daneFirmy("Kwiatek", k.nip, "księgi A z chmury");
+                c.naPortalu(serweraA);
+                const auto serweraB = daneFirmy("Bratek", nipB, "księgi B z chmury");
+                auto b = kontoB(c, serweraB);
+                b->nipFirmyKonta = l.znany ? nipB : "";
+                ustawUslugePortalu(l.a ? a : b);
+                const auto niewyslane = daneFirmy("Kwiatek", k.nip, "praca A niewysłana");
+                for (const auto& [n, t] : niewyslane)
+                    zapiszZFolderami(c.kopia() / n, t);
+                if (z.tresc == "/")
+                    fs::create_directories(c.program / ".DaneLokalne.konto");
+                else if (std::string(z.opis) != "none")
+                    zapiszZFolderami(c.program / ".DaneLokalne.konto", z.tresc);
+                const bool otwarta = l.a && l.znany && !k.nip.empty() && !z.nazywaB;
+                if (otwarta) odpowiedzOknuArchiwum("Dane lokalne");
+                {
+                    Komunikaty kom;
+                    ArchiwumWChmurze::checkOut();
+                    if (!otwarta) {
+                        EXPECT_FALSE(kom.teksty.empty()) << "setting aside is told";
+                    }
+                }
+                ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
+                EXPECT_TRUE(c.kody.empty());
+                const auto swoje = l.a ? serweraA : serweraB;
+                EXPECT_EQ(zawartoscFolderu(c.kopia()), otwarta ? niewyslane : swoje);
+                // Nothing lost: A's work is on this computer once, whole.
+                const Foldery wszystkie = wszystkieKopie(c);
+                EXPECT_EQ(std::count(wszystkie.begin(), wszystkie.end(), niewyslane), 1)
+                    << testing::PrintToString(wszystkie);
+                {
+                    Komunikaty kom;
+                    ArchiwumWChmurze::checkIn();
+                    EXPECT_TRUE(kom.teksty.empty()) << testing::PrintToString(kom.teksty);
+                }
+                QTemporaryDir t;
+                b->rozpakuj(fs::path(t.path().toStdString()) / "b");
+                EXPECT_EQ(zawartoscFolderu(fs::path(t.path().toStdString()) / "b"), serweraB);
+                a->rozpakuj(fs::path(t.path().toStdString()) / "a");
+                EXPECT_EQ(zawartoscFolderu(fs::path(t.path().toStdString()) / "a"), otwarta ? niewyslane : serweraA);
+            }
+}
+
+// Two uploads fail, A's and then B's, and A logs in: B's copy goes aside first, so A's own copy,
+// set aside at B's login, is offered to A before A works on the portal's older data; B then gets
+// its own back.
+TEST(ArchiwumWChmurze, AfterTwoFailedUploadsEachAccountIsOfferedItsOwnCopy)
+{
+    Chmura c;
+    const auto niewyslaneA = niewyslaneDaneA(c, daneFirmy("Kwiatek", "1234563218", "księgi A z chmury"));
+    auto b = kontoB(c, daneFirmy("Bratek", "5261040828", "księgi B z chmury"));
+    {
+        Komunikaty k;
+        ArchiwumWChmurze::checkOut();
+    }
+    zapiszZFolderami(c.kopia() / "2026/DZIENNIK.DBF", "praca B niewysłana");
+    const auto niewyslaneB = zawartoscFolderu(c.kopia());
+    b->przyjmuj = false;
+    {
+        Komunikaty k;
+        ArchiwumWChmurze::checkIn();
+    }
+    ArchiwumWChmurze::resetuj();
+
+    ustawUslugePortalu(c.portal);
+    c.portal->przyjmuj = true;
+    odpowiedzOknuArchiwum("Dane lokalne");
+    {
+        Komunikaty k;
+        ArchiwumWChmurze::checkOut();
+    }
+    EXPECT_EQ(c.portal->pobrania, 1) << "A's data come from its own copy, not the portal";
+    EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslaneA);
+    EXPECT_EQ(odlozone(c.program), Foldery{niewyslaneB});
+    {
+        SkryptowanyRozmowca r;
+        ArchiwumWChmurze::checkIn();
+    }
+    EXPECT_EQ(c.archiwumPortalu().at("2026/DZIENNIK.DBF"), "praca A niewysłana");
+    ArchiwumWChmurze::resetuj();
+
+    ustawUslugePortalu(b);
+    b->przyjmuj = true;
+    odpowiedzOknuArchiwum("Dane lokalne");
+    {
+        Komunikaty k;
+        ArchiwumWChmurze::checkOut();
+    }
+    EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslaneB);
+    EXPECT_TRUE(odlozone(c.program).empty());
 }
 
 } // namespace testy_archiwum_w_chmurze

@@ -1577,6 +1577,10 @@ void archiwumBiuraZWpisow(const fs::path& plik, const std::vector<std::pair<std:
 TEST(Biuro, TheCheckOutRefusesEveryArchiveTheRestoreRefuses)
 {
     const std::string firma = tabelaFirmy("Kwiatek", "1234563218");
+    // A month archive of older fixed-asset data, which the start-up reads, holding case twins.
+    QTemporaryDir tmp;
+    const fs::path miesiac = fs::path(tmp.path().toStdString()) / "ST-04.zip";
+    archiwumBiuraZWpisow(miesiac, {{"SRODKI.DBF", "a"}, {"srodki.dbf", "b"}}, "");
     struct Przypadek {
         const char* opis;
         std::vector<std::pair<std::string, std::string>> wpisy;
@@ -1600,6 +1604,11 @@ TEST(Biuro, TheCheckOutRefusesEveryArchiveTheRestoreRefuses)
          {{"2024/FIRMA.DBF", firma}, {"2024/../../poza.txt", "x"}},
          "",
          "Archiwum zawiera pozycję wychodzącą poza folder: 2024/../../poza.txt"},
+        {"a month archive inside that the reader refuses",
+         {{"2024/FIRMA.DBF", firma}, {"2011/ST-04.zip", czytajPlik(miesiac)}},
+         "",
+         "Archiwum środków trwałych 2011/ST-04.zip nie może zostać odczytane. Archiwum zawiera pozycje o nazwach "
+         "różniących się tylko wielkością liter: \"SRODKI.DBF\" i \"srodki.dbf\"."},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);

@@ -477,6 +477,42 @@ TEST_F(Kopia, ADamagedOrUnsafeArchiveIsRefusedAndTheDataRootStaysAsItWas)
     }
 }
 
+// A month archive of older fixed-asset data that the archive reader refuses, carried inside a
+// backup (the start-up would read it): the restore refuses the backup, names the archive, and
+// nothing of the data root changes.
+TEST_F(Kopia, ABackupCarryingAMonthArchiveTheReaderRefusesIsRefusedBeforeAnythingChanges)
+{
+    daneFirmy();
+    const auto przed = zawartoscFolderu(korzen);
+    using Wpisy = std::vector<std::pair<std::string, std::string>>;
+    struct Przypadek {
+        const char* opis;
+        Wpisy wewnatrz;
+    };
+    const Przypadek przypadki[] = {
+        {"names differing in case only", {{"SRODKI.DBF", "a"}, {"srodki.dbf", "b"}}},
+        {"a table's record journal", {{"SRODKI.DBF", "a"}, {"SRODKI.JXR", "dziennik"}}},
+        {"one file named twice", {{"SRODKI.DBF", "a"}, {"SRODKI.DBF", "b"}}},
+        {"a line break in a name", {{"SRODKI.DBF", "a"}, {"AMOR\nTYZ.DBF", "b"}}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const fs::path wewnetrzne = program / "ST-04.zip";
+        fs::remove(wewnetrzne);
+        archiwumZWpisow(wewnetrzne, p.wewnatrz);
+        const fs::path archiwum =
+            kopiaZWpisami(program / "kopia.zip", {{"2011/FIRMA.DBF", tabelaFirmy("Kwiatek", "1234563218")},
+                                                  {"2011/ST-04.zip", czytajPlik(wewnetrzne)}});
+        const auto w = przywrocZOdpowiedzia(archiwum, true);
+        EXPECT_FALSE(w.wykonane);
+        ASSERT_EQ(w.niepowodzenia.size(), 1u);
+        EXPECT_NE(w.niepowodzenia[0].find("2011/ST-04.zip"), std::string::npos) << w.niepowodzenia[0];
+        EXPECT_TRUE(w.pytania.empty());
+        EXPECT_EQ(zawartoscFolderu(korzen), przed);
+        EXPECT_TRUE(obokKorzenia().empty());
+    }
+}
+
 // A typed path that names no archive is told for what it is, the data root untouched: none
 // given, a path that is not whole (the program's working folder is none the user knows), one
 // that leads nowhere, a folder.

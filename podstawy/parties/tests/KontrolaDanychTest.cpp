@@ -186,12 +186,12 @@ namespace {
 // letters (a) or either (c), for the vectors below.
 const char* const kUkladyIBAN =
     "AD8n12c AE19n AL8n16c AT16n AZ4a20c BA16n BE12n BG4a6n8c BH4a14c BI23n BR23n1a1c BY4c4n16c CH5n12c CR18n "
-    "CY8n16c CZ20n DE18n DJ23n DK14n DO4c20n EE16n EG25n ES20n FI14n FK2a12n FO14n FR10n11c2n GB4a14n GE2c16n "
-    "GI4a15c GL14n GR7n16c GT24c HN4a20n HR17n HU24n IE4c14n IL19n IQ4a15n IS22n IT1a10n12c JO4a4n18c KW4a22c "
+    "CY8n16c CZ20n DE18n DJ23n DK14n DO4c20n EE16n EG25n ES20n FI14n FK2a12n FO14n FR10n11c2n GB4a14n GE2a16n "
+    "GI4a15c GL14n GR7n16c GT24c HN4a20n HR17n HU24n IE4a14n IL19n IQ4a15n IS22n IT1a10n12c JO4a4n18c KW4a22c "
     "KZ3n13c LB4n20c LC4a24c LI5n12c LT16n LU3n13c LV4a13c LY21n MC10n11c2n MD20c ME18n MK3n10c2n MN16n MR23n "
-    "MT4a5n18c MU4a19n3a NI4a20n NL4a10n NO11n OM3n16c PK4c16c PL24n PS4c21c PT21n QA4a21c RO4a16c RS18n RU14n15c "
-    "SA2n18c SC4a20n3a SD14n SE20n SI15n SK20n SM1a10n12c SO19n ST21n SV4a20n TL19n TN20n TR5n17c UA6n19c VA18n "
-    "VG4c16n XK16n YE4a4n18c";
+    "MT4a5n18c MU4a19n3a NI4a20n NL4a10n NO11n OM3n16c PK4a16c PL24n PS4a21c PT21n QA4a21c RO4a16c RS18n RU14n15c "
+    "SA2n18c SC4a20n3a SD14n SE20n SI15n SK20n SM1a10n12c SO19n ST21n SV4a20n TL19n TN20n TR5n1n16c UA6n19c VA18n "
+    "VG4a16n XK16n YE4a4n18c";
 
 // The IBAN registry's lengths, written as the registry lists them, for the vectors below.
 const char* const kDlugosciIBAN =
@@ -275,15 +275,16 @@ TEST(KontrolaDanych, AccountVectorsFollowTheIbanRegistry)
         const std::string rachunek = rachunekUkladu(uklad, ziarno);
         const std::string dobry = iban(kraj, rachunek);
         ASSERT_EQ(dobry.size(), dlugosc) << kraj;
-        // A letter where the layout has a digit, a digit where it has a letter, each with the check
-        // digits made right for it.
+        // A letter where the layout has a digit, a digit where it has a letter, at every such
+        // position, each with the check digits made right for it.
         std::size_t od = 0;
         for (const auto& [ile, rodzaj] : odcinki(uklad)) {
-            if (rodzaj != 'c') {
-                std::string inny = rachunek;
-                inny[od + ile - 1] = rodzaj == 'n' ? 'K' : '7';
-                wektory.push_back({iban(kraj, inny), false});
-            }
+            if (rodzaj != 'c')
+                for (std::size_t i = od; i < od + ile; ++i) {
+                    std::string inny = rachunek;
+                    inny[i] = rodzaj == 'n' ? 'K' : '7';
+                    wektory.push_back({iban(kraj, inny), false});
+                }
             od += ile;
         }
         std::string wGrupach;
@@ -312,6 +313,20 @@ TEST(KontrolaDanych, AccountVectorsFollowTheIbanRegistry)
              {"DE89370400440532013000", true},
              {"DE8937040044053201300", false},
              {"GB82WEST12345698765432", true},
+             // Bank codes of letters only, a reserved digit.
+             {iban("GE", "NB0000000101904917"), true},
+             {iban("GE", "N10000000101904917"), false},
+             {iban("IE", "AIBK93115212345678"), true},
+             {iban("IE", "A1BK93115212345678"), false},
+             {iban("PK", "SCBL0000001123456702"), true},
+             {iban("PK", "SCB10000001123456702"), false},
+             {iban("PS", "PALS000000000400123456702"), true},
+             {iban("PS", "1ALS000000000400123456702"), false},
+             {iban("VG", "VPVG0000012345678901"), true},
+             {iban("VG", "VPV00000012345678901"), false},
+             {iban("TR", "0006100519786457841326"), true},
+             {iban("TR", "00061A0519786457841326"), false},
+             {iban("TR", "00061005ABCDEFGHIJKLMN"), true},
              // A country the registry lacks: the check digits every IBAN has, at most 34 characters.
              {"US 021000021 123456789", false},
              {iban("US", "021000021123456789"), true},
