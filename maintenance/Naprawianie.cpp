@@ -217,6 +217,7 @@ std::shared_ptr<Naprawianie> Naprawianie::nowe()
 
 void Naprawianie::przebiegi()
 {
+    ksiegowe_.clear(); // the journal documents as this run finds them
     // No table is opened through a symbolic link while the repair runs.
     TabelaDbf::BezDowiazan bezDowiazan;
     rokKsiegowy_ = static_cast<int>(Z::pobierz("RokKsiegowy").jakoLiczba());
@@ -704,6 +705,16 @@ bool Naprawianie::usunBiezacy(const std::string& tabela, const std::string& opis
     return true;
 }
 
+const DokumentyKsiegoweRoku& Naprawianie::ksiegoweRoku()
+{
+    // Read with the header's area selected again after: the reading opens its own areas.
+    const int obszar = SELECT();
+    auto& d = ksiegowe_[ZmiennePubliczne::pobierz("KatalogDanych").jakoTekst()];
+    if (!d) d = std::make_shared<DokumentyKsiegoweRoku>();
+    DBSELECTAREA(obszar);
+    return *d;
+}
+
 void Naprawianie::sprawdzNaglowek(int rok)
 {
     // A header no check may rest on is left whole for the user (listed once): its checks would
@@ -713,7 +724,7 @@ void Naprawianie::sprawdzNaglowek(int rok)
     const int naglowek = SELECT();
     const std::string symbol = o().pole("SYMBOL").jakoTekst();
     const double r = liczbaPola("ROK"), m = liczbaPola("MIESIAC"), n = liczbaPola("NUMER");
-    if (liczbaPola("STAN") == 1 && r == rokKsiegowy_ && !WyszukajDokumentKsiegowy().wyszukaj(true))
+    if (liczbaPola("STAN") == 1 && r == rokKsiegowy_ && !WyszukajDokumentKsiegowy().wyszukaj(ksiegoweRoku()))
         dodaj(NIE_POPRAWIONO, "Dokument " + pelenNumer() +
                                   " jest oznaczony jako zaksięgowany, ale nie znaleziono dokumentu " +
                                   tekstPola("FAKTURA") + " w roku " + std::to_string(rokKsiegowy_));

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,6 +26,8 @@ namespace jx {
 class OknoModalne;
 class Przegladarka;
 class PrzyciskZIkona;
+
+class DokumentyKsiegoweRoku;
 
 class Naprawianie : public Obiekt {
 public:
@@ -88,6 +91,7 @@ private:
     bool oparteNaNiezgodnej(const std::string& tabela, int rok) const;
     void sprawdzDokumentKsiegowy(int rok);
     void sprawdzNaglowek(int rok);
+    const DokumentyKsiegoweRoku& ksiegoweRoku();
     void sprawdzProdukcje();
     void sprawdzPozycje(int rok);
     void sprawdzKontrahenta();
@@ -140,6 +144,8 @@ private:
     std::optional<bool> zapisywalneTabeleKontrahenta_;
     std::optional<std::string> pominietaTabelaKontrahenta_;
     int rokKsiegowy_ = 0;
+    // The journal documents of a year's folder (by KatalogDanych), read once a run.
+    std::map<std::string, std::shared_ptr<DokumentyKsiegoweRoku>> ksiegowe_;
     int miesiacKsiegowy_ = 1;
     int rokFirmy_ = 0;                          // the year whose FIRMA settings were loaded last in the header pass
     std::optional<std::string> odmowaUsuwania_; // network version: why deletions are refused

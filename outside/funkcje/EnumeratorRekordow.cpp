@@ -105,6 +105,8 @@ bool EnumeratorRekordow::otworzNastepnyPlik()
             ustawPorzadekIZakres(o, indeks_ >= 1 && indeks_ <= tagi ? indeks_ : 0, seek);
         }
         pozycja_ = 0;
+        naprzod_ = 0;
+        strona_ = kPierwszaStrona;
         pierwszyKrok_ = true;
         return true;
     }
@@ -131,6 +133,15 @@ bool EnumeratorRekordow::Nastepny()
             if (!pierwszyKrok_) ++pozycja_;
             pierwszyKrok_ = false;
             for (; pozycja_ < wiersze_.size(); ++pozycja_) {
+                if (pozycja_ >= naprzod_) {
+                    // The next page of the list is read at once where the table lies afar; the
+                    // pages grow, as a walk that reads a few rows and stops is the common one.
+                    const std::size_t ile = std::min(strona_, wiersze_.size() - pozycja_);
+                    const auto od = wiersze_.begin() + static_cast<std::ptrdiff_t>(pozycja_);
+                    o.tabela().przeczytajNaprzod(std::vector<std::uint32_t>(od, od + static_cast<std::ptrdiff_t>(ile)));
+                    naprzod_ = pozycja_ + ile;
+                    strona_ = std::min(strona_ * 4, kNajwiekszaStrona);
+                }
                 o.idzDo(wiersze_[pozycja_]);
                 if (!o.eof() && !o.usuniety()) return naWierszu(o);
             }

@@ -64,6 +64,11 @@ private:
     bool zListy_ = false; // rows of the sql text, or a walk of the index
     std::vector<std::uint32_t> wiersze_;
     std::size_t pozycja_ = 0;
+    // The list's rows read ahead up to here, and the next page's length.
+    static constexpr std::size_t kPierwszaStrona = 64;
+    static constexpr std::size_t kNajwiekszaStrona = 4096;
+    std::size_t naprzod_ = 0;
+    std::size_t strona_ = kPierwszaStrona;
     bool pierwszyKrok_ = true;
 };
 

@@ -117,6 +117,9 @@ public:
     // learned of its storage learns it again from here on, so that the walk sees every row
     // committed before it began.
     virtual void poczatekPrzejscia() {}
+    // A walk's next records, in the order it will read them: an engine that reads from afar
+    // reads them now, all in one go; the table files read each from the disk when asked.
+    virtual void przeczytajNaprzod(const std::vector<std::uint32_t>& numery) { (void)numery; }
     // Takes back a record just appended under kto's lock (its first write failed), before the
     // lock is released: the table is left as it was before the append where it can be, else
     // the record is left deleted. The caller has told the index files.

@@ -508,6 +508,39 @@ void SilnikTabeliSql::przeczytajZakres(std::uint32_t od, std::uint32_t ile)
     znane_[od] = koniec;
 }
 
+// The records a walk reads next (in any order: a query's rows newest first, say) in one
+// statement; a number the server has no row of is a deleted record, as przeczytajZakres reads it.
+void SilnikTabeliSql::przeczytajNaprzod(const std::vector<std::uint32_t>& numery)
+{
+    std::lock_guard l(blokada_);
+    if (wybrane_ || baza_ < 0) return;
+    std::vector<std::uint32_t> brak;
+    for (const std::uint32_t n : numery)
+        if (n >= 1 && n <= liczba_ && !pamiec_.count(n) && !znany(n)) brak.push_back(n);
+    if (brak.empty()) return;
+    if (pamiec_.size() + brak.size() > 200'000) zapomnij(); // memory does not grow with the table
+    std::vector<std::optional<std::string>> p;
+    const std::string w = warunekWierszy(p);
+    std::string lista = "{";
+    for (std::size_t i = 0; i < brak.size(); ++i)
+        lista += (i ? "," : "") + std::to_string(baza_ + brak[i]);
+    p.emplace_back(lista + "}");
+    const std::string sql = "SELECT jx_recno, " + kolumnyWiersza() + " FROM " + identyfikatorSql(opis_.nazwa) +
+                            " WHERE " + w + " AND jx_recno = ANY($" + std::to_string(p.size()) + "::bigint[])";
+    const WynikSql wynik = PolaczenieSql::biezace().wykonaj(sql, p);
+    const std::vector<char>& pusty = wzor_->pustyRekord();
+    for (const std::uint32_t n : brak) {
+        std::vector<char>& r = pamiec_[n];
+        r = pusty;
+        r[0] = '*';
+    }
+    for (int r = 0; r < wynik.wiersze(); ++r) {
+        const std::int64_t n = std::stoll(wynik.tekst(r, 0)) - baza_;
+        if (n >= 1 && n <= static_cast<std::int64_t>(liczba_))
+            pamiec_[static_cast<std::uint32_t>(n)] = rekordZ(wynik, r, 1);
+    }
+}
+
 const std::vector<PoleTabeli>& SilnikTabeliSql::pola() const
 {
     return wzor_->pola();

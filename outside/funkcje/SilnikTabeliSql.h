@@ -86,6 +86,7 @@ public:
     // The rows kept from earlier reads are read again from the server from now on: another
     // workstation may have committed rows since, also with numbers below those read.
     void poczatekPrzejscia() override;
+    void przeczytajNaprzod(const std::vector<std::uint32_t>& numery) override;
 
     const OpisTabeli& opis() const { return opis_; }
     // The scratch table of the catalogue's structure the records are encoded by.

@@ -322,6 +322,16 @@ public:
         return 0;
     }
 
+    // The candidates nastepny gives next (up to ile of them, the rows it will pass over too),
+    // from the one it gave last: what a walk may read ahead.
+    std::vector<std::uint32_t> nastepneKandydaty(std::size_t ile) const
+    {
+        const std::size_t od = pozycja_ > 0 ? pozycja_ - 1 : 0;
+        const std::size_t do_ = std::min(kandydaci_.size(), od + ile);
+        return {kandydaci_.begin() + static_cast<std::ptrdiff_t>(od), kandydaci_.begin() + static_cast<std::ptrdiff_t>(do_)};
+    }
+    std::size_t pozycja() const { return pozycja_; }
+
     // The bytes of the row nastepny gave last when it read them (so the area need not read
     // them again); nullptr otherwise.
     const char* rekord(std::uint32_t n) const { return n != 0 && n == przeczytany_ ? rekord_.data() : nullptr; }
@@ -663,6 +673,9 @@ struct OtwarteZapytanie {
     std::unique_ptr<Wykonanie> wykonanie;
     std::uint32_t pierwszy = 0; // the row XQL stood on, given again by the first XQLNEXT
     bool przedPierwszym = true;
+    // A server table's rows are read ahead by pages of the candidates, growing as the walk goes on.
+    std::size_t naprzod = 0;
+    std::size_t strona = 64;
 };
 
 struct StanZapytan {
@@ -971,6 +984,12 @@ bool XQLNEXT()
     }
     // Rows deleted since the query found them are passed over.
     for (; n != 0; n = q->wykonanie->nastepny()) {
+        if (q->wykonanie->pozycja() > q->naprzod && dynamic_cast<SilnikTabeliSql*>(&o.tabela())) {
+            const std::vector<std::uint32_t> strona = q->wykonanie->nastepneKandydaty(q->strona);
+            o.tabela().przeczytajNaprzod(strona);
+            q->naprzod = q->wykonanie->pozycja() - 1 + strona.size();
+            q->strona = std::min<std::size_t>(q->strona * 4, 4096);
+        }
         o.idzDo(n);
         if (!o.eof() && !o.usuniety()) return true;
     }

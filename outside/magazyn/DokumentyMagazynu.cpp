@@ -39,6 +39,30 @@ bool WyszukajDokumentKsiegowy::wyszukaj(bool)
     return false;
 }
 
+DokumentyKsiegoweRoku::DokumentyKsiegoweRoku()
+{
+    for (const char* tabela : {"DZIENNIK", "WPISY"}) {
+        KontekstZbioru k;
+        if (!k.otworz(tabela, Wartosc(0))) continue;
+        ObszarRoboczy& o = biezacyObszar();
+        for (o.naPoczatek(); !o.eof(); o.pomin())
+            dokumenty_.emplace(ALLTRIM(o.pole("NAZWA_SKR").jakoTekst()), ALLTRIM(o.pole("NUMER_DOK").jakoTekst()));
+    }
+}
+
+bool DokumentyKsiegoweRoku::zawiera(const std::string& skrot, const std::string& faktura) const
+{
+    return dokumenty_.contains({ALLTRIM(skrot), ALLTRIM(faktura)});
+}
+
+bool WyszukajDokumentKsiegowy::wyszukaj(const DokumentyKsiegoweRoku& dokumenty)
+{
+    ObszarRoboczy& d = biezacyObszar();
+    const std::string faktura = ALLTRIM(d.pole("FAKTURA").jakoTekst());
+    if (faktura.empty()) return false;
+    return dokumenty.zawiera(d.pole("NAZWA_SKR").jakoTekst(), faktura);
+}
+
 RaportObrotowSkrocony::RaportObrotowSkrocony(const std::string& magazyn, const std::string& indeks, int rok)
 {
     if (rok == 0) rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());

@@ -8,6 +8,7 @@
 #include "vat/Kursy.h"
 
 #include "EnumeratorRekordow.h"
+#include "Katalog.h"
 #include "ParserXql.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
@@ -15,6 +16,8 @@
 #include "years/DaneRoczne.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include "warehouse/ZapytaniaObrotow.h"
 
 namespace jx::podstawy {
@@ -87,6 +90,123 @@ struct NotaKorekty {
     Data data;
 };
 
+// A warehouse document's key, as its header row in OBROTYD and its lines carry it.
+struct KluczNaglowka {
+    double rok = 0;
+    std::string symbol;
+    double miesiac = 0;
+    double numer = 0;
+    friend auto operator<=>(const KluczNaglowka&, const KluczNaglowka&) = default;
+};
+
+// What FIFO takes from a receipt's header.
+struct NaglowekFifo {
+    Dziesietna kurs;
+    std::string waluta;
+    bool brutto = false;
+    Data data;
+    double krok = 0;
+    std::string ksymbol;
+    double kmiesiac = 0;
+    double knumer = 0;
+};
+
+// A receipt line the FIFO walk came to, with what its batch needs.
+struct LiniaFifo {
+    double rekord = 0;
+    KluczNaglowka klucz;
+    bool przychod = false;
+    bool nota = false;
+    Dziesietna wziete;
+    Dziesietna cena;
+    Data data;
+    double kod = 0;
+    double kodRz = 0;
+    Dziesietna nowa;
+    Dziesietna stara;
+    Dziesietna iloscRz;
+};
+
+NaglowekFifo naglowekZObszaru()
+{
+    NaglowekFifo n;
+    n.kurs = magazyn::dziesietna("KURS");
+    n.waluta = magazyn::tekst("WALUTA");
+    n.brutto = magazyn::logiczna("CENA_BRT");
+    n.data = dataPola("DATA_DOK");
+    n.krok = magazyn::liczba("KROK");
+    n.ksymbol = magazyn::tekst("KSYMBOL");
+    n.kmiesiac = magazyn::liczba("KMIESIAC");
+    n.knumer = magazyn::liczba("KNUMER");
+    return n;
+}
+
+// The headers of these documents. From the files each is one look-up along the key's index;
+// on the SQL server one statement reads the headers of a page of documents of a year, so that
+// FIFO over many receipts costs a few statements, not two a receipt. Where one key has two
+// headers, the first in record order answers, as the single look-up gives it.
+std::map<KluczNaglowka, NaglowekFifo> naglowkiFifo(std::vector<KluczNaglowka> klucze)
+{
+    std::map<KluczNaglowka, NaglowekFifo> wynik;
+    std::sort(klucze.begin(), klucze.end());
+    klucze.erase(std::unique(klucze.begin(), klucze.end()), klucze.end());
+    if (klucze.empty()) return wynik;
+    if (!XDLISSQLTABLE("OBROTYD")) {
+        for (const KluczNaglowka& k : klucze)
+            if (XQL(kNaglowekObrotow, k.rok, k.symbol, k.miesiac, k.numer)) {
+                wynik.emplace(k, naglowekZObszaru());
+                XQLCLOSE();
+            }
+        return wynik;
+    }
+    constexpr std::size_t kStrona = 500;
+    std::size_t i = 0;
+    while (i < klucze.size()) {
+        // A page: keys of one year, up to kStrona of them.
+        const double rok = klucze[i].rok;
+        std::size_t j = i;
+        std::set<double> numery;
+        std::set<std::string> symbole;
+        while (j < klucze.size() && klucze[j].rok == rok && j - i < kStrona) {
+            numery.insert(klucze[j].numer);
+            symbole.insert(klucze[j].symbol);
+            ++j;
+        }
+        std::vector<Wartosc> w{Wartosc(rok)};
+        std::string tekst = "SELECT * FROM OBROTYD WHERE ROK={1} AND SYMBOL IN (";
+        for (const std::string& s : symbole) {
+            w.emplace_back(s);
+            tekst += (w.size() > 2 ? ", {" : "{") + std::to_string(w.size()) + "}";
+        }
+        tekst += ") AND NUMER IN (";
+        bool pierwszy = true;
+        for (const double n : numery) {
+            w.emplace_back(n);
+            tekst += (pierwszy ? "{" : ", {") + std::to_string(w.size()) + "}";
+            pierwszy = false;
+        }
+        tekst += ")";
+        const std::set<KluczNaglowka> strona(klucze.begin() + static_cast<std::ptrdiff_t>(i),
+                                             klucze.begin() + static_cast<std::ptrdiff_t>(j));
+        std::map<KluczNaglowka, double> rekordy;
+        if (XQL(XQLPARSE(tekst, w), Argumenty{})) {
+            while (XQLNEXT()) {
+                const KluczNaglowka k{magazyn::liczba("ROK"), magazyn::tekst("SYMBOL"), magazyn::liczba("MIESIAC"),
+                                      magazyn::liczba("NUMER")};
+                if (!strona.contains(k)) continue;
+                const double rekord = XQLRECNO();
+                const auto it = rekordy.find(k);
+                if (it != rekordy.end() && it->second <= rekord) continue;
+                rekordy[k] = rekord;
+                wynik[k] = naglowekZObszaru();
+            }
+            XQLCLOSE();
+        }
+        i = j;
+    }
+    return wynik;
+}
+
 } // namespace
 
 int miejscaIlosci()
@@ -151,85 +271,108 @@ std::vector<PartiaFifo> FunkcjeMagazynu::stanFifo(const std::string& magazyn, co
     const int p = miejscaCenMagazynu();
 
     if (doPokrycia > Dziesietna()) {
+        // First the walk: which receipt lines the stock takes, newest first, by their
+        // quantities alone. Their documents' headers are then read together, and the batches
+        // priced in the walk's order.
+        std::vector<LiniaFifo> linie;
         EnumeratorRekordow e("OBROTYT", 2, -1.0);
         e.sql = XQLPARSE(kFifoSql, std::vector<Wartosc>{Wartosc(magazyn), Wartosc(indeks)});
         e.seek = Wartosc(kluczTowaru(magazyn, indeks));
         lata(e, PozycjaMagazynu{});
         e.Otworz(false);
-        std::vector<NotaKorekty> noty;
         while (doPokrycia > Dziesietna() && e.Nastepny()) {
             const double rekord = XQLRECNO();
             if (!tenTowar(magazyn, indeks)) continue;
             if (pozycja.rodzaj != PozycjaMagazynu::Rodzaj::Brak &&
                 poPozycji(pozycja, dataPola("DATA_DOK"), rekord, wlacznie))
                 continue;
-            const std::string symbol = magazyn::tekst("SYMBOL");
-            const double rok = magazyn::liczba("ROK");
-            const double miesiac = magazyn::liczba("MIESIAC");
-            const double numer = magazyn::liczba("NUMER");
-            Dziesietna limit; // what this line's notes may split
-            if (wZbiorze(symbol, kPrzychody)) {
+            LiniaFifo l;
+            l.rekord = rekord;
+            l.klucz = {magazyn::liczba("ROK"), magazyn::tekst("SYMBOL"), magazyn::liczba("MIESIAC"),
+                       magazyn::liczba("NUMER")};
+            if (wZbiorze(l.klucz.symbol, kPrzychody)) {
+                l.przychod = true;
                 const Dziesietna ilosc = magazyn::dziesietna("ILOSC");
-                Dziesietna wziete = std::min(ilosc, doPokrycia);
-                if (symbol == "PR " && magazyn::dziesietna("ILOSC_RZ") <= Dziesietna()) wziete = Dziesietna();
-                Dziesietna cena = magazyn::poRabacie(magazyn::dziesietna("CENA"), magazyn::dziesietna("RABAT"), p);
-                Data data = dataPola("DATA_DOK");
+                l.wziete = std::min(ilosc, doPokrycia);
+                if (l.klucz.symbol == "PR " && magazyn::dziesietna("ILOSC_RZ") <= Dziesietna()) l.wziete = Dziesietna();
+                l.cena = magazyn::poRabacie(magazyn::dziesietna("CENA"), magazyn::dziesietna("RABAT"), p);
+                l.data = dataPola("DATA_DOK");
+                l.kod = magazyn::liczba("STAWKAVAT");
+                l.kodRz = magazyn::liczba("STAWKA_RZ");
+                l.nowa = magazyn::dziesietna("CENA");
+                l.stara = magazyn::dziesietna("CENA_RZ");
+                l.iloscRz = magazyn::dziesietna("ILOSC_RZ");
+                // A price-only correction: no batch of its own; the receipt it corrects is
+                // split when the walk comes to it.
+                l.nota = wZbiorze(l.klucz.symbol, "KPZ|KRR") && l.nowa != l.stara && l.wziete.zero();
+                if (!l.nota) doPokrycia = doPokrycia - l.wziete;
+            }
+            linie.push_back(std::move(l));
+        }
+        e.Zamknij();
+
+        std::vector<KluczNaglowka> potrzebne;
+        for (const LiniaFifo& l : linie)
+            if (l.przychod && (l.nota || wZbiorze(l.klucz.symbol, "PZ |KPZ"))) potrzebne.push_back(l.klucz);
+        const std::map<KluczNaglowka, NaglowekFifo> naglowki = naglowkiFifo(potrzebne);
+        const auto naglowek = [&](const KluczNaglowka& k) -> const NaglowekFifo* {
+            const auto it = naglowki.find(k);
+            return it == naglowki.end() ? nullptr : &it->second;
+        };
+
+        std::vector<NotaKorekty> noty;
+        for (const LiniaFifo& l : linie) {
+            const KluczNaglowka& k = l.klucz;
+            Dziesietna limit; // what this line's notes may split
+            if (l.przychod) {
+                Dziesietna cena = l.cena;
+                Data data = l.data;
                 std::string waluta;
                 Dziesietna kurs;
                 bool brutto = false;
-                if (wZbiorze(symbol, "PZ |KPZ") && XQL(kNaglowekObrotow, rok, symbol, miesiac, numer)) {
-                    kurs = magazyn::dziesietna("KURS");
-                    waluta = magazyn::tekst("WALUTA");
-                    brutto = magazyn::logiczna("CENA_BRT");
-                    data = dataPola("DATA_DOK");
-                    XQLCLOSE();
-                }
-                const double kod = magazyn::liczba("STAWKAVAT");
-                if (brutto) cena = Dziesietna::zLiczby(cenaNetto(cena.liczba(), kod, data));
+                if (wZbiorze(k.symbol, "PZ |KPZ"))
+                    if (const NaglowekFifo* n = naglowek(k)) {
+                        kurs = n->kurs;
+                        waluta = n->waluta;
+                        brutto = n->brutto;
+                        data = n->data;
+                    }
+                if (brutto) cena = Dziesietna::zLiczby(cenaNetto(cena.liczba(), l.kod, data));
                 cena = Kursy::przeliczCene(cena, kurs, waluta);
                 ostatniaCena = cena;
 
-                const Dziesietna nowa = magazyn::dziesietna("CENA");
-                const Dziesietna stara = magazyn::dziesietna("CENA_RZ");
-                if (wZbiorze(symbol, "KPZ|KRR") && nowa != stara && wziete.zero()) {
-                    // A price-only correction: no batch of its own; the receipt it corrects is
-                    // split when the walk comes to it.
+                if (l.nota) {
                     NotaKorekty n;
-                    n.nowa = brutto ? Dziesietna::zLiczby(cenaNetto(nowa.liczba(), kod, data)) : nowa;
-                    n.stara = brutto
-                                  ? Dziesietna::zLiczby(cenaNetto(stara.liczba(), magazyn::liczba("STAWKA_RZ"), data))
-                                  : stara;
-                    n.ilosc = magazyn::dziesietna("ILOSC_RZ");
+                    n.nowa = brutto ? Dziesietna::zLiczby(cenaNetto(l.nowa.liczba(), l.kod, data)) : l.nowa;
+                    n.stara = brutto ? Dziesietna::zLiczby(cenaNetto(l.stara.liczba(), l.kodRz, data)) : l.stara;
+                    n.ilosc = l.iloscRz;
                     limit = n.ilosc;
-                    if (XQL(kNaglowekObrotow, rok, symbol, miesiac, numer)) {
-                        n.rok = magazyn::liczba("KROK");
-                        n.symbol = magazyn::tekst("KSYMBOL");
-                        n.miesiac = magazyn::liczba("KMIESIAC");
-                        n.numer = magazyn::liczba("KNUMER");
-                        n.data = dataPola("DATA_DOK");
-                        XQLCLOSE();
+                    if (const NaglowekFifo* h = naglowek(k)) {
+                        n.rok = h->krok;
+                        n.symbol = h->ksymbol;
+                        n.miesiac = h->kmiesiac;
+                        n.numer = h->knumer;
+                        n.data = h->data;
                         noty.push_back(std::move(n));
                     }
                 } else {
-                    wynik.push_back({wziete, cena, data, rekord});
-                    doPokrycia = doPokrycia - wziete;
-                    limit = wziete;
+                    wynik.push_back({l.wziete, cena, data, l.rekord});
+                    limit = l.wziete;
                 }
             }
             // The price corrections of this line's document split its batch.
             for (;;) {
                 const auto it = std::find_if(noty.begin(), noty.end(), [&](const NotaKorekty& n) {
-                    return n.rok == rok && n.symbol == symbol && n.miesiac == miesiac && n.numer == numer;
+                    return n.rok == k.rok && n.symbol == k.symbol && n.miesiac == k.miesiac && n.numer == k.numer;
                 });
                 if (it == noty.end()) break;
                 const Dziesietna ile = std::min(it->ilosc, limit);
-                wynik.push_back({-ile, it->stara, it->data, rekord});
-                wynik.push_back({ile, it->nowa, it->data, rekord});
+                wynik.push_back({-ile, it->stara, it->data, l.rekord});
+                wynik.push_back({ile, it->nowa, it->data, l.rekord});
                 limit = it->ilosc;
                 noty.erase(it);
             }
         }
-        e.Zamknij();
     }
 
     if (doPokrycia > Dziesietna()) wynik.push_back({doPokrycia, ostatniaCena, Data::dzis(), 0});

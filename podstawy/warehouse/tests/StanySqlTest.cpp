@@ -103,4 +103,92 @@ TEST(StanySql, StockQuestionsReadOnlyTheGoodsItemsLinesWithOrWithoutAPosition)
     EXPECT_EQ(duze, male);
 }
 
+namespace {
+
+// Goods 01/D with `linii` lines of 2024 (a receipt "PZ " of 3 units, its own document, then two
+// issues "WZ " of 1; every third receipt in EUR at 4.5, every fifth priced gross) and every
+// tenth line another item's; the card's stock is what the lines leave.
+struct DlugaHistoria {
+    KorzenMagazynu k;
+    std::vector<std::string> odpowiedzi;
+    std::uint64_t polecenia = 0;
+
+    explicit DlugaHistoria(int linii)
+    {
+        std::vector<Wiersz> linie, naglowki;
+        double stan = 0;
+        int numer = 0;
+        for (int i = 0; i < linii; ++i) {
+            const Data data = Data(2024, 1, 1) + i * 365 / linii;
+            ++numer;
+            if (i % 10 == 9) {
+                Wiersz w = ruch(2024, "WZ ", numer, data, {{"ILOSC", 1}, {"CENA", 5}, {"STAWKAVAT", 22}}, i + 1);
+                w[5].second = Wartosc("Z");
+                linie.push_back(std::move(w));
+                continue;
+            }
+            const bool przychod = i % 3 == 0;
+            linie.push_back(ruch(2024, przychod ? "PZ " : "WZ ", numer, data,
+                                 {{"ILOSC", przychod ? 3 : 1}, {"CENA", 10 + i % 7}, {"STAWKAVAT", 22}}, i + 1));
+            linie.back()[5].second = Wartosc("D");
+            stan += przychod ? 3 : -1;
+            if (przychod) {
+                Wiersz n = naglowekRuchu(2024, "PZ ", numer, data, {{"NAZWA_SKR", "K1"}});
+                if (i % 9 == 0) n.insert(n.end(), {{"WALUTA", "EUR"}, {"KURS", 4.5}});
+                if (i % 5 == 0) n.push_back({"CENA_BRT", true});
+                naglowki.push_back(std::move(n));
+            }
+        }
+        k.tabela("OBROTYT", linie, 2024);
+        k.tabela("OBROTYD", naglowki, 2024);
+        k.tabela("TOWAR", {{{"MAGAZYN", "01 "}, {"INDEX", "D"}, {"TOWAR", true}, {"STAN", stan}, {"CENA_ZAK", 9}}});
+    }
+
+    // Stock at 2 January, in the middle of the year, at a line and at the year's end, and FIFO
+    // at 2 January and 31 December: the answers, and the round trips they cost.
+    void pytaj(int linii, bool serwer)
+    {
+        auto wywolaj = [](const char* m, std::vector<Wartosc> a) {
+            return RejestrKlas::instancja().wywolaj("FunkcjeMagazynu", m, a);
+        };
+        const Wartosc wiersz{Wartosc(Data(2024, 1, 1) + (linii / 2) * 365 / linii), Wartosc(linii / 2 + 1.0)};
+        const std::uint64_t przed = serwer ? PolaczenieSql::biezace().liczbaPolecen() : 0;
+        odpowiedzi.clear();
+        for (const Wartosc& p : {Wartosc(Data(2024, 1, 2)), Wartosc(Data(2024, 7, 1)), wiersz, Wartosc(Data(2024, 12, 31))})
+            odpowiedzi.push_back(STRTRIM(wywolaj("stan", {"01 ", "D", p}).liczba()));
+        for (const Data& d : {Data(2024, 1, 2), Data(2024, 12, 31)})
+            for (const std::string& b : partie(wywolaj("stanFifo", {"01 ", "D", d})))
+                odpowiedzi.push_back(b);
+        polecenia = serwer ? PolaczenieSql::biezace().liczbaPolecen() - przed : 0;
+    }
+};
+
+// The answers from the files and from the server, and the server's round trips.
+std::pair<bool, std::uint64_t> naSerwerzeJakZPlikow(int linii)
+{
+    DlugaHistoria h(linii);
+    h.pytaj(linii, false);
+    const std::vector<std::string> zPlikow = h.odpowiedzi;
+    EXPECT_GT(zPlikow.size(), 10u);
+    TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT", "TOWAR"});
+    SkryptowanyRozmowca rozmowca;
+    EXPECT_EQ(serwer.przenies(), "");
+    h.pytaj(linii, true);
+    EXPECT_EQ(h.odpowiedzi, zPlikow) << linii << " linii";
+    return {h.odpowiedzi == zPlikow, h.polecenia};
+}
+
+} // namespace
+
+TEST(StanySql, APositionedQuestionAndFifoReadTheLinesByPagesNotOneByOne)
+{
+    WYMAGA_SERWERA_SQL();
+    // Ten times the lines cost a few more pages of them (and of the receipts' headers), not a
+    // round trip for every line or receipt.
+    const auto [rowneMale, male] = naSerwerzeJakZPlikow(300);
+    const auto [rowneDuze, duze] = naSerwerzeJakZPlikow(3000);
+    EXPECT_TRUE(rowneMale && rowneDuze);
+    EXPECT_LE(duze, male + 12) << "przy 300 liniach: " << male << ", przy 3000: " << duze;
+}
+
 } // namespace testy_stany_sql
