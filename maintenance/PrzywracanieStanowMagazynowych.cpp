@@ -13,6 +13,7 @@
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SilnikXql.h"
+#include "SqlManager.h"
 #include "SprawdzenieWiersza.h"
 #include "PolaczenieSql.h"
 #include "ZnacznikZmiany.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
@@ -45,8 +47,6 @@ namespace {
 
 using podstawy::Dziesietna;
 using podstawy::FunkcjeMagazynu;
-
-constexpr const char* kPozycjeStanow = "FROM OBROTYT WHERE ROK={1} AND SYMBOL={2} AND MIESIAC={3} AND NUMER={4}";
 
 // Whether the symbol is one of the set's symbols ("PZ |PW |..."), each matched whole: "Z |"
 // is not found inside "PZ |".
@@ -169,6 +169,7 @@ struct KluczDokumentu {
 // One item of the goods as read, and what the run writes into it.
 struct Pozycja {
     std::uint32_t rekord = 0;
+    Data dzien; // DATA_DOK
     KluczDokumentu klucz;
     std::string kluczZTekstem; // a field of the key whose stored text is no number
     LiczbaPozycji ilosc, cena, rabat, iloscRz, cenaRz, rabatRz, cenaWaz;
@@ -222,37 +223,18 @@ KluczDokumentu kluczKorygowanego(const KluczDokumentu& korekta)
     return k;
 }
 
-// The stored weighted price of the n-th item (from 1) of the goods in a document of any year.
-std::optional<Dziesietna> cenaZapisana(const KluczDokumentu& k, const std::string& magazyn, const std::string& indeks,
-                                   int ktora)
-{
-    const int obszar = SELECT();
-    std::optional<double> cena;
-    std::uint32_t zTekstem = 0; // the record whose price is stored as text
-    {
-        RokZapytan wRoku(static_cast<int>(k.rok));
-        if (XQL(kPozycjeStanow, k.rok, k.symbol, k.miesiac, k.numer)) {
-            while (!cena && XQLNEXT())
-                if (obszarStanow().pole("MAGAZYN").jakoTekst() == magazyn &&
-                    obszarStanow().pole("INDEX").jakoTekst() == indeks && --ktora == 0) {
-                    cena = pole("CENA_WAZ");
-                    if (polaZTekstem().count("CENA_WAZ")) zTekstem = obszarStanow().numerRekordu();
-                }
-            XQLCLOSE();
-        }
-    }
-    DBSELECTAREA(obszar);
-    // Taken as a decimal only once the query is closed: a damaged price leaves nothing open.
-    if (zTekstem) bladTekstu("CENA_WAZ", zTekstem);
-    return cena ? std::optional<Dziesietna>(Dziesietna::zLiczby(*cena)) : std::nullopt;
-}
+class LinieLat;
+// The stored weighted price of the n-th item (from 1) of the goods in a document of any year
+// (defined with the years' lines below).
+std::optional<Dziesietna> cenaZapisana(LinieLat& lata, const KluczDokumentu& k, const std::string& magazyn,
+                                       const std::string& indeks, int ktora);
 
 // The weighted price of the item that a correction line corrects: the line is the n-th line
 // of its goods (MAGAZYN + INDEX) in the correction document, and the corrected item is the
 // n-th line of the same goods in the corrected document, so that a document with several
 // goods, or one goods twice, gives each correction line its own item. An item of this run's
 // goods is named by its index, so that its price is the one this run computes for it.
-void znajdzKorygowana(std::vector<Pozycja>& pozycje, std::size_t i, const std::string& magazyn,
+void znajdzKorygowana(LinieLat& lata, std::vector<Pozycja>& pozycje, std::size_t i, const std::string& magazyn,
                       const std::string& indeks)
 {
     Pozycja& p = pozycje[i];
@@ -266,7 +248,7 @@ void znajdzKorygowana(std::vector<Pozycja>& pozycje, std::size_t i, const std::s
     const KluczDokumentu k = kluczKorygowanego(p.klucz);
     if (k == p.klucz) {
         // Without its header the correction is its own corrected document.
-        p.cenaKorygowanej = cenaZapisana(k, magazyn, indeks, ktora);
+        p.cenaKorygowanej = cenaZapisana(lata, k, magazyn, indeks, ktora);
         return;
     }
     std::vector<std::size_t> wDokumencie;
@@ -277,7 +259,7 @@ void znajdzKorygowana(std::vector<Pozycja>& pozycje, std::size_t i, const std::s
     if (static_cast<std::size_t>(ktora) <= wDokumencie.size())
         p.korygowana = wDokumencie[ktora - 1];
     else
-        p.cenaKorygowanej = cenaZapisana(k, magazyn, indeks, ktora);
+        p.cenaKorygowanej = cenaZapisana(lata, k, magazyn, indeks, ktora);
 }
 
 // The order of the run: the items by DATA_DOK, except that the item a correction corrects is
@@ -297,45 +279,35 @@ std::vector<std::size_t> kolejnosc(const std::vector<Pozycja>& pozycje)
     return wynik;
 }
 
-// The items of one goods item in order of DATA_DOK, read whole; with the layout of the items'
-// CENA_WAZ, which each weighted price the run computes must fit.
-std::vector<Pozycja> pozycjeTowaru(EnumeratorRekordow& e, const std::string& magazyn, const std::string& indeks,
-                                   PoleTabeli& poleCeny)
+// The current row of the current area as an item, read whole.
+Pozycja pozycjaZWiersza()
 {
-    std::vector<Pozycja> pozycje;
-    e.Otworz();
-    while (e.Nastepny()) {
-        if (obszarStanow().pole("MAGAZYN").jakoTekst() != magazyn || obszarStanow().pole("INDEX").jakoTekst() != indeks) continue;
-        if (poleCeny.nazwa.empty())
-            for (const auto& p : obszarStanow().tabela().pola())
-                if (p.nazwa == "CENA_WAZ") poleCeny = p;
-        Pozycja p;
-        p.rekord = obszarStanow().numerRekordu();
-        const std::set<std::string> tekstowe = polaZTekstem();
-        p.klucz = {pole("ROK"), pole("MIESIAC"), pole("NUMER"), obszarStanow().pole("SYMBOL").jakoTekst()};
-        for (const char* k : {"ROK", "MIESIAC", "NUMER"})
-            if (tekstowe.count(k)) p.kluczZTekstem = k;
-        p.ilosc = LiczbaPozycji("ILOSC", tekstowe, p.rekord);
-        p.cena = LiczbaPozycji("CENA", tekstowe, p.rekord);
-        p.rabat = LiczbaPozycji("RABAT", tekstowe, p.rekord);
-        p.iloscRz = LiczbaPozycji("ILOSC_RZ", tekstowe, p.rekord);
-        p.cenaRz = LiczbaPozycji("CENA_RZ", tekstowe, p.rekord);
-        p.rabatRz = LiczbaPozycji("RABAT_RZ", tekstowe, p.rekord);
-        p.cenaWaz = LiczbaPozycji("CENA_WAZ", tekstowe, p.rekord);
-        pozycje.push_back(std::move(p));
-    }
-    e.Zamknij();
-    return pozycje;
+    Pozycja p;
+    p.rekord = obszarStanow().numerRekordu();
+    const std::set<std::string> tekstowe = polaZTekstem();
+    const Wartosc dzien = obszarStanow().pole("DATA_DOK");
+    if (dzien.jestData()) p.dzien = dzien.data();
+    p.klucz = {pole("ROK"), pole("MIESIAC"), pole("NUMER"), obszarStanow().pole("SYMBOL").jakoTekst()};
+    for (const char* k : {"ROK", "MIESIAC", "NUMER"})
+        if (tekstowe.count(k)) p.kluczZTekstem = k;
+    p.ilosc = LiczbaPozycji("ILOSC", tekstowe, p.rekord);
+    p.cena = LiczbaPozycji("CENA", tekstowe, p.rekord);
+    p.rabat = LiczbaPozycji("RABAT", tekstowe, p.rekord);
+    p.iloscRz = LiczbaPozycji("ILOSC_RZ", tekstowe, p.rekord);
+    p.cenaRz = LiczbaPozycji("CENA_RZ", tekstowe, p.rekord);
+    p.rabatRz = LiczbaPozycji("RABAT_RZ", tekstowe, p.rekord);
+    p.cenaWaz = LiczbaPozycji("CENA_WAZ", tekstowe, p.rekord);
+    return p;
 }
 
 // The running value and quantity of one goods item, and the weighted prices of its items;
 // nothing is written here.
-void przelicz(std::vector<Pozycja>& pozycje, const std::string& magazyn, const std::string& indeks,
+void przelicz(LinieLat& lata, std::vector<Pozycja>& pozycje, const std::string& magazyn, const std::string& indeks,
               WartoscStanu& wartosc, Dziesietna& ilosc)
 {
     using W = WartoscStanu;
     for (std::size_t i = 0; i < pozycje.size(); ++i)
-        if (wZbiorze(pozycje[i].klucz.symbol, "KWZ")) znajdzKorygowana(pozycje, i, magazyn, indeks);
+        if (wZbiorze(pozycje[i].klucz.symbol, "KWZ")) znajdzKorygowana(lata, pozycje, i, magazyn, indeks);
     for (std::size_t i : kolejnosc(pozycje)) {
         Pozycja& p = pozycje[i];
         const std::string& symbol = p.klucz.symbol;
@@ -393,22 +365,139 @@ void sprawdzMiejsce(const PoleTabeli& pole, Dziesietna v, const std::string& cze
                             std::to_string(pole.dlugosc) + "," + std::to_string(pole.dziesietne) + ").");
 }
 
+// A line of a year's documents that is not sound, with the parts of its goods key that are
+// (a part that is not matches any goods) and how a finding names it.
+struct LiniaNiepewna {
+    std::optional<std::string> magazyn, indeks;
+    std::string opis;
+};
+
+using KluczTowaru = std::pair<std::string, std::string>; // MAGAZYN, INDEX as stored
+
+// A year's lines, read once in record order from the table itself (never through its index
+// files, which another program may have left behind the table): every line as an item, by its
+// goods, and those that are not sound. A year whose table cannot be computed from says why.
+struct LinieRoku {
+    std::string odmowa;
+    std::vector<LiniaNiepewna> niepewne;
+    std::map<KluczTowaru, std::vector<Pozycja>> towary;
+    PoleTabeli poleCeny; // CENA_WAZ, which each weighted price the run computes must fit
+};
+
+// Walks the year's OBROTYT (the current area's year: a row's own ROK is what is checked).
+void czytajLinie(LinieRoku& w, int rok)
+{
+    EnumeratorRekordow e("OBROTYT");
+    e.odRoku = e.doRoku = rok;
+    e.Otworz();
+    while (e.Nastepny()) {
+        ObszarRoboczy& o = obszarStanow();
+        if (w.poleCeny.nazwa.empty())
+            for (const auto& p : o.tabela().pola())
+                if (p.nazwa == "CENA_WAZ") w.poleCeny = p;
+        UsterkiWiersza u = usterkiWiersza("OBROTYT", rok);
+        // The lines are taken in the order of their dates: one without a date (blank, or NULL
+        // on the server) has no place among them.
+        if (!u.wadliwe.count("DATA_DOK") && o.pole("DATA_DOK").pusta()) {
+            u.wadliwe.insert("DATA_DOK");
+            u.opisy.push_back("pole DATA_DOK jest puste");
+        }
+        if (!u.zdrowy()) {
+            const auto czesc = [&](const char* pole) {
+                return u.wadliwe.count(pole) ? std::nullopt : std::optional<std::string>(o.pole(pole).jakoTekst());
+            };
+            w.niepewne.push_back({czesc("MAGAZYN"), czesc("INDEX"),
+                                  "Tabela OBROTYT roku " + std::to_string(rok) + ", rekord " +
+                                      std::to_string(o.numerRekordu()) + ": " + u.tekstOpisow()});
+            continue;
+        }
+        w.towary[{o.pole("MAGAZYN").jakoTekst(), o.pole("INDEX").jakoTekst()}].push_back(pozycjaZWiersza());
+    }
+    e.Zamknij();
+}
+
+// Why another year's items are not computed from ("" when they may be): its table a link, of
+// other fields, or of a count its file disagrees with (as its open leaves it).
+std::string odmowaInnegoRoku(int rok)
+{
+    const std::string tabela = "tabela OBROTYT roku " + std::to_string(rok);
+    if (const auto linki = dowiazaniaTabeli("OBROTYT", rok); !linki.empty()) return tabela + ": " + opisDowiazan(linki);
+    if (XDLISSQLTABLE("OBROTYT")) return {};
+    const auto plik = sciezkaTabeli("OBROTYT", rok);
+    std::string uklad;
+    for (const std::string& u : usterkiUkladu(plik, "OBROTYT"))
+        uklad += (uklad.empty() ? "" : "; ") + u;
+    if (!uklad.empty()) return "plik " + tabela + " ma pola inne niż tabela programu: " + uklad;
+    if (const std::string strona = usterkaStronyKodowej(plik); !strona.empty()) return "plik " + tabela + " " + strona;
+    // Opened once so that its open settles what a stopped change of this program left; a
+    // table that does not open gives no items, and none is taken for it.
+    const int obszar = SELECT();
+    const int otwarta = OTWORZZBIOR(plik.string(), Wartosc(0), true);
+    if (otwarta > 0) {
+        DBSELECTAREA(otwarta);
+        ZAMKNIJZBIOR();
+    }
+    DBSELECTAREA(obszar);
+    if (otwarta <= 0) return "nie można otworzyć " + tabela;
+    if (const auto n = niezgodnaLiczbaRekordow(plik)) {
+        std::string opis = n->opis();
+        opis.pop_back(); // its full stop
+        return opis + ", więc tabeli nie odczytano. Liczbę jej rekordów ustali naprawa bazy danych (Administracja, "
+                      "Naprawa bazy danych)";
+    }
+    return {};
+}
+
+// The lines of the run's year and of the years its corrections reach, each year read once.
+class LinieLat {
+public:
+    explicit LinieLat(int rok) : rok_(rok) {}
+    // The run's year: its tables were checked before the run began.
+    LinieRoku& biezacy() { return wczytaj(rok_, false); }
+    // Another year the first time it is asked for: checked as the run's year is, then read.
+    LinieRoku& rok(int r) { return wczytaj(r, r != rok_); }
+
+private:
+    LinieRoku& wczytaj(int r, bool sprawdz)
+    {
+        if (const auto it = lata_.find(r); it != lata_.end()) return it->second;
+        LinieRoku& w = lata_[r];
+        std::error_code e;
+        const auto folder = sciezkaTabeli("OBROTYT", r).parent_path();
+        if (sprawdz && !XDLISSQLTABLE("OBROTYT") &&
+            !std::filesystem::exists(sciezkaTabeli("OBROTYT", r), e) &&
+            !std::filesystem::is_symlink(folder, e))
+            return w; // no items of that year: the correction keeps its own price
+        if (sprawdz) w.odmowa = odmowaInnegoRoku(r);
+        if (w.odmowa.empty()) {
+            const int obszar = SELECT();
+            RokZapytan wRoku(r);
+            czytajLinie(w, r);
+            DBSELECTAREA(obszar);
+        }
+        return w;
+    }
+    int rok_;
+    std::map<int, LinieRoku> lata_;
+};
+
 // The items of one goods item computed, with the goods' own weighted price (0 for no stock,
 // rounded once); nothing is written here. Goods whose price cannot be taken, or whose stock,
 // price or items' prices do not fit their columns (polaTowaru: STAN and CENA_WAZ of TOWAR),
 // raise the error. Gives the new weighted price of each item the run computes one for (by record).
-std::map<std::uint32_t, Dziesietna> przeliczTowar(const std::string& magazyn, const std::string& indeks,
-                                                  const std::vector<PoleTabeli>& polaTowaru, Dziesietna& cena,
-                                                  Dziesietna& ilosc)
+std::map<std::uint32_t, Dziesietna> przeliczTowar(LinieLat& lata, const std::string& magazyn,
+                                                  const std::string& indeks, const std::vector<PoleTabeli>& polaTowaru,
+                                                  Dziesietna& cena, Dziesietna& ilosc)
 {
-    EnumeratorRekordow e("OBROTYT", 2);
-    e.sql = XQLPARSE("SELECT * FROM OBROTYT WHERE MAGAZYN={1} AND [INDEX]={2} ORDER BY DATA_DOK ASC",
-                     std::vector<Wartosc>{Wartosc(magazyn), Wartosc(indeks)});
-    e.seek = Wartosc(FunkcjeMagazynu::kluczTowaru(magazyn, indeks));
-    PoleTabeli poleCeny;
-    std::vector<Pozycja> pozycje = pozycjeTowaru(e, magazyn, indeks, poleCeny);
+    LinieRoku& rok = lata.biezacy();
+    std::vector<Pozycja> pozycje;
+    if (const auto it = rok.towary.find({magazyn, indeks}); it != rok.towary.end()) pozycje = it->second;
+    // In the order of their dates, lines of one date in the order they were written.
+    std::stable_sort(pozycje.begin(), pozycje.end(),
+                     [](const Pozycja& a, const Pozycja& b) { return a.dzien < b.dzien; });
+    const PoleTabeli& poleCeny = rok.poleCeny;
     WartoscStanu wartosc;
-    przelicz(pozycje, magazyn, indeks, wartosc, ilosc);
+    przelicz(lata, pozycje, magazyn, indeks, wartosc, ilosc);
     cena = ilosc.zero() ? Dziesietna() : wartosc.naJednostke(ilosc);
     for (const Pozycja& p : pozycje)
         if (p.nowaCena && !poleCeny.nazwa.empty())
@@ -419,46 +508,6 @@ std::map<std::uint32_t, Dziesietna> przeliczTowar(const std::string& magazyn, co
     for (const Pozycja& p : pozycje)
         if (p.nowaCena) ceny[p.rekord] = *p.nowaCena;
     return ceny;
-}
-
-// A line of the year's documents that is not sound, with the parts of its goods key that are
-// (a part that is not matches any goods) and how a finding names it.
-struct LiniaNiepewna {
-    std::optional<std::string> magazyn, indeks;
-    std::string opis;
-};
-
-// Every line of the year's items that is not sound, walked in record order before any goods
-// is computed; on the server also the lines of the company whose year is NULL or no year's
-// (no year's walk reaches them). A goods any of them may be of is not rebuilt.
-std::vector<LiniaNiepewna> linieNiepewne(int rok)
-{
-    std::vector<LiniaNiepewna> w;
-    EnumeratorRekordow e("OBROTYT");
-    e.odRoku = e.doRoku = rok; // the year of the file: a row's own ROK is what is checked
-    e.Otworz();
-    while (e.Nastepny()) {
-        UsterkiWiersza u = usterkiWiersza("OBROTYT", rok);
-        // The lines are taken in the order of their dates: one without a date (blank, or NULL
-        // on the server) has no place among them.
-        if (!u.wadliwe.count("DATA_DOK") && obszarStanow().pole("DATA_DOK").pusta()) {
-            u.wadliwe.insert("DATA_DOK");
-            u.opisy.push_back("pole DATA_DOK jest puste");
-        }
-        if (u.zdrowy()) continue;
-        const auto czesc = [&](const char* pole) {
-            return u.wadliwe.count(pole) ? std::nullopt
-                                         : std::optional<std::string>(obszarStanow().pole(pole).jakoTekst());
-        };
-        w.push_back({czesc("MAGAZYN"), czesc("INDEX"),
-                     "Tabela OBROTYT roku " + std::to_string(rok) + ", rekord " +
-                         std::to_string(obszarStanow().numerRekordu()) + ": " + u.tekstOpisow()});
-    }
-    e.Zamknij();
-    for (const WierszPozaLatami& l : wierszePozaLatami("OBROTYT", podstawy::DaneRoczne::dostepneLata()))
-        w.push_back({l.magazyn, l.indeks,
-                     "Tabela OBROTYT na serwerze, wiersz " + std::to_string(l.wiersz) + ": " + l.opis});
-    return w;
 }
 
 // The lines not sound that may be of these goods (their indexes among linie).
@@ -472,6 +521,23 @@ std::vector<std::size_t> linieNiepewneTowaru(const std::vector<LiniaNiepewna>& l
     for (std::size_t i = 0; i < linie.size(); ++i)
         if (zgodna(linie[i].magazyn, magazyn) && zgodna(linie[i].indeks, indeks)) w.push_back(i);
     return w;
+}
+
+std::optional<Dziesietna> cenaZapisana(LinieLat& lata, const KluczDokumentu& k, const std::string& magazyn,
+                                       const std::string& indeks, int ktora)
+{
+    if (k.rok < 1 || k.rok > 9999 || k.rok != std::floor(k.rok)) return std::nullopt;
+    LinieRoku& rok = lata.rok(static_cast<int>(k.rok));
+    // Another year's items under the run's rules: a table not computed from, or a line not
+    // sound that may be of these goods, leaves them named (the run's year was checked before).
+    if (!rok.odmowa.empty()) throw BladWiersza(rok.odmowa);
+    if (const auto linie = linieNiepewneTowaru(rok.niepewne, magazyn, indeks); !linie.empty())
+        throw BladWiersza(rok.niepewne[linie.front()].opis);
+    const auto it = rok.towary.find({magazyn, indeks});
+    if (it == rok.towary.end()) return std::nullopt;
+    for (const Pozycja& p : it->second)
+        if (p.klucz == k && --ktora == 0) return *p.cenaWaz;
+    return std::nullopt;
 }
 
 } // namespace
@@ -506,35 +572,74 @@ struct ZapisTowaru {
     std::vector<std::uint32_t> niecofniete;
 };
 
-// One value of a row the rebuild writes: what it held and what it gets.
+// One value of a row the rebuild writes: what it held and what it gets, as values and as the
+// field's stored bytes (a blank, or fewer decimals than the field's, is taken back as it was).
 struct ZmianaPola {
     std::string pole;
     Dziesietna stara, nowa;
+    std::string stareBajty, noweBajty;
 };
 
-// A row the rebuild writes, with the print of the row before it (ZnacznikZmiany::odciskWiersza)
-// and its values before and after: the marker holds them, so that the next start can tell the
-// row as the rebuild found it, as it left it, or as someone else changed it since.
+// A row the rebuild writes, with the print of the row before it (ZnacznikZmiany::odciskWiersza),
+// where it lives (P: a table file, S: the server), its key's bytes (its goods, and for a line
+// its document) and its values before and after: the marker holds them, so that the next start
+// can tell the row as the rebuild found it, as it left it, or as someone else changed it since.
 struct ZmianaWiersza {
     std::string tabela; // TOWAR or OBROTYT
     std::uint32_t rekord = 0;
     std::string odcisk;
+    char tryb = 'P';
+    std::string klucz;
     std::vector<ZmianaPola> pola;
 };
+
+// Where the area's table lives, as a marker's row names it.
+char trybTabeli(ObszarRoboczy& o)
+{
+    return o.tabela().plikDbf() ? 'P' : 'S';
+}
+
+// The bytes of a row's key: the goods for TOWAR, the document and the goods for OBROTYT.
+std::string kluczWiersza(const ObszarRoboczy& o, const std::string& tabela)
+{
+    std::string k;
+    for (const char* p : tabela == "TOWAR" ? std::vector<const char*>{"MAGAZYN", "INDEX"}
+                                           : std::vector<const char*>{"ROK", "SYMBOL", "MIESIAC", "NUMER", "MAGAZYN", "INDEX"})
+        k += ZnacznikZmiany::bajtyPola(o, p);
+    return k;
+}
+
+// A value as the write of a number field stores it.
+std::string bajtyLiczby(ObszarRoboczy& o, const std::string& nazwa, Dziesietna v)
+{
+    std::string t;
+    const int i = o.pozycjaPola(nazwa);
+    if (i < 0 || !tekstPolaLiczbowego(o.tabela().pola()[static_cast<std::size_t>(i)], v.liczba(), t))
+        throw BladWykonania("Wartość " + v.tekst() + " nie mieści się w polu " + nazwa + ".");
+    return t;
+}
+
+// A value of the current row, as its value and its bytes, and what it is to get.
+ZmianaPola zmianaPola(ObszarRoboczy& o, const std::string& nazwa, Dziesietna stara, Dziesietna nowa)
+{
+    return {nazwa, stara, nowa, ZnacznikZmiany::bajtyPola(o, nazwa), bajtyLiczby(o, nazwa, nowa)};
+}
 
 const char* const kRodzajZnacznikaStanow = "PrzywracanieStanow";
 
 // The marker's lines: the run itself ("przebieg"), and while a goods is being written its name
-// and each of its rows: "TABELA rekord odcisk POLE stare nowe ..." (values in millionths).
+// and each of its rows: "TABELA rekord odcisk tryb klucz POLE stare nowe ..." (the key and the
+// values as hex digits of their stored bytes).
 ZnacznikZmiany::Pola polaZnacznikaStanow(const std::string& towar, const std::vector<ZmianaWiersza>& zmiany)
 {
     ZnacznikZmiany::Pola p{{"przebieg", "1"}};
     if (zmiany.empty()) return p;
     p.emplace_back("towar", towar);
     for (const ZmianaWiersza& z : zmiany) {
-        std::string w = z.tabela + " " + std::to_string(z.rekord) + " " + z.odcisk;
+        std::string w = z.tabela + " " + std::to_string(z.rekord) + " " + z.odcisk + " " + std::string(1, z.tryb) +
+                        " " + naHex(z.klucz);
         for (const ZmianaPola& v : z.pola)
-            w += " " + v.pole + " " + std::to_string(v.stara.milionowe()) + " " + std::to_string(v.nowa.milionowe());
+            w += " " + v.pole + " " + naHex(v.stareBajty) + " " + naHex(v.noweBajty);
         p.emplace_back("wiersz", w);
     }
     return p;
@@ -553,21 +658,26 @@ std::optional<std::vector<ZmianaWiersza>> zmianyZeZnacznika(const ZnacznikZmiany
             czesci.push_back(wartosc.substr(od, koniec - od));
             od = koniec + 1;
         }
-        if (czesci.size() < 6 || (czesci.size() - 3) % 3 != 0) return std::nullopt;
+        if (czesci.size() < 8 || (czesci.size() - 5) % 3 != 0) return std::nullopt;
         ZmianaWiersza zm;
         zm.tabela = czesci[0];
         const auto rekord = liczbaCalkowita(czesci[1]);
+        const auto klucz = zHex(czesci[4]);
         if ((zm.tabela != "TOWAR" && zm.tabela != "OBROTYT") || !rekord || *rekord < 1 ||
-            *rekord > std::numeric_limits<std::uint32_t>::max() || czesci[2].empty())
+            *rekord > std::numeric_limits<std::uint32_t>::max() || czesci[2].empty() ||
+            (czesci[3] != "P" && czesci[3] != "S") || !klucz || klucz->empty())
             return std::nullopt;
         zm.rekord = static_cast<std::uint32_t>(*rekord);
         zm.odcisk = czesci[2];
-        for (std::size_t i = 3; i < czesci.size(); i += 3) {
+        zm.tryb = czesci[3][0];
+        zm.klucz = *klucz;
+        for (std::size_t i = 5; i < czesci.size(); i += 3) {
             const std::string& pole = czesci[i];
-            const auto stara = liczbaCalkowita(czesci[i + 1]), nowa = liczbaCalkowita(czesci[i + 2]);
-            if (!stara || !nowa || !(pole == "CENA_WAZ" || (zm.tabela == "TOWAR" && pole == "STAN")))
+            const auto stara = zHex(czesci[i + 1]), nowa = zHex(czesci[i + 2]);
+            if (!stara || !nowa || stara->empty() || stara->size() != nowa->size() ||
+                !(pole == "CENA_WAZ" || (zm.tabela == "TOWAR" && pole == "STAN")))
                 return std::nullopt;
-            zm.pola.push_back({pole, Dziesietna::zMilionowych(*stara), Dziesietna::zMilionowych(*nowa)});
+            zm.pola.push_back({pole, {}, {}, *stara, *nowa});
         }
         w.push_back(std::move(zm));
     }
@@ -613,32 +723,40 @@ std::string dokonczPrzywracanieZeZnacznika(const ZnacznikZmiany& znacznik)
         DBSELECTAREA(obszary[zm.tabela]);
         ObszarRoboczy& o = obszarStanow();
         const std::string wiersz = "rekord " + std::to_string(zm.rekord) + " tabeli " + zm.tabela;
+        // A row is proved where the rebuild wrote it: a table moved since between its files and
+        // the server holds its rows under other bytes, perhaps other numbers.
+        if (trybTabeli(o) != zm.tryb) {
+            zmienione.push_back(wiersz + " (tabelę przeniesiono od tego czasu " +
+                                (zm.tryb == 'P' ? "z plików na serwer" : "z serwera do plików") + ")");
+            continue;
+        }
         o.idzDo(zm.rekord);
-        if (o.eof()) {
+        if (o.eof() || o.usuniety()) {
             zmienione.push_back(wiersz + " (nie ma go w tabeli)");
             continue;
         }
         if (!o.zablokujRekord())
             return nieWycofano + wiersz + " jest używany przez innego użytkownika. Wycofanie zostanie ponowione przy "
                                           "następnym uruchomieniu programu.";
-        if (ZnacznikZmiany::odciskWiersza(o) == zm.odcisk) {
+        if (kluczWiersza(o, zm.tabela) == zm.klucz && ZnacznikZmiany::odciskWiersza(o) == zm.odcisk) {
             o.odblokujRekordy(); // as the rebuild found it
             continue;
         }
-        bool nowe = true;
-        for (const ZmianaPola& p : zm.pola)
-            nowe = nowe && Dziesietna::zLiczby(o.pole(p.pole).jakoLiczba()) == p.nowa;
-        if (nowe)
-            for (const ZmianaPola& p : zm.pola)
-                o.ustawPole(p.pole, Wartosc(p.stara.liczba()));
-        if (!nowe || ZnacznikZmiany::odciskWiersza(o) != zm.odcisk) {
-            o.porzucZmiany();
+        // The row is the one the rebuild wrote when it is the same row (its key), every field
+        // holds the very bytes written, and with the bytes it had put back it is the row found.
+        bool nowe = kluczWiersza(o, zm.tabela) == zm.klucz;
+        ZnacznikZmiany::BajtyPol stare;
+        for (const ZmianaPola& p : zm.pola) {
+            nowe = nowe && ZnacznikZmiany::bajtyPola(o, p.pole) == p.noweBajty;
+            stare.emplace_back(p.pole, p.stareBajty);
+        }
+        if (!nowe || ZnacznikZmiany::odciskZBajtami(o, stare) != zm.odcisk) {
             o.odblokujRekordy();
             zmienione.push_back(wiersz + " (zmieniony od tego czasu)");
             continue;
         }
         try {
-            o.zapisz();
+            ZnacznikZmiany::zapiszBajtyPol(o, stare);
         } catch (const BladWykonania& e) {
             o.porzucZmiany();
             o.odblokujRekordy();
@@ -682,7 +800,7 @@ ZapisTowaru zapiszTowarIPozycje(int towar, int linie, Dziesietna cena, Dziesietn
     ZapisTowaru w;
     std::optional<TransakcjaSql> transakcja;
     if (!znacznik) transakcja.emplace();
-    std::vector<std::pair<std::uint32_t, Wartosc>> zapisane; // lines written, with what they held
+    std::vector<std::pair<std::uint32_t, std::string>> zapisane; // lines written, with the bytes they held
     const auto cofnij = [&] {
         if (transakcja) {
             transakcja.reset(); // rolled back: nothing of the goods is on the server
@@ -697,8 +815,7 @@ ZapisTowaru zapiszTowarIPozycje(int towar, int linie, Dziesietna cena, Dziesietn
             try {
                 obszarStanow().idzDo(it->first);
                 FORCERECLOCK();
-                obszarStanow().ustawPole("CENA_WAZ", it->second);
-                obszarStanow().zapisz();
+                ZnacznikZmiany::zapiszBajtyPol(obszarStanow(), {{"CENA_WAZ", it->second}});
                 ZnacznikZmiany::punktKontrolny();
             } catch (const BladWykonania&) {
                 obszarStanow().porzucZmiany();
@@ -720,21 +837,25 @@ ZapisTowaru zapiszTowarIPozycje(int towar, int linie, Dziesietna cena, Dziesietn
     try {
         DBSELECTAREA(towar);
         FORCERECLOCK();
+        ObszarRoboczy& t = obszarStanow();
         const Dziesietna stan = Dziesietna::zLiczby(pole("STAN")), cenaTowaru = Dziesietna::zLiczby(pole("CENA_WAZ"));
-        ZmianaWiersza wiersz{"TOWAR", obszarStanow().numerRekordu(), ZnacznikZmiany::odciskWiersza(obszarStanow()), {}};
+        ZmianaWiersza wiersz{"TOWAR", t.numerRekordu(), ZnacznikZmiany::odciskWiersza(t), trybTabeli(t),
+                             kluczWiersza(t, "TOWAR"), {}};
+        // Only a value that changes is written: a blank field of the same value stays blank.
+        if (stan != ilosc) wiersz.pola.push_back(zmianaPola(t, "STAN", stan, ilosc));
+        if (cenaTowaru != cena) wiersz.pola.push_back(zmianaPola(t, "CENA_WAZ", cenaTowaru, cena));
         DBSELECTAREA(linie);
+        ObszarRoboczy& l = obszarStanow();
         for (const auto& [rekord, nowa] : ceny) {
-            obszarStanow().idzDo(rekord);
+            l.idzDo(rekord);
             FORCERECLOCK();
             const Dziesietna byla = Dziesietna::zLiczby(pole("CENA_WAZ"));
             if (byla != nowa)
-                zmiany.push_back({"OBROTYT", rekord, ZnacznikZmiany::odciskWiersza(obszarStanow()), {{"CENA_WAZ", byla, nowa}}});
+                zmiany.push_back({"OBROTYT", rekord, ZnacznikZmiany::odciskWiersza(l), trybTabeli(l),
+                                  kluczWiersza(l, "OBROTYT"), {zmianaPola(l, "CENA_WAZ", byla, nowa)}});
             RECUNLOCK();
         }
-        if (stan != ilosc || cenaTowaru != cena) {
-            wiersz.pola = {{"STAN", stan, ilosc}, {"CENA_WAZ", cenaTowaru, cena}};
-            zmiany.push_back(std::move(wiersz));
-        }
+        if (!wiersz.pola.empty()) zmiany.push_back(std::move(wiersz));
     } catch (const BladWykonania& e) {
         zwolnij();
         w.pozostawiony = e.tekst();
@@ -772,7 +893,7 @@ ZapisTowaru zapiszTowarIPozycje(int towar, int linie, Dziesietna cena, Dziesietn
                 throw;
             }
             if (z.tabela != "TOWAR") {
-                zapisane.emplace_back(z.rekord, Wartosc(z.pola[0].stara.liczba()));
+                zapisane.emplace_back(z.rekord, z.pola[0].stareBajty);
                 RECUNLOCK();
             }
             ZnacznikZmiany::punktKontrolny();
@@ -908,8 +1029,9 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             }
         // A table that does not open (a file the table layer refuses) is told with the reason.
         if (odmowa.empty()) {
-            towar = OTWORZZBIOR("TOWAR", Wartosc(), true);
-            if (towar > 0) linie = OTWORZZBIOR("OBROTYT", Wartosc(), true);
+            // In record order: every row of the table itself, whatever its index files hold.
+            towar = OTWORZZBIOR("TOWAR", Wartosc(0), true);
+            if (towar > 0) linie = OTWORZZBIOR("OBROTYT", Wartosc(0), true);
         }
         otwarte = towar > 0 && linie > 0;
         // The same of the tables as opened (on the server: their columns), and a table this
@@ -932,9 +1054,12 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                                std::filesystem::exists(sciezkaTabeli("OBROTYD", rok), e)) {
             // The headers, read by queries later, opened once here so that their open settles
             // them as it settles the two tables above.
-            if (const int naglowki = OTWORZZBIOR("OBROTYD", Wartosc(), true); naglowki > 0) {
+            if (const int naglowki = OTWORZZBIOR("OBROTYD", Wartosc(0), true); naglowki > 0) {
                 DBSELECTAREA(naglowki);
                 ZAMKNIJZBIOR();
+            } else {
+                // The corrections' headers are not read: nothing is computed without them.
+                odmowa = "nie można otworzyć tabeli OBROTYD roku " + std::to_string(rok);
             }
             DBSELECTAREA(towar);
         }
@@ -970,7 +1095,13 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             for (const auto& p : obszarStanow().tabela().pola())
                 if (p.nazwa == "STAN" || p.nazwa == "CENA_WAZ") polaTowaru.push_back(p);
             zapomnijOdczytaneTabele();
-            const std::vector<LiniaNiepewna> niepewne = linieNiepewne(rok);
+            LinieLat lata(rok);
+            std::vector<LiniaNiepewna> niepewne = lata.biezacy().niepewne;
+            // On the server also the lines of the company whose year is NULL or no year's (no
+            // year's walk reaches them). A goods any of them may be of is not rebuilt.
+            for (const WierszPozaLatami& l : wierszePozaLatami("OBROTYT", podstawy::DaneRoczne::dostepneLata()))
+                niepewne.push_back({l.magazyn, l.indeks,
+                                    "Tabela OBROTYT na serwerze, wiersz " + std::to_string(l.wiersz) + ": " + l.opis});
             std::set<std::size_t> nazwane; // those named with goods
             DBSELECTAREA(towar);
             for (obszarStanow().naPoczatek(); !obszarStanow().eof() && przerwanie.empty(); obszarStanow().pomin()) {
@@ -997,7 +1128,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                     // prices; the run goes on with the next goods and names them at its end.
                     try {
                         Dziesietna cena, ilosc;
-                        const auto ceny = przeliczTowar(magazyn, indeks, polaTowaru, cena, ilosc);
+                        const auto ceny = przeliczTowar(lata, magazyn, indeks, polaTowaru, cena, ilosc);
                         const ZapisTowaru z = zapiszTowarIPozycje(towar, linie, cena, ilosc, ceny,
                                                                   zZnacznikiem ? &znacznik : nullptr, rok,
                                                                   ALLTRIM(magazyn) + " " + ALLTRIM(indeks));
@@ -1113,8 +1244,36 @@ std::filesystem::path plikZnacznikaPrzywracaniaStanow()
     return ZnacznikZmiany(kRodzajZnacznikaStanow).plik();
 }
 
+std::string przedPrzeniesieniemTabeliStanow(const std::string& tabela)
+{
+    if (tabela != "TOWAR" && tabela != "OBROTYT") return {};
+    const ZnacznikZmiany znacznik(kRodzajZnacznikaStanow);
+    if (!znacznik.jest()) return {};
+    const std::string czeka = "czeka przerwane przywracanie stanów magazynowych zapisane w pliku \"" +
+                              znacznik.plik().string() + "\". ";
+    // In the rebuild's section, never waiting: a rebuild running on another workstation owns
+    // the marker, and its rows are not to be moved under it.
+    const WSekcjiSieciowej wSekcji(TYTUL_PRZYWRACANIA_STANOW, std::chrono::milliseconds(0));
+    if (!wSekcji.weszla())
+        return czeka + (wSekcji.powod().empty()
+                            ? "Przywracanie stanów trwa na innym stanowisku; spróbuj ponownie, gdy się zakończy."
+                            : "Nie można rozpocząć operacji \"" + std::string(TYTUL_PRZYWRACANIA_STANOW) +
+                                  "\": " + wSekcji.powod() + ".");
+    if (!znacznik.jest()) return {}; // that rebuild ended meanwhile
+    const std::string powod = dokonczPrzywracanieZeZnacznika(znacznik);
+    if (powod.empty()) return {};
+    if (!znacznik.jest()) { // set aside: told, and nothing of it is left to wait
+        NIEPOWODZENIE(powod);
+        return {};
+    }
+    return czeka + powod;
+}
+
 void zarejestrujPrzywracanieStanowMagazynowych()
 {
+    // The rows a killed rebuild names are proved where it wrote them: it is taken back (or
+    // the move refused) before either of its tables moves between its files and the server.
+    ustawWarunekPrzeniesieniaTabeli(kRodzajZnacznikaStanow, przedPrzeniesieniemTabeliStanow);
     zarejestrujFunkcje("PRZYWRACANIESTANOWMAGAZYNOWYCH",
                        [](Argumenty) -> Wartosc { return Wartosc(PRZYWRACANIESTANOWMAGAZYNOWYCH()); });
 }

@@ -29,6 +29,11 @@ void PrzywracanieStanowMagazynowychReplace(const std::string& magazyn, const std
 bool dokonczPrzerwanePrzywracanieStanow();
 std::filesystem::path plikZnacznikaPrzywracaniaStanow();
 
+// Before TOWAR or OBROTYT moves between its files and the server: a rebuild a killed run left
+// is taken back first (in the rebuild's section); "" when nothing of it waits, else why the
+// move is refused (the marker stays, named). Registered with the moves by the registration below.
+std::string przedPrzeniesieniemTabeliStanow(const std::string& tabela);
+
 void zarejestrujPrzywracanieStanowMagazynowych();
 
 } // namespace jx

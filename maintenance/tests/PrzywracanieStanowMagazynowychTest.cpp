@@ -479,6 +479,26 @@ TEST_F(PrzywracanieStanow, RefusalsChangeNothing)
     EXPECT_FALSE(SekcjaSieciowa::wSekcji(TYTUL_PRZYWRACANIA_STANOW));
 }
 
+// The headers' memo file gone: the table does not open, the rebuild says it wrote nothing and
+// never ends in success.
+TEST_F(PrzywracanieStanow, AHeadersTableThatDoesNotOpenEndsTheRunWithNothingWritten)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("T1")});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT", {linia("PZ ", 1, "T1", 1, 10, 5)});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    for (const auto& p : fs::directory_iterator(korzen / "2024"))
+        if (p.path().stem() == "OBROTYD" && p.path().extension() != ".DBF") fs::remove(p.path());
+    testy::Zgadzajacy r;
+    EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+    ASSERT_FALSE(r.niepowodzenia.empty());
+    EXPECT_EQ(r.niepowodzenia.back(), "Nie przywrócono stanów magazynowych: nie można otworzyć tabeli OBROTYD roku 2024. "
+                                      "Żadne dane nie zostały zmienione.");
+    for (const std::string& t : r.powiadomienia)
+        EXPECT_EQ(t.find("takie, jak wynikają z dokumentów"), std::string::npos) << t;
+    EXPECT_EQ(towary()[0][1], Wartosc(99));
+}
+
 // The rebuild as a user the modes of the files apply to, its question answered "Tak"; what it
 // told, each "kind|text" on a line, and whether it ran to its end.
 std::string przywrocJakoNiktWDziecku()
@@ -1036,6 +1056,97 @@ TEST_F(PrzywracanieStanow, AKilledRebuildAtRandomLeavesEveryGoodsWhole)
     }
 }
 
+// Each goods as the bytes of its row and of its lines (record order), read through the table
+// layer: index -> bytes.
+std::map<std::string, std::vector<std::string>> bajtyTowarow(const fs::path& towar, const fs::path& linie)
+{
+    std::map<std::string, std::vector<std::string>> w;
+    for (const fs::path& t : {towar, linie}) {
+        KontekstZbioru k;
+        if (!k.otworz(t.string(), Wartosc(0))) {
+            ADD_FAILURE() << "nie otwarto " << t;
+            return w;
+        }
+        ObszarRoboczy& o = biezacyObszar();
+        for (o.naPoczatek(); !o.eof(); o.pomin()) {
+            const auto r = o.rekord();
+            w[ALLTRIM(o.pole("INDEX").jakoTekst())].emplace_back(r.begin(), r.end());
+        }
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    return w;
+}
+
+// A stale copy whose changed fields hold bytes the program does not write itself but reads
+// (blank, as a row appended without them; fewer decimals than declared; no decimals; a sign
+// and blanks), killed at each step and taken back at the next start: every goods is whole to
+// the byte, as the stale copy had it or as an undisturbed run gives it, and nobody is blamed.
+TEST_F(PrzywracanieStanow, AKilledRebuildOverBlankAndShortFieldsIsTakenBackToTheByte)
+{
+    struct Przypadek {
+        const char* opis;
+        std::string stan, cena, cenaLinii;
+    };
+    const Przypadek przypadki[] = {
+        {"blank", "", "", ""},
+        {"short decimals", "0.77", "0.5", "1.2"},
+        {"no decimals", "12", "3", "7"},
+        {"a sign and blanks", "-0.1", "99.00", " 8.000"},
+        {"canonical", "99.0000", "99.0000", "99.000000"},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        nowyRok();
+        std::mt19937 los(91);
+        staraKopia(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"), 3, los);
+        PULAZBIOROW().zamknijWszystkie();
+        for (std::uint32_t r = 1; r <= 3; ++r) {
+            wpiszTekstPola(tabela(2024, "TOWAR"), r, "STAN", c.stan);
+            wpiszTekstPola(tabela(2024, "TOWAR"), r, "CENA_WAZ", c.cena);
+        }
+        const auto linie = odczytaj(tabela(2024, "OBROTYT"), {"SYMBOL"});
+        for (std::uint32_t r = 1; r <= linie.size(); ++r)
+            if (linie[r - 1][0].jakoTekst() == "WZ ") wpiszTekstPola(tabela(2024, "OBROTYT"), r, "CENA_WAZ", c.cenaLinii);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const fs::path wzor = program / "wzor-bajty";
+        fs::remove_all(wzor);
+        fs::copy(korzen, wzor, fs::copy_options::recursive);
+        const auto przywrocWzor = [&] {
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            fs::remove_all(korzen);
+            fs::copy(wzor, korzen, fs::copy_options::recursive);
+        };
+        const auto stan = [&] { return bajtyTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT")); };
+        const auto przed = stan();
+        const int kroki = przywrocWDziecku(0);
+        ASSERT_GT(kroki, 3);
+        const auto po = stan();
+        for (const auto& [g, w] : po)
+            ASSERT_NE(w, przed.at(g)) << g << ": the stale copy differs in every goods";
+        for (int zabij = 1; zabij <= kroki; ++zabij) {
+            for (int zabijStart = 0; zabijStart <= 1; ++zabijStart) {
+                SCOPED_TRACE("zabite w kroku " + std::to_string(zabij) + ", start w kroku " + std::to_string(zabijStart));
+                przywrocWzor();
+                ASSERT_EQ(przywrocWDziecku(zabij), -1);
+                if (zabijStart > 0) przywrocWDziecku(zabijStart, true);
+                {
+                    testy::Zapisujacy r;
+                    dokonczPrzerwanePrzywracanieStanow();
+                    EXPECT_TRUE(r.niepowodzenia.empty()) << r.niepowodzenia[0];
+                    for (const std::string& t : r.powiadomienia)
+                        EXPECT_EQ(t.find("zmienił od tego czasu"), std::string::npos) << t;
+                }
+                EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
+                for (const auto& [g, w] : stan())
+                    EXPECT_TRUE(w == przed.at(g) || w == po.at(g)) << g << " written in part";
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
 // A marker a killed run left that cannot be acted on (blank, text, another change's, cut,
 // another company's or year's, a link, a folder) is set aside at the start and told, nothing
 // changed by it; a marker naming a row changed since leaves that row and names it.
@@ -1182,6 +1293,191 @@ TEST_F(PrzywracanieStanow, ALineDatedOutsideItsYearOrWithoutADateLeavesItsGoods)
         EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("G0", 30)), Wartosc(99), Wartosc(99)},
                                                                {Wartosc(PADR("G1", 30)), Wartosc(10), Wartosc(5)}}));
         EXPECT_EQ(rekordy(tabela(2024, "OBROTYT"))[2], liniePrzed[2]) << "the undated issue is not priced";
+    }
+}
+
+// A 2024 correction of a 2023 issue takes the issue's stored price from the 2023 table under
+// the run's own rules: with that table's count or a record torn, or the issue's line not sound
+// (a price of more decimals than its field's, a control byte in its warehouse, no goods, another
+// year, no date or one of another year), the goods are left as they were and named with the
+// reason, never priced from the damaged line or from the correction's own price.
+TEST_F(PrzywracanieStanow, ACorrectionOfLastYearsIssueIsPricedOnlyFromASoundTable)
+{
+    struct Przypadek {
+        const char* opis;
+        std::function<void(const fs::path&)> uszkodz; // the 2023 OBROTYT, its issue record 2
+        const char* powod;                            // part of how the goods are named
+    };
+    const auto wpisz = [](const char* pole, std::string tekst) {
+        return [=](const fs::path& t) { wpiszTekstPola(t, 2, pole, tekst); };
+    };
+    const Przypadek przypadki[] = {
+        {"the header's count 0",
+         [](const fs::path& t) {
+             std::fstream f(t.string() + ".DBF", std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(4);
+             f.write("\0\0\0\0", 4);
+         },
+         "OBROTYT"},
+        {"the last record torn",
+         [](const fs::path& t) {
+             const fs::path plik = t.string() + ".DBF";
+             fs::resize_file(plik, fs::file_size(plik) - 20);
+         },
+         "OBROTYT"},
+        {"a price of seven decimals", wpisz("CENA_WAZ", "3.0000001"), "rekord 2: pole CENA_WAZ"},
+        {"a control byte in the warehouse", wpisz("MAGAZYN", "M\x01"), "rekord 2: pole MAGAZYN"},
+        {"a blank goods index", wpisz("INDEX", ""), "rekord 2: pole INDEX"},
+        {"another year", wpisz("ROK", "2022"), "rekord 2: pole ROK"},
+        {"no date", wpisz("DATA_DOK", ""), "rekord 2: pole DATA_DOK"},
+        {"a date of another year", wpisz("DATA_DOK", "20220501"), "rekord 2: pole DATA_DOK"},
+    };
+    const auto przygotuj = [&] {
+        nowyRok();
+        fs::remove_all(korzen / "2023");
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            XDLCREATE(tabela(2023, t).string(), t);
+        firmaZNipem(2023);
+        dopiszWiersze(tabela(2023, "OBROTYT"), "OBROTYT",
+                      {linia("PZ ", 1, "G1", 2, 10, 5, {}, 2023), linia("WZ ", 1, "G1", 3, 2, 0, {{"CENA_WAZ", 3}}, 2023),
+                       linia("PZ ", 2, "G1", 4, 10, 6, {}, 2023)});
+        dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("G1")});
+        dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
+                      {{{"ROK", 2024}, {"SYMBOL", "KWZ"}, {"MIESIAC", 1}, {"NUMER", 1}, {"KROK", 2023},
+                        {"KSYMBOL", "WZ "}, {"KMIESIAC", 1}, {"KNUMER", 1}}});
+        dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                      {linia("BO ", 1, "G1", 1, 8, 5), linia("KWZ", 1, "G1", 2, -1, 0, {{"CENA_WAZ", 7}})});
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    };
+    // Sound, the correction goes back at the issue's 3: 8 at 5 and 1 at 3 give 9 at 4.7778.
+    przygotuj();
+    EXPECT_TRUE(przywroc());
+    EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("G1", 30)), Wartosc(9), Wartosc(4.7778)}}));
+    EXPECT_EQ(cenyPozycji(), (std::vector<double>{0, 3}));
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        przygotuj();
+        c.uszkodz(tabela(2023, "OBROTYT"));
+        testy::Zgadzajacy r;
+        EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        ASSERT_FALSE(r.powiadomienia.empty());
+        const std::string& koniec = r.powiadomienia.back();
+        EXPECT_EQ(koniec.rfind(kBezZmianZPozostawionymi + kNiezgodne + "\r\nM1 G1: ", 0), 0u) << koniec;
+        EXPECT_NE(koniec.find("roku 2023"), std::string::npos) << koniec;
+        EXPECT_NE(koniec.find(c.powod), std::string::npos) << koniec;
+        EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("G1", 30)), Wartosc(99), Wartosc(99)}}));
+        EXPECT_EQ(cenyPozycji(), (std::vector<double>{0, 7}));
+    }
+}
+
+// Index files another program left behind their table (it appended a line or a goods row,
+// changed a line's goods, brought a deleted line back, appended a row that is not sound, and
+// never told the index files): the rebuild gives what it gives from the table without any index
+// file, named the same, over stale copies of random histories.
+TEST_F(PrzywracanieStanow, IndexFilesLeftBehindTheirTableChangeNothingOfTheAnswer)
+{
+    struct Przypadek {
+        const char* opis;
+        std::function<void(std::mt19937&)> zmien; // made past the index files
+    };
+    const auto liczbaLinii = [&] { return static_cast<std::uint32_t>(odczytaj(tabela(2024, "OBROTYT"), {"ROK"}).size()); };
+    const auto wRekordzie = [&](const std::string& t, std::uint32_t rekord, const std::function<void()>& zmiana) {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz(tabela(2024, t).string(), Wartosc(0)));
+        biezacyObszar().idzDo(rekord);
+        FORCERECLOCK();
+        zmiana();
+        RECUNLOCK();
+    };
+    const Przypadek przypadki[] = {
+        {"a receipt appended",
+         [&](std::mt19937& l) {
+             dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                           {linia("PZ ", 90, "G" + std::to_string(l() % 3), 2, 2, 9)});
+         }},
+        {"a line's goods changed",
+         [&](std::mt19937& l) {
+             wRekordzie("OBROTYT", 1 + l() % liczbaLinii(),
+                        [&] { biezacyObszar().ustawPole("INDEX", Wartosc("G" + std::to_string(l() % 3))); });
+         }},
+        {"a deleted line brought back",
+         [&](std::mt19937&) {
+             // Its deleted flag cleared in the file, as a program with no index files does it.
+             const fs::path plik = tabela(2024, "OBROTYT").string() + ".DBF";
+             const std::string b = testy::czytajPlik(plik);
+             std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(static_cast<unsigned char>(b[8]) | (static_cast<unsigned char>(b[9]) << 8));
+             f.write(" ", 1);
+         }},
+        {"a goods row appended", [&](std::mt19937&) { dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("G2")}); }},
+        {"a goods row that is not sound appended",
+         [&](std::mt19937&) {
+             dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("G2")});
+             wpiszTekstPola(tabela(2024, "TOWAR"), 3, "STAN", "abc");
+         }},
+    };
+    const char* ile = std::getenv("JX_PRZYWRACANIE_LOSOWO");
+    const int korzenie = ile ? std::max(1, std::atoi(ile)) : 4;
+    const unsigned ziarno = std::random_device{}();
+    SCOPED_TRACE("ziarno " + std::to_string(ziarno));
+    std::mt19937 los(ziarno);
+    const fs::path folder = korzen / "2024", obok = program / "indeksy";
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        for (int n = 0; n < korzenie; ++n) {
+            nowyRok();
+            staraKopia(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"), 2, los);
+            {
+                // A line deleted by the program (its index files told), for the kind that brings it back.
+                KontekstZbioru k;
+                ASSERT_TRUE(k.otworz(tabela(2024, "OBROTYT").string(), Wartosc(0)));
+                biezacyObszar().idzDo(1);
+                FORCERECLOCK();
+                biezacyObszar().usun();
+                RECUNLOCK();
+            }
+            for (const char* t : {"TOWAR", "OBROTYT"}) // every index file made and current
+                odczytaj(tabela(2024, t), {"INDEX"});
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            fs::remove_all(obok);
+            fs::create_directories(obok);
+            for (const auto& p : fs::directory_iterator(folder))
+                if (p.path().extension() == ".NTX") fs::copy(p.path(), obok / p.path().filename());
+            c.zmien(los);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            const fs::path wzor = program / "wzor-indeksy";
+            fs::remove_all(wzor);
+            fs::copy(korzen, wzor, fs::copy_options::recursive);
+            // Without index files: the answer from the table itself.
+            for (const auto& p : fs::directory_iterator(folder))
+                if (p.path().extension() == ".NTX") fs::remove(p.path());
+            std::vector<std::string> bez;
+            {
+                testy::Zgadzajacy r;
+                PRZYWRACANIESTANOWMAGAZYNOWYCH();
+                bez = r.powiadomienia;
+            }
+            const auto oczekiwane = stanTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"));
+            // With the index files as they were before the change.
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            fs::remove_all(korzen);
+            fs::copy(wzor, korzen, fs::copy_options::recursive);
+            for (const auto& p : fs::directory_iterator(folder))
+                if (p.path().extension() == ".NTX") fs::remove(p.path());
+            for (const auto& p : fs::directory_iterator(obok))
+                fs::copy(p.path(), folder / p.path().filename());
+            {
+                testy::Zgadzajacy r;
+                PRZYWRACANIESTANOWMAGAZYNOWYCH();
+                EXPECT_EQ(r.powiadomienia, bez);
+            }
+            EXPECT_EQ(stanTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT")), oczekiwane);
+            if (HasFailure()) return;
+        }
     }
 }
 

@@ -560,6 +560,113 @@ TEST_F(PrzywracanieStanowSql, AKilledRebuildLeavesEveryGoodsWhole)
     }
 }
 
+// A rebuild killed at each of its steps, then its tables moved between their files and the
+// server (to the server, and the goods back to their files): the move takes the killed rebuild
+// back first, in the rows as it wrote them, so that every goods is whole after the next start
+// and no marker is left to be proved against rows moved under it.
+TEST_F(PrzywracanieStanowSql, AKilledRebuildThenAMoveLeavesEveryGoodsWhole)
+{
+    struct Przypadek {
+        const char* opis;
+        std::vector<std::string> naSerwerzePrzed; // where the rebuild ran
+        std::vector<std::string> przenies;        // to the server, or (naSerwerzePrzed) back to files
+    };
+    const Przypadek przypadki[] = {
+        {"files, then every table to the server", {}, {"OBROTYD", "OBROTYT", "TOWAR"}},
+        {"files, then the goods to the server", {}, {"TOWAR"}},
+        {"the goods on the server, then back to their files", {"TOWAR"}, {"TOWAR"}},
+    };
+    zarejestrujPrzywracanieStanowMagazynowych();
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        const auto przygotuj = [&] {
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            fs::remove_all(korzen / "2024");
+            fs::remove(korzen / "Sql.ini");
+            fs::remove(plikZnacznikaPrzywracaniaStanow());
+            for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+                XDLCREATE(tabela(t).string(), t);
+            firmaZNipem(korzen / "2024");
+            testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", {towar("A"), towar("B"), towar("C")});
+            testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT",
+                                 {linia("PZ ", 1, "A", 1, 10, 5), linia("PZ ", 2, "B", 1, 4, 2),
+                                  linia("WZ ", 1, "A", 2, 2, 0, {{"CENA_WAZ", 99}}),
+                                  linia("WZ ", 2, "B", 3, 1, 0, {{"CENA_WAZ", 99}}), linia("PZ ", 3, "A", 3, 10, 8),
+                                  linia("WZ ", 3, "A", 4, 3, 0, {{"CENA_WAZ", 99}}), linia("PZ ", 4, "C", 1, 2, 3)});
+            PULAZBIOROW().zamknijWszystkie();
+            // A goods row and an issue whose numbers another program wrote blank.
+            testy::wpiszTekstPola(tabela("TOWAR"), 1, "CENA_WAZ", "");
+            testy::wpiszTekstPola(tabela("OBROTYT"), 3, "CENA_WAZ", "");
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+        };
+        const auto stan = [&] {
+            std::map<std::string, std::vector<double>> w;
+            for (const auto& t : testy::odczytaj(tabela("TOWAR"), {"INDEX", "STAN", "CENA_WAZ"}))
+                w[ALLTRIM(t[0].jakoTekst())] = {t[1].jakoLiczba(), t[2].jakoLiczba()};
+            for (const auto& l : testy::odczytaj(tabela("OBROTYT"), {"INDEX", "CENA_WAZ"}))
+                w[ALLTRIM(l[0].jakoTekst())].push_back(l[1].jakoLiczba());
+            PULAZBIOROW().zamknijWszystkie();
+            return w;
+        };
+        przygotuj();
+        const auto przed = stan();
+        int kroki = 0;
+        std::map<std::string, std::vector<double>> po;
+        {
+            testy::TabeleNaSerwerzeTestowym serwer(c.naSerwerzePrzed);
+            if (!c.naSerwerzePrzed.empty()) {
+                testy::SkryptowanyRozmowca r;
+                ASSERT_EQ(serwer.przenies(), "");
+            }
+            kroki = zabijWKroku(program, 0);
+            po = stan();
+        }
+        ASSERT_GT(kroki, 3);
+        for (const auto& [g, w] : po)
+            ASSERT_NE(w, przed.at(g)) << g;
+        for (int zabij = 1; zabij <= kroki; ++zabij) {
+            SCOPED_TRACE("zabite w kroku " + std::to_string(zabij));
+            przygotuj();
+            testy::TabeleNaSerwerzeTestowym przedtem(c.naSerwerzePrzed);
+            std::optional<testy::TabeleNaSerwerzeTestowym> potem;
+            if (!c.naSerwerzePrzed.empty()) {
+                testy::SkryptowanyRozmowca r;
+                ASSERT_EQ(przedtem.przenies(), "");
+            }
+            ASSERT_EQ(zabijWKroku(program, zabij), -1);
+            ASSERT_TRUE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
+            {
+                testy::Zapisujacy r;
+                if (c.naSerwerzePrzed.empty()) {
+                    potem.emplace(c.przenies);
+                    ASSERT_EQ(potem->przenies(), "");
+                } else {
+                    const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
+                    auto menedzer = std::dynamic_pointer_cast<SqlManager>(m.obiekt());
+                    ASSERT_TRUE(menedzer);
+                    ASSERT_TRUE(menedzer->updateDBF(true, c.przenies)) << menedzer->ostatniBlad;
+                    for (const std::string& t : c.przenies)
+                        std::erase_if(*menedzer->aTable, [&](const Wartosc& w) { return w.jakoTekst() == t; });
+                    menedzer->save();
+                }
+                EXPECT_TRUE(r.niepowodzenia.empty()) << r.niepowodzenia[0];
+                for (const std::string& t : r.powiadomienia)
+                    EXPECT_EQ(t.find("od tego czasu"), std::string::npos) << t;
+            }
+            EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow())) << "settled before the move";
+            {
+                testy::Zapisujacy r;
+                EXPECT_FALSE(dokonczPrzerwanePrzywracanieStanow());
+            }
+            for (const auto& [g, w] : stan())
+                EXPECT_TRUE(w == przed.at(g) || w == po.at(g)) << g << " written in part";
+            if (HasFailure()) return;
+        }
+    }
+}
+
 // A header or a line dated outside its table's year, or a line without a date (NULL on the
 // server): the line's goods are left and named, the others rebuilt.
 TEST_F(PrzywracanieStanowSql, ALineWithoutADateInItsYearLeavesItsGoods)

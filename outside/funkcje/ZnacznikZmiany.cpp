@@ -11,6 +11,7 @@
 #include "Trwalosc.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "BladWykonania.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -92,11 +93,69 @@ std::string ZnacznikZmiany::odcisk(const SilnikTabeli& tabela, const char* rekor
     return tekstOdcisku(h);
 }
 
+namespace {
+
+const PoleTabeli* poleBajtow(const ObszarRoboczy& o, const std::string& nazwa)
+{
+    const int i = o.pozycjaPola(nazwa);
+    return i < 0 ? nullptr : &o.tabela().pola()[static_cast<std::size_t>(i)];
+}
+
+// The record's bytes with the fields' bytes put in; nullopt when one does not fit its field.
+std::optional<std::vector<char>> rekordZBajtami(const ObszarRoboczy& o, const ZnacznikZmiany::BajtyPol& bajty)
+{
+    const auto r = o.rekord();
+    std::vector<char> w(r.begin(), r.end());
+    for (const auto& [nazwa, b] : bajty) {
+        const PoleTabeli* p = poleBajtow(o, nazwa);
+        if (!p || (p->typ != 'N' && p->typ != 'F') || b.size() != static_cast<std::size_t>(p->dlugosc) ||
+            p->przesuniecie + b.size() > w.size())
+            return std::nullopt;
+        std::copy(b.begin(), b.end(), w.begin() + static_cast<std::ptrdiff_t>(p->przesuniecie));
+    }
+    return w;
+}
+
+} // namespace
+
+std::string ZnacznikZmiany::bajtyPola(const ObszarRoboczy& o, const std::string& nazwa)
+{
+    const PoleTabeli* p = poleBajtow(o, nazwa);
+    const auto r = o.rekord();
+    if (!p || p->typ == 'M' || p->przesuniecie + static_cast<std::size_t>(p->dlugosc) > r.size()) return {};
+    return std::string(r.data() + p->przesuniecie, static_cast<std::size_t>(p->dlugosc));
+}
+
+std::string ZnacznikZmiany::odciskZBajtami(const ObszarRoboczy& o, const BajtyPol& bajty)
+{
+    const auto r = rekordZBajtami(o, bajty);
+    return r ? odciskRekordu(o, *r) : std::string();
+}
+
+void ZnacznikZmiany::zapiszBajtyPol(ObszarRoboczy& o, const BajtyPol& bajty)
+{
+    o.zapisz(); // nothing of the area's own copy is pending over the bytes below
+    const auto r = rekordZBajtami(o, bajty);
+    if (!r || o.eof() || !o.tabela().maBlokadeRekordu(o.numerRekordu(), &o))
+        throw BladWykonania("Nie można przywrócić pól rekordu " + std::to_string(o.numerRekordu()) + " tabeli " +
+                            o.alias() + ".");
+    // Past the area's copy, which formats a value anew: only the table itself keeps bytes as
+    // given. No index key is among the fields, so the index files have nothing to learn.
+    const std::uint32_t numer = o.numerRekordu();
+    o.tabela().zapiszRekord(numer, r->data());
+    o.idzDo(numer);
+}
+
 std::string ZnacznikZmiany::odciskWiersza(const ObszarRoboczy& o)
 {
+    const auto r = o.rekord();
+    return odciskRekordu(o, std::vector<char>(r.begin(), r.end()));
+}
+
+std::string ZnacznikZmiany::odciskRekordu(const ObszarRoboczy& o, const std::vector<char>& rekord)
+{
     std::uint64_t h = kPoczatekOdcisku;
-    const auto pola = o.tabela().pola();
-    const auto rekord = o.rekord();
+    const auto& pola = o.tabela().pola();
     for (std::size_t i = 0; i < pola.size(); ++i) {
         const PoleTabeli& p = pola[i];
         if (p.typ != 'M') {

@@ -79,6 +79,20 @@ public:
     // blanks) added: the row as its area holds it, written or not yet.
     static std::string odciskWiersza(const ObszarRoboczy& obszar);
 
+    // A field's stored bytes, as they are, in the area's current record ("" when the table has
+    // no such field or the field is a long text).
+    using BajtyPol = std::vector<std::pair<std::string, std::string>>;
+    static std::string bajtyPola(const ObszarRoboczy& obszar, const std::string& pole);
+    // The print odciskWiersza would give the current record with these fields' bytes in place
+    // of its own: what a row a change is taken back in would be, before it is written.
+    static std::string odciskZBajtami(const ObszarRoboczy& obszar, const BajtyPol& bajty);
+    // A change taken back: these number fields of the current record (whose lock the area
+    // holds; none a part of an index key) get their bytes back exactly (a blank stays blank, a
+    // number of fewer decimals keeps them), not the value as a write would form it now, and the
+    // record is written and read again. Throws (nothing written) for a field that is not a
+    // number field of the record's width, and when the write is refused.
+    static void zapiszBajtyPol(ObszarRoboczy& obszar, const BajtyPol& bajty);
+
     // Why a marker of the company number and tax number does not prove the company of that number
     // and tax number ("" when it does): the numbers the same, both tax numbers valid (an empty one
     // proves nothing) and the same once blanks and dashes are out. rok names the year for the user.
@@ -97,6 +111,9 @@ public:
     static void punktKontrolny();
 
 private:
+    // odciskWiersza of the area's current record as these bytes.
+    static std::string odciskRekordu(const ObszarRoboczy& obszar, const std::vector<char>& rekord);
+
     std::string rodzaj_;
 };
 
