@@ -543,6 +543,7 @@ TEST(PlikiDanych, ACopyBesideLiveWritersIsWholeOrRefused)
                 }
                 o.odblokujRekordy();
                 if (rola == 2 || krok % 3 == 0) utrwalZapisaneTabele();
+                ::usleep(300); // a user's pace, fast: the copy must find a moment between writes
             }
         }));
     const fs::path cel = k.korzen.parent_path() / (k.korzen.filename().string() + "-kopia.dbf");
