@@ -166,11 +166,34 @@ int otworzOd(const fs::path& kotwica, const fs::path& droga, int flagi, mode_t t
     return fd;
 }
 
+// How many names the folder (opened through the door) gives the file st is.
+nlink_t nazwWFolderze(const fs::path& kotwica, const fs::path& folder, const struct stat& st)
+{
+    const int fd = otworzOd(kotwica, folder, O_RDONLY | O_DIRECTORY, 0);
+    if (fd < 0) return 0;
+    DIR* d = ::fdopendir(fd);
+    if (d == nullptr) {
+        ::close(fd);
+        return 0;
+    }
+    nlink_t ile = 0;
+    while (const dirent* w = ::readdir(d)) {
+        struct stat s {};
+        if (w->d_ino == st.st_ino && ::fstatat(::dirfd(d), w->d_name, &s, AT_SYMLINK_NOFOLLOW) == 0 &&
+            s.st_dev == st.st_dev && s.st_ino == st.st_ino)
+            ++ile;
+    }
+    ::closedir(d);
+    return ile;
+}
+
 // A file that another name shares is not written: the other name may lie outside the data.
-int bezInnychNazw(int fd, bool obcinaj)
+// Names all in the file's own folder (one set aside beside it) lead nowhere else.
+int bezInnychNazw(int fd, bool obcinaj, const fs::path& kotwica, const fs::path& droga)
 {
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1 &&
+        nazwWFolderze(kotwica, droga.parent_path(), st) < st.st_nlink) {
         ::close(fd);
         errno = EMLINK;
         return -1;
@@ -210,7 +233,7 @@ int otworzPlikDanych(const fs::path& plik, int flagi, mode_t tryb)
     const bool obcinaj = zapis && (flagi & O_TRUNC);
     const int fd = otworzOd(kotwica, droga, obcinaj ? flagi & ~O_TRUNC : flagi, tryb);
     if (fd < 0 || !zapis) return fd;
-    return bezInnychNazw(fd, obcinaj);
+    return bezInnychNazw(fd, obcinaj, kotwica, droga);
 }
 
 int otworzFolderDanych(const fs::path& folder)
