@@ -219,6 +219,10 @@ int otworzFolder(const fs::path& folder, const fs::path& od, int flagi)
     }
     fs::path kotwica, droga;
     if (drogaOdKorzenia(folder, kotwica, droga)) return otworzOd(kotwica, droga, flagi | O_DIRECTORY, 0);
+    // The data root's own folder (the one holding Wersja.xml) is named from the folder above it.
+    const fs::path korzen = korzenDanych();
+    if (!korzen.empty() && korzen.has_relative_path() && bezwzglednaNormalna(folder) == korzen)
+        return otworzOd(korzen.parent_path(), korzen.filename(), flagi | O_DIRECTORY, 0);
     return ::open(bezwzglednaNormalna(folder).c_str(), flagi | O_DIRECTORY | O_CLOEXEC);
 }
 
