@@ -701,6 +701,15 @@ bool TabelaDbf::ustalPodBlokada(const fs::path& plikDbf, const std::function<voi
         // locks back, which would open holes in the file lock).
         t->utrwal();
     } catch (const std::exception& e) {
+        // A file no program opens as a table, with no record journal beside it, is written by no
+        // one: read for a copy, it is taken as it is.
+        if (czytaj) {
+            struct stat j {};
+            fs::path jxr = plikDbf, JXR = plikDbf;
+            if (::lstat(jxr.replace_extension(".jxr").c_str(), &j) != 0 &&
+                ::lstat(JXR.replace_extension(".JXR").c_str(), &j) != 0)
+                return false;
+        }
         // A file whose header no program reads as a table has no rows anyone is shown, and no
         // journal can apply to it: it is copied as it is, for whoever mends it later.
         const std::string n = czytajPlikDanych(plikDbf, 12);
