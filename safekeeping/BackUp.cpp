@@ -8,6 +8,7 @@
 #include "ObszarRoboczy.h"
 #include "OchronaOkna.h"
 #include "Opcje.h"
+#include "PlikiDanych.h"
 #include "RejestrKlas.h"
 #include "Ustawienia.h"
 #include "Wyglad.h"
@@ -112,6 +113,7 @@ Wartosc BackUp::wyslij(std::string_view metoda, Argumenty argumenty)
     if (metoda == "cBlad") return cBlad;
     if (metoda == "cKatalogArchiwizacji") return cKatalogArchiwizacji;
     if (metoda == "cOpis") return cOpis;
+    if (metoda == "cUwagi") return cUwagi;
     if (metoda == "lSQL") return lSQL;
     if (metoda == "lRestoreHash") return lRestoreHash;
     return Obiekt::wyslij(metoda, argumenty);
@@ -135,10 +137,11 @@ void BackUp::przedRozpoczeciem()
 {
     // The program's temporary folder, under the program folder whatever the data root is;
     // only its files go, its sub-folders stay.
-    const fs::path temp = fs::path(tekstZmiennej("KatalogProgramu")) / "Dane" / "Temp";
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(temp, ec))
-        if (e.is_regular_file(ec) && !e.is_symlink(ec)) fs::remove(e.path(), ec);
+    // A link at Dane or Temp would lead the removal out of the program's folders: refused, named.
+    const fs::path program = tekstZmiennej("KatalogProgramu");
+    if (program.empty()) return;
+    const std::string powod = usunZawartoscFolderuDanych(program / "Dane" / "Temp", false, program);
+    cUwagi = powod.empty() ? std::string() : "Nie usunięto plików tymczasowych: " + powod;
 }
 
 void BackUp::poZakonczeniu()
@@ -219,7 +222,8 @@ void BackUp::otworzOkno()
             return;
         }
         if (plik.empty()) return;
-        POWIADOMIENIE("Kopia bezpieczeństwa została zapisana w pliku \"" + plik + "\".");
+        POWIADOMIENIE("Kopia bezpieczeństwa została zapisana w pliku \"" + plik + "\"." +
+                      (ja->cUwagi.empty() ? std::string() : "\r\n\r\n" + ja->cUwagi));
         if (ochrona.otwarte()) okno->close();
     });
     QObject::connect(zamknij, &QPushButton::clicked, okno, &QWidget::close);

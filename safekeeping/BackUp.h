@@ -36,6 +36,8 @@ public:
     // before, the archive, the hook after. The archive's path; empty when the condition
     // refused the work. A failure is thrown (BladArchiwum).
     std::string wykonajKopie(const std::string& katalog, const std::string& format);
+    // Empties the program's temporary folder (its files only), never through a link: a linked
+    // folder is left as it is and the refusal, naming the link, is kept in cUwagi.
     void przedRozpoczeciem();
     void poZakonczeniu();
 
@@ -51,6 +53,8 @@ public:
     std::string cBlad;
     std::string cKatalogArchiwizacji;
     std::string cOpis;
+    // What the user is told beside a backup made (a step left out, and why); empty when nothing.
+    std::string cUwagi;
     bool lSQL = true;
     bool lRestoreHash = false;
 

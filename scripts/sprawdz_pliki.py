@@ -6,6 +6,10 @@ is gone, so the list stays true).
 
     python3 scripts/sprawdz_pliki.py [TREE] [--lista FILE]
 
+Every way of naming a file to the system is a call: open, create, rename, link, remove, truncate,
+each library's save (the XML library's, an image's, a PDF writer's, an archive's, Qt's files and
+settings, the standard streams). A file under the data root goes through the door (PlikiDanych.h).
+
 TREE is the source tree (the folder above this script by default); the list is
 scripts/sprawdz_pliki.txt beside this script unless --lista names another. Each line of the list:
 
@@ -29,13 +33,35 @@ ROZSZERZENIA = (".cpp", ".h", ".c", ".cc", ".hpp")
 
 WZORY = [
     # open(2) and its kin, not a member's open (f.open, plik->open) nor a longer name (otworzOpen).
-    re.compile(r"(?<![\w.>])(?:::)?(?:open|open64|openat|openat64|creat|fopen|fopen64)\s*\("),
+    re.compile(r"(?<![\w.>])(?:::)?(?:open|open64|openat|openat64|creat|fopen|fopen64|freopen)\s*\("),
     re.compile(r"\bSYS_openat2\b"),
-    re.compile(r"\bstd::(?:i|o)?fstream\b"),
-    re.compile(r"\bQ(?:Save)?File\s+\w+\s*[({]"),
-    re.compile(r"\bQFile::copy\s*\("),
+    re.compile(r"(?<![\w.>])(?:::)?(?:mkstemp|mkostemp|mkstemps|mkdtemp|tmpfile)\s*\("),
+    # Renames, removals, links and cuts by name.
+    re.compile(r"(?:(?<![\w:])::|\bstd::|(?<![\w.>:]))(?:rename|renameat|renameat2|unlink|unlinkat|rmdir"
+               r"|truncate|link|linkat|symlink|symlinkat)\s*\("),
+    # remove(3) of one name (std::remove of a range, with commas, is the algorithm).
+    re.compile(r"(?:(?<![\w:])::|\bstd::|(?<![\w.>:]))remove\s*\((?![^;]*,)"),
+    re.compile(r"\b(?:fs|filesystem)::(?:remove|remove_all|rename|resize_file|copy|copy_file|copy_symlink"
+               r"|create_symlink|create_directory_symlink|create_hard_link)\s*\("),
     re.compile(r"\bcopy_file\s*\("),
-    re.compile(r"\b(?:fs|std::filesystem)::copy\s*\("),
+    # Streams of the standard library by any of their names.
+    re.compile(r"\bstd::(?:basic_)?(?:i|o)?fstream\b"),
+    # Qt's files: a variable, a temporary, one made with new or make_unique/make_shared, a name
+    # given later, the static calls that change a file by name, a settings store in a file.
+    re.compile(r"\bQ(?:Save|Temporary)?File\b(?!::(?:exists|permissions|encodeName|decodeName|FileError"
+               r"|OpenMode|OpenModeFlag|ReadOnly|WriteOnly|ReadWrite|Append|Truncate|Text|Unbuffered|NoError"
+               r"|FileTime|Permission|Permissions|ReadOwner|WriteOwner|ReadUser|WriteUser|ReadGroup|ReadOther"
+               r"|ExeOwner|ExeUser|ExeGroup|ExeOther|WriteGroup|WriteOther|symLinkTarget|setPermissions)\b)(?!\s*[&*>]|\s*\w+\s*[;,)])"),
+    re.compile(r"\bmake_(?:unique|shared)\s*<\s*Q(?:Save|Temporary)?File\s*>"),
+    re.compile(r"\bsetFileName\s*\("),
+    re.compile(r"\bremoveRecursively\s*\("),
+    re.compile(r"\bQSettings\s*(?:\w+\s*)?[({]"),
+    # Each library's save to a file: the XML library's, an image's, a PDF writer's, an archive's.
+    re.compile(r"\bsave_file\s*\("),
+    re.compile(r"(?:\.|->)save\s*\(\s*(?![)&])"),
+    re.compile(r"\bQPdfWriter\b(?!\s*[&*>])"),
+    re.compile(r"\bsetOutputFileName\s*\("),
+    re.compile(r"\barchive_(?:read|write)_open_filename(?:_w)?\s*\("),
 ]
 
 
@@ -95,6 +121,8 @@ def wywolania(drzewo):
                 tekst = f.read()
             linie = tekst.split("\n")
             for nr, linia in enumerate(bez_komentarzy_i_tekstow(tekst).split("\n"), 1):
+                if linia.lstrip().startswith("#"):
+                    continue
                 if any(w.search(linia) for w in WZORY):
                     znalezione.append((wzgledna, nr, linie[nr - 1].strip()))
     return znalezione
@@ -126,7 +154,7 @@ def sprawdz(drzewo, lista):
     for sciezka, nr, linia in wywolania(drzewo):
         wpis = next((w for w in wpisy if w[0] == sciezka and w[1] in linia), None)
         if wpis is None:
-            bledy.append("%s:%d: opens, creates or copies a file outside the door (otworzPlikDanych): %s\n"
+            bledy.append("%s:%d: opens, creates, writes, renames, links or removes a file outside the door (otworzPlikDanych): %s\n"
                          "    go through the door, or name the place in %s with why it may stay outside"
                          % (sciezka, nr, linia, os.path.basename(lista)))
             continue

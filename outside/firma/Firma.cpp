@@ -1,5 +1,6 @@
 #include "Firma.h"
 
+#include "PlikiDanych.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
 #include "SilnikXql.h"
@@ -293,24 +294,15 @@ void UstawieniaFirmy::zapisz(std::string_view nazwa, const Wartosc& w)
         else
             wartosci_.erase(k);
     };
-    // Written whole beside the file and renamed over it: a cut write leaves the old settings.
-    const std::filesystem::path tymczasowy = plik.string() + ".tmp";
-    {
-        std::ofstream o(tymczasowy, std::ios::binary | std::ios::trunc);
-        for (const auto& [n, v] : wartosci_)
-            o << n << '=' << zakoduj(v) << '\n';
-        o.flush();
-        if (!o) {
-            std::filesystem::remove(tymczasowy, blad);
-            cofnij();
-            throw std::runtime_error("Nie można zapisać ustawień firmy w pliku " + plik.string() + ".");
-        }
-    }
-    std::filesystem::rename(tymczasowy, plik, blad);
-    if (blad) {
-        std::filesystem::remove(tymczasowy, blad);
+    // Written whole beside the file and renamed over it (a cut write leaves the old settings),
+    // through the door: nothing written through a link on its way or at its temporary name.
+    std::ostringstream o;
+    for (const auto& [n, v] : wartosci_)
+        o << n << '=' << zakoduj(v) << '\n';
+    const std::string powod = zapiszPlikDanych(plik, o.str());
+    if (!powod.empty()) {
         cofnij();
-        throw std::runtime_error("Nie można zapisać ustawień firmy w pliku " + plik.string() + ".");
+        throw std::runtime_error("Nie można zapisać ustawień firmy w pliku " + plik.string() + ": " + powod);
     }
 }
 
@@ -318,7 +310,7 @@ void UstawieniaFirmy::wczytaj()
 {
     const std::filesystem::path plik = plikUstawien();
     if (plik.empty()) return;
-    std::ifstream in(plik, std::ios::binary);
+    std::istringstream in(czytajPlikDanych(plik, std::size_t{1} << 24));
     std::string linia;
     while (std::getline(in, linia)) {
         const auto rowna = linia.find('=');

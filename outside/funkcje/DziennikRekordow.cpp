@@ -1585,6 +1585,15 @@ std::vector<std::uint32_t> DziennikRekordow::dokonczPorzucone()
     return rozdarte;
 }
 
+std::vector<std::uint32_t> DziennikRekordow::oczekujacePorzucone()
+{
+    std::set<std::uint32_t> numery;
+    if (!uciety_.load() && mapujOczekujace())
+        for (std::size_t i = kWpisow; i < kWpisow + liczbaOczekujacych_; ++i)
+            if (const std::uint64_t s = slowo(i).load(); s != 0 && !zyje(i, s)) numery.insert(numerZ(s));
+    return {numery.begin(), numery.end()};
+}
+
 std::uint64_t DziennikRekordow::stanRekordu(std::uint64_t przesuniecie) const
 {
     std::uint64_t suma = 0;

@@ -173,6 +173,10 @@ public:
     // opened only for reading (a table the user may only read) changes nothing: it gives the
     // records such an entry tore, which stay as they are until a user who may write opens it.
     std::vector<std::uint32_t> dokonczPorzucone();
+    // The records that writes of programs gone keep pending (seen whole by every reader, not yet
+    // in the table's file), which only a user who may write can put in place: a copy of the file
+    // would carry them older than the program shows them.
+    std::vector<std::uint32_t> oczekujacePorzucone();
 
     // Another program cut the journal's file short while it was mapped: every lock asked for a
     // write, and every write, throws the runtime error saying so until the table is opened again.

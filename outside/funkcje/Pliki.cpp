@@ -38,7 +38,7 @@ bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, st
     };
     if (fs::is_directory(d, e)) d /= z.filename();
     // Both files through the door: nothing under the data root read or written through a link.
-    const int zrodlo = otworzPlikDanych(z, O_RDONLY | O_NONBLOCK);
+    int zrodlo = otworzPlikDanych(z, O_RDONLY | O_NONBLOCK);
     if (zrodlo < 0) return nie(z, errno);
     struct stat st {};
     if (::fstat(zrodlo, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -52,15 +52,44 @@ bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, st
     }
     const fs::path tymczasowy = d.parent_path() / (d.filename().string() + ".kopia.tmp");
     int blad = 0;
-    const int cel = otworzPlikDanych(tymczasowy, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
+    // The copy's name made afresh: what a stopped copy left there (a link, a file of two names)
+    // goes first, so nothing outside is written through it.
+    usunPlikDanych(tymczasowy);
+    const int cel = otworzPlikDanych(tymczasowy, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
     if (cel < 0) {
         blad = errno;
         ::close(zrodlo);
         return nie(tymczasowy, blad);
     }
+    // A table is copied whole at one moment: read under its lock, no writer half-way through.
+    std::optional<std::string> tabela;
+    if (wielkieLitery(z.extension().string()) == ".DBF") {
+        // Read through the table's own descriptor: closing another one of the file would drop
+        // this process's locks on it.
+        ::close(zrodlo);
+        zrodlo = -1;
+        try {
+            if (TabelaDbf::KopiaTabeli k = TabelaDbf::odczytajDoKopii(z); k.tabela) tabela = std::move(k.dbf);
+        } catch (const std::exception& w) {
+            ::close(cel);
+            usunPlikDanych(tymczasowy);
+            if (powod) *powod = w.what();
+            return false;
+        }
+        // A file no program reads as a table is copied as it is.
+        if (!tabela && (zrodlo = otworzPlikDanych(z, O_RDONLY | O_NONBLOCK)) < 0) blad = errno;
+    }
+    if (tabela) {
+        for (std::size_t zapisane = 0; zapisane < tabela->size() && blad == 0;) {
+            const ssize_t w = ::write(cel, tabela->data() + zapisane, tabela->size() - zapisane);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) blad = w < 0 ? errno : EIO;
+            else zapisane += static_cast<std::size_t>(w);
+        }
+    }
     // The copy's bytes on the disk before its name, and its name before the caller relies on it.
     std::vector<char> bufor(1 << 16);
-    for (std::uint64_t gdzie = 0; blad == 0;) {
+    for (std::uint64_t gdzie = 0; blad == 0 && !tabela;) {
         const ssize_t n = ::pread(zrodlo, bufor.data(), bufor.size(), static_cast<off_t>(gdzie));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) blad = errno;
@@ -76,10 +105,16 @@ bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, st
     if (blad == 0 && ::fchmod(cel, st.st_mode & 07777) != 0) blad = errno;
     if (blad == 0 && ::fsync(cel) != 0) blad = errno;
     if (::close(cel) != 0 && blad == 0) blad = errno;
-    ::close(zrodlo);
-    if (blad == 0 && ::rename(tymczasowy.c_str(), d.c_str()) != 0) blad = errno;
+    if (zrodlo >= 0) ::close(zrodlo);
+    if (blad == 0) {
+        if (const std::string p = zmienNazwePlikuDanych(tymczasowy, d); !p.empty()) {
+            usunPlikDanych(tymczasowy);
+            if (powod) *powod = p;
+            return false;
+        }
+    }
     if (blad != 0) {
-        ::unlink(tymczasowy.c_str());
+        usunPlikDanych(tymczasowy);
         return nie(d, blad);
     }
     errno = 0;
@@ -92,15 +127,6 @@ namespace {
 // zapiszPlikCaly with the first failing step's reason in the user's words.
 bool zapiszCaly(const fs::path& plik, std::string_view tresc, unsigned tryb, std::string* powod)
 {
-    int blad = 0; // the first failing call's
-    const auto sprawdz = [&](bool udane) {
-        if (!udane && blad == 0) blad = errno != 0 ? errno : EIO;
-        return udane;
-    };
-    const auto nie = [&] {
-        if (powod) *powod = opisBleduSystemu(blad != 0 ? blad : EIO);
-        return false;
-    };
     // A marker rewritten says that the tables' earlier changes are made: they are on the disk
     // first.
     try {
@@ -109,29 +135,11 @@ bool zapiszCaly(const fs::path& plik, std::string_view tresc, unsigned tryb, std
         if (powod) *powod = w.what();
         return false;
     }
-    const fs::path nowy = plik.string() + ".nowy";
-    std::error_code e;
-    fs::remove(nowy, e); // a link only itself
-    errno = 0;
-    const int fd = ::open(nowy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, tryb);
-    if (!sprawdz(fd >= 0)) return nie();
-    bool dobrze = true;
-    for (std::size_t od = 0; dobrze && od < tresc.size();) {
-        const ssize_t n = ::write(fd, tresc.data() + od, tresc.size() - od);
-        if (n < 0 && errno == EINTR) continue;
-        dobrze = sprawdz(n > 0);
-        if (dobrze) od += static_cast<std::size_t>(n);
-    }
-    dobrze = dobrze && sprawdz(::fsync(fd) == 0);
-    dobrze = sprawdz(::close(fd) == 0) && dobrze;
-    dobrze = dobrze && sprawdz(::rename(nowy.c_str(), plik.c_str()) == 0);
-    if (!dobrze) {
-        ::unlink(nowy.c_str());
-        return nie();
-    }
-    // The new name on the disk before anything relies on it.
-    errno = 0;
-    return sprawdz(utrwalFolder(plik.parent_path())) || nie();
+    // Through the door: no link on the way under the data root, the new file made afresh.
+    const std::string blad = zapiszPlikDanych(plik, tresc, static_cast<mode_t>(tryb), ".nowy");
+    if (blad.empty()) return true;
+    if (powod) *powod = blad;
+    return false;
 }
 
 } // namespace

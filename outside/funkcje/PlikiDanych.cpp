@@ -6,6 +6,7 @@
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <vector>
 
 namespace jx {
 
@@ -35,22 +37,32 @@ fs::path bezwzglednaNormalna(const fs::path& p)
     return bezKoncowegoSeparatora(b.lexically_normal());
 }
 
+// The path of plik from the folder od (which must hold it) on: false when it does not lie below.
+bool drogaOd(const fs::path& od, const fs::path& plik, fs::path& droga)
+{
+    const fs::path p = bezwzglednaNormalna(plik);
+    auto k = od.begin();
+    auto i = p.begin();
+    for (; k != od.end(); ++k, ++i)
+        if (i == p.end() || *i != *k) return false;
+    if (i == p.end()) return false;
+    droga.clear();
+    for (; i != p.end(); ++i)
+        droga /= *i;
+    return true;
+}
+
 // The folder the walk starts from (the one holding the data root, so the data root's own name is
 // checked too) and the path from there; false when the file does not lie under the data root.
 bool drogaOdKorzenia(const fs::path& plik, fs::path& kotwica, fs::path& droga)
 {
     const fs::path korzen = korzenDanych();
     if (korzen.empty()) return false;
-    const fs::path p = bezwzglednaNormalna(plik);
-    auto k = korzen.begin();
-    auto i = p.begin();
-    for (; k != korzen.end(); ++k, ++i)
-        if (i == p.end() || *i != *k) return false;
-    if (i == p.end()) return false; // the data root itself
+    fs::path ponizej;
+    if (!drogaOd(korzen, plik, ponizej)) return false;
     kotwica = korzen.has_relative_path() ? korzen.parent_path() : korzen;
     droga = korzen.has_relative_path() ? korzen.filename() : fs::path();
-    for (; i != p.end(); ++i)
-        droga /= *i;
+    droga /= ponizej;
     return true;
 }
 
@@ -140,18 +152,246 @@ void odmowDowiazanNaSciezce(const fs::path& plik)
     if (!d.empty()) throw BladWykonania(opisDowiazaniaNaSciezce(plik, d));
 }
 
+namespace {
+
+// open(2) of a path below the folder kotwica (followed), no link on any name of droga.
+int otworzOd(const fs::path& kotwica, const fs::path& droga, int flagi, mode_t tryb)
+{
+    const int folder = ::open(kotwica.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return -1;
+    const int fd = otworzPonizej(folder, droga, flagi | O_CLOEXEC, tryb);
+    const int zachowany = errno;
+    ::close(folder);
+    errno = zachowany;
+    return fd;
+}
+
+// How many names the folder (opened through the door) gives the file st is.
+nlink_t nazwWFolderze(const fs::path& kotwica, const fs::path& folder, const struct stat& st)
+{
+    const int fd = otworzOd(kotwica, folder, O_RDONLY | O_DIRECTORY, 0);
+    if (fd < 0) return 0;
+    DIR* d = ::fdopendir(fd);
+    if (d == nullptr) {
+        ::close(fd);
+        return 0;
+    }
+    nlink_t ile = 0;
+    while (const dirent* w = ::readdir(d)) {
+        struct stat s {};
+        if (w->d_ino == st.st_ino && ::fstatat(::dirfd(d), w->d_name, &s, AT_SYMLINK_NOFOLLOW) == 0 &&
+            s.st_dev == st.st_dev && s.st_ino == st.st_ino)
+            ++ile;
+    }
+    ::closedir(d);
+    return ile;
+}
+
+// A file that another name shares is not written: the other name may lie outside the data.
+// Names all in the file's own folder (one set aside beside it) lead nowhere else.
+int bezInnychNazw(int fd, bool obcinaj, const fs::path& kotwica, const fs::path& droga)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1 &&
+        nazwWFolderze(kotwica, droga.parent_path(), st) < st.st_nlink) {
+        ::close(fd);
+        errno = EMLINK;
+        return -1;
+    }
+    if (obcinaj && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
+        const int zachowany = errno;
+        ::close(fd);
+        errno = zachowany;
+        return -1;
+    }
+    return fd;
+}
+
+// A folder's path without the data root: the folder holding it is the anchor (od), or, with od
+// empty, the data root's rules; -1 with errno.
+int otworzFolder(const fs::path& folder, const fs::path& od, int flagi)
+{
+    if (!od.empty()) {
+        fs::path droga;
+        const fs::path kotwica = bezwzglednaNormalna(od);
+        if (drogaOd(kotwica, folder, droga)) return otworzOd(kotwica, droga, flagi | O_DIRECTORY, 0);
+        if (bezwzglednaNormalna(folder) == kotwica) return ::open(kotwica.c_str(), flagi | O_DIRECTORY | O_CLOEXEC);
+    }
+    fs::path kotwica, droga;
+    if (drogaOdKorzenia(folder, kotwica, droga)) return otworzOd(kotwica, droga, flagi | O_DIRECTORY, 0);
+    // The data root's own folder (the one holding Wersja.xml) is named from the folder above it.
+    const fs::path korzen = korzenDanych();
+    if (!korzen.empty() && korzen.has_relative_path() && bezwzglednaNormalna(folder) == korzen)
+        return otworzOd(korzen.parent_path(), korzen.filename(), flagi | O_DIRECTORY, 0);
+    return ::open(bezwzglednaNormalna(folder).c_str(), flagi | O_DIRECTORY | O_CLOEXEC);
+}
+
+} // namespace
+
 int otworzPlikDanych(const fs::path& plik, int flagi, mode_t tryb)
 {
     flagi |= O_CLOEXEC;
     fs::path kotwica, droga;
     if (!drogaOdKorzenia(plik, kotwica, droga)) return ::open(plik.c_str(), flagi, tryb);
-    const int folder = ::open(kotwica.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return -1;
-    const int fd = otworzPonizej(folder, droga, flagi, tryb);
-    const int zachowany = errno;
+    const bool zapis = (flagi & O_ACCMODE) != O_RDONLY && !(flagi & O_PATH);
+    const bool obcinaj = zapis && (flagi & O_TRUNC);
+    const int fd = otworzOd(kotwica, droga, obcinaj ? flagi & ~O_TRUNC : flagi, tryb);
+    if (fd < 0 || !zapis) return fd;
+    return bezInnychNazw(fd, obcinaj, kotwica, droga);
+}
+
+int otworzFolderDanych(const fs::path& folder)
+{
+    return otworzFolder(folder, {}, O_PATH);
+}
+
+namespace {
+
+// The reason of a failed step on plik, the link on its way named.
+std::string powod(const fs::path& plik, int blad)
+{
+    return powodOtwarciaPlikuDanych(plik, blad != 0 ? blad : EIO);
+}
+
+bool zapiszWszystko(int fd, std::string_view tresc)
+{
+    for (std::size_t od = 0; od < tresc.size();) {
+        const ssize_t n = ::write(fd, tresc.data() + od, tresc.size() - od);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        od += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Removes the folder's entries (fd open on it for reading), links as names only.
+bool usunWpisy(int fd, bool podfoldery)
+{
+    const int kopia = ::dup(fd);
+    if (kopia < 0) return false;
+    DIR* d = ::fdopendir(kopia);
+    if (d == nullptr) {
+        ::close(kopia);
+        return false;
+    }
+    std::vector<std::string> nazwy;
+    while (const dirent* w = ::readdir(d)) {
+        const std::string n = w->d_name;
+        if (n != "." && n != "..") nazwy.push_back(n);
+    }
+    ::closedir(d);
+    bool wszystko = true;
+    for (const std::string& n : nazwy) {
+        struct stat st {};
+        if (::fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (!podfoldery) continue;
+            const int pod = ::openat(fd, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (pod < 0) {
+                wszystko = false;
+                continue;
+            }
+            const bool pusty = usunWpisy(pod, true);
+            ::close(pod);
+            if (!pusty || ::unlinkat(fd, n.c_str(), AT_REMOVEDIR) != 0) wszystko = false;
+            continue;
+        }
+        if (::unlinkat(fd, n.c_str(), 0) != 0 && errno != ENOENT) wszystko = false;
+    }
+    return wszystko;
+}
+
+} // namespace
+
+std::string zapiszPlikDanych(const fs::path& plik, std::string_view tresc, mode_t tryb, std::string_view przyrostek)
+{
+    const fs::path nazwa = bezKoncowegoSeparatora(plik).filename();
+    const fs::path folderPliku = bezwzglednaNormalna(plik).parent_path();
+    const int folder = otworzFolder(folderPliku, {}, O_RDONLY);
+    if (folder < 0) return powod(plik, errno);
+    const std::string tymczasowy = nazwa.string() + std::string(przyrostek);
+    // Made afresh: O_EXCL never follows a link, and what was left under the name goes first.
+    int fd = ::openat(folder, tymczasowy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, tryb);
+    if (fd < 0 && errno == EEXIST && ::unlinkat(folder, tymczasowy.c_str(), 0) == 0)
+        fd = ::openat(folder, tymczasowy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, tryb);
+    if (fd < 0) {
+        const int blad = errno;
+        ::close(folder);
+        return powod(folderPliku / tymczasowy, blad);
+    }
+    int blad = 0;
+    if (!zapiszWszystko(fd, tresc) || ::fsync(fd) != 0) blad = errno;
+    if (::close(fd) != 0 && blad == 0) blad = errno;
+    if (blad == 0 && ::renameat(folder, tymczasowy.c_str(), folder, nazwa.c_str()) != 0) blad = errno;
+    if (blad != 0) ::unlinkat(folder, tymczasowy.c_str(), 0);
+    // The new name on the disk before anything relies on it.
+    if (blad == 0 && ::fsync(folder) != 0 && errno != EINVAL && errno != EROFS) blad = errno;
     ::close(folder);
-    errno = zachowany;
-    return fd;
+    return blad == 0 ? std::string() : powod(plik, blad);
+}
+
+std::string usunPlikDanych(const fs::path& plik)
+{
+    const fs::path folderPliku = bezwzglednaNormalna(plik).parent_path();
+    const int folder = otworzFolder(folderPliku, {}, O_PATH);
+    if (folder < 0) return errno == ENOENT ? std::string() : powod(plik, errno);
+    int blad = 0;
+    if (::unlinkat(folder, bezKoncowegoSeparatora(plik).filename().c_str(), 0) != 0 && errno != ENOENT)
+        blad = errno;
+    ::close(folder);
+    return blad == 0 ? std::string() : powod(plik, blad);
+}
+
+std::string zmienNazwePlikuDanych(const fs::path& skad, const fs::path& dokad)
+{
+    const int z = otworzFolder(bezwzglednaNormalna(skad).parent_path(), {}, O_PATH);
+    if (z < 0) return powod(skad, errno);
+    const int d = otworzFolder(bezwzglednaNormalna(dokad).parent_path(), {}, O_PATH);
+    if (d < 0) {
+        const int blad = errno;
+        ::close(z);
+        return powod(dokad, blad);
+    }
+    int blad = 0;
+    if (::renameat(z, bezKoncowegoSeparatora(skad).filename().c_str(), d,
+                   bezKoncowegoSeparatora(dokad).filename().c_str()) != 0)
+        blad = errno;
+    ::close(z);
+    ::close(d);
+    return blad == 0 ? std::string() : powod(dokad, blad);
+}
+
+std::string usunZawartoscFolderuDanych(const fs::path& folder, bool podfoldery, const fs::path& od)
+{
+    const int fd = otworzFolder(folder, od, O_RDONLY | O_NOFOLLOW);
+    if (fd < 0) {
+        const int blad = errno;
+        if (blad == ENOENT) return {};
+        // A link met on the way: named, whichever walk found it.
+        if (blad == ELOOP || blad == ENOTDIR) {
+            const fs::path start = od.empty() ? fs::path() : bezwzglednaNormalna(od);
+            fs::path droga, p = start;
+            if (!start.empty() && drogaOd(start, folder, droga))
+                for (const fs::path& n : droga) {
+                    p /= n;
+                    struct stat st {};
+                    if (::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+                        return opisDowiazaniaNaSciezce(folder, p);
+                }
+            if (const fs::path d = dowiazanieNaSciezce(folder); !d.empty()) return opisDowiazaniaNaSciezce(folder, d);
+            struct stat st {};
+            if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return opisDowiazaniaNaSciezce(folder, folder);
+        }
+        return opisBleduSystemu(blad);
+    }
+    const bool wszystko = usunWpisy(fd, podfoldery);
+    const int blad = errno;
+    ::fsync(fd);
+    ::close(fd);
+    return wszystko ? std::string() : opisBleduSystemu(blad != 0 ? blad : EIO);
 }
 
 std::string czytajPlikDanych(const fs::path& plik, std::size_t najwiecej)
@@ -179,6 +419,10 @@ std::string powodOtwarciaPlikuDanych(const fs::path& plik, int blad)
 {
     if (blad == ELOOP)
         if (const fs::path d = dowiazanieNaSciezce(plik); !d.empty()) return opisDowiazaniaNaSciezce(plik, d);
+    if (blad == EMLINK)
+        return "Plik \"" + plik.string() +
+               "\" ma więcej niż jedną nazwę (dowiązanie twarde, które może prowadzić poza folder danych): nic "
+               "nie zostanie do niego zapisane.";
     return opisBleduSystemu(blad);
 }
 

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace jx {
 
@@ -34,14 +35,45 @@ void odmowDowiazanNaSciezce(const std::filesystem::path& plik);
 
 // Opens (with O_CREAT, creates) the file as open(2) does, with its flags and mode: -1 with
 // errno set on a failure, ELOOP when a link lies on its way under the data root. O_CLOEXEC is
-// always added.
+// always added. Opened to be written (O_WRONLY, O_RDWR), a file under the data root with more
+// than one name (a hard link, which may be a file outside the data) is refused with EMLINK and
+// nothing in it changes (O_TRUNC only cuts it once it proved to have one name).
 int otworzPlikDanych(const std::filesystem::path& plik, int flagi, mode_t tryb = 0666);
+
+// The folder, opened with O_PATH through the door (the *at calls below start from it): -1 with
+// errno, ELOOP when it or a folder on its way is a link under the data root.
+int otworzFolderDanych(const std::filesystem::path& folder);
+
+// A file written whole through the door: the text goes into "<file><przyrostek>", made afresh in the
+// file's folder (opened through the door; a name left there, also a link, is removed first, never
+// followed), synced and renamed over the file (a link in the file's place is replaced, not
+// followed), and the folder synced. Empty when it was written, otherwise why not in the user's
+// words, the link on the way named; the file is then as it was.
+std::string zapiszPlikDanych(const std::filesystem::path& plik, std::string_view tresc, mode_t tryb = 0666,
+                             std::string_view przyrostek = ".tmp");
+
+// Removes the file's name (a link itself, never what it leads to) through the door: its folder
+// is reached through no link. Empty when it is gone (also when it was not there), else why not.
+std::string usunPlikDanych(const std::filesystem::path& plik);
+
+// Renames the file within the data root through the door (both folders reached through no
+// link; a link at either name is moved or replaced itself, never followed). Empty when done.
+std::string zmienNazwePlikuDanych(const std::filesystem::path& skad, const std::filesystem::path& dokad);
+
+// Removes what the folder holds (with podfoldery also its folders, emptied first; without, only
+// its files), never leaving it through a link: a link inside is removed itself, and a folder that
+// is, or is reached through, a link below `od` is refused. `od` is the folder the walk starts from
+// (followed); empty: the folder holding the data root. Empty when done, otherwise why not (the
+// link named), with what could be removed removed.
+std::string usunZawartoscFolderuDanych(const std::filesystem::path& folder, bool podfoldery,
+                                       const std::filesystem::path& od = {});
 
 // Up to najwiecej bytes from the file's start, read through the door: "" when it cannot be read
 // (a link on its way, no such file, not a regular file).
 std::string czytajPlikDanych(const std::filesystem::path& plik, std::size_t najwiecej);
 
-// The system's reason of a failed otworzPlikDanych in Polish, the link named for ELOOP.
+// The system's reason of a failed otworzPlikDanych in Polish, the link named for ELOOP and a
+// file of several names for EMLINK.
 std::string powodOtwarciaPlikuDanych(const std::filesystem::path& plik, int blad);
 
 } // namespace jx

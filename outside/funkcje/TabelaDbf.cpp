@@ -655,15 +655,61 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworzDoOdczytu(const fs::path& plikDbf)
 
 void TabelaDbf::ustalPrzedKopia(const fs::path& plikDbf)
 {
+    ustalPodBlokada(plikDbf, nullptr);
+}
+
+namespace {
+
+// The whole file read through a descriptor the caller keeps (closing another one of the same
+// file would drop this process's locks on it).
+std::string czytajCaly(int fd, const fs::path& plik)
+{
+    std::string w;
+    char bufor[1 << 16];
+    for (;;) {
+        const ssize_t n = ::pread(fd, bufor, sizeof bufor, static_cast<off_t>(w.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            throw BladWykonania("Nie można odczytać pliku \"" + plik.string() + "\": " + opisBleduSystemu(errno) + ".");
+        if (n == 0) return w;
+        w.append(bufor, static_cast<std::size_t>(n));
+    }
+}
+
+} // namespace
+
+TabelaDbf::KopiaTabeli TabelaDbf::odczytajDoKopii(const fs::path& plikDbf)
+{
+    KopiaTabeli k;
+    k.tabela = ustalPodBlokada(plikDbf, [&](TabelaDbf& t) {
+        k.dbf = czytajCaly(t.fd_, t.sciezka_);
+        if (t.memoFd_ >= 0) {
+            k.dbt = czytajCaly(t.memoFd_, t.sciezkaMemo_);
+            k.plikMemo = t.sciezkaMemo_;
+        }
+    });
+    return k;
+}
+
+bool TabelaDbf::ustalPodBlokada(const fs::path& plikDbf, const std::function<void(TabelaDbf&)>& czytaj)
+{
     const std::string nie = "Tabela \"" + plikDbf.string() + "\" nie może zostać skopiowana ani spakowana: ";
     std::shared_ptr<TabelaDbf> t;
     try {
         t = otworz(plikDbf, TrybOtwarcia::Wspolny);
-        // Rows a program appended and never synced (one killed, or this process's table opened
-        // before them) are counted only in the journal: this sync puts their count in the header.
-        t->liczbaDoNaglowka_.store(true);
+        // What this process wrote is on the disk before the table is held (its syncs give kept
+        // locks back, which would open holes in the file lock).
         t->utrwal();
     } catch (const std::exception& e) {
+        // A file no program opens as a table, with no record journal beside it, is written by no
+        // one: read for a copy, it is taken as it is.
+        if (czytaj) {
+            struct stat j {};
+            fs::path jxr = plikDbf, JXR = plikDbf;
+            if (::lstat(jxr.replace_extension(".jxr").c_str(), &j) != 0 &&
+                ::lstat(JXR.replace_extension(".JXR").c_str(), &j) != 0)
+                return false;
+        }
         // A file whose header no program reads as a table has no rows anyone is shown, and no
         // journal can apply to it: it is copied as it is, for whoever mends it later.
         const std::string n = czytajPlikDanych(plikDbf, 12);
@@ -672,25 +718,73 @@ void TabelaDbf::ustalPrzedKopia(const fs::path& plikDbf)
         const std::uint64_t rozmiar = fs::file_size(plikDbf, blad);
         if (n.size() < 12 || (bajt(8) | (bajt(9) << 8)) < 33 || (bajt(10) | (bajt(11) << 8)) == 0 || blad ||
             rozmiar < static_cast<std::uint64_t>(bajt(8) | (bajt(9) << 8)))
-            return;
+            return false;
         throw BladWykonania(nie + trescBledu(e));
     }
-    t->zamknijPoUzyciu();
-    if (!t->dziennik_) return;
-    // A user who may only read sees a torn record as it is: the copy would carry it torn.
-    if (t->tylkoDoOdczytu_)
-        if (const std::vector<std::uint32_t> rozdarte = t->dziennik_->dokonczPorzucone(); !rozdarte.empty())
-            throw BladWykonania(nie + "rekord " + std::to_string(rozdarte.front()) +
-                                " został rozdarty przerwanym zapisem innego programu, a może go naprawić dopiero "
-                                "użytkownik, który może zapisywać tę tabelę.");
-    unsigned char c[4];
-    const std::uint32_t wNaglowku = czytajWszystko(t->fd_, c, 4, 4) ? czytajU32(c) : 0;
-    const std::uint32_t liczba = t->dziennik_->liczbaDopisanych();
-    if (liczba > wNaglowku)
-        throw BladWykonania(nie + "wiersze od " + std::to_string(wNaglowku + 1) + " do " + std::to_string(liczba) +
-                            " są policzone tylko w jej dzienniku zapisów, a liczby rekordów w nagłówku tabeli nie "
-                            "można teraz zapisać (tabelę zapisuje inny program). Spróbuj ponownie, gdy inne programy "
-                            "zakończą pracę z tą tabelą.");
+    // The whole table at one moment: under its file lock no writer or appender (of another
+    // program or thread) is half-way through a row. A user who may only read holds it for reading.
+    const char kopia = 0;
+    const bool doOdczytu = t->tylkoDoOdczytu_;
+    try {
+        const bool ma = doOdczytu ? t->blokadaJadra(F_RDLCK, kPoczatekBlokad, kDlugoscBlokadyPliku, true, std::nullopt)
+                                  : t->zablokujPlik(&kopia, true);
+        if (!ma) throw BladWykonania("tabela jest zablokowana" + t->ktoBlokujeWJadrze(kPoczatekBlokad, kDlugoscBlokadyPliku));
+    } catch (const std::exception& e) {
+        t->zamknijPoUzyciu();
+        std::string powod = trescBledu(e);
+        while (!powod.empty() && (powod.back() == '.' || powod.back() == ' ')) powod.pop_back();
+        throw BladWykonania(nie + powod +
+                            ". Spróbuj ponownie, gdy inne programy zakończą pracę z tą tabelą.");
+    }
+    struct Zwolnij {
+        TabelaDbf& t;
+        const void* kto;
+        bool doOdczytu;
+        ~Zwolnij()
+        {
+            if (doOdczytu) {
+                std::lock_guard l(t.blokada_);
+                t.zwolnijZakresPoza(kPoczatekBlokad, kDlugoscBlokadyPliku);
+            } else {
+                t.odblokujPlik(kto);
+            }
+            t.zamknijPoUzyciu();
+        }
+    } zwolnij{*t, &kopia, doOdczytu};
+    if (t->dziennik_ && !doOdczytu) {
+        // Rows a program appended and never synced (one killed, or this process's table opened
+        // before them) are counted only in the journal: this sync puts their count in the header.
+        t->liczbaDoNaglowka_.store(true);
+        t->utrwal();
+    }
+    if (t->dziennik_) {
+        // A user who may only read sees a torn record as it is and a pending one laid over it:
+        // the copy would carry them torn or older.
+        if (doOdczytu) {
+            if (const std::vector<std::uint32_t> rozdarte = t->dziennik_->dokonczPorzucone(); !rozdarte.empty())
+                throw BladWykonania(nie + "rekord " + std::to_string(rozdarte.front()) +
+                                    " został rozdarty przerwanym zapisem innego programu, a może go naprawić dopiero "
+                                    "użytkownik, który może zapisywać tę tabelę.");
+            if (const std::vector<std::uint32_t> czekajace = t->dziennik_->oczekujacePorzucone(); !czekajace.empty())
+                throw BladWykonania(nie + "rekord " + std::to_string(czekajace.front()) +
+                                    " czeka w dzienniku zapisów, bo zapis innego programu przerwano (w pliku tabeli "
+                                    "jest rozdarty albo starszy, niż go pokazuje program), a zapisać go w tabeli może "
+                                    "dopiero użytkownik, który może zapisywać tę tabelę.");
+        }
+        unsigned char c[4];
+        const std::uint32_t wNaglowku = czytajWszystko(t->fd_, c, 4, 4) ? czytajU32(c) : 0;
+        const std::uint32_t liczba = t->dziennik_->liczbaDopisanych();
+        if (liczba > wNaglowku)
+            throw BladWykonania(nie + "wiersze od " + std::to_string(wNaglowku + 1) + " do " + std::to_string(liczba) +
+                                " są policzone tylko w jej dzienniku zapisów, a liczby rekordów w nagłówku tabeli nie "
+                                "można teraz zapisać (" +
+                                (doOdczytu ? "użytkownik może tylko odczytywać tę tabelę" : "tabelę zapisuje inny program") +
+                                "). Spróbuj ponownie, gdy " +
+                                (doOdczytu ? "tabelę otworzy użytkownik, który może ją zapisywać."
+                                           : "inne programy zakończą pracę z tą tabelą."));
+    }
+    if (czytaj) czytaj(*t);
+    return true;
 }
 
 void TabelaDbf::zwolnij(TabelaDbf* t)
@@ -1357,8 +1451,7 @@ TabelaDbf::NiezgodnaLiczba TabelaDbf::zachowajReszte(std::uint32_t wNaglowku, st
         ::close(fd);
         if (calosc && !utrwalFolder(plik.parent_path())) blad = errno != 0 ? errno : EIO;
         if (blad != 0) {
-            std::error_code e;
-            fs::remove(plik, e);
+            usunPlikDanych(plik);
             n.bladReszty = "nie można zapisać pliku \"" + plik.string() + "\" (" + opisBleduSystemu(blad) + ")";
             return n;
         }
@@ -2961,8 +3054,7 @@ void TabelaDbf::utworz(const fs::path& plikDbf, const std::vector<PoleTabeli>& p
         const int blad = errno;
         ::close(fd);
         if (!ok) {
-            std::error_code e;
-            fs::remove(p, e);
+            usunPlikDanych(p);
             throw BladWykonania("Nie można zapisać pliku \"" + p.string() + "\": " + opisBleduSystemu(blad) + ".");
         }
     };

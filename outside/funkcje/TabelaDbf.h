@@ -42,6 +42,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -110,7 +111,21 @@ public:
     // appended rows still waits in its record journal (the copy would carry fewer rows than the
     // program shows), when a torn record cannot be made whole here, or when it cannot be opened
     // (a file whose header is no table's is left to be copied as it is).
+    // Settled under the table's file lock, so no writer or appender of another program or thread
+    // is half-way meanwhile (a lock not had within kCzekanieNaBlokade refuses, "spróbuj ponownie").
     static void ustalPrzedKopia(const std::filesystem::path& plikDbf);
+    // The bytes of the table's files whole at one moment, for a copy or an archive: settled as
+    // ustalPrzedKopia does and read through the table's own descriptors while its file lock is
+    // held (a user who may only read holds it for reading), so every committed row is in and no
+    // row a writer is still appending. dbt holds the memo file's bytes when the table has one
+    // (plikMemo its path). A file no program reads as a table is given as it is (tabela false).
+    struct KopiaTabeli {
+        bool tabela = false;
+        std::string dbf;
+        std::optional<std::string> dbt;
+        std::filesystem::path plikMemo;
+    };
+    static KopiaTabeli odczytajDoKopii(const std::filesystem::path& plikDbf);
 
     // While one lives, the opens of this thread refuse a table whose file or memo file is a
     // symbolic link (naming it), and open neither through one: a run that writes what it mends
@@ -323,6 +338,8 @@ public:
     };
 
 private:
+    // ustalPrzedKopia and odczytajDoKopii: false when the file is no table (left as it is).
+    static bool ustalPodBlokada(const std::filesystem::path& plikDbf, const std::function<void(TabelaDbf&)>& czytaj);
     TabelaDbf() = default;
     void wczytajNaglowek();
     void otworzMemo();

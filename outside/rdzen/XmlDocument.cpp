@@ -1,5 +1,7 @@
 #include "XmlDocument.h"
 
+#include "PlikiDanych.h"
+
 #include <pugixml.hpp>
 
 #include <filesystem>
@@ -224,13 +226,9 @@ std::string XmlDocument::tekst() const
 
 bool XmlDocument::save(const std::string& sciezka) const
 {
-    namespace fs = std::filesystem;
-    const std::string tymczasowy = sciezka + ".tmp";
-    if (!dokument_->save_file(fs::path(tymczasowy).c_str(), "  ", pugi::format_default, pugi::encoding_utf8))
-        return false;
-    std::error_code blad;
-    fs::rename(tymczasowy, sciezka, blad);
-    return !blad;
+    // Through the door to files under the data root: its temporary name made afresh, never
+    // followed, and no link on its way.
+    return zapiszPlikDanych(sciezka, tekst()).empty();
 }
 
 } // namespace jx

@@ -116,6 +116,32 @@ std::string czytajPlik(const fs::path& p)
     return tresc;
 }
 
+// What an archive holds of a file: a table's files read whole at one moment under its lock
+// (TabelaDbf::odczytajDoKopii), its memo file's bytes kept for the memo's own entry.
+std::string trescDoSpakowania(const fs::path& p, std::map<fs::path, std::string>& memo)
+{
+    std::error_code e;
+    const fs::path pelna = fs::absolute(p, e).lexically_normal();
+    if (const auto i = memo.find(pelna); i != memo.end()) {
+        std::string t = std::move(i->second);
+        memo.erase(i);
+        return t;
+    }
+    if (QString::fromStdString(p.extension().string()).compare(".dbf", Qt::CaseInsensitive) == 0) {
+        TabelaDbf::KopiaTabeli k;
+        try {
+            k = TabelaDbf::odczytajDoKopii(pelna);
+        } catch (const std::exception& blad) {
+            rzuc(blad.what());
+        }
+        if (k.tabela) {
+            if (k.dbt) memo[k.plikMemo.lexically_normal()] = std::move(*k.dbt);
+            return std::move(k.dbf);
+        }
+    }
+    return czytajPlik(p);
+}
+
 std::time_t czasPliku(const fs::path& p)
 {
     std::error_code ec;
@@ -528,6 +554,7 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
                 const std::time_t teraz = std::time(nullptr);
                 for (const auto& d : dodatkowe)
                     zapiszWpis(a.get(), d.nazwa, d.tresc, teraz);
+                std::map<fs::path, std::string> memo;
                 for (const auto& p : pozycje) {
                     const std::string nazwa = fs::relative(p, katalog).generic_string();
                     const auto st = fs::symlink_status(p);
@@ -539,7 +566,7 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
                     if (fs::is_directory(st))
                         zapiszKatalog(a.get(), nazwa, czasPliku(p));
                     else if (fs::is_regular_file(st))
-                        zapiszWpis(a.get(), nazwa, czytajPlik(p), czasPliku(p));
+                        zapiszWpis(a.get(), nazwa, trescDoSpakowania(p, memo), czasPliku(p));
                 }
                 if (archive_write_close(a.get()) != ARCHIVE_OK)
                     rzuc("Nie można zapisać pliku " + archiwum.string() + ": " + blad(a.get()));

@@ -422,6 +422,45 @@ TEST_F(Kopia, ABackupAfterAKilledWriterRestoresEveryRecordWholeAndNoArchiveCarri
     PULAZBIOROW().zamknijWszystkie();
 }
 
+// The backup empties the program's temporary folder (Dane/Temp) first: never through a link. A
+// linked Temp is left as it is and named beside the backup made; a link inside goes itself.
+TEST_F(Kopia, ABackupEmptiesTheTemporaryFolderNeverThroughALink)
+{
+    for (const bool linkTemp : {true, false}) {
+        SCOPED_TRACE(linkTemp ? "Temp a link to a folder outside" : "a link inside Temp");
+        daneFirmy();
+        const fs::path zewnatrz = program.parent_path() / (program.filename().string() + "-dom");
+        const fs::path temp = program / "Dane" / "Temp";
+        fs::create_directories(zewnatrz);
+        for (const char* n : {"list.txt", "zdjecie.jpg"})
+            std::ofstream(zewnatrz / n) << n;
+        std::error_code e;
+        fs::remove_all(temp, e);
+        if (linkTemp) {
+            fs::create_directory_symlink(zewnatrz, temp);
+        } else {
+            fs::create_directories(temp);
+            std::ofstream(temp / "wydruk.pdf") << "x";
+            fs::create_symlink(zewnatrz / "list.txt", temp / "dowiazanie.txt");
+        }
+        auto b = BackUp::nowe();
+        const std::string archiwum = b->wykonajKopie((program / "Kopie").string(), "zip");
+        if (b->okno()) b->okno()->close();
+        EXPECT_FALSE(archiwum.empty());
+        EXPECT_TRUE(fs::exists(zewnatrz / "list.txt"));
+        EXPECT_TRUE(fs::exists(zewnatrz / "zdjecie.jpg"));
+        if (linkTemp) {
+            EXPECT_NE(b->cUwagi.find("\"" + temp.string() + "\""), std::string::npos) << b->cUwagi;
+        } else {
+            EXPECT_EQ(b->cUwagi, "");
+            EXPECT_FALSE(fs::exists(temp / "wydruk.pdf"));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(temp / "dowiazanie.txt")));
+        }
+        fs::remove(temp, e);
+        fs::remove_all(zewnatrz, e);
+    }
+}
+
 TEST_F(Kopia, ADamagedOrUnsafeArchiveIsRefusedAndTheDataRootStaysAsItWas)
 {
     daneFirmy();

@@ -41,12 +41,50 @@ class SprawdzeniePlikow(unittest.TestCase):
             ("std::filesystem::copy(a, b);", "copy("),
             ("QFile::copy(a, b);", "QFile::copy("),
             ("long fd = syscall(SYS_openat2, k, n, &jak, sizeof jak);", "SYS_openat2"),
+            # Renames, removals, links and cuts by name.
+            ("::rename(a.c_str(), b.c_str());", "::rename("),
+            ("rename(a, b);", "rename("),
+            ("std::rename(a, b);", "std::rename("),
+            ("renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_NOREPLACE);", "renameat2("),
+            ("::unlink(p.c_str());", "::unlink("),
+            ("unlinkat(k, n, 0);", "unlinkat("),
+            ("std::remove(p.c_str());", "std::remove("),
+            ("::remove(p);", "::remove("),
+            ("fs::remove(p, e);", "fs::remove("),
+            ("std::filesystem::remove_all(p, e);", "remove_all("),
+            ("fs::rename(a, b, e);", "fs::rename("),
+            ("truncate(p, 0);", "truncate("),
+            ("fs::resize_file(p, 0);", "resize_file("),
+            ("::link(a, b);", "::link("),
+            ("symlink(a, b);", "symlink("),
+            ("fs::create_hard_link(a, b);", "create_hard_link("),
+            ("fs::create_symlink(a, b);", "create_symlink("),
+            ("int fd = mkstemp(wzor);", "mkstemp("),
+            # Qt's files by every way of making one.
+            ("auto* f = new QFile(p);", "new QFile"),
+            ("QFile(p).open(QIODevice::WriteOnly);", "a temporary QFile"),
+            ("f.setFileName(p);", "setFileName("),
+            ("auto f = std::make_unique<QFile>(p);", "make_unique<QFile>"),
+            ("QTemporaryFile t(wzor);", "QTemporaryFile"),
+            ("QFile::remove(p);", "QFile::remove("),
+            ("QFile::rename(a, b);", "QFile::rename("),
+            ("QSettings s(p, QSettings::IniFormat);", "QSettings"),
+            ("QDir(p).removeRecursively();", "removeRecursively("),
+            # Each library's save to a file.
+            ("dokument.save_file(p.c_str());", "save_file("),
+            ("obraz.save(sciezka, \"PNG\");", "QImage::save"),
+            ("QPdfWriter pdf(sciezka);", "QPdfWriter"),
+            ("drukarka.setOutputFileName(p);", "setOutputFileName("),
+            ("archive_write_open_filename(a, p.c_str());", "archive_write_open_filename("),
+            ("std::basic_ofstream<char> out(p);", "std::basic_ofstream"),
+            ("std::basic_fstream<char> io(p);", "std::basic_fstream"),
         ]
         for kod, opis in przypadki:
             with self.subTest(opis):
                 wynik, tekst = self.sprawdz([("a/Plik.cpp", "void f()\n{\n    " + kod + "\n}\n")], [])
                 self.assertEqual(wynik, 1, tekst)
-                self.assertIn("a/Plik.cpp:3: opens, creates or copies a file outside the door", tekst)
+                self.assertIn("a/Plik.cpp:3: opens, creates, writes, renames, links or removes a file outside the door",
+                              tekst)
 
     def test_a_listed_call_passes_and_is_listed_with_its_reason(self):
         wynik, tekst = self.sprawdz(
@@ -78,6 +116,22 @@ class SprawdzeniePlikow(unittest.TestCase):
         ], [])
         self.assertEqual(wynik, 0, tekst)
         self.assertIn("0 allowed, 0 failed", tekst)
+
+    def test_calls_that_name_no_file_are_no_places(self):
+        kody = [
+            "v.erase(std::remove(v.begin(), v.end(), 0), v.end());",
+            "if (QFile::exists(p)) return;",
+            "void pisz(QFile& f, QSaveFile* g);",
+            "::ftruncate(fd, 0);",
+            "ini->save();",
+            "obraz.save(&bufor, \"PNG\");",
+            "#include <QFile>",
+            "int n = plik.linkCount();",
+        ]
+        for kod in kody:
+            with self.subTest(kod):
+                wynik, tekst = self.sprawdz([("a/Plik.cpp", "void f()\n{\n    " + kod + "\n}\n")], [])
+                self.assertEqual(wynik, 0, tekst)
 
     def test_lines_after_a_digit_separator_keep_their_numbers(self):
         wynik, tekst = self.sprawdz([("a/Plik.cpp", "const long n = 1'000;\nint x;\nstd::ifstream in(p);\n")], [])

@@ -6,6 +6,9 @@
 
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace testy_firma {
@@ -137,6 +140,52 @@ TEST(UstawieniaFirmy, SettingsReadAsMembers)
     const Wartosc arg[] = {Wartosc("arch_tel"), Wartosc("500100200")};
     u.wyslij("zapisz", arg);
     EXPECT_EQ(u.wyslij("ARCH_TEL", {}).tekst(), "500100200");
+}
+
+// The company settings file (Tabele/UstawieniaFirmy.txt) is written through the door: a linked
+// Tabele refuses the setting, named, and a link at its temporary name is never written through.
+// The file the links lead to stays as it was.
+TEST(UstawieniaFirmy, ASettingIsNeverWrittenThroughALink)
+{
+    namespace fs = std::filesystem;
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "Tabele a link" : "the temporary name a link");
+        QTemporaryDir tmp;
+        const fs::path k = tmp.path().toStdString();
+        const fs::path dane = k / "Dane", zewnatrz = k / "Zewnatrz";
+        fs::create_directories(zewnatrz);
+        { std::ofstream(zewnatrz / "moje.txt") << "dane"; }
+        fs::create_directories(dane);
+        ZmiennePubliczne::ustaw("KatalogKorzenia", dane.string() + "/");
+        const fs::path plik = dane / "Tabele" / "UstawieniaFirmy.txt";
+        if (folder) {
+            fs::create_directory_symlink(zewnatrz, dane / "Tabele");
+        } else {
+            fs::create_directories(plik.parent_path());
+            fs::create_symlink(zewnatrz / "moje.txt", plik.string() + ".tmp");
+        }
+        UstawieniaFirmy u;
+        if (folder) {
+            try {
+                u.zapisz("X", Wartosc("1"));
+                ADD_FAILURE() << "a setting was written through a linked folder";
+            } catch (const std::exception& e) {
+                EXPECT_NE(std::string(e.what()).find("\"" + (dane / "Tabele").string() + "\""), std::string::npos)
+                    << e.what();
+            }
+            EXPECT_TRUE(u.pobierz("X").jestNil()) << "a setting not stored is not held";
+        } else {
+            u.zapisz("X", Wartosc("1"));
+            EXPECT_FALSE(fs::is_symlink(fs::symlink_status(plik)));
+            UstawieniaFirmy w;
+            w.wczytaj();
+            EXPECT_EQ(w.pobierz("X").tekst(), "1");
+        }
+        std::ifstream we(zewnatrz / "moje.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(we), {}), "dane");
+        EXPECT_EQ(std::distance(fs::directory_iterator(zewnatrz), fs::directory_iterator()), 1);
+        ZmiennePubliczne::wyczysc();
+    }
 }
 
 TEST_F(RokFirmy, FormOfTaxationMembersFollowTheRow)

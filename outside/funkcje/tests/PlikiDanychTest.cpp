@@ -5,6 +5,9 @@
 #include "PlikiDanych.h"
 
 #include "BladWykonania.h"
+#include "DziennikRekordow.h"
+#include "ObszarRoboczy.h"
+#include "Trwalosc.h"
 #include "Pliki.h"
 #include "PlikiTestow.h"
 #include "PomocTabel.h"
@@ -16,11 +19,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -241,6 +248,324 @@ TEST(PlikiDanych, ATableIsSettledBeforeACopyOrTheCopyIsRefusedAndTold)
     TabelaDbf::ustalPrzedKopia(p);
     EXPECT_EQ(testy::liczbaWNaglowkuPliku(p), 12u);
     EXPECT_EQ(testy::wierszeCale(p), 12);
+}
+
+// A file written whole (a setting, an XML of the start-up, a marker): a link at its temporary
+// name is removed, never written through; a link at its folder refuses the write, named; a link
+// in the file's own place is replaced. Nothing outside the data root changes.
+TEST(PlikiDanych, AFileWrittenWholeNeverWritesThroughALinkOnItsWay)
+{
+    struct Pisarz {
+        const char* opis;
+        const char* przyrostek; // of its temporary name
+        std::function<std::string(const fs::path&, const std::string&)> zapisz;
+    };
+    const Pisarz pisarze[] = {
+        {"the door", ".tmp", [](const fs::path& p, const std::string& t) { return zapiszPlikDanych(p, t); }},
+        {"a marker written whole", ".nowy",
+         [](const fs::path& p, const std::string& t) { return zapiszPlikCalyZPowodem(p, t); }},
+    };
+    enum class Gdzie { Tymczasowy, Folder, Plik };
+    struct Przypadek {
+        const char* opis;
+        Gdzie gdzie;
+    };
+    const Przypadek przypadki[] = {
+        {"the temporary name a link to a file outside", Gdzie::Tymczasowy},
+        {"the folder (Tabele) a link to a folder outside", Gdzie::Folder},
+        {"the file itself a link to a file outside", Gdzie::Plik},
+    };
+    for (const Pisarz& w : pisarze)
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE(std::string(w.opis) + ": " + p.opis);
+            testy::TymczasowyKorzen k;
+            const fs::path dane = k.korzen / "Dane";
+            const fs::path zewnatrz = k.korzen / "Zewnatrz";
+            const fs::path plik = dane / "Tabele" / "UstawieniaFirmy.txt";
+            ZmiennePubliczne::ustaw("KatalogKorzenia", dane.string() + "/");
+            fs::create_directories(zewnatrz);
+            testy::zapiszPlik(zewnatrz / "moje.txt", "dane użytkownika");
+            if (p.gdzie == Gdzie::Folder) {
+                fs::create_directories(dane);
+                fs::create_directory_symlink(zewnatrz, dane / "Tabele");
+            } else {
+                fs::create_directories(plik.parent_path());
+                testy::zapiszPlik(plik, "stare");
+                const fs::path dowiazanie =
+                    p.gdzie == Gdzie::Plik ? plik : fs::path(plik.string() + w.przyrostek);
+                if (p.gdzie == Gdzie::Plik) fs::remove(plik);
+                fs::create_symlink(zewnatrz / "moje.txt", dowiazanie);
+            }
+            const auto przed = testy::zawartoscFolderu(zewnatrz);
+
+            const std::string powod = w.zapisz(plik, "X=C:1\n");
+            EXPECT_EQ(testy::zawartoscFolderu(zewnatrz), przed) << "nothing outside the data root changed";
+            if (p.gdzie == Gdzie::Folder) {
+                EXPECT_NE(powod.find("\"" + (dane / "Tabele").string() + "\""), std::string::npos) << powod;
+                continue;
+            }
+            EXPECT_EQ(powod, "");
+            EXPECT_FALSE(fs::is_symlink(fs::symlink_status(plik)));
+            EXPECT_EQ(testy::czytajPlik(plik), "X=C:1\n");
+            EXPECT_FALSE(fs::exists(fs::symlink_status(plik.string() + w.przyrostek)));
+        }
+}
+
+// A file under the data root that another name shares (a hard link, maybe to a file outside the
+// data) is not written: a table is refused, named, and neither name's bytes change.
+TEST(PlikiDanych, AFileOfTwoNamesIsRefusedForWriting)
+{
+    testy::TymczasowyKorzen k;
+    testy::Zamykanie z;
+    const fs::path dane = k.korzen / "Dane";
+    const fs::path zewnatrz = k.korzen / "Zewnatrz" / "FIRMA.DBF";
+    const fs::path tabela = dane / "2024" / "FIRMA.DBF";
+    tabelaFirmy(zewnatrz);
+    TabelaDbf::zamknijNieuzywane();
+    fs::create_directories(tabela.parent_path());
+    fs::create_hard_link(zewnatrz, tabela);
+    ZmiennePubliczne::ustaw("KatalogKorzenia", dane.string() + "/");
+    const std::string przed = testy::czytajPlik(zewnatrz);
+
+    const std::string blad = bladOtwarcia(tabela, false);
+    EXPECT_NE(blad.find("\"" + tabela.string() + "\""), std::string::npos) << blad;
+    EXPECT_NE(blad.find("dowiązanie twarde"), std::string::npos) << blad;
+    for (const int flagi : {O_RDWR, O_WRONLY | O_TRUNC, O_WRONLY | O_APPEND}) {
+        errno = 0;
+        EXPECT_EQ(otworzPlikDanych(tabela, flagi), -1) << flagi;
+        EXPECT_EQ(errno, EMLINK);
+    }
+    TabelaDbf::zamknijNieuzywane();
+    EXPECT_EQ(testy::czytajPlik(zewnatrz), przed);
+    // Reading it is harmless; a copy over its name replaces the name only.
+    const int fd = otworzPlikDanych(tabela, O_RDONLY);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) ::close(fd);
+    testy::zapiszPlik(k.korzen / "zrodlo.txt", "x");
+    std::string powod;
+    EXPECT_TRUE(COPYFILE((k.korzen / "zrodlo.txt").string(), tabela.string(), true, &powod)) << powod;
+    EXPECT_EQ(testy::czytajPlik(zewnatrz), przed);
+}
+
+// Emptying a folder never leaves it through a link: a linked folder (or one on its way) is
+// refused, named, and a link inside goes itself, never what it leads to.
+TEST(PlikiDanych, EmptyingAFolderNeverLeavesItThroughALink)
+{
+    struct Przypadek {
+        const char* opis;
+        const char* dowiazanie; // from the program's folder; "" none
+        bool folderem;          // the link leads to a folder (else to a file)
+        bool odmowa;            // the emptying is refused
+    };
+    const Przypadek przypadki[] = {
+        {"Temp a link to a folder outside", "Dane/Temp", true, true},
+        {"Dane a link to a folder outside", "Dane", true, true},
+        {"a link inside Temp to a folder outside", "Dane/Temp/podfolder", true, false},
+        {"a link inside Temp to a file outside", "Dane/Temp/plik.txt", false, false},
+        {"no link", "", false, false},
+    };
+    for (const bool podfoldery : {false, true})
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE(std::string(p.opis) + (podfoldery ? ", with its folders" : ", its files only"));
+            testy::TymczasowyKorzen k;
+            const fs::path program = k.korzen / "Program";
+            const fs::path zewnatrz = k.korzen / "Zewnatrz";
+            const fs::path temp = program / "Dane" / "Temp";
+            ZmiennePubliczne::ustaw("KatalogKorzenia", (program / "Dane").string() + "/");
+            fs::create_directories(zewnatrz / "Temp" / "pod");
+            testy::zapiszPlik(zewnatrz / "Temp" / "a.txt", "a");
+            testy::zapiszPlik(zewnatrz / "Temp" / "pod" / "b.txt", "b");
+            const std::string dowiazanie = p.dowiazanie;
+            if (dowiazanie == "Dane") {
+                fs::create_directories(program);
+                fs::create_directory_symlink(zewnatrz, program / "Dane");
+            } else if (dowiazanie == "Dane/Temp") {
+                fs::create_directories(program / "Dane");
+                fs::create_directory_symlink(zewnatrz / "Temp", temp);
+            } else {
+                fs::create_directories(temp / "wlasny");
+                testy::zapiszPlik(temp / "stary.txt", "x");
+                testy::zapiszPlik(temp / "wlasny" / "c.txt", "c");
+                if (!dowiazanie.empty()) {
+                    if (p.folderem)
+                        fs::create_directory_symlink(zewnatrz / "Temp", program / dowiazanie);
+                    else
+                        fs::create_symlink(zewnatrz / "Temp" / "a.txt", program / dowiazanie);
+                }
+            }
+            const auto przed = testy::zawartoscFolderu(zewnatrz);
+
+            for (const fs::path& od : {fs::path(), program}) {
+                const std::string powod = usunZawartoscFolderuDanych(temp, podfoldery, od);
+                EXPECT_EQ(testy::zawartoscFolderu(zewnatrz), przed) << "nothing outside changed";
+                if (p.odmowa) {
+                    EXPECT_NE(powod.find("\"" + (program / dowiazanie).string() + "\""), std::string::npos) << powod;
+                    continue;
+                }
+                EXPECT_EQ(powod, "");
+                EXPECT_FALSE(fs::exists(temp / "stary.txt"));
+                EXPECT_FALSE(fs::exists(fs::symlink_status(program / (dowiazanie.empty() ? "x" : dowiazanie))));
+                EXPECT_EQ(fs::exists(temp / "wlasny" / "c.txt"), !podfoldery);
+                EXPECT_TRUE(fs::is_directory(temp));
+            }
+        }
+}
+
+// A user who may only read cannot settle a record another program's killed write left torn in
+// the file or pending in the journal: a copy of the table (and its settling) is refused, the
+// record named, instead of carrying it torn or older than the program shows it.
+TEST(PlikiDanych, AReadOnlyUsersCopyOfATableWithAnUnsettledRecordIsRefusedNamingIt)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can read as another user";
+    struct Przypadek {
+        const char* opis;
+        std::size_t zapisane; // bytes of the new record the killed writer put in place, of 111
+    };
+    const Przypadek przypadki[] = {{"torn in the file", 111 / 3}, {"pending, the file not yet written", 0}};
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        testy::TymczasowyKorzen k;
+        testy::Zamykanie z;
+        const fs::path p = k.korzen / "2024" / "WERSJE.DBF";
+        const fs::path cele = k.korzen.parent_path() / (k.korzen.filename().string() + "-kopie");
+        testy::tabelaDoKopii(p, 10);
+        const std::size_t zapisane = c.zapisane;
+        const pid_t pisarz = ::fork();
+        if (pisarz == 0) {
+            static std::size_t doZapisania;
+            doZapisania = zapisane;
+            DziennikRekordow::ustawPrzerwanie([](int fd, const char* bajty, std::uint64_t gdzie, std::size_t) {
+                if (doZapisania > 0 && ::pwrite(fd, bajty, doZapisania, static_cast<off_t>(gdzie)) < 0) std::abort();
+                ::raise(SIGKILL);
+            });
+            try {
+                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+                o.idzDo(5);
+                o.wymusBlokadeRekordu();
+                o.ustawPole("NR", Wartosc(1005));
+                o.ustawPole("TEKST", Wartosc(testy::tekstWiersza(1005, 'b')));
+                o.odblokujRekordy();
+                PULAZBIOROW().zamknijWszystkie();
+            } catch (...) {
+            }
+            ::_exit(3);
+        }
+        int stan = 0;
+        ::waitpid(pisarz, &stan, 0);
+        ASSERT_TRUE(WIFSIGNALED(stan)) << "the writer was killed in its write";
+        fs::create_directories(cele);
+        fs::permissions(cele, fs::perms::all);
+        for (const fs::path& f : {k.korzen, p.parent_path()})
+            fs::permissions(f, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+        for (const auto& e : fs::directory_iterator(p.parent_path()))
+            fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                          fs::perms::others_read);
+        const std::string przed = testy::czytajPlik(p);
+
+        const std::string opis = testy::tekstZDziecka([&] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) throw std::runtime_error("setuid");
+            std::string w;
+            try {
+                TabelaDbf::ustalPrzedKopia(p);
+                w += "ustalona\n";
+            } catch (const BladWykonania& e) {
+                w += std::string("ustalanie: ") + e.what() + "\n";
+            }
+            std::string powod;
+            w += COPYFILE(p.string(), (cele / "WERSJE.DBF").string(), true, &powod) ? "skopiowana\n"
+                                                                                   : "kopia: " + powod + "\n";
+            return w;
+        });
+        for (const char* krok : {"ustalanie: ", "kopia: "}) {
+            const std::size_t i = opis.find(krok);
+            ASSERT_NE(i, std::string::npos) << opis;
+            const std::string t = opis.substr(i, opis.find('\n', i) - i);
+            EXPECT_NE(t.find("\"" + p.string() + "\" nie może zostać skopiowana"), std::string::npos) << t;
+            EXPECT_NE(t.find("rekord 5 "), std::string::npos) << t;
+            EXPECT_NE(t.find("użytkownik, który może zapisywać"), std::string::npos) << t;
+        }
+        EXPECT_FALSE(fs::exists(cele / "WERSJE.DBF"));
+        EXPECT_TRUE(testy::czytajPlik(p) == przed) << "the reader changed the table";
+        std::error_code e;
+        fs::remove_all(cele, e);
+    }
+}
+
+namespace {
+
+// Row n of a copy's bytes whole (NR n or 1000 + n with its own text, not deleted), and the
+// header's count matching the file's size: what a copy must hold to open without an alarm.
+std::string wadaKopii(const std::string& b)
+{
+    constexpr std::size_t naglowek = 32 + 32 * 2 + 1, dlugosc = 1 + 10 + 100;
+    if (b.size() < naglowek) return "no header";
+    std::uint32_t n = 0;
+    std::memcpy(&n, b.data() + 4, 4);
+    const std::size_t koniec = naglowek + n * dlugosc;
+    if (b.size() != koniec && b.size() != koniec + 1)
+        return "count " + std::to_string(n) + " for a file of " + std::to_string(b.size()) + " bytes";
+    for (std::uint32_t i = 1; i <= n; ++i) {
+        const std::string r = b.substr(naglowek + (i - 1) * dlugosc, dlugosc);
+        const long nr = std::atol(r.substr(1, 10).c_str());
+        if (r[0] != ' ' || (nr != i && nr != 1000 + i) || r.substr(11) != testy::tekstWiersza(nr, nr > 1000 ? 'b' : 'a'))
+            return "row " + std::to_string(i) + " not whole: [" + r + "]";
+    }
+    return "";
+}
+
+} // namespace
+
+// Copies made while other programs write the table (one rewrites rows, one appends, one keeps
+// syncing): each copy is the table whole at one moment, or refused with "spróbuj ponownie".
+TEST(PlikiDanych, ACopyBesideLiveWritersIsWholeOrRefused)
+{
+    testy::TymczasowyKorzen k;
+    testy::Zamykanie z;
+    const fs::path p = k.korzen / "2024" / "WERSJE.DBF";
+    testy::tabelaDoKopii(p, 50);
+    std::vector<pid_t> pisarze;
+    for (int rola = 0; rola < 3; ++rola)
+        pisarze.push_back(testy::wDziecku([&, rola] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            for (std::uint32_t krok = 1;; ++krok) {
+                if (rola == 0) {
+                    const std::uint32_t nr = 1 + krok * 7 % 50;
+                    o.idzDo(nr);
+                    o.wymusBlokadeRekordu();
+                    const bool nowy = o.pole("NR").liczba() < 1000;
+                    const long wersja = nowy ? 1000 + nr : nr;
+                    o.ustawPole("NR", Wartosc(static_cast<int>(wersja)));
+                    o.ustawPole("TEKST", Wartosc(testy::tekstWiersza(wersja, nowy ? 'b' : 'a')));
+                } else if (rola == 1) {
+                    const int n = static_cast<int>(o.liczbaRekordow()) + 1;
+                    o.dopiszZWartosciami({{"NR", Wartosc(n)}, {"TEKST", Wartosc(testy::tekstWiersza(n, 'a'))}});
+                }
+                o.odblokujRekordy();
+                if (rola == 2 || krok % 3 == 0) utrwalZapisaneTabele();
+                ::usleep(300); // a user's pace, fast: the copy must find a moment between writes
+            }
+        }));
+    const fs::path cel = k.korzen.parent_path() / (k.korzen.filename().string() + "-kopia.dbf");
+    int cale = 0;
+    for (int runda = 0; runda < 30; ++runda) {
+        SCOPED_TRACE("round " + std::to_string(runda));
+        std::string powod;
+        if (!COPYFILE(p.string(), cel.string(), true, &powod)) {
+            EXPECT_NE(powod.find("Spróbuj ponownie"), std::string::npos) << powod;
+            continue;
+        }
+        const std::string wada = wadaKopii(testy::czytajPlik(cel));
+        EXPECT_EQ(wada, "");
+        cale += wada.empty();
+    }
+    for (const pid_t d : pisarze) {
+        ::kill(d, SIGKILL);
+        ::waitpid(d, nullptr, 0);
+    }
+    EXPECT_GT(cale, 0) << "no copy was made beside the writers";
+    std::error_code e;
+    fs::remove(cel, e);
 }
 
 } // namespace testy_pliki_danych

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,44 @@ TEST(XmlDocument, SelectsValuesByPathFromDocumentAndElement)
     XmlDocument zly;
     EXPECT_FALSE(zly.load("", "<a><b></a>"));
     EXPECT_EQ(zly.getRootElement(), nullptr);
+}
+
+// A document saved under the data root (the start-up's Wersja.xml, Szablony.xml): a link left at
+// its temporary name is never written through, nor does the file become a link; a linked folder
+// on its way refuses the save. The file the links lead to stays as it was.
+TEST(XmlDocument, ASaveUnderTheDataRootNeverWritesThroughALink)
+{
+    namespace fs = std::filesystem;
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "the data root's folder a link" : "the temporary name a link");
+        QTemporaryDir tmp;
+        const fs::path k = tmp.path().toStdString();
+        const fs::path zewnatrz = k / "Zewnatrz";
+        fs::create_directories(zewnatrz);
+        { std::ofstream(zewnatrz / "moje.txt") << "dane użytkownika"; }
+        ZmiennePubliczne::ustaw("KatalogKorzenia", (k / "Program" / "Dane").string() + "/");
+        const fs::path plik = k / "Program" / "Dane" / "Wersja.xml";
+        fs::create_directories(k / "Program");
+        if (folder) {
+            fs::create_directory_symlink(zewnatrz, k / "Program" / "Dane");
+        } else {
+            fs::create_directories(plik.parent_path());
+            fs::create_symlink(zewnatrz / "moje.txt", plik.string() + ".tmp");
+        }
+        XmlDocument d;
+        ASSERT_TRUE(d.load("", "<?xml version=\"1.0\"?><Wersja>7</Wersja>"));
+        EXPECT_EQ(d.save(plik.string()), !folder);
+        std::ifstream we(zewnatrz / "moje.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(we), {}), "dane użytkownika");
+        EXPECT_EQ(std::distance(fs::directory_iterator(zewnatrz), fs::directory_iterator()), 1);
+        if (!folder) {
+            EXPECT_FALSE(fs::is_symlink(fs::symlink_status(plik)));
+            XmlDocument z;
+            EXPECT_TRUE(z.load(plik.string()));
+            EXPECT_EQ(z.selectValue("/Wersja"), "7");
+        }
+        ZmiennePubliczne::usun("KatalogKorzenia");
+    }
 }
 
 TEST(XmlDocument, IgnoresNamespacePrefixesOnRequest)
