@@ -70,7 +70,9 @@ struct Historia {
                 const auto pole = [&](const char* p, const Wartosc& v) { t->ustawWartosc(w.data(), t->pozycjaPola(p), v); };
                 pole("ROK", kRok);
                 pole("SYMBOL", przychod ? "PZ " : "WZ ");
-                pole("NUMER", i + 1);
+                // NUMER holds five digits: the month field tells documents apart past them.
+                pole("MIESIAC", i / 99'999 + 1);
+                pole("NUMER", i % 99'999 + 1);
                 pole("ID", i + 1);
                 pole("MAGAZYN", "01 ");
                 pole("INDEX", obcy ? "INNY" : "D");
@@ -85,7 +87,8 @@ struct Historia {
                     const auto np = [&](const char* p, const Wartosc& v) { d->ustawWartosc(n.data(), d->pozycjaPola(p), v); };
                     np("ROK", kRok);
                     np("SYMBOL", "PZ ");
-                    np("NUMER", i + 1);
+                    np("MIESIAC", i / 99'999 + 1);
+                    np("NUMER", i % 99'999 + 1);
                     np("NAZWA_SKR", "K1");
                     np("DATA_DOK", dzienLinii(i, wierszy));
                     if (i % 9 == 0) {
