@@ -12,6 +12,7 @@
 
 #include "IniFile.h"
 #include "KodowanieZnakow.h"
+#include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
@@ -46,6 +47,8 @@ public:
     {
         wspolna("REGKS", reguly);
         wspolna("KLIENT", klienci);
+        // The rules' move takes its section in this data root, not in a folder an earlier test set.
+        jx::SekcjaSieciowa::ustawKatalog("");
         jx::testy::ustawObiekt("oFirma", {{"ksiegowanieAutomatyczne", true}, {"rozrachunkiAutomatyczne", true}});
     }
 
@@ -429,10 +432,10 @@ std::vector<PlikUstawien> plikiUstawien()
          ""},
         // a description no code page reads: that rule stays whole in the file, named; WZ moves
         {"nieczytelny wiersz",
-         kont + "FA=203\nWZ=301\n" + opisow + "FA=Sprzeda\x81\n",
+         opisow + "FA=Sprzeda\x81\n" + kont + "FA=203\nWZ=301\n",
          {"WZ||301|0|"},
-         kont + "FA=203\n" + opisow + "FA=Sprzeda\x81\n",
-         "\nFA: nie można odczytać wiersza 5 (nie jest zapisany w UTF-8, CP1250 ani CP852)."},
+         opisow + "FA=Sprzeda\x81\n" + kont + "FA=203\n",
+         "\nFA: nie można odczytać wiersza 2 (nie jest zapisany w UTF-8, CP1250 ani CP852)."},
     };
 }
 
