@@ -684,7 +684,7 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
         {"the son's own row mistyped and without a birth date, his father's of his name",
          {{"Jan", "Kowalski", "", "", {}}, {"Jann", "Kowalski", "90051512349", "", {}}},
          {{"Jan", "Kowalski", "90051512349", "", {}}},
-         "wiersz wspólnika z tym samym numerem PESEL ma inne nazwisko, imię lub datę urodzenia"},
+         "wiersz wspólnika z tym samym numerem PESEL ma inne nazwisko lub imię"},
         // A name is the same name whatever blanks it is written with.
         {"the first names written with a no-break space and with a blank",
          {{"Jan\u00A0Maria", "Kowalski", "90051512349", "", {}}},
@@ -698,11 +698,11 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
         {"the father's PESEL last year, the son's birth date this year",
          {{"Piotr", "Kowalski", "60030312345", "", {}}},
          {{"Piotr", "Kowalski", "", "", Data(1990, 5, 15)}},
-         "wiersz wspólnika z tymi samymi nazwiskiem i imieniem ma inne nazwisko, imię lub datę urodzenia"},
+         "wiersz wspólnika z tymi samymi nazwiskiem i imieniem ma inną datę urodzenia"},
         {"the son's birth date last year, the father's PESEL this year",
          {{"Piotr", "Kowalski", "", "", Data(1990, 5, 15)}},
          {{"Piotr", "Kowalski", "60030312345", "", {}}},
-         "wiersz wspólnika z tymi samymi nazwiskiem i imieniem ma inne nazwisko, imię lub datę urodzenia"},
+         "wiersz wspólnika z tymi samymi nazwiskiem i imieniem ma inną datę urodzenia"},
         {"the PESEL's birth date the one stored in the other year", {{"Jan", "Kowalski", "", "", Data(1990, 5, 15)}},
          {{"Jan", "Kowalski", "90051512349", "", {}}}, nullptr},
         // A NIP is the same number with its country prefix, blanks and dashes.

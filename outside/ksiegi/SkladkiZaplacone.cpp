@@ -58,6 +58,7 @@ bool ubezpieczony(const ZusWspolnika::Miesiac& m)
 struct Osoba {
     std::uint32_t rekord = 0;
     std::string pesel, nip, nazwa;
+    Data zapisana;                 // the stored birth date
     Data urodzenie;                // stored, else the PESEL's
     bool urodzenieZPeselem = true; // false: the stored date is not the one the row's PESEL holds
 };
@@ -87,8 +88,8 @@ std::vector<Osoba> osoby(ObszarRoboczy& o)
         Osoba s{o.numerRekordu(), LEN(id[1]) == 11 ? id[1] : std::string(), id[0], ALLTRIM(id[2]), {}};
         if (!firmy.empty() && s.nip == firmy) s.nip.clear();
         const Data zPeselu = s.pesel.empty() ? Data() : podstawy::PESEL::data(s.pesel);
-        if (o.maPole("DATAURODZE") && o.pole("DATAURODZE").jestData()) s.urodzenie = o.pole("DATAURODZE").data();
-        if (s.urodzenie.pusta()) s.urodzenie = zPeselu;
+        if (o.maPole("DATAURODZE") && o.pole("DATAURODZE").jestData()) s.zapisana = o.pole("DATAURODZE").data();
+        s.urodzenie = s.zapisana.pusta() ? zPeselu : s.zapisana;
         s.urodzenieZPeselem = zPeselu.pusta() || s.urodzenie == zPeselu;
         lista.push_back(std::move(s));
     }
@@ -105,11 +106,14 @@ struct Klucz {
     const char* inny;  // after "ma" when the rows differ in it ("inny numer PESEL")
     std::string (*wartosc)(const Osoba&);
 };
+std::string tekstDaty(const Data& d)
+{
+    return d.pusta() ? std::string() : std::to_string(d.rok() * 10000 + d.miesiac() * 100 + d.dzien());
+}
+
 std::string dataUrodzenia(const Osoba& o)
 {
-    return o.urodzenie.pusta()
-               ? std::string()
-               : std::to_string(o.urodzenie.rok() * 10000 + o.urodzenie.miesiac() * 100 + o.urodzenie.dzien());
+    return tekstDaty(o.urodzenie);
 }
 
 constexpr std::array<Klucz, 5> KLUCZE = {{
@@ -118,12 +122,12 @@ constexpr std::array<Klucz, 5> KLUCZE = {{
     {"te same nazwisko, imię i data urodzenia", "tymi samymi nazwiskiem, imieniem i datą urodzenia",
      "inne nazwisko, imię lub datę urodzenia",
      [](const Osoba& o) {
-         return o.nazwa.empty() || o.urodzenie.pusta() ? std::string() : o.nazwa + "|" + dataUrodzenia(o);
+         return o.nazwa.empty() || o.zapisana.pusta() ? std::string() : o.nazwa + "|" + tekstDaty(o.zapisana);
      }},
     {"te same nazwisko i imię", "tymi samymi nazwiskiem i imieniem", "inne nazwisko lub imię",
      [](const Osoba& o) { return o.nazwa; }},
-    // Never finds a row by itself (the search stops before it), only denies: a PESEL's birth
-    // date counts as filled.
+    // Never finds a row by itself (the search stops before it), only denies: the stored date,
+    // else the PESEL's, so that a PESEL's birth date counts as filled.
     {"tę samą datę urodzenia", "tą samą datą urodzenia", "inną datę urodzenia", dataUrodzenia},
 }};
 constexpr std::size_t KLUCZE_SZUKANIA = KLUCZE.size() - 1;
