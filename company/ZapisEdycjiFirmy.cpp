@@ -413,8 +413,9 @@ bool EdycjaFirmy::PolaWypelnione()
             return false;
         }
     // A wrong check digit would be stored with the micro-account derived from it, where the
-    // tax payments would then go.
-    if (auto* nip = Pole.jako<PoleNIPu>(3); nip != nullptr && !nip->poprawny()) {
+    // tax payments would then go. The company's own number is a Polish one: a text beginning with
+    // letters other than "PL" is no company's NIP.
+    if (auto* nip = Pole.jako<PoleNIPu>(3); nip != nullptr && (!nip->poprawny() || nip->zagraniczny())) {
         NieprawidlowePole(PoleNIPu::TEKST_NIEPRAWIDLOWEGO, 3);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "Sciezki.h"
 #include "SqlManager.h"
 #include "TabeleSql.h"
+#include "NumerNip.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
 #include "ZnacznikZmiany.h"
@@ -216,7 +217,7 @@ std::string powodBezDanych(const fs::path& folderRoku)
 std::string powodFolderu(const fs::path& folderRoku, const std::string& nip)
 {
     const std::string wFolderze = ZnacznikZmiany::nipFirmyWFolderze(folderRoku);
-    if (!wFolderze.empty() && cyfryNip(wFolderze) != cyfryNip(nip))
+    if (!wFolderze.empty() && nipNormalny(wFolderze) != nipNormalny(nip))
         return "dotyczy folderu " + folderRoku.string() + ", który zawiera dane innej firmy";
     return {};
 }
@@ -236,7 +237,7 @@ std::string powodInnychLat(const fs::path& folderRoku, const std::string& nip, i
         if (!r || *r == rok || !it->is_directory(blad)) continue;
         const std::string inny = ZnacznikZmiany::nipFirmyWFolderze(it->path());
         if (!poprawnyNip(inny)) continue;
-        if (cyfryNip(inny) == cyfryNip(nip)) return {};
+        if (tenSamNip(inny, nip)) return {};
         jestNumer = true;
     }
     return jestNumer ? "dotyczy folderu " + folderRoku.string() + ", który zawiera dane innej firmy" : std::string();

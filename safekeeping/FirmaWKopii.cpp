@@ -3,9 +3,9 @@
 #include "KodowanieZnakow.h"
 #include "Pliki.h"
 #include "Sciezki.h"
+#include "NumerNip.h"
 #include "Tekst.h"
 #include "Zip.h"
-#include "years/NIP.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -227,18 +227,16 @@ bool FirmaWKopii::maNip() const
 
 bool FirmaWKopii::nipPolski(const std::string& numer)
 {
-    // A foreign number (CZ..., DE...) or one whose check digit is wrong is no Polish NIP, and ten
-    // equal digits (0000000000) are what a form holds in place of one.
-    const std::string n = podstawy::NIP::normalizuj(numer, true);
-    if (n.size() != 10 || cyfry(n) != n || !podstawy::NIP::crc(n)) return false;
-    return n.find_first_not_of(n.front()) != std::string::npos;
+    // A foreign number (CZ..., DE...), one whose check digit is wrong and a placeholder
+    // (0000000000) are no Polish NIP: the same rule as every other proof of a company.
+    return poprawnyNip(numer);
 }
 
 bool FirmaWKopii::taSama(const FirmaWKopii& inna) const
 {
     // A name proves nothing: two companies may share one, and a NIP that is no valid Polish NIP
     // (blank, foreign, a placeholder, a wrong check digit) is no company's proof on either side.
-    return maNip() && inna.maNip() && podstawy::NIP::normalizuj(nip, true) == podstawy::NIP::normalizuj(inna.nip, true);
+    return tenSamNip(nip, inna.nip);
 }
 
 bool FirmaWKopii::inna(const FirmaWKopii& druga) const

@@ -675,6 +675,41 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
          {{"Jan", "Kowalski", "80010112345", "5260001246", Data(1980, 1, 2)}},
          {{"Jan", "Kowalski", "80010112345", "5260001246", urodzony}},
          "wiersz wspólnika z tym samym numerem PESEL ma inne nazwisko, imię lub datę urodzenia"},
+        // The son's PESEL finds his own row of last year, whose name is mistyped: his father's
+        // row of his name (no PESEL, no birth date) is not his then.
+        {"the son's own row mistyped, his father's of his name without PESEL",
+         {{"Jan", "Kowalski", "", "", {}}, {"Jann", "Kowalski", "90051512349", "", Data(1990, 5, 15)}},
+         {{"Jan", "Kowalski", "90051512349", "", Data(1990, 5, 15)}},
+         "wiersz wspólnika z tym samym numerem PESEL ma inne nazwisko, imię lub datę urodzenia"},
+        {"the son's own row mistyped and without a birth date, his father's of his name",
+         {{"Jan", "Kowalski", "", "", {}}, {"Jann", "Kowalski", "90051512349", "", {}}},
+         {{"Jan", "Kowalski", "90051512349", "", {}}},
+         "wiersz wspólnika z tym samym numerem PESEL ma inne nazwisko lub imię"},
+        // A name is the same name whatever blanks it is written with.
+        {"the first names written with a no-break space and with a blank",
+         {{"Jan\u00A0Maria", "Kowalski", "90051512349", "", {}}},
+         {{"Jan Maria", "Kowalski", "90051512349", "", {}}},
+         nullptr},
+        {"the first names written with two blanks and in capitals",
+         {{"JAN  MARIA", "kowalski", "90051512349", "", {}}},
+         {{"Jan Maria", "Kowalski", "90051512349", "", {}}},
+         nullptr},
+        // A PESEL holds its holder's birth date: the father's PESEL is not the son's birth date.
+        {"the father's PESEL last year, the son's birth date this year",
+         {{"Piotr", "Kowalski", "60030312345", "", {}}},
+         {{"Piotr", "Kowalski", "", "", Data(1990, 5, 15)}},
+         "wiersz wspólnika z tymi samymi nazwiskiem i imieniem ma inną datę urodzenia"},
+        {"the son's birth date last year, the father's PESEL this year",
+         {{"Piotr", "Kowalski", "", "", Data(1990, 5, 15)}},
+         {{"Piotr", "Kowalski", "60030312345", "", {}}},
+         "wiersz wspólnika z tymi samymi nazwiskiem i imieniem ma inną datę urodzenia"},
+        {"the PESEL's birth date the one stored in the other year", {{"Jan", "Kowalski", "", "", Data(1990, 5, 15)}},
+         {{"Jan", "Kowalski", "90051512349", "", {}}}, nullptr},
+        // A NIP is the same number with its country prefix, blanks and dashes.
+        {"the NIP with its prefix in one year", {{"Jan", "Kowalski", "", "PL5260001246"}},
+         {{"Jan", "Kowalski", "", "5260001246"}}, nullptr},
+        {"the NIP with its prefix and dashes in one year", {{"Jan", "Kowalski", "", "5260001246"}},
+         {{"Jan", "Kowalski", "", "PL 526-000-12-46"}}, nullptr},
     };
     for (const auto& c : przypadki)
         for (const bool ryczalt : {true, false}) {

@@ -336,7 +336,20 @@ TEST(EdycjaFirmyZapis, ValidationTellsTheFirstMissingOrWrongField)
          {{K::Niepowodzenie, PoleNIPu::TEKST_NIEPRAWIDLOWEGO, false}},
          false,
          3},
-        {"NIP zagraniczny nie jest sprawdzany jak polski", {{3, "DE123456789"}}, {}, true, 0},
+        // The company's own number is a Polish one: a foreign-looking text and the placeholders
+        // a check digit cannot catch are no company's NIP.
+        {"tekst zaczynający się literą",
+         {{3, "DE123456789"}},
+         {{K::Niepowodzenie, PoleNIPu::TEKST_NIEPRAWIDLOWEGO, false}},
+         false,
+         3},
+        {"same zera", {{3, "0000000000"}}, {{K::Niepowodzenie, PoleNIPu::TEKST_NIEPRAWIDLOWEGO, false}}, false, 3},
+        {"dziesięć jedynek z kreskami",
+         {{3, "111-111-11-11"}},
+         {{K::Niepowodzenie, PoleNIPu::TEKST_NIEPRAWIDLOWEGO, false}},
+         false,
+         3},
+        {"NIP z prefiksem, spacjami i kreskami", {{3, "PL 774-000-14-54"}}, {}, true, 0},
         {"wszystko wypełnione", {}, {}, true, 0},
     };
     DaneFirmy dane;

@@ -1,4 +1,5 @@
 #include "KodowanieZnakow.h"
+#include "LiniaUstawien.h"
 
 #include "BladWykonania.h"
 #include "Tekst.h"
@@ -316,6 +317,29 @@ std::string KodowanieZnakow::tekstPlikuUstawien(std::string_view bajty, bool& wC
 {
     wCp1250 = !poprawnyUtf8(bajty);
     return wCp1250 ? cp1250().doUtf8(bajty) : std::string(bajty);
+}
+
+std::optional<std::string> liniaPlikuUstawien(std::string_view bajty)
+{
+    if (poprawnyUtf8(bajty)) return std::string(bajty);
+    // The bytes of the Polish letters in each code page: a line whose letters are all CP852's
+    // and none CP1250's was written in CP852 (a DOS editor's file).
+    static constexpr std::string_view polskieCp1250 =
+        "\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF";
+    static constexpr std::string_view polskieCp852 =
+        "\xA5\x86\xA9\x88\xE4\xA2\x98\xAB\xBE\xA4\x8F\xA8\x9D\xE3\xE0\x97\x8D\xBD";
+    std::size_t wCp1250 = 0, wCp852 = 0;
+    bool pelnyCp1250 = true;
+    for (const char z : bajty) {
+        const auto b = static_cast<std::uint8_t>(z);
+        if (b < 0x80) continue;
+        if (polskieCp1250.find(z) != std::string_view::npos) ++wCp1250;
+        if (polskieCp852.find(z) != std::string_view::npos) ++wCp852;
+        if (KodowanieZnakow::cp1250().doUtf8(std::string_view(&z, 1)) == "?") pelnyCp1250 = false;
+    }
+    if (wCp852 > wCp1250 || (!pelnyCp1250 && wCp852 > 0)) return KodowanieZnakow::cp852().doUtf8(bajty);
+    if (!pelnyCp1250) return std::nullopt;
+    return KodowanieZnakow::cp1250().doUtf8(bajty);
 }
 
 const KodowanieZnakow* KodowanieZnakow::dlaBajtuJezyka(std::uint8_t bajt)

@@ -7,6 +7,7 @@
 #include "SilnikXql.h"
 #include "TabelaDbf.h"
 #include "TabeleSql.h"
+#include "NumerNip.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
 #include "Zbiory.h"
@@ -179,7 +180,7 @@ std::string ZnacznikZmiany::powodFirmy(std::int64_t firmaZnacznika, const std::s
     if (!poprawnyNip(nipZnacznika)) return "podaje niepoprawny NIP firmy";
     if (!poprawnyNip(nipFirmy))
         return "nie może zostać sprawdzony: firma nie ma w danych roku " + std::to_string(rok) + " poprawnego NIP";
-    return cyfryNip(nipZnacznika) == cyfryNip(nipFirmy) ? std::string() : "dotyczy innej firmy";
+    return tenSamNip(nipZnacznika, nipFirmy) ? std::string() : "dotyczy innej firmy";
 }
 
 std::string ZnacznikZmiany::nipFirmyWFolderze(const std::filesystem::path& folder)

@@ -7,6 +7,8 @@
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZusWspolnika.h"
+#include "years/KluczeOsoby.h"
+#include "years/PESEL.h"
 #include "years/Wspolnik.h"
 
 #include <algorithm>
@@ -56,7 +58,9 @@ bool ubezpieczony(const ZusWspolnika::Miesiac& m)
 struct Osoba {
     std::uint32_t rekord = 0;
     std::string pesel, nip, nazwa;
-    Data urodzenie;
+    Data zapisana;                 // the stored birth date
+    Data urodzenie;                // stored, else the PESEL's
+    bool urodzenieZPeselem = true; // false: the stored date is not the one the row's PESEL holds
 };
 
 bool maKolumnyOsoby(const ObszarRoboczy& o)
@@ -67,11 +71,7 @@ bool maKolumnyOsoby(const ObszarRoboczy& o)
 std::string nipFirmyWsrodOsob()
 {
     const auto f = firma();
-    std::string nip;
-    if (f)
-        for (char c : f->pole("NIP").jakoTekst())
-            if (c >= '0' && c <= '9') nip += c;
-    return nip;
+    return f ? podstawy::kluczNipOsoby(f->pole("NIP").jakoTekst()) : std::string();
 }
 
 // Every person of the selected area's table; the area stands on its row again afterwards.
@@ -82,10 +82,15 @@ std::vector<Osoba> osoby(ObszarRoboczy& o)
     const std::uint32_t wiersz = o.numerRekordu();
     for (o.naPoczatek(); !o.eof(); o.pomin()) {
         if (o.usuniety()) continue;
+        // Every key in its normal form. A number with a wrong check digit stays a key: as a
+        // typo it may still deny a row that is another person's.
         const podstawy::Wspolnik::Identyfikator id = podstawy::Wspolnik::IdentyfikatorWspolnika();
-        Osoba s{o.numerRekordu(), LEN(id[1]) == 11 ? id[1] : std::string(), id[0], id[2], {}};
+        Osoba s{o.numerRekordu(), LEN(id[1]) == 11 ? id[1] : std::string(), id[0], ALLTRIM(id[2]), {}};
         if (!firmy.empty() && s.nip == firmy) s.nip.clear();
-        if (o.maPole("DATAURODZE") && o.pole("DATAURODZE").jestData()) s.urodzenie = o.pole("DATAURODZE").data();
+        const Data zPeselu = s.pesel.empty() ? Data() : podstawy::PESEL::data(s.pesel);
+        if (o.maPole("DATAURODZE") && o.pole("DATAURODZE").jestData()) s.zapisana = o.pole("DATAURODZE").data();
+        s.urodzenie = s.zapisana.pusta() ? zPeselu : s.zapisana;
+        s.urodzenieZPeselem = zPeselu.pusta() || s.urodzenie == zPeselu;
         lista.push_back(std::move(s));
     }
     o.idzDo(wiersz);
@@ -101,20 +106,31 @@ struct Klucz {
     const char* inny;  // after "ma" when the rows differ in it ("inny numer PESEL")
     std::string (*wartosc)(const Osoba&);
 };
-constexpr std::array<Klucz, 4> KLUCZE = {{
+std::string tekstDaty(const Data& d)
+{
+    return d.pusta() ? std::string() : std::to_string(d.rok() * 10000 + d.miesiac() * 100 + d.dzien());
+}
+
+std::string dataUrodzenia(const Osoba& o)
+{
+    return tekstDaty(o.urodzenie);
+}
+
+constexpr std::array<Klucz, 5> KLUCZE = {{
     {"ten sam numer PESEL", "tym samym numerem PESEL", "inny numer PESEL", [](const Osoba& o) { return o.pesel; }},
     {"ten sam numer NIP", "tym samym numerem NIP", "inny numer NIP", [](const Osoba& o) { return o.nip; }},
     {"te same nazwisko, imię i data urodzenia", "tymi samymi nazwiskiem, imieniem i datą urodzenia",
      "inne nazwisko, imię lub datę urodzenia",
      [](const Osoba& o) {
-         return o.nazwa.empty() || o.urodzenie.pusta()
-                    ? std::string()
-                    : o.nazwa + "|" +
-                          std::to_string(o.urodzenie.rok() * 10000 + o.urodzenie.miesiac() * 100 + o.urodzenie.dzien());
+         return o.nazwa.empty() || o.zapisana.pusta() ? std::string() : o.nazwa + "|" + tekstDaty(o.zapisana);
      }},
     {"te same nazwisko i imię", "tymi samymi nazwiskiem i imieniem", "inne nazwisko lub imię",
      [](const Osoba& o) { return o.nazwa; }},
+    // Never finds a row by itself (the search stops before it), only denies: the stored date,
+    // else the PESEL's, so that a PESEL's birth date counts as filled.
+    {"tę samą datę urodzenia", "tą samą datą urodzenia", "inną datę urodzenia", dataUrodzenia},
 }};
+constexpr std::size_t KLUCZE_SZUKANIA = KLUCZE.size() - 1;
 
 // The first key filled on both rows in which they differ; KLUCZE.size() when every key filled on
 // both agrees. Only such rows can be one person: a PESEL shared by a row of another NIP or
@@ -136,7 +152,7 @@ bool zgodne(const Osoba& a, const Osoba& b)
 // The first key filled on both rows in which they agree; KLUCZE.size() when none.
 std::size_t wspolnyKlucz(const Osoba& a, const Osoba& b)
 {
-    for (std::size_t k = 0; k < KLUCZE.size(); ++k) {
+    for (std::size_t k = 0; k < KLUCZE_SZUKANIA; ++k) {
         const std::string x = KLUCZE[k].wartosc(a);
         if (!x.empty() && x == KLUCZE[k].wartosc(b)) return k;
     }
@@ -159,15 +175,32 @@ std::variant<std::uint32_t, std::string> tenSamWRoku(const std::vector<Osoba>& t
     for (std::size_t i = 0; i < teraz.size(); ++i)
         if (teraz[i].rekord == ten) osoba = i;
     std::optional<std::pair<std::size_t, std::size_t>> znaleziony; // the row of last year and its key
-    for (std::size_t k = 0; k < KLUCZE.size(); ++k) {
+    for (std::size_t k = 0; k < KLUCZE_SZUKANIA; ++k) {
         const Klucz& klucz = KLUCZE[k];
+        // A row that a key finds and this key denies stands in the way of this key's other
+        // matches, on both sides, unless its birth date says it is another person: the son
+        // whose PESEL finds last year's row of another spelling is not then found by his name
+        // in his father's row (nor is that row found by its name for anyone else).
+        const auto wDrodze = [&](const Osoba& a, const Osoba& b) {
+            const std::string x = klucz.wartosc(a), y = klucz.wartosc(b);
+            const std::string da = dataUrodzenia(a), db = dataUrodzenia(b);
+            return !x.empty() && !y.empty() && x != y && wspolnyKlucz(a, b) != KLUCZE.size() &&
+                   (da.empty() || db.empty() || da == db);
+        };
+        std::vector<bool> zablokowanyTeraz(teraz.size(), false), zablokowanyWtedy(wtedy.size(), false);
+        for (std::size_t i = 0; i < teraz.size(); ++i)
+            for (std::size_t j = 0; j < wtedy.size(); ++j)
+                if (wolnyTeraz[i] && wolnyWtedy[j] && wDrodze(teraz[i], wtedy[j]))
+                    zablokowanyTeraz[i] = zablokowanyWtedy[j] = true;
         std::vector<std::pair<std::size_t, std::size_t>> pary;
         for (std::size_t i = 0; i < teraz.size(); ++i) {
             const std::string wartosc = klucz.wartosc(teraz[i]);
-            if (!wolnyTeraz[i] || wartosc.empty()) continue;
+            if (!wolnyTeraz[i] || wartosc.empty() || zablokowanyTeraz[i]) continue;
             std::vector<std::size_t> tam;
             for (std::size_t j = 0; j < wtedy.size(); ++j)
-                if (wolnyWtedy[j] && klucz.wartosc(wtedy[j]) == wartosc && zgodne(teraz[i], wtedy[j])) tam.push_back(j);
+                if (wolnyWtedy[j] && !zablokowanyWtedy[j] && klucz.wartosc(wtedy[j]) == wartosc &&
+                    zgodne(teraz[i], wtedy[j]))
+                    tam.push_back(j);
             std::size_t tu = 0;
             for (std::size_t n = 0; n < teraz.size(); ++n)
                 if (wolnyTeraz[n] && klucz.wartosc(teraz[n]) == wartosc &&
@@ -189,6 +222,12 @@ std::variant<std::uint32_t, std::string> tenSamWRoku(const std::vector<Osoba>& t
     const Osoba& o = teraz[osoba];
     if (znaleziony) {
         const auto [j, k] = *znaleziony;
+        if (!o.urodzenieZPeselem)
+            return std::string("data urodzenia wiersza wspólnika nie zgadza się z jego numerem PESEL, więc nie "
+                               "wiadomo, czy to ta sama osoba");
+        if (!wtedy[j].urodzenieZPeselem)
+            return std::string("data urodzenia wiersza wspólnika z ") + KLUCZE[k].przez +
+                   " w poprzednim roku nie zgadza się z jego numerem PESEL, więc nie wiadomo, czy to ta sama osoba";
         for (std::size_t n = 0; n < wtedy.size(); ++n) {
             if (n == j || !wolnyWtedy[n] || !zgodne(o, wtedy[n])) continue;
             const std::size_t inny = wspolnyKlucz(o, wtedy[n]);

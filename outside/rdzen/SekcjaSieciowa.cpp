@@ -96,12 +96,16 @@ std::string plikPrzejecia(const std::string& plik)
 // one, so the path names it until the move. Whoever opened it before the move finds the path
 // naming another file once it gets the lock, and opens that one.
 // 0: taken, or the path changed (try again); -1: held; else the system's reason.
+void prawaJakFolderu(int fd, const std::string& plik);
+
 int przejmij(const std::string& plik)
 {
     const std::string straz = plikPrzejecia(plik);
     int fdStrazy = otworzPlikDanych(straz, O_RDONLY | O_CREAT | O_NOFOLLOW, 0666);
     if (fdStrazy < 0) fdStrazy = otworzPlikDanych(straz, O_RDONLY | O_NOFOLLOW);
     if (fdStrazy < 0) return errno;
+    // Every user of the folder takes over through this file: it gets the rights a lock file gets.
+    prawaJakFolderu(fdStrazy, straz);
     struct stat stStrazy {};
     const int bladStrazy = ::fstat(fdStrazy, &stStrazy) != 0 ? errno : !S_ISREG(stStrazy.st_mode) ? EACCES : 0;
     if (bladStrazy != 0) {
@@ -244,6 +248,16 @@ std::string opisNiemoznosci(const std::string& plik, int blad)
                    ". Usuń to dowiązanie";
         }
         if (!S_ISREG(st.st_mode)) return "w miejscu pliku " + plik + " jest plik specjalny. Usuń lub przenieś ten plik";
+        // The takeover's own file, made by an older program with its maker's rights only, is
+        // what blocks then: that file is named.
+        const std::string straz = plikPrzejecia(plik);
+        struct stat stStrazy {};
+        if (st.st_uid != ::geteuid() && ::lstat(straz.c_str(), &stStrazy) == 0 && stStrazy.st_uid != ::geteuid() &&
+            ::access(straz.c_str(), R_OK) != 0)
+            return "plik " + straz + " należy do innego użytkownika (" + nazwaUzytkownika(stStrazy.st_uid) +
+                   ") i nie można go otworzyć (" + opisBleduSystemu(EACCES) +
+                   "), więc nie można przejąć pliku " + plik +
+                   ". Jeżeli na żadnym stanowisku nie trwa ta operacja, usuń plik " + straz;
         if (st.st_uid != ::geteuid())
             return "plik " + plik + " należy do innego użytkownika (" + nazwaUzytkownika(st.st_uid) +
                    ") i nie można go przejąć (" + opisBleduSystemu(blad) +

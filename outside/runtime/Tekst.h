@@ -85,8 +85,8 @@ std::optional<std::int64_t> liczbaCalkowita(std::string_view t);
 // A Polish tax number (NIP) as a company is told by: blanks and dashes taken out (and a leading
 // "PL" with bezPrefiksu); an empty or blank number comes back empty.
 std::string cyfryNip(std::string_view numer, bool bezPrefiksu = false);
-// Ten digits (once blanks and dashes are out) whose last is the right check digit; false for an
-// empty number, which proves no company.
+// The one NIP rule (NumerNip.h): blanks, dashes and a leading "PL" out, ten digits with their
+// check digit, never ten equal digits; false for an empty number, which proves no company.
 bool poprawnyNip(std::string_view numer);
 
 } // namespace jx

@@ -618,8 +618,9 @@ bool EdycjaWspolnikow::PolaWypelnione()
                           PESEL);
         return false;
     }
-    // The NIP field's own check: a number that is given must pass its check digit.
-    if (const auto* nip = Pole.jako<PoleNIPu>(NIP); nip != nullptr && !nip->poprawny()) {
+    // The NIP field's own check: a number that is given must pass its check digit, and an owner's
+    // own number is a Polish one.
+    if (const auto* nip = Pole.jako<PoleNIPu>(NIP); nip != nullptr && (!nip->poprawny() || nip->zagraniczny())) {
         NieprawidlowePole("Numer NIP jest nieprawidłowy", NIP);
         return false;
     }

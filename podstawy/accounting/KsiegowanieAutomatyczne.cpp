@@ -3,13 +3,13 @@
 #include "accounting/BiezacyWiersz.h"
 
 #include "Diagnostyka.h"
-#include "IniFile.h"
 #include "Katalog.h"
-#include "KodowanieZnakow.h"
+#include "LiniaUstawien.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "Pliki.h"
 #include "RejestrKlas.h"
+#include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "Wyrazenie.h"
@@ -17,11 +17,13 @@
 #include "ZmiennePubliczne.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace jx::podstawy {
@@ -171,8 +173,180 @@ std::function<void()>& punktMigracji()
 
 void migrujRaz()
 {
-    static std::once_flag raz;
-    std::call_once(raz, [] { KsiegowanieAutomatyczne::initClass(); });
+    // Once per data root: a process that opens another one moves that one's rules too.
+    static std::mutex blokada;
+    static std::set<std::string> przeniesione;
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    {
+        std::lock_guard lock(blokada);
+        if (!przeniesione.insert(korzen).second) return;
+    }
+    KsiegowanieAutomatyczne::initClass();
+}
+
+// A line of the settings file: its bytes as they stand (with the line's end) and what they say.
+struct LiniaUstawien {
+    std::string bajty;
+    std::optional<std::string> tekst; // nullopt: no code page reads the line
+    std::optional<std::string> sekcja; // the section it stands in; nullopt: one that cannot be read
+    std::string klucz;                 // the key of a "key=value" line, "" for any other line
+    std::string wartosc;
+};
+
+std::string bezBialych(std::string_view t)
+{
+    const auto p = t.find_first_not_of(" \t\r\n");
+    if (p == std::string_view::npos) return "";
+    return std::string(t.substr(p, t.find_last_not_of(" \t\r\n") - p + 1));
+}
+
+// The file cut into its lines, each decoded on its own: one line in another code page (or one
+// byte that is no character) changes how no other line reads.
+std::vector<LiniaUstawien> linieUstawien(const std::string& bajty)
+{
+    std::vector<LiniaUstawien> linie;
+    std::optional<std::string> sekcja = std::string();
+    for (std::size_t poczatek = 0; poczatek < bajty.size();) {
+        const std::size_t koniec = std::min(bajty.find('\n', poczatek), bajty.size() - 1) + 1;
+        LiniaUstawien l;
+        l.bajty = bajty.substr(poczatek, koniec - poczatek);
+        poczatek = koniec;
+        std::string_view tresc(l.bajty);
+        if (linie.empty() && tresc.starts_with("\xEF\xBB\xBF")) tresc.remove_prefix(3);
+        l.tekst = liniaPlikuUstawien(tresc);
+        // A key is plain letters, so even a line that cannot be read names its key; its section,
+        // its value and a section's name need the line read.
+        const std::string surowa = bezBialych(tresc);
+        if (!surowa.empty() && surowa.front() == '[') {
+            sekcja = l.tekst ? std::optional(bezBialych(bezBialych(*l.tekst).substr(1, bezBialych(*l.tekst).size() - 2)))
+                             : std::nullopt;
+        } else if (const auto rowna = surowa.find('=');
+                   rowna != std::string::npos && surowa.front() != ';' && surowa.front() != '#') {
+            l.klucz = UPPER(bezBialych(surowa.substr(0, rowna)));
+            if (l.tekst) l.wartosc = bezBialych(l.tekst->substr(l.tekst->find('=') + 1));
+        }
+        l.sekcja = sekcja;
+        linie.push_back(std::move(l));
+    }
+    return linie;
+}
+
+// A symbol's key in one of the rules' sections: its value (the last line's, as a settings file
+// is read), the lines that hold it, and why it cannot be read ("" when it can).
+struct KluczReguly {
+    std::string wartosc;
+    std::vector<std::size_t> linie;
+    std::string nieczytelny;
+};
+
+KluczReguly kluczReguly(const std::vector<LiniaUstawien>& linie, const char* sekcja, const char* symbol)
+{
+    KluczReguly k;
+    for (std::size_t i = 0; i < linie.size(); ++i) {
+        const LiniaUstawien& l = linie[i];
+        if (l.klucz != symbol) continue;
+        if (!l.sekcja) {
+            k.nieczytelny = "nie można odczytać nazwy sekcji nad wierszem " + std::to_string(i + 1);
+            continue;
+        }
+        if (UPPER(*l.sekcja) != UPPER(sekcja)) continue;
+        if (!l.tekst) k.nieczytelny = "nie można odczytać wiersza " + std::to_string(i + 1) +
+                                      " (nie jest zapisany w UTF-8, CP1250 ani CP852)";
+        k.wartosc = l.wartosc;
+        k.linie.push_back(i);
+    }
+    return k;
+}
+
+// What REGKS holds for a symbol without a condition: nothing, that very rule, or another one.
+enum class RegulaWTabeli { Brak, Ta, Inna };
+
+RegulaWTabeli regulaWTabeli(const char* symbol, double konto, double rozrachunki, const std::string& opis)
+{
+    if (regulaJest(symbol, konto, rozrachunki, opis)) return RegulaWTabeli::Ta;
+    if (!XQL("FROM REGKS WHERE SYMBOL={1}", symbol)) return RegulaWTabeli::Brak;
+    struct Zamkniecie {
+        ~Zamkniecie() { XQLCLOSE(); }
+    } zamkniecie;
+    while (XQLNEXT())
+        if (ALLTRIM(biezacyObszar().pole("WARUNEK").jakoTekst()).empty()) return RegulaWTabeli::Inna;
+    return RegulaWTabeli::Brak;
+}
+
+// The move itself, in its section: the rules that could not be moved, each with why.
+std::string przeniesReguly(const std::filesystem::path& plik)
+{
+    const std::optional<std::string> bajty = czytajPlikCaly(plik, std::size_t{16} << 20);
+    if (!bajty) return {};
+    const std::vector<LiniaUstawien> linie = linieUstawien(*bajty);
+    std::vector<bool> przeniesiona(linie.size(), false);
+    bool zmieniony = false;
+    std::string niePrzeniesione; // the rules left in the file, each with what its table refused
+    for (const char* symbol : symboleMigracji) {
+        const KluczReguly kont = kluczReguly(linie, sekcjaKont, symbol);
+        const KluczReguly rozrach = kluczReguly(linie, sekcjaRozrachunkow, symbol);
+        const KluczReguly opisu = kluczReguly(linie, sekcjaOpisow, symbol);
+        // A line that cannot be read might hold the rule's account or its letters: the rule
+        // stays whole in the file rather than move in part.
+        std::string nieczytelny;
+        for (const KluczReguly* k : {&kont, &rozrach, &opisu})
+            if (nieczytelny.empty()) nieczytelny = k->nieczytelny;
+        const double konto = VAL(kont.wartosc);
+        const double rozrachunki = VAL(rozrach.wartosc);
+        if (nieczytelny.empty() && konto == 0 && rozrachunki == 0) continue;
+        if (!nieczytelny.empty()) {
+            niePrzeniesione += std::string("\n") + symbol + ": " + nieczytelny + ".";
+            continue;
+        }
+        const std::string& opis = opisu.wartosc;
+        const int poprzedni = SELECT();
+        // A table that cannot be opened keeps the symbol's keys for a later run.
+        if (OTWORZZBIOR("REGKS", {}, false) <= 0) {
+            DBSELECTAREA(poprzedni);
+            continue;
+        }
+        // A rule moved by a run stopped before the file was saved stays the only one; a symbol
+        // whose rule the table holds otherwise (entered or changed there) keeps the table's, and
+        // the file's stays where it is. A rule is checked against the table's columns before it
+        // is appended, and goes in whole: one that does not fit stays in the file, named.
+        const RegulaWTabeli wTabeli = regulaWTabeli(symbol, konto, rozrachunki, opis);
+        if (wTabeli == RegulaWTabeli::Inna) {
+            niePrzeniesione += std::string("\n") + symbol +
+                               ": tabela zawiera już inną regułę tego symbolu bez warunku.";
+            ZAMKNIJZBIOR();
+            DBSELECTAREA(poprzedni);
+            continue;
+        }
+        if (wTabeli == RegulaWTabeli::Brak) {
+            const ObszarRoboczy::WartosciWiersza regula{{"SYMBOL", Wartosc(std::string(symbol))},
+                                                        {"WARUNEK", Wartosc(std::string())},
+                                                        {"KONTO", Wartosc(konto)},
+                                                        {"ROZRACH", Wartosc(rozrachunki)},
+                                                        {"OPIS", Wartosc(opis)}};
+            if (const auto odmowa = biezacyObszar().sprawdzWartosci(regula)) {
+                niePrzeniesione += std::string("\n") + symbol + ": " + *odmowa;
+                ZAMKNIJZBIOR();
+                DBSELECTAREA(poprzedni);
+                continue;
+            }
+            biezacyObszar().dopiszZWartosciami(regula);
+            RECUNLOCK();
+        }
+        ZAMKNIJZBIOR();
+        DBSELECTAREA(poprzedni);
+        if (punktMigracji()) punktMigracji()();
+        for (const KluczReguly* k : {&kont, &rozrach, &opisu})
+            for (const std::size_t i : k->linie)
+                przeniesiona[i] = true;
+        zmieniony = true;
+    }
+    // Whole, and only once the rules it no longer holds are on the disk; every line but the
+    // moved ones keeps its bytes (its code page, comments, order and line ends).
+    std::string reszta;
+    for (std::size_t i = 0; i < linie.size(); ++i)
+        if (!przeniesiona[i]) reszta += linie[i].bajty;
+    if (zmieniony && zapiszPlikCaly(plik, reszta) && punktMigracji()) punktMigracji()();
+    return niePrzeniesione;
 }
 
 } // namespace
@@ -227,56 +401,17 @@ void KsiegowanieAutomatyczne::initClass()
     usunPusteReguly();
     const std::filesystem::path plik =
         std::filesystem::path(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst()) / "Ustawienia.ini";
-    // Read in its own code page: UTF-8, else CP1250, as a settings file written on Windows is.
-    const std::optional<std::string> bajty = czytajPlikCaly(plik, std::size_t{16} << 20);
-    if (!bajty) return;
-    bool wCp1250 = false;
-    IniFile ini;
-    ini.load("", KodowanieZnakow::tekstPlikuUstawien(*bajty, wCp1250));
-    bool zmieniony = false;
-    std::string niePrzeniesione; // the rules left in the file, each with what its table refused
-    for (const char* symbol : symboleMigracji) {
-        const double konto = VAL(ini.get(sekcjaKont, symbol));
-        const double rozrachunki = VAL(ini.get(sekcjaRozrachunkow, symbol));
-        if (konto == 0 && rozrachunki == 0) continue;
-        const std::string opis = ini.get(sekcjaOpisow, symbol);
-        const int poprzedni = SELECT();
-        // A table that cannot be opened keeps the symbol's keys for a later run.
-        if (OTWORZZBIOR("REGKS", {}, false) <= 0) {
-            DBSELECTAREA(poprzedni);
-            continue;
-        }
-        // A rule moved by a run stopped before the file was saved (or entered by hand) stays
-        // the only one. A rule is checked against the table's columns before it is appended,
-        // and goes in whole: one that does not fit (a character the table cannot store, an
-        // account too long) stays in the file, named, and the others move.
-        if (!regulaJest(symbol, konto, rozrachunki, opis)) {
-            const ObszarRoboczy::WartosciWiersza regula{{"SYMBOL", Wartosc(std::string(symbol))},
-                                                        {"WARUNEK", Wartosc(std::string())},
-                                                        {"KONTO", Wartosc(konto)},
-                                                        {"ROZRACH", Wartosc(rozrachunki)},
-                                                        {"OPIS", Wartosc(opis)}};
-            if (const auto odmowa = biezacyObszar().sprawdzWartosci(regula)) {
-                niePrzeniesione += std::string("\n") + symbol + ": " + *odmowa;
-                ZAMKNIJZBIOR();
-                DBSELECTAREA(poprzedni);
-                continue;
-            }
-            biezacyObszar().dopiszZWartosciami(regula);
-            RECUNLOCK();
-        }
-        ZAMKNIJZBIOR();
-        DBSELECTAREA(poprzedni);
-        if (punktMigracji()) punktMigracji()();
-        for (const char* sekcja : {sekcjaKont, sekcjaRozrachunkow, sekcjaOpisow})
-            ini.usun(sekcja, symbol);
-        zmieniony = true;
+    std::error_code e;
+    if (!std::filesystem::exists(plik, e)) return;
+    std::string niePrzeniesione;
+    {
+        // Programs starting together: one moves, the others find the rules moved when they enter.
+        WSekcjiSieciowej sekcja("Przenoszenie reguł księgowania automatycznego", std::chrono::seconds(30));
+        if (sekcja.weszla()) niePrzeniesione = przeniesReguly(plik);
+        else if (!sekcja.powod().empty())
+            niePrzeniesione = "\nwszystkie: " + sekcja.powod() + ".";
     }
-    // Whole, and only once the rules it no longer holds are on the disk.
-    // Written back in the code page it was read in: every character of it came from there.
-    if (zmieniony && zapiszPlikCaly(plik, wCp1250 ? KodowanieZnakow::cp1250().zUtf8(ini.tekst()) : ini.tekst()) &&
-        punktMigracji())
-        punktMigracji()();
+    // Told once the section is left, so that no other program waits on the answer.
     if (!niePrzeniesione.empty())
         NIEPOWODZENIE("Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku \"" +
                       plik.string() + "\":" + niePrzeniesione + "\nPozostawiono je w tym pliku bez zmian.");

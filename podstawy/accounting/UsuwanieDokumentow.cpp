@@ -22,6 +22,7 @@
 #include "SilnikTabeliSql.h"
 #include "SilnikXql.h"
 #include "TabeleSql.h"
+#include "NumerNip.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
 #include "Zbiory.h"
@@ -166,8 +167,8 @@ bool tabelaDokumentow(const std::string& tabela)
     return tabela == "DZIENNIK" || tabela == "WPISY";
 }
 
-// The company of the year's data: the NIP's digits, else the short name, of its FIRMA row; ""
-// without one.
+// The company of the year's data: the valid NIP of its FIRMA row in its normal form; "" without
+// one, and then nothing proves which company a marker came from.
 std::string firmaRoku(int rok)
 {
     std::error_code e;
@@ -175,15 +176,12 @@ std::string firmaRoku(int rok)
     std::string nip;
     try {
         if (!XQL("FROM FIRMA WHERE ROK={1}", rok)) return "";
-        const ObszarRoboczy& o = biezacyObszar();
-        for (char c : o.pole("NIP").jakoTekst())
-            if (c >= '0' && c <= '9') nip += c;
-        if (nip.empty()) nip = UPPER(ALLTRIM(o.pole("NAZWASKR").jakoTekst()));
+        nip = biezacyObszar().pole("NIP").jakoTekst();
         XQLCLOSE();
     } catch (const std::exception&) {
         return ""; // unreadable: no company to compare with
     }
-    return nip;
+    return poprawnyNip(nip) ? nipNormalny(nip) : std::string();
 }
 
 // The row's fields but WARTOSC_Z, each as the same text whatever reads it, hashed.
@@ -480,7 +478,12 @@ std::optional<std::string> czegoNieDowodzi(const Znacznik& z)
     std::error_code e;
     if (!XDLISSQLTABLE(z.tabela) && !std::filesystem::exists(sciezkaTabeli(z.tabela, z.k.rok), e))
         return "w roku " + std::to_string(z.k.rok) + " nie ma tabeli " + z.tabela;
-    if (z.firma != idFirmySql() || z.nip != firmaRoku(z.k.rok)) return "znacznik dotyczy innej firmy";
+    if (z.firma != idFirmySql()) return "znacznik dotyczy innej firmy";
+    const std::string nip = firmaRoku(z.k.rok);
+    if (!poprawnyNip(z.nip) || !poprawnyNip(nip))
+        return "nie można sprawdzić, której firmy dotyczy znacznik: firma roku " + std::to_string(z.k.rok) +
+               " lub znacznik nie ma poprawnego numeru NIP";
+    if (!tenSamNip(z.nip, nip)) return "znacznik dotyczy innej firmy";
     const LosWiersza los = losWiersza(z);
     const std::vector<std::string> teraz = wierszeDokumentu(z.k);
     std::vector<std::string> wtedy = z.inne;

@@ -1,4 +1,5 @@
 #include "years/Wspolnik.h"
+#include "years/KluczeOsoby.h"
 
 #include "years/IBAN.h"
 #include "years/MikroRachunek.h"
@@ -8,10 +9,13 @@
 #include "BladWykonania.h"
 #include "DostepDoPol.h"
 #include "RejestrKlas.h"
+#include "NumerNip.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "accounting/BiezacyWiersz.h"
+
+#include <QString>
 
 namespace jx::podstawy {
 
@@ -69,7 +73,7 @@ std::string bezKresekISpacjiWspolnika(const std::string& t)
     return STRTRAN(STRTRAN(t, "-"), " ");
 }
 
-std::string kluczPesel(std::string pesel)
+std::string peselJakoKlucz(std::string pesel)
 {
     return LEN(pesel) == 11 ? pesel : std::string();
 }
@@ -209,11 +213,37 @@ std::string Wspolnik::D2FORMA()
     return formaDzialalnosci("D2FORMA");
 }
 
+std::string kluczNipOsoby(const std::string& nip)
+{
+    return nipNormalny(nip);
+}
+
+std::string kluczPeselOsoby(const std::string& pesel)
+{
+    return ALLTRIM(bezKresekISpacjiWspolnika(pesel));
+}
+
+std::string kluczNazwyOsoby(const std::string& nazwisko, const std::string& imie)
+{
+    const QString zlozony = QString::fromUtf8(nazwisko + " " + imie).normalized(QString::NormalizationForm_C);
+    QString nazwa;
+    bool odstep = false;
+    for (const QChar z : zlozony) {
+        if (z.category() == QChar::Other_Format) continue; // a zero-width space or joiner
+        if (z.isSpace()) {
+            odstep = !nazwa.isEmpty();
+            continue;
+        }
+        if (odstep) nazwa += QLatin1Char(' ');
+        odstep = false;
+        nazwa += z;
+    }
+    return UPPER(BEZPOLSKICHZNAKOW(nazwa.toUpper().toStdString()));
+}
+
 Wspolnik::Identyfikator Wspolnik::IdentyfikatorWspolnika()
 {
-    const std::string nazwa =
-        ALLTRIM(BEZPOLSKICHZNAKOW(tekst("NAZWISKO"))) + " " + ALLTRIM(BEZPOLSKICHZNAKOW(tekst("IMIE")));
-    return {ALLTRIM(bezKresekISpacjiWspolnika(tekst("NIP"))), ALLTRIM(tekst("PESEL")), UPPER(ALLTRIM(nazwa))};
+    return {kluczNipOsoby(tekst("NIP")), kluczPeselOsoby(tekst("PESEL")), kluczNazwyOsoby(tekst("NAZWISKO"), tekst("IMIE"))};
 }
 
 // ---- the partner in a year's table ----
@@ -225,12 +255,12 @@ bool Wspolnik::otworzZbiorWspolnikaPoIdentyfikatorze(const std::string& folder, 
     if (!zbior.otwarty()) return false;
 
     Identyfikator szukany = identyfikator;
-    szukany[1] = kluczPesel(szukany[1]);
+    szukany[1] = peselJakoKlucz(szukany[1]);
     auto& obszar = biezacyObszar();
     // Deleted rows are no partners: the walk passes over them.
     for (obszar.naPoczatek(); !obszar.eof(); obszar.pomin()) {
         Identyfikator wiersz = IdentyfikatorWspolnika();
-        wiersz[1] = kluczPesel(wiersz[1]);
+        wiersz[1] = peselJakoKlucz(wiersz[1]);
         if (wiersz == szukany) {
             zbior.przekaz();
             return true;
@@ -303,7 +333,7 @@ namespace jx::podstawy {
 
 namespace {
 
-std::string kluczNazwy(std::string_view t)
+std::string nazwaWielkimi(std::string_view t)
 {
     std::string w(t);
     for (char& c : w)
@@ -369,7 +399,7 @@ Wartosc tablicaOkresow(const std::vector<Wspolnik::OkresZwolnienia>& okresy)
 
 Wartosc Wspolnik::wyslij(std::string_view metoda, Argumenty argumenty)
 {
-    const std::string m = kluczNazwy(metoda);
+    const std::string m = nazwaWielkimi(metoda);
     if (m == "IMIE") return imie;
     if (m == "NAZWISKO") return nazwisko;
     if (m == "DATAURODZENIA") return dataUrodzenia;
@@ -405,7 +435,7 @@ Wartosc Wspolnik::wyslij(std::string_view metoda, Argumenty argumenty)
 
 void Wspolnik::ustaw(std::string_view pole, const Wartosc& w)
 {
-    const std::string m = kluczNazwy(pole);
+    const std::string m = nazwaWielkimi(pole);
     if (m == "IMIE")
         imie = w.tekst();
     else if (m == "NAZWISKO")

@@ -89,6 +89,11 @@ TEST(ZnacznikZmiany, OnlyAValidTaxNumberOnBothSidesProvesTheCompany)
         {"the company's wrong", "1234563219", "1234563219", "podaje niepoprawny NIP firmy"},
         {"the company's not a number", "brak", "1234563218", nieSprawdzony},
         {"the marker's wrong", "1234563218", "1234563219", "podaje niepoprawny NIP firmy"},
+        // placeholders a check digit cannot catch prove nothing even on both sides
+        {"both ten zeros", "0000000000", "0000000000", "podaje niepoprawny NIP firmy"},
+        {"both ten ones", "111-111-11-11", "1111111111", "podaje niepoprawny NIP firmy"},
+        {"both ten nines", "9999999999", "9999999999", "podaje niepoprawny NIP firmy"},
+        {"the same number with the country prefix", "PL 774-000-14-54", "7740001454", ""},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);

@@ -34,6 +34,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -539,6 +540,71 @@ TEST(SekcjaSieciowa, ALockFileOfAnotherUserIsTakenOverOnceItsHolderEnded)
     plikStarszegoProgramu();
     EXPECT_EQ(wejscieInnegoUzytkownika(katalog), nieDoPrzejecia);
     EXPECT_TRUE(fs::exists(plik));
+    SekcjaSieciowa::ustawKatalog("");
+}
+
+// The file a takeover locks is made with the folder's rights whatever its maker's umask, so that
+// a takeover by one user leaves no wall for the next user's takeover; one an older program left
+// with its maker's rights only is named when it blocks.
+TEST(SekcjaSieciowa, TheTakeOversOwnFileServesEveryUserAndOneThatBlocksIsNamed)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user is played by root only";
+    const std::string katalog = testy::tymczasowyKatalog("sekcja-straz");
+    fs::permissions(katalog, fs::perms::all);
+    SekcjaSieciowa::ustawKatalog(katalog);
+    const std::string nazwa = "Zmiana roku księgowego";
+    const std::string plik = SekcjaSieciowa::plikBlokady(nazwa);
+    const std::string straz = plik.substr(0, plik.size() - 4) + ".przejmowanie.lck";
+    // A lock file an older program of this user left: other users may read it only.
+    const auto plikStarszegoProgramu = [&] {
+        ::close(::open(plik.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+        ::chmod(plik.c_str(), 0644);
+    };
+    // A program of another user with its umask entering and leaving: "" when it entered, else why not.
+    const auto wejscie = [&](uid_t uzytkownik, mode_t maska) {
+        int rura[2];
+        EXPECT_EQ(::pipe(rura), 0);
+        const pid_t d = ::fork();
+        if (d == 0) {
+            ::close(rura[0]);
+            ::umask(maska);
+            if (::setgid(uzytkownik) != 0 || ::setuid(uzytkownik) != 0) ::_exit(3);
+            std::string powod;
+            const bool weszlo = SekcjaSieciowa::wejdz(nazwa, powod);
+            if (weszlo) SekcjaSieciowa::opusc(nazwa);
+            const std::string w = weszlo ? std::string() : "nie weszło: " + powod;
+            (void)!::write(rura[1], w.data(), w.size());
+            ::_exit(0);
+        }
+        ::close(rura[1]);
+        std::string w;
+        char b[512];
+        for (ssize_t n; (n = ::read(rura[0], b, sizeof b)) > 0;)
+            w.append(b, static_cast<std::size_t>(n));
+        ::close(rura[0]);
+        int stan = 0;
+        ::waitpid(d, &stan, 0);
+        EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+        return w;
+    };
+    constexpr uid_t TRZECI_UZYTKOWNIK = 2;
+
+    plikStarszegoProgramu();
+    EXPECT_EQ(wejscie(INNY_UZYTKOWNIK, 077), "") << "the first takeover";
+    ASSERT_TRUE(fs::exists(straz));
+    EXPECT_EQ(fs::status(straz).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::group_read | fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    plikStarszegoProgramu();
+    EXPECT_EQ(wejscie(TRZECI_UZYTKOWNIK, 022), "") << "another user's takeover after it";
+    EXPECT_FALSE(fs::exists(plik));
+
+    // made by an older program with its maker's rights only: the refusal names it, not the lock file
+    ASSERT_EQ(::chown(straz.c_str(), INNY_UZYTKOWNIK, INNY_UZYTKOWNIK), 0);
+    ::chmod(straz.c_str(), 0600);
+    plikStarszegoProgramu();
+    const std::string powod = wejscie(TRZECI_UZYTKOWNIK, 022);
+    EXPECT_NE(powod.find("plik " + straz + " należy do innego użytkownika"), std::string::npos) << powod;
+    EXPECT_NE(powod.find("usuń plik " + straz), std::string::npos) << powod;
     SekcjaSieciowa::ustawKatalog("");
 }
 

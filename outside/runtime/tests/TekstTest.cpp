@@ -1,4 +1,5 @@
 #include "BladWykonania.h"
+#include "NumerNip.h"
 #include "Tekst.h"
 
 #include <gtest/gtest.h>
@@ -213,7 +214,7 @@ TEST(Tekst, AWholeIntegerIsOnlyDigitsWithinSixtyFourBits)
 }
 
 // The one check of a tax number: an empty one proves no company, and only ten digits with their
-// check digit pass; the prefix goes only when asked, as a company's row may hold it.
+// check digit pass; cyfryNip drops the prefix only when asked, as a company's row may hold it.
 TEST(Tekst, ATaxNumberIsValidOnlyWithTenDigitsAndItsCheckDigit)
 {
     struct Przypadek {
@@ -226,7 +227,7 @@ TEST(Tekst, ATaxNumberIsValidOnlyWithTenDigitsAndItsCheckDigit)
         {" 526 025 09 95 ", true, "5260250995"}, {"", false, ""},
         {"   ", false, ""},                     {"-", false, ""},
         {"1234563219", false, "1234563219"},    {"123456321", false, "123456321"},
-        {"12345632181", false, "12345632181"},  {"PL1234563218", false, "1234563218"},
+        {"12345632181", false, "12345632181"},  {"PL1234563218", true, "1234563218"},
         {"12345632I8", false, "12345632I8"},    {"1234567890", false, "1234567890"},
     };
     for (const auto& p : przypadki) {
@@ -234,6 +235,35 @@ TEST(Tekst, ATaxNumberIsValidOnlyWithTenDigitsAndItsCheckDigit)
         EXPECT_EQ(jx::cyfryNip(p.numer, true), p.cyfry) << "\"" << p.numer << "\"";
     }
     EXPECT_EQ(jx::cyfryNip("PL 123", false), "PL123");
+}
+
+// Every proof of a company and every NIP field judge a number by this one rule: the spellings
+// people type are one number, and the placeholders a check digit cannot catch are no number.
+TEST(Tekst, ATaxNumberIsJudgedInOneNormalFormAndPlaceholdersAreRefused)
+{
+    struct Przypadek {
+        const char* numer;
+        bool poprawny;
+        const char* normalny;
+    };
+    const Przypadek przypadki[] = {
+        {"7740001454", true, "7740001454"},       {"PL 774-000-14-54", true, "7740001454"},
+        {"pl7740001454", true, "7740001454"},     {"774 000\t14 54", true, "7740001454"},
+        {"0000000000", false, "0000000000"},      {"000-000-00-00", false, "0000000000"},
+        {"1111111111", false, "1111111111"},      {"9999999999", false, "9999999999"},
+        {"PL0000000000", false, "0000000000"},    {"DE7740001454", false, "DE7740001454"},
+        {"PLPL7740001454", false, "PL7740001454"}, {"774000145", false, "774000145"},
+        {"A7740001454", false, "A7740001454"},    {"", false, ""},
+    };
+    for (const auto& p : przypadki) {
+        EXPECT_EQ(jx::poprawnyNip(p.numer), p.poprawny) << "\"" << p.numer << "\"";
+        EXPECT_EQ(jx::nipNormalny(p.numer), p.normalny) << "\"" << p.numer << "\"";
+    }
+    // One company only by two valid numbers that agree; a placeholder on both sides proves nothing.
+    EXPECT_TRUE(jx::tenSamNip("PL 774-000-14-54", "7740001454"));
+    for (const char* zastepczy : {"0000000000", "1111111111", "9999999999", ""})
+        EXPECT_FALSE(jx::tenSamNip(zastepczy, zastepczy)) << zastepczy;
+    EXPECT_FALSE(jx::tenSamNip("7740001454", "1234563218"));
 }
 
 } // namespace testy_tekst

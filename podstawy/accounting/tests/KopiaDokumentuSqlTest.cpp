@@ -13,6 +13,7 @@
 #include "IniFile.h"
 #include "KodowanieZnakow.h"
 #include "PolaczenieSql.h"
+#include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 #include "TabeleNaSerwerzeTestowym.h"
 
@@ -266,6 +267,36 @@ TEST(KopiaDokumentuSql, RulesOfACp1250SettingsFileMoveOnceWithTheirLettersOnTheS
         EXPECT_FALSE(po.istnieje("Księgowanie automatyczne", "FA"));
         EXPECT_EQ(po.get("Inna", "Klucz"), "ąę");
     }
+}
+
+
+// On the server as in files: a settings file whose section names are UTF-8 and whose description
+// and another section's letters are CP1250, started twice: each rule once, whole, with its
+// letters, and the file keeps every byte but the moved lines.
+TEST(KopiaDokumentuSql, RulesOfAFileOfMixedCodePagesMoveWholeOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenDokumentow k(2024);
+    TabelaDbf::utworz(k.korzen() / "Tabele" / "REGKS.DBF", Katalog::tabela("REGKS")->pola);
+    TabeleNaSerwerzeTestowym serwer({"REGKS"});
+    ASSERT_EQ(serwer.przenies(), "");
+    SekcjaSieciowa::ustawKatalog("");
+    const auto ini = k.korzen() / "Ustawienia.ini";
+    const std::string kont = "[Ksi\xC4\x99gowanie automatyczne]\n";
+    const std::string reszta = "; stanowisko\n" + kont + "[Opis zdarzenia gospodarczego]\n[Inne]\nNazwa=Pi\xB3" "a \xA3\xCA\n";
+    std::ofstream(ini, std::ios::binary) << "; stanowisko\n" + kont + "WZ=301\nFA=203\n[Opis zdarzenia gospodarczego]\n"
+                                            "WZ=Wydanie\nFA=Sprzeda\xBF towar\xF3w\n[Inne]\nNazwa=Pi\xB3" "a \xA3\xCA\n";
+    for (int start = 1; start <= 2; ++start)
+        KsiegowanieAutomatyczne::initClass();
+    std::vector<std::string> w;
+    ASSERT_TRUE(XQL("FROM REGKS"));
+    while (XQLNEXT())
+        w.push_back(RTRIM(biezacyObszar().pole("SYMBOL").jakoTekst()) + "|" + STRTRIM(biezacyObszar().pole("KONTO")) +
+                    "|" + STRTRIM(biezacyObszar().pole("ROZRACH")) + "|" + RTRIM(biezacyObszar().pole("OPIS").jakoTekst()));
+    XQLCLOSE();
+    std::sort(w.begin(), w.end());
+    EXPECT_EQ(w, (std::vector<std::string>{"FA|203|0|Sprzedaż towarów", "WZ|301|0|Wydanie"}));
+    EXPECT_EQ(czytajPlik(ini), reszta);
 }
 
 } // namespace testy_kopia_dokumentu_sql

@@ -12,6 +12,7 @@
 
 #include "IniFile.h"
 #include "KodowanieZnakow.h"
+#include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
@@ -46,6 +47,8 @@ public:
     {
         wspolna("REGKS", reguly);
         wspolna("KLIENT", klienci);
+        // The rules' move takes its section in this data root, not in a folder an earlier test set.
+        jx::SekcjaSieciowa::ustawKatalog("");
         jx::testy::ustawObiekt("oFirma", {{"ksiegowanieAutomatyczne", true}, {"rozrachunkiAutomatyczne", true}});
     }
 
@@ -258,17 +261,30 @@ TEST(KsiegowanieAutomatyczne, RulesMoveOnceWhereverTheMoveWasStopped)
     EXPECT_EQ(kroki, 5); // four rules and the file
 }
 
-// A rule REGKS holds already is not added again, whatever the INI file says; one that differs
-// in any field is a rule of its own.
+// A symbol whose rule without a condition REGKS holds already gets no second one, whatever the
+// INI file says: the search would answer with the first and an edit of the other would never
+// take effect. The file's differing rule stays in the file, named; a conditional rule of the
+// symbol is another rule.
 TEST(KsiegowanieAutomatyczne, ARuleAlreadyThereIsNotAddedAgain)
 {
     KorzenRegul korzen({regula("FA", "", 200, 201, "Sprzedaż towarów"), regula("WZ", "", 100, 0, "Inny opis"),
                         regula("PZ", "KLIENT:NIP_KOD == \"DE\"", 300, 0, "")});
-    std::ofstream(korzen.korzen() / "Ustawienia.ini") << kIniCzterechRegul;
-    KsiegowanieAutomatyczne::initClass();
+    const auto ini = korzen.korzen() / "Ustawienia.ini";
+    std::ofstream(ini) << kIniCzterechRegul;
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia(
+            "Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku \"" +
+            ini.string() +
+            "\":\nWZ: tabela zawiera już inną regułę tego symbolu bez warunku.\nPozostawiono je w tym pliku bez "
+            "zmian.");
+        KsiegowanieAutomatyczne::initClass();
+    }
     EXPECT_EQ(reguly(), (std::vector<std::string>{"FA||200|201|Sprzedaż towarów", "KFA||0|202|",
                                                   "PZ|KLIENT:NIP_KOD == \"DE\"|300|0|", "PZ||300|0|",
-                                                  "WZ||100|0|Inny opis", "WZ||100|0|Wydanie"}));
+                                                  "WZ||100|0|Inny opis"}));
+    EXPECT_EQ(jx::testy::czytajPlik(ini), "[Księgowanie automatyczne]\nWZ=100\n[Rozrachunki automatyczne]\n"
+                                          "[Opis zdarzenia gospodarczego]\nWZ=Wydanie\n[Inna]\nKlucz=1\n");
 }
 
 // A rule the table cannot hold (a description with a character outside its code page, an
@@ -375,3 +391,110 @@ TEST(KsiegowanieAutomatyczne, RulesOfACp1250SettingsFileMoveOnceWithTheirLetters
     EXPECT_GE(kroki, 3); // the three rules that move (and the file)
 }
 
+
+namespace {
+
+// A settings file of lines in different code pages, what the table holds after its move and
+// what the file holds then: every line but the moved ones byte for byte.
+struct PlikUstawien {
+    const char* nazwa;
+    std::string bajty;
+    std::vector<std::string> reguly;
+    std::string poPrzeniesieniu;
+    std::string odmowa; // the rules named as not moved, "" when all move
+};
+
+std::vector<PlikUstawien> plikiUstawien()
+{
+    const std::string kont = "[Ksi\xC4\x99gowanie automatyczne]\n"; // UTF-8
+    const std::string opisow = "[Opis zdarzenia gospodarczego]\n";
+    return {
+        // section names in UTF-8, one description and another section's letters in CP1250,
+        // a comment, CRLF line ends and a repeated section
+        {"mieszany",
+         "; ustawienia stanowiska\r\n" + kont + "WZ=301\r\nFA=203\r\n" + opisow +
+             "WZ=Wydanie\r\nFA=Sprzeda\xBF towar\xF3w\r\n[Inne]\r\nNazwa=Pi\xB3" "a \xA3\xCA\r\n" + kont + "KFA=204",
+         {"FA||203|0|Sprzedaż towarów", "KFA||204|0|", "WZ||301|0|Wydanie"},
+         "; ustawienia stanowiska\r\n" + kont + opisow + "[Inne]\r\nNazwa=Pi\xB3" "a \xA3\xCA\r\n" + kont,
+         ""},
+        // UTF-8 with a byte order mark and one stray byte in a section no rule is read from
+        {"bledny bajt",
+         "\xEF\xBB\xBF" + kont + "FA=201\n[Inne]\nZnak=\xFF\n" + opisow + "FA=\xC5\x81\xC3\xB3" "d\xC5\xBA\n",
+         {"FA||201|0|Łódź"},
+         "\xEF\xBB\xBF" + kont + "[Inne]\nZnak=\xFF\n" + opisow,
+         ""},
+        // a file of a DOS editor, wholly in CP852
+        {"CP852",
+         "[Ksi\xA9gowanie automatyczne]\nFA=202\n[Rozrachunki automatyczne]\nFA=302\n" + opisow +
+             "FA=\x9D\xA2" "d\xAB\n[Inne]\nNazwa=\x9D\xA2" "d\xAB\n",
+         {"FA||202|302|Łódź"},
+         "[Ksi\xA9gowanie automatyczne]\n[Rozrachunki automatyczne]\n" + opisow + "[Inne]\nNazwa=\x9D\xA2" "d\xAB\n",
+         ""},
+        // a description no code page reads: that rule stays whole in the file, named; WZ moves
+        {"nieczytelny wiersz",
+         opisow + "FA=Sprzeda\x81\n" + kont + "FA=203\nWZ=301\n",
+         {"WZ||301|0|"},
+         opisow + "FA=Sprzeda\x81\n" + kont + "FA=203\n",
+         "\nFA: nie można odczytać wiersza 2 (nie jest zapisany w UTF-8, CP1250 ani CP852)."},
+    };
+}
+
+std::string odmowaPrzeniesienia(const std::filesystem::path& ini, const std::string& reguly)
+{
+    return "Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku \"" + ini.string() +
+           "\":" + reguly + "\nPozostawiono je w tym pliku bez zmian.";
+}
+
+} // namespace
+
+// Each line of a settings file read in its own code page: a rule moves whole with its account and
+// its letters, never split by a section name read in the wrong code page nor stored with '?',
+// and the file keeps every byte but the moved lines. Killed at every step, then started twice.
+TEST(KsiegowanieAutomatyczne, RulesOfAFileOfMixedCodePagesMoveWholeAndTheRestStaysByteForByte)
+{
+    for (const PlikUstawien& p : plikiUstawien()) {
+        SCOPED_TRACE(p.nazwa);
+        for (int zabij = 1;; ++zabij) {
+            SCOPED_TRACE("zabity po kroku " + std::to_string(zabij));
+            KorzenRegul korzen({});
+            const auto ini = korzen.korzen() / "Ustawienia.ini";
+            std::ofstream(ini, std::ios::binary) << p.bajty;
+            jx::PULAZBIOROW().zamknijWszystkie();
+            jx::TabelaDbf::zamknijNieuzywane();
+            const int stan = jx::testy::migracjaRegulWDziecku(zabij);
+            for (int start = 1; start <= 2; ++start) {
+                SkryptowanyRozmowca r;
+                if (!p.odmowa.empty()) r.oczekujNiepowodzenia(odmowaPrzeniesienia(ini, p.odmowa));
+                KsiegowanieAutomatyczne::initClass();
+            }
+            jx::PULAZBIOROW().zamknijWszystkie();
+            EXPECT_EQ(reguly(), p.reguly);
+            EXPECT_EQ(jx::testy::czytajPlik(ini), p.poPrzeniesieniu);
+            if (!WIFSIGNALED(stan)) {
+                EXPECT_EQ(zabij - 1, static_cast<int>(p.reguly.size()) + 1); // each rule and the file
+                break;
+            }
+        }
+    }
+}
+
+// Programs of one data root starting together: each rule is moved once, whichever moves it.
+TEST(KsiegowanieAutomatyczne, ProgramsStartingTogetherMoveEachRuleOnce)
+{
+    for (int runda = 0; runda < 40; ++runda) {
+        SCOPED_TRACE(runda);
+        KorzenRegul korzen({});
+        std::ofstream(korzen.korzen() / "Ustawienia.ini") << kIniCzterechRegul;
+        jx::PULAZBIOROW().zamknijWszystkie();
+        jx::TabelaDbf::zamknijNieuzywane();
+        std::vector<pid_t> programy;
+        for (int i = 0; i < 4; ++i)
+            programy.push_back(jx::testy::wDziecku([] { KsiegowanieAutomatyczne::initClass(); }));
+        for (const pid_t p : programy) {
+            int stan = 0;
+            EXPECT_EQ(::waitpid(p, &stan, 0), p);
+            EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+        }
+        EXPECT_EQ(reguly(), kCzteryReguly);
+    }
+}

@@ -80,6 +80,8 @@ void rokZLinkami(KorzenDokumentow& k, int rok, const Wiersz& w = dokument(2024),
                {"DATA_FAKT", dataDok},
                {"WARTOSC_F", 123.45},
                {"STAN", 1}}});
+    // The company a killed deletion's marker names is proved by its valid NIP.
+    k.tabela("FIRMA", rok, {{{"NIP", "774-000-14-54"}}});
 }
 
 // The live rows of a year's table and one column of its first live row.

@@ -571,7 +571,7 @@ TEST(FunkcjeRozliczeniaSql, AMarkerOfServerRowsProvesItsDocumentGone)
     WYMAGA_SERWERA_SQL();
     KorzenRozliczen k;
     dokumentUsuwanyZZaplatami(k);
-    firmaRoku(k, "111-111-11-11", "FIRMA A");
+    firmaRoku(k, "774-000-14-54", "FIRMA A");
     const NaSerwerze serwer({"DZIENNIK", "WPISY"});
     ASSERT_EQ(serwer.przeniesione, "");
     const InniNaSerwerze inni(k);
@@ -587,7 +587,7 @@ TEST(FunkcjeRozliczeniaSql, AMarkerOfServerRowsProvesItsRowByWhatItHeld)
     WYMAGA_SERWERA_SQL();
     KorzenRozliczen k;
     dokumentUsuwanyZZaplatami(k);
-    firmaRoku(k, "111-111-11-11", "FIRMA A");
+    firmaRoku(k, "774-000-14-54", "FIRMA A");
     const NaSerwerze serwer({"DZIENNIK", "WPISY"});
     ASSERT_EQ(serwer.przeniesione, "");
     const InniNaSerwerze inni(k);

@@ -39,6 +39,8 @@ inline void dokumentUsuwanyZZaplatami(KorzenRozliczen& k)
                           wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 100.0}, {"WARTOSC_Z", 50.0}})});
     k.tabela("KASA", {{{"ROK", 2024}, {"NAZWA_SKR", "KLI"}, {"NUMER_DOK", "FV 1"}, {"DATA_DOK", sty2024}},
                       {{"ROK", 2024}, {"NAZWA_SKR", "ABC"}, {"NUMER_DOK", "FV 1"}, {"DATA_DOK", sty2024}}});
+    // The company a marker names is proved by its valid NIP.
+    k.tabela("FIRMA", {{{"NIP", "774-000-14-54"}, {"NAZWASKR", "FIRMA A"}}});
 }
 
 // What a document holds: its rows' paid amounts, its payments and its cash documents.

@@ -736,7 +736,7 @@ TEST_F(ZaplatyTest, AnInterruptedDeletionIsFinishedOnlyWhereItCanBeProved)
 TEST_F(ZaplatyTest, AMarkerThatDoesNotProveItsDocumentGoneDeletesNothing)
 {
     dokumentUsuwanyZZaplatami(k);
-    firmaRoku(k, "111-111-11-11", "FIRMA A");
+    firmaRoku(k, "774-000-14-54", "FIRMA A");
     rok2023(k);
     SekcjaSieciowa::ustawKatalog(k.korzen().string());
     atakiNaZnacznik(
@@ -748,13 +748,13 @@ TEST_F(ZaplatyTest, AMarkerThatDoesNotProveItsDocumentGoneDeletesNothing)
 TEST_F(ZaplatyTest, AMarkerCopiedFromAnotherCompanyDeletesNothing)
 {
     dokumentUsuwanyZZaplatami(k);
-    firmaRoku(k, "111-111-11-11", "FIRMA A");
+    firmaRoku(k, "774-000-14-54", "FIRMA A");
     SekcjaSieciowa::ustawKatalog(k.korzen().string());
     const std::string zFirmyA = znacznikZabitego(k, 3, [] { PULAZBIOROW().zamknijWszystkie(); });
     PULAZBIOROW().zamknijWszystkie();
     KorzenRozliczen b;
     dokumentUsuwanyZZaplatami(b);
-    firmaRoku(b, "222-222-22-22", "FIRMA B");
+    firmaRoku(b, "123-456-32-18", "FIRMA B");
     SekcjaSieciowa::ustawKatalog(b.korzen().string());
     polozZnacznik(zFirmyA);
     const PoStarcie p = nastepnyStart();
@@ -819,7 +819,7 @@ TEST_F(ZaplatyTest, ARowItsYearsTableDoesNotHoldIsNotDeleted)
 TEST_F(ZaplatyTest, EveryDamageOfAMarkerDeletesOnlyWhatItProves)
 {
     dokumentUsuwanyZZaplatami(k);
-    firmaRoku(k, "111-111-11-11", "FIRMA A");
+    firmaRoku(k, "774-000-14-54", "FIRMA A");
     SekcjaSieciowa::ustawKatalog(k.korzen().string());
     uszkodzoneZnaczniki(k, [] { PULAZBIOROW().zamknijWszystkie(); });
 }

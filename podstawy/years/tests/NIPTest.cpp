@@ -20,8 +20,12 @@ TEST(Nip, CheckDigitOfNumbersOfEveryShape)
         {"7740001454", true},
         {"1234563219", false}, // last digit raised by one
         {"1234563217", false},
-        {"PL1234563218", false}, // the prefix makes twelve characters
-        {"PL 123-456-32-18", false},
+        // The one rule of every NIP: the country prefix goes, and ten equal digits are a placeholder.
+        {"PL1234563218", true},
+        {"PL 123-456-32-18", true},
+        {"0000000000", false},
+        {"111-111-11-11", false},
+        {"9999999999", false},
         {"", true}, // nothing typed is not an error
         {"   ", true},
         {"123456321", false},   // nine digits

@@ -272,6 +272,12 @@ TEST(Wspolnik, IdentifierIgnoresSeparatorsPolishLettersAndCase)
         {"", "", "Żółć", "Łucja", {"", "", "ZOLC LUCJA"}},
         {"", "", "ŻÓŁĆ", "łucja", {"", "", "ZOLC LUCJA"}},
         {"", "", "", "", {"", "", ""}},
+        // one name however its blanks, composed letters and the NIP's prefix are written
+        {"PL 123-456-32-18", "440514 01458", "Kowalska  Nowak", "Jan\u00A0Maria",
+         {"1234563218", "44051401458", "KOWALSKA NOWAK JAN MARIA"}},
+        {"pl1234563218", "", "Kowalska\u2009Nowak\u200B", "Jan\tMaria", {"1234563218", "", "KOWALSKA NOWAK JAN MARIA"}},
+        {"", "", "Z\u0307o\u0301\u0142c\u0301", "\u0141ucja", {"", "", "ZOLC LUCJA"}},
+        {"", "", "Żółć", "Jann", {"", "", "ZOLC JANN"}},
     };
     for (const auto& p : przypadki) {
         BiezacyRekord wiersz({{"NIP", Wartosc(p.nip)},
