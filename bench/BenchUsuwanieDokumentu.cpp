@@ -1,8 +1,10 @@
 // The deletion of one booked document from a year of 100 and of 50,000 DZIENNIK rows kept in
 // DBF files: with two payments (its marker written and its row proved by what the document
-// holds) and, as the anchor on equal terms, without any payment (no marker). What the deletion
-// costs should follow the document, not the year: the two sizes within a small ratio. Each
-// iteration makes the document anew outside the timing.
+// holds) and, as the anchor on equal terms, without any payment (no marker); and with every
+// document of the year, each paid, under the deleted one's counterparty (100, 10,000 and 50,000
+// rows), where payments sought by the counterparty alone would cost all of theirs. What the
+// deletion costs should follow the document, not the year nor the counterparty: the sizes within
+// a small ratio. Each iteration makes the document anew outside the timing.
 
 #include "accounting/FunkcjeKsiegowe.h"
 
@@ -48,13 +50,17 @@ void tabelaUsuwania(const fs::path& plik, const char* nazwa, const std::function
     wypelnij(*t);
 }
 
-// A data root whose year holds `wierszy` rows of other documents, each paid.
+// A data root whose year holds `wierszy` rows of other documents, each paid: spread over 500
+// counterparties, or all of the deleted documents' own (`jedenKontrahent`).
 struct RokUsuwania {
     fs::path korzen;
     long kolejny = 0;
 
-    explicit RokUsuwania(long wierszy)
+    RokUsuwania(long wierszy, bool jedenKontrahent)
     {
+        const auto kontrahent = [jedenKontrahent](long i) {
+            return jedenKontrahent ? std::string("USUN") : "K" + std::to_string(i % 500);
+        };
         std::string wzor = (fs::temp_directory_path() / "jx-bench-usuwanie-XXXXXX").string();
         if (!::mkdtemp(wzor.data())) std::abort();
         korzen = wzor;
@@ -65,7 +71,7 @@ struct RokUsuwania {
             std::vector<char> r = t.pustyRekord();
             const auto pole = [&](const char* p, Wartosc w) { t.ustawWartosc(r.data(), t.pozycjaPola(p), w); };
             pole("ROK", rokUsuwania);
-            pole("NAZWA_SKR", "K" + std::to_string(i % 500));
+            pole("NAZWA_SKR", kontrahent(i));
             pole("NUMER_DOK", "FV " + std::to_string(i));
             pole("DATA", dataUsuwania);
             pole("ROZL_TYP", 1);
@@ -81,7 +87,7 @@ struct RokUsuwania {
             for (long i = 1; i <= wierszy; ++i) {
                 std::vector<char> r = t.pustyRekord();
                 const auto pole = [&](const char* p, Wartosc w) { t.ustawWartosc(r.data(), t.pozycjaPola(p), w); };
-                pole("NAZWA_SKR", "K" + std::to_string(i % 500));
+                pole("NAZWA_SKR", kontrahent(i));
                 pole("NUMER_DOK", "FV " + std::to_string(i));
                 pole("DATA_DOK", dataUsuwania);
                 pole("DATA", dataUsuwania + 10);
@@ -139,17 +145,17 @@ struct RokUsuwania {
     }
 };
 
-RokUsuwania& rokZ(long wierszy)
+RokUsuwania& rokZ(long wierszy, bool jedenKontrahent)
 {
-    static std::map<long, std::unique_ptr<RokUsuwania>> lata;
-    auto& r = lata[wierszy];
-    if (!r) r = std::make_unique<RokUsuwania>(wierszy);
+    static std::map<std::pair<long, bool>, std::unique_ptr<RokUsuwania>> lata;
+    auto& r = lata[{wierszy, jedenKontrahent}];
+    if (!r) r = std::make_unique<RokUsuwania>(wierszy, jedenKontrahent);
     return *r;
 }
 
-void usuwanie(benchmark::State& stan, bool zZaplatami)
+void usuwanie(benchmark::State& stan, bool zZaplatami, bool jedenKontrahent = false)
 {
-    RokUsuwania& rok = rokZ(stan.range(0));
+    RokUsuwania& rok = rokZ(stan.range(0), jedenKontrahent);
     rok.wybierz();
     Odmawiajacy odmawiajacy;
     ustawRozmowce(&odmawiajacy);
@@ -177,7 +183,18 @@ void BM_UsuwanieDokumentuBezZaplatDbf(benchmark::State& stan)
     usuwanie(stan, false);
 }
 
+void BM_UsuwanieDokumentuJednegoKontrahentaDbf(benchmark::State& stan)
+{
+    usuwanie(stan, true, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_UsuwanieDokumentuZZaplatamiDbf)->Arg(100)->Arg(50'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UsuwanieDokumentuBezZaplatDbf)->Arg(100)->Arg(50'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UsuwanieDokumentuJednegoKontrahentaDbf)
+    ->Arg(100)
+    ->Arg(10'000)
+    ->Arg(50'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -4,10 +4,11 @@
 #
 # Files listed below are compiled on their own: their file-local helpers share a name with
 # another file's of the same target, or they need what a file before them would change, or
-# (KontrolaDanych) joining them would regroup the files after them into units whose members
-# clash.
+# (KontrolaDanych, CzytanieKursu) joining them would regroup the files after them into units whose
+# members clash.
 set(JX_OSOBNE_JEDNOSTKI
   podstawy/parties/KontrolaDanych.cpp
+  podstawy/vat/CzytanieKursu.cpp
 )
 
 function(jx_osobne_jednostki)

@@ -1,4 +1,5 @@
 #include "BladWykonania.h"
+#include "IndeksyTabel.h"
 #include "Indeksowanie.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
@@ -6,7 +7,10 @@
 #include "ObszarRoboczy.h"
 #include "OknoOczekiwania.h"
 #include "Siec.h"
+#include "SilnikXql.h"
+#include "TabelaDbf.h"
 #include "Tekst.h"
+#include "Zbiory.h"
 
 namespace testy_struktura_i_indeksy {
 
@@ -321,6 +325,45 @@ TEST_F(KorzenDanych, StructuresOfEveryYearAreUpdatedAndIndexesBuilt)
     for (const auto& w : fs::directory_iterator(korzen / "Tabele"))
         indeksRoku |= wielkieLitery(w.path().filename().string()).rfind("ROK_", 0) == 0;
     EXPECT_TRUE(indeksRoku);
+}
+
+// A year's payments kept from before their table was indexed by the document's key get that
+// index from the run, and a document's payments are found through it.
+TEST_F(KorzenDanych, PaymentsOfAnExistingYearGetTheDocumentsKeyIndex)
+{
+    const fs::path p = korzen / "2024" / "ZAPLATK.DBF";
+    fs::create_directories(p.parent_path());
+    TabelaDbf::utworz(p, Katalog::tabela("ZAPLATK")->pola);
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        for (const char* numer : {"FV 1", "FV 2", "FV 1"}) {
+            o.dopisz();
+            o.ustawPole("NAZWA_SKR", Wartosc("AAA"));
+            o.ustawPole("NUMER_DOK", Wartosc(numer));
+            o.ustawPole("DATA_DOK", Wartosc(Data(2024, 1, 10)));
+            o.ustawPole("KWOTA", Wartosc(10));
+            o.odblokujRekordy();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+    }
+    const fs::path indeks = plikIndeksu(p, "DOKUMENT");
+    fs::remove(indeks); // as a version before the index left the year
+    ASSERT_FALSE(fs::exists(indeks));
+    auto run = std::make_shared<Indeksowanie>();
+    run->aLata = {2024};
+    run->aLataIndeksowane = {2024};
+    run->UaktualnienieStrukturyBazyDanych();
+    run->TworzeniePlikowIndeksowych();
+    EXPECT_TRUE(fs::exists(indeks));
+    ASSERT_GT(OTWORZZBIOR(p.string(), Wartosc(0), false), 0);
+    std::vector<std::uint32_t> numery;
+    ASSERT_TRUE(XQL("FROM ZAPLATK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA_DOK={4}",
+                    2024, "AAA", "FV 1", Data(2024, 1, 10)));
+    while (XQLNEXT())
+        numery.push_back(biezacyObszar().numerRekordu());
+    XQLCLOSE();
+    EXPECT_EQ(numery, (std::vector<std::uint32_t>{1, 3}));
+    PULAZBIOROW().zamknijWszystkie();
 }
 
 // A file named "Tabele" where the folder of the tables kept once belongs: the run stops before

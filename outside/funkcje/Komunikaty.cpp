@@ -1,7 +1,9 @@
 #include "Komunikaty.h"
+#include "PoOdpowiedzi.h"
 
 #include "Trwalosc.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +93,8 @@ void zapamietaj(const std::string& klucz, const std::string& wartosc)
     zapisz(s);
 }
 
+std::atomic<void (*)()> poOdpowiedzi{nullptr};
+
 Odpowiedz pokazKomunikat(const Komunikat& k)
 {
     // What the user is told of (a document saved, deleted) is on the disk first; a question
@@ -106,7 +110,9 @@ Odpowiedz pokazKomunikat(const Komunikat& k)
         }
         utrwalanie = false;
     }
-    return rozmowca().pokaz(k);
+    const Odpowiedz o = rozmowca().pokaz(k);
+    if (const auto po = poOdpowiedzi.load()) po();
+    return o;
 }
 
 Odpowiedz pokaz(RodzajKomunikatu rodzaj, const std::string& tekst, const std::string& tytul = "", int czas = 0)
@@ -115,6 +121,11 @@ Odpowiedz pokaz(RodzajKomunikatu rodzaj, const std::string& tekst, const std::st
 }
 
 } // namespace
+
+void ustawPoOdpowiedzi(void (*f)())
+{
+    poOdpowiedzi.store(f);
+}
 
 Rozmowca& rozmowca()
 {

@@ -17,6 +17,7 @@
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "OknoOczekiwania.h"
+#include "PoOdpowiedzi.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
 #include "SekcjaSieciowa.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QThread>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -1621,9 +1623,12 @@ private:
 };
 
 // A user's wait for a row: an area whose RECLOCK was refused keeps a shared lock on the record's
-// byte of one file in the sections' folder until it holds a record or lets its locks go. A
-// one-document recompute, which takes its rows again and again, leaves rows another program waits
-// for to that program for a while, so a user's edit is never starved by recomputes taking turns.
+// byte of one file in the sections' folder while its user waits: until the area holds a record,
+// lets its locks go or closes, until the user answers a message (the refusal's own, or any other:
+// a user who reads a message waits for no row), and never longer than a bound after the last
+// refused try. A one-document recompute, which takes its rows again and again, leaves rows another
+// program waits for to that program for a while, so a user's edit is never starved by recomputes
+// taking turns, and a window left open after a refusal holds no recompute up.
 class CzekanieNaWiersze {
 public:
     static void poProbie(ObszarRoboczy& o, bool czeka)
@@ -1633,20 +1638,41 @@ public:
         std::lock_guard l(s.blokada);
         const auto it = s.obszary.find(&o);
         if (it != s.obszary.end()) {
-            if (czeka && it->second.bajt == bajt(o, o.numerRekordu())) return;
+            if (czeka && it->second.bajt == bajt(o, o.numerRekordu())) {
+                // another refused try: the wait goes on, its bound counts from now
+                it->second.pokolenie = ++s.pokolenie;
+                zaplanujKoniec(&o, it->second.pokolenie);
+                return;
+            }
             zwolnij(s, it->second);
             s.obszary.erase(it);
         }
         if (!czeka) return;
         const int fd = plik();
         if (fd < 0) return;
-        const Znak z{fd, bajt(o, o.numerRekordu())};
+        const Znak z{fd, bajt(o, o.numerRekordu()), ++s.pokolenie};
         if (s.ile[{z.fd, z.bajt}]++ == 0 && !blokada(z, F_SETLK, F_RDLCK)) {
             s.ile.erase({z.fd, z.bajt});
             return;
         }
         s.obszary[&o] = z;
+        zaplanujKoniec(&o, z.pokolenie);
     }
+
+    // The user answered a message: no area of this program waits any more (a new refused try
+    // marks its wait again).
+    static void poOdpowiedzi()
+    {
+        Stan& s = stan();
+        std::lock_guard l(s.blokada);
+        for (const auto& [obszar, z] : s.obszary)
+            zwolnij(s, z);
+        s.obszary.clear();
+    }
+
+    // The longest a refused try marks a wait without another try: a program that tries again
+    // and again renews it, a window left open lets it go.
+    static constexpr std::chrono::milliseconds kGranicaZnaku{3000};
 
     // Whether another program waits for one of the records of the area's table.
     static bool innyCzeka(ObszarRoboczy& o, const std::vector<std::uint32_t>& numery)
@@ -1677,12 +1703,34 @@ private:
     struct Znak {
         int fd = -1;
         off_t bajt = 0;
+        std::uint64_t pokolenie = 0; // which try marked it last: an older bound's end leaves it
     };
     struct Stan {
         std::mutex blokada;
         std::map<std::pair<int, off_t>, int> ile; // the areas of this process waiting at a byte
         std::map<const ObszarRoboczy*, Znak> obszary;
+        std::uint64_t pokolenie = 0;
     };
+    // The bound's end on the program's own thread, once its events run (the area is a key only:
+    // one closed meanwhile has left its mark already).
+    static void zaplanujKoniec(const ObszarRoboczy* o, std::uint64_t pokolenie)
+    {
+        QCoreApplication* aplikacja = QCoreApplication::instance();
+        if (!aplikacja) return;
+        QMetaObject::invokeMethod(
+            aplikacja,
+            [o, pokolenie] {
+                QTimer::singleShot(kGranicaZnaku, QCoreApplication::instance(), [o, pokolenie] {
+                    Stan& s = stan();
+                    std::lock_guard l(s.blokada);
+                    const auto it = s.obszary.find(o);
+                    if (it == s.obszary.end() || it->second.pokolenie != pokolenie) return;
+                    zwolnij(s, it->second);
+                    s.obszary.erase(it);
+                });
+            },
+            Qt::QueuedConnection);
+    }
     static Stan& stan()
     {
         static Stan s;
@@ -1722,6 +1770,7 @@ private:
 
 const bool zainstalowaneCzekanieNaWiersze = [] {
     ObszarRoboczy::poProbieBlokady = &CzekanieNaWiersze::poProbie;
+    ustawPoOdpowiedzi(&CzekanieNaWiersze::poOdpowiedzi);
     return true;
 }();
 

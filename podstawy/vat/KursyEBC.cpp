@@ -1,14 +1,15 @@
 #include "vat/KursyEBC.h"
 
+#include "vat/CzytanieKursu.h"
+
 #include "Diagnostyka.h"
 #include "KlientHttp.h"
 #include "Tekst.h"
 
-#include <pugixml.hpp>
-
-#include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <variant>
 
 namespace jx::podstawy {
 
@@ -31,27 +32,38 @@ PamiecEBC& pamiec()
     return p;
 }
 
-// The element's name without its namespace prefix.
-const char* nazwaLokalna(const pugi::xml_node& n)
+const std::string kSerwisEbc = "EBC";
+const std::string kKomunikat = "{http://www.sdmx.org/resources/sdmxml/schemas/v2_1/message}";
+const std::string kDane = "{http://www.sdmx.org/resources/sdmxml/schemas/v2_1/data/generic}";
+
+// The dimensions of a series key in the order the request names them (D.USD.EUR.SP00.A).
+const char* const kWymiary[] = {"FREQ", "CURRENCY", "CURRENCY_DENOM", "EXR_TYPE", "EXR_SUFFIX"};
+
+OdpowiedzZrodla nieczytelnaEbc(const std::string& szczegol)
 {
-    const char* nazwa = n.name();
-    const char* dwukropek = std::strrchr(nazwa, ':');
-    return dwukropek ? dwukropek + 1 : nazwa;
+    return odpowiedzNieczytelna(kSerwisEbc, szczegol);
 }
 
-pugi::xml_node dziecko(const pugi::xml_node& n, const char* nazwa)
+// The series' key as the request writes it, or why it cannot be read: every dimension given
+// once, with its value.
+std::variant<std::string, OdpowiedzZrodla> kluczSerii(const OdpowiedzXml& x, const pugi::xml_node& seria)
 {
-    for (const pugi::xml_node c : n.children())
-        if (std::strcmp(nazwaLokalna(c), nazwa) == 0) return c;
-    return {};
-}
-
-std::vector<pugi::xml_node> dzieci(const pugi::xml_node& n, const char* nazwa)
-{
-    std::vector<pugi::xml_node> w;
-    for (const pugi::xml_node c : n.children())
-        if (std::strcmp(nazwaLokalna(c), nazwa) == 0) w.push_back(c);
-    return w;
+    const pugi::xml_node klucz = x.dziecko(seria, kDane + "SeriesKey");
+    if (!klucz) return nieczytelnaEbc("brak klucza serii");
+    std::map<std::string, std::string> wartosci;
+    for (const pugi::xml_node v : x.dzieci(klucz, kDane + "Value")) {
+        const auto id = OdpowiedzXml::atrybut(v, "id");
+        const auto wartosc = OdpowiedzXml::atrybut(v, "value");
+        if (!id || !wartosc) return nieczytelnaEbc("brak klucza serii");
+        if (!wartosci.emplace(*id, *wartosc).second) return polePowtorzone(kSerwisEbc, *id);
+    }
+    std::string wynik;
+    for (const char* wymiar : kWymiary) {
+        const auto w = wartosci.find(wymiar);
+        if (w == wartosci.end()) return nieczytelnaEbc("brak klucza serii");
+        wynik += (wynik.empty() ? "" : ".") + w->second;
+    }
+    return wynik;
 }
 
 } // namespace
@@ -68,11 +80,16 @@ std::string KursyEBC::adres()
     return a;
 }
 
+std::string KursyEBC::kluczZapytania(const std::string& kod)
+{
+    return "D." + kod + ".EUR.SP00.A";
+}
+
 std::string KursyEBC::zapytanie(const std::string& kod, const Data& data)
 {
     const Data poczatek(data.rok(), data.miesiac(), 1);
     const Data koniec = std::min(data + 7, Data::dzis());
-    return "data/EXR/D." + kod + ".EUR.SP00.A?startPeriod=" + poczatek.iso() + "&endPeriod=" + koniec.iso();
+    return "data/EXR/" + kluczZapytania(kod) + "?startPeriod=" + poczatek.iso() + "&endPeriod=" + koniec.iso();
 }
 
 void KursyEBC::wyczyscCache()
@@ -113,47 +130,47 @@ OdpowiedzZrodla KursyEBC::Pobierz(const std::string& kodPodany, const Data& data
     if (t.rodzaj == TekstPobrany::Rodzaj::Blad) return OdpowiedzZrodla::blad(t.powod);
     if (t.rodzaj == TekstPobrany::Rodzaj::Anulowano || t.tekst.empty()) return OdpowiedzZrodla::brakKursu();
 
-    pugi::xml_document dok;
-    const pugi::xml_node korzen =
-        dok.load_buffer(t.tekst.data(), t.tekst.size()) ? dok.document_element() : pugi::xml_node();
-    if (!korzen || std::strcmp(nazwaLokalna(korzen), "GenericData") != 0)
-        return OdpowiedzZrodla::blad("Odpowiedź serwisu kursów EBC jest nieczytelna.");
+    // The series and their rows (observations, the key's and attributes' values) are what may
+    // repeat; the header is not read.
+    const OdpowiedzXml x(kSerwisEbc, t.tekst, {"DataSet", "Series", "Obs", "Value"}, {"Header"});
+    if (x.odmowa()) return *x.odmowa();
+    if (x.nazwa(x.korzen()) != kKomunikat + "GenericData") return nieczytelnaEbc("brak danych serii");
+    const std::string zapytany = kluczZapytania(kod);
     std::vector<pugi::xml_node> obserwacje;
-    for (const auto& zbior : dzieci(korzen, "DataSet"))
-        for (const auto& seria : dzieci(zbior, "Series"))
-            for (const auto& obs : dzieci(seria, "Obs"))
+    for (const auto& zbior : x.dzieci(x.korzen(), kKomunikat + "DataSet"))
+        for (const auto& seria : x.dzieci(zbior, kDane + "Series")) {
+            // A series of another currency (or another kind of rate) is no answer to the one asked.
+            const auto klucz = kluczSerii(x, seria);
+            if (const auto* odmowa = std::get_if<OdpowiedzZrodla>(&klucz)) return *odmowa;
+            if (std::get<std::string>(klucz) != zapytany)
+                return OdpowiedzZrodla::blad("Serwis kursów EBC podał kurs serii " + std::get<std::string>(klucz) +
+                                             " zamiast serii " + zapytany + ".");
+            for (const auto& obs : x.dzieci(seria, kDane + "Obs"))
                 obserwacje.push_back(obs);
+        }
 
-    // A day observed twice, or an observation with two values, could be read either way: the
-    // answer is refused rather than one of them taken.
-    const auto nieczytelna = [](const std::string& szczegol) {
-        return OdpowiedzZrodla::blad("Odpowiedź serwisu kursów EBC jest nieczytelna (" + szczegol + ").");
-    };
+    // A day observed twice could be read either way: the answer is refused rather than one of
+    // them taken. A field within an observation given twice was refused with the reading.
     for (int dni = 0; dni <= 7; ++dni) {
         const std::string dzien = (data - dni).iso();
-        std::optional<pugi::xml_node> znaleziona;
+        pugi::xml_node znaleziona;
         for (const auto& obs : obserwacje) {
-            const pugi::xml_node wymiar = dziecko(obs, "ObsDimension");
-            const pugi::xml_node wartosc = dziecko(obs, "ObsValue");
-            if (!wymiar || !wartosc || dzien != wymiar.attribute("value").value()) continue;
-            if (znaleziona) return nieczytelna("obserwacja z dnia " + dzien + " powtórzona");
-            for (const char* pole : {"ObsDimension", "ObsValue"})
-                if (dzieci(obs, pole).size() > 1) return nieczytelna("pole " + std::string(pole) + " powtórzone");
+            const pugi::xml_node wymiar = x.dziecko(obs, kDane + "ObsDimension");
+            if (!wymiar || OdpowiedzXml::atrybut(wymiar, "value") != dzien) continue;
+            if (znaleziona) return nieczytelnaEbc("obserwacja z dnia " + dzien + " powtórzona");
             znaleziona = obs;
         }
-        if (znaleziona) {
-            const pugi::xml_node wartosc = dziecko(*znaleziona, "ObsValue");
-            const auto k = Dziesietna::zTekstu(ALLTRIM(wartosc.attribute("value").value()));
-            if (!k || *k <= Dziesietna(0))
-                return OdpowiedzZrodla::blad("Odpowiedź serwisu kursów EBC jest nieczytelna (kurs " +
-                                             std::string(wartosc.attribute("value").value()) + ").");
-            {
-                std::lock_guard lock(pamiec().blokada);
-                pamiec().wpisy.push_back({kod, data, *k});
-            }
-            if (Diagnostyka::wlaczona()) Diagnostyka::trace("TO CACHE");
-            return OdpowiedzZrodla::zKursem(*k, "");
+        if (!znaleziona) continue;
+        const auto wartosc = OdpowiedzXml::atrybut(x.dziecko(znaleziona, kDane + "ObsValue"), "value");
+        if (!wartosc) return nieczytelnaEbc("brak wartości obserwacji z dnia " + dzien);
+        const KursZTekstu k = kursZTekstu(kSerwisEbc, *wartosc, Dziesietna(1));
+        if (k.odmowa) return *k.odmowa;
+        {
+            std::lock_guard lock(pamiec().blokada);
+            pamiec().wpisy.push_back({kod, data, k.kurs});
         }
+        if (Diagnostyka::wlaczona()) Diagnostyka::trace("TO CACHE");
+        return OdpowiedzZrodla::zKursem(k.kurs, "");
     }
     return OdpowiedzZrodla::brakKursu();
 }

@@ -17,6 +17,8 @@ public:
 
     // The service's address (settings [Kursy] AdresEBC), ending with "/".
     static std::string adres();
+    // The key of the currency's series, as the request names it (D.USD.EUR.SP00.A).
+    static std::string kluczZapytania(const std::string& kod);
     // The request of a currency and day below that address.
     static std::string zapytanie(const std::string& kod, const Data& data);
     // For tests: forget the rates found.

@@ -1,5 +1,7 @@
 #include "vat/KursyNBP.h"
 
+#include "vat/CzytanieKursu.h"
+
 #include "vat/Waluta.h"
 
 #include "Diagnostyka.h"
@@ -8,7 +10,6 @@
 #include "ZmiennePubliczne.h"
 
 #include <nlohmann/json.hpp>
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <ctime>
@@ -32,7 +33,7 @@ constexpr std::string_view kTabelaB =
     "RUB|RWF|SAR|SBD|SCR|SDG|SLL|SOS|SRD|SSP|STN|SVC|SYP|SZL|TJS|TMT|TND|TOP|TTD|TWD|TZS|UGX|UYU|UZS|VES|VND|VUV|"
     "WST|XAF|XCD|XOF|XPF|YER|ZMW";
 
-const std::string kNieczytelna = "Odpowiedź serwisu kursów NBP jest nieczytelna";
+const std::string kSerwis = "NBP";
 
 std::string bezUkosnika(std::string a)
 {
@@ -82,70 +83,7 @@ TekstPobrany pobierzAdres(const std::string& adres, bool brakDanych = false)
 
 OdpowiedzZrodla nieczytelna(const std::string& szczegol)
 {
-    return OdpowiedzZrodla::blad(kNieczytelna + " (" + szczegol + ").");
-}
-
-// A rate text ("0.011234", "1,1234", "2.5e-05") as the rate per `mnoznik` units when the
-// text gives it per `dzielnik` units, exactly, kept to six places; a refusal with its reason
-// for anything but a positive decimal that stays positive at those places.
-struct Kurs {
-    Dziesietna kurs;
-    std::optional<OdpowiedzZrodla> odmowa;
-};
-
-Kurs kurs(std::string tekst, Dziesietna mnoznik, int dzielnik = 1)
-{
-    const std::string podany = tekst;
-    const Kurs nieczytelny{{}, nieczytelna("kurs " + podany)};
-    tekst = ALLTRIM(tekst);
-    for (char& c : tekst)
-        if (c == ',') c = '.';
-    const bool ujemny = !tekst.empty() && tekst[0] == '-';
-    if (ujemny) tekst.erase(0, 1);
-    int wykladnik = 0;
-    if (const auto e = tekst.find_first_of("eE"); e != std::string::npos) {
-        try {
-            std::size_t dl = 0;
-            wykladnik = std::stoi(tekst.substr(e + 1), &dl);
-            if (dl != tekst.size() - e - 1 || wykladnik < -12 || wykladnik > 6) return nieczytelny;
-        } catch (const std::exception&) {
-            return nieczytelny;
-        }
-        tekst.resize(e);
-    }
-    __int128 cyfry = 0, skala = 1;
-    bool przecinek = false, jakas = false;
-    for (char c : tekst) {
-        if (c == '.' && !przecinek) {
-            przecinek = true;
-            continue;
-        }
-        if (c < '0' || c > '9') return nieczytelny;
-        if (cyfry >= 100'000'000'000'000 || skala >= 1'000'000'000'000'000) return nieczytelny; // 15 digits
-        cyfry = cyfry * 10 + (c - '0');
-        if (przecinek) skala *= 10;
-        jakas = true;
-    }
-    if (!jakas || dzielnik <= 0 || dzielnik > 100'000) return nieczytelny;
-    if (ujemny || cyfry == 0)
-        return {{}, OdpowiedzZrodla::blad("Kurs " + ALLTRIM(podany) + " podany przez serwis nie jest dodatni.")};
-    for (; wykladnik > 0; --wykladnik)
-        cyfry *= 10;
-    for (; wykladnik < 0; ++wykladnik)
-        skala *= 10;
-    const Dziesietna k = Dziesietna::zUlamka(cyfry * mnoznik.milionowe(), skala * dzielnik * Dziesietna::kSkala, 6);
-    if (k.zero())
-        return {{},
-                OdpowiedzZrodla::blad("Kurs " + ALLTRIM(podany) +
-                                      " podany przez serwis po zaokrągleniu do 6 miejsc po przecinku wynosi zero.")};
-    return {k, {}};
-}
-
-// A field read from an answer that the answer gives more than once: which one holds is not
-// known, so the answer is refused rather than one of them taken.
-OdpowiedzZrodla powtorzone(const std::string& pole)
-{
-    return nieczytelna("pole " + pole + " powtórzone");
+    return odpowiedzNieczytelna(kSerwis, szczegol);
 }
 
 // The first key given twice in one object of a JSON text, anywhere in it.
@@ -183,223 +121,137 @@ private:
     std::vector<std::set<std::string>> klucze_;
 };
 
-// An answer is taken only for the currency and the day asked: one about another (the service's
-// or a proxy's mistake) would be stored as the asked day's rate. Both must be given.
-std::optional<OdpowiedzZrodla> innaWalutaLubDzien(const std::optional<std::string>& kodOdpowiedzi,
-                                                  const std::optional<std::string>& dzienOdpowiedzi,
-                                                  const std::string& kod, const Data& data)
+// What was asked of the bank: an answer is taken only for that currency, day and table (one
+// about another, the service's or a proxy's mistake, would be stored as the asked day's rate),
+// and its rate is kept per the dictionary's multiplier of the currency.
+struct Zapytanie {
+    std::string kod;
+    Data data;
+    std::string litera;
+    Dziesietna mnoznik;
+};
+
+// The answer's own currency, day and table against the asked ones; each must be given.
+std::optional<OdpowiedzZrodla> innaNizZapytana(const std::optional<std::string>& kodOdpowiedzi,
+                                               const std::optional<std::string>& dzienOdpowiedzi,
+                                               const std::optional<std::string>& tabelaOdpowiedzi,
+                                               const Zapytanie& z)
 {
     if (!kodOdpowiedzi) return nieczytelna("brak kodu waluty");
     if (!dzienOdpowiedzi) return nieczytelna("brak daty kursu");
-    if (UPPER(ALLTRIM(*kodOdpowiedzi)) != kod)
+    if (!tabelaOdpowiedzi) return nieczytelna("brak tabeli kursów");
+    if (UPPER(ALLTRIM(*kodOdpowiedzi)) != z.kod)
         return OdpowiedzZrodla::blad("Serwis kursów NBP podał kurs waluty " + ALLTRIM(*kodOdpowiedzi) +
-                                     " zamiast waluty " + kod + ".");
-    if (ALLTRIM(*dzienOdpowiedzi) != data.iso())
+                                     " zamiast waluty " + z.kod + ".");
+    if (ALLTRIM(*dzienOdpowiedzi) != z.data.iso())
         return OdpowiedzZrodla::blad("Serwis kursów NBP podał kurs z dnia " + ALLTRIM(*dzienOdpowiedzi) +
-                                     " zamiast z dnia " + data.iso() + ".");
+                                     " zamiast z dnia " + z.data.iso() + ".");
+    if (UPPER(ALLTRIM(*tabelaOdpowiedzi)) != UPPER(z.litera))
+        return OdpowiedzZrodla::blad("Serwis kursów NBP podał kurs z tabeli " + ALLTRIM(*tabelaOdpowiedzi) +
+                                     " zamiast z tabeli " + UPPER(z.litera) + ".");
     return std::nullopt;
 }
 
-OdpowiedzZrodla zJson(const std::string& tekst, const std::string& kod, const Data& data, Dziesietna mnoznik)
+OdpowiedzZrodla zJson(const std::string& tekst, const Zapytanie& z)
 {
     const auto j = nlohmann::json::parse(tekst, nullptr, false);
     if (j.is_discarded()) return nieczytelna("błędny JSON");
     PowtorzoneKlucze klucze;
     nlohmann::json::sax_parse(tekst, &klucze);
-    if (klucze.powtorzony) return powtorzone(*klucze.powtorzony);
+    if (klucze.powtorzony) return polePowtorzone(kSerwis, *klucze.powtorzony);
+    if (!j.is_object()) return nieczytelna("brak kursów");
     const auto r = j.find("rates");
     if (r == j.end() || !r->is_array() || r->empty() || !(*r)[0].is_object()) return nieczytelna("brak kursów");
     // The rate of one day: two of them could not both be that day's.
-    if (r->size() > 1) return powtorzone("rates");
+    if (r->size() > 1) return polePowtorzone(kSerwis, "rates");
     const auto& pozycja = (*r)[0];
     const auto tekstPola = [](const nlohmann::json& o, const char* pole) -> std::optional<std::string> {
         const auto p = o.find(pole);
         if (p == o.end() || !p->is_string()) return std::nullopt;
         return p->get<std::string>();
     };
-    if (const auto inna = innaWalutaLubDzien(tekstPola(j, "code"), tekstPola(pozycja, "effectiveDate"), kod, data))
+    if (const auto inna = innaNizZapytana(tekstPola(j, "code"), tekstPola(pozycja, "effectiveDate"),
+                                          tekstPola(j, "table"), z))
         return *inna;
     const auto mid = pozycja.find("mid");
     const auto no = pozycja.find("no");
     if (mid == pozycja.end() || !mid->is_number()) return nieczytelna("brak kursu średniego");
-    const Kurs k = kurs(mid->dump(), mnoznik);
+    const KursZTekstu k = kursZTekstu(kSerwis, mid->dump(), z.mnoznik);
     if (k.odmowa) return *k.odmowa;
     return OdpowiedzZrodla::zKursem(k.kurs, no != pozycja.end() && no->is_string() ? no->get<std::string>() : "");
 }
 
-// The one child of that name, or the name of the field given twice.
-std::optional<std::string> jedyne(const pugi::xml_node& n, const char* nazwa, pugi::xml_node& wynik)
+// The fields of one element read together: the first refusal among them, else their texts.
+std::optional<OdpowiedzZrodla> czytajPola(const OdpowiedzXml& x, const pugi::xml_node& element,
+                                          std::initializer_list<std::pair<const char*, std::optional<std::string>*>> pola)
 {
-    wynik = {};
-    for (const pugi::xml_node c : n.children(nazwa)) {
-        if (wynik) return std::string(nazwa);
-        wynik = c;
+    for (const auto& [nazwa, cel] : pola) {
+        OdpowiedzXml::Pole p = x.pole(element, nazwa);
+        if (p.odmowa) return p.odmowa;
+        *cel = std::move(p.tekst);
     }
     return std::nullopt;
 }
 
-// An element's value: its text and CDATA pieces joined in order (a comment or an instruction
-// between them is no part of it); nullopt when an element stands within it, for then the value
-// is not text at all. A missing element holds "".
-std::optional<std::string> tekstElementu(const pugi::xml_node& n)
+OdpowiedzZrodla zXmlApi(const std::string& tekst, const Zapytanie& z)
 {
-    std::string t;
-    for (const pugi::xml_node c : n.children()) {
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-            t += c.value();
-        else if (c.type() == pugi::node_element)
-            return std::nullopt;
-    }
-    return t;
-}
-
-// The first of the fields that holds an element within its text, else nullopt.
-std::optional<std::string> zlozonePole(std::initializer_list<std::pair<const char*, pugi::xml_node>> pola)
-{
-    for (const auto& [nazwa, wezel] : pola)
-        if (wezel && !tekstElementu(wezel)) return std::string(nazwa);
-    return std::nullopt;
-}
-
-OdpowiedzZrodla zlozone(const std::string& pole)
-{
-    return nieczytelna("pole " + pole + " zawiera element zamiast samego tekstu");
-}
-
-// The first element or attribute given twice under one element, anywhere in the document, its
-// name resolved through the namespaces in scope ("a:Mid" with "a" bound to the default namespace
-// is "Mid" given again). Walked without recursion: an answer from outside may nest as deep as it
-// likes; each prefix keeps a stack of its bindings, so a deep answer costs its size.
-std::optional<std::string> powtorzonyWezel(const pugi::xml_document& dok)
-{
-    std::map<std::string, std::vector<std::string>> wiazania; // prefix ("" the default) -> URIs, innermost last
-    const auto rozwiaz = [&](std::string_view nazwa, bool element) {
-        const std::size_t dwukropek = nazwa.find(':');
-        const std::string prefiks(dwukropek == std::string_view::npos ? std::string_view()
-                                                                      : nazwa.substr(0, dwukropek));
-        const std::string_view lokalna = dwukropek == std::string_view::npos ? nazwa : nazwa.substr(dwukropek + 1);
-        // an unprefixed attribute is in no namespace; an unbound prefix stands as written
-        if (prefiks.empty() && !element) return std::string(lokalna);
-        const auto w = wiazania.find(prefiks);
-        if (w == wiazania.end() || w->second.empty()) return std::string(nazwa);
-        return "{" + w->second.back() + "}" + std::string(lokalna);
-    };
-    const auto deklaracja = [](std::string_view nazwa) -> std::optional<std::string> {
-        if (nazwa == "xmlns") return std::string();
-        if (nazwa.substr(0, 6) == "xmlns:") return std::string(nazwa.substr(6));
-        return std::nullopt;
-    };
-    struct Rama {
-        pugi::xml_node nastepne;
-        std::set<std::string> elementy;
-        std::vector<std::string> prefiksy;
-    };
-    std::vector<Rama> stos;
-    stos.push_back({dok.first_child(), {}, {}});
-    while (!stos.empty()) {
-        Rama& r = stos.back();
-        while (r.nastepne && r.nastepne.type() != pugi::node_element)
-            r.nastepne = r.nastepne.next_sibling();
-        if (!r.nastepne) {
-            for (const std::string& p : r.prefiksy)
-                wiazania[p].pop_back();
-            stos.pop_back();
-            continue;
-        }
-        const pugi::xml_node n = r.nastepne;
-        r.nastepne = n.next_sibling();
-        Rama dziecko{n.first_child(), {}, {}};
-        for (const pugi::xml_attribute a : n.attributes())
-            if (const auto p = deklaracja(a.name())) {
-                wiazania[*p].push_back(a.value());
-                dziecko.prefiksy.push_back(*p);
-            }
-        const auto wyjdz = [&](std::string nazwa) {
-            for (const std::string& p : dziecko.prefiksy)
-                wiazania[p].pop_back();
-            return std::optional<std::string>(std::move(nazwa));
-        };
-        if (!r.elementy.insert(rozwiaz(n.name(), true)).second) return wyjdz(n.name());
-        std::set<std::string> atrybuty;
-        for (const pugi::xml_attribute a : n.attributes()) {
-            const bool xmlns = deklaracja(a.name()).has_value();
-            if (!atrybuty.insert(xmlns ? std::string(a.name()) : rozwiaz(a.name(), false)).second)
-                return wyjdz(a.name());
-        }
-        stos.push_back(std::move(dziecko));
-    }
-    return std::nullopt;
-}
-
-OdpowiedzZrodla zXmlApi(const std::string& tekst, const std::string& kod, const Data& data, Dziesietna mnoznik)
-{
-    pugi::xml_document dok;
-    if (!dok.load_buffer(tekst.data(), tekst.size())) return nieczytelna("błędny XML");
-    if (const auto p = powtorzonyWezel(dok)) return powtorzone(*p);
-    pugi::xml_node rates, rate, mid, no;
-    const pugi::xml_node seria = dok.child("ExchangeRatesSeries");
-    if (const auto p = jedyne(seria, "Rates", rates)) return powtorzone(*p);
-    if (const auto p = jedyne(rates, "Rate", rate)) return powtorzone(*p);
+    const OdpowiedzXml x(kSerwis, tekst);
+    if (x.odmowa()) return *x.odmowa();
+    const pugi::xml_node seria = x.korzen();
+    if (x.nazwa(seria) != x.przestrzen(seria) + "ExchangeRatesSeries") return nieczytelna("brak kursów");
+    const pugi::xml_node rate = x.dzieckoObok(x.dzieckoObok(seria, "Rates"), "Rate");
     if (!rate) return nieczytelna("brak kursów");
-    if (const auto p = jedyne(rate, "Mid", mid)) return powtorzone(*p);
-    if (const auto p = jedyne(rate, "No", no)) return powtorzone(*p);
-    if (const auto p = zlozonePole(
-            {{"Code", seria.child("Code")}, {"EffectiveDate", rate.child("EffectiveDate")}, {"Mid", mid}, {"No", no}}))
-        return zlozone(*p);
-    const auto tekstWezla = [](const pugi::xml_node& n, const char* nazwa) -> std::optional<std::string> {
-        const pugi::xml_node c = n.child(nazwa);
-        if (!c) return std::nullopt;
-        return tekstElementu(c);
-    };
-    if (const auto inna = innaWalutaLubDzien(tekstWezla(seria, "Code"), tekstWezla(rate, "EffectiveDate"), kod, data))
-        return *inna;
+    std::optional<std::string> kod, tabela, dzien, mid, no;
+    if (const auto o = czytajPola(x, seria, {{"Code", &kod}, {"Table", &tabela}})) return *o;
+    if (const auto o = czytajPola(x, rate, {{"EffectiveDate", &dzien}, {"Mid", &mid}, {"No", &no}})) return *o;
+    if (const auto inna = innaNizZapytana(kod, dzien, tabela, z)) return *inna;
     // The API gives the rate of one unit, as its JSON does.
-    const Kurs k = kurs(tekstElementu(mid).value_or(""), mnoznik);
+    if (!mid) return nieczytelna("brak kursu średniego");
+    const KursZTekstu k = kursZTekstu(kSerwis, *mid, z.mnoznik);
     if (k.odmowa) return *k.odmowa;
-    return OdpowiedzZrodla::zKursem(k.kurs, ALLTRIM(tekstElementu(no).value_or("")));
+    return OdpowiedzZrodla::zKursem(k.kurs, ALLTRIM(no.value_or("")));
 }
 
-OdpowiedzZrodla zPliku(const std::string& tekst, const std::string& kod, Dziesietna mnoznik)
+// A table file: its rows (pozycja) are the one element that may repeat; the row of the asked
+// currency must be one, and the table must be the asked day's and letter's.
+OdpowiedzZrodla zPliku(const std::string& tekst, const Zapytanie& z)
 {
-    pugi::xml_document dok;
-    if (!dok.load_buffer(tekst.data(), tekst.size())) return nieczytelna("błędny XML tabeli");
-    const pugi::xml_node tabela = dok.child("tabela_kursow");
-    if (!tabela) return nieczytelna("brak tabeli kursów");
-    pugi::xml_node numerTabeli;
-    if (const auto p = jedyne(tabela, "numer_tabeli", numerTabeli)) return powtorzone(*p);
-    if (const auto p = zlozonePole({{"numer_tabeli", numerTabeli}})) return zlozone(*p);
-    const std::string numer = ALLTRIM(tekstElementu(numerTabeli).value_or(""));
+    const OdpowiedzXml x(kSerwis, tekst, {"pozycja"});
+    if (x.odmowa()) return *x.odmowa();
+    const pugi::xml_node tabela = x.korzen();
+    if (x.nazwa(tabela) != x.przestrzen(tabela) + "tabela_kursow") return nieczytelna("brak tabeli kursów");
+    std::optional<std::string> numer, dzien;
+    if (const auto o = czytajPola(x, tabela, {{"numer_tabeli", &numer}, {"data_publikacji", &dzien}})) return *o;
+    if (const auto inna = innaNizZapytana(z.kod, dzien, OdpowiedzXml::atrybut(tabela, "typ"), z)) return *inna;
     pugi::xml_node pozycja;
-    for (const pugi::xml_node p : tabela.children("pozycja")) {
-        if (!p.child("kod_waluty") || !p.child("kurs_sredni")) continue;
-        const auto kodPozycji = tekstElementu(p.child("kod_waluty"));
-        if (!kodPozycji) return zlozone("kod_waluty");
-        if (UPPER(ALLTRIM(*kodPozycji)) != kod) continue;
-        if (pozycja) return nieczytelna("waluta " + kod + " powtórzona");
+    for (const pugi::xml_node p : x.dzieci(tabela, x.przestrzen(tabela) + "pozycja")) {
+        std::optional<std::string> kodPozycji;
+        if (const auto o = czytajPola(x, p, {{"kod_waluty", &kodPozycji}})) return *o;
+        if (!kodPozycji || UPPER(ALLTRIM(*kodPozycji)) != z.kod) continue;
+        if (pozycja) return nieczytelna("waluta " + z.kod + " powtórzona");
         pozycja = p;
     }
     if (!pozycja) return OdpowiedzZrodla::brakKursu(); // the table does not quote this currency
-    pugi::xml_node kodWaluty, przelicznik, kursSredni;
-    for (const auto& [nazwa, wezel] :
-         {std::pair{"kod_waluty", &kodWaluty}, {"przelicznik", &przelicznik}, {"kurs_sredni", &kursSredni}})
-        if (const auto p = jedyne(pozycja, nazwa, *wezel)) return powtorzone(*p);
-    if (const auto p = zlozonePole({{"przelicznik", przelicznik}, {"kurs_sredni", kursSredni}})) return zlozone(*p);
+    std::optional<std::string> przelicznik, kursSredni;
+    if (const auto o = czytajPola(x, pozycja, {{"przelicznik", &przelicznik}, {"kurs_sredni", &kursSredni}}))
+        return *o;
+    if (!kursSredni) return nieczytelna("brak kursu średniego");
     // The file quotes the rate of as many units as its own przelicznik says.
     // A whole number of digits and nothing else: "1e2" or "100abc" read by their first
     // digits would quote a hundred units as one, and none at all quotes nothing.
     int dzielnik = 1;
     if (przelicznik) {
-        const std::string podany = tekstElementu(przelicznik).value_or("");
-        const std::string jednostki = ALLTRIM(podany);
+        const std::string jednostki = ALLTRIM(*przelicznik);
         const bool cyfry = !jednostki.empty() && jednostki.size() <= 6 &&
                            std::all_of(jednostki.begin(), jednostki.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!cyfry || std::stoi(jednostki) == 0) return nieczytelna("przelicznik " + podany);
+        if (!cyfry || std::stoi(jednostki) == 0) return nieczytelna("przelicznik " + *przelicznik);
         dzielnik = std::stoi(jednostki);
     }
-    const Kurs k = kurs(tekstElementu(kursSredni).value_or(""), mnoznik, dzielnik);
+    const KursZTekstu k = kursZTekstu(kSerwis, *kursSredni, z.mnoznik, dzielnik);
     if (k.odmowa) return *k.odmowa;
-    if (numer.empty()) return OdpowiedzZrodla::zKursem(k.kurs);
-    return OdpowiedzZrodla::zKursem(k.kurs, numer);
+    const std::string numerTabeli = ALLTRIM(numer.value_or(""));
+    if (numerTabeli.empty()) return OdpowiedzZrodla::zKursem(k.kurs);
+    return OdpowiedzZrodla::zKursem(k.kurs, numerTabeli);
 }
 
 } // namespace
@@ -538,16 +390,16 @@ OdpowiedzZrodla KursyNBP::Pobierz(const std::string& kodPodany, const Data& data
     const TekstPobrany t = pobierzHTML(kod, data, okno, litera, pliki);
     if (t.rodzaj == TekstPobrany::Rodzaj::Blad) return OdpowiedzZrodla::blad(t.powod);
     if (t.rodzaj == TekstPobrany::Rodzaj::Anulowano || t.tekst.empty()) return OdpowiedzZrodla::brakKursu();
-    const Dziesietna mnoznik = Waluta::przelicznik(kod);
-    if (pliki) return zPliku(t.tekst, kod, mnoznik);
+    const Zapytanie z{kod, data, litera, Waluta::przelicznik(kod)};
+    if (pliki) return zPliku(t.tekst, z);
     // The format by the first character that is not a byte-order mark or a blank: a JSON text
     // may begin with either.
     std::string_view tresc = t.tekst;
     if (tresc.substr(0, 3) == "\xEF\xBB\xBF") tresc.remove_prefix(3);
     const std::size_t poczatek = tresc.find_first_not_of(" \t\r\n");
     if (poczatek != std::string_view::npos && tresc[poczatek] == '{')
-        return zJson(std::string(tresc), kod, data, mnoznik);
-    return zXmlApi(t.tekst, kod, data, mnoznik);
+        return zJson(std::string(tresc), z);
+    return zXmlApi(t.tekst, z);
 }
 
 } // namespace jx::podstawy

@@ -619,6 +619,46 @@ TEST(FunkcjeRozliczeniaSql, AUserWaitingForARowGetsItBeforeARecompute)
     edycjaPrzedPrzeliczeniem(k, InniNaSerwerze::przedRozwidleniem);
 }
 
+// On the server the payments are indexed by their document's key, as in the files, and a
+// document's payments are found through it.
+TEST(FunkcjeRozliczeniaSql, PaymentsAreIndexedByTheDocumentsKey)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    k.tabela("ZAPLATK", {zaplata("AAA", "FV 1", sty2024, sty2024, 10), zaplata("AAA", "FV 2", sty2024, sty2024, 20),
+                         zaplata("AAA", "FV 1", sty2024, sty2024, 30)});
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const WynikSql w = PolaczenieSql::biezace().wykonaj(
+        "SELECT count(*) FROM pg_indexes WHERE indexname = 'zaplatk_jx_k_dokument'");
+    EXPECT_EQ(w.tekst(0, 0), "1");
+    std::vector<double> kwoty;
+    ASSERT_TRUE(XQL("FROM ZAPLATK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA_DOK={4}",
+                    2024, "AAA", "FV 1", sty2024));
+    while (XQLNEXT())
+        kwoty.push_back(biezacyObszar().pole("KWOTA").jakoLiczba());
+    XQLCLOSE();
+    std::sort(kwoty.begin(), kwoty.end());
+    EXPECT_EQ(kwoty, (std::vector<double>{10, 30}));
+    PULAZBIOROW().zamknijWszystkie();
+}
+
+// On the server too, a window left open after a refusal holds no recompute up: once its user
+// answered the refusal, and once the bound of a wait without another try has passed.
+TEST(FunkcjeRozliczeniaSql, AWindowLeftOpenAfterARefusalHoldsNoRecomputeUp)
+{
+    WYMAGA_SERWERA_SQL();
+    for (const bool odpowiada : {true, false}) {
+        SCOPED_TRACE(odpowiada ? "answered" : "bound");
+        KorzenRozliczen k;
+        const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+        ASSERT_EQ(serwer.przeniesione, "");
+        const InniNaSerwerze inni(k);
+        SekcjaSieciowa::ustawKatalog(k.korzen().string());
+        przeliczenieObokOknaPoOdmowie(k, InniNaSerwerze::przedRozwidleniem, odpowiada);
+    }
+}
+
 // On the server too, deletions beside another program's all-years run are never refused.
 TEST(FunkcjeRozliczeniaSql, DeletionsBesideAnotherProgramsAllYearsRunAreNeverRefused)
 {

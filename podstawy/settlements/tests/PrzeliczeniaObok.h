@@ -7,7 +7,10 @@
 #include "DaneRozliczen.h"
 #include "UsuwanieZabite.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -298,6 +301,65 @@ inline void edycjaPrzedPrzeliczeniem(KorzenRozliczen& k, const std::function<voi
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(stanDokumentu("AAA", "FV 71").zaplacone, std::vector<double>{30});
+    PULAZBIOROW().zamknijWszystkie();
+    przeliczajacy.zakoncz();
+}
+
+// A user whose try to take a row was refused, with the window left open: once the user has
+// answered the refusal (`odpowiada`), or the bound of a wait without another try has passed,
+// another program's recompute of that document leaves its rows to nobody. With a wait of a
+// minute it would step aside for half of it; it writes the paid amount long before that.
+inline void przeliczenieObokOknaPoOdmowie(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem,
+                                          bool odpowiada)
+{
+    k.tabela("DZIENNIK", {wpis("AAA", "FV 72", sty2024, {{"WARTOSC_R", 100.0}})});
+    k.tabela("ZAPLATK", {zaplata("AAA", "FV 72", sty2024, sty2024, 40)});
+    PULAZBIOROW().zamknijWszystkie();
+    const auto naWierszu = [&k] {
+        return OTWORZZBIOR(k.plik("DZIENNIK").string(), Wartosc(0), false) > 0 &&
+               XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", 2024, "AAA", "FV 72") &&
+               XQLNEXT();
+    };
+    przedRozwidleniem();
+    InnyProces inneStanowisko([&] { return naWierszu() && biezacyObszar().zablokujRekord(); });
+    ASSERT_TRUE(inneStanowisko.zajal());
+    ASSERT_TRUE(naWierszu());
+    ObszarRoboczy& o = biezacyObszar();
+    EXPECT_FALSE(o.zablokujRekord());
+    if (odpowiada) {
+        ZapisujeKomunikaty komunikaty;
+        NIEPOWODZENIE("Rekord jest zablokowany przez innego użytkownika.");
+    } else {
+        ASSERT_NE(QCoreApplication::instance(), nullptr);
+        const auto koniec = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        while (std::chrono::steady_clock::now() < koniec) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    inneStanowisko.zakoncz();
+    // the recomputing program tells of its end by a file; the window stays open on its row meanwhile
+    const std::filesystem::path koniec = k.korzen() / "koniec-przeliczenia";
+    przedRozwidleniem();
+    InnyProces przeliczajacy([koniec] {
+        std::thread([koniec] {
+            const CzekanieNaWiersz czekanie(std::chrono::seconds(60));
+            podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 72", sty2024, 2024);
+            std::ofstream{koniec};
+        }).detach();
+        return true;
+    });
+    ASSERT_TRUE(przeliczajacy.zajal());
+    for (int i = 0; i < 300 && !std::filesystem::exists(koniec); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(std::filesystem::exists(koniec)) << "przeliczenie ustępowało użytkownikowi, który już nie czeka";
+    XQLCLOSE();
+    PULAZBIOROW().zamknijWszystkie();
+    for (int i = 0; i < 300 && stanDokumentu("AAA", "FV 72").zaplacone != std::vector<double>{40}; ++i) {
+        PULAZBIOROW().zamknijWszystkie();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(stanDokumentu("AAA", "FV 72").zaplacone, std::vector<double>{40});
     PULAZBIOROW().zamknijWszystkie();
     przeliczajacy.zakoncz();
 }

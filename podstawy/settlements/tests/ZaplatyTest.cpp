@@ -278,6 +278,14 @@ TEST_F(ZaplatyTest, AUserWaitingForARowGetsItBeforeARecompute)
     edycjaPrzedPrzeliczeniem(k, [] { PULAZBIOROW().zamknijWszystkie(); });
 }
 
+// A user who answered a refused lock and left the window open holds no recompute of that
+// document up.
+TEST_F(ZaplatyTest, AWindowLeftOpenAfterARefusalHoldsNoRecomputeUp)
+{
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    przeliczenieObokOknaPoOdmowie(k, [] { PULAZBIOROW().zamknijWszystkie(); }, true);
+}
+
 // Deletions beside another program's all-years recompute run over and over (a minute in a run of
 // its own): none is refused, each document goes with its payment.
 TEST_F(ZaplatyTest, DeletionsBesideAnotherProgramsAllYearsRunAreNeverRefused)

@@ -6,6 +6,7 @@
 #include "TabeleWalut.h"
 
 #include "vat/Kursy.h"
+#include "vat/KursyEBC.h"
 #include "vat/KursyNBP.h"
 
 #include "PolaczenieSql.h"
@@ -61,6 +62,30 @@ public:
 
 private:
     std::string tekst_;
+};
+
+// The European bank's service answering `tekst` to every request.
+class ZrodloOdpowiedziEbc : public KursyEBC {
+public:
+    explicit ZrodloOdpowiedziEbc(std::string tekst) : tekst_(std::move(tekst)) {}
+    TekstPobrany Url(const std::string&, const Data&, const std::string&) override
+    {
+        return TekstPobrany::zTekstem(tekst_);
+    }
+
+private:
+    std::string tekst_;
+};
+
+// The options as far as a source reads them: the bank's table files chosen.
+class OpcjePlikowNbp : public Obiekt {
+public:
+    std::string nazwaKlasy() const override { return "Opcje"; }
+    Wartosc wyslij(std::string_view metoda, Argumenty) override
+    {
+        if (UPPER(std::string(metoda)) == "AKTUALIZACJAKURSYZRODLO") return Wartosc(KursyNBP::adresPlikow());
+        return {};
+    }
 };
 
 class KursyNaSerwerze : public WalutyTestowe {
@@ -145,6 +170,48 @@ TEST_F(KursyNaSerwerze, AnAnswerAboutAnotherDayOrCurrencyOrWithAFieldTwiceIsRefu
         EXPECT_TRUE(r.wszystkiePokazane());
         EXPECT_EQ(kursy(), (std::map<std::string, std::pair<double, std::string>>{{"EUR", {4.2718, "OLD"}}}));
     }
+}
+
+// On the server too, a table file giving a field twice or about another day or table is refused
+// and the saved rate stays; the table as published is read.
+TEST_F(KursyNaSerwerze, ATableFileGivingAFieldTwiceOrAboutAnotherDayIsRefused)
+{
+    ustaw("Kursy", "AdresPlikowNBP", "http://127.0.0.1:2/");
+    ZmiennePubliczne::ustaw("Opcje", Wartosc(ObiektPtr(std::make_shared<OpcjePlikowNbp>())));
+    ASSERT_EQ(KursyNBP().rodzaj(), KursyNBP::Rodzaj::Pliki);
+    for (const OdpowiedzKursu& o : obcePlikiTabeli()) {
+        SCOPED_TRACE(o.opis);
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK_SQL) + "\n" + o.powod);
+        Kursy::pobierz("EUR", PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloOdpowiedzi>(o.tekst));
+        EXPECT_TRUE(r.wszystkiePokazane());
+        EXPECT_EQ(kursy(), (std::map<std::string, std::pair<double, std::string>>{{"EUR", {4.2718, "OLD"}}}));
+    }
+    SkryptowanyRozmowca r;
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloOdpowiedzi>(plikTabeliEuro())),
+              (KursWDniu{dSql("4.3001"), "053/A/NBP/2024", PIATEK_SQL}));
+    EXPECT_EQ(kursy(), (std::map<std::string, std::pair<double, std::string>>{{"EUR", {4.3001, "053/A/NBP/2024"}}}));
+}
+
+// With the rates on the server, the European answers are read by the same rule.
+TEST_F(KursyNaSerwerze, AEuropeanAnswerAboutAnotherSeriesOrReadableTwoWaysIsRefused)
+{
+    for (const OdpowiedzKursu& o : obceOdpowiedziEbc()) {
+        SCOPED_TRACE(o.opis);
+        KursyEBC::wyczyscCache();
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można pobrać kursu walut USD z dnia " + DTOC(PIATEK_SQL) + "\n" + o.powod);
+        EXPECT_EQ(Kursy::pobierz("USD", PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloOdpowiedziEbc>(o.tekst)),
+                  (KursWDniu{0, "", PIATEK_SQL}));
+        EXPECT_TRUE(r.wszystkiePokazane());
+    }
+    KursyEBC::wyczyscCache();
+    EXPECT_EQ(std::make_shared<ZrodloOdpowiedziEbc>(sdmxSerii("USD", {{"2024-03-15", "1.0903"}}))
+                  ->Pobierz("USD", PIATEK_SQL, nullptr)
+                  .kurs,
+              dSql("1.0903"));
+    KursyEBC::wyczyscCache();
+    EXPECT_EQ(kursy(), (std::map<std::string, std::pair<double, std::string>>{{"EUR", {4.2718, "OLD"}}}));
 }
 
 // On the server too, a rate split by a comment or CDATA, or an answer beginning with a byte-order

@@ -95,10 +95,11 @@ std::string xmlApi(const Waluta4& w)
 }
 
 // The table file as the bank publishes it: declared ISO-8859-2, names in that code page.
-std::string plikTabeli()
+std::string plikTabeli(const std::string& dzien = "2024-03-15")
 {
     std::string t = "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<tabela_kursow typ=\"A\" uid=\"24a053\">"
-                    "<numer_tabeli>053/A/NBP/2024</numer_tabeli><data_publikacji>2024-03-15</data_publikacji>";
+                    "<numer_tabeli>053/A/NBP/2024</numer_tabeli><data_publikacji>" +
+                    dzien + "</data_publikacji>";
     for (const auto& w : WALUTY)
         t += std::string("<pozycja><nazwa_waluty>forint (W\xEAgry)</nazwa_waluty><przelicznik>") + w.przelicznik +
              "</przelicznik><kod_waluty>" + w.kod + "</kod_waluty><kurs_sredni>" + w.kursPliku +
@@ -107,19 +108,6 @@ std::string plikTabeli()
 }
 
 const char* LISTING = "a052z240314\r\nb011z240313\r\nc053z240315\r\nh053z240315\r\na053z240315\r\n";
-
-std::string sdmx(const std::vector<std::pair<std::string, std::string>>& obserwacje)
-{
-    std::string t = R"(<?xml version="1.0" encoding="UTF-8"?><message:GenericData )"
-                    R"(xmlns:message="http://www.sdmx.org/resources/sdmxml/schemas/v2_1/message" )"
-                    R"(xmlns:generic="http://www.sdmx.org/resources/sdmxml/schemas/v2_1/data/generic">)"
-                    R"(<message:Header><message:ID>x</message:ID></message:Header><message:DataSet><generic:Series>)"
-                    R"(<generic:SeriesKey><generic:Value id="CURRENCY" value="PLN"/></generic:SeriesKey>)";
-    for (const auto& [dzien, wartosc] : obserwacje)
-        t += R"(<generic:Obs><generic:ObsDimension value=")" + dzien + R"("/><generic:ObsValue value=")" + wartosc +
-             R"("/></generic:Obs>)";
-    return t + "</generic:Series></message:DataSet></message:GenericData>";
-}
 
 class PobieranieKursow : public WalutyTestowe {
 protected:
@@ -252,7 +240,7 @@ TEST_F(PobieranieKursow, TheYearsFirstTableIsFoundWithOrWithoutAByteOrderMark)
     zrodlo(serwer_.adres() + "/static");
     serwer_.odpowiadaj("/static/dane/kursy/xml/dir2023.txt", {200, "a251z231228\r\na252z231229\r\n", "text/plain"});
     serwer_.odpowiadaj("/static/dane/kursy/xml/a252z231229.xml", {200, plikTabeli(), "text/xml"});
-    serwer_.odpowiadaj("/static/dane/kursy/xml/a001z240102.xml", {200, plikTabeli(), "text/xml"});
+    serwer_.odpowiadaj("/static/dane/kursy/xml/a001z240102.xml", {200, plikTabeli("2024-01-02"), "text/xml"});
     const Data drugiStycznia(2024, 1, 2);
     const std::pair<const char*, std::size_t> listingi[] = {{"", 0}, {"\xEF\xBB\xBF", 1}};
     for (const auto& [znak, i] : listingi) {
@@ -308,7 +296,7 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
              serwer_.odpowiadaj(
                  api,
                  {200,
-                  R"({"code":"EUR","rates":[{"no":"001/A/NBP/2025","effectiveDate":"2024-03-15","mid":12345678.5}]})"});
+                  R"({"table":"A","code":"EUR","rates":[{"no":"001/A/NBP/2025","effectiveDate":"2024-03-15","mid":12345678.5}]})"});
          },
          "Kurs 12345678.5 podany przez serwis nie mieści się w polu KURS (N 12,4) tabeli kursów."},
         // The unit count of a table file is a whole number or the file is unreadable: "1e2"
@@ -383,14 +371,14 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
          [&] {
              serwer_.odpowiadaj(
                  api,
-                 {200, R"({"code":"EUR","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":1e-7}]})"});
+                 {200, R"({"table":"A","code":"EUR","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":1e-7}]})"});
          },
          "Kurs 1e-07 podany przez serwis po zaokrągleniu do 6 miejsc po przecinku wynosi zero."},
         {"kurs 0",
          [&] {
              serwer_.odpowiadaj(
                  api,
-                 {200, R"({"code":"EUR","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":0}]})"});
+                 {200, R"({"table":"A","code":"EUR","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":0}]})"});
          },
          "Kurs 0 podany przez serwis nie jest dodatni."},
         {"kurs ujemny",
@@ -536,7 +524,7 @@ TEST_F(PobieranieKursow, TheTextCacheKeepsTenTexts)
     for (int dzien = 1; dzien <= 11; ++dzien) {
         const std::string dd = (dzien < 10 ? "0" : "") + std::to_string(dzien);
         listing += "a0" + dd + "z2403" + dd + "\n";
-        serwer_.odpowiadaj("/static/dane/kursy/xml/a0" + dd + "z2403" + dd + ".xml", {200, plikTabeli(), "text/xml"});
+        serwer_.odpowiadaj("/static/dane/kursy/xml/a0" + dd + "z2403" + dd + ".xml", {200, plikTabeli("2024-03-" + dd), "text/xml"});
     }
     serwer_.odpowiadaj("/static/dane/kursy/xml/dir2024.txt", {200, listing, "text/plain"});
     auto nbp = std::make_shared<KursyNBP>();
@@ -559,8 +547,8 @@ TEST_F(PobieranieKursow, TheTextCacheKeepsTenTexts)
 TEST_F(PobieranieKursow, EuropeanRatesLookBackWithinTheMonthAndAreCached)
 {
     serwer_.odpowiadaj("/ebc/service/data/EXR/D.PLN.EUR.SP00.A",
-                       {200, sdmx({{"2024-03-14", "4.2950"}, {"2024-03-15", "4.3013"}}), "application/xml"});
-    serwer_.odpowiadaj("/ebc/service/data/EXR/D.USD.EUR.SP00.A", {200, sdmx({}), "application/xml"});
+                       {200, sdmxSerii("PLN", {{"2024-03-14", "4.2950"}, {"2024-03-15", "4.3013"}}), "application/xml"});
+    serwer_.odpowiadaj("/ebc/service/data/EXR/D.USD.EUR.SP00.A", {200, sdmxSerii("USD", {}), "application/xml"});
     auto ebc = std::make_shared<KursyEBC>();
     // The zloty against the euro, asked for a Saturday: Friday's value, as read.
     EXPECT_EQ(Kursy::pobierz("zł", SOBOTA_POBIERANIA, nullptr, 30, ebc),
@@ -589,10 +577,10 @@ TEST_F(PobieranieKursow, EuropeanAnswersWithARepeatedFieldAreRefused)
         std::string tekst;
         std::string powod;
     };
-    std::string dwieWartosci = sdmx({{"2024-03-15", "4.3013"}});
-    dwieWartosci.replace(dwieWartosci.find("</generic:Obs>"), 14, R"(<generic:ObsValue value="400.0"/></generic:Obs>)");
+    std::string dwieWartosci = sdmxSerii("USD", {{"2024-03-15", "4.3013"}});
+    dwieWartosci.replace(dwieWartosci.find("<generic:Attributes><generic:Value id=\"OBS"), 0, R"(<generic:ObsValue value="400.0"/>)");
     const Przypadek przypadki[] = {
-        {"dzień dwa razy", sdmx({{"2024-03-15", "4.3013"}, {"2024-03-15", "400.0"}}),
+        {"dzień dwa razy", sdmxSerii("USD", {{"2024-03-15", "4.3013"}, {"2024-03-15", "400.0"}}),
          "Odpowiedź serwisu kursów EBC jest nieczytelna (obserwacja z dnia 2024-03-15 powtórzona)."},
         {"dwie wartości", dwieWartosci, "Odpowiedź serwisu kursów EBC jest nieczytelna (pole ObsValue powtórzone)."},
     };
@@ -608,6 +596,57 @@ TEST_F(PobieranieKursow, EuropeanAnswersWithARepeatedFieldAreRefused)
                   "Nie można pobrać kursu walut USD z dnia " + DTOC(PIATEK_POBIERANIA) + "\n" + p.powod);
         EXPECT_TRUE(kursy().empty());
     }
+}
+
+// The table files are read by the same rule as the API: a field given twice under any prefix of
+// its namespace, or a table of another day or letter, is refused with why and the saved rate stays.
+TEST_F(PobieranieKursow, ATableFileGivingAFieldTwiceOrAboutAnotherDayIsRefused)
+{
+    dopisz("KURS", {{{"WALUTA", Wartosc("EUR")},
+                     {"DATA", Wartosc(PIATEK_POBIERANIA)},
+                     {"KURS", Wartosc(4.2718)},
+                     {"TABELA", Wartosc("053/A/NBP/2024")}}});
+    zrodlo(serwer_.adres() + "/static");
+    serwer_.odpowiadaj("/static/dane/kursy/xml/dir2024.txt", {200, LISTING, "text/plain"});
+    for (const OdpowiedzKursu& o : obcePlikiTabeli()) {
+        SCOPED_TRACE(o.opis);
+        serwer_.odpowiadaj("/static/dane/kursy/xml/a053z240315.xml", {200, o.tekst, "text/xml"});
+        auto nbp = std::make_shared<KursyNBP>();
+        Zapis zapis;
+        EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_POBIERANIA, nullptr, 30, nbp), (KursWDniu{0, "", PIATEK_POBIERANIA}));
+        ASSERT_EQ(zapis.teksty.size(), 1u);
+        EXPECT_EQ(zapis.teksty[0],
+                  "Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK_POBIERANIA) + "\n" + o.powod);
+        EXPECT_EQ(kursy(), (std::vector<std::pair<std::string, double>>{{"EUR", 4.2718}}));
+        czekajNaWatki(*nbp);
+    }
+    // The table as published is read, its rate in place of the saved one.
+    serwer_.odpowiadaj("/static/dane/kursy/xml/a053z240315.xml", {200, plikTabeliEuro(), "text/xml"});
+    Zapis zapis;
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_POBIERANIA, nullptr, 30, std::make_shared<KursyNBP>()),
+              (KursWDniu{dPobierania("4.3001"), "053/A/NBP/2024", PIATEK_POBIERANIA}));
+    EXPECT_TRUE(zapis.teksty.empty());
+}
+
+// A European answer about another series, with an attribute twice or with its value only in a
+// foreign namespace is refused with why; nothing is cached, so the next answer is read anew.
+TEST_F(PobieranieKursow, AEuropeanAnswerAboutAnotherSeriesOrReadableTwoWaysIsRefused)
+{
+    for (const OdpowiedzKursu& o : obceOdpowiedziEbc()) {
+        SCOPED_TRACE(o.opis);
+        KursyEBC::wyczyscCache();
+        serwer_.odpowiadaj("/ebc/service/data/EXR/D.USD.EUR.SP00.A", {200, o.tekst, "application/xml"});
+        Zapis zapis;
+        EXPECT_EQ(Kursy::pobierz("USD", PIATEK_POBIERANIA, nullptr, 30, std::make_shared<KursyEBC>()),
+                  (KursWDniu{0, "", PIATEK_POBIERANIA}));
+        ASSERT_EQ(zapis.teksty.size(), 1u);
+        EXPECT_EQ(zapis.teksty[0],
+                  "Nie można pobrać kursu walut USD z dnia " + DTOC(PIATEK_POBIERANIA) + "\n" + o.powod);
+        serwer_.odpowiadaj("/ebc/service/data/EXR/D.USD.EUR.SP00.A",
+                           {200, sdmxSerii("USD", {{"2024-03-15", "1.0903"}}), "application/xml"});
+        EXPECT_EQ(std::make_shared<KursyEBC>()->Pobierz("USD", PIATEK_POBIERANIA, nullptr).kurs, dPobierania("1.0903"));
+    }
+    EXPECT_TRUE(kursy().empty());
 }
 
 TEST(AdresyKursow, TableOfACurrency)
