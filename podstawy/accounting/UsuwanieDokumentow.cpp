@@ -613,7 +613,10 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         try {
             dokonczZeZnacznika();
         } catch (const std::exception& blad) {
+            // Told outside the section; the row is looked at again only once it is entered anew.
+            SekcjaSieciowa::opusc(sekcja);
             NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu.\r\n\r\n" + trescBledu(blad));
+            if (!SekcjaSieciowa::wejdz(sekcja, true)) return false;
         }
     }
     DBSELECTAREA(wybrany);
@@ -805,12 +808,26 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             NIEPOWODZENIE("Nie udało się usunąć dokumentu " + ALLTRIM(numer) + ".");
             return false;
         }
-        if (!zaplatyUsuniete)
-            NIEPOWODZENIE("Nie udało się usunąć wszystkich zapłat dokumentu " + ALLTRIM(numer) +
-                          ". Usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
     }
     // The row and the section are held until the deletion is committed and its marker gone:
     // another workstation would otherwise finish this marker or write its own in its place.
+    if (transakcja) {
+        transakcja->zatwierdz();
+        transakcja.reset();
+        punktUsuwania();
+    }
+    if (zeZnacznikiem && zaplatyUsuniete) {
+        usunZnacznik();
+        punktUsuwania();
+    }
+    DBSELECTAREA(wybrany);
+    if (!mialBlokade) RECUNLOCK();
+    SekcjaSieciowa::opusc(sekcja);
+    // What is told and asked now waits for the user with no section, lock or transaction held:
+    // another workstation's deletion goes on meanwhile.
+    if (!zaplatyUsuniete)
+        NIEPOWODZENIE("Nie udało się usunąć wszystkich zapłat dokumentu " + ALLTRIM(numer) +
+                      ". Usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
     if (!storno && zNumerem) {
         zmienStanDowodu(numer, wiele);
         DBSELECTAREA(wybrany);
@@ -826,18 +843,6 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             DBSELECTAREA(wybrany);
         }
     }
-    if (transakcja) {
-        transakcja->zatwierdz();
-        transakcja.reset();
-        punktUsuwania();
-    }
-    if (zeZnacznikiem && zaplatyUsuniete) {
-        usunZnacznik();
-        punktUsuwania();
-    }
-    DBSELECTAREA(wybrany);
-    if (!mialBlokade) RECUNLOCK();
-    SekcjaSieciowa::opusc(sekcja);
     // The paid amounts of the document's other rows once the deletion is committed: their
     // recompute may wait for rows (or another workstation's all-years run) that the open
     // transaction would hold up.
