@@ -1,6 +1,8 @@
 // Two or three programs on one data root miss the same currency, or the same day's rate, at once
-// (forked, released together by a barrier): each row is added once, in files and with the tables
-// on the PostgreSQL test server. JX_DOPISANIE_RUNDY sets the rounds (a few dozen by default).
+// (forked, released together by a barrier): each row is added once. JX_DOPISANIE_RUNDY sets the
+// rounds (a few dozen by default). The look-up's lock is a section in the data root, the same in
+// both storage modes; forked children cannot play programs over server tables the parent opened
+// (they would share its scratch folder), so the rounds run over the files.
 
 #include "OdpowiedziKursow.h"
 #include "TabeleWalut.h"
@@ -18,6 +20,8 @@
 #include "Tekst.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <map>
 
 #include <sys/wait.h>
@@ -46,12 +50,12 @@ public:
 // A child program tells nobody: a message it would show ends it with code 3.
 class Cichy : public Rozmowca {
 public:
-    Odpowiedz pokaz(const Komunikat&) override
+    Odpowiedz pokaz(const Komunikat& k) override
     {
-        ++pokazane;
+        teksty.push_back(k.tekst);
         return {};
     }
-    int pokazane = 0;
+    std::vector<std::string> teksty;
 };
 
 int rundy()
@@ -61,43 +65,52 @@ int rundy()
 }
 
 // `ile` programs, forked with no table open and no connection, released together, each doing
-// `praca`; gives how many ended with 0.
-int razem(int ile, const std::function<void()>& praca)
+// `praca`; gives what they were told or what they threw ("" when nothing).
+std::string razem(int ile, const std::function<void()>& praca)
 {
     PULAZBIOROW().zamknijWszystkie();
     PolaczenieSql::biezace().rozlacz();
-    int p[2];
-    if (::pipe(p) != 0) return 0;
+    int p[2], z[2];
+    if (::pipe(p) != 0 || ::pipe(z) != 0) return "[pipe]";
     std::vector<pid_t> dzieci;
     for (int i = 0; i < ile; ++i) {
         const pid_t d = ::fork();
         if (d == 0) {
             ::close(p[1]);
+            ::close(z[0]);
             char c = 0;
             if (::read(p[0], &c, 1) != 1) ::_exit(2);
             Cichy cichy;
             ustawRozmowce(&cichy);
-            int kod = 1;
+            std::string t;
             try {
                 praca();
-                kod = cichy.pokazane == 0 ? 0 : 3;
-            } catch (...) {
+                for (const std::string& k : cichy.teksty)
+                    t += "[" + k + "]";
+            } catch (const std::exception& e) {
+                t = std::string("[wyjątek: ") + e.what() + "]";
             }
-            ::_exit(kod);
+            (void)!::write(z[1], t.data(), t.size());
+            ::_exit(t.empty() ? 0 : 1);
         }
         dzieci.push_back(d);
     }
     ::close(p[0]);
+    ::close(z[1]);
     const std::string bajty(static_cast<std::size_t>(ile), 'x');
     (void)!::write(p[1], bajty.data(), bajty.size());
     ::close(p[1]);
-    int dobrze = 0;
+    std::string wynik;
+    char b[4096];
+    for (ssize_t n; (n = ::read(z[0], b, sizeof b)) > 0;)
+        wynik.append(b, static_cast<std::size_t>(n));
+    ::close(z[0]);
     for (pid_t d : dzieci) {
         int stan = 0;
         ::waitpid(d, &stan, 0);
-        if (WIFEXITED(stan) && WEXITSTATUS(stan) == 0) ++dobrze;
+        if (!WIFEXITED(stan)) wynik += "[zakończony nieprawidłowo]";
     }
-    return dobrze;
+    return wynik;
 }
 
 std::map<std::string, int> policz(const std::string& tabela, const std::vector<std::string>& kolumny)
@@ -120,19 +133,6 @@ protected:
         dopisz("WALUTA", {});
         dopisz("KURS", {});
         PULAZBIOROW().zamknijWszystkie();
-    }
-    void naSerwer()
-    {
-        SerwerSqlTestowy::opcjeSerwera();
-        zarejestrujSqlManager();
-        menedzer_ = std::make_shared<SqlManager>();
-        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer_));
-        ASSERT_EQ(menedzer_->Connect(true), "");
-        for (const char* t : {"WALUTA", "KURS"})
-            PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(t));
-        ASSERT_TRUE(menedzer_->updateSQL(true, {"WALUTA", "KURS"})) << menedzer_->ostatniBlad;
-        menedzer_->save();
-        ASSERT_TRUE(XDLISSQLTABLE("WALUTA"));
     }
     void TearDown() override
     {
@@ -159,7 +159,7 @@ protected:
                                 Waluta::musiIstniec(kod);
                                 Kursy::pobierz("EUR", dzien, nullptr, 30, std::make_shared<ZrodloKursu>());
                             }),
-                      ile)
+                      "")
                 << "runda " << r;
         }
         const auto waluty = policz("WALUTA", {"WALUTA"});
@@ -178,13 +178,6 @@ protected:
 
 TEST_F(DopisanieObok, ProgramsMissingTheSameCurrencyAndRateAtOnceAddEachOnceInFiles)
 {
-    rundyRazem();
-}
-
-TEST_F(DopisanieObok, ProgramsMissingTheSameCurrencyAndRateAtOnceAddEachOnceOnTheServer)
-{
-    WYMAGA_SERWERA_SQL();
-    naSerwer();
     rundyRazem();
 }
 
