@@ -808,26 +808,12 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             NIEPOWODZENIE("Nie udało się usunąć dokumentu " + ALLTRIM(numer) + ".");
             return false;
         }
+        if (!zaplatyUsuniete)
+            NIEPOWODZENIE("Nie udało się usunąć wszystkich zapłat dokumentu " + ALLTRIM(numer) +
+                          ". Usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
     }
     // The row and the section are held until the deletion is committed and its marker gone:
     // another workstation would otherwise finish this marker or write its own in its place.
-    if (transakcja) {
-        transakcja->zatwierdz();
-        transakcja.reset();
-        punktUsuwania();
-    }
-    if (zeZnacznikiem && zaplatyUsuniete) {
-        usunZnacznik();
-        punktUsuwania();
-    }
-    DBSELECTAREA(wybrany);
-    if (!mialBlokade) RECUNLOCK();
-    SekcjaSieciowa::opusc(sekcja);
-    // What is told and asked now waits for the user with no section, lock or transaction held:
-    // another workstation's deletion goes on meanwhile.
-    if (!zaplatyUsuniete)
-        NIEPOWODZENIE("Nie udało się usunąć wszystkich zapłat dokumentu " + ALLTRIM(numer) +
-                      ". Usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
     if (!storno && zNumerem) {
         zmienStanDowodu(numer, wiele);
         DBSELECTAREA(wybrany);
@@ -843,6 +829,18 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             DBSELECTAREA(wybrany);
         }
     }
+    if (transakcja) {
+        transakcja->zatwierdz();
+        transakcja.reset();
+        punktUsuwania();
+    }
+    if (zeZnacznikiem && zaplatyUsuniete) {
+        usunZnacznik();
+        punktUsuwania();
+    }
+    DBSELECTAREA(wybrany);
+    if (!mialBlokade) RECUNLOCK();
+    SekcjaSieciowa::opusc(sekcja);
     // The paid amounts of the document's other rows once the deletion is committed: their
     // recompute may wait for rows (or another workstation's all-years run) that the open
     // transaction would hold up.
