@@ -8,6 +8,7 @@
 #include "PoleTekstowe.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
+#include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "warehouse/NumerFaktury.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 
 #include <cstring>
+#include <map>
+#include <optional>
 #include <utility>
 
 namespace jx {
@@ -141,6 +144,14 @@ void OpcjeNumeracji::wczytaj()
         komunikat->setText("Numeracja faktur należy do danych firmy: wybierz najpierw firmę i rok księgowy.");
         return;
     }
+    {
+        ZachowanieObszaru obszar;
+        wczytany_.zapomnij();
+        if (XQL(ZAPYTANIE, rok)) {
+            wczytany_.zapamietaj(ZbiorObszaru(SELECT()));
+            XQLCLOSE();
+        }
+    }
     podstawy::odswiezNumeracje();
     formatFaktur->setText(QString::fromStdString(ALLTRIM(NumerFaktury::format(rok))));
     ustawPreferencje(numeracjaFaktur, NumerFaktury::preferowanaNumeracja(rok));
@@ -212,18 +223,44 @@ void OpcjeNumeracji::zapisz()
 {
     if (!dostepne_) return;
     const double rok = rokKsiegowyNumeracji();
-    ZachowanieObszaru obszar;
-    if (!XQL(ZAPYTANIE, rok)) throw BladWykonania("Nie odnaleziono danych firmy roku " + STRTRIM(rok) + ".");
-    struct Zamkniecie {
-        ~Zamkniecie() { XQLCLOSE(); }
-    } zamkniecie;
-    ObszarRoboczy& wiersz = biezacyObszar();
-    if (!wiersz.zablokujRekord()) throw BladWykonania(OknoEdycji::TEKST_BLOKADY);
-    wiersz.ustawPole("FORMAT_FA", Wartosc(formatFaktur->text().trimmed().toStdString()));
-    wiersz.ustawPole("TYP_NUMER", Wartosc(preferencja(numeracjaFaktur)));
-    wiersz.ustawPole("FORMAT_DM", Wartosc(formatDokumentow->text().trimmed().toStdString()));
-    wiersz.ustawPole("TYP_NUM_DM", Wartosc(preferencja(numeracjaDokumentow)));
-    wiersz.odblokujRekordy();
+    // Only what was changed on the page is written: a format another workstation saved since the
+    // page was loaded stays, and one changed on both is asked about with no lock held.
+    for (;;) {
+        std::optional<ZmianaNaInnymStanowisku> zmiana;
+        {
+            ZachowanieObszaru obszar;
+            if (!XQL(ZAPYTANIE, rok)) throw BladWykonania("Nie odnaleziono danych firmy roku " + STRTRIM(rok) + ".");
+            struct Zamkniecie {
+                ~Zamkniecie() { XQLCLOSE(); }
+            } zamkniecie;
+            ObszarRoboczy& wiersz = biezacyObszar();
+            if (!wiersz.zablokujRekord()) throw BladWykonania(OknoEdycji::TEKST_BLOKADY);
+            ZbiorObszaru zbior(SELECT());
+            WierszPorownywany porownywany(zbior, wczytany_);
+            try {
+                porownywany.ustawPole("FORMAT_FA", Wartosc(formatFaktur->text().trimmed().toStdString()));
+                porownywany.ustawPole("TYP_NUMER", Wartosc(preferencja(numeracjaFaktur)));
+                porownywany.ustawPole("FORMAT_DM", Wartosc(formatDokumentow->text().trimmed().toStdString()));
+                porownywany.ustawPole("TYP_NUM_DM", Wartosc(preferencja(numeracjaDokumentow)));
+            } catch (const KonfliktZapisu& konflikt) {
+                wiersz.porzucZmiany();
+                zmiana = konflikt.zmiana();
+            }
+            wiersz.odblokujRekordy();
+            if (!zmiana) wczytany_ = porownywany.poZapisie();
+        }
+        if (!zmiana) break;
+        static const std::map<std::string, std::string> etykiety = {
+            {"FORMAT_FA", ETYKIETA_FAKTUR},
+            {"TYP_NUMER", "Preferowana numeracja faktur"},
+            {"FORMAT_DM", ETYKIETA_DOKUMENTOW},
+            {"TYP_NUM_DM", "Preferowana numeracja dokumentów magazynowych"}};
+        const auto etykieta = etykiety.find(zmiana->kolumna);
+        if (!zapytajOZmianeNaInnymStanowisku(*zmiana,
+                                             etykieta != etykiety.end() ? etykieta->second : zmiana->kolumna))
+            throw BladWykonania("Numeracja nie została zapisana: pozostaje zapisana na innym stanowisku.");
+        wczytany_.ustaw(zmiana->kolumna, zmiana->inna);
+    }
     // Numbers are made with the new formats from now on.
     podstawy::odswiezNumeracje();
 }

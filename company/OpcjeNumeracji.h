@@ -6,6 +6,7 @@
 // number check, and an example number shows what a format makes.
 
 #include "OpcjeCustom.h"
+#include "WierszWczytany.h"
 
 class QComboBox;
 class QLabel;
@@ -39,6 +40,7 @@ public:
 private:
     void sprawdz();
     bool dostepne_ = false;
+    WierszWczytany wczytany_; // the year's company row as the page loaded it
 };
 
 // OpcjeNumeracji by its class name for the options editor.

@@ -9,6 +9,7 @@
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZnajdzLubDopisz.h"
 
 namespace jx {
 
@@ -47,13 +48,21 @@ bool WejscieRoku::init(const Wartosc& oRodzic)
     PULAZBIOROW().zamknijWszystkie();
 
     const Wartosc rok = ZmiennePubliczne::pobierz("RokKsiegowy");
-    if (XQL(ZAPYTANIE, rok)) {
-        XQLCLOSE();
-    } else if (OTWORZZBIOR("ROK") > 0) {
-        // Only the year: the editor's "Pobierz" loads the year's defaults.
-        if (RECAPPEND()) biezacyObszar().ustawPole("ROK_KS", rok);
-        ZAMKNIJZBIOR();
-    }
+    // Only the year: the editor's "Pobierz" loads the year's defaults.
+    znajdzLubDopisz(
+        "ROK " + rok.jakoTekst(),
+        [&rok] {
+            if (!XQL(ZAPYTANIE, rok)) return false;
+            XQLCLOSE();
+            return true;
+        },
+        [&rok] {
+            if (OTWORZZBIOR("ROK") <= 0) return false;
+            const bool dopisany = RECAPPEND();
+            if (dopisany) biezacyObszar().ustawPole("ROK_KS", rok);
+            ZAMKNIJZBIOR();
+            return dopisany;
+        });
 
     if (!XQL(ZAPYTANIE, rok)) return true;
     obszarZapytania_ = SELECT();

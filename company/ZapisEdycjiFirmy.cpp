@@ -650,7 +650,10 @@ void EdycjaFirmy::zmienUrzadWlascicieli(const std::string& urzad)
         znacznik.emplace(kRodzajZmianyUrzedu);
         if (znacznik->jest()) {
             if (std::string powod = dokonczZmianeUrzedu(*znacznik); !powod.empty()) {
-                if (znacznik->jest()) return nieZmieniono(powod);
+                if (znacznik->jest()) {
+                    sekcja.reset(); // told outside the section
+                    return nieZmieniono(powod);
+                }
                 odlozony = std::move(powod); // set aside: told at the end, the change goes on
             }
             DBSELECTAREA(o.numer());
@@ -661,6 +664,7 @@ void EdycjaFirmy::zmienUrzadWlascicieli(const std::string& urzad)
             pola.emplace_back("byl", w.urzad);
         }
         if (!znacznik->zapisz(rok, pola)) {
+            sekcja.reset(); // told outside the section
             if (!odlozony.empty()) NIEPOWODZENIE(odlozony);
             return nieZmieniono("nie można zapisać pliku \"" + znacznik->plik().string() + "\".");
         }

@@ -754,8 +754,14 @@ void Naprawianie::sprawdzNaglowek(int rok)
             return;
         }
         const std::string pelny = pelenNumer();
+        // Asked outside the repair's section (the next deletion without a question enters it again).
+        if (wSekcji_) SekcjaSieciowa::opusc(SEKCJA);
+        wSekcji_ = false;
         if (PYTANIE("Dokument " + pelny + " jest najprawdopodobniej uszkodzony. Czy chcesz zatem go usunąć?")) {
+            // Proved again after the answer: positions another workstation gave it meanwhile keep it.
+            const bool maPozycje = XQLEXISTS(kPozycje, r, symbol, m, n);
             DBSELECTAREA(naglowek);
+            if (maPozycje) return;
             usunBiezacy("OBROTYD", "Dokument " + pelny + " nie posiadał żadnych pozycji");
         } else {
             DBSELECTAREA(naglowek);

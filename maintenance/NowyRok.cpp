@@ -9,6 +9,7 @@
 #include "Indeksowanie.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
+#include "KomunikatyOdlozone.h"
 #include "Opcje.h"
 #include "Pliki.h"
 #include "PolaczenieSql.h"
@@ -111,6 +112,8 @@ public:
     ~Sekcja() { opusc(); }
     Sekcja(const Sekcja&) = delete;
     Sekcja& operator=(const Sekcja&) = delete;
+    // Entered again (after a question asked outside it).
+    void weszla() { wSekcji_ = true; }
     void opusc()
     {
         if (!wSekcji_) return;
@@ -579,6 +582,8 @@ bool NowyRok::utworzWSekcji()
         std::vector<std::string> tabele;
         if (const std::string blad = RokNaSerwerze::sprawdzWiersze(rok, tabele); !blad.empty() || tabele.empty())
             return odmowa(dane);
+        // Asked outside the section; what the answer acts on is proved again inside it.
+        sekcja.opusc();
         if (!PYTANIE("Serwer SQL przechowuje dane roku " + tekstRoku + " (tabele " + RokNaSerwerze::wyliczenie(tabele) +
                      "), dla którego w folderze danych nie ma folderu roku. Mogą to być dane przerwanego tworzenia "
                      "roku albo roku, którego folder usunięto.\nCzy usunąć te dane z serwera SQL i utworzyć rok " +
@@ -586,9 +591,17 @@ bool NowyRok::utworzWSekcji()
                      " od nowa?\nAby je zachować, odpowiedz Nie i przywróć folder roku z kopii "
                      "bezpieczeństwa.")) {
             poprzednie.przywroc();
-            sekcja.opusc();
             return false;
         }
+        if (!SekcjaSieciowa::wejdz(SEKCJA, true)) {
+            poprzednie.przywroc();
+            return false;
+        }
+        sekcja.weszla();
+        std::vector<std::string> teraz;
+        if (fs::exists(fs::symlink_status(sciezkaZ(korzen + tekstRoku), e)) ||
+            !RokNaSerwerze::sprawdzWiersze(rok, teraz).empty() || teraz != tabele)
+            return odmowa("dane tego roku zmieniono na innym stanowisku, gdy czekało pytanie. Spróbuj ponownie");
         if (const std::string blad = usunWierszeRoku(rok); !blad.empty())
             return odmowa("nie udało się usunąć wcześniejszych danych tego roku z serwera SQL: " + bezKropki(blad));
         if (Diagnostyka::wlaczona())
@@ -776,6 +789,7 @@ void NowyRok::dokonczPrzerwaneTworzenie()
     // What cannot be finished is told by a start; inside a roll-over (the section already held)
     // the roll-over's own refusal tells it, once.
     const bool zglaszaj = wlasnaSekcja;
+    KomunikatyOdlozone powiedz; // told once the section is left
     for (const PrzerwaneTworzenie& p : przerwaneTworzenia(korzen)) {
         const std::string tekstRoku = std::to_string(p.rok);
         const fs::path znacznik = p.folder / ZNACZNIK;
@@ -798,7 +812,7 @@ void NowyRok::dokonczPrzerwaneTworzenie()
         }
         if (bezSerwera) {
             if (zglaszaj)
-                NIEPOWODZENIE("Nie można dokończyć przerwanego tworzenia roku " + tekstRoku + ": folder " +
+                powiedz.niepowodzenie("Nie można dokończyć przerwanego tworzenia roku " + tekstRoku + ": folder " +
                               p.folder.string() +
                               " pochodzi z tworzenia tego roku na serwerze SQL, a program nie korzysta teraz z "
                               "serwera SQL. Folder pozostaje bez zmian do uruchomienia programu z serwerem SQL.");
@@ -809,7 +823,7 @@ void NowyRok::dokonczPrzerwaneTworzenie()
         std::string blad = RokNaSerwerze::sprawdzWiersze(p.rok, tabele);
         if (!blad.empty()) {
             if (zglaszaj)
-                NIEPOWODZENIE("Nie można dokończyć przerwanego tworzenia roku " + tekstRoku + " (folder " +
+                powiedz.niepowodzenie("Nie można dokończyć przerwanego tworzenia roku " + tekstRoku + " (folder " +
                               p.folder.string() + "): " + bezKropki(blad) +
                               ".\nZostanie to ponowione przy następnym uruchomieniu programu.");
             continue;
@@ -820,7 +834,7 @@ void NowyRok::dokonczPrzerwaneTworzenie()
             if (tabele.empty()) {
                 REMOVEDIR(p.folder.string());
             } else if (zglaszaj) {
-                NIEPOWODZENIE("Nie można dokończyć przerwanego tworzenia roku " + tekstRoku + ": " +
+                powiedz.niepowodzenie("Nie można dokończyć przerwanego tworzenia roku " + tekstRoku + ": " +
                               opisNiedokonczonego(p.rok, p.folder, tabele) + ".");
             }
             slad("Przerwane tworzenie roku " + tekstRoku + " w " + p.folder.string() +
@@ -832,7 +846,7 @@ void NowyRok::dokonczPrzerwaneTworzenie()
         blad = usunWierszeRoku(p.rok);
         if (!blad.empty()) {
             if (zglaszaj)
-                NIEPOWODZENIE("Nie udało się usunąć z serwera SQL danych przerwanego tworzenia roku " + tekstRoku +
+                powiedz.niepowodzenie("Nie udało się usunąć z serwera SQL danych przerwanego tworzenia roku " + tekstRoku +
                               ":\n" + bezKropki(blad) + ".\nZostaną usunięte przy następnym uruchomieniu programu.");
             continue;
         }
@@ -840,12 +854,13 @@ void NowyRok::dokonczPrzerwaneTworzenie()
         usunZnacznik(p.folder);
         REMOVEDIR(p.folder.string());
         if (!tabele.empty())
-            POWIADOMIENIE("Tworzenie roku " + tekstRoku +
+            powiedz.powiadomienie("Tworzenie roku " + tekstRoku +
                           " zostało wcześniej przerwane: jego niepełne dane zostały usunięte z serwera SQL (tabele " +
                           RokNaSerwerze::wyliczenie(tabele) + "). Rok można utworzyć ponownie.");
         slad("Przerwane tworzenie roku " + tekstRoku + " w " + p.folder.string() + " dokończone");
     }
     if (wlasnaSekcja) SekcjaSieciowa::opusc(SEKCJA);
+    powiedz.powiedz();
 }
 
 void NowyRok::zglosLataBezFolderu()

@@ -10,6 +10,7 @@
 #include "ParserXql.h"
 #include "PolaLiczbowe.h"
 #include "RokZapytan.h"
+#include "KomunikatyOdlozone.h"
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SilnikXql.h"
@@ -955,6 +956,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                  "stany magazynowe?"))
         return false;
     if (siec && !SekcjaSieciowa::wejdz(tytul, true)) return false;
+    KomunikatyOdlozone odlozone; // told once the section is left
     std::vector<std::string> pominiete, ujemne;
     std::vector<std::string> zajete; // goods left for a row another program holds, with the holder
     int zmienione = 0;             // goods whose row or lines changed
@@ -1081,7 +1083,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             if (!powod.empty() && znacznik.jest())
                 odmowa = "nie zakończono przerwanego przywracania stanów. " + powod;
             else if (!powod.empty())
-                NIEPOWODZENIE(powod); // set aside: told, and the run goes on without it
+                odlozone.niepowodzenie(powod); // set aside: told after the run, which goes on without it
         }
         if (otwarte && odmowa.empty() && zZnacznikiem && !znacznik.zapisz(rok, polaZnacznikaStanow({}, {})))
             odmowa = "nie można zapisać pliku \"" + znacznik.plik().string() + "\"";
@@ -1190,6 +1192,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                 Diagnostyka::trace("Nie usunięto pliku " + znacznik.plik().string());
         }
     }
+    odlozone.powiedz();
     if (!otwarte && odmowa.empty()) return false; // the open told why
     if (!odmowa.empty()) {
         NIEPOWODZENIE("Nie przywrócono stanów magazynowych: " + odmowa + ". Żadne dane nie zostały zmienione.");

@@ -7,6 +7,7 @@
 #include "Diagnostyka.h"
 #include "GlowneOkno.h"
 #include "Komunikaty.h"
+#include "KomunikatyOdlozone.h"
 #include "Kreator.h"
 #include "ObszarRoboczy.h"
 #include "Pliki.h"
@@ -484,6 +485,7 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
     // What cannot be finished is told by a start; inside a roll-over (the section already held)
     // the roll-over's own refusal tells it, once.
     const bool zglaszaj = wlasnaSekcja;
+    KomunikatyOdlozone powiedz; // told once the section is left
     const bool serwerowy = !RokNaSerwerze::tabele().empty();
     // Each folder is judged by its own marker first: the deletions it proves are finished before
     // any other folder of their year is looked at, so that the leftover of an earlier deletion is
@@ -519,7 +521,7 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
         if (nasz) niedokonczone.insert(rok); // until it is finished below
         if (!serwerowy) {
             if (zglaszaj)
-                NIEPOWODZENIE("Nie można dokończyć przerwanego usuwania roku " + tekstRoku + ": folder " +
+                powiedz.niepowodzenie("Nie można dokończyć przerwanego usuwania roku " + tekstRoku + ": folder " +
                               usuwany.string() +
                               " pochodzi z usuwania tego roku na serwerze SQL, a program nie korzysta teraz z serwera "
                               "SQL. Folder pozostaje bez zmian do uruchomienia programu z serwerem SQL.");
@@ -530,7 +532,7 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
         std::string blad = RokNaSerwerze::sprawdzWiersze(rok, tabele);
         if (!blad.empty()) {
             if (zglaszaj)
-                NIEPOWODZENIE("Nie udało się dokończyć usuwania roku " + tekstRoku + " z serwera SQL:\n" + blad +
+                powiedz.niepowodzenie("Nie udało się dokończyć usuwania roku " + tekstRoku + " z serwera SQL:\n" + blad +
                               "\nUsuwanie zostanie ponowione przy następnym uruchomieniu programu.");
             continue;
         }
@@ -541,7 +543,7 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
                 usunFolder(usuwany);
                 slad("Pozostałości usuniętego roku " + tekstRoku + " w " + usuwany.string() + " usunięte");
             } else if (zglaszaj) {
-                NIEPOWODZENIE("Nie można dokończyć przerwanego usuwania roku " + tekstRoku + ": " +
+                powiedz.niepowodzenie("Nie można dokończyć przerwanego usuwania roku " + tekstRoku + ": " +
                               opisNiedokonczonego(rok, korzen, usuwany, tabele) + ".");
             }
             continue;
@@ -551,7 +553,7 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
         if (blad.empty()) blad = serwer.zatwierdz();
         if (!blad.empty()) {
             if (zglaszaj)
-                NIEPOWODZENIE("Nie udało się dokończyć usuwania roku " + tekstRoku + " z serwera SQL:\n" + blad +
+                powiedz.niepowodzenie("Nie udało się dokończyć usuwania roku " + tekstRoku + " z serwera SQL:\n" + blad +
                               "\nUsuwanie zostanie ponowione przy następnym uruchomieniu programu.");
             continue;
         }
@@ -560,10 +562,11 @@ void UsunRok::dokonczPrzerwaneUsuwanie()
         // What cannot be removed stays out of sight, and goes at a later start.
         usunFolder(usuwany);
         if (!tabele.empty())
-            POWIADOMIENIE("Dokończono przerwane usuwanie roku " + tekstRoku +
+            powiedz.powiadomienie("Dokończono przerwane usuwanie roku " + tekstRoku +
                           ": dane tego roku zostały usunięte z serwera SQL.");
     }
     if (wlasnaSekcja) SekcjaSieciowa::opusc(SEKCJA);
+    powiedz.powiedz();
 }
 
 std::string UsunRok::opisPrzerwanegoUsuwania(int rok)

@@ -8,6 +8,7 @@
 #include "PoleZlotowki.h"
 #include "ProstaPrzegladarka.h"
 #include "PrzyciskZIkona.h"
+#include "Tekst.h"
 #include "Wyglad.h"
 
 #include <QAbstractScrollArea>
@@ -102,6 +103,7 @@ void OknoEdycji::init(const std::string& tytul, std::shared_ptr<ZbiorRekordow> o
     organizujPrzyciski();
 
     WypelnijPola();
+    zapamietajWiersz();
     setInputFocus();
     if (pokazOkno) pokaz();
 }
@@ -136,7 +138,19 @@ void OknoEdycji::wylaczPrzyciskiPoruszania()
 bool OknoEdycji::zapiszRekord()
 {
     if (!PolaWypelnione() || !kwotyPoprawne()) return false;
+    // A column changed both here and on another workstation since the load stops the save with
+    // nothing written and no lock held; the user, shown the other's value, decides.
+    for (;;) {
+        std::optional<ZmianaNaInnymStanowisku> zmiana;
+        if (const std::optional<bool> wynik = zapiszRaz(zmiana)) return *wynik;
+        if (!zapytajOZmianeNaInnymStanowisku(*zmiana, nazwaPolaKolumny(zmiana->kolumna, zmiana->wpisana)))
+            return false;
+        wczytany_.ustaw(zmiana->kolumna, zmiana->inna);
+    }
+}
 
+std::optional<bool> OknoEdycji::zapiszRaz(std::optional<ZmianaNaInnymStanowisku>& zmiana)
+{
     ZbiorRekordow* zbior = WorkSpace.get();
     if (zbior != nullptr) {
         zbior->wybierz();
@@ -174,8 +188,31 @@ bool OknoEdycji::zapiszRekord()
         blokada.emplace(zbior);
     }
 
+    // The locked row (read again) is written through a view that keeps what another
+    // workstation stored since the load in every column the user left alone.
+    std::optional<WierszPorownywany> porownywany;
+    const std::shared_ptr<ZbiorRekordow> wlasny = WorkSpace;
+    if (zbior != nullptr && !nowyRekord() && wczytany_.dotyczy(*zbior)) {
+        porownywany.emplace(*zbior, wczytany_);
+        WorkSpace = std::shared_ptr<ZbiorRekordow>(wlasny, &*porownywany);
+    }
+    struct Przywrocenie {
+        std::shared_ptr<ZbiorRekordow>& cel;
+        std::shared_ptr<ZbiorRekordow> wartosc;
+        ~Przywrocenie() { cel = wartosc; }
+    } przywrocenie{WorkSpace, wlasny};
+
     try {
         ZapiszZmiany();
+    } catch (const KonfliktZapisu& konflikt) {
+        try {
+            zbior->porzucZmiany();
+        } catch (const BladWykonania& drugi) {
+            Diagnostyka::raportujBlad(drugi);
+        }
+        blokada.reset();
+        zmiana = konflikt.zmiana();
+        return std::nullopt;
     } catch (const BladWykonania& blad) {
         // A stored row keeps nothing of a write refused half-way; a new row that could not be
         // written whole does not stay behind as a blank one.
@@ -193,8 +230,44 @@ bool OknoEdycji::zapiszRekord()
     }
     if (zbior != nullptr && nowyRekord() && !zbior->eof()) Rekord = zbior->numerRekordu();
     blokada.reset();
+    if (zbior != nullptr && Rekord > 0 && (zbior->numerRekordu() == Rekord || zbior->idzDo(Rekord))) {
+        // The next save compares with the row as stored now, and with what the window shows.
+        if (porownywany && porownywany->zachowanoInne())
+            wczytany_ = porownywany->poZapisie();
+        else
+            wczytany_.zapamietaj(*zbior);
+    }
     odswiezPrzegladarke();
     return true;
+}
+
+void OknoEdycji::zapamietajWiersz()
+{
+    wczytany_.zapomnij();
+    if (!WorkSpace || nowyRekord()) return;
+    ZbiorRekordow& z = *WorkSpace;
+    if (z.numerRekordu() == Rekord || z.idzDo(Rekord)) wczytany_.zapamietaj(z);
+}
+
+std::string OknoEdycji::nazwaPolaKolumny(const std::string& kolumna, const Wartosc& wpisana)
+{
+    // The field that holds the value written: the only one, else the column's own name.
+    const auto rowna = [&wpisana](const Wartosc& w) {
+        if (w.jestTekstem() && wpisana.jestTekstem()) return RTRIM(w.tekst()) == RTRIM(wpisana.tekst());
+        if (w.jestLiczba() && wpisana.jestLiczba()) return std::fabs(w.liczba() - wpisana.liczba()) < 0.000001;
+        return w == wpisana;
+    };
+    PoleEdycyjne* znalezione = nullptr;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        auto* pole = dynamic_cast<PoleEdycyjne*>(w);
+        if (pole == nullptr || !pole->isEnabled() || ukryte(pole, this) || !rowna(pole->pobierzDana())) continue;
+        if (znalezione != nullptr) return kolumna;
+        znalezione = pole;
+    }
+    if (znalezione == nullptr) return kolumna;
+    QWidget* edytor = znalezione->edytor() != nullptr ? znalezione->edytor() : znalezione;
+    if (edytor->accessibleName().isEmpty()) nazwijPola(this);
+    return edytor->accessibleName().isEmpty() ? kolumna : edytor->accessibleName().toStdString();
 }
 
 bool OknoEdycji::kwotyPoprawne()
@@ -309,6 +382,7 @@ bool OknoEdycji::przejdz(long kierunek)
     }
     Rekord = z.numerRekordu();
     WypelnijPola();
+    zapamietajWiersz();
     if (auto* p = dynamic_cast<Odswiezalna*>(przegladarka_.data())) p->idzDoRekordu(Rekord);
     return true;
 }

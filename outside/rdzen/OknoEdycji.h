@@ -7,6 +7,7 @@
 
 #include "OknoNormalne.h"
 #include "PoleEdycyjne.h"
+#include "WierszWczytany.h"
 #include "ZbiorRekordow.h"
 
 #include <QPointer>
@@ -102,6 +103,11 @@ public:
     virtual std::string IstniejeKluczSQL() { return ""; }
 
 protected:
+    // The label of the field that writes the column, for a message about it; by default the only
+    // field that holds the value, else the column's name.
+    virtual std::string nazwaPolaKolumny(const std::string& kolumna, const Wartosc& wpisana);
+    // The row as loaded (after WypelnijPola); a subclass that reloads the fields calls it again.
+    void zapamietajWiersz();
     // A write the table refused for a value of one of the window's fields is told by that field's
     // label and the field focused; false (nothing told) when no field holds the value.
     bool pokazBladPola(const BladWykonania& blad);
@@ -110,6 +116,9 @@ protected:
     bool event(QEvent* zdarzenie) override;
 
 private:
+    // One try of the save: nullopt (nothing written, no lock held) when the user must decide
+    // about a column another workstation changed too; it is given in zmiana.
+    std::optional<bool> zapiszRaz(std::optional<ZmianaNaInnymStanowisku>& zmiana);
     bool zapytajOZmiany();
     // False, the user told and the field focused, when a field holds a text that is no value
     // it takes (an amount, a number, a date).
@@ -125,6 +134,7 @@ private:
     PrzyciskZIkona* nastepny_ = nullptr;
     bool zapisano_ = false;
     int nieprawidlowe_ = 0;
+    WierszWczytany wczytany_;
 };
 
 } // namespace jx

@@ -616,7 +616,10 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         try {
             dokonczZeZnacznika();
         } catch (const std::exception& blad) {
+            // Told outside the section; the row is looked at again only once it is entered anew.
+            SekcjaSieciowa::opusc(sekcja);
             NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu.\r\n\r\n" + trescBledu(blad));
+            if (!SekcjaSieciowa::wejdz(sekcja, true)) return false;
         }
     }
     DBSELECTAREA(wybrany);

@@ -2339,6 +2339,9 @@ bool FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow()
         }
     }
     DBSELECTAREA(wybrany);
+    // Told once the section is left: a payment entered elsewhere waits for the run, not the reader.
+    SekcjaSieciowa::opusc(sekcjaAktualizacjiZaplat);
+    sekcja.weszla = false;
     if (!blad.empty()) {
         NIEPOWODZENIE("Aktualizowanie wartości zapłaconych w dokumentach zostało przerwane: " + blad);
         return false;

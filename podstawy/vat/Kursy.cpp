@@ -13,6 +13,7 @@
 #include "Ustawienia.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZnajdzLubDopisz.h"
 
 #include <QApplication>
 #include <QThread>
@@ -103,23 +104,28 @@ KursDoZapisu dopasujDoKolumny(Dziesietna kurs)
 // rate is written first, so a new row whose rate were refused would be taken back whole.
 void zapiszKurs(const std::string& kod, const Data& dzien, Dziesietna kurs, const std::string& tabela)
 {
-    if (XQL("FROM KURS WHERE WALUTA={1} AND DATA={2}", kod, dzien)) {
+    const auto zmienIstniejacy = [&] {
+        if (!XQL("FROM KURS WHERE WALUTA={1} AND DATA={2}", kod, dzien)) return false;
         ZamkniecieZapytania zamkniecie;
-        if (!RECLOCK()) return;
+        if (!RECLOCK()) return true;
         auto& o = biezacyObszar();
         o.ustawPole("KURS", Wartosc(kurs.liczba()));
         o.ustawPole("TABELA", Wartosc(tabela));
         RECUNLOCK();
-        return;
-    }
-    KontekstZbioru tabelaKursow;
-    if (!tabelaKursow.otworz("KURS") || !RECAPPEND()) return;
-    auto& o = biezacyObszar();
-    o.ustawPole("KURS", Wartosc(kurs.liczba()));
-    o.ustawPole("WALUTA", Wartosc(kod));
-    o.ustawPole("DATA", Wartosc(dzien));
-    o.ustawPole("TABELA", Wartosc(tabela));
-    tabelaKursow.zamknij();
+        return true;
+    };
+    const auto dopisz = [&] {
+        KontekstZbioru tabelaKursow;
+        if (!tabelaKursow.otworz("KURS") || !RECAPPEND()) return false;
+        auto& o = biezacyObszar();
+        o.ustawPole("KURS", Wartosc(kurs.liczba()));
+        o.ustawPole("WALUTA", Wartosc(kod));
+        o.ustawPole("DATA", Wartosc(dzien));
+        o.ustawPole("TABELA", Wartosc(tabela));
+        tabelaKursow.zamknij();
+        return true;
+    };
+    znajdzLubDopisz("KURS " + kod + " " + DTOS(dzien), zmienIstniejacy, dopisz);
 }
 
 bool pustyLubBrak(Dziesietna kurs)

@@ -9,6 +9,7 @@
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZnajdzLubDopisz.h"
 
 #include <memory>
 #include <mutex>
@@ -132,17 +133,22 @@ void Waluta::musiIstniec(const std::string& kod)
     if (!cache->getItem(k).pusta()) return;
 
     PowrotObszaru powrot;
-    if (XQL("FROM WALUTA WHERE WALUTA={1}", kod)) {
+    const auto jest = [&kod] {
+        if (!XQL("FROM WALUTA WHERE WALUTA={1}", kod)) return false;
         XQLCLOSE();
-    } else {
+        return true;
+    };
+    const auto dopisz = [&kod] {
         KontekstZbioru walutaTabela;
-        // A dictionary that cannot be opened gets no row, and the code is asked again next time.
-        if (!walutaTabela.otworz("WALUTA") || !RECAPPEND()) return;
+        if (!walutaTabela.otworz("WALUTA") || !RECAPPEND()) return false;
         auto& o = biezacyObszar();
         o.ustawPole("WALUTA", Wartosc(kod));
         o.ustawPole("PRZELICZ", Wartosc(wymaganyPrzelicznik(kod)));
         walutaTabela.zamknij();
-    }
+        return true;
+    };
+    // A dictionary that cannot be opened gets no row, and the code is asked again next time.
+    if (znajdzLubDopisz("WALUTA " + kod, jest, dopisz) == WynikZnajdzLubDopisz::Niedopisany) return;
     cache->setItem(k, Wartosc(kod));
 }
 

@@ -9,6 +9,7 @@
 #include "OknoOczekiwania.h"
 #include "ObszarRoboczy.h"
 #include "PolaczenieSql.h"
+#include "KomunikatyOdlozone.h"
 #include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 #include "SqlManager.h"
@@ -309,7 +310,8 @@ std::string przedPrzeniesieniemTabeliDopisywania(const std::string& tabela)
     if (!znacznik.jest()) return {}; // that append ended meanwhile
     const std::string powod = dokonczZeZnacznika(znacznik);
     if (powod.empty()) return {};
-    if (!znacznik.jest()) { // set aside: told, and nothing of it is left to wait
+    if (!znacznik.jest()) { // set aside: told (outside the section), and nothing of it is left to wait
+        sekcja.reset();
         NIEPOWODZENIE(powod);
         return {};
     }
@@ -331,6 +333,13 @@ WynikDopisania DopisanieWierszyDokumentu::dopisz(const std::string& tabela, cons
     const ZachowanieObszaru zachowanie;
     const std::string dokument = nazwaDokumentu(klucz);
     const std::string niedopisane = "Nie dopisano " + wierszeTabeli(tabela) + " dokumentu " + dokument + ": ";
+    // Declared before the section: told once it is left, on every way out.
+    struct PoSekcji : KomunikatyOdlozone {
+        ~PoSekcji()
+        {
+            if (std::uncaught_exceptions() == 0) powiedz();
+        }
+    } odlozone;
     std::optional<WSekcjiSieciowej> sekcja;
     wejdzDoSekcjiDopisywania(sekcja, "Dokument " + dokument + " zostanie uzupełniony po jego zakończeniu");
     if (!sekcja->weszla()) return {false, niedopisane + odmowaSekcjiDopisywania(*sekcja)};
@@ -340,7 +349,7 @@ WynikDopisania DopisanieWierszyDokumentu::dopisz(const std::string& tabela, cons
         const std::string powod = dokonczZeZnacznika(znacznik);
         if (!powod.empty() && znacznik.jest())
             return {false, niedopisane + "nie zakończono przerwanego dopisywania wierszy. " + powod};
-        if (!powod.empty()) NIEPOWODZENIE(powod); // set aside: told, and the append goes on without it
+        if (!powod.empty()) odlozone.niepowodzenie(powod); // set aside: told after the append, which goes on
     }
     const std::vector<WierszDokumentu> wiersze = dajWiersze();
     if (wiersze.empty()) return {};

@@ -229,6 +229,100 @@ TEST(OknoEdycji, RefusedLockTellsTheUserKeepsTheEditsAndWritesNothing)
     EXPECT_FALSE(z->zablokowany()) << "the lock is released after the save";
 }
 
+// Another workstation's save of the row between the load and this editor's save: the write
+// of a stored row made by the other (locked, written, released) as a second editor makes it.
+void zapiszInaczej(ZbiorWPamieci& z, long rekord, const std::string& kolumna, const Wartosc& w)
+{
+    ASSERT_TRUE(z.idzDo(rekord));
+    ASSERT_TRUE(z.zablokujRekord());
+    z.ustawPole(kolumna, w);
+    z.odblokujRekord();
+}
+
+std::string pytanieOZmianie(const std::string& pole, const std::string& inna, const std::string& wpisana)
+{
+    return "Pole „" + pole + "” zostało w tym czasie zmienione na innym stanowisku na " + inna +
+           ". W tym oknie wpisano " + wpisana + ".\r\n\r\nCzy zapisać wartość wpisaną w tym oknie?";
+}
+
+TEST(OknoEdycji, ASaveKeepsWhatAnotherWorkstationStoredInColumnsLeftAlone)
+{
+    // Two editors over one row, as two workstations (or two windows of one program) open it.
+    auto z = kontrahenci();
+    QPointer<EdycjaKontrahenta> a = new EdycjaKontrahenta;
+    a->init("Edycja kontrahenta", z, 2, nullptr, false);
+    QPointer<EdycjaKontrahenta> b = new EdycjaKontrahenta;
+    b->init("Edycja kontrahenta", z, 2, nullptr, false);
+    testy::SkryptowanyRozmowca r;
+    b->Pole[4]->ustawDana(Wartosc(std::string("Zgierz")));
+    b->Pole[3]->ustawDana(Wartosc(true));
+    ASSERT_TRUE(b->zapiszRekord());
+    a->Pole[1]->ustawDana(Wartosc(std::string("Piekarnia Łan Sp. J.")));
+    ASSERT_TRUE(a->zapiszRekord());
+    EXPECT_EQ(RTRIM(z->wartosc(2, "NAZWA").tekst()), "Piekarnia Łan Sp. J.");
+    EXPECT_EQ(RTRIM(z->wartosc(2, "MIASTO").tekst()), "Zgierz") << "the other's change stays";
+    EXPECT_TRUE(z->wartosc(2, "WVAT").jakoLogiczna());
+    EXPECT_TRUE(r.pokazane.empty());
+
+    // A's window still shows the old town; a second save from it does not take the change back.
+    a->Pole[2]->ustawDana(Wartosc(GOTOWADATA(2025, 1, 2)));
+    ASSERT_TRUE(a->zapiszRekord());
+    EXPECT_EQ(RTRIM(z->wartosc(2, "MIASTO").tekst()), "Zgierz");
+    EXPECT_EQ(z->wartosc(2, "DATA").jakoData(), GOTOWADATA(2025, 1, 2));
+    EXPECT_FALSE(z->zablokowany());
+    delete a.data();
+    delete b.data();
+}
+
+TEST(OknoEdycji, AColumnChangedHereAndOnAnotherWorkstationIsAskedAboutShowingTheOthersValue)
+{
+    struct Przypadek {
+        const char* opis;
+        bool zapisac;
+        const char* nazwaPo;
+    };
+    const Przypadek przypadki[] = {
+        {"nie: nic nie zapisano, okno zostaje", false, "Piekarnia Łan S.A."},
+        {"tak: zapisano wartość z tego okna", true, "Piekarnia Łan Sp. J."},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        auto z = kontrahenci();
+        QPointer<EdycjaKontrahenta> e = new EdycjaKontrahenta;
+        e->init("Edycja kontrahenta", z, 2, nullptr, false);
+        zapiszInaczej(*z, 2, "NAZWA", Wartosc(PADR("Piekarnia Łan S.A.", 40)));
+        e->Pole[1]->ustawDana(Wartosc(std::string("Piekarnia Łan Sp. J.")));
+        e->Pole[4]->ustawDana(Wartosc(std::string("Zgierz")));
+
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(pytanieOZmianie("Nazwa", "„Piekarnia Łan S.A.”", "„Piekarnia Łan Sp. J.”"), p.zapisac);
+        EXPECT_EQ(e->zapisz(), p.zapisac);
+        EXPECT_TRUE(r.wszystkiePokazane());
+        EXPECT_FALSE(z->zablokowany()) << "no lock is held while the question waits, nor after";
+        EXPECT_EQ(RTRIM(z->wartosc(2, "NAZWA").tekst()), p.nazwaPo);
+        EXPECT_EQ(RTRIM(z->wartosc(2, "MIASTO").tekst()), p.zapisac ? "Zgierz" : "Łódź");
+        if (!p.zapisac) {
+            ASSERT_FALSE(e.isNull());
+            EXPECT_EQ(e->Pole[1]->pobierzDana().tekst(), "Piekarnia Łan Sp. J.") << "the edits stay";
+            delete e.data();
+        }
+        testy::przetworzZdarzenia();
+    }
+}
+
+TEST(OknoEdycji, TheSameValueStoredOnBothWorkstationsIsNoConflict)
+{
+    auto z = kontrahenci();
+    QPointer<EdycjaKontrahenta> e = new EdycjaKontrahenta;
+    e->init("Edycja kontrahenta", z, 1, nullptr, false);
+    zapiszInaczej(*z, 1, "MIASTO", Wartosc(PADR("Zgierz", 30)));
+    e->Pole[4]->ustawDana(Wartosc(std::string("Zgierz")));
+    testy::SkryptowanyRozmowca r;
+    EXPECT_TRUE(e->zapisz());
+    EXPECT_EQ(RTRIM(z->wartosc(1, "MIASTO").tekst()), "Zgierz");
+    testy::przetworzZdarzenia();
+}
+
 TEST(OknoEdycji, NewRecordIsAppendedLockedOnlyWhenSaved)
 {
     auto z = kontrahenci();
