@@ -1256,16 +1256,22 @@ std::string przedPrzeniesieniemTabeliStanow(const std::string& tabela)
                               znacznik.plik().string() + "\". ";
     // In the rebuild's section, never waiting: a rebuild running on another workstation owns
     // the marker, and its rows are not to be moved under it.
-    const WSekcjiSieciowej wSekcji(TYTUL_PRZYWRACANIA_STANOW, std::chrono::milliseconds(0));
-    if (!wSekcji.weszla())
-        return czeka + (wSekcji.powod().empty()
-                            ? "Przywracanie stanów trwa na innym stanowisku; spróbuj ponownie, gdy się zakończy."
-                            : "Nie można rozpocząć operacji \"" + std::string(TYTUL_PRZYWRACANIA_STANOW) +
-                                  "\": " + wSekcji.powod() + ".");
-    if (!znacznik.jest()) return {}; // that rebuild ended meanwhile
-    const std::string powod = dokonczPrzywracanieZeZnacznika(znacznik);
-    if (powod.empty()) return {};
-    if (!znacznik.jest()) { // set aside: told, and nothing of it is left to wait
+    std::string powod;
+    bool odlozony = false;
+    {
+        const WSekcjiSieciowej wSekcji(TYTUL_PRZYWRACANIA_STANOW, std::chrono::milliseconds(0));
+        if (!wSekcji.weszla())
+            return czeka + (wSekcji.powod().empty()
+                                ? "Przywracanie stanów trwa na innym stanowisku; spróbuj ponownie, gdy się zakończy."
+                                : "Nie można rozpocząć operacji \"" + std::string(TYTUL_PRZYWRACANIA_STANOW) +
+                                      "\": " + wSekcji.powod() + ".");
+        if (!znacznik.jest()) return {}; // that rebuild ended meanwhile
+        powod = dokonczPrzywracanieZeZnacznika(znacznik);
+        if (powod.empty()) return {};
+        odlozony = !znacznik.jest();
+    }
+    // Told once the section is left: set aside, nothing of it is left to wait.
+    if (odlozony) {
         NIEPOWODZENIE(powod);
         return {};
     }
