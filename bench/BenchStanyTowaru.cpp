@@ -16,6 +16,7 @@
 
 #include "SerwerBenchmarku.h"
 
+#include "IndeksyTabel.h"
 #include "Katalog.h"
 #include "PolaczenieSql.h"
 #include "TabelaDbf.h"
@@ -111,6 +112,10 @@ struct Historia {
         t->ustawWartosc(w.data(), t->pozycjaPola("CENA_ZAK"), 10);
         t->dopiszRekord(w.data(), &kto);
         t->odblokujWszystko(&kto);
+        t.reset();
+        // The index files the program keeps with the tables (the headers are looked up by key).
+        for (const char* tabela : {"OBROTYT", "OBROTYD", "TOWAR"})
+            XDLCREATEINDEXES((folder / (std::string(tabela) + ".DBF")).string(), Wartosc(), false, true);
     }
     ~Historia()
     {
