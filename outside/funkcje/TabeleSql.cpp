@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -202,33 +203,43 @@ QString plikUstawienSql()
 }
 } // namespace
 
+namespace {
+// Sql/FirmaId of the file: nullopt when absent; thrown when it is no number a company can have.
+std::optional<long> numerFirmyZPliku(const QString& plik)
+{
+    const QSettings s(plik, QSettings::IniFormat);
+    if (!s.contains("Sql/FirmaId")) return std::nullopt;
+    bool liczba = false;
+    const long long n = s.value("Sql/FirmaId").toLongLong(&liczba);
+    if (!liczba || n < 0 || n > 9999999999LL)
+        throw BladWykonania("numer firmy na serwerze SQL (FirmaId w pliku " + plik.toStdString() +
+                            ") jest nieprawidłowy");
+    return static_cast<long>(n);
+}
+} // namespace
+
 long idFirmySql()
 {
     const QString plik = plikUstawienSql();
     if (plik.isEmpty() || !QFileInfo::exists(plik)) return 0;
-    return QSettings(plik, QSettings::IniFormat).value("Sql/FirmaId", 0).toLongLong();
+    try {
+        return numerFirmyZPliku(plik).value_or(0);
+    } catch (const BladWykonania&) {
+        // No company has such a number: nothing of the server's answers to it.
+        return -1;
+    }
 }
 
 long nadajIdFirmySql()
 {
     const QString plik = plikUstawienSql();
     if (plik.isEmpty()) throw BladWykonania("Nie ustalono katalogu danych (KatalogKorzenia).");
-    bool przeniesioneWczesniej = false;
-    {
-        const QSettings s(plik, QSettings::IniFormat);
-        if (s.contains("Sql/FirmaId")) {
-            bool liczba = false;
-            const long long n = s.value("Sql/FirmaId").toLongLong(&liczba);
-            if (!liczba || n < 0 || n > 9999999999LL)
-                throw BladWykonania("numer firmy na serwerze SQL (FirmaId w pliku " + plik.toStdString() +
-                                    ") jest nieprawidłowy");
-            return static_cast<long>(n);
-        }
-        // Tables moved before numbers were given carry 0: that stays this data root's number.
-        przeniesioneWczesniej = !s.value("Sql/Tabele").toString().trimmed().isEmpty();
-    }
+    if (const auto n = numerFirmyZPliku(plik)) return *n;
+    // Tables moved before numbers were given carry 0: that stays this data root's number.
+    const bool przeniesioneWczesniej =
+        !QSettings(plik, QSettings::IniFormat).value("Sql/Tabele").toString().trimmed().isEmpty();
     auto& p = PolaczenieSql::biezace();
-    long numer = 0;
+    std::string numer = "0";
     if (!przeniesioneWczesniej) {
         // Two data roots numbered at the same moment wait for each other: the one that comes
         // second sees the first one's number taken.
@@ -242,24 +253,24 @@ long nadajIdFirmySql()
         for (int i = 0; i < tabele.wiersze(); ++i)
             if (nazwaSqlPoprawna(tabele.tekst(i, 0)))
                 zajete += " UNION SELECT DISTINCT coalesce(firma_id, 0) FROM " + identyfikatorSql(tabele.tekst(i, 0));
-        const WynikSql w =
-            p.wykonaj("SELECT CASE WHEN bool_or(z.firma_id = 0) THEN max(z.firma_id) + 1 ELSE 0 END FROM (" + zajete +
-                      ") z");
-        if (w.wiersze() == 1 && !w.pusta(0, 0)) numer = static_cast<long>(std::stod(w.tekst(0, 0)));
+        const WynikSql w = p.wykonaj("SELECT CASE WHEN bool_or(z.firma_id = 0) THEN (max(z.firma_id) + 1)::bigint "
+                                     "ELSE 0 END::text FROM (" + zajete + ") z");
+        if (w.wiersze() == 1 && !w.pusta(0, 0)) numer = w.tekst(0, 0);
         // 0, the number of rows written before numbers were given, is taken by its rows alone.
-        if (numer > 0) p.wykonaj("INSERT INTO jx_firmy (firma_id) VALUES ($1)", {std::to_string(numer)});
+        if (numer != "0") p.wykonaj("INSERT INTO jx_firmy (firma_id) VALUES ($1)", {numer});
         transakcja.zatwierdz();
     }
     // The number is the data root's only once its file keeps it: a company whose number could
     // be lost would take another's rows at the next move.
     QSettings s(plik, QSettings::IniFormat);
-    s.setValue("Sql/FirmaId", static_cast<qlonglong>(numer));
+    s.setValue("Sql/FirmaId", QString::fromStdString(numer));
     s.sync();
-    if (s.status() != QSettings::NoError || QSettings(plik, QSettings::IniFormat).value("Sql/FirmaId").toLongLong() != numer)
+    const auto zapisany = s.status() == QSettings::NoError ? numerFirmyZPliku(plik) : std::nullopt;
+    if (!zapisany || std::to_string(*zapisany) != numer)
         throw BladWykonania("nie można zapisać numeru firmy na serwerze SQL w pliku " + plik.toStdString() +
                             "; bez niego dane firmy nie mogą być przechowywane w bazie danych wspólnej z innymi "
                             "firmami");
-    return numer;
+    return *zapisany;
 }
 
 int rokSql()
