@@ -9,6 +9,7 @@
 #include "Portal.h"
 #include "PowodBledu.h"
 #include "RejestrKlas.h"
+#include "SqlManager.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
 
@@ -113,16 +114,14 @@ QDate dataDziennego(const std::string& nazwa)
     return QDate(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)), std::stoi(t.substr(8, 2)));
 }
 
+// The tables kept on the server written into their files first: an archive without them would
+// lack every row written since they moved. Refused, the table named, when they cannot be read.
 void aktualizujTabeleZSerwera(bool& zrobione)
 {
     if (zrobione) return;
+    if (const std::string blad = tabeleSerweraDoPlikow(); !blad.empty())
+        throw BladArchiwum("Nie można pobrać danych z serwera SQL do archiwum. " + blad);
     zrobione = true;
-    const Wartosc m = Z::pobierz("oSqlManager");
-    if (!m.jestObiektem() || !m.obiekt()) return;
-    const Wartosc skonfigurowany = m.obiekt()->wyslij("isSqlConfigured", {});
-    if (!skonfigurowany.jestLogiczna() || !skonfigurowany.logiczna()) return;
-    const Wartosc cicho[] = {Wartosc(true)};
-    m.obiekt()->wyslij("updateDBF", cicho);
 }
 
 void spakuj(const fs::path& cel, const std::string& cOpis, bool lDzienne, const std::string& format)
@@ -237,6 +236,8 @@ void AutomatycznaArchiwizacja::zainstaluj()
 
 std::string AutomatycznaArchiwizacja::archiwumDzienne()
 {
+    bool tabeleAktualne = false;
+    aktualizujTabeleZSerwera(tabeleAktualne);
     const auto f = formaty();
     const fs::path cel =
         wolnaNazwa((folderArchiwizacji("Dzienne") / (nazwaDzienna(teraz()) + "." + f.front())).string());
@@ -246,6 +247,8 @@ std::string AutomatycznaArchiwizacja::archiwumDzienne()
 
 std::string AutomatycznaArchiwizacja::archiwumPrzedPrzywroceniem()
 {
+    bool tabeleAktualne = false;
+    aktualizujTabeleZSerwera(tabeleAktualne);
     const auto f = formaty();
     const fs::path cel = wolnaNazwa(
         (folderArchiwizacji(FOLDER_PRZED_PRZYWROCENIEM) / (nazwaDzienna(teraz()) + "." + f.front())).string());

@@ -16,8 +16,10 @@
 #include "Pliki.h"
 #include "PowodBledu.h"
 #include "RejestrKlas.h"
+#include "PolaczenieSql.h"
 #include "Rozpakowanie.h"
 #include "SekcjaSieciowa.h"
+#include "SqlManager.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
 #include "Zdarzenia.h"
@@ -56,6 +58,39 @@ std::string tekstZmiennejKopii(const char* nazwa)
 }
 
 constexpr const char* PLIK_BLOKADY = "Kontrola.dbf";
+constexpr const char* PLIK_SQL = "Sql.ini";
+
+// The tables kept on the server brought to the restored files, each whole in one transaction or
+// left as it was; a table that could not be moved stays in its restored files (and Sql.ini says
+// so). "" when all went, else which stay in files and why.
+std::string tabeleNaSerwerPoPrzywroceniu()
+{
+    const Wartosc m = Z::pobierz("oSqlManager");
+    auto* menedzer = m.jestObiektem() ? dynamic_cast<SqlManager*>(m.obiekt().get()) : nullptr;
+    if (!menedzer) return {};
+    const std::vector<std::string> tabele = menedzer->tabeleNaSerwerze();
+    if (tabele.empty()) {
+        // An archive's list of server tables would have the next start read the server's rows.
+        if (fs::exists(fs::path(tekstZmiennejKopii("KatalogKorzenia")) / PLIK_SQL)) menedzer->save();
+        return {};
+    }
+    std::string blad;
+    if (!menedzer->isSqlConfigured())
+        blad = "w ustawieniach programu nie podano adresu serwera SQL";
+    else if (!PolaczenieSql::biezace().polaczone())
+        blad = menedzer->Connect(true);
+    if (blad.empty() && !menedzer->updateSQL(true, tabele)) blad = menedzer->ostatniBlad;
+    // A table whose move failed is read from its restored files from now on.
+    menedzer->save();
+    if (blad.empty()) return {};
+    std::vector<std::string> wPlikach;
+    for (const std::string& t : tabele)
+        if (!tabelaNaSerwerze(t)) wPlikach.push_back(t);
+    return "Tabele " + polaczoneNazwy(tabele) + " nie zostały w całości przeniesione na serwer SQL: " + blad +
+           (wPlikach.empty() ? std::string()
+                             : "\r\n\r\nTabele " + polaczoneNazwy(wPlikach) +
+                                   " są teraz odczytywane z przywróconych plików DBF.");
+}
 
 bool zachowany(const fs::path& p, const std::vector<std::string>& maski)
 {
@@ -654,7 +689,9 @@ bool BackDown::przywroc(const std::string& archiwum)
         return false;
     }
 
-    std::vector<std::string> maski{PLIK_BLOKADY};
+    // Which tables the data root keeps on the server, and its company's number there, belong to
+    // this installation, not to the archive: the restored rows are taken there below.
+    std::vector<std::string> maski{PLIK_BLOKADY, PLIK_SQL};
     if (lDzienne)
         for (const char* m : {"*.pdf", "*.jpg", "*.jpeg", "*.bmp"})
             maski.push_back(m);
@@ -695,8 +732,21 @@ bool BackDown::przywroc(const std::string& archiwum)
     fs::remove_all(nowe, ec);
     usunPlikTrwale(plikZn);
     przywrocono_ = true;
+    // The server's tables hold the restored rows before the restore is told done.
+    std::string serwer;
+    if (lSQL && tekstZmiennejKopii("gFirma").empty()) {
+        try {
+            serwer = tabeleNaSerwerPoPrzywroceniu();
+        } catch (const std::exception& e) {
+            serwer = e.what();
+        }
+    }
     // The user hears that the data are back before any window of the follow-up opens.
-    POWIADOMIENIE("Przywrócono dane z kopii bezpieczeństwa.");
+    if (serwer.empty())
+        POWIADOMIENIE("Przywrócono dane z kopii bezpieczeństwa.");
+    else
+        NIEPOWODZENIE("Przywrócono dane z kopii bezpieczeństwa w plikach programu, ale nie na serwerze SQL.\r\n\r\n" +
+                      serwer);
     poZakonczeniu();
     return true;
 }
@@ -855,14 +905,8 @@ void BackDown::poZakonczeniu()
     }
     Indeksowanie::nowe(Z::pobierz("RokKsiegowy"), Wartosc(false), Wartosc(true));
     const Wartosc sql = Z::pobierz("oSqlManager");
-    if (sql.jestObiektem() && sql.obiekt() && tekstZmiennejKopii("gFirma").empty()) {
-        const Wartosc skonfigurowany = sql.obiekt()->wyslij("isSqlConfigured", {});
-        if (skonfigurowany.jestLogiczna() && skonfigurowany.logiczna()) {
-            const Wartosc cicho[] = {Wartosc(true)};
-            sql.obiekt()->wyslij("updateSQL", cicho);
-        }
-        lSQL = false;
-    }
+    // The server's tables were brought to the restored rows before the restore was told done.
+    if (sql.jestObiektem() && sql.obiekt() && tekstZmiennejKopii("gFirma").empty()) lSQL = false;
     WybierzTaFirme();
 }
 

@@ -10,6 +10,7 @@
 #include "Opcje.h"
 #include "PlikiDanych.h"
 #include "RejestrKlas.h"
+#include "SqlManager.h"
 #include "Ustawienia.h"
 #include "Wyglad.h"
 #include "Zdarzenia.h"
@@ -158,6 +159,9 @@ std::string BackUp::wykonajKopie(const std::string& katalog, const std::string& 
     if (!fs::is_directory(katalog)) throw BladArchiwum("Nie można utworzyć folderu " + katalog + ".");
     przedRozpoczeciem();
     PULAZBIOROW().zamknijWszystkie();
+    // The rows kept on the server go into the copy as the program shows them, or no copy is made.
+    if (const std::string blad = tabeleSerweraDoPlikow(); !blad.empty())
+        throw BladArchiwum("Nie można pobrać danych z serwera SQL do kopii bezpieczeństwa. " + blad);
     const QDateTime t = AutomatycznaArchiwizacja::teraz();
     const std::string nazwa = "Kopia_" + t.toString("yyyy-MM-dd_HH-mm-ss").toStdString() + "." +
                               (formatArchiwum(format) == FormatArchiwum::SiedemZ ? "7z" : "zip");

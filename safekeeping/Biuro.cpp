@@ -11,6 +11,7 @@
 #include "OknoDanychLokalnych.h"
 #include "OknoOczekiwania.h"
 #include "PowodBledu.h"
+#include "SqlManager.h"
 #include "TabelaDbf.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
@@ -291,6 +292,8 @@ std::optional<std::string> innaFirmaArchiwum(const std::string& zrodlo, const st
 std::optional<std::string> zapiszZPowrotem(const std::string& zrodlo, const std::string& korzen)
 {
     try {
+        // Tables a working copy keeps on the server go back with the rows the program shows.
+        if (std::string blad = tabeleSerweraDoPlikow(); !blad.empty()) return blad;
         if (!ISFTP(zrodlo)) {
             ZIP(zrodlo, korzen, FormatArchiwum::Zip);
             return std::nullopt;

@@ -168,6 +168,9 @@ Wartosc SqlManager::wyslij(std::string_view metoda, Argumenty argumenty)
                 tabele.push_back(t.jakoTekst());
         else if (a.jestTekstem())
             tabele.push_back(a.tekst());
+        // No list means every table kept on the server: an empty one would move nothing and
+        // still report success.
+        if (tabele.empty()) tabele = tabeleNaSerwerze();
         return m == "UPDATESQL" ? updateSQL(cicho, tabele) : updateDBF(cicho, tabele);
     }
     if (m == "STRUCTUREUPDATE") return StructureUpdate(arg(0).jakoTekst(), arg(1).jakoLogiczna());
@@ -205,6 +208,16 @@ std::string przeszkodaPrzeniesienia(const std::string& tabela)
 void ustawWarunekPrzeniesieniaTabeli(const std::string& rodzaj, WarunekPrzeniesieniaTabeli warunek)
 {
     warunkiPrzeniesienia()[rodzaj] = std::move(warunek);
+}
+
+std::vector<std::string> SqlManager::tabeleNaSerwerze() const
+{
+    std::vector<std::string> w;
+    for (const Wartosc& t : *aTable)
+        if (const std::string n = wielkieLitery(t.jakoTekst());
+            nazwaSqlPoprawna(n) && std::find(w.begin(), w.end(), n) == w.end())
+            w.push_back(n);
+    return w;
 }
 
 bool SqlManager::niepowodzenie(bool cicho, const std::string& tekst)
@@ -288,7 +301,35 @@ bool tabelaNaSerwerze(const std::string& nazwa)
     if (!m.jestObiektem()) return false;
     auto* menedzer = dynamic_cast<SqlManager*>(m.obiekt().get());
     const std::string n = wielkieLitery(ALLTRIM(nazwa));
-    return menedzer && tabelaTrwala(n) && zawiera(*menedzer->aTable, n) && menedzer->isSqlConfigured();
+    // A listed table is the server's even while no server is named: its files hold the rows of
+    // the day it moved, and reading them would show stale data and take new rows into oblivion.
+    return menedzer && tabelaTrwala(n) && zawiera(*menedzer->aTable, n);
+}
+
+std::string tabeleSerweraDoPlikow()
+{
+    const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
+    auto* menedzer = m.jestObiektem() ? dynamic_cast<SqlManager*>(m.obiekt().get()) : nullptr;
+    if (!menedzer) return {};
+    const std::vector<std::string> tabele = menedzer->tabeleNaSerwerze();
+    if (tabele.empty()) return {};
+    if (!menedzer->isSqlConfigured())
+        return "Tabele " + polaczoneNazwy(tabele) +
+               " są przechowywane na serwerze SQL, a w ustawieniach programu nie podano adresu serwera.";
+    if (!PolaczenieSql::biezace().polaczone())
+        if (std::string blad = menedzer->Connect(true); !blad.empty())
+            return "Nie można połączyć się z serwerem SQL, na którym są przechowywane tabele " +
+                   polaczoneNazwy(tabele) + ": " + blad;
+    if (!menedzer->updateDBF(true, tabele)) return menedzer->ostatniBlad;
+    return {};
+}
+
+std::string polaczoneNazwy(const std::vector<std::string>& tabele)
+{
+    std::string w;
+    for (const std::string& t : tabele)
+        w += (w.empty() ? "" : ", ") + t;
+    return w;
 }
 
 bool plikNaSerwerze(const std::filesystem::path& plik)

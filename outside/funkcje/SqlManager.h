@@ -49,6 +49,10 @@ public:
     // (KatalogProgramu + "/Rdzen/JX/Baza danych/SQL"), when that folder exists.
     bool generateStructure(const std::string& tabela);
 
+    // The tables of aTable, valid names in capitals, each once: what updateSQL and updateDBF
+    // sent without a list work on.
+    std::vector<std::string> tabeleNaSerwerze() const;
+
     std::string ostatniBlad; // the reason of the last failure
 
     // Tables present on the server, names in capitals: read by Connect, and at the first
@@ -71,8 +75,16 @@ private:
 using WarunekPrzeniesieniaTabeli = std::function<std::string(const std::string& tabela)>;
 void ustawWarunekPrzeniesieniaTabeli(const std::string& rodzaj, WarunekPrzeniesieniaTabeli warunek);
 
-// XDLISSQLTABLE: whether the catalogue table is kept on the server of oSqlManager.
+// XDLISSQLTABLE: whether the catalogue table is kept on the server of oSqlManager (listed in
+// its aTable, whether or not a server is named now).
 bool tabelaNaSerwerze(const std::string& nazwa);
+
+// Every table the data root keeps on the server written anew into its files from the server's
+// rows (one read of each table), so that a copy of the files holds what the program shows. ""
+// when done or when no table is kept there; else why not, the table named.
+std::string tabeleSerweraDoPlikow();
+// The names joined by ", ".
+std::string polaczoneNazwy(const std::vector<std::string>& tabele);
 
 // Whether the table file at the path is read on the server: its table is kept there and, for a
 // table of the years, the file lies in a year's folder, whose year its rows carry there. A file

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -194,13 +195,82 @@ void aktualizujStruktureSql(const OpisTabeli& t)
     utworzIndeksySql(t);
 }
 
-long idFirmySql()
+namespace {
+QString plikUstawienSql()
 {
     const std::string k = ALLTRIM(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst());
-    if (k.empty()) return 0;
-    const QString plik = QString::fromStdString(sciezkaZ(k).string()) + QStringLiteral("/Sql.ini");
-    if (!QFileInfo::exists(plik)) return 0;
-    return QSettings(plik, QSettings::IniFormat).value("Sql/FirmaId", 0).toLongLong();
+    return k.empty() ? QString() : QString::fromStdString(sciezkaZ(k).string()) + QStringLiteral("/Sql.ini");
+}
+} // namespace
+
+namespace {
+// Sql/FirmaId of the file: nullopt when absent; thrown when it is no number a company can have.
+std::optional<long> numerFirmyZPliku(const QString& plik)
+{
+    const QSettings s(plik, QSettings::IniFormat);
+    if (!s.contains("Sql/FirmaId")) return std::nullopt;
+    bool liczba = false;
+    const long long n = s.value("Sql/FirmaId").toLongLong(&liczba);
+    if (!liczba || n < 0 || n > 9999999999LL)
+        throw BladWykonania("numer firmy na serwerze SQL (FirmaId w pliku " + plik.toStdString() +
+                            ") jest nieprawidłowy");
+    return static_cast<long>(n);
+}
+} // namespace
+
+long idFirmySql()
+{
+    const QString plik = plikUstawienSql();
+    if (plik.isEmpty() || !QFileInfo::exists(plik)) return 0;
+    try {
+        return numerFirmyZPliku(plik).value_or(0);
+    } catch (const BladWykonania&) {
+        // No company has such a number: nothing of the server's answers to it.
+        return -1;
+    }
+}
+
+long nadajIdFirmySql()
+{
+    const QString plik = plikUstawienSql();
+    if (plik.isEmpty()) throw BladWykonania("Nie ustalono katalogu danych (KatalogKorzenia).");
+    if (const auto n = numerFirmyZPliku(plik)) return *n;
+    // Tables moved before numbers were given carry 0: that stays this data root's number.
+    const bool przeniesioneWczesniej =
+        !QSettings(plik, QSettings::IniFormat).value("Sql/Tabele").toString().trimmed().isEmpty();
+    auto& p = PolaczenieSql::biezace();
+    std::string numer = "0";
+    if (!przeniesioneWczesniej) {
+        // Two data roots numbered at the same moment wait for each other: the one that comes
+        // second sees the first one's number taken.
+        TransakcjaSql transakcja;
+        p.wykonaj("SELECT pg_advisory_xact_lock(74220001)");
+        p.wykonaj("CREATE TABLE IF NOT EXISTS jx_firmy (firma_id numeric(10,0) PRIMARY KEY)");
+        // Taken: every number a server table's rows carry (no number is 0) and every one given.
+        const WynikSql tabele = p.wykonaj("SELECT table_name FROM information_schema.columns WHERE table_schema = "
+                                          "current_schema() AND column_name = 'firma_id' AND table_name <> 'jx_firmy'");
+        std::string zajete = "SELECT firma_id FROM jx_firmy";
+        for (int i = 0; i < tabele.wiersze(); ++i)
+            if (nazwaSqlPoprawna(tabele.tekst(i, 0)))
+                zajete += " UNION SELECT DISTINCT coalesce(firma_id, 0) FROM " + identyfikatorSql(tabele.tekst(i, 0));
+        const WynikSql w = p.wykonaj("SELECT CASE WHEN bool_or(z.firma_id = 0) THEN (max(z.firma_id) + 1)::bigint "
+                                     "ELSE 0 END::text FROM (" + zajete + ") z");
+        if (w.wiersze() == 1 && !w.pusta(0, 0)) numer = w.tekst(0, 0);
+        // 0, the number of rows written before numbers were given, is taken by its rows alone.
+        if (numer != "0") p.wykonaj("INSERT INTO jx_firmy (firma_id) VALUES ($1)", {numer});
+        transakcja.zatwierdz();
+    }
+    // The number is the data root's only once its file keeps it: a company whose number could
+    // be lost would take another's rows at the next move.
+    QSettings s(plik, QSettings::IniFormat);
+    s.setValue("Sql/FirmaId", QString::fromStdString(numer));
+    s.sync();
+    const auto zapisany = s.status() == QSettings::NoError ? numerFirmyZPliku(plik) : std::nullopt;
+    if (!zapisany || std::to_string(*zapisany) != numer)
+        throw BladWykonania("nie można zapisać numeru firmy na serwerze SQL w pliku " + plik.toStdString() +
+                            "; bez niego dane firmy nie mogą być przechowywane w bazie danych wspólnej z innymi "
+                            "firmami");
+    return *zapisany;
 }
 
 int rokSql()
@@ -355,7 +425,7 @@ bool przeniesTabeleNaSerwer(const OpisTabeli& t, std::string& blad)
     try {
         auto& p = PolaczenieSql::biezace();
         if (!p.polaczone()) throw BladWykonania("brak połączenia z serwerem SQL");
-        const long firma = idFirmySql();
+        const long firma = nadajIdFirmySql();
         TransakcjaSql transakcja;
         aktualizujStruktureSql(t);
         p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1", {std::to_string(firma)});
@@ -396,36 +466,35 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
         auto& p = PolaczenieSql::biezace();
         if (!p.polaczone()) throw BladWykonania("brak połączenia z serwerem SQL");
         const long firma = idFirmySql();
+        std::string nazwy;
+        for (const PoleTabeli& k : t.pola)
+            nazwy += (nazwy.empty() ? "" : ", ") + identyfikatorSql(k.nazwa);
+        // One statement reads the whole table: every year's file shows the same moment, even
+        // while other workstations write.
+        const WynikSql w = p.wykonaj("SELECT " + nazwy + ", coalesce(rok, 0) FROM " + tabelaSql(t) +
+                                         " WHERE coalesce(firma_id, 0) = $1 ORDER BY coalesce(rok, 0), jx_recno",
+                                     {std::to_string(firma)});
+        std::map<int, std::vector<int>> wierszeRoku;
+        const int kolumnaRoku = static_cast<int>(t.pola.size());
+        for (int r = 0; r < w.wiersze(); ++r)
+            wierszeRoku[t.pojedyncza ? 0 : static_cast<int>(std::stod(w.tekst(r, kolumnaRoku)))].push_back(r);
         std::map<int, fs::path> pliki = plikiTabeli(t, false);
         if (!t.pojedyncza) {
             // Years the server holds rows of, whose year folder exists, get their file too.
-            const WynikSql lata =
-                p.wykonaj("SELECT DISTINCT coalesce(rok, 0) FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1",
-                          {std::to_string(firma)});
-            for (int i = 0; i < lata.wiersze(); ++i) {
-                const int rok = static_cast<int>(std::stod(lata.tekst(i, 0)));
+            for (const auto& [rok, wiersze] : wierszeRoku) {
                 std::error_code e;
                 const fs::path folder = korzen() / std::to_string(rok);
                 if (!pliki.count(rok) && fs::is_directory(folder, e)) pliki[rok] = folder / (t.nazwa + ".DBF");
             }
-            std::erase_if(pliki, [](const auto& w) {
+            std::erase_if(pliki, [](const auto& wpis) {
                 std::error_code e;
-                return !fs::exists(w.second, e) && !fs::is_directory(w.second.parent_path(), e);
+                return !fs::exists(wpis.second, e) && !fs::is_directory(wpis.second.parent_path(), e);
             });
         } else if (pliki.empty()) {
             pliki[0] = korzen() / "Tabele" / (t.nazwa + ".DBF");
         }
-        std::string nazwy;
-        for (const PoleTabeli& k : t.pola)
-            nazwy += (nazwy.empty() ? "" : ", ") + identyfikatorSql(k.nazwa);
         for (const auto& [rok, plik] : pliki) {
-            std::vector<ParametrSql> warunek{std::to_string(firma)};
-            std::string zapytanie = "SELECT " + nazwy + " FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1";
-            if (!t.pojedyncza) {
-                zapytanie += " AND coalesce(rok, 0) = $2";
-                warunek.emplace_back(std::to_string(rok));
-            }
-            const WynikSql w = p.wykonaj(zapytanie + " ORDER BY jx_recno", warunek);
+            const std::vector<int>& wiersze = wierszeRoku[rok];
 
             const fs::path nowy = plik.parent_path() / (plik.stem().string() + ".JXSQL.DBF");
             const fs::path nowyMemo = plik.parent_path() / (plik.stem().string() + ".JXSQL.DBT");
@@ -449,7 +518,7 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
             {
                 auto cel = TabelaDbf::otworz(nowy, TrybOtwarcia::Wylaczny);
                 std::vector<char> rekord;
-                for (int r = 0; r < w.wiersze(); ++r) {
+                for (const int r : wiersze) {
                     rekord = cel->pustyRekord();
                     for (std::size_t k = 0; k < t.pola.size(); ++k)
                         cel->ustawWartosc(rekord.data(), static_cast<int>(k),

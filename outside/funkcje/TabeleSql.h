@@ -31,6 +31,11 @@ void aktualizujStruktureSql(const OpisTabeli& t);
 
 // The company of the data root (its "Sql.ini", Sql/FirmaId; 0 when not given).
 long idFirmySql();
+// The company's number on the server for a move of a table there: Sql/FirmaId when given; 0 for
+// a data root whose tables went there before numbers were given; else a number no row on the
+// server carries and no other data root was given (0 while the database holds no company's rows),
+// kept in "Sql.ini" before any row moves. Thrown when it cannot be kept.
+long nadajIdFirmySql();
 // The current accounting year (RokKsiegowy).
 int rokSql();
 

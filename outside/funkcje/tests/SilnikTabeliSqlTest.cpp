@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -53,6 +55,9 @@ protected:
         if (!odNowa) return;
         auto& p = PolaczenieSql::biezace();
         p.wykonaj("DROP TABLE IF EXISTS KASA");
+        // The rows below are written as company 0's, this data root's number on the server.
+        QSettings(QString::fromStdString((korzen.korzen / "Sql.ini").string()), QSettings::IniFormat)
+            .setValue("Sql/FirmaId", 0);
         for (int rok : {2023, 2024}) {
             const fs::path plik = korzen.korzen / std::to_string(rok) / "KASA.DBF";
             fs::create_directories(plik.parent_path());

@@ -11,6 +11,8 @@
 #include "SilnikTabeli.h"
 #include "SqlManager.h"
 
+#include <QSettings>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,11 @@ public:
         ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer_));
         if (std::string blad = menedzer_->Connect(true); !blad.empty()) return blad;
         usun();
+        // The tests write rows on the server as company 0's: their data root is given that number.
+        if (const std::string k = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst(); !k.empty()) {
+            QSettings s(QString::fromStdString(k + "/Sql.ini"), QSettings::IniFormat);
+            if (!s.contains("Sql/FirmaId")) s.setValue("Sql/FirmaId", 0);
+        }
         if (!menedzer_->updateSQL(true, tabele_)) return menedzer_->ostatniBlad;
         menedzer_->save();
         for (const std::string& t : tabele_)

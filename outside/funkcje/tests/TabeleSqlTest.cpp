@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -125,7 +127,7 @@ TEST_F(TabeleSql, SwitchedOverAndWrittenBackEveryRowAndMemoUnchanged)
     ASSERT_TRUE(menedzer->wyslij("updateSQL", argumenty).jakoLogiczna()) << menedzer->ostatniBlad;
     EXPECT_TRUE(XDLISSQLTABLE("WPISY"));
     EXPECT_FALSE(XDLISSQLTABLE("KASA"));
-    EXPECT_EQ(liczba("SELECT count(*) FROM WPISY WHERE ROK = 2023 AND FIRMA_ID = 0"), 2);
+    EXPECT_EQ(liczba("SELECT count(*) FROM WPISY WHERE ROK = 2023 AND FIRMA_ID = $1", {std::to_string(idFirmySql())}), 2);
     EXPECT_EQ(liczba("SELECT count(*) FROM WPISY WHERE ROK = 2024"), 1);
     EXPECT_EQ(PolaczenieSql::biezace().wykonaj("SELECT UWAGI FROM WPISY WHERE ID = 1").tekst(0, 0), dlugaNotatka);
 
@@ -152,8 +154,8 @@ TEST_F(TabeleSql, ServerSideWritesReachTheFilesAsOtherReadersReadThem)
     const fs::path p = plik("KASA", 2024, {{{"NAZWA_SKR", "Kasa główna"}, {"DATA_DOK", Data::stod("20240301")}}});
     ASSERT_TRUE(menedzer->updateSQL(true, {"KASA"}));
     PolaczenieSql::biezace().wykonaj("UPDATE KASA SET NUMER_DOK = $1", {std::string("KP 1/03/2024")});
-    PolaczenieSql::biezace().wykonaj("INSERT INTO KASA (NAZWA_SKR, DATA_DOK, ROK, FIRMA_ID) VALUES ($1, NULL, 2024, 0)",
-                                     {std::string("Źródło")});
+    PolaczenieSql::biezace().wykonaj("INSERT INTO KASA (NAZWA_SKR, DATA_DOK, ROK, FIRMA_ID) VALUES ($1, NULL, 2024, $2)",
+                                     {std::string("Źródło"), std::to_string(idFirmySql())});
     ASSERT_TRUE(menedzer->updateDBF(true, {"KASA"}));
     const auto w = zywe(p, {"NAZWA_SKR", "NUMER_DOK", "DATA_DOK", "ROK"});
     ASSERT_EQ(w.size(), 2u);
@@ -508,6 +510,102 @@ TEST_F(TabeleSql, AMoveWhileACountWaitsInTheJournalIsRefusedAndTheTableStaysInIt
     ASSERT_TRUE(menedzer->updateSQL(true, {"KASA"})) << menedzer->ostatniBlad;
     EXPECT_TRUE(XDLISSQLTABLE("KASA"));
     EXPECT_EQ(liczba("SELECT count(*) FROM KASA"), 3);
+}
+
+// Rows written on the server after the move reach the files when the tables are fetched with no
+// list, and the files' rows reach the server when they are moved with none: no list is every
+// table kept there, never none.
+TEST_F(TabeleSql, SentWithoutAListTheMovesWorkOnEveryTableKeptThere)
+{
+    const fs::path wpisy = plik("WPISY", 2024, {{{"ID", 1.0}, {"NAZWA_SKR", "pierwszy"}}});
+    const fs::path kasa = plik("KASA", 2024, {{{"NAZWA_SKR", "Kasa główna"}}});
+    ASSERT_TRUE(menedzer->updateSQL(true, {"WPISY", "KASA"})) << menedzer->ostatniBlad;
+    const std::string firma = std::to_string(idFirmySql());
+    PolaczenieSql::biezace().wykonaj("INSERT INTO WPISY (ID, NAZWA_SKR, ROK, FIRMA_ID) VALUES (2, 'na serwerze', 2024, $1)",
+                                     {firma});
+    PolaczenieSql::biezace().wykonaj("INSERT INTO KASA (NAZWA_SKR, ROK, FIRMA_ID) VALUES ('Kasa druga', 2024, $1)",
+                                     {firma});
+    const Wartosc tylkoCicho[] = {Wartosc(true)};
+    ASSERT_TRUE(menedzer->wyslij("updateDBF", tylkoCicho).jakoLogiczna()) << menedzer->ostatniBlad;
+    EXPECT_EQ(zywe(wpisy, {"ID"}).size(), 2u);
+    EXPECT_EQ(zywe(kasa, {"NAZWA_SKR"}).size(), 2u);
+
+    // The files as a restore leaves them: one row each.
+    fs::remove(wpisy);
+    fs::remove(kasa);
+    plik("WPISY", 2024, {{{"ID", 7.0}, {"NAZWA_SKR", "z kopii"}}});
+    plik("KASA", 2024, {{{"NAZWA_SKR", "Kasa z kopii"}}});
+    ASSERT_TRUE(menedzer->wyslij("updateSQL", tylkoCicho).jakoLogiczna()) << menedzer->ostatniBlad;
+    EXPECT_EQ(liczba("SELECT count(*) FROM WPISY WHERE FIRMA_ID = $1", {firma}), 1);
+    EXPECT_EQ(liczba("SELECT count(*) FROM KASA WHERE FIRMA_ID = $1", {firma}), 1);
+    EXPECT_TRUE(XDLISSQLTABLE("WPISY"));
+    EXPECT_TRUE(XDLISSQLTABLE("KASA"));
+}
+
+// Two companies' data roots on one database: each is given its own number at its move and kept in
+// its Sql.ini, a root moved before numbers were given keeps 0; no move touches the other's rows
+// and each fetch gives its own rows only.
+TEST_F(TabeleSql, TwoCompaniesOnOneDatabaseEachKeepAndSeeTheirOwnRowsOnly)
+{
+    struct Przypadek {
+        const char* opis;
+        bool pierwszaPrzeniesionaWczesniej; // A's Sql.ini lists its tables, with no number
+    };
+    const Przypadek przypadki[] = {{"both moved now", false}, {"A moved before numbers were given", true}};
+    const std::string korzenA = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    testy::TymczasowyKorzen b;
+    const std::string korzenB = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS WPISY");
+        for (const std::string& k : {korzenA, korzenB}) fs::remove(fs::path(k) / "Sql.ini");
+        ZmiennePubliczne::ustaw("KatalogKorzenia", korzenA);
+        if (p.pierwszaPrzeniesionaWczesniej)
+            QSettings(QString::fromStdString(korzenA + "Sql.ini"), QSettings::IniFormat).setValue("Sql/Tabele", "WPISY");
+        fs::remove(fs::path(korzenA) / "2024" / "WPISY.DBF");
+        const fs::path plikA =
+            plik("WPISY", 2024, {{{"ID", 1.0}, {"NAZWA_SKR", "A jeden"}}, {{"ID", 2.0}, {"NAZWA_SKR", "A dwa"}}});
+        auto a = std::make_shared<SqlManager>();
+        ASSERT_TRUE(a->updateSQL(true, {"WPISY"})) << a->ostatniBlad;
+        const long firmaA = idFirmySql();
+        if (p.pierwszaPrzeniesionaWczesniej) EXPECT_EQ(firmaA, 0);
+        EXPECT_TRUE(QSettings(QString::fromStdString(korzenA + "Sql.ini"), QSettings::IniFormat).contains("Sql/FirmaId"));
+
+        // B's start switches over the table the server already holds.
+        ZmiennePubliczne::ustaw("KatalogKorzenia", korzenB);
+        fs::create_directories(fs::path(korzenB) / "2024");
+        {
+            const fs::path plikB = fs::path(korzenB) / "2024" / "WPISY.DBF";
+            fs::remove(plikB);
+            TabelaDbf::utworz(plikB, Katalog::tabela("WPISY")->pola);
+            auto t = TabelaDbf::otworz(plikB, TrybOtwarcia::Wylaczny);
+            std::vector<char> r = t->pustyRekord();
+            t->ustawWartosc(r.data(), t->pozycjaPola("NAZWA_SKR"), Wartosc("B jeden"));
+            t->dopiszRekord(r.data(), &r);
+        }
+        auto bm = std::make_shared<SqlManager>();
+        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(bm));
+        ASSERT_TRUE(bm->updateSQL(true, {"WPISY"})) << bm->ostatniBlad;
+        const long firmaB = idFirmySql();
+        EXPECT_NE(firmaA, firmaB);
+        EXPECT_EQ(liczba("SELECT count(*) FROM WPISY WHERE coalesce(FIRMA_ID, 0) = $1", {std::to_string(firmaA)}), 2);
+        EXPECT_EQ(liczba("SELECT count(*) FROM WPISY WHERE coalesce(FIRMA_ID, 0) = $1", {std::to_string(firmaB)}), 1);
+        // Each writes after the move; each fetch gives its own rows.
+        PolaczenieSql::biezace().wykonaj("INSERT INTO WPISY (NAZWA_SKR, ROK, FIRMA_ID) VALUES ('B dwa', 2024, $1)",
+                                         {std::to_string(firmaB)});
+        ASSERT_TRUE(bm->updateDBF(true, {"WPISY"})) << bm->ostatniBlad;
+        std::vector<std::string> nazwyB;
+        for (const auto& w : zywe(fs::path(korzenB) / "2024" / "WPISY.DBF", {"NAZWA_SKR"}))
+            nazwyB.push_back(RTRIM(w.at("NAZWA_SKR").jakoTekst()));
+        EXPECT_EQ(nazwyB, (std::vector<std::string>{"B jeden", "B dwa"}));
+        ZmiennePubliczne::ustaw("KatalogKorzenia", korzenA);
+        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+        ASSERT_TRUE(a->updateDBF(true, {"WPISY"})) << a->ostatniBlad;
+        std::vector<std::string> nazwyA;
+        for (const auto& w : zywe(plikA, {"NAZWA_SKR"}))
+            nazwyA.push_back(RTRIM(w.at("NAZWA_SKR").jakoTekst()));
+        EXPECT_EQ(nazwyA, (std::vector<std::string>{"A jeden", "A dwa"}));
+    }
 }
 
 } // namespace

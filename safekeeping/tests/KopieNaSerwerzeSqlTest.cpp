@@ -1,0 +1,249 @@
+// Backups, archives and restores of a data root whose table is kept on a real PostgreSQL server:
+// what the archives hold and what the server holds after a restore.
+
+#include "AutomatycznaArchiwizacja.h"
+#include "BackDown.h"
+#include "BackUp.h"
+#include "Indeksowanie.h"
+#include "Katalog.h"
+#include "KatalogiProgramu.h"
+#include "KorzenDanych.h"
+#include "ObszarRoboczy.h"
+#include "PolaczenieSql.h"
+#include "RejestrKlas.h"
+#include "SerwerSqlTestowy.h"
+#include "SilnikTabeli.h"
+#include "SkryptowanyRozmowca.h"
+#include "SqlManager.h"
+#include "TabelaDbf.h"
+#include "TabelaFirmy.h"
+#include "TabeleSql.h"
+#include "Tekst.h"
+#include "Ustawienia.h"
+#include "Zakonczenie.h"
+#include "Zip.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace testy_kopie_na_serwerze_sql {
+
+using namespace jx;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keeps every message; plain questions are answered "no".
+class Rozmowy : public Rozmowca {
+public:
+    Rozmowy() { ustawRozmowce(this); }
+    ~Rozmowy() override { ustawRozmowce(nullptr); }
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        pokazane.push_back(k);
+        return {};
+    }
+    std::vector<std::string> teksty(RodzajKomunikatu rodzaj) const
+    {
+        std::vector<std::string> w;
+        for (const auto& k : pokazane)
+            if (k.rodzaj == rodzaj) w.push_back(k.tekst);
+        return w;
+    }
+    std::vector<Komunikat> pokazane;
+};
+
+class KopieNaSerwerze : public testy::KorzenDanych {
+protected:
+    void SetUp() override
+    {
+        KorzenDanych::SetUp();
+        WYMAGA_SERWERA_SQL();
+        ZmiennePubliczne::ustaw("NazwaProgramu", "Jx");
+        Ustawienia::ustawKatalog((program / "Rdzen" / "JX" / "Ustawienia").string());
+        Ustawienia::zapomnij();
+        BackUp::zarejestrujKlase();
+        BackDown::zarejestrujKlase();
+        AutomatycznaArchiwizacja::zainstaluj();
+        AutomatycznaArchiwizacja::ustawZegar([] { return QDateTime(QDate(2025, 6, 15), QTime(12, 0, 0)); });
+        resetujZakonczenie();
+        ustawKoniecProcesu([](int) {});
+        testy::SerwerSqlTestowy::opcjeSerwera();
+        zarejestrujSqlManager();
+        plik("2024/FIRMA.DBF", testy::tabelaFirmy("Kwiatek", "1234563218"));
+        kasa({"Kasa z pliku"});
+        menedzer = std::make_shared<SqlManager>();
+        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+        ASSERT_EQ(menedzer->Connect(true), "");
+        PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS kasa");
+        ASSERT_TRUE(menedzer->updateSQL(true, {"KASA"})) << menedzer->ostatniBlad;
+        menedzer->save();
+    }
+    void TearDown() override
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        if (PolaczenieSql::biezace().polaczone()) PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS kasa");
+        PolaczenieSql::biezace().rozlacz();
+        ustawWyborSilnika(nullptr);
+        AutomatycznaArchiwizacja::ustawZegar({});
+        Indeksowanie::ustawZapisArchiwum({});
+        RejestrKlas::instancja().usun("BackUp");
+        RejestrKlas::instancja().usun("BackDown");
+        Ustawienia::ustawKatalog("");
+        Ustawienia::zapomnij();
+        ZmiennePubliczne::usun("NazwaProgramu");
+        resetujZakonczenie();
+        KorzenDanych::TearDown();
+    }
+
+    // The year's KASA file with these rows.
+    void kasa(const std::vector<std::string>& nazwy)
+    {
+        const fs::path p = korzen / "2024" / "KASA.DBF";
+        fs::remove(p);
+        TabelaDbf::utworz(p, Katalog::tabela("KASA")->pola);
+        auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wylaczny);
+        for (const auto& n : nazwy) {
+            std::vector<char> r = t->pustyRekord();
+            t->ustawWartosc(r.data(), t->pozycjaPola("NAZWA_SKR"), Wartosc(n));
+            t->dopiszRekord(r.data(), &r);
+        }
+    }
+
+    // A row written on the server after the move, as another workstation writes it.
+    static void wierszNaSerwerze(const std::string& nazwa)
+    {
+        PolaczenieSql::biezace().wykonaj("INSERT INTO kasa (nazwa_skr, rok, firma_id) VALUES ($1, 2024, $2)",
+                                         {nazwa, std::to_string(idFirmySql())});
+    }
+
+    static long wierszeNaSerwerze()
+    {
+        return std::stol(PolaczenieSql::biezace()
+                             .wykonaj("SELECT count(*) FROM kasa WHERE coalesce(firma_id, 0) = $1",
+                                      {std::to_string(idFirmySql())})
+                             .tekst(0, 0));
+    }
+
+    // The KASA rows an archive holds.
+    std::vector<std::string> wArchiwum(const std::string& archiwum)
+    {
+        const fs::path cel = program / ("rozpakowane" + std::to_string(++rozpakowania));
+        UNZIP(archiwum, cel);
+        std::vector<std::string> w;
+        auto t = TabelaDbf::otworz(cel / "2024" / "KASA.DBF", TrybOtwarcia::Wspolny);
+        std::vector<char> r(t->dlugoscRekordu());
+        for (std::uint32_t n = 1; n <= t->liczbaRekordow(); ++n) {
+            t->czytajRekord(n, r.data());
+            if (r[0] != '*') w.push_back(RTRIM(t->wartosc(r.data(), t->pozycjaPola("NAZWA_SKR")).jakoTekst()));
+        }
+        return w;
+    }
+
+    std::string najnowszy(const std::string& rodzaj) const
+    {
+        std::string w;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(KatalogiProgramu::archiwum(rodzaj), ec))
+            if (e.path().extension() == ".zip" && e.path().string() > w) w = e.path().string();
+        return w;
+    }
+
+    std::shared_ptr<SqlManager> menedzer;
+    int rozpakowania = 0;
+};
+
+struct RodzajKopii {
+    const char* opis;
+    std::function<std::string(const fs::path& program)> wykonaj;
+};
+
+const RodzajKopii kRodzaje[] = {
+    {"the user's backup",
+     [](const fs::path& program) {
+         auto b = BackUp::nowe();
+         return b->wykonajKopie((program / "Kopie").string(), "zip");
+     }},
+    {"the daily archive", [](const fs::path&) { return AutomatycznaArchiwizacja::archiwumDzienne(); }},
+    {"the copy made before a restore",
+     [](const fs::path&) { return AutomatycznaArchiwizacja::archiwumPrzedPrzywroceniem(); }},
+    {"the maintenance run's archive",
+     [](const fs::path&) {
+         AutomatycznaArchiwizacja::wykonaj(true, 0);
+         std::string w;
+         std::error_code ec;
+         for (const auto& e : fs::directory_iterator(KatalogiProgramu::archiwum("Dzienne"), ec))
+             if (e.path().extension() == ".zip" && e.path().string() > w) w = e.path().string();
+         return w;
+     }},
+};
+
+} // namespace
+
+TEST_F(KopieNaSerwerze, EveryKindOfBackupHoldsTheRowsWrittenOnTheServer)
+{
+    int n = 0;
+    for (const auto& rodzaj : kRodzaje) {
+        SCOPED_TRACE(rodzaj.opis);
+        const std::string nowy = "Kasa z serwera " + std::to_string(++n);
+        wierszNaSerwerze(nowy);
+        Rozmowy rozmowy;
+        std::string archiwum;
+        ASSERT_NO_THROW(archiwum = rodzaj.wykonaj(program));
+        ASSERT_FALSE(archiwum.empty());
+        const auto wiersze = wArchiwum(archiwum);
+        EXPECT_EQ(static_cast<long>(wiersze.size()), wierszeNaSerwerze());
+        EXPECT_NE(std::find(wiersze.begin(), wiersze.end(), nowy), wiersze.end());
+        fs::remove_all(KatalogiProgramu::archiwum("Dzienne"));
+    }
+}
+
+TEST_F(KopieNaSerwerze, ABackupThatCannotReadTheServerIsRefusedNamingTheTable)
+{
+    wierszNaSerwerze("tylko na serwerze");
+    menedzer->disconnect();
+    testy::SerwerSqlTestowy::opcjeSerwera()->sql().port = 1; // nothing answers there
+    for (const auto& rodzaj : kRodzaje) {
+        SCOPED_TRACE(rodzaj.opis);
+        Rozmowy rozmowy;
+        try {
+            rodzaj.wykonaj(program);
+            ADD_FAILURE() << "no refusal";
+        } catch (const BladArchiwum& e) {
+            EXPECT_NE(std::string(e.what()).find("KASA"), std::string::npos) << e.what();
+        }
+    }
+    std::error_code ec;
+    EXPECT_TRUE(najnowszy("Dzienne").empty());
+    EXPECT_TRUE(fs::is_empty(program / "Kopie", ec) || !fs::exists(program / "Kopie"));
+}
+
+TEST_F(KopieNaSerwerze, ARestoreBringsTheServerToTheRestoredRowsBeforeItIsTold)
+{
+    wierszNaSerwerze("przed kopią");
+    std::string archiwum;
+    {
+        Rozmowy rozmowy;
+        archiwum = BackUp::nowe()->wykonajKopie((program / "Kopie").string(), "zip");
+    }
+    ASSERT_EQ(wierszeNaSerwerze(), 2);
+    for (const char* n : {"po kopii 1", "po kopii 2", "po kopii 3"})
+        wierszNaSerwerze(n);
+    ASSERT_EQ(wierszeNaSerwerze(), 5);
+
+    auto b = BackDown::nowe();
+    Rozmowy rozmowy;
+    ASSERT_TRUE(b->przywroc(archiwum));
+    if (b->okno()) b->okno()->close();
+    const auto powiadomienia = rozmowy.teksty(RodzajKomunikatu::Powiadomienie);
+    EXPECT_NE(std::find(powiadomienia.begin(), powiadomienia.end(), "Przywrócono dane z kopii bezpieczeństwa."),
+              powiadomienia.end());
+    for (const auto& t : rozmowy.teksty(RodzajKomunikatu::Niepowodzenie))
+        EXPECT_EQ(t.find("serwerze SQL"), std::string::npos) << t;
+    if (!PolaczenieSql::biezace().polaczone()) ASSERT_EQ(menedzer->Connect(true), "");
+    EXPECT_EQ(wierszeNaSerwerze(), 2);
+    EXPECT_TRUE(XDLISSQLTABLE("KASA"));
+}
+
+} // namespace testy_kopie_na_serwerze_sql
