@@ -627,15 +627,18 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
         QTemporaryDir tmp;
         const std::string zip = tmp.filePath("archiwum.zip").toStdString();
         bool spakowane = tmp.isValid();
+        std::string powodArchiwum;
         try {
             // Written beside, read back whole and renamed: only a good archive is uploaded.
             if (spakowane) ZIP(zip, korzen, FormatArchiwum::Zip);
-        } catch (const std::exception&) {
+        } catch (const std::exception& blad) {
             spakowane = false;
+            powodArchiwum = blad.what();
         }
         if (!spakowane) {
             ostateczne = false;
-            NIEPOWODZENIE("Nie można utworzyć archiwum. Dane pozostaną na komputerze.");
+            NIEPOWODZENIE("Nie można utworzyć archiwum. Dane pozostaną na komputerze." +
+                          (powodArchiwum.empty() ? std::string() : "\r\n\r\n" + powodArchiwum));
         } else {
             const std::string referencja = PortalApi::postBinaryData(zip);
             if (referencja.empty() || !PortalApi::companyArchiveCheckin(referencja, ostateczne)) {

@@ -330,7 +330,7 @@ TEST_F(DokumentyOkresuWOpcjach, ThePagesDocumentRowsStoreTheSettingsOrSayWhyNot)
     const std::string sciezka = (korzen + "Tabele/UstawieniaFirmy.txt").toStdString();
     r.oczekujNiepowodzenia("Nie udało się zapisać ustawień zakończenia okresu.\r\n\r\nNie można zapisać ustawień "
                            "firmy w pliku " +
-                           sciezka + ".");
+                           sciezka + ": w tym miejscu jest folder, a nie plik");
     EXPECT_FALSE(okno->zapisz());
     EXPECT_EQ(OknoEdycjiOpcji::otwarte(), okno);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Opcje::plikOpcji())));

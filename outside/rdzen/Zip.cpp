@@ -118,6 +118,13 @@ std::string czytajPlik(const fs::path& p)
 
 // What an archive holds of a file: a table's files read whole at one moment under its lock
 // (TabelaDbf::odczytajDoKopii), its memo file's bytes kept for the memo's own entry.
+// The data root's single-copy lock table: it holds no rows of the books and stays held by the
+// program that packs its own data root, so it is packed as it is, never settled under a lock.
+bool tabelaBlokadyKorzenia(const fs::path& p)
+{
+    return QString::fromStdString(p.filename().string()).compare("Kontrola.dbf", Qt::CaseInsensitive) == 0;
+}
+
 std::string trescDoSpakowania(const fs::path& p, std::map<fs::path, std::string>& memo)
 {
     std::error_code e;
@@ -127,7 +134,7 @@ std::string trescDoSpakowania(const fs::path& p, std::map<fs::path, std::string>
         memo.erase(i);
         return t;
     }
-    if (QString::fromStdString(p.extension().string()).compare(".dbf", Qt::CaseInsensitive) == 0) {
+    if (!tabelaBlokadyKorzenia(p) && QString::fromStdString(p.extension().string()).compare(".dbf", Qt::CaseInsensitive) == 0) {
         TabelaDbf::KopiaTabeli k;
         try {
             k = TabelaDbf::odczytajDoKopii(pelna);
@@ -353,7 +360,7 @@ void zastosujDziennikiRekordow(const fs::path& katalog)
         const std::string rdzen = it->path().stem().string();
         std::error_code e;
         for (const auto& obok : fs::directory_iterator(it->path().parent_path(), e))
-            if (obok.path().stem().string() == rdzen && !obok.is_symlink(e) &&
+            if (obok.path().stem().string() == rdzen && !obok.is_symlink(e) && !tabelaBlokadyKorzenia(obok.path()) &&
                 QString::fromStdString(obok.path().extension().string()).compare(".dbf", Qt::CaseInsensitive) == 0)
                 tabele.push_back(obok.path());
     }
