@@ -36,24 +36,11 @@ void Indeksowanie::TestowaniePolaczenia()
     const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
     if (!m.jestObiektem()) return;
     const ObiektPtr sql = m.obiekt();
-    std::string blad;
-    if (!sql->wyslij("isSqlConfigured", {}).jakoLogiczna()) {
-        // Tables kept on the server are never read from the files they left: those hold the
-        // rows of the day they moved, and a row written there would be lost.
-        const Wartosc tabele = sql->wyslij("aTable", {});
-        std::string nazwy;
-        if (tabele.jestTablica())
-            for (const Wartosc& w : *tabele.tablica())
-                nazwy += (nazwy.empty() ? "" : ", ") + w.jakoTekst();
-        if (nazwy.empty()) return;
-        blad = "Tabele " + nazwy +
-               " są przechowywane na serwerze SQL, a w ustawieniach programu nie podano adresu serwera. Dane tych "
-               "tabel nie zostaną odczytane z plików DBF, które zawierają ich stan z chwili przeniesienia.";
-    } else {
-        UstawOpis("Sprawdzanie połączenia z bazą danych", true);
-        const Wartosc polacz[] = {Wartosc(true)};
-        blad = sql->wyslij("Connect", polacz).jakoTekst();
-    }
+    if (!sql->wyslij("isSqlConfigured", {}).jakoLogiczna()) return;
+    UstawOpis("Sprawdzanie połączenia z bazą danych", true);
+
+    const Wartosc polacz[] = {Wartosc(true)};
+    std::string blad = sql->wyslij("Connect", polacz).jakoTekst();
     if (!blad.empty()) {
         if (oOkno) {
             oOkno->destroy();

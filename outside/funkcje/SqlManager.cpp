@@ -301,9 +301,7 @@ bool tabelaNaSerwerze(const std::string& nazwa)
     if (!m.jestObiektem()) return false;
     auto* menedzer = dynamic_cast<SqlManager*>(m.obiekt().get());
     const std::string n = wielkieLitery(ALLTRIM(nazwa));
-    // A listed table is the server's even while no server is named: its files hold the rows of
-    // the day it moved, and reading them would show stale data and take new rows into oblivion.
-    return menedzer && tabelaTrwala(n) && zawiera(*menedzer->aTable, n);
+    return menedzer && tabelaTrwala(n) && zawiera(*menedzer->aTable, n) && menedzer->isSqlConfigured();
 }
 
 std::string tabeleSerweraDoPlikow()
@@ -313,9 +311,7 @@ std::string tabeleSerweraDoPlikow()
     if (!menedzer) return {};
     const std::vector<std::string> tabele = menedzer->tabeleNaSerwerze();
     if (tabele.empty()) return {};
-    if (!menedzer->isSqlConfigured())
-        return "Tabele " + polaczoneNazwy(tabele) +
-               " są przechowywane na serwerze SQL, a w ustawieniach programu nie podano adresu serwera.";
+    if (!menedzer->isSqlConfigured()) return {}; // no server named: the tables are read from their files
     if (!PolaczenieSql::biezace().polaczone())
         if (std::string blad = menedzer->Connect(true); !blad.empty())
             return "Nie można połączyć się z serwerem SQL, na którym są przechowywane tabele " +
