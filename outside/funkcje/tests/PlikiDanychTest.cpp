@@ -508,7 +508,10 @@ std::string wadaKopii(const std::string& b)
     for (std::uint32_t i = 1; i <= n; ++i) {
         const std::string r = b.substr(naglowek + (i - 1) * dlugosc, dlugosc);
         const long nr = std::atol(r.substr(1, 10).c_str());
-        if (r[0] != ' ' || (nr != i && nr != 1000 + i) || r.substr(11) != testy::tekstWiersza(nr, nr > 1000 ? 'b' : 'a'))
+        // A rewritten row carries 1000 + its number and the text 'b'; an appended row past 1000
+        // carries its own number and 'a', so the version is told by the row, not by the size of NR.
+        const bool przepisany = nr == static_cast<long>(1000 + i);
+        if (r[0] != ' ' || (nr != i && !przepisany) || r.substr(11) != testy::tekstWiersza(nr, przepisany ? 'b' : 'a'))
             return "row " + std::to_string(i) + " not whole: [" + r + "]";
     }
     return "";
