@@ -12,6 +12,7 @@
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "OknoNormalne.h"
+#include "ParserXql.h"
 #include "Pliki.h"
 #include "PolaLiczbowe.h"
 #include "PoleRejestru.h"
@@ -218,6 +219,7 @@ std::shared_ptr<Naprawianie> Naprawianie::nowe()
 void Naprawianie::przebiegi()
 {
     ksiegowe_.clear(); // the journal documents as this run finds them
+    pozycjeRoku_.clear();
     // No table is opened through a symbolic link while the repair runs.
     TabelaDbf::BezDowiazan bezDowiazan;
     rokKsiegowy_ = static_cast<int>(Z::pobierz("RokKsiegowy").jakoLiczba());
@@ -715,6 +717,26 @@ const DokumentyKsiegoweRoku& Naprawianie::ksiegoweRoku()
     return *d;
 }
 
+bool Naprawianie::maPozycje(double rok, const std::string& symbol, double miesiac, double numer)
+{
+    const int obszar = SELECT();
+    auto it = pozycjeRoku_.find(rok);
+    if (it == pozycjeRoku_.end()) {
+        std::set<std::tuple<std::string, double, double>> klucze;
+        if (XQL(XQLPARSE("SELECT ROK, SYMBOL, MIESIAC, NUMER FROM OBROTYT WHERE ROK={1}",
+                         std::vector<Wartosc>{Wartosc(rok)}),
+                Argumenty{})) {
+            while (XQLNEXT())
+                klucze.emplace(o().pole("SYMBOL").jakoTekst(), liczbaPola("MIESIAC"), liczbaPola("NUMER"));
+            XQLCLOSE();
+        }
+        it = pozycjeRoku_.emplace(rok, std::move(klucze)).first;
+    }
+    const bool jest = it->second.contains({symbol, miesiac, numer}) || XQLEXISTS(kPozycje, rok, symbol, miesiac, numer);
+    DBSELECTAREA(obszar);
+    return jest;
+}
+
 void Naprawianie::sprawdzNaglowek(int rok)
 {
     // A header no check may rest on is left whole for the user (listed once): its checks would
@@ -745,7 +767,7 @@ void Naprawianie::sprawdzNaglowek(int rok)
         usunBezPytania("OBROTYD", "Błędny dokument " + FunkcjeMagazynu::numerDokumentu());
         return;
     }
-    if (!XQLEXISTS(kPozycje, r, symbol, m, n)) {
+    if (!maPozycje(r, symbol, m, n)) {
         DBSELECTAREA(naglowek);
         // A user who may not delete it is not asked.
         if (!zapisywalna()) {

@@ -92,6 +92,9 @@ private:
     void sprawdzDokumentKsiegowy(int rok);
     void sprawdzNaglowek(int rok);
     const DokumentyKsiegoweRoku& ksiegoweRoku();
+    // Whether OBROTYT holds an item of the document: the keys of a year's items are read once a
+    // run; a document they lack is asked about again by its key, so what is acted on is proved.
+    bool maPozycje(double rok, const std::string& symbol, double miesiac, double numer);
     void sprawdzProdukcje();
     void sprawdzPozycje(int rok);
     void sprawdzKontrahenta();
@@ -146,6 +149,8 @@ private:
     int rokKsiegowy_ = 0;
     // The journal documents of a year's folder (by KatalogDanych), read once a run.
     std::map<std::string, std::shared_ptr<DokumentyKsiegoweRoku>> ksiegowe_;
+    // The document keys (symbol, month, number) of the items of a year (by ROK), read once a run.
+    std::map<double, std::set<std::tuple<std::string, double, double>>> pozycjeRoku_;
     int miesiacKsiegowy_ = 1;
     int rokFirmy_ = 0;                          // the year whose FIRMA settings were loaded last in the header pass
     std::optional<std::string> odmowaUsuwania_; // network version: why deletions are refused

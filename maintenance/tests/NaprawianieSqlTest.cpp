@@ -342,6 +342,49 @@ TEST_F(NaprawianieSql, TheServersNullsAreReadOncePerRunAndNotAgainAfterEachLock)
 }
 
 
+// A year of many booked headers: the repair finds whether each has items from the year's item
+// keys read once, so the server is asked a few statements, not one or two a header; a header
+// without items is still found (asked about again by its key), in the files as on the server.
+TEST_F(NaprawianieSql, TheItemsOfAYearsHeadersAreReadOnceAndAHeaderWithoutItemsIsStillFound)
+{
+    constexpr int kNaglowkow = 80;
+    const std::vector<Naprawianie::Ustalenie> oczekiwane{
+        {"Nie poprawiono", "Dokument WZ 81/01/2024 nie posiadał żadnych pozycji"}};
+    for (const bool naSerwerze : {false, true}) {
+        SCOPED_TRACE(naSerwerze ? "on the server" : "in the files");
+        noweTabele();
+        std::vector<Wiersz> naglowki, pozycje;
+        for (int numer = 1; numer <= kNaglowkow + 1; ++numer) {
+            naglowki.push_back(naglowek("WZ ", numer, {{"WARTOSC_D", 2.5}, {"WARTOSC_F", 2.5}}));
+            if (numer <= kNaglowkow) pozycje.push_back(pozycja("WZ ", 1, numer, 2.5));
+        }
+        testy::dopiszWiersze(tabela("OBROTYD"), "OBROTYD", naglowki);
+        testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT", pozycje);
+        PULAZBIOROW().zamknijWszystkie();
+        std::optional<testy::TabeleNaSerwerzeTestowym> serwer;
+        if (naSerwerze) {
+            serwer.emplace(std::vector<std::string>{"OBROTYD", "OBROTYT", "TOWAR"});
+            testy::SkryptowanyRozmowca r;
+            ASSERT_EQ(serwer->przenies(), "");
+        }
+        std::vector<Naprawianie::Ustalenie> ustalenia;
+        const std::uint64_t przed = naSerwerze ? PolaczenieSql::biezace().liczbaPolecen() : 0;
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujPytania("Dokument WZ 81/01/2024 jest najprawdopodobniej uszkodzony. Czy chcesz zatem go usunąć?",
+                             false);
+            Naprawianie n;
+            n.przebiegi();
+            ustalenia = n.aBledy;
+        }
+        EXPECT_EQ(ustalenia, oczekiwane);
+        EXPECT_EQ(testy::odczytaj(tabela("OBROTYD"), {"NUMER"}).size(), static_cast<std::size_t>(kNaglowkow + 1));
+        if (naSerwerze)
+            EXPECT_LT(PolaczenieSql::biezace().liczbaPolecen() - przed, static_cast<std::uint64_t>(kNaglowkow))
+                << "the server asked about the items once a header";
+    }
+}
+
 // On the server: a header dated outside its table's year (its item without a date, NULL), and
 // two headers made to hold one key: the header or the pair is named once, no date is copied, no
 // total is computed, and nothing of the server's rows changes.

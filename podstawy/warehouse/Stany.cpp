@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include "warehouse/ZapytaniaObrotow.h"
 
 namespace jx::podstawy {
 
@@ -141,51 +140,48 @@ NaglowekFifo naglowekZObszaru()
     return n;
 }
 
-// The headers of these documents. From the files each is one look-up along the key's index;
-// on the SQL server one statement reads the headers of a page of documents of a year, so that
-// FIFO over many receipts costs a few statements, not two a receipt. Where one key has two
-// headers, the first in record order answers, as the single look-up gives it.
+// The headers of these documents. A year's headers have no index of their own in the files, so
+// a look-up by key reads the whole file: the files are read once a year here, each header kept
+// when its key is wanted. On the SQL server one statement reads the headers of a page of
+// documents of a year. Either way FIFO over many receipts costs a few reads, not one a receipt.
+// Where one key has two headers, the first in record order answers, as the single look-up gives it.
 std::map<KluczNaglowka, NaglowekFifo> naglowkiFifo(std::vector<KluczNaglowka> klucze)
 {
     std::map<KluczNaglowka, NaglowekFifo> wynik;
     std::sort(klucze.begin(), klucze.end());
     klucze.erase(std::unique(klucze.begin(), klucze.end()), klucze.end());
     if (klucze.empty()) return wynik;
-    if (!XDLISSQLTABLE("OBROTYD")) {
-        for (const KluczNaglowka& k : klucze)
-            if (XQL(kNaglowekObrotow, k.rok, k.symbol, k.miesiac, k.numer)) {
-                wynik.emplace(k, naglowekZObszaru());
-                XQLCLOSE();
-            }
-        return wynik;
-    }
+    const bool zPlikow = !XDLISSQLTABLE("OBROTYD");
     constexpr std::size_t kStrona = 500;
     std::size_t i = 0;
     while (i < klucze.size()) {
-        // A page: keys of one year, up to kStrona of them.
+        // A page: keys of one year (on the server up to kStrona of them).
         const double rok = klucze[i].rok;
         std::size_t j = i;
         std::set<double> numery;
         std::set<std::string> symbole;
-        while (j < klucze.size() && klucze[j].rok == rok && j - i < kStrona) {
+        while (j < klucze.size() && klucze[j].rok == rok && (zPlikow || j - i < kStrona)) {
             numery.insert(klucze[j].numer);
             symbole.insert(klucze[j].symbol);
             ++j;
         }
         std::vector<Wartosc> w{Wartosc(rok)};
-        std::string tekst = "SELECT * FROM OBROTYD WHERE ROK={1} AND SYMBOL IN (";
-        for (const std::string& s : symbole) {
-            w.emplace_back(s);
-            tekst += (w.size() > 2 ? ", {" : "{") + std::to_string(w.size()) + "}";
+        std::string tekst = "SELECT * FROM OBROTYD WHERE ROK={1}";
+        if (!zPlikow) {
+            tekst += " AND SYMBOL IN (";
+            for (const std::string& s : symbole) {
+                w.emplace_back(s);
+                tekst += (w.size() > 2 ? ", {" : "{") + std::to_string(w.size()) + "}";
+            }
+            tekst += ") AND NUMER IN (";
+            bool pierwszy = true;
+            for (const double n : numery) {
+                w.emplace_back(n);
+                tekst += (pierwszy ? "{" : ", {") + std::to_string(w.size()) + "}";
+                pierwszy = false;
+            }
+            tekst += ")";
         }
-        tekst += ") AND NUMER IN (";
-        bool pierwszy = true;
-        for (const double n : numery) {
-            w.emplace_back(n);
-            tekst += (pierwszy ? "{" : ", {") + std::to_string(w.size()) + "}";
-            pierwszy = false;
-        }
-        tekst += ")";
         const std::set<KluczNaglowka> strona(klucze.begin() + static_cast<std::ptrdiff_t>(i),
                                              klucze.begin() + static_cast<std::ptrdiff_t>(j));
         std::map<KluczNaglowka, double> rekordy;
