@@ -89,7 +89,8 @@ public:
     static void sortujPozycje(Tablica& pozycje);
 
     // How programs are started: (program file, arguments, wait for the end). By default
-    // URUCHOM, or URUCHOMSTDOUT when waiting. Tests put a stand-in program in its place.
+    // URUCHOM, or uruchomICzekaj (bounded by kCzasWydruku) when waiting. Tests put a stand-in
+    // program in its place.
     using Uruchamianie = std::function<void(const std::string&, const std::vector<std::string>&, bool)>;
     static void ustawUruchamianie(Uruchamianie uruchamianie);
 
