@@ -23,6 +23,7 @@
 #include <QTemporaryFile>
 
 #include <filesystem>
+#include <vector>
 #include <system_error>
 
 namespace jx::zamkniecie {
@@ -42,13 +43,16 @@ std::string wydrukujZestawienie(int rok, const std::string& zestawienie, const s
     if (!tymczasowy.open()) return "nie można utworzyć pliku w katalogu dokumentów okresu";
     const std::string nowy = tymczasowy.fileName().toStdString();
     tymczasowy.close();
-    podstawy::Kelvarno::DrukujZestawienieIUPODoPDF(rok, zestawienie, nowy);
+    // A program that hangs is stopped after a while: what it left is handed to no one.
+    const std::string program = podstawy::Kelvarno::DrukujZestawienieIUPODoPDF(rok, zestawienie, nowy);
     std::error_code blad;
     const auto rozmiar = std::filesystem::file_size(nowy, blad);
     // The period's password protects the statement as every other PDF of the period; one
     // that could not be protected is not handed on.
     std::string powod;
-    if (blad || rozmiar == 0)
+    if (!program.empty())
+        powod = program;
+    else if (blad || rozmiar == 0)
         powod = "program rozliczeń rocznych nie zapisał wydruku";
     else if (!plikPdfCaly(nowy))
         powod = "program rozliczeń rocznych nie zapisał całego pliku PDF";
@@ -70,6 +74,20 @@ std::string wydrukujZestawienie(int rok, const std::string& zestawienie, const s
     return powod;
 }
 
+// The description's file name, or, when a document of this run stands under it already (two
+// statements whose descriptions give one name, or another kind's document), the first of
+// "<name> (2)", "<name> (3)", ... that none does: two documents never share one file. The files
+// of the preparation before are set aside before the run, so what stands is this run's.
+std::string wolnaNazwa(const std::string& katalog, const std::string& nazwa)
+{
+    const QStringList zajete =
+        QDir(QString::fromStdString(katalog)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (int i = 1;; ++i) {
+        const std::string kandydat = i == 1 ? nazwa : nazwa + " (" + std::to_string(i) + ")";
+        if (!zajete.contains(QString::fromStdString(kandydat + ".pdf"), Qt::CaseInsensitive)) return kandydat;
+    }
+}
+
 } // namespace
 
 void rodzajZestawienRocznych(Przygotowanie& p)
@@ -79,11 +97,19 @@ void rodzajZestawienRocznych(Przygotowanie& p)
     const int rok = p.rok - 1;
     const Data pierwszy = PIERWSZYDZIENMIESIACA(p.rok, p.miesiac), ostatni = OSTATNIDZIENMIESIACA(p.rok, p.miesiac);
     const Wartosc zalacz(!Przygotowanie::ustawione("ZOKNDYQ"));
-    for (const Wartosc& info : Kelvarno::WczytajInformacjeOZestawieniach(rok)) {
+    // A file that gives no statement may be one of the month's: it is named with why, never
+    // left out without a word.
+    std::vector<Kelvarno::NieczytelneZestawienie> nieczytelne;
+    const Tablica zestawienia = Kelvarno::WczytajInformacjeOZestawieniach(rok, false, &nieczytelne);
+    for (const auto& n : nieczytelne)
+        p.przegladarka.dodajBlad(Wartosc("Nie odczytano zestawienia rozliczenia rocznego z pliku \"" + n.plik +
+                                         "\": " + n.powod + "."));
+    for (const Wartosc& info : zestawienia) {
         const Data zmiana = Kelvarno::ZInfoZestawieniaDataModyfikacji(info);
         if (zmiana.pusta() || zmiana < pierwszy || zmiana > ostatni) continue;
         const std::string opis = Kelvarno::ZInfoZestawieniaInformacja(info);
-        const std::string nazwa = ALLTRIM(USUNDZIWNEZNAKI(PRZYGOTUJNAZWEPLIKU(opis)));
+        std::string nazwa = ALLTRIM(USUNDZIWNEZNAKI(PRZYGOTUJNAZWEPLIKU(opis)));
+        if (!nazwa.empty() && !p.katalog.empty()) nazwa = wolnaNazwa(p.katalog, nazwa);
         przedWydrukiem();
         // A statement that could not be printed names itself and why.
         const std::string powod = p.katalog.empty() ? "brak katalogu dokumentów okresu"

@@ -7,6 +7,7 @@
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "OknoOczekiwania.h"
+#include "OpisBledu.h"
 #include "ParserXql.h"
 #include "PolaLiczbowe.h"
 #include "RokZapytan.h"
@@ -694,7 +695,24 @@ std::optional<std::vector<ZmianaWiersza>> zmianyZeZnacznika(const ZnacznikZmiany
 std::string dokonczPrzywracanieZeZnacznika(const ZnacznikZmiany& znacznik)
 {
     const ZnacznikZmiany::Odczyt z = znacznik.czytaj();
-    if (!z.powod.empty()) return znacznik.odloz(z.powod);
+    if (!z.powod.empty()) {
+        // Nothing is taken back by a marker that proves no company (one without a NIP, say);
+        // the goods it names as being written when the run stopped are named, as the way to
+        // make them whole: a new rebuild writes every goods anew.
+        std::string tekst = znacznik.odloz(z.powod);
+        for (const auto& [nazwa, wartosc] : z.niedowiedzione)
+            if (nazwa == "towar" && !wartosc.empty()) {
+                tekst += " Jeśli plik dotyczy tej firmy, przerwano w nim zapis towaru " + wartosc +
+                         ": jego stan i ceny ważone jego pozycji mogą być zapisane tylko w części.";
+                break;
+            }
+        if (const auto p = std::find_if(z.niedowiedzione.begin(), z.niedowiedzione.end(),
+                                        [](const auto& w) { return w.first == "przebieg"; });
+            p != z.niedowiedzione.end())
+            tekst += " Uruchom przywracanie stanów magazynowych ponownie (Administracja, Przywracanie stanów "
+                     "magazynowych), aby przeliczyć stany i ceny ważone wszystkich towarów.";
+        return tekst;
+    }
     const auto zmiany = zmianyZeZnacznika(z);
     if (!zmiany) return znacznik.odloz("jest uszkodzony");
     const std::string towar = z.pole("towar").value_or("");
@@ -1175,8 +1193,12 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                         DBSELECTAREA(towar);
                         niezgodne.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " + e.tekst());
                     } catch (const std::exception& e) {
+                        // Named with the reason: the user can act on it (a folder, a value, a file).
                         DBSELECTAREA(towar);
-                        pominiete.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks));
+                        std::string powod = opisBledu(e);
+                        if (!powod.empty() && powod.back() == '.') powod.pop_back();
+                        pominiete.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks) +
+                                            (powod.empty() ? std::string() : ": " + powod));
                         Diagnostyka::raportujBlad(e);
                     }
                 }
@@ -1212,7 +1234,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
     if (!pominiete.empty()) {
         koniec += "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć (stany "
                   "pozostały bez zmian):";
-        for (const std::string& t : pominiete) koniec += "\r\n" + t;
+        for (const std::string& t : pominiete) koniec += "\r\n" + t + ".";
     }
     if (!zajete.empty()) {
         koniec += "\r\n\r\nNie przeliczono stanów towarów, których wiersz jest używany przez inny program (stany i ceny "

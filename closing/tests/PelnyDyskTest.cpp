@@ -517,6 +517,59 @@ TEST(PelnyDysk, OnTheServerEveryKindGoesOnAndNoMessageNamesAScratchFile)
     EXPECT_TRUE(czesciowo) << "a level between all and nothing";
 }
 
+// This process's scratch folder of the server tables in the memory file system (the one whose
+// lock file it holds open); empty when it has none.
+std::string folderPamieciProcesu()
+{
+    std::error_code e;
+    for (const auto& f : std::filesystem::directory_iterator("/proc/self/fd", e)) {
+        const std::filesystem::path cel = std::filesystem::read_symlink(f.path(), e);
+        if (!e && cel.filename() == "blokada" && cel.parent_path().parent_path() == "/dev/shm")
+            return cel.parent_path().string();
+    }
+    return {};
+}
+
+// On the server with the memory file system full or small (nothing, or room for the scratch
+// files but not for every memo text read): the scratch copies go to the disk, and every document
+// is made as with room, none named missing.
+TEST(PelnyDysk, OnTheServerAFullMemoryMakesEveryDocumentFromTheDisk)
+{
+    WYMAGA_SERWERA_SQL();
+    const auto naSerwerze = [] {
+        auto t = std::make_unique<testy::TabeleNaSerwerzeTestowym>(std::vector<std::string>{"DZIENNIK", "WSPOLNIK"});
+        EXPECT_EQ(t->przenies(), "");
+        return t;
+    };
+    Przebieg normalny;
+    {
+        Okres o(2025, 3);
+        RodzajeMiesiaca rodzaje;
+        ASSERT_NO_FATAL_FAILURE(miesiacFirmy(o));
+        ustawHaslo("");
+        const auto tabele = naSerwerze();
+        normalny = przebieg(o.przygotuj());
+    }
+    ASSERT_EQ(normalny.pliki.size(), 15u) << ::testing::PrintToString(normalny.skroty);
+    const std::string pamiec = folderPamieciProcesu();
+    if (pamiec.empty()) GTEST_SKIP() << "no memory file system to write in";
+    for (const long long wolne : {0LL, 2000LL, 20000LL, 200000LL}) {
+        SCOPED_TRACE("free in memory: " + std::to_string(wolne));
+        Okres o(2025, 3);
+        RodzajeMiesiaca rodzaje;
+        ASSERT_NO_FATAL_FAILURE(miesiacFirmy(o));
+        ustawHaslo("");
+        const auto tabele = naSerwerze();
+        std::vector<Wartosc> wiersze;
+        {
+            testy::BrakMiejsca pelna(pamiec, wolne, {}, true);
+            wiersze = o.przygotuj();
+        }
+        EXPECT_EQ(skroty(wiersze), normalny.skroty);
+        EXPECT_EQ(przebieg(wiersze).pliki.size(), 15u);
+    }
+}
+
 // A second preparation on a full disk: the first run's 15 files never stand under their names
 // beside the second's warnings; they are kept whole as the preparation before's.
 TEST(PelnyDysk, ASecondPreparationShowsNoEarlierFileAsCurrent)

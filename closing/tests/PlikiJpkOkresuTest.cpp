@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 namespace testy_pliki_jpk_okresu {
 
@@ -313,17 +314,134 @@ TEST(PlikiJpkOkresu, StatementsOfThePreviousYearChangedInTheMonthArePrintedAndAF
                                                      "!Nie udało się wydrukować zestawienia rozliczenia rocznego "
                                                      "\"PIT-37\": program rozliczeń rocznych nie zapisał wydruku."}));
     ASSERT_EQ(w.size(), 3u);
-    // Two statements of one file name: both rows name the file, which the last print wrote.
-    const std::string pdf = katalog + "/PIT-36 Jan-Kowalski.pdf";
+    // Two statements whose descriptions give one file name: each its own file, the second's
+    // name numbered.
+    const std::string pdf = katalog + "/PIT-36 Jan-Kowalski.pdf", drugi = katalog + "/PIT-36 Jan-Kowalski (2).pdf";
     EXPECT_EQ(s(w[0], "PLIK"), pdf);
-    EXPECT_EQ(s(w[1], "PLIK"), pdf);
+    EXPECT_EQ(s(w[1], "PLIK"), drugi);
     EXPECT_TRUE(P::element(w[0], "ZALACZ").logiczna());
     EXPECT_NE(czytaj(pdf).find("Zestawienie: PIT-36 Jan/Kowalski"), std::string::npos);
+    EXPECT_NE(czytaj(drugi).find("Zestawienie: PIT-36 Jan/Kowalski"), std::string::npos);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(katalog + "/PIT-37.pdf")));
     EXPECT_EQ(czytaj(katalog + "/poprzednie przygotowanie/PIT-37.pdf"), "stary");
     // No temporary print is left behind.
     EXPECT_EQ(QDir(QString::fromStdString(katalog)).entryList({".zestawienie-*"}, QDir::Files | QDir::Hidden).size(),
               0);
+}
+
+// Statements whose descriptions give one file name, also one another kind of this run
+// already wrote, or one in other letter case: every statement has its own file, none writes
+// over another document.
+TEST(PlikiJpkOkresu, TwoDocumentsNeverShareOneFileName)
+{
+    Okres o(2025, 3);
+    o.firma->ustawPole("WVAT", Wartosc(false));
+    Rozliczenie r;
+    o.ustawienia->zapisz("ZOKYQ", Wartosc(true));
+    const auto folder = o.korzen.korzen() / "2024" / "Kelvarno";
+    const char* opisy[] = {"PIT-36 A/B", "PIT-36 A:B", "pit-36 a-b", "PIT-36 A-B (2)", "PIT-36 A?B"};
+    for (int i = 0; i < 5; ++i)
+        testy::zapiszZestawienie(folder / ("z" + std::to_string(i) + ".pit"),
+                                 {"K" + std::to_string(i), opisy[i], "Jan", "Kowalski",
+                                  "2025-03-1" + std::to_string(i) + " 10:00:00"});
+    const auto w = o.przygotuj();
+    ASSERT_EQ(w.size(), 5u) << ::testing::PrintToString(o.skroty(w));
+    std::set<std::string> pliki;
+    for (const Wartosc& wiersz : w) {
+        const std::string plik = s(wiersz, "PLIK");
+        ASSERT_FALSE(plik.empty()) << ::testing::PrintToString(o.skroty(w));
+        EXPECT_TRUE(pliki.insert(QString::fromStdString(plik).toLower().toStdString()).second)
+            << plik << " named twice";
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(plik))) << plik;
+    }
+    // Each statement's own print stands in its file.
+    std::set<std::string> tresci;
+    for (const Wartosc& wiersz : w)
+        tresci.insert(czytaj(s(wiersz, "PLIK")));
+    EXPECT_EQ(tresci.size(), 5u);
+}
+
+// A statement file that gives no statement (damaged, empty, of an older edition, no file but
+// a folder, no exchange file at all) is named with why, and the readable ones are printed.
+TEST(PlikiJpkOkresu, AStatementFileThatCannotBeReadIsNamedWithWhy)
+{
+    Okres o(2025, 3);
+    o.firma->ustawPole("WVAT", Wartosc(false));
+    Rozliczenie r;
+    o.ustawienia->zapisz("ZOKYQ", Wartosc(true));
+    const auto folder = o.korzen.korzen() / "2024" / "Kelvarno";
+    testy::zapiszZestawienie(folder / "a.pit", {"K1", "PIT-36", "Jan", "Kowalski", "2025-03-14 10:20:30"});
+    testy::Zestawienie stare{"K2", "PIT-37", "Anna", "Nowak", "2025-03-14 10:20:30"};
+    stare.wersja = 24;
+    testy::zapiszZestawienie(folder / "b-stary.pit", stare);
+    const auto zapisz = [&](const char* nazwa, const std::string& tresc) {
+        QFile f(QString::fromStdString((folder / nazwa).string()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tresc.data(), static_cast<qint64>(tresc.size()));
+    };
+    zapisz("c-pusty.pit", "");
+    zapisz("d-tekst.pit", "to nie jest zestawienie");
+    {
+        // A whole file cut in half.
+        QFile caly(QString::fromStdString((folder / "a.pit").string()));
+        ASSERT_TRUE(caly.open(QIODevice::ReadOnly));
+        const QByteArray b = caly.readAll();
+        zapisz("e-uciety.pit", b.left(b.size() / 2).toStdString());
+    }
+    ASSERT_TRUE(QDir(QString::fromStdString(folder.string())).mkpath("f-folder.pit"));
+    const auto w = o.przygotuj();
+    const std::string f = folder.string() + "/";
+    EXPECT_EQ(o.skroty(w),
+              (std::vector<std::string>{
+                  "!Nie odczytano zestawienia rozliczenia rocznego z pliku \"" + f +
+                      "b-stary.pit\": plik zapisała starsza wersja programu rozliczeń rocznych.",
+                  "!Nie odczytano zestawienia rozliczenia rocznego z pliku \"" + f +
+                      "c-pusty.pit\": nie można odczytać pliku lub jest uszkodzony.",
+                  "!Nie odczytano zestawienia rozliczenia rocznego z pliku \"" + f +
+                      "d-tekst.pit\": nie można odczytać pliku lub jest uszkodzony.",
+                  "!Nie odczytano zestawienia rozliczenia rocznego z pliku \"" + f +
+                      "e-uciety.pit\": nie można odczytać pliku lub jest uszkodzony.",
+                  "!Nie odczytano zestawienia rozliczenia rocznego z pliku \"" + f +
+                      "f-folder.pit\": nie jest zwykłym plikiem lub nie można go odczytać.",
+                  "YQ/ pdf"}));
+}
+
+// The annual program that hangs is stopped after the print's bound: the statement is a warning
+// row that says so, no process of it is left, and nothing of it stands as a document.
+TEST(PlikiJpkOkresu, AnAnnualProgramThatHangsIsStoppedAndNamed)
+{
+    Okres o(2025, 3);
+    o.firma->ustawPole("WVAT", Wartosc(false));
+    o.ustawienia->zapisz("ZOKYQ", Wartosc(true));
+    testy::zapiszZestawienie(o.korzen.korzen() / "2024" / "Kelvarno" / "a.pit",
+                             {"K1", "PIT-36", "Jan", "Kowalski", "2025-03-14 10:20:30"});
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    const std::string pid = program.filePath("pid").toStdString();
+    {
+        // Writes into the PDF it was given, then hangs.
+        QFile f(program.filePath("Yq2024"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\necho $$ > '" + pid +
+                 "'\nwhile [ \"$1\" != -pdf ]; do shift; done\nprintf '%%PDF-1.4\\n' > \"$2\"\nexec sleep 600\n")
+                    .c_str());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    Z::ustaw("KatalogProgramu", Wartosc(program.path().toStdString()));
+    podstawy::Kelvarno::ustawUruchamianie({});
+    podstawy::Kelvarno::ustawCzasWydruku(std::chrono::milliseconds(1500));
+    const auto w = o.przygotuj();
+    podstawy::Kelvarno::ustawCzasWydruku({});
+    EXPECT_EQ(o.skroty(w), (std::vector<std::string>{"!Nie udało się wydrukować zestawienia rozliczenia rocznego "
+                                                     "\"PIT-36\": program rozliczeń rocznych nie zakończył pracy w "
+                                                     "ciągu 1 s i został zatrzymany."}));
+    const std::string numer = czytaj(pid);
+    ASSERT_NE(numer, "<brak pliku>") << "the program was started";
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString("/proc/" + std::to_string(std::stoi(numer)))))
+        << "the program stopped and waited for";
+    EXPECT_EQ(QDir(QString::fromStdString(o.katalog())).entryList({"*.pdf", ".zestawienie-*"}, QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 TEST(PlikiJpkOkresu, StatementsAreLeftOutUnlessSwitchedOnAndUnticked)

@@ -242,7 +242,8 @@ TEST_F(PrzywracanieStanow, GoodsThatCannotBeComputedAreSkippedAndNamed)
                    linia("PZ ", 2, "C", 1, 1, 3), linia("WZ ", 1, "C", 2, 1, 0, {{"CENA_WAZ", 8}}),
                    linia("PZ ", 3, "C", 3, 500000000, 500000)});
     const std::string pominiete = "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można "
-                                  "obliczyć (stany pozostały bez zmian):\r\nM1 A\r\nM1 C";
+                                  "obliczyć (stany pozostały bez zmian):\r\nM1 A: Liczba poza zakresem obliczeń."
+                                  "\r\nM1 C: Liczba poza zakresem obliczeń.";
     for (const bool siec : {false, true}) {
         SCOPED_TRACE(siec ? "network version" : "single workstation");
         Siec::ustawWersjeSieciowa(siec);
@@ -272,7 +273,9 @@ TEST_F(PrzywracanieStanow, AGoodsRowIsNeverWrittenInPart)
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
                   {linia("PZ ", 1, "A", 1, 1, 900000000), linia("PZ ", 2, "A", 2, -0.999, 0)});
     testy::SkryptowanyRozmowca r;
-    r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(kBezZmianZPozostawionymi + kNiePrzeliczono + "\r\nM1 A");
+    r.oczekujPytania(kPytanie, true)
+        .oczekujPowiadomienia(kBezZmianZPozostawionymi + kNiePrzeliczono +
+                              "\r\nM1 A: Wartość 900000000000 (cena ważona) nie mieści się w polu CENA_WAZ (16,4).");
     EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
     EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(7), Wartosc(3)}}));
 }
@@ -344,7 +347,10 @@ TEST_F(PrzywracanieStanow, GoodsWithALineThatIsNoNumberOrAPriceThatDoesNotFitAre
         {
             testy::SkryptowanyRozmowca r;
             r.oczekujPytania(kPytanie, true)
-                .oczekujPowiadomienia(kKoniec + (c.wiersz.empty() ? kNiePrzeliczono + "\r\nM1 A"
+                .oczekujPowiadomienia(kKoniec + (c.wiersz.empty() ? kNiePrzeliczono +
+                                                                        "\r\nM1 A: Wartość 2000000000 (cena ważona "
+                                                                        "pozycji, rekord 3) nie mieści się w polu "
+                                                                        "CENA_WAZ (16,6)."
                                                                   : kNiezgodne + "\r\nM1 A: " + c.wiersz + "."));
             EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
         }
@@ -368,7 +374,7 @@ TEST_F(PrzywracanieStanow, GoodsWhosePriceIsOutOfRangeKeepTheirItemsPrices)
     r.oczekujPytania(kPytanie, true)
         .oczekujPowiadomienia(kBezZmianZPozostawionymi +
                               "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć "
-                              "(stany pozostały bez zmian):\r\nM1 A");
+                              "(stany pozostały bez zmian):\r\nM1 A: Liczba poza zakresem obliczeń VAT.");
     EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
     EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(7), Wartosc(3)}}));
     EXPECT_EQ(cenyPozycji()[1], 8) << "nothing of a skipped goods is written";
@@ -1147,6 +1153,72 @@ TEST_F(PrzywracanieStanow, AKilledRebuildOverBlankAndShortFieldsIsTakenBackToThe
     }
 }
 
+// The goods a rebuild's marker names as being written ("" when none).
+std::string towarZeZnacznika(const fs::path& plik)
+{
+    const std::string t = testy::czytajPlik(plik);
+    const auto od = t.find("\ntowar=");
+    if (od == std::string::npos) return {};
+    const auto koniec = t.find('\n', od + 1);
+    return zHex(t.substr(od + 7, koniec - od - 7)).value_or("");
+}
+
+// What a start adds to a marker set aside that may be this company's: the goods it names and
+// the rerun that makes them whole.
+std::string dopiskiBezNipu(const std::string& towar)
+{
+    return " Jeśli plik dotyczy tej firmy, przerwano w nim zapis towaru " + towar +
+           ": jego stan i ceny ważone jego pozycji mogą być zapisane tylko w części. Uruchom przywracanie stanów "
+           "magazynowych ponownie (Administracja, Przywracanie stanów magazynowych), aby przeliczyć stany i ceny "
+           "ważone wszystkich towarów.";
+}
+
+// In a company without a NIP a killed rebuild's marker proves no company: the next start
+// changes nothing by it, but names the goods it was writing and the rerun; the rerun then
+// gives every goods as an undisturbed rebuild does.
+TEST_F(PrzywracanieStanow, AKilledRebuildInACompanyWithoutANipNamesItsGoodsAndTheRerun)
+{
+    std::mt19937 los(29);
+    staraKopia(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"), 3, los);
+    testy::ustawNipFirmy("");
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path wzor = program / "wzor-bez-nipu";
+    fs::copy(korzen, wzor, fs::copy_options::recursive);
+    const int kroki = przywrocWDziecku(0);
+    ASSERT_GT(kroki, 3);
+    const auto po = stanTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"));
+    const fs::path plik = plikZnacznikaPrzywracaniaStanow();
+    for (int zabij = 2; zabij < kroki; zabij += 2) {
+        SCOPED_TRACE("zabite w kroku " + std::to_string(zabij));
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(korzen);
+        fs::copy(wzor, korzen, fs::copy_options::recursive);
+        ASSERT_EQ(przywrocWDziecku(zabij), -1);
+        const std::string towar = towarZeZnacznika(plik);
+        {
+            testy::Zapisujacy r;
+            dokonczPrzerwanePrzywracanieStanow();
+            ASSERT_EQ(r.niepowodzenia.size(), 1u);
+            EXPECT_EQ(r.niepowodzenia[0], testy::tekstOdlozonego(plik, testy::kPowodBezNipu) +
+                                              (towar.empty() ? std::string(" Uruchom przywracanie stanów magazynowych "
+                                                                           "ponownie (Administracja, Przywracanie "
+                                                                           "stanów magazynowych), aby przeliczyć stany "
+                                                                           "i ceny ważone wszystkich towarów.")
+                                                             : dopiskiBezNipu(towar)));
+        }
+        EXPECT_FALSE(fs::exists(plik));
+        {
+            testy::Zgadzajacy r;
+            EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        }
+        EXPECT_EQ(stanTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT")), po) << "the rerun makes every goods whole";
+        fs::remove(testy::plikOdlozonego(plik));
+        if (HasFailure()) return;
+    }
+}
+
 // A marker a killed run left that cannot be acted on (blank, text, another change's, cut,
 // another company's or year's, a link, a folder) is set aside at the start and told, nothing
 // changed by it; a marker naming a row changed since leaves that row and names it.
@@ -1173,9 +1245,15 @@ TEST_F(PrzywracanieStanow, AMarkerThatProvesNothingChangesNothing)
         przywrocWzor();
         ASSERT_EQ(przywrocWDziecku(3), -1); // the first goods' marker written and one of its rows
         const auto poZabiciu = stanTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"));
+        const std::string towar = towarZeZnacznika(plik);
+        ASSERT_FALSE(towar.empty());
         u.uszkodz(plik);
         testy::SkryptowanyRozmowca r;
-        r.oczekujNiepowodzenia(testy::tekstOdlozonego(plik, u.powod));
+        // A marker that may still be this company's (a NIP missing or no NIP) names the goods it
+        // was writing and the rerun that makes them whole; another company's or year's does not.
+        const std::string powod = u.powod;
+        const bool mozeTejFirmy = powod == testy::kPowodBezNipu || powod == "podaje niepoprawny NIP firmy";
+        r.oczekujNiepowodzenia(testy::tekstOdlozonego(plik, u.powod) + (mozeTejFirmy ? dopiskiBezNipu(towar) : ""));
         EXPECT_TRUE(dokonczPrzerwanePrzywracanieStanow());
         EXPECT_EQ(stanTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT")), poZabiciu);
         EXPECT_FALSE(fs::exists(plik));

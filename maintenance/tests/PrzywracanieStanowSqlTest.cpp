@@ -134,7 +134,7 @@ TEST_F(PrzywracanieStanowSql, FilesAndServerGiveTheSameStockOnEveryRun)
          {wynik("A", 99, 99), wynik("B", 10, 5)},
          {0, 0},
          "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć (stany pozostały bez "
-         "zmian):\r\nM1 A"},
+         "zmian):\r\nM1 A: Liczba poza zakresem obliczeń."},
         {"an issue priced past its column (2,000,000,000 for six places)",
          {towar("A"), towar("B", 7, 1)},
          {},
@@ -143,7 +143,7 @@ TEST_F(PrzywracanieStanowSql, FilesAndServerGiveTheSameStockOnEveryRun)
          {wynik("A", 99, 99), wynik("B", 10, 5)},
          {0, 0, 8, 0},
          "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć (stany pozostały bez "
-         "zmian):\r\nM1 A"},
+         "zmian):\r\nM1 A: Wartość 2000000000 (cena ważona pozycji, rekord 3) nie mieści się w polu CENA_WAZ (16,6)."},
         {"a value of more places than six",
          {towar("A")},
          {},

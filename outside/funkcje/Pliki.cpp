@@ -305,7 +305,8 @@ std::string sciezkaUruchamianegoProgramu(const std::string& program)
     return p;
 }
 
-std::string URUCHOMSTDOUT(const std::string& program, const std::vector<std::string>& argumenty)
+WynikProgramu uruchomICzekaj(const std::string& program, const std::vector<std::string>& argumenty,
+                             std::chrono::milliseconds limit)
 {
     QStringList lista;
     for (const auto& a : argumenty)
@@ -313,10 +314,41 @@ std::string URUCHOMSTDOUT(const std::string& program, const std::vector<std::str
     QProcess proces;
     proces.setProcessChannelMode(QProcess::SeparateChannels);
     proces.setStandardInputFile(QProcess::nullDevice());
+    WynikProgramu wynik;
     proces.start(QString::fromStdString(sciezkaUruchamianegoProgramu(program)), lista);
-    if (!proces.waitForStarted(-1)) return {};
-    proces.waitForFinished(-1);
-    return proces.readAllStandardOutput().toStdString();
+    if (!proces.waitForStarted(static_cast<int>(std::min<std::int64_t>(limit.count(), 30'000)))) {
+        wynik.stan = WynikProgramu::NieUruchomiono;
+        // Never left running, if it started after all.
+        proces.kill();
+        proces.waitForFinished(5000);
+        return wynik;
+    }
+    // Its output is read as it comes, so a program writing much never waits for the pipe.
+    const auto koniec = std::chrono::steady_clock::now() + limit;
+    while (proces.state() != QProcess::NotRunning) {
+        const auto zostalo =
+            std::chrono::duration_cast<std::chrono::milliseconds>(koniec - std::chrono::steady_clock::now());
+        if (zostalo.count() <= 0) break;
+        proces.waitForFinished(static_cast<int>(std::min<std::int64_t>(zostalo.count(), 1000)));
+        wynik.wyjscie += proces.readAllStandardOutput().toStdString();
+    }
+    if (proces.state() != QProcess::NotRunning) {
+        // Past the bound: stopped, and waited for, so that no process of it is left behind.
+        wynik.stan = WynikProgramu::Zatrzymany;
+        proces.kill();
+        proces.waitForFinished(5000);
+        wynik.wyjscie += proces.readAllStandardOutput().toStdString();
+        return wynik;
+    }
+    wynik.wyjscie += proces.readAllStandardOutput().toStdString();
+    wynik.stan = proces.exitStatus() == QProcess::CrashExit ? WynikProgramu::Przerwany : WynikProgramu::Zakonczony;
+    wynik.kod = proces.exitCode();
+    return wynik;
+}
+
+std::string URUCHOMSTDOUT(const std::string& program, const std::vector<std::string>& argumenty)
+{
+    return uruchomICzekaj(program, argumenty, kNajdluzszeUruchomienie).wyjscie;
 }
 
 std::string NORMALIZEDIR(const std::string& sciezka)

@@ -3,6 +3,7 @@
 // (an argument list, never a shell), the settings store that stands for the registry, and
 // the controller of temporary files in use.
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
@@ -69,9 +70,22 @@ bool URUCHOM(const std::string& program, const std::vector<std::string>& argumen
 // installation test looks for the same file.
 std::string sciezkaUruchamianegoProgramu(const std::string& program);
 
+// A program run to its end (uruchomICzekaj): what it wrote to its standard output and how it
+// ended. A program still running when the wait's bound is reached is stopped (killed) and
+// waited for: none is left behind.
+struct WynikProgramu {
+    enum Stan { Zakonczony, NieUruchomiono, Przerwany, Zatrzymany } stan = NieUruchomiono;
+    int kod = 0; // its exit code, when it ended by itself
+    std::string wyjscie;
+};
+WynikProgramu uruchomICzekaj(const std::string& program, const std::vector<std::string>& argumenty,
+                             std::chrono::milliseconds limit);
+// How long URUCHOMSTDOUT waits for a program at most.
+inline constexpr std::chrono::milliseconds kNajdluzszeUruchomienie{std::chrono::minutes(10)};
+
 // URUCHOMSTDOUT(program, arguments): runs the program with the argument list (no shell),
-// waits until it has ended and answers what it wrote to its standard output ("" when it
-// could not be started).
+// waits until it has ended (stopping it past kNajdluzszeUruchomienie) and answers what it
+// wrote to its standard output ("" when it could not be started).
 std::string URUCHOMSTDOUT(const std::string& program, const std::vector<std::string>& argumenty = {});
 
 // NORMALIZEDIR(path): the path in the one form handed to started programs: separators of

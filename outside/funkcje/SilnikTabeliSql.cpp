@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "OpisBledu.h"
+#include "PlikiDanych.h"
 #include "PolaczenieSql.h"
 #include "PorzadkiSql.h"
 #include "Sciezki.h"
@@ -92,7 +93,8 @@ public:
         return *p;
     }
 
-    // Empty when there is no memory file system to write in.
+    // Empty when there is no memory file system to write in (powod then says why, when there is
+    // one but its folder could not be made in it).
     fs::path folder()
     {
         std::lock_guard l(blokada_);
@@ -102,6 +104,12 @@ public:
         }
         return katalog_;
     }
+    std::string powod()
+    {
+        folder();
+        std::lock_guard l(blokada_);
+        return powod_;
+    }
 
 private:
     fs::path utworz()
@@ -110,13 +118,17 @@ private:
         if (pamiec.empty()) return {};
         usunPorzucone(pamiec);
         std::string wzor = (pamiec / "jx-sql-XXXXXX").string();
-        if (!::mkdtemp(wzor.data())) return {};
+        if (!::mkdtemp(wzor.data())) {
+            powod_ = opisBleduSystemu(errno);
+            return {};
+        }
         const fs::path katalog = wzor;
         // Locked before it takes its name: a folder with the named file is never taken for left.
         const fs::path zamek = katalog / ".blokada";
         const int fd = ::open(zamek.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
             ::rename(zamek.c_str(), (katalog / "blokada").c_str()) != 0) {
+            powod_ = opisBleduSystemu(errno);
             if (fd >= 0) ::close(fd);
             std::error_code e;
             fs::remove_all(katalog, e);
@@ -155,6 +167,7 @@ private:
     std::mutex blokada_;
     bool sprobowano_ = false;
     fs::path katalog_;
+    std::string powod_;
     pid_t wlasciciel_ = 0;
 };
 
@@ -164,56 +177,81 @@ bool wPamieci(const fs::path& katalog)
     return !pamiec.empty() && !katalog.empty() && katalog.parent_path() == pamiec;
 }
 
-// Where a scratch copy's failure happened, for its message.
-const char* opisMiejscaRoboczego(const fs::path& katalog)
+// A new scratch folder: in memory (pamiec: in this process's folder there) or in the system's
+// temporary folder. Throws fs::filesystem_error with the system's reason.
+fs::path nowyKatalogRoboczy(bool pamiec)
 {
-    return wPamieci(katalog) ? " w pamięci roboczej" : " w katalogu tymczasowym";
-}
-
-// A new scratch folder: in memory where the system has it, else in the temporary folder.
-fs::path nowyKatalogRoboczy(const std::string& tabela)
-{
-    if (const fs::path pamiec = PamiecRobocza::instancja().folder(); !pamiec.empty()) {
-        std::string wzor = (pamiec / "XXXXXX").string();
-        if (::mkdtemp(wzor.data())) return wzor;
-    }
-    std::string wzor = (fs::temp_directory_path() / "jx-sql-XXXXXX").string();
-    if (!::mkdtemp(wzor.data()))
-        throw BladWykonania("Nie można odczytać tabeli " + tabela + " z serwera: " + opisBleduSystemu(errno) +
-                            " w katalogu tymczasowym.");
+    const fs::path gdzie = pamiec ? PamiecRobocza::instancja().folder() : fs::temp_directory_path();
+    if (gdzie.empty()) throw fs::filesystem_error("", std::make_error_code(std::errc::no_such_file_or_directory));
+    std::string wzor = (gdzie / (pamiec ? "XXXXXX" : "jx-sql-XXXXXX")).string();
+    if (!::mkdtemp(wzor.data())) throw fs::filesystem_error("", std::error_code(errno, std::generic_category()));
     return wzor;
 }
 
-// A failure of a server table's scratch copy (its file in the scratch folder, the memo texts
-// written into it) is told by the table and the reason: the scratch file's own name tells the
-// user nothing. Any other error passes as it is. Called inside a catch block.
-[[noreturn]] void bladKopiiRoboczej(const std::string& tabela, const fs::path& katalog)
+// Why a scratch copy (its folder, its file, the memo texts written into it) could not be
+// written, in the system's words: the scratch file's own name tells the user nothing. Any other
+// error passes (its scratch file named by the table). Called inside a catch block.
+std::string powodKopiiRoboczej(const std::string& tabela)
 {
-    const auto blad = [&](std::string powod) {
+    const auto bezKropki = [](std::string powod) {
         if (!powod.empty() && powod.back() == '.') powod.pop_back();
-        return BladWykonania("Nie można odczytać tabeli " + tabela + " z serwera: " + powod +
-                             opisMiejscaRoboczego(katalog) + ".");
+        return powod;
     };
     try {
         throw;
     } catch (const fs::filesystem_error& e) {
-        throw blad(opisBleduSystemu(e.code()));
+        return opisBleduSystemu(e.code());
     } catch (const BladWykonania& e) {
         std::string tekst = e.what();
         const std::size_t gdzie = tekst.find("jx-sql-");
         if (gdzie == std::string::npos) throw;
         // A write refused: the table layer names the file and gives the reason after it
         // ("... pliku "<file>": <why>.").
-        for (const char* zapis :
-             {"Nie można zapisać pliku", "Nie można utworzyć pliku", "Błąd zapisu pliku", "Nie można otworzyć pliku"})
+        for (const char* zapis : {"Nie można zapisać pliku", "Nie można utworzyć pliku", "Błąd zapisu pliku",
+                                  "Nie można otworzyć pliku", "Nie można utworzyć tabeli"})
             if (tekst.starts_with(zapis)) {
                 const std::size_t k = tekst.rfind("\": ");
-                throw blad(k == std::string::npos ? std::string("błąd pliku roboczego") : tekst.substr(k + 3));
+                return k == std::string::npos ? std::string("błąd pliku roboczego") : bezKropki(tekst.substr(k + 3));
             }
         // Anything else about the copy's data: the table's name in place of the file's.
         const std::size_t od = tekst.rfind('"', gdzie), doKonca = tekst.find('"', gdzie);
         if (od != std::string::npos && doKonca != std::string::npos) tekst.replace(od + 1, doKonca - od - 1, tabela);
         throw BladWykonania(tekst);
+    }
+}
+
+// The message of a scratch copy written neither in memory (powodPamieci; empty when there was
+// no memory file system to try) nor on the disk: each place with its reason. Memory is no disk:
+// its full file system is told as memory without room.
+BladWykonania bladKopiiRoboczej(const std::string& tabela, std::string powodPamieci, const std::string& powodDysku)
+{
+    std::string tekst = "Nie można odczytać tabeli " + tabela + " z serwera: ";
+    for (std::size_t i; (i = powodPamieci.find(" na dysku")) != std::string::npos;)
+        powodPamieci.erase(i, 9);
+    if (!powodPamieci.empty()) tekst += powodPamieci + " w pamięci roboczej; ";
+    std::string dysk = powodDysku;
+    if (dysk.find("dysk") == std::string::npos) dysk += " na dysku";
+    return BladWykonania(tekst + dysk + " (w katalogu tymczasowym).");
+}
+
+// Makes a scratch copy by zrob(pamiec): in memory where the system has it, and on the disk
+// (the temporary folder) where memory has no room or refuses the write. Only when both fail is
+// the copy not made, both reasons told.
+template <class F>
+auto wPamieciLubNaDysku(const std::string& tabela, F&& zrob)
+{
+    std::string powodPamieci = PamiecRobocza::instancja().powod();
+    if (!PamiecRobocza::instancja().folder().empty()) {
+        try {
+            return zrob(true);
+        } catch (...) {
+            powodPamieci = powodKopiiRoboczej(tabela);
+        }
+    }
+    try {
+        return zrob(false);
+    } catch (...) {
+        throw bladKopiiRoboczej(tabela, powodPamieci, powodKopiiRoboczej(tabela));
     }
 }
 
@@ -238,37 +276,44 @@ public:
             uklad += "|" + p.nazwa + ":" + p.typ + std::to_string(p.dlugosc) + "." + std::to_string(p.dziesietne);
         std::lock_guard l(blokada_);
         if (const auto it = wzorce_.find(uklad); it != wzorce_.end()) return it->second;
-        std::error_code e;
-        if (katalog_.empty() || !fs::is_directory(katalog_, e)) {
-            // Made again if something cleared the temporary folder meanwhile.
-            if (katalog_.empty())
-                std::atexit([] {
-                    // A forked child leaving must not take its parent's folder with it.
-                    auto& w = instancja();
-                    std::error_code blad;
-                    if (w.wlasciciel_ == ::getpid()) fs::remove_all(w.katalog_, blad);
-                });
-            katalog_ = nowyKatalogRoboczy(opis.nazwa);
-            wlasciciel_ = ::getpid();
-        }
-        try {
+        auto t = wPamieciLubNaDysku(opis.nazwa, [&](bool pamiec) {
+            fs::path& katalog = katalogi_[pamiec ? 0 : 1];
+            std::error_code e;
+            if (katalog.empty() || !fs::is_directory(katalog, e)) {
+                // Made again if something cleared the temporary folder meanwhile.
+                if (!wlasciciel_)
+                    std::atexit([] {
+                        // A forked child leaving must not take its parent's folders with it.
+                        auto& w = instancja();
+                        std::error_code blad;
+                        if (w.wlasciciel_ == ::getpid())
+                            for (const fs::path& k : w.katalogi_)
+                                if (!k.empty()) fs::remove_all(k, blad);
+                    });
+                wlasciciel_ = ::getpid();
+                katalog = nowyKatalogRoboczy(pamiec);
+            }
             // The file keeps the table's own name: messages about a field name it.
-            const fs::path folder = katalog_ / std::to_string(wzorce_.size() + 1);
+            const fs::path folder = katalog / std::to_string(++numer_);
             fs::create_directory(folder);
             const fs::path plik = folder / (opis.nazwa + ".DBF");
-            TabelaDbf::utworz(plik, opis.pola);
-            auto t = TabelaDbf::otworz(plik, TrybOtwarcia::Wylaczny);
-            wzorce_.emplace(std::move(uklad), t);
-            return t;
-        } catch (...) {
-            bladKopiiRoboczej(opis.nazwa, katalog_);
-        }
+            try {
+                TabelaDbf::utworz(plik, opis.pola);
+                return TabelaDbf::otworz(plik, TrybOtwarcia::Wylaczny);
+            } catch (...) {
+                fs::remove_all(folder, e);
+                throw;
+            }
+        });
+        wzorce_.emplace(std::move(uklad), t);
+        return t;
     }
 
 private:
     std::mutex blokada_;
-    fs::path katalog_;
+    fs::path katalogi_[2]; // in memory, on the disk
     pid_t wlasciciel_ = 0;
+    unsigned numer_ = 0;
     std::map<std::string, std::shared_ptr<TabelaDbf>> wzorce_;
 };
 
@@ -281,12 +326,49 @@ void SilnikTabeliSql::przygotujRobocze()
             wzor_ = WzorceUkladow::instancja().wzor(opis_);
             return;
         }
-        robocze_ = nowyKatalogRoboczy(opis_.nazwa);
-        TabelaDbf::utworz(robocze_ / (opis_.nazwa + ".DBF"), opis_.pola);
-        wzor_ = TabelaDbf::otworz(robocze_ / (opis_.nazwa + ".DBF"), TrybOtwarcia::Wylaczny);
+        wPamieciLubNaDysku(opis_.nazwa, [&](bool pamiec) {
+            robocze_ = nowyKatalogRoboczy(pamiec);
+            try {
+                TabelaDbf::utworz(robocze_ / (opis_.nazwa + ".DBF"), opis_.pola);
+                wzor_ = TabelaDbf::otworz(robocze_ / (opis_.nazwa + ".DBF"), TrybOtwarcia::Wylaczny);
+            } catch (...) {
+                std::error_code e;
+                fs::remove_all(robocze_, e);
+                robocze_.clear();
+                throw;
+            }
+        });
+    } catch (const BladWykonania&) {
+        throw;
     } catch (...) {
-        bladKopiiRoboczej(opis_.nazwa, robocze_);
+        throw BladWykonania("Nie można odczytać tabeli " + opis_.nazwa + " z serwera: " +
+                            powodKopiiRoboczej(opis_.nazwa) + ".");
     }
+}
+
+// The memo texts read so far go with the copy's memo file to the disk when memory has no room
+// left for the next one: false when the copy is there already or cannot be moved (the reason
+// then in powod).
+bool SilnikTabeliSql::przeniesMemoNaDysk(std::string& powod)
+{
+    if (!wPamieci(robocze_) || !naDysku_.empty()) return false;
+    try {
+        naDysku_ = nowyKatalogRoboczy(false);
+    } catch (const fs::filesystem_error& e) {
+        powod = opisBleduSystemu(e.code());
+        return false;
+    }
+    const fs::path stary = wzor_->sciezkaPlikuMemo();
+    if (!wzor_->przeniesMemo(naDysku_ / stary.filename())) {
+        powod = opisBleduSystemu(errno);
+        std::error_code e;
+        fs::remove_all(naDysku_, e);
+        naDysku_.clear();
+        return false;
+    }
+    // The memory's file goes: its texts are on the disk now.
+    usunPlikDanych(stary);
+    return true;
 }
 
 SilnikTabeliSql::SilnikTabeliSql(const OpisTabeli& opis, const std::vector<std::int64_t>& wiersze)
@@ -316,6 +398,7 @@ SilnikTabeliSql::SilnikTabeliSql(const OpisTabeli& opis, const std::vector<std::
         wzor_.reset();
         std::error_code e;
         if (!robocze_.empty()) fs::remove_all(robocze_, e);
+        if (!naDysku_.empty()) fs::remove_all(naDysku_, e);
         throw;
     }
 }
@@ -333,6 +416,7 @@ SilnikTabeliSql::SilnikTabeliSql(const OpisTabeli& opis, const fs::path& sciezka
         wzor_.reset();
         std::error_code e;
         if (!robocze_.empty()) fs::remove_all(robocze_, e);
+        if (!naDysku_.empty()) fs::remove_all(naDysku_, e);
         throw;
     }
 }
@@ -352,6 +436,7 @@ SilnikTabeliSql::~SilnikTabeliSql()
     wzor_.reset();
     std::error_code e;
     if (!robocze_.empty()) fs::remove_all(robocze_, e);
+    if (!naDysku_.empty()) fs::remove_all(naDysku_, e);
 }
 
 // Reads the rows matching the condition: appended after the known ones, or (zastap) in place
@@ -385,14 +470,26 @@ void SilnikTabeliSql::dociagnij(const std::string& warunek, const std::vector<st
 std::vector<char> SilnikTabeliSql::rekordZ(const WynikSql& w, int r, int k0)
 {
     std::vector<char> bufor = wzor_->pustyRekord();
-    try {
-        for (std::size_t k = 0; k < opis_.pola.size(); ++k)
-            ustawPoleZSerwera(bufor.data(), static_cast<int>(k), w, r, static_cast<int>(k) + k0);
-    } catch (...) {
-        // A memo text written into the scratch copy with no room left for it.
-        bladKopiiRoboczej(opis_.nazwa, robocze_);
+    for (;;) {
+        try {
+            for (std::size_t k = 0; k < opis_.pola.size(); ++k)
+                ustawPoleZSerwera(bufor.data(), static_cast<int>(k), w, r, static_cast<int>(k) + k0);
+            return bufor;
+        } catch (...) {
+            // A memo text written into the scratch copy with no room left for it: from memory the
+            // copy's memo texts move to the disk and the row is read again; only when the disk
+            // refuses too is the table not read.
+            const bool pamiec = wPamieci(robocze_) && naDysku_.empty();
+            const std::string powod = powodKopiiRoboczej(opis_.nazwa);
+            std::string powodDysku;
+            if (pamiec && przeniesMemoNaDysk(powodDysku)) {
+                bufor = wzor_->pustyRekord();
+                continue;
+            }
+            if (pamiec) throw bladKopiiRoboczej(opis_.nazwa, powod, powodDysku);
+            throw bladKopiiRoboczej(opis_.nazwa, {}, powod);
+        }
     }
-    return bufor;
 }
 
 // A server value into its field: the bytes written straight where the text's form makes them

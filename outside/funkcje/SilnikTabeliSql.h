@@ -111,6 +111,7 @@ private:
                    std::uint32_t zastap);
     std::vector<std::optional<std::string>> wartosciRekordu(const char* bufor);
     void przygotujRobocze();
+    bool przeniesMemoNaDysk(std::string& powod);
     std::string tenWiersz(std::vector<std::optional<std::string>>& parametry, const std::string& recno) const;
     std::string skrajnyWiersz(bool ostatni, std::vector<std::optional<std::string>>& parametry) const;
     void stempluj(std::vector<std::optional<std::string>>& w, bool dopisanie) const;
@@ -124,6 +125,7 @@ private:
     OpisTabeli opis_;
     std::filesystem::path sciezka_;
     std::filesystem::path robocze_;
+    std::filesystem::path naDysku_; // the memo file's folder once memory had no room for it
     std::shared_ptr<TabelaDbf> wzor_;
     int rok_;
     long firma_;

@@ -2496,6 +2496,39 @@ std::uint32_t TabelaDbf::zapiszMemo(std::string_view bajty)
     return blok;
 }
 
+bool TabelaDbf::przeniesMemo(const fs::path& plikDbt)
+{
+    std::lock_guard l(blokadaMemo_);
+    if (memoFd_ < 0 || !wylaczny()) {
+        errno = EINVAL;
+        return false;
+    }
+    const int fd = otworzPlikDanych(plikDbt, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    const std::uint64_t rozmiar = rozmiarPliku(memoFd_);
+    bool dobrze = true;
+    std::vector<char> bufor(1 << 16);
+    for (std::uint64_t gdzie = 0; dobrze && gdzie < rozmiar; gdzie += bufor.size()) {
+        const std::size_t ile = static_cast<std::size_t>(std::min<std::uint64_t>(bufor.size(), rozmiar - gdzie));
+        dobrze = czytajWszystko(memoFd_, bufor.data(), ile, gdzie) && zapiszWszystko(fd, bufor.data(), ile, gdzie);
+    }
+    if (!dobrze || ::dup3(fd, memoFd_, O_CLOEXEC) < 0) {
+        const int blad = errno ? errno : EIO;
+        ::close(fd);
+        usunPlikDanych(plikDbt);
+        errno = blad;
+        return false;
+    }
+    ::close(fd);
+    struct stat st {};
+    if (::fstat(memoFd_, &st) == 0) {
+        urzadzenieMemo_ = static_cast<std::uint64_t>(st.st_dev);
+        wezelMemo_ = static_cast<std::uint64_t>(st.st_ino);
+    }
+    sciezkaMemo_ = plikDbt;
+    return true;
+}
+
 // ---- locks ----
 
 namespace {

@@ -258,6 +258,13 @@ public:
     // Memo texts. A memo pointer past the end of the DBT is an error naming the file.
     std::string czytajMemo(std::uint32_t blok);
     std::uint32_t zapiszMemo(std::string_view bajty);
+    // A scratch copy's memo file (a table this process has open exclusively, outside the data
+    // root) carried to a new file at plikDbt, made afresh, when its own place has no room left:
+    // the bytes are copied and the new file takes the old one's descriptor number, so the memo
+    // pointers read so far stay good. On failure the new file goes, the table keeps its old
+    // file and errno tells why (false).
+    bool przeniesMemo(const std::filesystem::path& plikDbt);
+    const std::filesystem::path& sciezkaPlikuMemo() const { return sciezkaMemo_; }
 
     // ---- changes seen by the index files ----
     // A record write and the index updates that follow it are one change, made under the

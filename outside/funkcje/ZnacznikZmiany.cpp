@@ -303,7 +303,12 @@ ZnacznikZmiany::Odczyt ZnacznikZmiany::zTekstu(const std::string& tresc) const
         z.powod = "dotyczy roku " + std::to_string(z.rok) + ", którego dane nie istnieją";
     else
         z.powod = powodFirmy(*firma, *nip, idFirmySql(), nipFirmy(z.rok), z.rok);
-    if (!z.powod.empty()) z.pola.clear();
+    if (!z.powod.empty()) {
+        // Kept only where the marker may still be this company's (no NIP on one side, or one
+        // that is no NIP): never another company's, never that of a year without data.
+        if (folderRoku(z.rok) && z.powod != "dotyczy innej firmy") z.niedowiedzione = std::move(z.pola);
+        z.pola.clear();
+    }
     return z;
 }
 

@@ -37,6 +37,10 @@ public:
         // Empty when the marker is a whole one of this kind, company and year; else why it
         // cannot be acted on (then rok and pola tell nothing).
         std::string powod;
+        // A whole marker of this kind, of a year with data, that may be this company's but does
+        // not prove it (a NIP missing or not valid on either side): its values as it holds them,
+        // only to be named to the user (nothing is done by them).
+        Pola niedowiedzione;
         // The first value of that name; nullopt when there is none.
         std::optional<std::string> pole(const std::string& nazwa) const;
     };

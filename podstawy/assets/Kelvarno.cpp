@@ -4,6 +4,7 @@
 
 #include "Diagnostyka.h"
 #include "Dokumenty.h"
+#include "OpisBledu.h"
 #include "OtwieranieStron.h"
 #include "Pliki.h"
 #include "RejestrKlas.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace jx::podstawy {
 
@@ -29,16 +32,44 @@ Kelvarno::Uruchamianie& uruchamianie()
     return u;
 }
 
-void uruchomProgram(const std::string& program, const std::vector<std::string>& argumenty, bool czekaj)
+std::chrono::milliseconds& czasWydruku()
+{
+    static std::chrono::milliseconds czas = Kelvarno::kCzasWydruku;
+    return czas;
+}
+
+// The bound in words: whole minutes, else seconds.
+std::string opisCzasu(std::chrono::milliseconds czas)
+{
+    const auto s = std::chrono::duration_cast<std::chrono::seconds>(czas).count();
+    if (s >= 60 && s % 60 == 0) return std::to_string(s / 60) + " min";
+    return std::to_string(std::max<long long>(s, 1)) + " s";
+}
+
+// Starts the program; when waiting, answers why it did not end by itself ("" when it did).
+std::string uruchomProgram(const std::string& program, const std::vector<std::string>& argumenty, bool czekaj)
 {
     if (const auto& u = uruchamianie()) {
         u(program, argumenty, czekaj);
-        return;
+        return {};
     }
-    if (czekaj)
-        (void)URUCHOMSTDOUT(program, argumenty);
-    else
+    if (!czekaj) {
         (void)URUCHOM(program, argumenty);
+        return {};
+    }
+    const WynikProgramu w = uruchomICzekaj(program, argumenty, czasWydruku());
+    switch (w.stan) {
+    case WynikProgramu::Zakonczony:
+        return {};
+    case WynikProgramu::NieUruchomiono:
+        return "nie można uruchomić programu rozliczeń rocznych (" + sciezkaUruchamianegoProgramu(program) + ")";
+    case WynikProgramu::Przerwany:
+        return "program rozliczeń rocznych zakończył się awaryjnie";
+    case WynikProgramu::Zatrzymany:
+        return "program rozliczeń rocznych nie zakończył pracy w ciągu " + opisCzasu(czasWydruku()) +
+               " i został zatrzymany";
+    }
+    return {};
 }
 
 std::string rokTekst(int rok)
@@ -128,30 +159,40 @@ void Kelvarno::uruchom(int rok, const Wartosc& lista)
 {
     const std::vector<std::string> argumenty = argumentyUruchomienia(lista);
     if (rok >= PIERWSZY_ROK_W_KATALOGU_PROGRAMU) {
-        uruchomProgram(programRoku(rok), argumenty, false);
+        (void)uruchomProgram(programRoku(rok), argumenty, false);
         return;
     }
     // The editions before 2018 take no command line.
-    uruchomProgram(instPath(rok) + "/Rok.exe", {}, false);
+    (void)uruchomProgram(instPath(rok) + "/Rok.exe", {}, false);
 }
 
-Wartosc Kelvarno::WczytajInformacjeOZestawieniu(const std::string& sciezka)
+Wartosc Kelvarno::WczytajInformacjeOZestawieniu(const std::string& sciezka, std::string* powod)
 {
-    // Whatever goes wrong while reading, the file only yields no statement.
+    const auto brak = [&](const std::string& dlaczego) {
+        if (powod) *powod = dlaczego;
+        return Wartosc();
+    };
+    // Whatever goes wrong while reading, the file only yields no statement (and says why).
     try {
-        const std::optional<Wartosc> v = czytajPlikWymiany(sciezkaZ(sciezka));
-        if (!v || !v->jestTablica()) return Wartosc();
+        std::error_code e;
+        const fs::path plik = sciezkaZ(sciezka);
+        if (!fs::is_regular_file(plik, e)) return brak("nie jest zwykłym plikiem lub nie można go odczytać");
+        if (fs::file_size(plik, e) > NAJWIEKSZY_PLIK_WYMIANY) return brak("plik jest za duży");
+        if (::access(plik.c_str(), R_OK) != 0) return brak("nie można odczytać pliku: " + opisBleduSystemu(errno));
+        const std::optional<Wartosc> v = czytajPlikWymiany(plik);
+        if (!v) return brak("nie można odczytać pliku lub jest uszkodzony");
+        if (!v->jestTablica()) return brak("plik nie zawiera zestawienia");
         const Tablica& calosc = *v->tablica();
         YQBinEksport dane;
         if (calosc.size() >= 2) dane.Dane(calosc[1]);
-        if (dane.CzytajC() != ZNACZNIK_WERSJI) return Wartosc();
+        if (dane.CzytajC() != ZNACZNIK_WERSJI) return brak("plik nie zawiera zestawienia");
         const double wersja = dane.CzytajN();
         (void)dane.CzytajC();
-        if (wersja < NAJNIZSZA_WERSJA) return Wartosc();
+        if (wersja < NAJNIZSZA_WERSJA) return brak("plik zapisała starsza wersja programu rozliczeń rocznych");
         // The header must be the record: an info without its date would stop its readers.
         const auto* naglowek =
             calosc[0].jestObiektem() ? dynamic_cast<const YQZestawFormularzy*>(calosc[0].obiekt().get()) : nullptr;
-        if (naglowek == nullptr) return Wartosc();
+        if (naglowek == nullptr) return brak("plik nie zawiera nagłówka zestawienia");
         Tablica info(11);
         info[RODZAJ - 1] = Wartosc(static_cast<int>(ZESTAWIENIE));
         info[PLIK - 1] = Wartosc(sciezka);
@@ -169,11 +210,12 @@ Wartosc Kelvarno::WczytajInformacjeOZestawieniu(const std::string& sciezka)
         info[IMIE_NAZWISKO - 1] = Wartosc(imie + " " + nazwisko);
         return Wartosc(std::move(info));
     } catch (const std::exception&) {
-        return Wartosc();
+        return brak("nie można odczytać pliku lub jest uszkodzony");
     }
 }
 
-Tablica Kelvarno::WczytajInformacjeOZestawieniach(int rok, bool wszystkie)
+Tablica Kelvarno::WczytajInformacjeOZestawieniach(int rok, bool wszystkie,
+                                                  std::vector<NieczytelneZestawienie>* nieczytelne)
 {
     const std::string folder = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst() + rokTekst(rok) + "/Kelvarno";
     std::vector<std::string> nazwy;
@@ -186,8 +228,12 @@ Tablica Kelvarno::WczytajInformacjeOZestawieniach(int rok, bool wszystkie)
     std::sort(nazwy.begin(), nazwy.end());
     Tablica wynik;
     for (const std::string& nazwa : nazwy) {
-        Wartosc info = WczytajInformacjeOZestawieniu(folder + "/" + nazwa);
-        if (!info.pusta()) wynik.push_back(std::move(info));
+        std::string powod;
+        Wartosc info = WczytajInformacjeOZestawieniu(folder + "/" + nazwa, &powod);
+        if (!info.pusta())
+            wynik.push_back(std::move(info));
+        else if (nieczytelne)
+            nieczytelne->push_back({folder + "/" + nazwa, powod});
     }
     sortujPozycje(wynik);
     if (!wszystkie) {
@@ -228,10 +274,15 @@ std::vector<std::string> Kelvarno::argumentyWydruku(const std::string& plik, con
     return argumenty;
 }
 
-void Kelvarno::DrukujZestawienieIUPODoPDF(int rok, const std::string& plik, const std::string& pdf)
+std::string Kelvarno::DrukujZestawienieIUPODoPDF(int rok, const std::string& plik, const std::string& pdf)
 {
     // Always the edition in the program folder, also for the years before 2018.
-    uruchomProgram(katalogProgramu() + "/Yq" + rokTekst(rok) + ".exe", argumentyWydruku(plik, pdf), true);
+    return uruchomProgram(katalogProgramu() + "/Yq" + rokTekst(rok) + ".exe", argumentyWydruku(plik, pdf), true);
+}
+
+void Kelvarno::ustawCzasWydruku(std::chrono::milliseconds czas)
+{
+    czasWydruku() = czas.count() > 0 ? czas : kCzasWydruku;
 }
 
 bool Kelvarno::SortPozycje(const Wartosc& a, const Wartosc& b)
@@ -314,7 +365,7 @@ void Kelvarno::zarejestrujKlase()
            [](Argumenty a) { return Wartosc(ZInfoZestawieniaInformacja(argument(a, 0))); });
     metoda("ZInfoZestawieniaPlik", [](Argumenty a) { return Wartosc(ZInfoZestawieniaPlik(argument(a, 0))); });
     metoda("DrukujZestawienieIUPODoPDF", [rok](Argumenty a) {
-        DrukujZestawienieIUPODoPDF(rok(a, 0), argument(a, 1).jakoTekst(), argument(a, 2).jakoTekst());
+        (void)DrukujZestawienieIUPODoPDF(rok(a, 0), argument(a, 1).jakoTekst(), argument(a, 2).jakoTekst());
         return Wartosc();
     });
     metoda("INIT", [K](Argumenty) { return RejestrKlas::instancja().klasa(K); });

@@ -15,6 +15,7 @@
 #include "Data.h"
 #include "Wartosc.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,18 +59,29 @@ public:
     static void uruchom(int rok, const Wartosc& lista = Wartosc());
 
     // The statement infos of the year's exchange files, sorted; one per statement key unless
-    // all files are asked for. Unreadable files are skipped without a word.
-    static Tablica WczytajInformacjeOZestawieniach(int rok, bool wszystkie = false);
-    // The statement info of one file, or NIL.
-    static Wartosc WczytajInformacjeOZestawieniu(const std::string& sciezka);
+    // all files are asked for. A file that gives no statement is left out; with nieczytelne
+    // given, it is listed there with why (the launcher lists only what it can show).
+    struct NieczytelneZestawienie {
+        std::string plik;
+        std::string powod;
+    };
+    static Tablica WczytajInformacjeOZestawieniach(int rok, bool wszystkie = false,
+                                                   std::vector<NieczytelneZestawienie>* nieczytelne = nullptr);
+    // The statement info of one file, or NIL (powod, when given, then says why).
+    static Wartosc WczytajInformacjeOZestawieniu(const std::string& sciezka, std::string* powod = nullptr);
     static Data ZInfoZestawieniaDataModyfikacji(const Wartosc& info);
     static std::string ZInfoZestawieniaInformacja(const Wartosc& info);
     static std::string ZInfoZestawieniaPlik(const Wartosc& info);
 
     static std::vector<std::string> argumentyWydruku(const std::string& plik, const std::string& pdf);
     // Has the year's edition print the statement with its receipt into the PDF; returns when
-    // the program has ended. Nothing is checked: the caller looks for the PDF afterwards.
-    static void DrukujZestawienieIUPODoPDF(int rok, const std::string& plik, const std::string& pdf);
+    // the program has ended, or once it has been stopped after kCzasWydruku (a program that
+    // hangs never holds the caller). Empty when it ended by itself; otherwise why not, in words
+    // for the user. The PDF is not checked: the caller looks for it afterwards.
+    static std::string DrukujZestawienieIUPODoPDF(int rok, const std::string& plik, const std::string& pdf);
+    static constexpr std::chrono::milliseconds kCzasWydruku{std::chrono::minutes(3)};
+    // The bound of a print's wait (tests shorten it); zero: kCzasWydruku again.
+    static void ustawCzasWydruku(std::chrono::milliseconds czas);
 
     // The order of the launcher's entries and of statement infos: true when a goes before b.
     static bool SortPozycje(const Wartosc& a, const Wartosc& b);
@@ -77,7 +89,8 @@ public:
     static void sortujPozycje(Tablica& pozycje);
 
     // How programs are started: (program file, arguments, wait for the end). By default
-    // URUCHOM, or URUCHOMSTDOUT when waiting. Tests put a stand-in program in its place.
+    // URUCHOM, or uruchomICzekaj (bounded by kCzasWydruku) when waiting. Tests put a stand-in
+    // program in its place.
     using Uruchamianie = std::function<void(const std::string&, const std::vector<std::string>&, bool)>;
     static void ustawUruchamianie(Uruchamianie uruchamianie);
 

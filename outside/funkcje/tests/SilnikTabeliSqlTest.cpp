@@ -18,7 +18,9 @@
 #include <QSettings>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -872,6 +874,146 @@ TEST_F(TabelaNaSerwerze, WalksAndQueriesSeeRowsCommittedBeforeThemWhateverTheirN
     EXPECT_EQ(RTRIM(biezacyObszar().pole("NUMER_DOK").jakoTekst()), "W") << "a query";
     XQLCLOSE();
     EXPECT_EQ(XQLLICZBA("@SELECT * FROM KASA WHERE ROK = {1}", std::vector<Wartosc>{Wartosc(2024)}), 4);
+}
+
+
+// The memo texts of DZIENNIK's rows on the server, one per row, long enough that a small memory
+// file system cannot hold them all.
+std::string tekstWiersza(int i)
+{
+    std::string t = "wiersz " + std::to_string(i) + ": ";
+    while (t.size() < 6000)
+        t += "uwagi " + std::to_string(i) + " ";
+    return t;
+}
+constexpr int kWierszyDziennika = 40;
+
+// Where the memory file system stands, in a mount namespace of this process only: "pelna" a
+// small one filled up, "mala" one with room for the scratch file but not for every memo text,
+// "tylko" read only, "dysk" a folder of the disk in its place, "brak" none at all, "dowiazanie"
+// a link to a full one elsewhere, "obie" a full one and a full temporary folder too.
+std::string ustawPamiec(const std::string& rodzaj)
+{
+    const auto blad = [](const std::string& co) { return co + ": " + std::strerror(errno); };
+    if (::unshare(CLONE_NEWNS) != 0) return blad("unshare");
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return blad("mount --make-rprivate");
+    const auto maly = [&](const char* gdzie, const char* opcje, unsigned long flagi) {
+        return ::mount("tmpfs", gdzie, "tmpfs", flagi, opcje) == 0 ? std::string() : blad(std::string("mount ") + gdzie);
+    };
+    const auto wypelnij = [](const fs::path& folder) {
+        std::ofstream f(folder / "wypelnienie", std::ios::binary);
+        const std::string blok(4096, 'x');
+        while (f.write(blok.data(), blok.size()) && f.flush()) {
+        }
+    };
+    const fs::path inny = fs::temp_directory_path() / ("jx-pamiec-" + std::to_string(::getpid()));
+    fs::create_directories(inny);
+    if (rodzaj == "pelna" || rodzaj == "obie") {
+        if (auto b = maly("/dev/shm", "size=64k", 0); !b.empty()) return b;
+        wypelnij("/dev/shm");
+        if (rodzaj == "obie") {
+            if (auto b = maly(inny.c_str(), "size=64k", 0); !b.empty()) return b;
+            wypelnij(inny);
+            ::setenv("TMPDIR", inny.c_str(), 1);
+        }
+    } else if (rodzaj == "mala") {
+        if (auto b = maly("/dev/shm", "size=96k", 0); !b.empty()) return b;
+    } else if (rodzaj == "tylko") {
+        if (auto b = maly("/dev/shm", "size=1m", MS_RDONLY); !b.empty()) return b;
+    } else if (rodzaj == "dysk") {
+        if (::mount(inny.c_str(), "/dev/shm", nullptr, MS_BIND, nullptr) != 0) return blad("mount --bind");
+    } else if (rodzaj == "brak" || rodzaj == "dowiazanie") {
+        // /dev made again without shm, its devices bound from the old one.
+        const fs::path stary = inny / "dev";
+        fs::create_directories(stary);
+        if (::mount("/dev", stary.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) return blad("mount --bind /dev");
+        if (auto b = maly("/dev", "size=1m", 0); !b.empty()) return b;
+        for (const char* u : {"null", "zero", "random", "urandom"}) {
+            std::ofstream(fs::path("/dev") / u) << "";
+            if (::mount((stary / u).c_str(), (fs::path("/dev") / u).c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return blad(std::string("mount --bind /dev/") + u);
+        }
+        if (rodzaj == "dowiazanie") {
+            const fs::path cel = inny / "shm";
+            fs::create_directories(cel);
+            if (auto b = maly(cel.c_str(), "size=64k", 0); !b.empty()) return b;
+            wypelnij(cel);
+            fs::create_directory_symlink(cel, "/dev/shm");
+        }
+    } else {
+        return "unknown kind " + rodzaj;
+    }
+    return {};
+}
+
+// A reader of DZIENNIK on the server with the memory file system as JX_PAMIEC names it (run by
+// the test below): every memo text read whole, or (both places full) one message naming both.
+TEST(PamiecRoboczaSql, Czytaj)
+{
+    const char* rodzaj = std::getenv("JX_PAMIEC");
+    if (!rodzaj) GTEST_SKIP() << "only run as a reader by AFullOrMissingMemoryFileSystemLeavesTheCopyOnTheDisk";
+    if (const std::string b = ustawPamiec(rodzaj); b.starts_with("unshare") || b.starts_with("mount --make"))
+        GTEST_SKIP() << "this process may not mount file systems of its own: " << b;
+    else
+        ASSERT_EQ(b, "");
+    ZmiennePubliczne::ustaw("KatalogKorzenia", std::string(std::getenv("JX_KORZEN")) + "/");
+    ZmiennePubliczne::ustaw("KatalogDanych", std::string(std::getenv("JX_KORZEN")) + "/2024/");
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    SerwerSqlTestowy::opcjeSerwera();
+    zarejestrujSqlManager();
+    ZmiennePubliczne::ustaw("oSqlManager", SQLMANAGER());
+    if (std::string(rodzaj) == "obie") {
+        try {
+            const auto silnik = SilnikTabeliSql::dla(fs::path(std::getenv("JX_KORZEN")) / "2024" / "DZIENNIK.DBF",
+                                                     TrybOtwarcia::Wspolny);
+            ADD_FAILURE() << "opened with neither memory nor disk to write in";
+        } catch (const BladWykonania& e) {
+            const std::string t = e.what();
+            EXPECT_NE(t.find("Nie można odczytać tabeli DZIENNIK z serwera: brak miejsca w pamięci roboczej; brak "
+                             "miejsca na dysku (w katalogu tymczasowym)."),
+                      std::string::npos)
+                << t;
+            EXPECT_EQ(t.find("jx-sql-"), std::string::npos) << t;
+        }
+    } else {
+        ASSERT_NE(OTWORZZBIOR("DZIENNIK", {}, false), -1);
+        int i = 0;
+        for (auto& o = biezacyObszar(); !o.eof(); o.pomin(), ++i)
+            ASSERT_EQ(o.pole("UWAGI").jakoTekst(), tekstWiersza(i + 1)) << "row " << i + 1;
+        EXPECT_EQ(i, kWierszyDziennika);
+    }
+    PULAZBIOROW().zamknijWszystkie();
+}
+
+// The scratch copy of a server table goes to the disk where the memory file system is full,
+// small, read only, missing, no memory at all or a link to a full one (a memo text that finds no
+// room in memory moves the copy's memo texts to the disk on the way); only when both places
+// fail is the table not read, and the message tells memory and disk apart.
+TEST_F(TabelaNaSerwerze, AFullOrMissingMemoryFileSystemLeavesTheCopyOnTheDisk)
+{
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("DROP TABLE IF EXISTS DZIENNIK");
+    TabelaDbf::utworz(korzen.korzen / "2024" / "DZIENNIK.DBF", Katalog::tabela("DZIENNIK")->pola);
+    ASSERT_TRUE(menedzer->updateSQL(true, {"DZIENNIK"})) << menedzer->ostatniBlad;
+    menedzer->save();
+    for (int i = 1; i <= kWierszyDziennika; ++i)
+        p.wykonaj("INSERT INTO DZIENNIK (ROK, FIRMA_ID, UWAGI) VALUES (2024, 0, $1)", {tekstWiersza(i)});
+    for (const char* rodzaj : {"pelna", "mala", "tylko", "dysk", "brak", "dowiazanie", "obie"}) {
+        SCOPED_TRACE(rodzaj);
+        const pid_t pid = ::fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            ::setenv("JX_PAMIEC", rodzaj, 1);
+            ::setenv("JX_KORZEN", korzen.korzen.c_str(), 1);
+            ::execl("/proc/self/exe", "czytelnik", "--gtest_filter=PamiecRoboczaSql.Czytaj",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int stan = 0;
+        ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
+        EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << "the reader failed (see its output above)";
+    }
+    p.wykonaj("DROP TABLE IF EXISTS DZIENNIK");
 }
 
 } // namespace

@@ -247,4 +247,46 @@ TEST(Kelvarno, ThePrintWaitsForTheProgramThatWritesThePdf)
     EXPECT_EQ(URUCHOMSTDOUT((s.k.korzen / "nie-ma").string(), {}), "");
 }
 
+
+// The print's wait is bounded: a program that ends by itself (whatever its code) is waited
+// for; one that crashes, cannot be started or hangs past the bound is told, and a hanging one
+// is stopped, so no process of it is left.
+TEST(Kelvarno, ThePrintsWaitIsBoundedAndEveryWayItEndsIsTold)
+{
+    Srodowisko s;
+    Kelvarno::ustawUruchamianie({});
+    Kelvarno::ustawCzasWydruku(std::chrono::milliseconds(1200));
+    struct Przypadek {
+        const char* opis;
+        const char* skrypt; // nullptr: no program
+        std::string powod;
+    };
+    const std::string pid = (s.k.korzen / "pid").string();
+    const std::string program = s.program.string() + "/Yq2024";
+    for (const Przypadek& c :
+         {Przypadek{"ends", "exit 0", ""}, Przypadek{"ends with an error code", "exit 3", ""},
+          Przypadek{"crashes", "kill -SEGV $$", "program rozliczeń rocznych zakończył się awaryjnie"},
+          Przypadek{"missing", nullptr, "nie można uruchomić programu rozliczeń rocznych (" + program + ")"},
+          Przypadek{"hangs", "exec sleep 600",
+                    "program rozliczeń rocznych nie zakończył pracy w ciągu 1 s i został zatrzymany"},
+          Przypadek{"hangs writing much", "while :; do echo xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx; done",
+                    "program rozliczeń rocznych nie zakończył pracy w ciągu 1 s i został zatrzymany"}}) {
+        SCOPED_TRACE(c.opis);
+        std::error_code e;
+        fs::remove(program, e);
+        fs::remove(pid, e);
+        if (c.skrypt) {
+            testy::zapiszPlik(program, "#!/bin/sh\necho $$ > '" + pid + "'\n" + c.skrypt + "\n");
+            fs::permissions(program, fs::perms::owner_all);
+        }
+        EXPECT_EQ(Kelvarno::DrukujZestawienieIUPODoPDF(2024, s.pit("a.pit").string(), "/nie/ma.pdf"), c.powod);
+        if (c.skrypt) {
+            const std::string numer = testy::czytajPlik(pid);
+            ASSERT_FALSE(numer.empty());
+            EXPECT_FALSE(fs::exists("/proc/" + std::to_string(std::stoi(numer)))) << "a process left behind";
+        }
+    }
+    Kelvarno::ustawCzasWydruku({});
+}
+
 } // namespace testy_kelvarno
