@@ -474,9 +474,20 @@ std::string zmienNazwePlikuDanychBezZastepowania(const fs::path& skad, const fs:
         return w;
     }
     int blad = 0;
-    if (::renameat2(z, bezKoncowegoSeparatora(skad).filename().c_str(), d,
-                    bezKoncowegoSeparatora(dokad).filename().c_str(), RENAME_NOREPLACE) != 0)
+    const fs::path nazwaZ = bezKoncowegoSeparatora(skad).filename(), nazwaDo = bezKoncowegoSeparatora(dokad).filename();
+    if (::renameat2(z, nazwaZ.c_str(), d, nazwaDo.c_str(), RENAME_NOREPLACE) != 0) {
         blad = errno;
+        // A file system that cannot refuse by itself (a network share): the name is looked at first.
+        if (blad == EINVAL) {
+            struct stat st {};
+            if (::fstatat(d, nazwaDo.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                blad = EEXIST;
+            else if (errno != ENOENT)
+                blad = errno;
+            else
+                blad = ::renameat(z, nazwaZ.c_str(), d, nazwaDo.c_str()) == 0 ? 0 : errno;
+        }
+    }
     ::close(z);
     ::close(d);
     if (blad == 0) return {};
