@@ -8,6 +8,7 @@
 #include "ObszarRoboczy.h"
 #include "Opcje.h"
 #include "Pliki.h"
+#include "PlikiDanych.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
 #include "RodzajeOkresu.h"
 #include "Tekst.h"
@@ -234,8 +235,13 @@ OdlozonePliki odlozPoprzedniePliki(const std::string& katalog)
     for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
         const std::string z = f.filePath().toStdString();
         const std::string doFolderu = stare.filePath(f.fileName()).toStdString();
-        if (wynik.powod.empty() && ::rename(z.c_str(), doFolderu.c_str()) == 0) continue;
-        if (wynik.powod.empty()) wynik.powod = powodBledu(errno);
+        if (!wynik.powod.empty()) {
+            wynik.nieprzeniesione.push_back(f.fileName().toStdString());
+            continue;
+        }
+        // Through the one door to files: a link on the way is refused and named.
+        wynik.powod = zmienNazwePlikuDanych(z, doFolderu);
+        if (wynik.powod.empty()) continue;
         wynik.nieprzeniesione.push_back(f.fileName().toStdString());
     }
     return wynik;
@@ -382,7 +388,7 @@ void dokumentNieutworzony(PrzegladarkaZakonczeniaOkresu& przegladarka, const std
         const QFileInfo f(sciezka);
         const std::string odlozone = f.absolutePath().toStdString() + "/" + POPRZEDNIE;
         const std::string doFolderu = odlozone + "/" + f.fileName().toStdString();
-        if (!bezpiecznyKatalog(odlozone).empty() || ::rename(plik.c_str(), doFolderu.c_str()) != 0)
+        if (!bezpiecznyKatalog(odlozone).empty() || !zmienNazwePlikuDanych(plik, doFolderu).empty())
             powod += "; plik o tej nazwie z wcześniejszego przygotowania jest nieaktualny";
     }
     przegladarka.dodajBlad(Wartosc(tekstNieutworzonegoPliku(QFileInfo(sciezka).fileName().toStdString(), powod)));

@@ -7,6 +7,7 @@
 #include "Komunikaty.h"
 #include "MiesiacE.h"
 #include "Pliki.h"
+#include "PlikiDanych.h"
 #include "Rozpakowanie.h"
 #include "Sciezki.h"
 #include "SladKroku.h"
@@ -43,7 +44,8 @@ void nadajBiezacaNazwe(const fs::path& rok, const std::string& stara, const std:
     std::error_code blad;
     if (zrodlo.empty() || !fs::is_regular_file(zrodlo, blad)) return;
     if (!znajdzPlikBezWielkosciLiter(rok, nowa).empty()) return;
-    fs::rename(zrodlo, rok / nowa, blad);
+    // Never over a name that came meanwhile, nor through a linked folder on the way.
+    zmienNazwePlikuDanychBezZastepowania(zrodlo, rok / nowa);
 }
 
 // The oldest names hold Polish letters: written by Windows in its ANSI code page, they may lie
@@ -92,7 +94,7 @@ void usunIndeksy(const fs::path& folder)
         if (wpis.is_regular_file(blad) && pasujeDoMaski(wpis.path().filename().string(), "*.ntx"))
             indeksy.push_back(wpis.path());
     for (const auto& p : indeksy)
-        fs::remove(p, blad);
+        usunPlikDanych(p);
 }
 
 } // namespace
@@ -120,6 +122,12 @@ void Indeksowanie::PrzenoszenieTabel()
     for (int rok = kOstatniRok; rok >= kPierwszyRok; --rok) {
         const fs::path folder = folderRoku(rok);
         if (!fs::is_directory(folder, blad)) continue;
+        // A year's folder reached through a link is not ours to change: named, left as it is.
+        if (const fs::path d = dowiazanieNaSciezce(folder); !d.empty()) {
+            if (!archiwaMiesiecyWszystkichNazw(folder).empty())
+                odrzucone += "\r\n\r\n" + opisDowiazaniaNaSciezce(folder, d);
+            continue;
+        }
         for (const fs::path& archiwum : archiwaMiesiecy(folder)) {
             if (fs::file_size(archiwum, blad) == 0 || blad) continue;
             const fs::path miesiac = FILENAMEWITHOUTEXTENSION(archiwum.string());
@@ -131,7 +139,7 @@ void Indeksowanie::PrzenoszenieTabel()
                 odrzucone += "\r\n\r\n" + archiwum.string() + ": " + e.what();
                 continue;
             }
-            fs::remove(archiwum, blad);
+            usunPlikDanych(archiwum);
             usunIndeksy(miesiac);
         }
     }
@@ -142,7 +150,7 @@ void Indeksowanie::PrzenoszenieTabel()
         const fs::path folder = folderRoku(rok);
         if (!fs::is_directory(folder, blad)) continue;
         for (const fs::path& archiwum : archiwaMiesiecy(folder))
-            if (fs::file_size(archiwum, blad) == 0 && !blad) fs::remove(archiwum, blad);
+            if (fs::file_size(archiwum, blad) == 0 && !blad) usunPlikDanych(archiwum);
     }
     // Told at every start while such an archive stays: its month's tables are not where the
     // program looks for them.

@@ -15,6 +15,7 @@
 #include "OknoOczekiwania.h"
 #include "Opcje.h"
 #include "Pliki.h"
+#include "PlikiDanych.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
 #include "Siec.h"
@@ -246,7 +247,7 @@ void Indeksowanie::KonwersjaStopek()
             // Only a file is replaced: a folder of that name would take the copy inside it.
             if (fs::exists(txt, blad) && !fs::is_regular_file(txt, blad)) continue;
             if (!COPYFILE(dat.string(), txt.string(), true)) continue;
-            fs::remove(dat, blad);
+            usunPlikDanych(dat); // through the door: a link on its way is refused, the copy stays
             przekonwertowano = true;
         }
     }

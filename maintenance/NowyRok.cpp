@@ -12,6 +12,7 @@
 #include "KomunikatyOdlozone.h"
 #include "Opcje.h"
 #include "Pliki.h"
+#include "PlikiDanych.h"
 #include "PolaczenieSql.h"
 #include "PrzeniesienieDanychFirmy.h"
 #include "PrzeniesienieWspolnikow.h"
@@ -211,8 +212,7 @@ std::string zapiszZnacznik(const fs::path& folder, int rok)
 
 void usunZnacznik(const fs::path& folder)
 {
-    std::error_code e;
-    fs::remove(folder / ZNACZNIK, e);
+    usunPlikDanych(folder / ZNACZNIK);
 }
 
 // The company's rows of the year deleted from the server in one committed transaction; "" when
@@ -245,8 +245,10 @@ public:
     {
         std::error_code e;
         // What a roll-over of this year that was stopped half-way left goes first (the server
-        // holds none of its rows: they were looked for before).
-        fs::remove_all(budowany_, e);
+        // holds none of its rows: they were looked for before), never leaving it through a link.
+        const std::string usuniecie = usunFolderDanych(budowany_);
+        if (!usuniecie.empty())
+            throw BladNowegoRoku("nie udało się usunąć folderu " + budowany_.string() + ": " + bezKropki(usuniecie));
         fs::create_directories(budowany_, e);
         const std::error_code utworzenie = e;
         if (!fs::is_directory(fs::symlink_status(budowany_, e)))
@@ -303,12 +305,15 @@ public:
         std::error_code e;
         // Whole on the disk before it takes the year's name, and the name on the disk after.
         if (!utrwalDrzewo(budowany_)) e = std::error_code(errno, std::generic_category());
-        if (!e) fs::rename(budowany_, docelowy_, e);
-        if (!e) przeniesiony_ = true;
-        if (!e && !utrwalFolder(docelowy_.parent_path())) e = std::error_code(errno, std::generic_category());
-        if (e)
+        std::string powod = e ? opisBleduSystemu(e) : std::string();
+        // Through the door: never through a link on the way.
+        if (powod.empty()) powod = zmienNazwePlikuDanych(budowany_, docelowy_);
+        if (powod.empty()) przeniesiony_ = true;
+        if (powod.empty() && !utrwalFolder(docelowy_.parent_path()))
+            powod = opisBleduSystemu(std::error_code(errno, std::generic_category()));
+        if (!powod.empty())
             throw BladNowegoRoku("nie udało się przenieść folderu " + budowany_.string() +
-                                 " na miejsce roku: " + opisBleduSystemu(e));
+                                 " na miejsce roku: " + powod);
         przeniesiony_ = true;
         punkt("przeniesiony");
         if (naSerwerze_) {
@@ -325,7 +330,6 @@ public:
         if (gotowy_) return {};
         gotowy_ = true;
         porzucLeniweWFolderze(tekstBudowanego_);
-        std::error_code e;
         fs::path folder = budowany_;
         if (przeniesiony_) {
             // Out of sight whole first, its marker back in it while the rows are on the server.
@@ -336,10 +340,9 @@ public:
             // Without its marker the year does not leave its name: its rows stay with it.
             if (!blad.empty()) folder = docelowy_;
             if (blad.empty()) {
-                fs::rename(docelowy_, budowany_, e);
-                if (e) {
+                blad = zmienNazwePlikuDanych(docelowy_, budowany_);
+                if (!blad.empty()) {
                     folder = docelowy_;
-                    blad = opisBleduSystemu(e);
                 } else if (!utrwalFolder(budowany_.parent_path())) {
                     blad = opisBleduSystemu(std::error_code(errno, std::generic_category()));
                 }
@@ -359,7 +362,7 @@ public:
                 return "Dane tego roku pozostały na serwerze SQL (" + bezKropki(blad) + ") wraz z folderem " +
                        folder.string() + ". Zostaną usunięte przy następnym uruchomieniu programu.";
         }
-        fs::remove_all(folder, e);
+        usunFolderDanych(folder);
         return {};
     }
 

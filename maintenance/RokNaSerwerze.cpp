@@ -3,6 +3,7 @@
 #include "BladWykonania.h"
 #include "Katalog.h"
 #include "Pliki.h"
+#include "PlikiDanych.h"
 #include "PolaczenieSql.h"
 #include "Sciezki.h"
 #include "SqlManager.h"
@@ -283,6 +284,29 @@ std::string powodZnacznika(const fs::path& plik, int rok, const fs::path& folder
 bool znacznikDowodzi(const fs::path& plik, int rok, const fs::path& folderRoku)
 {
     return powodZnacznika(plik, rok, folderRoku).empty();
+}
+
+std::string powodFolderuRoku(const fs::path& folderRoku, int rok)
+{
+    std::error_code e;
+    if (fs::is_symlink(fs::symlink_status(folderRoku, e)))
+        return "folder " + folderRoku.string() + " jest dowiązaniem symbolicznym";
+    const fs::path korzen = korzenDanych();
+    const fs::path wzgledna = folderRoku.lexically_normal().lexically_relative(korzen);
+    if (korzen.empty() || wzgledna.empty() || *wzgledna.begin() == ".." || *wzgledna.begin() == ".")
+        return "folder " + folderRoku.string() + " nie leży w folderze danych";
+    if (const fs::path d = dowiazanieNaSciezce(folderRoku); !d.empty())
+        return "ścieżka folderu " + folderRoku.string() + " prowadzi przez dowiązanie symboliczne " + d.string();
+    if (std::string powod = powodBezDanych(folderRoku); !powod.empty()) return powod;
+    if (!fs::is_regular_file(fs::symlink_status(plikTabeli(folderRoku / "FIRMA.DBF"), e)))
+        return "tabela FIRMA folderu " + folderRoku.string() + " jest dowiązaniem symbolicznym";
+    const std::string nip = ZnacznikZmiany::nipFirmyWFolderze(folderRoku);
+    if (!poprawnyNip(nip)) return "tabela FIRMA folderu " + folderRoku.string() + " nie podaje poprawnego NIP firmy";
+    if (const std::optional<std::string> naSerwerze = nipFirmyNaSerwerze(rok))
+        return tenSamNip(*naSerwerze, nip)
+                   ? std::string()
+                   : "dotyczy folderu " + folderRoku.string() + ", który zawiera dane innej firmy";
+    return powodInnychLat(folderRoku, nip, rok);
 }
 
 } // namespace jx::RokNaSerwerze

@@ -69,5 +69,10 @@ Znacznik znacznikFirmy(int rok, const std::filesystem::path& folderRoku);
 // that tax number (an emptied folder, or another's carrying its own marker, proves nothing).
 std::string powodZnacznika(const std::filesystem::path& plik, int rok, const std::filesystem::path& folderRoku);
 bool znacznikDowodzi(const std::filesystem::path& plik, int rok, const std::filesystem::path& folderRoku);
+// Why the folder is not proved to be the year's folder of the data root's company by what it holds
+// ("" when it is): a folder (no link, none on its way, inside the data root) holding the year's
+// company table (no link) whose tax number is valid and that of the company row the server keeps
+// for the year, or, where the server keeps none, that of the data root's other years.
+std::string powodFolderuRoku(const std::filesystem::path& folderRoku, int rok);
 
 } // namespace jx::RokNaSerwerze

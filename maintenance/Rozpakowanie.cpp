@@ -1,5 +1,6 @@
 #include "Rozpakowanie.h"
 
+#include "PlikiDanych.h"
 #include "Zip.h"
 
 #include <QString>
@@ -64,15 +65,21 @@ void zaplanuj(const fs::path& zrodlo, const fs::path& cel, std::vector<Przeniesi
 void rozpakujArchiwumMiesiaca(const fs::path& archiwum, const fs::path& folder)
 {
     const fs::path prywatny = folderPrywatny(folder);
+    // A linked folder on the way (the year's, or the month's itself) would take the unpacked
+    // files out of the data: refused, the link named, nothing unpacked.
+    if (const fs::path d = dowiazanieNaSciezce(folder); !d.empty())
+        throw BladArchiwum(opisDowiazaniaNaSciezce(folder, d));
     std::error_code ec;
-    fs::remove_all(prywatny, ec);
+    // Removed through the door: a link in its place goes as a name, a link inside it is not followed.
+    usunFolderDanych(prywatny);
     UNZIP(archiwum, prywatny);
     try {
         const auto stan = fs::symlink_status(folder, ec);
         if (!fs::exists(stan)) {
-            // No month folder yet: the unpacked folder takes its place in one step.
-            fs::rename(prywatny, folder, ec);
-            if (ec) throw BladArchiwum("nie można utworzyć folderu " + folder.string());
+            // No month folder yet: the unpacked folder takes its place in one step, never over
+            // one that came meanwhile.
+            if (const std::string powod = zmienNazwePlikuDanychBezZastepowania(prywatny, folder); !powod.empty())
+                throw BladArchiwum("nie można utworzyć folderu " + folder.string() + ": " + powod);
             return;
         }
         if (!fs::is_directory(stan)) throw BladArchiwum("w miejscu folderu " + folder.string() + " jest plik");
@@ -80,14 +87,14 @@ void rozpakujArchiwumMiesiaca(const fs::path& archiwum, const fs::path& folder)
         zaplanuj(prywatny, folder, plan);
         for (const auto& p : plan) {
             fs::create_directories(p.na.parent_path(), ec);
-            fs::rename(p.z, p.na, ec);
-            if (ec) throw BladArchiwum("nie można zapisać pliku " + p.na.string());
+            if (const std::string powod = zmienNazwePlikuDanych(p.z, p.na); !powod.empty())
+                throw BladArchiwum("nie można zapisać pliku " + p.na.string() + ": " + powod);
         }
     } catch (...) {
-        fs::remove_all(prywatny, ec);
+        usunFolderDanych(prywatny);
         throw;
     }
-    fs::remove_all(prywatny, ec);
+    usunFolderDanych(prywatny);
 }
 
 } // namespace jx

@@ -11,6 +11,7 @@
 #include "Kreator.h"
 #include "ObszarRoboczy.h"
 #include "Pliki.h"
+#include "PlikiDanych.h"
 #include "PolaczenieSql.h"
 #include "PoleZaznaczenia.h"
 #include "RejestrKlas.h"
@@ -59,17 +60,20 @@ void usunFolder(const fs::path& folder)
     // Its answer is not trusted: what counts is whether the folder is gone.
     if (const auto& usuwanie = usuwanieFolderu())
         usuwanie(folder.string());
-    else
-        REMOVEDIR(folder.string());
+    else {
+        // Tables kept open after their last use would keep the removed files alive.
+        TabelaDbf::zamknijNieuzywane();
+        // Through the door: a link on its way refused, one inside removed as a name.
+        usunFolderDanych(folder);
+    }
 }
 
 // "" when the folder was moved, else why not.
 std::string przeniesFolder(const fs::path& z, const fs::path& na)
 {
     if (const auto& przeniesienie = przeniesienieFolderu()) return przeniesienie(z.string(), na.string());
-    std::error_code blad;
-    fs::rename(z, na, blad);
-    return blad ? opisBleduSystemu(blad) : std::string();
+    // Never over a name that is there, nor through a link on the way.
+    return zmienNazwePlikuDanychBezZastepowania(z, na);
 }
 
 bool istnieje(const fs::path& p)
@@ -189,13 +193,27 @@ std::string opisNiedokonczonego(int rok, const fs::path& korzen, const fs::path&
     const std::string r = std::to_string(rok);
     std::error_code e;
     const fs::path folderRoku = fs::exists(fs::symlink_status(usuwany / r, e)) ? usuwany / r : usuwany;
-    return "serwer SQL przechowuje dane roku " + r + " (tabele " + RokNaSerwerze::wyliczenie(tabele) + "), a plik " +
-           (usuwany / ZNACZNIK).string() + ", który pozwoliłby dokończyć ich usuwanie, " +
-           RokNaSerwerze::powodZnacznika(usuwany / ZNACZNIK, rok, usuwany / r) + ". Aby odzyskać rok " + r +
-           ", przenieś folder " + folderRoku.string() + " na miejsce " + (korzen / r).string() +
+    const std::string poczatek = "serwer SQL przechowuje dane roku " + r + " (tabele " +
+                                 RokNaSerwerze::wyliczenie(tabele) + "), a plik " + (usuwany / ZNACZNIK).string() +
+                                 ", który pozwoliłby dokończyć ich usuwanie, " +
+                                 RokNaSerwerze::powodZnacznika(usuwany / ZNACZNIK, rok, usuwany / r) + ". ";
+    // Only a folder proved to hold this company's year is advised back into the year's place; any
+    // other is a leftover, and moving it there would make a year of what is not one.
+    if (const std::string powod = RokNaSerwerze::powodFolderuRoku(folderRoku, rok); !powod.empty()) {
+        const bool pozostalosc =
+            katalog(folderRoku) && !fs::is_regular_file(fs::symlink_status(plikTabeli(folderRoku / "FIRMA.DBF"), e));
+        if (pozostalosc)
+            return poczatek + "Folder " + folderRoku.string() + " jest pozostałością usuwania, a nie folderem roku " +
+                   r + " (nie zawiera tabeli FIRMA): nie przenoś go na miejsce " + (korzen / r).string() +
+                   ". Dane roku " + r + " pozostają na serwerze SQL bez zmian";
+        return poczatek + "Nie można potwierdzić, że folder " + folderRoku.string() + " zawiera dane roku " + r +
+               " tej firmy (" + powod + "), dlatego program nie wskazuje go do przeniesienia na miejsce " +
+               (korzen / r).string() + ". Dane roku " + r + " pozostają na serwerze SQL bez zmian";
+    }
+    return poczatek + "Aby odzyskać rok " + r + ", przenieś folder " + folderRoku.string() + " na miejsce " +
+           (korzen / r).string() +
            " i uruchom program ponownie; rok można potem usunąć ponownie kreatorem usuwania roku (Administracja/Usuń "
-           "rok "
-           "księgowy)";
+           "rok księgowy)";
 }
 
 std::string bladSerwera(const std::string& tekstRoku, const std::string& blad)
@@ -363,7 +381,7 @@ bool UsunRok::usunWSekcji()
                 e ? opisBleduSystemu(e)
                   : zapiszZnacznikUsuwania(usuwany, tekstRoku, znacznik);
             if (!blad.empty()) {
-                fs::remove_all(usuwany, e);
+                usunFolderDanych(usuwany);
                 serwer.wycofaj();
                 SekcjaSieciowa::opusc(SEKCJA);
                 NIEPOWODZENIE("Nie udało się usunąć danych roku " + tekstRoku + ": nie można zapisać pliku " +
@@ -397,9 +415,8 @@ bool UsunRok::usunWSekcji()
         }
         if (!blad.empty() || istnieje(folder)) {
             if (cel != usuwany) {
-                std::error_code e;
                 usunZnacznik(usuwany);
-                fs::remove(usuwany, e); // empty once the marker is gone
+                usunFolderDanych(usuwany, true); // empty once the marker is gone
             }
             serwer.wycofaj();
             SekcjaSieciowa::opusc(SEKCJA);
@@ -418,9 +435,8 @@ bool UsunRok::usunWSekcji()
         const bool przywrocony = !przeniesiony || przeniesFolder(cel, folder).empty();
         if (przeniesiony) utrwalFolder(korzen);
         if (przywrocony && przeniesiony && cel != usuwany) {
-            std::error_code e;
             usunZnacznik(usuwany);
-            fs::remove(usuwany, e);
+            usunFolderDanych(usuwany, true);
         }
         SekcjaSieciowa::opusc(SEKCJA);
         if (przywrocony)

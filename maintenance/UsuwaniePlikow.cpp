@@ -3,6 +3,7 @@
 #include "Data.h"
 #include "Katalog.h"
 #include "Pliki.h"
+#include "PlikiDanych.h"
 #include "Sciezki.h"
 #include "SladKroku.h"
 #include "Zbiory.h"
@@ -88,11 +89,11 @@ std::vector<fs::directory_entry> wpisy(const fs::path& katalog)
     return wynik;
 }
 
-// A file that cannot be deleted stays; the step goes on with the next one.
+// A file that cannot be deleted stays; the step goes on with the next one. Through the door: a
+// folder on its way that became a link since it was listed is not followed.
 void usun(const fs::path& plik)
 {
-    std::error_code blad;
-    fs::remove(plik, blad);
+    usunPlikDanych(plik);
 }
 
 // "*.*" of the listings takes every name, with a point or without.
@@ -143,8 +144,7 @@ void Indeksowanie::UsuwaniePlikowIndeksowych()
         UsuwaniePlikowIndeksowychZKatalogu(podkatalog, true);
         // Removed only when nothing but index files was in it: other files are not ours
         // to delete.
-        std::error_code blad;
-        fs::remove(sciezkaZ(podkatalog), blad);
+        usunFolderDanych(sciezkaZ(podkatalog), true);
     }
     for (const auto& wpis : wpisy(sciezkaZ(korzen + "Dokumenty")))
         UsuwanieTymczasowychZalacznikow(wpis.path().string());

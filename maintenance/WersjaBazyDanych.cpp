@@ -3,6 +3,7 @@
 #include "Aplikacja.h"
 #include "Diagnostyka.h"
 #include "Komunikaty.h"
+#include "PlikiDanych.h"
 #include "Sciezki.h"
 #include "WersjaProgramu.h"
 #include "XmlDocument.h"
@@ -30,12 +31,21 @@ std::optional<std::string> wersjaZPliku(const fs::path& plik)
     return wersja;
 }
 
-bool zapiszWersje(const fs::path& plik, const std::string& wersja)
+// Written whole through the door to files of the data root: a link on its way or at its
+// temporary name is refused and named, never written through. "" when written, else why not.
+std::string zapiszWersje(const fs::path& plik, const std::string& wersja)
 {
     XmlDocument dokument;
     const XmlObjectPtr element = dokument.setRootElement(XmlObject::nowy(nullptr, "Wersja"));
     element->setAtribute("wersja", wersja);
-    return dokument.save(plik.string());
+    return zapiszPlikDanych(plik, dokument.tekst());
+}
+
+std::string bezKropkiNaKoncu(std::string t)
+{
+    while (!t.empty() && (t.back() == '.' || t.back() == ' '))
+        t.pop_back();
+    return t;
 }
 
 } // namespace
@@ -77,7 +87,11 @@ bool Indeksowanie::SprawdzanieWersjiBazyDanych()
         }
     }
     if (!zapisac) return false;
-    return zapiszWersje(plik, wersjaProgramu);
+    const std::string powod = zapiszWersje(plik, wersjaProgramu);
+    if (powod.empty()) return true;
+    NIEPOWODZENIE("Nie udało się zapisać wersji danych w pliku " + plik.string() + ": " + bezKropkiNaKoncu(powod) +
+                  ".");
+    return false;
 }
 
 } // namespace jx

@@ -14,6 +14,7 @@
 #include "OchronaOkna.h"
 #include "Opcje.h"
 #include "Pliki.h"
+#include "PlikiDanych.h"
 #include "PowodBledu.h"
 #include "RejestrKlas.h"
 #include "PolaczenieSql.h"
@@ -36,6 +37,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -117,6 +121,22 @@ struct Przeniesienie {
     fs::path skad, dokad;
 };
 
+// One name moved through the door to files of the data root, never over a name that is there:
+// a link on the way is refused and named, a link moved goes itself. Throws with the reason.
+void przenies(const fs::path& skad, const fs::path& dokad)
+{
+    std::string powod = zmienNazwePlikuDanychBezZastepowania(skad, dokad);
+    if (powod.empty()) return;
+    while (!powod.empty() && (powod.back() == '.' || powod.back() == ' '))
+        powod.pop_back();
+    throw std::runtime_error("nie można przenieść \"" + skad.string() + "\" do \"" + dokad.string() + "\": " + powod);
+}
+
+bool przeniesiony(const fs::path& skad, const fs::path& dokad)
+{
+    return zmienNazwePlikuDanychBezZastepowania(skad, dokad).empty();
+}
+
 void punkt(const std::string& nazwa);
 
 // Every entry of the folder moves to `dokad` except the kept files; a folder holding kept
@@ -138,7 +158,7 @@ void wyprowadz(const fs::path& skad, const fs::path& dokad, const std::vector<st
         } else if (zachowany(p, maski)) {
             continue;
         }
-        fs::rename(p, cel);
+        przenies(p, cel);
         dziennik.push_back({p, cel});
         punkt("wyprowadz");
     }
@@ -159,7 +179,7 @@ void wprowadz(const fs::path& skad, const fs::path& dokad, bool gora, std::vecto
             if (folder(p) && folder(cel)) wprowadz(p, cel, false, dziennik);
             continue;
         }
-        fs::rename(p, cel);
+        przenies(p, cel);
         dziennik.push_back({p, cel});
         punkt("wprowadz");
     }
@@ -169,9 +189,7 @@ bool cofnij(const std::vector<Przeniesienie>& dziennik)
 {
     bool wszystko = true;
     for (auto it = dziennik.rbegin(); it != dziennik.rend(); ++it) {
-        std::error_code ec;
-        fs::rename(it->dokad, it->skad, ec);
-        if (ec) wszystko = false;
+        if (!przeniesiony(it->dokad, it->skad)) wszystko = false;
     }
     return wszystko;
 }
@@ -241,16 +259,28 @@ void zapiszZnacznik(const fs::path& plik, const Znacznik& z)
     t += "\n";
     const fs::path tymczasowy = plik.string() + ".nowy";
     {
-        std::ofstream f(tymczasowy, std::ios::binary | std::ios::trunc);
-        f << t;
-        f.flush();
-        if (!f) throw std::runtime_error("Nie można zapisać pliku " + tymczasowy.string() + ".");
+        // Made afresh: a name left there (a link too) goes as a name, and O_EXCL follows none.
+        usunPlikDanych(tymczasowy);
+        const int fd = otworzPlikDanych(tymczasowy, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0)
+            throw std::runtime_error("Nie można zapisać pliku " + tymczasowy.string() + ": " +
+                                     powodOtwarciaPlikuDanych(tymczasowy, errno));
+        bool zapisany = true;
+        for (std::size_t od = 0; zapisany && od < t.size();) {
+            const ssize_t n = ::write(fd, t.data() + od, t.size() - od);
+            if (n < 0 && errno == EINTR) continue;
+            zapisany = n > 0;
+            if (zapisany) od += static_cast<std::size_t>(n);
+        }
+        if (::close(fd) != 0) zapisany = false;
+        if (!zapisany) throw std::runtime_error("Nie można zapisać pliku " + tymczasowy.string() + ".");
     }
     // Its bytes on the disk before its name, its name before the stage it names begins.
     if (!utrwalPlik(tymczasowy))
         throw std::runtime_error("Nie można zapisać na dysku pliku " + tymczasowy.string() + ".");
     punkt("znacznik zapisany obok");
-    fs::rename(tymczasowy, plik);
+    if (const std::string powod = zmienNazwePlikuDanych(tymczasowy, plik); !powod.empty())
+        throw std::runtime_error("Nie można zapisać pliku " + plik.string() + ": " + powod);
     if (!utrwalFolder(plik.parent_path()))
         throw std::runtime_error("Nie można zapisać na dysku pliku " + plik.string() + ".");
 }
@@ -312,8 +342,7 @@ bool przywrocWyprowadzone(const fs::path& skad, const fs::path& dokad)
                 wszystko = false;
             continue;
         }
-        fs::rename(p, cel, ec);
-        if (ec) wszystko = false;
+        if (!przeniesiony(p, cel)) wszystko = false;
     }
     return wszystko;
 }
@@ -652,8 +681,8 @@ bool BackDown::przywroc(const std::string& archiwum)
     }
     Znacznik zn{"rozpakowywanie", nowe, stare, {}, {}};
     const auto porzuc = [&] {
-        fs::remove_all(nowe, ec);
-        fs::remove(plikZn, ec);
+        usunFolderDanych(nowe);
+        usunPlikDanych(plikZn);
     };
     try {
         // No table of this run stays open on a file that is about to be replaced.
@@ -682,7 +711,7 @@ bool BackDown::przywroc(const std::string& archiwum)
     }
     const fs::path opis = nowe / AutomatycznaArchiwizacja::PLIK_OPISU;
     lDzienne = AutomatycznaArchiwizacja::opisDzienny(czytaj(opis));
-    fs::remove(opis, ec);
+    usunPlikDanych(opis);
 
     if (!tejSamejFirmy(nowe) || !przygotowanieDoPrzywroceniaKopiiBezpieczenstwa()) {
         porzuc();
@@ -717,10 +746,10 @@ bool BackDown::przywroc(const std::string& archiwum)
         punkt("porzadki");
     } catch (const std::exception& e) {
         const bool cofniete = cofnij(wprowadzone) && cofnij(wyprowadzone);
-        fs::remove_all(nowe, ec);
+        usunFolderDanych(nowe);
         if (cofniete) {
-            fs::remove_all(stare, ec);
-            fs::remove(plikZn, ec);
+            usunFolderDanych(stare);
+            usunPlikDanych(plikZn);
             NIEPOWODZENIE("Nie można przywrócić kopii bezpieczeństwa: " + powodPlikow(e) + "." + niezmienione);
         } else {
             NIEPOWODZENIE("Nie można przywrócić kopii bezpieczeństwa: " + powodPlikow(e) +
@@ -728,8 +757,8 @@ bool BackDown::przywroc(const std::string& archiwum)
         }
         return false;
     }
-    fs::remove_all(stare, ec);
-    fs::remove_all(nowe, ec);
+    usunFolderDanych(stare);
+    usunFolderDanych(nowe);
     usunPlikTrwale(plikZn);
     przywrocono_ = true;
     // The server's tables hold the restored rows before the restore is told done.
@@ -771,7 +800,7 @@ void usunFolderyObok(const fs::path& korzen, const std::string& rodzaj, const fs
     for (const auto& e : fs::directory_iterator(korzen.parent_path(), ec))
         if (folderPrzywracania(e.path(), korzen, rodzaj) && e.path() != zostaje) doUsuniecia.push_back(e.path());
     for (const auto& p : doUsuniecia)
-        fs::remove_all(p, ec);
+        usunFolderDanych(p);
 }
 
 } // namespace
@@ -782,9 +811,8 @@ void BackDown::porzucPrzerwane(const fs::path& korzenDanych)
     if (korzen.empty() || !korzen.has_parent_path()) return;
     usunFolderyObok(korzen, ".przywracanie-");
     usunFolderyObok(korzen, ".poprzednie-");
-    std::error_code ec;
-    fs::remove(plikZnacznika(korzen), ec);
-    fs::remove(plikZnacznika(korzen).string() + ".nowy", ec);
+    usunPlikDanych(plikZnacznika(korzen));
+    usunPlikDanych(plikZnacznika(korzen).string() + ".nowy");
 }
 
 bool BackDown::dokonczPrzerwane()
@@ -795,7 +823,7 @@ bool BackDown::dokonczPrzerwane()
     const auto zn = czytajZnacznik(plikZn);
     std::error_code ec;
     // A marker killed before its rename: the one in place (or none) says the stage reached.
-    fs::remove(plikZn.string() + ".nowy", ec);
+    usunPlikDanych(plikZn.string() + ".nowy");
     // An archive writer killed while it wrote (a daily, monthly or hand-made archive, or the copy
     // of the current data a killed restore was writing) left its temporary file ".<name>.tmp" in
     // the program's archive folder: it is no archive and goes, unless a writer still holds it.
@@ -824,7 +852,7 @@ bool BackDown::dokonczPrzerwane()
     }
     if (zn->etap == "rozpakowywanie") {
         // Nothing of the data root had moved yet: only the unpacked archive goes.
-        fs::remove_all(zn->nowe, ec);
+        usunFolderDanych(zn->nowe);
         usunPlikTrwale(plikZn);
         POWIADOMIENIE("Przywracanie kopii bezpieczeństwa zostało przerwane przed zmianą danych. Dane programu nie "
                       "zostały zmienione.");
@@ -843,8 +871,8 @@ bool BackDown::dokonczPrzerwane()
                           e.what() + " Zostanie ono dokończone przy następnym uruchomieniu programu.");
             return true;
         }
-        if (wszystko) fs::remove_all(zn->stare, ec);
-        fs::remove_all(zn->nowe, ec);
+        if (wszystko) usunFolderDanych(zn->stare);
+        usunFolderDanych(zn->nowe);
         usunPlikTrwale(plikZn);
         if (wszystko)
             POWIADOMIENIE("Przywracanie kopii bezpieczeństwa zostało przerwane przed przeniesieniem danych z "
@@ -871,8 +899,8 @@ bool BackDown::dokonczPrzerwane()
     }
     // "porzadki" (and a completed move): only the folders beside the data root are left.
     if (zn->etap == "wprowadzanie" || zn->etap == "porzadki") {
-        fs::remove_all(zn->stare, ec);
-        fs::remove_all(zn->nowe, ec);
+        usunFolderDanych(zn->stare);
+        usunFolderDanych(zn->nowe);
         usunPlikTrwale(plikZn);
         if (const auto o = opcje()) o->wczytaj();
         POWIADOMIENIE("Dokończono przerwane przywracanie kopii bezpieczeństwa: dane programu pochodzą z "

@@ -3,6 +3,7 @@
 #include "Indeksowanie.h"
 #include "Komunikaty.h"
 #include "KorzenDanych.h"
+#include "PlikiDanych.h"
 #include "PlikiTestow.h"
 #include "Rozpakowanie.h"
 #include "Zip.h"
@@ -10,6 +11,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <functional>
 #include <map>
 
 namespace testy_archiwa_srodkow_trwalych {
@@ -17,6 +19,7 @@ namespace testy_archiwa_srodkow_trwalych {
 using namespace jx;
 using jx::testy::KorzenDanych;
 namespace fs = std::filesystem;
+using jx::testy::zapiszZFolderami;
 using jx::testy::zawartoscFolderu;
 
 namespace {
@@ -254,6 +257,149 @@ TEST_F(ArchiwaSrodkow, TheCheckOfADataRootNamesTheMonthArchiveTheReaderRefuses)
         }
         fs::remove(korzen / n);
     }
+}
+
+// A link planted on the way of a start-up step that renames, unpacks or removes under the data
+// root (a year's folder, a month's folder, a temporary name): nothing outside is written, moved or
+// removed, and where the step tells of it the link is named.
+TEST_F(ArchiwaSrodkow, ALinkOnTheWayOfAStartUpStepTouchesNothingOutsideAndIsNamed)
+{
+    const fs::path obcy = program / "Obcy";
+    struct Przypadek {
+        const char* opis;
+        std::function<fs::path()> przygotuj; // plants the link, gives its path
+        std::function<std::string()> krok;   // runs the step, gives what it told (or threw)
+        bool nazwany;                        // the link is named in what the step told
+    };
+    const auto start = [this] {
+        Komunikaty k;
+        przenies();
+        std::string t;
+        for (const auto& x : k.teksty)
+            t += x;
+        return t;
+    };
+    const auto link = [&](const fs::path& gdzie, const fs::path& dokad) {
+        fs::create_directories(gdzie.parent_path());
+        if (fs::is_directory(dokad))
+            fs::create_directory_symlink(dokad, gdzie);
+        else
+            fs::create_symlink(dokad, gdzie);
+        return gdzie;
+    };
+    const Przypadek przypadki[] = {
+        {"a linked year folder holding an archive of the oldest name",
+         [&] {
+             zip(obcy / "$rodkiTrwale-01.zip", kMiesiac);
+             return link(korzen / "2015", obcy);
+         },
+         start, true},
+        {"a linked year folder holding an archive of the current name",
+         [&] {
+             zip(obcy / "ST-02.zip", kMiesiac);
+             return link(korzen / "2016", obcy);
+         },
+         start, true},
+        {"a month folder of the archive a link",
+         [&] {
+             zip(korzen / "2017" / "ST-03.zip", kMiesiac);
+             return link(korzen / "2017" / "ST-03", obcy);
+         },
+         start, true},
+        {"the unpack's own folder a link",
+         [&] {
+             zip(korzen / "2014" / "ST-04.zip", kMiesiac);
+             return link(korzen / "2014" / ".ST-04.rozpakowywany", obcy);
+         },
+         start, false},
+        {"an archive unpacked into a month folder of a linked year",
+         [&] {
+             zip(obcy / "ST-05.zip", kMiesiac);
+             return link(korzen / "2013", obcy);
+         },
+         [&]() -> std::string {
+             try {
+                 rozpakujArchiwumMiesiaca(obcy / "ST-05.zip", korzen / "2013" / "ST-05");
+             } catch (const std::exception& e) {
+                 return e.what();
+             }
+             return {};
+         },
+         true},
+        {"the data version's temporary name a link to a file",
+         [&] {
+             zapiszZFolderami(obcy / "wersja.txt", "cudzy plik");
+             return link(korzen / "Wersja.xml.tmp", obcy / "wersja.txt");
+         },
+         [] {
+             Komunikaty k;
+             Indeksowanie().SprawdzanieWersjiBazyDanych();
+             return std::string();
+         },
+         false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(korzen);
+        fs::remove_all(obcy);
+        fs::create_directories(korzen);
+        zapiszZFolderami(obcy / "ST-09" / "WAZNY.DBF", "ważny");
+        const fs::path dowiazanie = p.przygotuj();
+        const Pliki przed = zawartoscFolderu(obcy);
+        const std::string powiedziano = p.krok();
+        EXPECT_EQ(zawartoscFolderu(obcy), przed) << "nothing outside the data root changes";
+        if (p.nazwany) {
+            EXPECT_NE(powiedziano.find("\"" + dowiazanie.string() + "\""), std::string::npos) << powiedziano;
+            EXPECT_NE(powiedziano.find("symboliczn"), std::string::npos) << powiedziano;
+        }
+        EXPECT_FALSE(fs::is_symlink(korzen / "Wersja.xml"));
+    }
+}
+
+// The door's removal of a folder tree and its rename that never replaces.
+TEST_F(ArchiwaSrodkow, AFolderTreeIsRemovedWithoutLeavingItThroughALinkAndANameIsNeverRenamedOver)
+{
+    const fs::path obcy = program / "Obcy";
+    zapiszZFolderami(obcy / "WAZNY.DBF", "ważny");
+    zapiszZFolderami(obcy / "Pod" / "TEZ.DBF", "też");
+    const Pliki przed = zawartoscFolderu(obcy);
+
+    // Links inside the tree go as names; the tree goes whole.
+    plik("2015/ST-01/SRODKI.DBF", "s");
+    fs::create_directory_symlink(obcy, korzen / "2015" / "ST-01" / "Folder");
+    fs::create_symlink(obcy / "WAZNY.DBF", korzen / "2015" / "WAZNY.DBF");
+    EXPECT_EQ(usunFolderDanych(korzen / "2015"), "");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(korzen / "2015")));
+    EXPECT_EQ(zawartoscFolderu(obcy), przed);
+
+    // A link in the folder's place goes itself.
+    fs::create_directory_symlink(obcy, korzen / "2016");
+    EXPECT_EQ(usunFolderDanych(korzen / "2016"), "");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(korzen / "2016")));
+    EXPECT_EQ(zawartoscFolderu(obcy), przed);
+
+    // A folder reached through a link is refused, the link named.
+    fs::create_directory_symlink(obcy, korzen / "2017");
+    const std::string powod = usunFolderDanych(korzen / "2017" / "Pod");
+    EXPECT_NE(powod.find("dowiązanie symboliczne \"" + (korzen / "2017").string() + "\""), std::string::npos) << powod;
+    EXPECT_EQ(zawartoscFolderu(obcy), przed);
+
+    // Only an empty folder goes when asked so; a missing one is gone already.
+    plik("2018/A.DBF", "a");
+    EXPECT_NE(usunFolderDanych(korzen / "2018", true), "");
+    EXPECT_TRUE(jest("2018/A.DBF"));
+    EXPECT_EQ(usunFolderDanych(korzen / "2019"), "");
+
+    // A rename that never replaces: the name there stays, EEXIST told; through a link refused.
+    plik("2020/A.DBF", "a");
+    plik("2020/B.DBF", "b");
+    EXPECT_NE(zmienNazwePlikuDanychBezZastepowania(korzen / "2020" / "A.DBF", korzen / "2020" / "B.DBF"), "");
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(czytaj(korzen / "2020" / "B.DBF"), "b");
+    EXPECT_EQ(zmienNazwePlikuDanychBezZastepowania(korzen / "2020" / "A.DBF", korzen / "2020" / "C.DBF"), "");
+    EXPECT_EQ(czytaj(korzen / "2020" / "C.DBF"), "a");
+    EXPECT_NE(zmienNazwePlikuDanychBezZastepowania(korzen / "2017" / "WAZNY.DBF", korzen / "2020" / "W.DBF"), "");
+    EXPECT_EQ(zawartoscFolderu(obcy), przed);
 }
 
 } // namespace testy_archiwa_srodkow_trwalych

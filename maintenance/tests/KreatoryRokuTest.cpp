@@ -706,6 +706,51 @@ TEST_F(KreatoryRokuTest, DeletingAYearWhoseFilesCannotAllBeRemovedLeavesNoHalfDe
     EXPECT_FALSE(fs::exists(usuwany));
 }
 
+// Links planted where the year deletion moves and removes (the year's folder itself, a leftover
+// of an earlier deletion in the name aside, a folder or file inside the year): each goes as a
+// name, and what it leads to, outside the data root, keeps every file.
+TEST_F(KreatoryRokuTest, DeletingAYearNeverRemovesAnythingALinkLeadsTo)
+{
+    const fs::path obcy = program / "Obcy";
+    const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2024);
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> zasadz;
+    };
+    const Przypadek przypadki[] = {
+        {"the year's folder a link", [&] { fs::create_directory_symlink(obcy, korzen / "2024"); }},
+        {"a leftover in the name aside a link",
+         [&] {
+             lata({2024});
+             fs::create_directory_symlink(obcy, usuwany);
+         }},
+        {"a folder and a file inside the year links",
+         [&] {
+             lata({2024});
+             fs::create_directory_symlink(obcy, korzen / "2024" / "ST-01");
+             fs::create_symlink(obcy / "WAZNY.DBF", korzen / "2024" / "KSIEGA.DBF");
+         }},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(korzen / "2024");
+        fs::remove_all(usuwany);
+        fs::remove_all(obcy);
+        zapisz(obcy / "WAZNY.DBF", "ważny");
+        zapisz(obcy / "Pod" / "FIRMA.DBF", "firma");
+        const auto przed = testy::zawartoscFolderu(obcy);
+        lata({2023});
+        p.zasadz();
+        testy::Zapisujacy rozmowca;
+        EXPECT_TRUE(UsunRok::nowe()->usun());
+        EXPECT_EQ(rozmowca.niepowodzenia, std::vector<std::string>{});
+        EXPECT_EQ(testy::zawartoscFolderu(obcy), przed) << "nothing a link leads to is removed";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(korzen / "2024")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(usuwany)));
+        EXPECT_TRUE(jest("2023/FIRMA.DBF"));
+    }
+}
+
 // Without a server a folder aside holds only the files of a deletion the user confirmed: the
 // next start removes it (a deletion killed after the move, or leftovers), beside the year made
 // again too; a link in its place goes as a link, the folder it points to keeps its files.

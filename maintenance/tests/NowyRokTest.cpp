@@ -782,6 +782,39 @@ TEST_F(NowyRokTest, FolderOfAKilledRollOverIsNoYearAndGoesAtTheNextOne)
     EXPECT_EQ(podstawy::DaneRoczne::dostepneLata(), (std::vector<int>{2025, 2026}));
 }
 
+// What a killed roll-over left in the name it builds in may be a link, or hold one: the link goes as
+// a name and the folder it leads to, outside the data root, keeps every file.
+TEST_F(NowyRokTest, ALinkLeftWhereTheYearIsBuiltGoesWithoutTouchingWhatItLeadsTo)
+{
+    rokBazowy(2025);
+    fs::path pozostaly = sciezkaZ(NowyRok::folderTworzony(korzen.string() + "/", 2026));
+    if (!pozostaly.has_filename()) pozostaly = pozostaly.parent_path(); // the folder's own name, a link planted on it
+    const fs::path obcy = program / "Obcy";
+    for (const bool wSrodku : {false, true}) {
+        SCOPED_TRACE(wSrodku ? "a link inside the folder left" : "the folder left a link");
+        fs::remove_all(korzen / "2026");
+        fs::remove_all(obcy);
+        zapisz(obcy / "FIRMA.DBF", "cudza firma");
+        zapisz(obcy / "Pod" / "WAZNY.TXT", "ważny");
+        const auto przed = testy::zawartoscFolderu(obcy);
+        if (wSrodku) {
+            zapisz(pozostaly / "FIRMA.DBF", "przerwany zapis");
+            fs::create_directory_symlink(obcy, pozostaly / "Pod");
+            fs::create_symlink(obcy / "FIRMA.DBF", pozostaly / "WSPOLNIK.DBF");
+        } else {
+            fs::create_directory_symlink(obcy, pozostaly);
+        }
+        Zapisujacy rozmowca;
+        EXPECT_TRUE(nowyRok(2026, 2025)->utworz());
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        EXPECT_EQ(testy::zawartoscFolderu(obcy), przed) << "nothing outside the data root changes";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(pozostaly)));
+        EXPECT_FALSE(fs::is_symlink(korzen / "2026"));
+        ASSERT_EQ(odczytaj(tabela(2026, "FIRMA"), {"NAZWASKR"}).size(), 1u);
+        PULAZBIOROW().zamknijWszystkie();
+    }
+}
+
 // The base year's tables are settled before their copy: a record a killed writer tore goes into
 // the new year whole, as the base year's own open shows it; a count of appended rows that waits in
 // a table's journal while another program keeps the count lock stops the roll-over, naming the

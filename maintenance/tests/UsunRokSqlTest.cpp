@@ -1156,4 +1156,83 @@ TEST_F(UsuwanieRokuNaSerwerze, AnEmptiedOrForeignFolderAsideProvesNothing)
     }
 }
 
+// The advice after a deletion the start cannot finish names a folder to move back onto the year's
+// place only when the folder is proved to hold this company's year: a real folder inside the data
+// root (no link) with the year's company table whose tax number is the company's. A leftover with
+// no company table is named as a leftover; a folder that cannot be proved (a company without a
+// tax number, a link) is said to be so, and no folder is advised.
+TEST_F(UsuwanieRokuNaSerwerze, TheAdviceAfterAnUnfinishedDeletionNamesOnlyAFolderProvedToHoldTheYear)
+{
+    const fs::path usuwany = UsunRok::folderUsuwany(korzen.string(), 2023);
+    const fs::path drugi = usuwany.string() + ".2";
+    const fs::path zewnetrzny = program / "Zewnetrzne";
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> przygotuj; // after the killed deletion
+        std::string doradzony;           // the folder advised back, "" for none
+        std::vector<std::string> powody; // each must be told
+    };
+    const std::string naMiejsce = " na miejsce " + (korzen / "2023").string();
+    // (A company without a tax number comes last: its server rows stay so.)
+    const Przypadek przypadki[] = {
+        {"the year's folder aside whole, its marker damaged",
+         [&] {
+             zabijPoPrzeniesieniuFolderu();
+             zapisz(usuwany / "USUWANIE ROKU.TXT", "uszkodzony");
+         },
+         (usuwany / "2023").string(),
+         {}},
+        {"the year's folder aside a link to a copy of it outside",
+         [&] {
+             zabijPoPrzeniesieniuFolderu();
+             zapisz(usuwany / "USUWANIE ROKU.TXT", "uszkodzony");
+             PULAZBIOROW().zamknijWszystkie();
+             fs::create_directories(zewnetrzny);
+             fs::rename(usuwany / "2023", zewnetrzny / "2023");
+             fs::create_directory_symlink(zewnetrzny / "2023", usuwany / "2023");
+         },
+         "",
+         {"folder " + (usuwany / "2023").string() + " jest dowiązaniem symbolicznym"}},
+        {"a company without a tax number, a leftover beside the deletion's folder",
+         [&] {
+             firmaNaSerwerze(*menedzer, korzen, "");
+             zabijPoPrzeniesieniuFolderu();
+             fs::rename(usuwany, drugi);
+             zapisz(usuwany / "DZIENNIK.DBF", "pozostałość");
+         },
+         "",
+         {"Folder " + usuwany.string() + " jest pozostałością usuwania, a nie folderem roku 2023",
+          "Nie można potwierdzić, że folder " + (drugi / "2023").string() + " zawiera dane roku 2023 tej firmy"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        p.przygotuj();
+        Zapisujacy rozmowca;
+        UsunRok::dokonczPrzerwaneUsuwanie();
+        PULAZBIOROW().zamknijWszystkie();
+        std::string wszystko;
+        for (const std::string& t : rozmowca.niepowodzenia)
+            wszystko += t + "\n";
+        ASSERT_FALSE(rozmowca.niepowodzenia.empty());
+        if (p.doradzony.empty())
+            EXPECT_EQ(wszystko.find("przenieś folder"), std::string::npos) << wszystko;
+        else
+            EXPECT_NE(wszystko.find("przenieś folder " + p.doradzony + naMiejsce), std::string::npos) << wszystko;
+        for (const std::string& powod : p.powody)
+            EXPECT_NE(wszystko.find(powod), std::string::npos) << wszystko;
+        // The next case from the year back in place, its rows still on the server.
+        PULAZBIOROW().zamknijWszystkie();
+        for (const fs::path& f : {usuwany, drugi}) {
+            if (fs::is_symlink(f / "2023")) fs::remove(f / "2023");
+            if (fs::is_directory(zewnetrzny / "2023")) fs::rename(zewnetrzny / "2023", korzen / "2023");
+            if (fs::is_directory(f / "2023")) fs::rename(f / "2023", korzen / "2023");
+            fs::remove_all(f);
+        }
+        ASSERT_TRUE(fs::is_directory(korzen / "2023"));
+        PULAZBIOROW().zamknijWszystkie();
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2023);
+        ZmiennePubliczne::ustaw("KatalogDanych", (korzen / "2023").string() + "/");
+    }
+}
+
 } // namespace testy_usun_rok_sql

@@ -426,4 +426,74 @@ std::string powodOtwarciaPlikuDanych(const fs::path& plik, int blad)
     return opisBleduSystemu(blad);
 }
 
+// ---- A folder tree removed, and a name given without replacing another ----
+
+std::string usunFolderDanych(const fs::path& folder, bool tylkoPusty)
+{
+    const fs::path nazwa = bezKoncowegoSeparatora(folder).filename();
+    if (nazwa.empty() || nazwa == "." || nazwa == "..") return powod(folder, EINVAL);
+    const int nad = otworzFolder(bezwzglednaNormalna(folder).parent_path(), {}, O_PATH);
+    if (nad < 0) return errno == ENOENT ? std::string() : powod(folder, errno);
+    int blad = 0;
+    struct stat st {};
+    if (::fstatat(nad, nazwa.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) blad = errno;
+    } else if (!S_ISDIR(st.st_mode)) {
+        // A link in the folder's place goes as a name; what it leads to stays.
+        if (::unlinkat(nad, nazwa.c_str(), 0) != 0 && errno != ENOENT) blad = errno;
+    } else {
+        if (!tylkoPusty) {
+            const int fd = ::openat(nad, nazwa.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0) {
+                usunWpisy(fd, true);
+                ::close(fd);
+            }
+        }
+        // What could not go keeps the folder: the system says why (not empty, no right).
+        if (::unlinkat(nad, nazwa.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) blad = errno;
+    }
+    ::close(nad);
+    return blad == 0 ? std::string() : powod(folder, blad);
+}
+
+std::string zmienNazwePlikuDanychBezZastepowania(const fs::path& skad, const fs::path& dokad)
+{
+    const int z = otworzFolder(bezwzglednaNormalna(skad).parent_path(), {}, O_PATH);
+    if (z < 0) {
+        const int blad = errno;
+        std::string w = powod(skad, blad);
+        errno = blad;
+        return w;
+    }
+    const int d = otworzFolder(bezwzglednaNormalna(dokad).parent_path(), {}, O_PATH);
+    if (d < 0) {
+        const int blad = errno;
+        ::close(z);
+        std::string w = powod(dokad, blad);
+        errno = blad;
+        return w;
+    }
+    int blad = 0;
+    const fs::path nazwaZ = bezKoncowegoSeparatora(skad).filename(), nazwaDo = bezKoncowegoSeparatora(dokad).filename();
+    if (::renameat2(z, nazwaZ.c_str(), d, nazwaDo.c_str(), RENAME_NOREPLACE) != 0) {
+        blad = errno;
+        // A file system that cannot refuse by itself (a network share): the name is looked at first.
+        if (blad == EINVAL) {
+            struct stat st {};
+            if (::fstatat(d, nazwaDo.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                blad = EEXIST;
+            else if (errno != ENOENT)
+                blad = errno;
+            else
+                blad = ::renameat(z, nazwaZ.c_str(), d, nazwaDo.c_str()) == 0 ? 0 : errno;
+        }
+    }
+    ::close(z);
+    ::close(d);
+    if (blad == 0) return {};
+    std::string w = powod(blad == EEXIST ? dokad : skad, blad);
+    errno = blad;
+    return w;
+}
+
 } // namespace jx

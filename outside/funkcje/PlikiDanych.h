@@ -76,4 +76,19 @@ std::string czytajPlikDanych(const std::filesystem::path& plik, std::size_t najw
 // file of several names for EMLINK.
 std::string powodOtwarciaPlikuDanych(const std::filesystem::path& plik, int blad);
 
+// ---- A folder tree removed, and a name given without replacing another ----
+
+// Removes the folder with everything in it through the door: the folder holding it is reached
+// through no link under the data root, a link (or a file) in the folder's place is removed
+// itself, never what it leads to, and the walk never leaves the folder through a link inside it
+// (a link there goes as a name). With tylkoPusty only an empty folder goes. Empty when it is
+// gone (also when it was not there), else why not, the link on the way named; what could be
+// removed is removed.
+std::string usunFolderDanych(const std::filesystem::path& folder, bool tylkoPusty = false);
+
+// zmienNazwePlikuDanych that never replaces: a name already at dokad (a link too) stays and the
+// rename is refused with errno EEXIST. Empty when done, else why not (errno then holds the
+// system's error).
+std::string zmienNazwePlikuDanychBezZastepowania(const std::filesystem::path& skad, const std::filesystem::path& dokad);
+
 } // namespace jx

@@ -15,6 +15,7 @@
 #include "ObszarRoboczy.h"
 #include "OpisBledu.h"
 #include "Pliki.h"
+#include "PlikiDanych.h"
 #include "PolaczenieSql.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
@@ -448,10 +449,12 @@ void odlozZnacznik(const std::string& poczatekKomunikatu)
     for (int n = 1; cel.empty() && blad.empty(); ++n) {
         const std::filesystem::path p =
             plik.parent_path() / (plik.stem().string() + ".odlozony-" + std::to_string(n) + plik.extension().string());
-        if (::renameat2(AT_FDCWD, plik.c_str(), AT_FDCWD, p.c_str(), RENAME_NOREPLACE) == 0)
+        // Through the door to files of the data root: never through a link on the way.
+        const std::string powod = zmienNazwePlikuDanychBezZastepowania(plik, p);
+        if (powod.empty())
             cel = p;
         else if (errno != EEXIST || n >= 1000)
-            blad = errno == EEXIST ? "zbyt wiele odłożonych znaczników" : opisBleduSystemu(errno);
+            blad = errno == EEXIST ? "zbyt wiele odłożonych znaczników" : powod;
     }
     if (!cel.empty()) utrwalFolder(plik.parent_path()); // set aside for good: it holds up nothing after a power cut
     const std::string poczatek = poczatekKomunikatu + ". Nie usunięto żadnej zapłaty; ";

@@ -1,6 +1,8 @@
 #include "parties/Szablony.h"
 
 #include "BladWykonania.h"
+#include "Komunikaty.h"
+#include "PlikiDanych.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
 #include "Tekst.h"
@@ -71,12 +73,17 @@ void Szablony::load()
 
 bool Szablony::save() const
 {
+    return zapisz().empty();
+}
+
+std::string Szablony::zapisz() const
+{
     XmlDocument dokument;
     const XmlObjectPtr korzen = dokument.setRootElement(XmlObject::nowy(nullptr, std::string(kKorzen)));
     // A text never set is written as an empty element.
     for (std::string_view nazwa : nazwyTekstow())
         korzen->addChild(std::string(nazwa))->setValue(ALLTRIM(tekst(nazwa)->value_or(std::string())));
-    return dokument.save(sciezka().string());
+    return zapiszPlikDanych(sciezka(), dokument.tekst());
 }
 
 Wartosc Szablony::wyslij(std::string_view metoda, Argumenty argumenty)
@@ -88,7 +95,9 @@ Wartosc Szablony::wyslij(std::string_view metoda, Argumenty argumenty)
         return Wartosc();
     }
     if (m == "SAVE") {
-        save();
+        // The user's texts that could not be written are told, with why.
+        if (const std::string powod = zapisz(); !powod.empty())
+            NIEPOWODZENIE("Nie udało się zapisać szablonów w pliku " + sciezka().string() + ": " + powod);
         return Wartosc();
     }
     return Obiekt::wyslij(metoda, argumenty);

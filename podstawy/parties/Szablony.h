@@ -34,6 +34,9 @@ public:
     // The seven texts, trimmed, written over the file (through a temporary file renamed
     // into place); false when it could not be written.
     bool save() const;
+    // As save(): "" when written, else why not (a link on the file's way or at its temporary
+    // name named; nothing is written through one).
+    std::string zapisz() const;
 
     const std::string& katalog() const { return cKatalog; }
     std::filesystem::path sciezka() const;

@@ -1223,6 +1223,51 @@ TEST_F(Kopia, ARestoreMarkerNamingOtherFoldersMovesAndRemovesNothing)
     EXPECT_EQ(zawartoscFolderu(korzen), przed);
 }
 
+// Links planted beside the data root where a restore writes, renames or removes: the marker's
+// temporary name, a folder of an unpacked archive, a folder moved aside. Nothing outside is
+// written or removed through them; the restore goes on with names made afresh.
+TEST_F(Kopia, ALinkWhereARestoreWritesOrRemovesBesideTheDataRootLeadsNowhere)
+{
+    daneFirmy();
+    const std::string archiwum = kopia();
+    const fs::path obcy = program / "Pendrive";
+    struct Przypadek {
+        const char* opis;
+        fs::path dowiazanie; // planted beside the data root
+        fs::path cel;        // what it leads to, outside
+        bool przywracanie;   // a restore runs (else the next start's settling)
+    };
+    const Przypadek przypadki[] = {
+        {"the marker's temporary name a link to a file", BackDown::plikZnacznika(korzen).string() + ".nowy",
+         obcy / "wazne.txt", true},
+        {"an unpacked archive's folder a link to a folder", program / ".Dane.przywracanie-20250614120000000", obcy,
+         false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(obcy);
+        zapisz(obcy / "wazne.txt", "ważne");
+        zapisz(obcy / "Tabele" / "KRAJ.DBF", "k");
+        const auto obcyPrzed = zawartoscFolderu(obcy);
+        if (fs::is_directory(p.cel))
+            fs::create_directory_symlink(p.cel, p.dowiazanie);
+        else
+            fs::create_symlink(p.cel, p.dowiazanie);
+        Rozmowy rozmowy;
+        if (p.przywracanie) {
+            auto b = BackDown::nowe();
+            EXPECT_TRUE(b->przywroc(archiwum));
+            EXPECT_EQ(rozmowy.niepowodzenia(), std::vector<std::string>{});
+            zamknij(b);
+        } else {
+            BackDown::dokonczPrzerwane();
+        }
+        EXPECT_EQ(zawartoscFolderu(obcy), obcyPrzed) << "nothing outside written or removed";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(p.dowiazanie))) << "the link went as a name";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(BackDown::plikZnacznika(korzen))));
+    }
+}
+
 TEST_F(Kopia, AnUnpackedArchiveNoMarkerNamesIsRemovedAtTheNextStart)
 {
     daneFirmy();

@@ -217,3 +217,52 @@ TEST_F(SzablonyTest, ByName)
     EXPECT_EQ(t->wyslij("RPodpis", {}), Wartosc("Podpis"));
     EXPECT_TRUE(rejestr.wywolaj("Szablony", "initClass").jestObiektem());
 }
+
+// Links on the way of the file (its temporary name, the file itself, the folder given): nothing
+// outside the data root is written, and a save that cannot be made names the link.
+TEST_F(SzablonyTest, ASaveNeverWritesThroughALinkAndNamesTheOneThatStopsIt)
+{
+    const fs::path obcy = k_.korzen.parent_path() / (k_.korzen.filename().string() + "-obcy");
+    struct Przypadek {
+        const char* opis;
+        fs::path dowiazanie; // planted, leading to obcy or a file in it
+        bool doFolderu;
+        std::optional<std::string> katalog;
+        bool zapisany;
+    };
+    const Przypadek przypadki[] = {
+        {"the temporary name a link to a file", k_.korzen / "Szablony.xml.tmp", false, std::nullopt, true},
+        {"the file itself a link to a file", k_.korzen / "Szablony.xml", false, std::nullopt, true},
+        {"the folder given a link", k_.korzen / "Inny", true, (k_.korzen / "Inny").string(), false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(obcy);
+        fs::create_directories(obcy);
+        zapiszPlik(obcy / "cudzy.txt", "cudzy plik");
+        if (p.doFolderu)
+            fs::create_directory_symlink(obcy, p.dowiazanie);
+        else
+            fs::create_symlink(obcy / "cudzy.txt", p.dowiazanie);
+        Szablony s;
+        s.init(p.katalog);
+        ustaw(s, {"a", "b", "c", "d", "e", "f", "g"});
+        const std::string powod = s.zapisz();
+        EXPECT_EQ(powod.empty(), p.zapisany) << powod;
+        if (!p.zapisany) {
+            EXPECT_NE(powod.find("\"" + p.dowiazanie.string() + "\""), std::string::npos) << powod;
+        } else {
+            EXPECT_FALSE(fs::is_symlink(k_.korzen / "Szablony.xml"));
+            Szablony odczytane;
+            odczytane.init();
+            odczytane.load();
+            EXPECT_EQ(odczytane.RPodpis, std::optional<std::string>("g"));
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(obcy), fs::directory_iterator()), 1) << "nothing written beside";
+        std::ifstream f(obcy / "cudzy.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "cudzy plik");
+        fs::remove(p.dowiazanie);
+        fs::remove(k_.korzen / "Szablony.xml");
+        fs::remove_all(obcy);
+    }
+}
