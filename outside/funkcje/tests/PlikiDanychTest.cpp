@@ -527,6 +527,33 @@ TEST(PlikiDanych, TheSystemsCallsOnNamesNeverLeaveTheDataRootThroughALinkedFolde
         }
 }
 
+// The table layer's own removals through the door: a marker or a file removed durably through a
+// linked year's folder removes nothing outside and says it could not.
+TEST(PlikiDanych, ADurableRemovalThroughALinkedFolderRemovesNothingOutside)
+{
+    testy::TymczasowyKorzen k;
+    const fs::path dane = k.korzen / "Dane";
+    const fs::path rok = dane / "2024";
+    const fs::path zewnatrz = k.korzen / "Zewnatrz";
+    ZmiennePubliczne::ustaw("KatalogKorzenia", dane.string() + "/");
+    fs::create_directories(zewnatrz);
+    fs::create_directories(dane);
+    testy::zapiszPlik(zewnatrz / "ZNACZNIK.TXT", "z");
+    testy::zapiszPlik(zewnatrz / "moje.txt", "m");
+    fs::create_directory_symlink(zewnatrz, rok);
+
+    EXPECT_FALSE(usunPlikTrwale(rok / "moje.txt"));
+    EXPECT_FALSE(usunZnacznikZmiany(rok / "ZNACZNIK.TXT"));
+    EXPECT_EQ(testy::czytajPlik(zewnatrz / "moje.txt"), "m");
+    EXPECT_EQ(testy::czytajPlik(zewnatrz / "ZNACZNIK.TXT"), "z");
+    // Without the link, each goes.
+    fs::remove(rok);
+    fs::create_directories(rok);
+    testy::zapiszPlik(rok / "moje.txt", "m");
+    EXPECT_TRUE(usunPlikTrwale(rok / "moje.txt"));
+    EXPECT_FALSE(fs::exists(rok / "moje.txt"));
+}
+
 // A link at the last name is acted on itself: removed or renamed, never what it leads to; and a
 // folder removed whole that is itself a link goes as the link.
 TEST(PlikiDanych, TheSystemsCallsActOnALinkAtTheLastNameItself)
