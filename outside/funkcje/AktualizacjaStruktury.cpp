@@ -136,8 +136,8 @@ bool XDLSTRUCTUREUPDATE(const std::string& nazwaLubSciezka, const Wartosc&, bool
         bool zmiana = false;
         const auto pola = nowaStruktura(stara->pola(), *opis, zmiana);
         if (!zmiana) return true;
-        fs::remove(nowy, e); // what a stopped update left
-        fs::remove(nowyDbt, e);
+        usunPlikDanych(nowy); // what a stopped update left
+        usunPlikDanych(nowyDbt);
         przepisz(*stara, nowy, pola);
         synchronizuj(nowy);
         bool memo = false;
@@ -150,14 +150,15 @@ bool XDLSTRUCTUREUPDATE(const std::string& nazwaLubSciezka, const Wartosc&, bool
                 dbt = plik;
                 dbt.replace_extension(plik.extension() == ".dbf" ? ".dbt" : ".DBT");
             }
-            fs::rename(nowyDbt, dbt);
+            if (const std::string powod = zmienNazwePlikuDanych(nowyDbt, dbt); !powod.empty())
+                throw BladWykonania(powod);
         }
-        fs::rename(nowy, plik);
+        if (const std::string powod = zmienNazwePlikuDanych(nowy, plik); !powod.empty()) throw BladWykonania(powod);
         synchronizuj(plik.parent_path());
         return true;
     } catch (const std::exception& b) {
-        fs::remove(nowy, e);
-        fs::remove(nowyDbt, e);
+        usunPlikDanych(nowy);
+        usunPlikDanych(nowyDbt);
         if (!cicho)
             NIEPOWODZENIE("Nie można uaktualnić struktury tabeli " + wielkieLitery(nazwa) + ".\n" + trescBledu(b));
         return false;

@@ -449,7 +449,7 @@ void usunPorzuconeNowe(const fs::path& sciezka)
         if (::fstat(fd, &otwarty) == 0 && S_ISREG(otwarty.st_mode) && otwarty.st_nlink == 1 &&
             blokada(fd, F_WRLCK, kBajtPrzygotowania, false) && ::lstat(it->path().c_str(), &naSciezce) == 0 &&
             naSciezce.st_dev == otwarty.st_dev && naSciezce.st_ino == otwarty.st_ino)
-            ::unlink(it->path().c_str());
+            usunNazwePlikuDanych(it->path());
         ::close(fd);
     }
 }
@@ -483,20 +483,20 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
         return blad == 0;
     };
     if (::ftruncate(fd, static_cast<off_t>(rozmiar)) == 0 && zajmijMiejsce() && zapiszCalosc(fd, glowa, 64, 0)) {
-        if (::renameat2(AT_FDCWD, tymczasowy.c_str(), AT_FDCWD, sciezka.c_str(), RENAME_NOREPLACE) == 0) return fd;
+        if (przemianujPlikDanych(tymczasowy, sciezka, RENAME_NOREPLACE) == 0) return fd;
         if (errno == EEXIST || errno == ENOENT) { // another put one first, or took this one away as left behind
             wynik = -2;
         } else if (errno == EINVAL || errno == ENOSYS) {
             // A file system without it: a second name, then the first one away.
-            if (::link(tymczasowy.c_str(), sciezka.c_str()) == 0) {
-                ::unlink(tymczasowy.c_str());
+            if (dowiazPlikDanych(tymczasowy, sciezka) == 0) {
+                usunNazwePlikuDanych(tymczasowy);
                 return fd;
             }
             if (errno == EEXIST) wynik = -2;
         }
     }
     const int blad = errno;
-    ::unlink(tymczasowy.c_str());
+    usunNazwePlikuDanych(tymczasowy);
     ::close(fd);
     errno = blad;
     return wynik;
@@ -916,7 +916,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         if (jest.st_dev != bylo.st_dev || jest.st_ino != bylo.st_ino) return true;
         nowyRodowodTabeli = true;
         odlozony = obokDziennika(sciezka, "odlozony");
-        return ::rename(sciezka.c_str(), odlozony.c_str()) == 0;
+        return przemianujPlikDanych(sciezka, odlozony) == 0;
     };
     // A regular file at the journal's path that this program cannot use as the table's journal
     // (another user's it may not write, one of another owner or mode) and that no program uses
@@ -1029,7 +1029,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                           coZamiastDziennika(naSciezce) + ". " + doSprawdzenia({}));
                     return nullptr;
                 }
-                if (!odloz(naSciezce)) return odmow("nie może być odłożony (" + opisBleduSystemu(errno) + ").");
+                if (!odloz(naSciezce))
+                    return odmow("nie może być odłożony (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
                 if (!odlozony.empty())
                     uwaga("Dziennik zapisów tabeli \"" + nazwa + "\" został zastąpiony " +
                           coZamiastDziennika(naSciezce) + ". To, co było w jego miejscu, zachowano pod nazwą \"" +
@@ -1072,11 +1073,11 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             fd = nowyDziennik(sciezka, tabela, rozmiar, glowa);
             std::memset(glowa + kRodowod, 0, 8);
             if (fd == -2) continue;
-            if (fd < 0) return odmow("nie może być utworzony (" + opisBleduSystemu(errno) + ").");
+            if (fd < 0) return odmow("nie może być utworzony (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
             utworzony = true;
             if (zapiszRodowod && !zapiszRodowodTabeli(fdTabeli, nowy)) {
                 ::close(fd);
-                ::unlink(sciezka.c_str());
+                usunNazwePlikuDanych(sciezka);
                 return odmow("nie może być związany z tabelą (" + opisBleduSystemu(errno) + ").");
             }
         } else if (errno == ENOENT) {
@@ -1163,13 +1164,15 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                     // Entries older than the table's writes (or another table's) are not lost
                     // unread: the journal is kept aside and the user told.
                     if (w.pominiety) {
-                        if (!odloz(otwarty)) return odmow("nie może być odłożony.");
+                        if (!odloz(otwarty))
+                            return odmow("nie może być odłożony (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
                         uwaga(pominietyDziennik(nazwa, odlozony));
-                    } else if (::unlink(sciezka.c_str()) != 0) {
-                        return odmow("nie może być usunięty.");
+                    } else if (usunNazwePlikuDanych(sciezka) != 0) {
+                        return odmow("nie może być usunięty (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
                     }
                 } else {
-                    if (!odloz(otwarty)) return odmow("nie może być odłożony.");
+                    if (!odloz(otwarty))
+                        return odmow("nie może być odłożony (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
                     uwaga("Dziennika zapisów tabeli \"" + nazwa +
                           "\" pozostawionego przez program poprzedniej wersji nie można odczytać. Zachowano go w "
                           "pliku \"" +
@@ -1186,9 +1189,11 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             if (glowaCala && std::memcmp(jest, kZnak, 8) == 0 && !maWpisyDziennika(fd, jest) &&
                 ::fstat(fd, &caly) == 0 && oczekujaceCale(fd, jest, static_cast<std::uint64_t>(caly.st_size))) {
                 nowyRodowodTabeli = true;
-                if (::unlink(sciezka.c_str()) != 0) return odmow("nie może być usunięty.");
+                if (usunNazwePlikuDanych(sciezka) != 0)
+                    return odmow("nie może być usunięty (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
             } else {
-                if (!odloz(otwarty)) return odmow("nie może być odłożony.");
+                if (!odloz(otwarty))
+                    return odmow("nie może być odłożony (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
                 const std::string zachowany = "Zachowano go w pliku \"" + odlozony.string() + "\"";
                 niedokonczone(w, tylkoCzytany, zachowany + "; sprawdź ten rekord.");
                 if (w.pominiety)
@@ -1211,10 +1216,12 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             // One with no entry taken holds nothing to keep (nor to replay from a copy of it):
             // it goes, so none piles up beside a table opened again and again.
             if (!maWpisyDziennika(fd, jest)) {
-                if (::unlink(sciezka.c_str()) != 0) return odmow("nie może być usunięty.");
+                if (usunNazwePlikuDanych(sciezka) != 0)
+                    return odmow("nie może być usunięty (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
                 continue;
             }
-            if (!odloz(otwarty)) return odmow("nie może być odłożony.");
+            if (!odloz(otwarty))
+                return odmow("nie może być odłożony (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
             uwaga("Dziennik zapisów tabeli \"" + nazwa +
                   "\" nie należał do niej (kopia dawnego dziennika albo dziennik innej kopii tabeli); "
                   "jego zapisy nie zostały odtworzone. Zachowano go w pliku \"" +
@@ -1288,7 +1295,7 @@ DziennikRekordow::~DziennikRekordow()
             naSciezce.st_ino == otwarty.st_ino && naSciezce.st_dev == otwarty.st_dev &&
             (!zapisano || (::fdatasync(fd_) == 0 && zapiszRodowodTabeli(fdTabeli_, nowyRodowod()) &&
                            ::fdatasync(fdTabeli_) == 0)))
-            ::unlink(sciezka_.c_str());
+            usunNazwePlikuDanych(sciezka_);
     }
     ::close(fd_);
 }

@@ -206,7 +206,7 @@ int maksElementow(int dlugoscKlucza)
 [[noreturn]] void blad(const std::string& tekst, const std::filesystem::path& plik, int numerBledu)
 {
     if (numerBledu == 0) blad(tekst, plik);
-    throw BladWykonania(tekst + " " + plik.string() + ": " + opisBleduSystemu(numerBledu) + ".");
+    throw BladWykonania(tekst + " " + plik.string() + ": " + powodOtwarciaPlikuDanych(plik, numerBledu) + ".");
 }
 
 [[noreturn]] void uszkodzony(const std::filesystem::path& plik)
@@ -1438,20 +1438,19 @@ bool IndeksNtx::utworz(const std::filesystem::path& plik, const OpisIndeksuNtx& 
         zapisane += static_cast<std::size_t>(r);
     }
     if (::close(fd) != 0 && bladZapisu == 0) bladZapisu = errno;
-    std::error_code e;
     if (bladZapisu == 0 && !zastap) {
         // link() never replaces: of two processes building the same file, the first wins.
-        const bool dowiazany = ::link(tymczasowy.c_str(), plik.c_str()) == 0;
+        const bool dowiazany = dowiazPlikDanych(tymczasowy, plik) == 0;
         const int bladDowiazania = errno;
         const bool zajety = !dowiazany && bladDowiazania == EEXIST;
-        std::filesystem::remove(tymczasowy, e);
+        usunPlikDanych(tymczasowy);
         if (dowiazany) gPrzebudowy.fetch_add(1, std::memory_order_acq_rel);
         if (dowiazany || zajety) return dowiazany;
         blad("Nie można zapisać pliku indeksu", plik, bladDowiazania);
     }
-    if (bladZapisu == 0 && std::rename(tymczasowy.c_str(), plik.c_str()) != 0) bladZapisu = errno;
+    if (bladZapisu == 0 && przemianujPlikDanych(tymczasowy, plik) != 0) bladZapisu = errno;
     if (bladZapisu != 0) {
-        std::filesystem::remove(tymczasowy, e);
+        usunPlikDanych(tymczasowy);
         blad("Nie można zapisać pliku indeksu", plik, bladZapisu);
     }
     gPrzebudowy.fetch_add(1, std::memory_order_acq_rel);

@@ -70,7 +70,7 @@ void usunPorzuconeBudowy(TabelaDbf& tabela, const std::vector<const IndeksTabeli
         const std::string n = p.path().filename().string();
         for (const auto* t : tagi)
             if (n.starts_with(plikIndeksu(tabela.sciezka(), t->tag).filename().string() + ".tmp")) {
-                fs::remove(p.path(), e);
+                usunPlikDanych(p.path());
                 break;
             }
     }
@@ -134,10 +134,7 @@ void usunPorzuconeFolderyIndeksow(const fs::path& tymczasowy)
         const int fd = otworzPlikDanych(it->path() / kZnakWlasciciela, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         // (An open-file lock: this process's own folders hold theirs on descriptors of their own.)
-        if (zablokujZnak(fd)) {
-            std::error_code u;
-            fs::remove_all(it->path(), u);
-        }
+        if (zablokujZnak(fd)) usunFolderDanych(it->path());
         ::close(fd);
     }
 }
@@ -145,16 +142,16 @@ void usunPorzuconeFolderyIndeksow(const fs::path& tymczasowy)
 std::shared_ptr<void> prywatnyFolderIndeksow(const TabelaDbf& tabela, const fs::path& tymczasowy)
 {
     usunPorzuconeFolderyIndeksow(tymczasowy);
-    std::string wzor = (tymczasowy / "jx-indeksy-XXXXXX").string();
-    if (!::mkdtemp(wzor.data()))
+    const fs::path wzor = utworzFolderTymczasowyDanych(tymczasowy / "jx-indeksy-XXXXXX");
+    if (wzor.empty())
         throw BladWykonania("Nie można utworzyć folderu tymczasowego dla indeksów tabeli " +
-                            nazwaTabeliPliku(tabela.sciezka()) + ": " + opisBleduSystemu(errno) + ".");
+                            nazwaTabeliPliku(tabela.sciezka()) + ": " +
+                            powodOtwarciaPlikuDanych(tymczasowy / "jx-indeksy", errno) + ".");
     struct Folder : fs::path {
         int znak = -1;
         ~Folder()
         {
-            std::error_code e;
-            fs::remove_all(*this, e);
+            usunFolderDanych(*this);
             if (znak >= 0) ::close(znak);
         }
     };
@@ -163,7 +160,7 @@ std::shared_ptr<void> prywatnyFolderIndeksow(const TabelaDbf& tabela, const fs::
     const fs::path roboczy = *folder / ".wlasciciel.nowy";
     folder->znak = otworzPlikDanych(roboczy, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (folder->znak < 0 || !zablokujZnak(folder->znak) ||
-        ::rename(roboczy.c_str(), (*folder / kZnakWlasciciela).c_str()) != 0)
+        przemianujPlikDanych(roboczy, *folder / kZnakWlasciciela) != 0)
         throw BladWykonania("Nie można utworzyć folderu tymczasowego dla indeksów tabeli " +
                             nazwaTabeliPliku(tabela.sciezka()) + ": " + opisBleduSystemu(errno) + ".");
     return std::static_pointer_cast<fs::path>(folder);
@@ -1241,7 +1238,7 @@ bool XDLCREATEINDEXES(const std::string& sciezka, const Wartosc& wpis, bool, boo
         std::error_code e;
         for (const auto& p : fs::directory_iterator(plik.parent_path(), e)) {
             const std::string n = wielkieLitery(p.path().filename().string());
-            if (n.starts_with(nazwaTabeliPliku(plik) + "_") && n.ends_with(".NTX")) fs::remove(p.path(), e);
+            if (n.starts_with(nazwaTabeliPliku(plik) + "_") && n.ends_with(".NTX")) usunPlikDanych(p.path());
         }
         if (tagi.empty()) return true;
         auto tabela = TabelaDbf::otworz(plik, TrybOtwarcia::Wspolny);

@@ -2,6 +2,7 @@
 #include "SqlManager.h"
 
 #include "BladWykonania.h"
+#include "PlikiDanych.h"
 #include "Sciezki.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -347,7 +348,7 @@ void utworzPlikTabeli(const fs::path& plikDbf, const OpisTabeli& opis)
     }
     fs::path roboczy = plikDbf;
     roboczy.replace_filename("." + plikDbf.stem().string() + ".tworzenie" + plikDbf.extension().string());
-    fs::remove(roboczy, e);
+    usunPlikDanych(roboczy);
     try {
         TabelaDbf::utworz(roboczy, opis.pola);
         {
@@ -363,11 +364,11 @@ void utworzPlikTabeli(const fs::path& plikDbf, const OpisTabeli& opis)
         }
         // Another program that made the table in the meantime keeps its own.
         if (fs::exists(plikDbf, e))
-            fs::remove(roboczy, e);
-        else
-            fs::rename(roboczy, plikDbf);
+            usunPlikDanych(roboczy);
+        else if (const std::string powod = zmienNazwePlikuDanych(roboczy, plikDbf); !powod.empty())
+            throw BladWykonania(powod);
     } catch (...) {
-        fs::remove(roboczy, e);
+        usunPlikDanych(roboczy);
         throw;
     }
 }

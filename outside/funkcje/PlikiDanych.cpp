@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <random>
 #include <vector>
 
 namespace jx {
@@ -362,6 +363,88 @@ std::string zmienNazwePlikuDanych(const fs::path& skad, const fs::path& dokad)
     ::close(z);
     ::close(d);
     return blad == 0 ? std::string() : powod(dokad, blad);
+}
+
+namespace {
+
+// The folder holding plik, opened through the door (O_PATH), and plik's own name; -1 with errno.
+int folderPliku(const fs::path& plik, std::string& nazwa)
+{
+    nazwa = bezKoncowegoSeparatora(plik).filename().string();
+    return otworzFolder(bezwzglednaNormalna(plik).parent_path(), {}, O_PATH);
+}
+
+// Closes fd keeping errno, and gives back wynik.
+int zamknijZachowujac(int fd, int wynik)
+{
+    const int zachowany = errno;
+    ::close(fd);
+    errno = zachowany;
+    return wynik;
+}
+
+} // namespace
+
+int usunNazwePlikuDanych(const fs::path& plik)
+{
+    std::string nazwa;
+    const int folder = folderPliku(plik, nazwa);
+    if (folder < 0) return -1;
+    return zamknijZachowujac(folder, ::unlinkat(folder, nazwa.c_str(), 0));
+}
+
+int przemianujPlikDanych(const fs::path& skad, const fs::path& dokad, unsigned int flagi)
+{
+    std::string nazwaZ, nazwaD;
+    const int z = folderPliku(skad, nazwaZ);
+    if (z < 0) return -1;
+    const int d = folderPliku(dokad, nazwaD);
+    if (d < 0) return zamknijZachowujac(z, -1);
+    const int wynik = ::renameat2(z, nazwaZ.c_str(), d, nazwaD.c_str(), flagi);
+    zamknijZachowujac(z, 0);
+    return zamknijZachowujac(d, wynik);
+}
+
+int dowiazPlikDanych(const fs::path& skad, const fs::path& dokad)
+{
+    std::string nazwaZ, nazwaD;
+    const int z = folderPliku(skad, nazwaZ);
+    if (z < 0) return -1;
+    const int d = folderPliku(dokad, nazwaD);
+    if (d < 0) return zamknijZachowujac(z, -1);
+    // (No AT_SYMLINK_FOLLOW: a link at skad gets the second name itself.)
+    const int wynik = ::linkat(z, nazwaZ.c_str(), d, nazwaD.c_str(), 0);
+    zamknijZachowujac(z, 0);
+    return zamknijZachowujac(d, wynik);
+}
+
+fs::path utworzFolderTymczasowyDanych(const fs::path& wzor)
+{
+    std::string nazwa;
+    const int folder = folderPliku(wzor, nazwa);
+    if (folder < 0) return {};
+    if (nazwa.size() < 6 || nazwa.compare(nazwa.size() - 6, 6, "XXXXXX") != 0) {
+        ::close(folder);
+        errno = EINVAL;
+        return {};
+    }
+    static constexpr char kZnaki[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device los;
+    for (int proba = 0; proba < 1000; ++proba) {
+        for (std::size_t i = nazwa.size() - 6; i < nazwa.size(); ++i)
+            nazwa[i] = kZnaki[los() % (sizeof kZnaki - 1)];
+        if (::mkdirat(folder, nazwa.c_str(), 0700) == 0) {
+            ::close(folder);
+            return bezwzglednaNormalna(wzor).parent_path() / nazwa;
+        }
+        if (errno != EEXIST) {
+            zamknijZachowujac(folder, 0);
+            return {};
+        }
+    }
+    ::close(folder);
+    errno = EEXIST;
+    return {};
 }
 
 std::string usunZawartoscFolderuDanych(const fs::path& folder, bool podfoldery, const fs::path& od)

@@ -60,6 +60,23 @@ std::string usunPlikDanych(const std::filesystem::path& plik);
 // link; a link at either name is moved or replaced itself, never followed). Empty when done.
 std::string zmienNazwePlikuDanych(const std::filesystem::path& skad, const std::filesystem::path& dokad);
 
+// The system's own calls on names under the data root, through the door, for callers that act on
+// errno: 0 when done, otherwise -1 with errno set (ELOOP when a folder on the way under the data root
+// is a link; powodOtwarciaPlikuDanych names it). Each folder is opened through the door and the
+// call made relative to it, so no link on the way is followed; a link at the last name is acted
+// on itself, never what it leads to. A path outside the data root acts as the call itself would.
+//
+// unlink(2): removes the name.
+int usunNazwePlikuDanych(const std::filesystem::path& plik);
+// renameat2(2) with its flags (0, RENAME_NOREPLACE, RENAME_EXCHANGE).
+int przemianujPlikDanych(const std::filesystem::path& skad, const std::filesystem::path& dokad, unsigned int flagi = 0);
+// link(2): the file named skad (a link there is linked itself) gets the name dokad, never replacing
+// what stands there (EEXIST).
+int dowiazPlikDanych(const std::filesystem::path& skad, const std::filesystem::path& dokad);
+// mkdtemp(3): a new folder (mode 0700) of a name of its own, made in the folder of wzor, whose name
+// ends with "XXXXXX"; its path, or empty with errno set.
+std::filesystem::path utworzFolderTymczasowyDanych(const std::filesystem::path& wzor);
+
 // Removes what the folder holds (with podfoldery also its folders, emptied first; without, only
 // its files), never leaving it through a link: a link inside is removed itself, and a folder that
 // is, or is reached through, a link below `od` is refused. `od` is the folder the walk starts from

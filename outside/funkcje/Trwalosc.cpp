@@ -1,5 +1,7 @@
 #include "Trwalosc.h"
 
+#include "PlikiDanych.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -64,7 +66,7 @@ bool utrwalDrzewo(const fs::path& folder, bool pliki)
 
 bool usunPlikTrwale(const fs::path& plik)
 {
-    if (::unlink(plik.c_str()) != 0 && errno != ENOENT) return false;
+    if (usunNazwePlikuDanych(plik) != 0 && errno != ENOENT) return false;
     return utrwalFolder(plik.parent_path());
 }
 

@@ -1,18 +1,19 @@
 #include "ZnacznikZmiany.h"
 
+#include "BladWykonania.h"
 #include "Katalog.h"
+#include "NumerNip.h"
 #include "ObszarRoboczy.h"
 #include "Pliki.h"
+#include "PlikiDanych.h"
 #include "Sciezki.h"
 #include "SilnikXql.h"
 #include "TabelaDbf.h"
 #include "TabeleSql.h"
-#include "NumerNip.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
-#include "BladWykonania.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -335,7 +336,7 @@ std::string ZnacznikZmiany::odloz(const std::string& powod) const
                                             : std::to_string(::getpid()) + "-" + std::to_string(los()) + std::to_string(los());
         const fs::path cel = p.parent_path() / (rodzaj_ + ".odlozony-" + numer + ".jrn");
         // Under a name of its own, never over another file; a link or a folder is renamed itself.
-        if (::renameat2(AT_FDCWD, p.c_str(), AT_FDCWD, cel.c_str(), RENAME_NOREPLACE) != 0) {
+        if (przemianujPlikDanych(p, cel, RENAME_NOREPLACE) != 0) {
             if (errno == EEXIST) continue;
             break;
         }

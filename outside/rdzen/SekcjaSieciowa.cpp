@@ -134,13 +134,13 @@ int przejmij(const std::string& plik)
         // Still a section's lock file by its name, so archives pass over one a crash left.
         const std::string obok = plik.substr(0, plik.size() - 4) + ".przejmowany-" + std::to_string(::getpid()) +
                                  plik.substr(plik.size() - 4);
-        if (wynik == 0 && !zamieniony && ::rename(plik.c_str(), obok.c_str()) != 0) wynik = errno;
+        if (wynik == 0 && !zamieniony && przemianujPlikDanych(plik, obok) != 0) wynik = errno;
         if (wynik == 0 && !zamieniony) {
             struct stat przeniesiony {};
             if (::lstat(obok.c_str(), &przeniesiony) == 0 && tenSamPlik(przeniesiony, st))
-                ::unlink(obok.c_str());
+                usunNazwePlikuDanych(obok);
             else // never expected: whatever was moved goes back unless another file took its place
-                ::renameat2(AT_FDCWD, obok.c_str(), AT_FDCWD, plik.c_str(), RENAME_NOREPLACE);
+                przemianujPlikDanych(obok, plik, RENAME_NOREPLACE);
         }
         ::close(fd); // and with it the shared lock
     }
@@ -350,7 +350,7 @@ void SekcjaSieciowa::opusc(const std::string& nazwa)
     struct stat naMiejscu {};
     if (::fstat(it->second.fd, &otwarty) == 0 && ::stat(it->first.c_str(), &naMiejscu) == 0 &&
         tenSamPlik(otwarty, naMiejscu))
-        ::unlink(it->first.c_str());
+        usunNazwePlikuDanych(it->first);
     ::close(it->second.fd); // closing the descriptor releases the lock
     s.otwarte.erase(it);
 }

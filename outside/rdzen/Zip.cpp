@@ -496,10 +496,20 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
     std::uintmax_t dane = 0;
     for (const auto& d : dodatkowe)
         dane += d.tresc.size();
+    // Links are neither followed nor packed: what they lead to is not in the archive, and the
+    // user is told which (a year's folder linked elsewhere would be missing from it). The
+    // program's temporary folder (Temp) holds no data: a link there or inside it goes unsaid.
+    std::vector<fs::path> dowiazania;
     for (const auto& p : pozycje) {
         std::error_code e;
         const auto st = fs::symlink_status(p, e);
-        if (fs::is_symlink(st) || (!fs::is_directory(st) && !fs::is_regular_file(st))) continue;
+        if (fs::is_symlink(st)) {
+            // (The link's own name: relative() would follow it.)
+            const fs::path w = (fs::relative(p.parent_path(), katalog, e) / p.filename()).lexically_normal();
+            if (e || *w.begin() != "Temp") dowiazania.push_back(p);
+            continue;
+        }
+        if (!fs::is_directory(st) && !fs::is_regular_file(st)) continue;
         if (fs::is_regular_file(st)) dane += fs::file_size(p, e);
         const std::string nazwa = fs::relative(p, katalog).generic_string();
         if (!poprawnyUtf8(nazwa))
@@ -603,6 +613,21 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
     } catch (...) {
         fs::remove(tymczasowy, ec);
         throw;
+    }
+    if (!dowiazania.empty()) {
+        std::string tekst = "Archiwum \"" + archiwum.string() + "\" nie zawiera tego, do czego prowadz" +
+                            (dowiazania.size() == 1 ? "i dowiązanie symboliczne" : "ą dowiązania symboliczne") +
+                            " w folderze \"" + katalog.string() + "\":";
+        for (const fs::path& d : dowiazania) {
+            const fs::path cel = fs::read_symlink(d, ec);
+            tekst += " \"" + d.string() + "\"" + (ec ? std::string() : " (prowadzi do \"" + cel.string() + "\")") + ";";
+        }
+        tekst.back() = '.';
+        tekst += " Aby te dane znalazły się w archiwum, umieść je w folderze danych zamiast dowiązania i wykonaj "
+                 "archiwum ponownie.";
+        // Told with the notices of the tables' opens, on the thread of the windows: an archive
+        // made in the background waits for no answer.
+        TabelaDbf::zglosBlad(tekst);
     }
 }
 

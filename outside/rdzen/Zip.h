@@ -28,13 +28,13 @@ struct PlikDodatkowy {
 };
 
 // ZIP(archive, folder): packs every file of the folder with its sub-folders (links are
-// neither followed nor packed). Tables' record journals (*.JXR) are not packed: each table
-// that has one is settled first (TabelaDbf::ustalPrzedKopia: a killed writer's pending record
-// written in place, a count of appended rows written into the header); one that cannot be
-// fails the archive, named, so no archive carries fewer rows than the program shows. The
-// archive is written to a temporary file beside its place, read back whole, and only then
-// renamed into place; on any failure the temporary file is removed and an existing archive of
-// that name stays as it was.
+// neither followed nor packed; once the archive is made, the user is told each link left out,
+// with the notices of the tables' opens, but for those of the temporary folder Temp). Tables' record journals (*.JXR)
+// are not packed: each table that has one is settled first (TabelaDbf::ustalPrzedKopia: a killed writer's pending
+// record written in place, a count of appended rows written into the header); one that cannot be fails the archive,
+// named, so no archive carries fewer rows than the program shows. The archive is written to a temporary file beside its
+// place, read back whole, and only then renamed into place; on any failure the temporary file is removed and an
+// existing archive of that name stays as it was.
 void ZIP(const std::filesystem::path& archiwum, const std::filesystem::path& katalog, FormatArchiwum format,
          const std::vector<PlikDodatkowy>& dodatkowe = {});
 

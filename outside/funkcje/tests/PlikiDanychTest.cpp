@@ -24,10 +24,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -411,6 +413,178 @@ TEST(PlikiDanych, EmptyingAFolderNeverLeavesItThroughALink)
         }
 }
 
+// The system's own calls on names under the data root (remove, rename, exchange, a second name, a
+// new scratch folder, a folder removed whole) go through the door: with the year's folder a link
+// to a folder outside, each is refused naming the link and nothing outside changes; without it,
+// each does what the call does, a link at the last name acted on itself.
+TEST(PlikiDanych, TheSystemsCallsOnNamesNeverLeaveTheDataRootThroughALinkedFolder)
+{
+    using Wynik = std::string;
+    // Every name below the folder (folders and links too), with a file's bytes.
+    const auto wpisy = [](const fs::path& f) {
+        std::map<std::string, std::string> w;
+        for (const auto& e : fs::recursive_directory_iterator(f))
+            w[fs::relative(e.path(), f).generic_string()] = e.is_symlink() ? "->" + fs::read_symlink(e.path()).string()
+                                                            : e.is_regular_file() ? testy::czytajPlik(e.path())
+                                                                                  : "/";
+        return w;
+    };
+    const auto przez = [](int w, const fs::path& p) { return w == 0 ? Wynik() : powodOtwarciaPlikuDanych(p, errno); };
+    struct Przypadek {
+        const char* opis;
+        std::function<Wynik(const fs::path&)> wykonaj; // on the year's folder
+        std::function<void(const fs::path&)> sprawdz;  // what it left there, when it was done
+    };
+    const Przypadek przypadki[] = {
+        {"a name removed", [&](const fs::path& r) { return przez(usunNazwePlikuDanych(r / "a.txt"), r / "a.txt"); },
+         [](const fs::path& r) { EXPECT_FALSE(fs::exists(r / "a.txt")); }},
+        {"a rename over another",
+         [&](const fs::path& r) { return przez(przemianujPlikDanych(r / "a.txt", r / "b.txt"), r / "b.txt"); },
+         [](const fs::path& r) {
+             EXPECT_FALSE(fs::exists(r / "a.txt"));
+             EXPECT_EQ(testy::czytajPlik(r / "b.txt"), "a");
+         }},
+        {"a rename that never replaces",
+         [&](const fs::path& r) {
+             errno = 0;
+             EXPECT_EQ(przemianujPlikDanych(r / "a.txt", r / "b.txt", RENAME_NOREPLACE), -1);
+             if (errno == EEXIST) errno = 0; // (refused for the name taken only where the folder is reached)
+             return przez(przemianujPlikDanych(r / "a.txt", r / "c.txt", RENAME_NOREPLACE), r / "c.txt");
+         },
+         [](const fs::path& r) {
+             EXPECT_EQ(testy::czytajPlik(r / "b.txt"), "b");
+             EXPECT_EQ(testy::czytajPlik(r / "c.txt"), "a");
+         }},
+        {"an exchange",
+         [&](const fs::path& r) {
+             return przez(przemianujPlikDanych(r / "a.txt", r / "b.txt", RENAME_EXCHANGE), r / "a.txt");
+         },
+         [](const fs::path& r) {
+             EXPECT_EQ(testy::czytajPlik(r / "a.txt"), "b");
+             EXPECT_EQ(testy::czytajPlik(r / "b.txt"), "a");
+         }},
+        {"a second name, never over another",
+         [&](const fs::path& r) {
+             EXPECT_EQ(dowiazPlikDanych(r / "a.txt", r / "b.txt"), -1);
+             return przez(dowiazPlikDanych(r / "a.txt", r / "c.txt"), r / "c.txt");
+         },
+         [](const fs::path& r) {
+             EXPECT_EQ(testy::czytajPlik(r / "b.txt"), "b");
+             EXPECT_EQ(testy::czytajPlik(r / "c.txt"), "a");
+             EXPECT_EQ(fs::hard_link_count(r / "a.txt"), 2u);
+         }},
+        {"a scratch folder of its own",
+         [&](const fs::path& r) {
+             const fs::path f = utworzFolderTymczasowyDanych(r / "jx-XXXXXX");
+             if (!f.empty()) {
+                 EXPECT_EQ(f.parent_path(), r);
+                 EXPECT_TRUE(fs::is_directory(fs::symlink_status(f)));
+                 EXPECT_NE(f.filename(), "jx-XXXXXX");
+             }
+             return f.empty() ? powodOtwarciaPlikuDanych(r / "jx-XXXXXX", errno) : Wynik();
+         },
+         [](const fs::path&) {}},
+        {"a folder removed whole", [](const fs::path& r) { return usunFolderDanych(r / "pod"); },
+         [](const fs::path& r) {
+             EXPECT_FALSE(fs::exists(fs::symlink_status(r / "pod")));
+             EXPECT_TRUE(fs::exists(r / "a.txt"));
+         }},
+    };
+    for (const bool dowiazany : {true, false})
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE(std::string(p.opis) + (dowiazany ? ", the year's folder a link" : ""));
+            testy::TymczasowyKorzen k;
+            const fs::path dane = k.korzen / "Dane";
+            const fs::path rok = dane / "2024";
+            const fs::path zewnatrz = k.korzen / "Zewnatrz";
+            ZmiennePubliczne::ustaw("KatalogKorzenia", dane.string() + "/");
+            const fs::path pliki = dowiazany ? zewnatrz : rok;
+            fs::create_directories(pliki / "pod");
+            testy::zapiszPlik(pliki / "a.txt", "a");
+            testy::zapiszPlik(pliki / "b.txt", "b");
+            testy::zapiszPlik(pliki / "pod" / "d.txt", "d");
+            // Inside the folder removed whole: links to a folder and a file outside, gone themselves.
+            fs::create_directories(k.korzen / "Inne");
+            testy::zapiszPlik(k.korzen / "Inne" / "e.txt", "e");
+            fs::create_directory_symlink(k.korzen / "Inne", pliki / "pod" / "inne");
+            fs::create_symlink(k.korzen / "Inne" / "e.txt", pliki / "pod" / "e.txt");
+            fs::create_directories(dane);
+            fs::create_directories(zewnatrz);
+            if (dowiazany) fs::create_directory_symlink(zewnatrz, rok);
+            const auto przedZewnatrz = wpisy(zewnatrz);
+            const auto przedInne = wpisy(k.korzen / "Inne");
+
+            const Wynik w = p.wykonaj(rok);
+            EXPECT_EQ(wpisy(k.korzen / "Inne"), przedInne);
+            if (dowiazany) {
+                EXPECT_EQ(wpisy(zewnatrz), przedZewnatrz) << "nothing outside changed";
+                EXPECT_NE(w.find("\"" + rok.string() + "\""), std::string::npos) << w;
+                EXPECT_NE(w.find("dowiązani"), std::string::npos) << w;
+                continue;
+            }
+            EXPECT_EQ(w, "");
+            p.sprawdz(rok);
+        }
+}
+
+// The table layer's own removals through the door: a marker or a file removed durably through a
+// linked year's folder removes nothing outside and says it could not.
+TEST(PlikiDanych, ADurableRemovalThroughALinkedFolderRemovesNothingOutside)
+{
+    testy::TymczasowyKorzen k;
+    const fs::path dane = k.korzen / "Dane";
+    const fs::path rok = dane / "2024";
+    const fs::path zewnatrz = k.korzen / "Zewnatrz";
+    ZmiennePubliczne::ustaw("KatalogKorzenia", dane.string() + "/");
+    fs::create_directories(zewnatrz);
+    fs::create_directories(dane);
+    testy::zapiszPlik(zewnatrz / "ZNACZNIK.TXT", "z");
+    testy::zapiszPlik(zewnatrz / "moje.txt", "m");
+    fs::create_directory_symlink(zewnatrz, rok);
+
+    EXPECT_FALSE(usunPlikTrwale(rok / "moje.txt"));
+    EXPECT_FALSE(usunZnacznikZmiany(rok / "ZNACZNIK.TXT"));
+    EXPECT_EQ(testy::czytajPlik(zewnatrz / "moje.txt"), "m");
+    EXPECT_EQ(testy::czytajPlik(zewnatrz / "ZNACZNIK.TXT"), "z");
+    // Without the link, each goes.
+    fs::remove(rok);
+    fs::create_directories(rok);
+    testy::zapiszPlik(rok / "moje.txt", "m");
+    EXPECT_TRUE(usunPlikTrwale(rok / "moje.txt"));
+    EXPECT_FALSE(fs::exists(rok / "moje.txt"));
+}
+
+// A link at the last name is acted on itself: removed or renamed, never what it leads to; and a
+// folder removed whole that is itself a link goes as the link.
+TEST(PlikiDanych, TheSystemsCallsActOnALinkAtTheLastNameItself)
+{
+    testy::TymczasowyKorzen k;
+    const fs::path dane = k.korzen / "Dane";
+    const fs::path rok = dane / "2024";
+    const fs::path zewnatrz = k.korzen / "Zewnatrz";
+    ZmiennePubliczne::ustaw("KatalogKorzenia", dane.string() + "/");
+    fs::create_directories(rok);
+    fs::create_directories(zewnatrz / "folder");
+    testy::zapiszPlik(zewnatrz / "moje.txt", "m");
+    testy::zapiszPlik(zewnatrz / "folder" / "f.txt", "f");
+    fs::create_symlink(zewnatrz / "moje.txt", rok / "x.txt");
+    fs::create_symlink(zewnatrz / "moje.txt", rok / "y.txt");
+    fs::create_directory_symlink(zewnatrz / "folder", rok / "Temp");
+    const auto przed = testy::zawartoscFolderu(zewnatrz);
+
+    EXPECT_EQ(usunNazwePlikuDanych(rok / "x.txt"), 0);
+    EXPECT_EQ(przemianujPlikDanych(rok / "y.txt", rok / "z.txt"), 0);
+    EXPECT_TRUE(fs::is_symlink(rok / "z.txt"));
+    EXPECT_EQ(dowiazPlikDanych(rok / "z.txt", rok / "w.txt"), 0);
+    EXPECT_TRUE(fs::is_symlink(rok / "w.txt")) << "the link got the second name, not the file outside";
+    EXPECT_EQ(usunFolderDanych(rok / "Temp"), "");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(rok / "Temp")));
+    EXPECT_EQ(usunFolderDanych(rok / "Brak"), "") << "a folder not there is gone";
+    EXPECT_EQ(usunNazwePlikuDanych(rok / "Brak.txt"), -1);
+    EXPECT_EQ(testy::zawartoscFolderu(zewnatrz), przed);
+    EXPECT_EQ(fs::hard_link_count(zewnatrz / "moje.txt"), 1u);
+}
+
 // A user who may only read cannot settle a record another program's killed write left torn in
 // the file or pending in the journal: a copy of the table (and its settling) is refused, the
 // record named, instead of carrying it torn or older than the program shows it.
@@ -420,8 +594,15 @@ TEST(PlikiDanych, AReadOnlyUsersCopyOfATableWithAnUnsettledRecordIsRefusedNaming
     struct Przypadek {
         const char* opis;
         std::size_t zapisane; // bytes of the new record the killed writer put in place, of 111
+        const char* coNazwane;        // what the refusal names
+        bool czekajacaLiczba = false; // rows 11-12 appended whose count waits in the journal instead
     };
-    const Przypadek przypadki[] = {{"torn in the file", 111 / 3}, {"pending, the file not yet written", 0}};
+    const Przypadek przypadki[] = {
+        {"torn in the file", 111 / 3, "rekord 5 "},
+        {"pending, the file not yet written", 0, "rekord 5 "},
+        // The count no one wrote into the header is the user's rights' doing, said so.
+        {"rows whose count waits in the journal", 0, "wiersze od 11 do 12 ", true},
+    };
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.opis);
         testy::TymczasowyKorzen k;
@@ -430,7 +611,13 @@ TEST(PlikiDanych, AReadOnlyUsersCopyOfATableWithAnUnsettledRecordIsRefusedNaming
         const fs::path cele = k.korzen.parent_path() / (k.korzen.filename().string() + "-kopie");
         testy::tabelaDoKopii(p, 10);
         const std::size_t zapisane = c.zapisane;
-        const pid_t pisarz = ::fork();
+        if (c.czekajacaLiczba) {
+            testy::InnyProces blokujacy([&] { return testy::zajmijBlokadeLiczby(p); });
+            ASSERT_TRUE(blokujacy.zajal());
+            testy::dopiszZCzekajacaLiczba(p, 2);
+            ASSERT_EQ(testy::liczbaWNaglowkuPliku(p), 10u);
+        }
+        const pid_t pisarz = c.czekajacaLiczba ? -1 : ::fork();
         if (pisarz == 0) {
             static std::size_t doZapisania;
             doZapisania = zapisane;
@@ -450,9 +637,11 @@ TEST(PlikiDanych, AReadOnlyUsersCopyOfATableWithAnUnsettledRecordIsRefusedNaming
             }
             ::_exit(3);
         }
-        int stan = 0;
-        ::waitpid(pisarz, &stan, 0);
-        ASSERT_TRUE(WIFSIGNALED(stan)) << "the writer was killed in its write";
+        if (pisarz > 0) {
+            int stan = 0;
+            ::waitpid(pisarz, &stan, 0);
+            ASSERT_TRUE(WIFSIGNALED(stan)) << "the writer was killed in its write";
+        }
         fs::create_directories(cele);
         fs::permissions(cele, fs::perms::all);
         for (const fs::path& f : {k.korzen, p.parent_path()})
@@ -482,8 +671,11 @@ TEST(PlikiDanych, AReadOnlyUsersCopyOfATableWithAnUnsettledRecordIsRefusedNaming
             ASSERT_NE(i, std::string::npos) << opis;
             const std::string t = opis.substr(i, opis.find('\n', i) - i);
             EXPECT_NE(t.find("\"" + p.string() + "\" nie może zostać skopiowana"), std::string::npos) << t;
-            EXPECT_NE(t.find("rekord 5 "), std::string::npos) << t;
-            EXPECT_NE(t.find("użytkownik, który może zapisywać"), std::string::npos) << t;
+            EXPECT_NE(t.find(c.coNazwane), std::string::npos) << t;
+            EXPECT_NE(t.find("użytkownik, który może "), std::string::npos) << t;
+            EXPECT_EQ(t.find("zapisuje inny program"), std::string::npos) << "the cause is the user's rights: " << t;
+            if (c.czekajacaLiczba)
+                EXPECT_NE(t.find("użytkownik może tylko odczytywać tę tabelę"), std::string::npos) << t;
         }
         EXPECT_FALSE(fs::exists(cele / "WERSJE.DBF"));
         EXPECT_TRUE(testy::czytajPlik(p) == przed) << "the reader changed the table";
