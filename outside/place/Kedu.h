@@ -47,6 +47,8 @@ public:
     std::string cNazwaSkrocona;
     Wartosc cNIP, cPESEL; // texts, or no value
     std::vector<Ubezpieczony> ubezpieczeni;
+    // The amounts of the stored text that were no amount, named by their place: read as none.
+    std::vector<std::string> odrzucone;
     // The optional operations this declaration answers (the runtime's method test); a
     // declaration stored by an older payroll version answers fewer of them.
     std::set<std::string, std::less<>> metody{"doZaplaty", "liczbaUbezpieczonych", "liczbaWspolnikowINiewspolnikow",
