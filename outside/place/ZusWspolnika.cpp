@@ -820,6 +820,9 @@ void ZusWspolnika::przeliczWszystko()
         // stays where it is.
         ZusWspolnika z;
         z.fromDB();
+        // A table with a damaged stored value keeps it as it is: only the owner's editor, which
+        // names the value, mends it.
+        if (!z.odrzucone.empty()) continue;
         z.fromArray(z.oblicz(z.toArray()));
         const std::string xml = z.toXML();
         if (xml == o.pole("ZUS_WSP").jakoTekst()) continue;

@@ -166,7 +166,8 @@ public:
     static std::optional<double> minimalnaPodstawaZdrowotna(int rok, int miesiac, int forma,
                                                             std::optional<double> przychod = std::nullopt);
 
-    // Recomputes and stores the tables of every partner of the current year's WSPOLNIK.
+    // Recomputes and stores the tables of every partner of the current year's WSPOLNIK; a table
+    // with a value its reading refuses is left as stored.
     static void przeliczWszystko();
 
     // The months (1 to 12) of a table (the array form) whose contributions were not computed

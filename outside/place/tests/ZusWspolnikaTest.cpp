@@ -7,6 +7,7 @@
 #include "Katalog.h"
 #include "Kedu.h"
 #include "Liczby.h"
+#include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
@@ -869,6 +870,10 @@ TEST_F(Skladki, ADamagedStoredValueIsTakenAsEmptyNamedAndNeverEndsAComputation)
             EXPECT_NO_THROW(Kedu::ubezpieczonyZWiersza(1));
             ZAMKNIJZBIOR();
             EXPECT_NO_THROW(ZusWspolnika::przeliczWszystko());
+            ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+            biezacyObszar().idzDo(static_cast<std::uint32_t>(biezacyObszar().liczbaRekordow()));
+            EXPECT_EQ(RTRIM(biezacyObszar().pole("ZUS_WSP").jakoTekst()), zepsuty) << "left as stored, not erased";
+            ZAMKNIJZBIOR();
         }
 }
 
