@@ -140,7 +140,7 @@ std::string DeklaracjaKedu::doXML() const
     return wynik.toStdString();
 }
 
-std::shared_ptr<DeklaracjaKedu> DeklaracjaKedu::zXML(const std::string& xml)
+std::shared_ptr<DeklaracjaKedu> DeklaracjaKedu::zXML(const std::string& xml, const std::string& idWiersza)
 {
     QXmlStreamReader x(QString::fromStdString(xml));
     if (!x.readNextStartElement() || x.name() != QLatin1String("Deklaracja")) return nullptr;
@@ -164,7 +164,8 @@ std::shared_ptr<DeklaracjaKedu> DeklaracjaKedu::zXML(const std::string& xml)
         u.imie = atrybut(ua, "imie");
         while (x.readNextStartElement()) {
             const QString n = x.name().toString();
-            const MiejsceWartosci miejsce{"deklaracji " + d->cNazwa + " " + d->cIdentyfikatorRaportu + " (KEDU)",
+            const std::string id = d->cIdentyfikatorRaportu.empty() ? idWiersza : d->cIdentyfikatorRaportu;
+            const MiejsceWartosci miejsce{"deklaracji " + d->cNazwa + (id.empty() ? "" : " " + id) + " (KEDU)",
                                           n.toStdString(),
                                           std::to_string(d->ubezpieczeni.size() + 1) +
                                               (u.pesel.empty() ? std::string() : " (PESEL " + u.pesel + ")")};
@@ -265,7 +266,8 @@ std::shared_ptr<DeklaracjaKedu> ZestawienieKedu::podgladDP(bool ukryty)
     if (SELECT() <= 0) return nullptr;
     ObszarRoboczy& o = biezacyObszar();
     if (o.eof() || !o.maPole("DP") || !o.maPole("WERSJA")) return nullptr;
-    auto d = DeklaracjaKedu::zXML(Kedu::fromDb(o.pole("WERSJA").jakoTekst(), o.pole("DP").jakoTekst()));
+    auto d = DeklaracjaKedu::zXML(Kedu::fromDb(o.pole("WERSJA").jakoTekst(), o.pole("DP").jakoTekst()),
+                                  o.maPole("ID_RAPORT") ? ALLTRIM(o.pole("ID_RAPORT").jakoTekst()) : std::string());
     if (!d) return nullptr;
     auto f = std::make_shared<FormularzBiezacy>();
     f->tytul = d->cNazwa + " " + d->cIdentyfikatorRaportu;
