@@ -14,7 +14,8 @@ finite decimal in range. Every other reading of a number from a text is found by
     a member call        .toDouble( .toInt( .toReal( ... (Qt's QString, QByteArray, QVariant, QLocale)
     a free call          strtod( ::strtod( std::stoi( atof( wcstold( strtod_l( from_chars( sscanf( ...
     a function named     &strtod, a pointer to any of the free functions, or one named without a call
-    a cast               .value<double>( qvariant_cast<int>( (a QVariant's conversion of its text)
+    a member's pointer   &QString::toInt
+    a cast               .value<double>( qvariant_cast<int>( lexical_cast<long>( (a conversion of a text)
     a stream             >> from a std::istringstream, istream, ifstream, stringstream or QTextStream
 
 and is allowed only by its place in scripts/liczby_z_tekstu.txt, one line each:
@@ -36,21 +37,22 @@ import sys
 KATALOG_SKRYPTU = os.path.dirname(os.path.abspath(__file__))
 
 # Qt's readings (QString, QStringView, QByteArray, QVariant, QLocale, QJsonValue): a member call.
-RE_CZLONEK = re.compile(
-    r"(?:\.|->)\s*(toDouble|toFloat|toReal|toInt|toUInt|toLong|toULong|toLongLong|toULongLong|toShort|"
-    r"toUShort)\s*\(")
+CZLONKOWIE = (r"toDouble|toFloat|toReal|toInt|toUInt|toLong|toULong|toLongLong|toULongLong|toShort|toUShort")
+RE_CZLONEK = re.compile(r"(?:\.|->)\s*(" + CZLONKOWIE + r")\s*\(")
+# A pointer to such a member: &QString::toInt.
+RE_WSKAZNIK_CZLONKA = re.compile(r"&\s*\w+\s*::\s*(" + CZLONKOWIE + r")\b(?!\s*\()")
 # The C and C++ libraries' functions, by name: called bare, from std or the global namespace, or
 # named without a call (a pointer to one). A member or another class's function of the name
 # (Data::stod) is none of them.
 RE_WOLNA = re.compile(
     r"\b((?:str|wcs)to(?:d|f|ld|l|ul|ll|ull|q|uq|imax|umax)(?:_l)?|sto(?:d|f|ld|i|l|ul|ll|ull)|"
-    r"ato(?:f|i|l|ll|q)|from_chars|v?(?:s|sw|f|fw|w)?scanf(?:_s)?)\b")
+    r"ato(?:f|i|l|ll|q)|from_chars|v?(?:s|sw|f|fw|w)?scanf(?:_s)?|num_get)\b")
 # A QVariant's conversion to a number (of a text it may hold).
 TYP_LICZBY = (r"(?:const\s+)?(?:(?:un)?signed\s+)?(?:double|float|int|long\s+long|long|short|char|qreal|"
               r"q(?:u)?int(?:8|16|32|64)|qu?longlong|(?:std\s*::\s*)?u?int(?:8|16|32|64|max)_t|(?:std\s*::\s*)?size_t|"
               r"unsigned)")
 RE_RZUTOWANIE = re.compile(
-    r"(?:(?:\.|->)\s*(value)|\b(qvariant_cast))\s*<\s*(" + TYP_LICZBY + r")\s*>\s*\(")
+    r"(?:(?:\.|->)\s*(value)|\b(qvariant_cast|lexical_cast))\s*<\s*(" + TYP_LICZBY + r")\s*>\s*\(")
 # Streams that read text: a variable or parameter of such a type, then >> on it; or >> straight
 # on a temporary one. A QDataStream reads bytes, no text.
 TYP_STRUMIENIA = (r"(?:std\s*::\s*)?(?:w?istringstream|w?stringstream|w?istream|w?ifstream|w?fstream|"
@@ -66,47 +68,58 @@ POMIJANE_KATALOGI = {".git", "tests", "bench", "node_modules", "__pycache__"}
 ROZSZERZENIA = (".cpp", ".cc", ".cxx", ".c", ".h", ".hpp", ".hh")
 
 
+RE_POCZATEK_POMIJANEGO = re.compile(r"//|/\*|(?:u8|u|U|L)?R\"|\"|'")
+
+
 def bez_komentarzy(tekst):
     """The text with comments and string and character literals blanked out (line breaks kept,
     so the lines stay where they were)."""
     wynik = []
     i, n = 0, len(tekst)
     while i < n:
-        c = tekst[i]
-        if tekst.startswith("//", i):
-            j = tekst.find("\n", i)
-            j = n if j < 0 else j
-            i = j
+        m = RE_POCZATEK_POMIJANEGO.search(tekst, i)
+        if not m:
+            wynik.append(tekst[i:])
+            break
+        j = m.start()
+        wynik.append(tekst[i:j])
+        znak = m.group(0)
+        if znak == "//":
+            k = tekst.find("\n", j)
+            i = n if k < 0 else k
             continue
-        if tekst.startswith("/*", i):
-            j = tekst.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            wynik.append(re.sub(r"[^\n]", " ", tekst[i:j]))
-            i = j
+        if znak == "/*":
+            k = tekst.find("*/", j + 2)
+            k = n if k < 0 else k + 2
+            wynik.append(re.sub(r"[^\n]", " ", tekst[j:k]))
+            i = k
             continue
-        m = re.match(r'(?:u8|u|U|L)?R"([^()\\\s]{0,16})\(', tekst[i:i + 24])
-        if m and (i == 0 or not (tekst[i - 1].isalnum() or tekst[i - 1] == "_")):
-            koniec = ")" + m.group(1) + '"'
-            j = tekst.find(koniec, i + m.end())
-            j = n if j < 0 else j + len(koniec)
-            wynik.append('""' + re.sub(r"[^\n]", " ", tekst[i + 2:j]))
-            i = j
-            continue
-        if c in "\"'":
-            # A digit separator (1'000) is no character literal.
-            if c == "'" and i > 0 and tekst[i - 1].isalnum() and i + 1 < n and tekst[i + 1].isalnum():
-                wynik.append(c)
-                i += 1
+        if znak.endswith('R"'):
+            r = re.match(r'(?:u8|u|U|L)?R"([^()\\\s]{0,16})\(', tekst[j:j + 24])
+            if r and (j == 0 or not (tekst[j - 1].isalnum() or tekst[j - 1] == "_")):
+                koniec = ")" + r.group(1) + '"'
+                k = tekst.find(koniec, j + r.end())
+                k = n if k < 0 else k + len(koniec)
+                wynik.append('""' + re.sub(r"[^\n]", " ", tekst[j + 2:k]))
+                i = k
                 continue
-            j = i + 1
-            while j < n and tekst[j] != c and tekst[j] != "\n":
-                j += 2 if tekst[j] == "\\" else 1
-            j = min(j + 1, n)
-            wynik.append(c + " " * max(j - i - 2, 0) + (c if j - i >= 2 else ""))
-            i = j
+            # a name ending in R before a string: the name, then the string
+            cudzyslow = j + len(znak) - 1
+            wynik.append(tekst[j:cudzyslow])
+            i = cudzyslow
             continue
-        wynik.append(c)
-        i += 1
+        c = znak
+        # A digit separator (1'000) is no character literal.
+        if c == "'" and j > 0 and tekst[j - 1].isalnum() and j + 1 < n and tekst[j + 1].isalnum():
+            wynik.append(c)
+            i = j + 1
+            continue
+        k = j + 1
+        while k < n and tekst[k] != c and tekst[k] != "\n":
+            k += 2 if tekst[k] == "\\" else 1
+        k = min(k + 1, n)
+        wynik.append(c + " " * max(k - j - 2, 0) + (c if k - j >= 2 else ""))
+        i = k
     return "".join(wynik)
 
 
@@ -136,13 +149,15 @@ def wywolania(tekst):
     znalezione = []
     for m in RE_CZLONEK.finditer(czysty):
         znalezione.append((m.start(1), m.group(1)))
+    for m in RE_WSKAZNIK_CZLONKA.finditer(czysty):
+        znalezione.append((m.start(1), "&" + m.group(1)))
     for m in RE_WOLNA.finditer(czysty):
         przed = nazwa_przed(czysty, m.start(1))
         if przed not in (None, "", "std"):
             continue  # a member (.stod) or another namespace's or class's function (Data::stod)
-        # #include <cstdlib> and the like name no function
+        # #include <cstdlib> and the like name no function (a macro's body is read as code)
         linia = czysty[czysty.rfind("\n", 0, m.start()) + 1:m.start()]
-        if linia.lstrip().startswith("#"):
+        if re.match(r"\s*#\s*include\b", linia):
             continue
         wywolana = re.match(r"\s*\(", czysty[m.end(1):m.end(1) + 64]) is not None
         znalezione.append((m.start(1), m.group(1) if wywolana else "&" + m.group(1)))

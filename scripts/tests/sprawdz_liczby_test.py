@@ -65,6 +65,15 @@ class SprawdzenieLiczb(unittest.TestCase):
             ("QTextStream strumien(&tekst); strumien >> liczba;", ">>"),
             ("std::istringstream(t) >> d;", ">>"),
             ("std::cin >> n;", ">>"),
+            ("std::wistringstream w(t); w >> d;", ">>"),
+            ("#define CZYTAJ(x) atof(x)", "atof"),
+            ("std::ifstream plik(nazwa); plik >> n;", ">>"),
+            ("auto f = &QString::toInt;", "&toInt"),
+            ("double d = boost::lexical_cast<double>(t);", "lexical_cast<double>"),
+            ("auto& g = std::use_facet<std::num_get<char>>(loc);", "&num_get"),
+            ("long double l = strtold_l(s, nullptr, lokalizacja);", "strtold_l"),
+            ("std::uintmax_t u = std::strtoumax(s, nullptr, 10);", "strtoumax"),
+            ("int n = 0; std::sscanf(s, \"%d\", &n);", "sscanf"),
         ]
         for kod, nazwa in przypadki:
             with self.subTest(kod=kod):
