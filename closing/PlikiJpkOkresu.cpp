@@ -183,6 +183,9 @@ void rodzajPlikowJpk(Przygotowanie& p)
                 zostaw = false;
             } else if (plik) {
                 if (plik->wymagaVATUE) wymagaVatUe = true;
+                // An amount of the stored file that is no decimal amount counted as none: told.
+                for (const std::string& odmowa : plik->odrzucone)
+                    p.przegladarka.dodajBlad(Wartosc(odmowa + "; pominięto ją"));
                 RozliczenieVat r;
                 if (!plik->maDrukuj()) {
                     Z::ustaw("cDrukPDFNazwaPliku",

@@ -7,14 +7,26 @@
 
 A number the user types or pastes (a field, a cell of a grid, a pasted text) is read in one place
 only, `ocenLiczbe` (outside/rdzen/OcenaLiczby.cpp): digits in groups of three, one decimal
-separator, a sign, nothing else. Every other call that reads a number from a text (Qt's toDouble,
-toInt ... and the C and C++ library's strtod, stod, stoi, atof, from_chars, sscanf ...) reads a file
-format, a server's answer or a value the program itself wrote, and is listed in the allowed list
-(scripts/liczby_z_tekstu.txt: the file, how many such calls it holds, and why) with its reason.
-The check fails (exit code 1) on a file with such a call that is not listed, or with more calls
-than listed, naming each call as file:line; a listed file with fewer calls is told but passes.
-Comments and string literals are left out, and so are the tests, the benchmarks and the build
-folders.
+separator, a sign, nothing else. A number stored by the program or another program (a memo, an
+imported file) is read by `czytajZapisana` (outside/runtime/Liczby.cpp), which refuses what is no
+finite decimal in range. Every other reading of a number from a text is found by its kind:
+
+    a member call        .toDouble( .toInt( .toReal( ... (Qt's QString, QByteArray, QVariant, QLocale)
+    a free call          strtod( ::strtod( std::stoi( atof( wcstold( strtod_l( from_chars( sscanf( ...
+    a function named     &strtod, a pointer to any of the free functions, or one named without a call
+    a member's pointer   &QString::toInt
+    a cast               .value<double>( qvariant_cast<int>( lexical_cast<long>( (a conversion of a text)
+    a stream             >> from a std::istringstream, istream, ifstream, stringstream or QTextStream
+
+and is allowed only by its place in scripts/liczby_z_tekstu.txt, one line each:
+
+    file<TAB>place<TAB>kind<TAB>why
+
+where place is the function the call stands in (its name, or Class::name) or a short text in
+double quotes that the call's line holds, and kind is the kind as the check names it (toDouble,
+strtod, &strtod, value<double>, >>). A call no line allows fails (exit code 1) with its file:line,
+kind and function; a line that allows nothing is told but passes. Comments and string literals
+are left out, and so are the tests, the benchmarks and the build folders.
 """
 
 import argparse
@@ -24,18 +36,39 @@ import sys
 
 KATALOG_SKRYPTU = os.path.dirname(os.path.abspath(__file__))
 
-# Qt's readings (QString, QStringView, QByteArray, QVariant, QLocale): a member call.
-RE_CZLONEK = re.compile(
-    r"(?:\.|->)\s*(toDouble|toFloat|toInt|toUInt|toLong|toULong|toLongLong|toULongLong|toShort|toUShort)\s*\(")
-# The C and C++ libraries': a free call, bare or from std (a member or another class's function of
-# that name, Data::stod, is not one).
+# Qt's readings (QString, QStringView, QByteArray, QVariant, QLocale, QJsonValue): a member call.
+CZLONKOWIE = (r"toDouble|toFloat|toReal|toInt|toUInt|toLong|toULong|toLongLong|toULongLong|toShort|toUShort")
+RE_CZLONEK = re.compile(r"(?:\.|->)\s*(" + CZLONKOWIE + r")\s*\(")
+# A pointer to such a member: &QString::toInt.
+RE_WSKAZNIK_CZLONKA = re.compile(r"&\s*\w+\s*::\s*(" + CZLONKOWIE + r")\b(?!\s*\()")
+# The C and C++ libraries' functions, by name: called bare, from std or the global namespace, or
+# named without a call (a pointer to one). A member or another class's function of the name
+# (Data::stod) is none of them.
 RE_WOLNA = re.compile(
-    r"(?<![\w.>:])(?:std\s*::\s*)?(strtod|strtof|strtold|strtol|strtoul|strtoll|strtoull|strtoimax|strtoumax|"
-    r"wcstod|wcstol|wcstoul|stod|stof|stold|stoi|stol|stoul|stoll|stoull|atof|atoi|atol|atoll|from_chars|"
-    r"sscanf|swscanf)\s*\(")
-RE_STD = re.compile(r"std\s*::\s*$")
+    r"\b((?:str|wcs)to(?:d|f|ld|l|ul|ll|ull|q|uq|imax|umax)(?:_l)?|sto(?:d|f|ld|i|l|ul|ll|ull)|"
+    r"ato(?:f|i|l|ll|q)|from_chars|v?(?:s|sw|f|fw|w)?scanf(?:_s)?|num_get)\b")
+# A QVariant's conversion to a number (of a text it may hold).
+TYP_LICZBY = (r"(?:const\s+)?(?:(?:un)?signed\s+)?(?:double|float|int|long\s+long|long|short|char|qreal|"
+              r"q(?:u)?int(?:8|16|32|64)|qu?longlong|(?:std\s*::\s*)?u?int(?:8|16|32|64|max)_t|(?:std\s*::\s*)?size_t|"
+              r"unsigned)")
+RE_RZUTOWANIE = re.compile(
+    r"(?:(?:\.|->)\s*(value)|\b(qvariant_cast|lexical_cast))\s*<\s*(" + TYP_LICZBY + r")\s*>\s*\(")
+# Streams that read text: a variable or parameter of such a type, then >> on it; or >> straight
+# on a temporary one. A QDataStream reads bytes, no text.
+TYP_STRUMIENIA = (r"(?:std\s*::\s*)?(?:w?istringstream|w?stringstream|w?istream|w?ifstream|w?fstream|"
+                  r"basic_i?stringstream\s*<[^;>]*>|QTextStream)")
+RE_DEKLARACJA_STRUMIENIA = re.compile(r"\b" + TYP_STRUMIENIA + r"\s*(?:&&?|\*)?\s*(?:const\s+)?([A-Za-z_]\w*)\s*[;,()={\[]")
+RE_STRUMIEN_TYMCZASOWY = re.compile(r"\b" + TYP_STRUMIENIA + r"\s*[({][^;{}]*?[)}]\s*>>(?![>=])")
+RE_CIN = re.compile(r"(?<![\w.>:])(?:std\s*::\s*)?w?cin\s*>>(?![>=])")
+RE_ZNACZACE = re.compile(r"[(){};]|^[ \t]*#", re.M)
+SLOWA_NIE_FUNKCJI = {"if", "for", "while", "switch", "catch", "return", "sizeof", "decltype", "alignof",
+                     "static_assert", "noexcept", "requires", "alignas", "throw", "co_return", "new", "delete",
+                     "typeid", "defined"}
 POMIJANE_KATALOGI = {".git", "tests", "bench", "node_modules", "__pycache__"}
 ROZSZERZENIA = (".cpp", ".cc", ".cxx", ".c", ".h", ".hpp", ".hh")
+
+
+RE_POCZATEK_POMIJANEGO = re.compile(r"//|/\*|(?:u8|u|U|L)?R\"|\"|'")
 
 
 def bez_komentarzy(tekst):
@@ -44,52 +77,200 @@ def bez_komentarzy(tekst):
     wynik = []
     i, n = 0, len(tekst)
     while i < n:
-        c = tekst[i]
-        if tekst.startswith("//", i):
-            j = tekst.find("\n", i)
-            j = n if j < 0 else j
-            i = j
+        m = RE_POCZATEK_POMIJANEGO.search(tekst, i)
+        if not m:
+            wynik.append(tekst[i:])
+            break
+        j = m.start()
+        wynik.append(tekst[i:j])
+        znak = m.group(0)
+        if znak == "//":
+            k = tekst.find("\n", j)
+            i = n if k < 0 else k
             continue
-        if tekst.startswith("/*", i):
-            j = tekst.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            wynik.append(re.sub(r"[^\n]", " ", tekst[i:j]))
-            i = j
+        if znak == "/*":
+            k = tekst.find("*/", j + 2)
+            k = n if k < 0 else k + 2
+            wynik.append(re.sub(r"[^\n]", " ", tekst[j:k]))
+            i = k
             continue
-        m = re.match(r'(?:u8|u|U|L)?R"([^()\\\s]{0,16})\(', tekst[i:i + 24])
-        if m and (i == 0 or not (tekst[i - 1].isalnum() or tekst[i - 1] == "_")):
-            koniec = ")" + m.group(1) + '"'
-            j = tekst.find(koniec, i + m.end())
-            j = n if j < 0 else j + len(koniec)
-            wynik.append('""' + re.sub(r"[^\n]", " ", tekst[i + 2:j]))
-            i = j
-            continue
-        if c in "\"'":
-            # A digit separator (1'000) is no character literal.
-            if c == "'" and i > 0 and tekst[i - 1].isalnum() and i + 1 < n and tekst[i + 1].isalnum():
-                wynik.append(c)
-                i += 1
+        if znak.endswith('R"'):
+            r = re.match(r'(?:u8|u|U|L)?R"([^()\\\s]{0,16})\(', tekst[j:j + 24])
+            if r and (j == 0 or not (tekst[j - 1].isalnum() or tekst[j - 1] == "_")):
+                koniec = ")" + r.group(1) + '"'
+                k = tekst.find(koniec, j + r.end())
+                k = n if k < 0 else k + len(koniec)
+                wynik.append('""' + re.sub(r"[^\n]", " ", tekst[j + 2:k]))
+                i = k
                 continue
-            j = i + 1
-            while j < n and tekst[j] != c and tekst[j] != "\n":
-                j += 2 if tekst[j] == "\\" else 1
-            j = min(j + 1, n)
-            wynik.append(c + " " * max(j - i - 2, 0) + (c if j - i >= 2 else ""))
-            i = j
+            # a name ending in R before a string: the name, then the string
+            cudzyslow = j + len(znak) - 1
+            wynik.append(tekst[j:cudzyslow])
+            i = cudzyslow
             continue
-        wynik.append(c)
-        i += 1
+        c = znak
+        # A digit separator (1'000) is no character literal.
+        if c == "'" and j > 0 and tekst[j - 1].isalnum() and j + 1 < n and tekst[j + 1].isalnum():
+            wynik.append(c)
+            i = j + 1
+            continue
+        k = j + 1
+        while k < n and tekst[k] != c and tekst[k] != "\n":
+            k += 2 if tekst[k] == "\\" else 1
+        k = min(k + 1, n)
+        wynik.append(c + " " * max(k - j - 2, 0) + (c if k - j >= 2 else ""))
+        i = k
     return "".join(wynik)
 
 
+def nazwa_przed(czysty, poczatek):
+    """What qualifies a name: "." for a member, "std" or "" (the global namespace) or another
+    name for a qualified one, None for a bare name."""
+    j = poczatek
+    while j > 0 and czysty[j - 1] in " \t\n":
+        j -= 1
+    if czysty.endswith(".", 0, j) or czysty.endswith("->", 0, j):
+        return "."
+    if not czysty.endswith("::", 0, j):
+        return None
+    j -= 2
+    while j > 0 and czysty[j - 1] in " \t\n":
+        j -= 1
+    k = j
+    while k > 0 and (czysty[k - 1].isalnum() or czysty[k - 1] == "_"):
+        k -= 1
+    return czysty[k:j]
+
+
 def wywolania(tekst):
-    """The calls that read a number from a text: (line, name)."""
+    """The readings of a number from a text: (offset, kind) in the text with comments and
+    literals blanked, and that text."""
     czysty = bez_komentarzy(tekst)
     znalezione = []
-    for wzor in (RE_CZLONEK, RE_WOLNA):
+    for m in RE_CZLONEK.finditer(czysty):
+        znalezione.append((m.start(1), m.group(1)))
+    for m in RE_WSKAZNIK_CZLONKA.finditer(czysty):
+        znalezione.append((m.start(1), "&" + m.group(1)))
+    for m in RE_WOLNA.finditer(czysty):
+        przed = nazwa_przed(czysty, m.start(1))
+        if przed not in (None, "", "std"):
+            continue  # a member (.stod) or another namespace's or class's function (Data::stod)
+        # #include <cstdlib> and the like name no function (a macro's body is read as code)
+        linia = czysty[czysty.rfind("\n", 0, m.start()) + 1:m.start()]
+        if re.match(r"\s*#\s*include\b", linia):
+            continue
+        wywolana = re.match(r"\s*\(", czysty[m.end(1):m.end(1) + 64]) is not None
+        znalezione.append((m.start(1), m.group(1) if wywolana else "&" + m.group(1)))
+    for m in RE_RZUTOWANIE.finditer(czysty):
+        nazwa = m.group(1) or m.group(2)
+        typ = re.sub(r"\s+", " ", m.group(3)).replace("std :: ", "std::")
+        znalezione.append((m.start(1) if m.group(1) else m.start(2), f"{nazwa}<{typ}>"))
+    strumienie = {m.group(1) for m in RE_DEKLARACJA_STRUMIENIA.finditer(czysty)}
+    if strumienie:
+        re_zmienna = re.compile(r"(?<![\w.>:])(" + "|".join(re.escape(n) for n in sorted(strumienie)) +
+                                r")\s*>>(?![>=])")
+        for m in re_zmienna.finditer(czysty):
+            znalezione.append((m.start(1), ">>"))
+    for wzor in (RE_STRUMIEN_TYMCZASOWY, RE_CIN):
         for m in wzor.finditer(czysty):
-            znalezione.append((czysty.count("\n", 0, m.start()) + 1, m.group(1)))
-    return sorted(znalezione)
+            znalezione.append((m.start(), ">>"))
+    return sorted(set(znalezione)), czysty
+
+
+def funkcje(czysty):
+    """The function each offset stands in: a sorted list of (start, end, name) of the bodies of
+    the functions the text defines (lambdas and blocks count as their function's)."""
+    ciala = []
+    stos = []  # (offset of "{", name of a function or None, the parentheses open before it)
+    naglowek = 0  # where the text before the next "{" starts, at the current depth
+    nawiasy = 0
+    pomin_do = -1
+    for m in RE_ZNACZACE.finditer(czysty):
+        i, c = m.start(), m.group(0)
+        if i < pomin_do:
+            continue
+        if c == "(":
+            nawiasy += 1
+        elif c == ")":
+            nawiasy = max(nawiasy - 1, 0)
+        elif c == ";":
+            if nawiasy == 0:
+                naglowek = i + 1
+        elif c == "{":
+            nazwa = None
+            if nawiasy == 0 and not any(w[1] is not None for w in stos):
+                nazwa = nazwa_funkcji_z(czysty[naglowek:i])
+            stos.append((i, nazwa, nawiasy))
+            nawiasy = 0
+            naglowek = i + 1
+        elif c == "}":
+            if stos:
+                poczatek, nazwa, nawiasy = stos.pop()
+                if nazwa is not None:
+                    ciala.append((poczatek, i, nazwa))
+            naglowek = i + 1
+        else:
+            # a preprocessor line is no part of a header
+            j = czysty.find("\n", i)
+            pomin_do = len(czysty) if j < 0 else j
+            naglowek = pomin_do
+    return sorted(ciala)
+
+
+def nazwa_funkcji_z(naglowek):
+    """The name of the function whose body a "{" after this text opens, or None when it opens
+    a namespace, a class, a control statement's block, an initializer or a lambda."""
+    t = naglowek.strip()
+    if not t or re.match(r"(?:template\s*<.*>\s*)?(?:namespace|class|struct|union|enum|extern)\b", t, re.S):
+        return None
+    # The first name( at depth 0 of angle-free text: the function, or a keyword of a statement.
+    glebokosc = 0
+    for m in re.finditer(r"[()]|([A-Za-z_~][\w]*(?:\s*::\s*~?[A-Za-z_]\w*)*(?:\s*<[^(){};]*>)?)\s*(?=\()", t):
+        if m.group(0) == "(":
+            glebokosc += 1
+            continue
+        if m.group(0) == ")":
+            glebokosc -= 1
+            continue
+        if glebokosc != 0:
+            continue
+        nazwa = re.sub(r"\s+", "", m.group(1))
+        nazwa = re.sub(r"<.*>$", "", nazwa)
+        ostatnia = nazwa.split("::")[-1]
+        if ostatnia in SLOWA_NIE_FUNKCJI:
+            return None
+        przed = t[:m.start()]
+        if re.search(r"(?<![=!<>])=(?!=)", przed) or przed.rstrip().endswith((".", "->", ",", "+", "-", "*", "/",
+                                                                                "return", "(")):
+            return None
+        # after its parameters only qualifiers, a trailing return type or an initializer list
+        j = t.find("(", m.end(1))
+        glebia, k = 0, j
+        while k < len(t):
+            if t[k] == "(":
+                glebia += 1
+            elif t[k] == ")":
+                glebia -= 1
+                if glebia == 0:
+                    break
+            k += 1
+        reszta = t[k + 1:].strip()
+        if re.fullmatch(r"(?:(?:const|volatile|noexcept(?:\s*\([^)]*\))?|override|final|mutable|&&?|"
+                        r"->\s*[\w:<>,\s*&]+?)\s*)*(?::(?!:).*)?", reszta, re.S):
+            return nazwa
+        return None
+    return None
+
+
+def funkcja_miejsca(ciala, offset):
+    """The name of the innermost function body holding the offset, "" at file scope."""
+    nazwa = ""
+    for poczatek, koniec, n in ciala:
+        if poczatek < offset < koniec:
+            nazwa = n
+        elif poczatek > offset:
+            break
+    return nazwa
 
 
 def pliki_drzewa(korzen):
@@ -103,22 +284,30 @@ def pliki_drzewa(korzen):
 
 
 def wczytaj_dozwolone(plik):
-    """The allowed list: {file: (count, reason)}, and the faults of the list itself."""
-    dozwolone, bledy = {}, []
+    """The allowed list: [(file, place, kind, reason, line number)], and the faults of the list."""
+    dozwolone, bledy = [], []
     with open(plik, encoding="utf-8") as f:
         for nr, linia in enumerate(f, 1):
             linia = linia.rstrip("\n")
             if not linia.strip() or linia.lstrip().startswith("#"):
                 continue
             czesci = linia.split("\t")
-            if len(czesci) != 3 or not czesci[1].strip().isdigit() or not czesci[2].strip():
-                bledy.append(f"{plik}:{nr}: a line of the list is 'file<TAB>count<TAB>why': {linia!r}")
+            if len(czesci) != 4 or not all(c.strip() for c in czesci) or czesci[1].strip().isdigit():
+                bledy.append(f"{plik}:{nr}: a line of the list is 'file<TAB>place<TAB>kind<TAB>why' (place: a "
+                             f"function or a \"text of the line\"): {linia!r}")
                 continue
-            sciezka = czesci[0].strip()
-            if sciezka in dozwolone:
-                bledy.append(f"{plik}:{nr}: {sciezka} listed twice")
-            dozwolone[sciezka] = (int(czesci[1]), czesci[2].strip())
+            miejsce = czesci[1].strip()
+            if miejsce.startswith('"') and (len(miejsce) < 3 or not miejsce.endswith('"')):
+                bledy.append(f"{plik}:{nr}: a quoted place is a text between double quotes: {linia!r}")
+                continue
+            dozwolone.append((czesci[0].strip(), miejsce, czesci[2].strip(), czesci[3].strip(), nr))
     return dozwolone, bledy
+
+
+def pasuje(miejsce, funkcja, linia):
+    if miejsce.startswith('"'):
+        return miejsce[1:-1] in linia
+    return bool(funkcja) and (miejsce == funkcja or miejsce == funkcja.split("::")[-1])
 
 
 def main(argv):
@@ -129,39 +318,41 @@ def main(argv):
     a = p.parse_args(argv)
 
     dozwolone, bledy = wczytaj_dozwolone(a.dozwolone)
-    uwagi = []
-    widziane = set()
+    wedlug_pliku = {}
+    for wpis in dozwolone:
+        wedlug_pliku.setdefault(wpis[0], []).append(wpis)
+    uzyte = set()
     for wzgledna, sciezka in pliki_drzewa(a.korzen):
         with open(sciezka, encoding="utf-8", errors="replace") as f:
-            znalezione = wywolania(f.read())
+            tekst = f.read()
+        znalezione, czysty = wywolania(tekst)
         if not znalezione:
             continue
-        widziane.add(wzgledna)
-        miejsca = ", ".join(f"{wzgledna}:{linia} {nazwa}" for linia, nazwa in znalezione)
-        if wzgledna not in dozwolone:
-            for linia, nazwa in znalezione:
-                bledy.append(f"{wzgledna}:{linia}: {nazwa} reads a number from a text outside ocenLiczbe and is "
-                             f"not in the allowed list")
-            continue
-        ile, powod = dozwolone[wzgledna]
-        if len(znalezione) > ile:
-            bledy.append(f"{wzgledna}: {len(znalezione)} calls that read a number from a text, {ile} allowed "
-                         f"({powod}): {miejsca}")
-        elif len(znalezione) < ile:
-            uwagi.append(f"{wzgledna}: {len(znalezione)} calls, the list allows {ile}: lower its count")
-        if a.wypisz:
-            for linia, nazwa in znalezione:
-                print(f"{wzgledna}:{linia}: {nazwa} — {powod}")
-    for sciezka, (ile, _) in sorted(dozwolone.items()):
-        if sciezka not in widziane and ile > 0:
-            uwagi.append(f"{sciezka}: listed with {ile} calls, none found")
-    for u in uwagi:
-        print("uwaga: " + u)
+        ciala = funkcje(czysty)
+        linie = tekst.split("\n")
+        for offset, rodzaj in znalezione:
+            nr = czysty.count("\n", 0, offset) + 1
+            funkcja = funkcja_miejsca(ciala, offset)
+            linia = linie[nr - 1] if nr - 1 < len(linie) else ""
+            wpis = next((w for w in wedlug_pliku.get(wzgledna, [])
+                         if w[2] == rodzaj and pasuje(w[1], funkcja, linia)), None)
+            if wpis is None:
+                gdzie = f"in {funkcja}" if funkcja else "outside any function"
+                bledy.append(f"{wzgledna}:{nr}: {rodzaj} ({gdzie}) reads a number from a text outside ocenLiczbe "
+                             f"and czytajZapisana, and no line of the allowed list allows it there")
+                continue
+            uzyte.add(wpis[4])
+            if a.wypisz:
+                print(f"{wzgledna}:{nr}: {rodzaj} in {funkcja or '(file scope)'} — {wpis[3]}")
+    for plik_, miejsce, rodzaj, _, nr in dozwolone:
+        if nr not in uzyte:
+            print(f"uwaga: {a.dozwolone}:{nr}: {plik_} {miejsce} {rodzaj} allows no call: remove the line")
     for b in bledy:
         print(b)
     if bledy:
-        print("A typed or pasted number is read by ocenLiczbe (outside/rdzen/OcenaLiczby.h); a file format's "
-              "number is added to scripts/liczby_z_tekstu.txt with why.")
+        print("A typed or pasted number is read by ocenLiczbe (outside/rdzen/OcenaLiczby.h), a stored or imported "
+              "one by czytajZapisana (outside/runtime/Liczby.h); another format's number is added to "
+              "scripts/liczby_z_tekstu.txt by its function and kind, with why.")
         return 1
     return 0
 

@@ -5,11 +5,13 @@
 
 #include "ZakonczOkres.h"
 
+#include "Cytat.h"
 #include "Drukarka.h"
 #include "Firma.h"
 #include "FormularzBiezacy.h"
 #include "Katalog.h"
 #include "Kedu.h"
+#include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "Opcje.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
@@ -277,6 +279,52 @@ TEST_F(DeklaracjeZUS, APartnersOwnDraCarriesTheCalculatorsAmount)
         // The partner's pass and the employees' pass each open the month's DRA; no DRA form.
         EXPECT_EQ(ileOtwartychFormularzy(), 2);
         EXPECT_EQ(formularzBiezacy(), nullptr);
+    }
+}
+
+// A stored DRA whose amount was damaged outside the program (a word, an infinity, an exponent,
+// a hexadecimal, 400 digits): the preparation goes on, names the amount by its declaration,
+// element and insured person, and leaves it out of the declaration's sum.
+TEST_F(DeklaracjeZUS, ADamagedAmountOfAStoredDraIsNamedAndLeftOut)
+{
+    for (const std::string zly :
+         {std::string("nan"), std::string("inf"), std::string("1e300"), std::string("-0x10"), std::string(400, '9')}) {
+        SCOPED_TRACE(zly.substr(0, 12));
+        TearDown();
+        SetUp();
+        wspolnicy({ANNA});
+        const DeklaracjaKedu::Ubezpieczony anna = ubezpieczony(1);
+        ASSERT_GT(anna.emerytalna, 0);
+        dopisz("ZUS DRA", MIESIAC, "01032025", {anna}, ANNA);
+        {
+            KontekstZbioru k;
+            ASSERT_TRUE(k.otworz("KEDU", {}, ROK));
+            ObszarRoboczy& o = biezacyObszar();
+            o.naPoczatek();
+            std::string dp = o.pole("DP").jakoTekst();
+            const std::size_t od = dp.find("<Emerytalna>") + 12;
+            ASSERT_NE(od, std::string::npos + 12);
+            dp.replace(od, dp.find("</Emerytalna>") - od, zly);
+            ASSERT_TRUE(o.zablokujRekord());
+            o.ustawPole("DP", Wartosc(dp));
+            o.odblokujRekordy();
+        }
+        const std::string opis = zly.size() > 24 ? ", ma za wiele cyfr przed kropką (400, najwyżej 13)"
+                                                 : ", nie jest liczbą (cyfry z kropką dziesiętną)";
+        const std::string komunikat = "Zapisana wartość „" + cytat(zly, 24) +
+                                      "” w deklaracji ZUS DRA 01032025 (KEDU), pole „Emerytalna”, wiersz 1 (PESEL " +
+                                      ANNA.pesel + ")" + opis + ".\nTe kwoty pominięto w sumach deklaracji.";
+        testy::SkryptowanyRozmowca r;
+        // The partner's pass and the employees' pass each read the month's DRA.
+        r.oczekujPowiadomienia(komunikat).oczekujPowiadomienia(komunikat);
+        okno = ZakonczOkres::nowe();
+        ASSERT_TRUE(okno);
+        okno->oPrzegladarka->aArray->clear();
+        ASSERT_NO_THROW(okno->przygotujDeklaracjeZUS());
+        const std::vector<Wartosc> wiersze(okno->oPrzegladarka->aArray->begin(), okno->oPrzegladarka->aArray->end());
+        ASSERT_FALSE(wiersze.empty());
+        EXPECT_DOUBLE_EQ(P::element(wiersze[0], "KWOTA").jakoLiczba(), zGroszy(anna.razem() - anna.emerytalna))
+            << "the damaged amount left out, the others kept";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "OkresFormularzy.h"
 
 #include "BladSynchronizacji.h"
+#include "Cytat.h"
 
 #include "DaneDokumentow.h"
 #include "Firma.h"
@@ -222,6 +223,38 @@ TEST(PlikiJpkOkresu, TheSettlementLineFollowsTheSurplusAndItsBreakdown)
         EXPECT_EQ(P::element(w[0], "KWOTA"), Wartosc(c.kwota));
         EXPECT_EQ(P::element(w[0], "TERMIN").jestNil(), !c.termin);
         EXPECT_TRUE(P::element(w[0], "NR").jestNil());
+    }
+}
+
+// A stored audit file whose amounts were damaged outside the program (a word, an infinity, an
+// exponent, a hexadecimal, 400 digits): the preparation goes on, each amount counts as none and
+// is named as a warning by its file, element and row.
+TEST(PlikiJpkOkresu, ADamagedAmountOfAStoredFileIsNamedAndCountsAsNone)
+{
+    for (const std::string zly :
+         {std::string("nan"), std::string("inf"), std::string("1e300"), std::string("-0x10"), std::string(400, '9')}) {
+        SCOPED_TRACE(zly.substr(0, 12));
+        Okres o(2025, 3);
+        o.firma->ustawPole("WVAT", Wartosc(false));
+        ASSERT_NO_FATAL_FAILURE(o.tabelaJpk(
+            {jpk("JPK_VAT", "JPK_V7M (2)", Data(2025, 3, 1), Data(2025, 3, 31),
+                 jpkV7("JPK_V7M (2)", "5260001246", true, "<tns:P_59>1</tns:P_59><tns:P_60>" + zly + "</tns:P_60>",
+                       "<tns:SprzedazWiersz><tns:K_21>" + zly + "</tns:K_21></tns:SprzedazWiersz>"),
+                 -500)}));
+        std::vector<Wartosc> w;
+        ASSERT_NO_THROW(w = o.przygotuj());
+        const std::string powod = zly.size() > 24 ? ", ma za wiele cyfr przed kropką (400, najwyżej 16)"
+                                                  : ", nie jest liczbą (cyfry z kropką dziesiętną)";
+        const std::string wartosc = "Zapisana wartość „" + cytat(zly, 24) + "”";
+        EXPECT_EQ(
+            o.skroty(w),
+            (std::vector<std::string>{
+                "!" + wartosc + " w pliku JPK_V7M (2), pole „K_21”, wiersz sprzedaży 1" + powod + "; pominięto ją",
+                "!" + wartosc + " w pliku JPK, pole „P_60”, wiersz deklaracji" + powod + "; pominięto ją",
+                "VAT/JPK_V7M pdf", "VAT/JPK_V7M xml"}));
+        ASSERT_GE(w.size(), 3u);
+        const std::string opis = s(w[2], "OPIS");
+        EXPECT_NE(opis.find("Do zwrotu: 500,00 zł"), std::string::npos) << "the surplus refunded whole: " << opis;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ZmiennePubliczne.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -259,8 +260,16 @@ Wartosc odkoduj(const std::string& t)
         return Wartosc(v == "T");
     case 'D':
         return Wartosc(STOD(v));
-    case 'N':
-        return Wartosc(std::strtod(v.c_str(), nullptr));
+    case 'N': {
+        // The program writes a number as the C++ stream does (an exponent for large ones); a
+        // word (nan, inf), a hexadecimal, anything after the number or one beyond any setting
+        // is no setting: the default applies.
+        if (v.empty() || v.find_first_not_of("0123456789.+-eE") != std::string::npos) return {};
+        char* koniec = nullptr;
+        const double n = std::strtod(v.c_str(), &koniec);
+        if (koniec != v.c_str() + v.size() || !std::isfinite(n) || std::fabs(n) >= 1e15) return {};
+        return Wartosc(n);
+    }
     default: {
         std::string w;
         for (std::size_t i = 0; i < v.size(); ++i) {

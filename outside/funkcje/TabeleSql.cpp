@@ -307,8 +307,13 @@ Wartosc wartoscSql(const PoleTabeli& p, const WynikSql& w, int wiersz, int kolum
     switch (p.typ) {
     case 'N':
     case 'F':
-    case 'I':
-        return pusta ? Wartosc(0.0) : Wartosc(std::stod(t));
+    case 'I': {
+        if (pusta) return Wartosc(0.0);
+        // A number no table file holds (NaN, which a numeric column takes) reads as a damaged
+        // file's number does, as 0: the rows read the same in both modes.
+        const double v = std::stod(t);
+        return Wartosc(std::isfinite(v) ? v : 0.0);
+    }
     case 'D':
         return pusta ? Wartosc(Data()) : Wartosc(Data::zIso(t));
     case 'L':

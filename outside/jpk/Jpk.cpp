@@ -1,6 +1,7 @@
 #include "Jpk.h"
 
 #include "Drukarka.h"
+#include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "Tekst.h"
 #include "WydrukPdf.h"
@@ -35,24 +36,15 @@ std::string dzien(const Data& d)
     return dwieCyfry(d.dzien()) + "." + miesiacRok(d);
 }
 
-bool niezerowa(const std::string& wartosc)
+// An amount of the file through the one reading of stored values: what is no decimal amount
+// (an exponent, a hexadecimal, nan, a number beyond any amount) is none, and told by its place
+// when the caller keeps the refusals.
+std::optional<double> kwotaPliku(const std::string& wartosc, const MiejsceWartosci& miejsce,
+                                 std::vector<std::string>* odrzucone)
 {
-    const std::string t = ALLTRIM(wartosc);
-    if (t.empty()) return false;
-    try {
-        return std::stod(t) != 0;
-    } catch (...) {
-        return false;
-    }
-}
-
-double liczba(const std::string& wartosc)
-{
-    try {
-        return std::stod(ALLTRIM(wartosc));
-    } catch (...) {
-        return 0;
-    }
+    const WartoscZapisana w = czytajZapisana(wartosc, 16, 2, miejsce);
+    if (!w.odmowa.empty() && odrzucone) odrzucone->push_back(w.odmowa);
+    return w.liczba;
 }
 
 } // namespace
@@ -85,21 +77,27 @@ std::shared_ptr<PlikJpk> PlikJpk::wczytaj(const std::string& xml)
     // Intra-community supplies (K_21), services (K_11) and acquisitions (K_23) need VAT-UE.
     const auto sprzedaz = d.select("Ewidencja/SprzedazWiersz");
     const auto sprzedazStara = d.select("SprzedazWiersz");
+    const std::string plik = "pliku " + (p->kodSystemowy.empty() ? std::string("JPK") : p->kodSystemowy);
     for (const auto* lista : {&sprzedaz, &sprzedazStara})
         for (const auto& w : *lista) {
             ++p->wierszeSprzedazy_;
-            for (const char* k : {"K_11", "K_21", "K_23"})
-                if (niezerowa(w->selectValue(k))) p->wymagaVATUE = true;
+            for (const char* k : {"K_11", "K_21", "K_23"}) {
+                const MiejsceWartosci miejsce{plik, k, "sprzedaży " + std::to_string(p->wierszeSprzedazy_)};
+                if (kwotaPliku(w->selectValue(k), miejsce, &p->odrzucone).value_or(0) != 0) p->wymagaVATUE = true;
+            }
         }
+    if (p->deklaracyjny_) kwotaNaPoczetPrzyszlychZobowiazanPodatkowych(d, &p->odrzucone);
     p->wierszeZakupu_ = static_cast<int>(d.select("Ewidencja/ZakupWiersz").size() + d.select("ZakupWiersz").size());
     return p;
 }
 
-double PlikJpk::kwotaNaPoczetPrzyszlychZobowiazanPodatkowych(const XmlDocument& dokument)
+double PlikJpk::kwotaNaPoczetPrzyszlychZobowiazanPodatkowych(const XmlDocument& dokument,
+                                                             std::vector<std::string>* odrzucone)
 {
     const std::string pozycje = "Deklaracja/PozycjeSzczegolowe/";
     if (ALLTRIM(dokument.selectValue(pozycje + "P_59")) != "1") return 0;
-    return liczba(dokument.selectValue(pozycje + "P_60"));
+    return kwotaPliku(dokument.selectValue(pozycje + "P_60"), {"pliku JPK", "P_60", "deklaracji"}, odrzucone)
+        .value_or(0);
 }
 
 std::string PlikJpk::formatujZakres(const Data& od, const Data& do_, bool krotko)
@@ -145,7 +143,7 @@ std::string PlikJpk::drukuj(int obszar) const
 
 bool CelZlozeniaKorekta(const Wartosc& cel, const std::string& kodSystemowy)
 {
-    const double c = cel.jestLiczba() ? cel.liczba() : liczba(cel.jakoTekst());
+    const double c = cel.jestLiczba() ? cel.liczba() : kwotaPliku(cel.jakoTekst(), {}, nullptr).value_or(0);
     return ALLTRIM(kodSystemowy).rfind("JPK_V7", 0) == 0 ? c == 2 : c > 0;
 }
 

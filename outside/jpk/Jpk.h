@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace jx {
 
@@ -29,6 +30,8 @@ public:
     // Absent on a file whose layout has no declaration part at all.
     std::optional<bool> posiadaCzescDeklaracyjna;
     bool wymagaVATUE = false;
+    // The amounts of the file that were no decimal amount, named by their place: read as none.
+    std::vector<std::string> odrzucone;
     std::string nazwaPelna;
     std::string nip;
     std::string kodSystemowy;
@@ -42,7 +45,9 @@ public:
     std::string drukuj(int obszar) const;
     // The amount of the surplus credited to future tax liabilities (P_60 when P_59 is 1), 0
     // when the document has none.
-    static double kwotaNaPoczetPrzyszlychZobowiazanPodatkowych(const XmlDocument& dokument);
+    // A P_60 that is no decimal amount is 0, and its refusal is added to odrzucone when given.
+    static double kwotaNaPoczetPrzyszlychZobowiazanPodatkowych(const XmlDocument& dokument,
+                                                               std::vector<std::string>* odrzucone = nullptr);
 
     // JPK():formatujZakres(from, to, short): "03.2025" for one whole month, "01.2025 - 03.2025"
     // for whole months; other periods as dates "dd.mm.yyyy - dd.mm.yyyy". The long form says

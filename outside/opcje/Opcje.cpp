@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 
 namespace jx {
@@ -114,9 +115,11 @@ Wartosc wartoscZTekstu(const QString& t, const Wartosc& wzor)
         if (t == "nie") return false;
         return wzor;
     case Wartosc::Typ::Liczba: {
+        // The file's own format (the program writes numbers as Qt does, an exponent for large
+        // ones); a word (nan, inf) or a number beyond any option keeps the default.
         bool ok = false;
         const double n = t.toDouble(&ok);
-        return ok ? Wartosc(n) : wzor;
+        return ok && std::isfinite(n) && std::fabs(n) < 1e15 ? Wartosc(n) : wzor;
     }
     case Wartosc::Typ::Data:
         return t.isEmpty() ? Wartosc(Data()) : Wartosc(STOD(t.toStdString()));

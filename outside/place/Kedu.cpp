@@ -3,6 +3,7 @@
 #include "Drukarka.h"
 #include "FormularzBiezacy.h"
 #include "Katalog.h"
+#include "Komunikaty.h"
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "Tekst.h"
@@ -22,9 +23,11 @@ namespace jx {
 
 namespace {
 
+// The amounts handed here are the calculator's, of stored values read through their one
+// reading; a value out of any range still gives no undefined rounding.
 long long groszeKedu(double zl)
 {
-    return std::llround(ZAOKRAGLIJ(zl, 2) * 100.0);
+    return static_cast<long long>(wJednostkach(zl, 2).value_or(0));
 }
 
 std::string zloteKedu(long long gr)
@@ -34,11 +37,13 @@ std::string zloteKedu(long long gr)
     return t;
 }
 
-long long zZlotych(const QString& t)
+// An amount of the declaration, in złoty with a decimal point, through the one reading of
+// stored values: what is no such amount counts as none and is told by its place.
+long long zZlotych(const QString& t, const MiejsceWartosci& miejsce, std::vector<std::string>& odrzucone)
 {
-    bool ok = false;
-    const double d = t.trimmed().toDouble(&ok);
-    return ok ? groszeKedu(d) : 0;
+    const WartoscZapisana w = czytajZapisana(t.toStdString(), 13, 2, miejsce);
+    if (!w.odmowa.empty()) odrzucone.push_back(w.odmowa);
+    return w.liczba ? groszeKedu(*w.liczba) : 0;
 }
 
 // The partner's number as ZUS knows him: his ZUS PESEL, else his PESEL.
@@ -135,7 +140,7 @@ std::string DeklaracjaKedu::doXML() const
     return wynik.toStdString();
 }
 
-std::shared_ptr<DeklaracjaKedu> DeklaracjaKedu::zXML(const std::string& xml)
+std::shared_ptr<DeklaracjaKedu> DeklaracjaKedu::zXML(const std::string& xml, const std::string& idWiersza)
 {
     QXmlStreamReader x(QString::fromStdString(xml));
     if (!x.readNextStartElement() || x.name() != QLatin1String("Deklaracja")) return nullptr;
@@ -159,7 +164,12 @@ std::shared_ptr<DeklaracjaKedu> DeklaracjaKedu::zXML(const std::string& xml)
         u.imie = atrybut(ua, "imie");
         while (x.readNextStartElement()) {
             const QString n = x.name().toString();
-            const long long kwota = zZlotych(x.readElementText());
+            const std::string id = d->cIdentyfikatorRaportu.empty() ? idWiersza : d->cIdentyfikatorRaportu;
+            const MiejsceWartosci miejsce{"deklaracji " + d->cNazwa + (id.empty() ? "" : " " + id) + " (KEDU)",
+                                          n.toStdString(),
+                                          std::to_string(d->ubezpieczeni.size() + 1) +
+                                              (u.pesel.empty() ? std::string() : " (PESEL " + u.pesel + ")")};
+            const long long kwota = zZlotych(x.readElementText(), miejsce, d->odrzucone);
             if (n == "Emerytalna")
                 u.emerytalna = kwota;
             else if (n == "Rentowa")
@@ -256,7 +266,8 @@ std::shared_ptr<DeklaracjaKedu> ZestawienieKedu::podgladDP(bool ukryty)
     if (SELECT() <= 0) return nullptr;
     ObszarRoboczy& o = biezacyObszar();
     if (o.eof() || !o.maPole("DP") || !o.maPole("WERSJA")) return nullptr;
-    auto d = DeklaracjaKedu::zXML(Kedu::fromDb(o.pole("WERSJA").jakoTekst(), o.pole("DP").jakoTekst()));
+    auto d = DeklaracjaKedu::zXML(Kedu::fromDb(o.pole("WERSJA").jakoTekst(), o.pole("DP").jakoTekst()),
+                                  o.maPole("ID_RAPORT") ? ALLTRIM(o.pole("ID_RAPORT").jakoTekst()) : std::string());
     if (!d) return nullptr;
     auto f = std::make_shared<FormularzBiezacy>();
     f->tytul = d->cNazwa + " " + d->cIdentyfikatorRaportu;
@@ -264,8 +275,17 @@ std::shared_ptr<DeklaracjaKedu> ZestawienieKedu::podgladDP(bool ukryty)
     for (const auto& u : d->ubezpieczeni)
         f->linie.push_back(ALLTRIM(u.imie + " " + u.nazwisko) + " (" + u.pesel + "): " + ZLOTY(zGroszy(u.razem())));
     f->linie.push_back("Do zapłaty: " + ZLOTY(d->doZaplaty(nullptr)));
+    // A damaged amount of the stored declaration is left out of the sums and named.
+    for (const std::string& odmowa : d->odrzucone)
+        f->linie.push_back(odmowa + "; pominięto ją.");
     f->proponowanaNazwa = f->tytul;
     otworzFormularzBiezacy(f);
+    if (!d->odrzucone.empty()) {
+        std::string tekst;
+        for (const std::string& odmowa : d->odrzucone)
+            tekst += (tekst.empty() ? "" : "\n") + odmowa + ".";
+        POWIADOMIENIE(tekst + "\nTe kwoty pominięto w sumach deklaracji.");
+    }
     return d;
 }
 

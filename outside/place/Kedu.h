@@ -47,6 +47,8 @@ public:
     std::string cNazwaSkrocona;
     Wartosc cNIP, cPESEL; // texts, or no value
     std::vector<Ubezpieczony> ubezpieczeni;
+    // The amounts of the stored text that were no amount, named by their place: read as none.
+    std::vector<std::string> odrzucone;
     // The optional operations this declaration answers (the runtime's method test); a
     // declaration stored by an older payroll version answers fewer of them.
     std::set<std::string, std::less<>> metody{"doZaplaty", "liczbaUbezpieczonych", "liczbaWspolnikowINiewspolnikow",
@@ -65,8 +67,9 @@ public:
     bool ustawWspolnika(const podstawy::Wspolnik& wspolnik) const;
 
     std::string doXML() const;
-    // nullptr when the text is no declaration.
-    static std::shared_ptr<DeklaracjaKedu> zXML(const std::string& xml);
+    // nullptr when the text is no declaration. idWiersza names the declaration in the refusals
+    // of its amounts when its text holds no identifier (the KEDU row's ID_RAPORT).
+    static std::shared_ptr<DeklaracjaKedu> zXML(const std::string& xml, const std::string& idWiersza = {});
 
     std::string nazwaKlasy() const override { return "DeklaracjaKedu"; }
     Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override;

@@ -434,36 +434,63 @@ std::string ZusWspolnika::toXML() const
 void ZusWspolnika::fromXML(const std::string& xml)
 {
     miesiace = {};
+    odrzucone.clear();
     QXmlStreamReader x(QString::fromStdString(xml));
+    // Every number of the table through the one reading of stored values: a damaged one (nan,
+    // an exponent, a hexadecimal, a number beyond any amount) is taken as empty and told, so
+    // that no computation meets it and the editor can mend it.
+    auto czytaj = [this](const QXmlStreamAttributes& a, const char* pole, int cyfry, int miejsca,
+                         int wiersz) -> std::optional<double> {
+        const MiejsceWartosci miejsce{"tabeli ZUS (WSPOLNIK.ZUS_WSP)", pole,
+                                      wiersz > 0 ? std::to_string(wiersz) : std::string()};
+        const WartoscZapisana w = czytajZapisana(a.value(pole).toString().toStdString(), cyfry, miejsca, miejsce);
+        if (!w.odmowa.empty()) odrzucone.push_back(w.odmowa);
+        return w.liczba;
+    };
+    auto calkowita = [&](const QXmlStreamAttributes& a, const char* pole, int od, int doWlacznie,
+                         int wiersz) -> std::optional<int> {
+        const auto w = czytaj(a, pole, 4, 0, wiersz);
+        if (!w) return std::nullopt;
+        if (*w < od || *w > doWlacznie) {
+            odrzucone.push_back("Zapisana wartość „" + a.value(pole).toString().trimmed().toStdString() +
+                                "” w tabeli ZUS (WSPOLNIK.ZUS_WSP), pole „" + pole + "”" +
+                                (wiersz > 0 ? ", wiersz " + std::to_string(wiersz) : std::string()) +
+                                ", jest poza zakresem " + std::to_string(od) + "–" + std::to_string(doWlacznie));
+            return std::nullopt;
+        }
+        return static_cast<int>(*w);
+    };
+    // Amounts: as many digits as an amount field holds, the grosze and a little more.
+    constexpr int kCyfry = 13, kMiejsca = 4;
     while (x.readNextStartElement()) {
         if (x.name() != QLatin1String("ZusWspolnika")) {
             x.skipCurrentElement();
             continue;
         }
         const auto atrybuty = x.attributes();
-        if (atrybuty.hasAttribute("rok")) nRok = atrybuty.value("rok").toInt();
+        if (atrybuty.hasAttribute("rok"))
+            if (const auto r = calkowita(atrybuty, "rok", 0, 9999, 0)) nRok = *r;
         cPESEL = atrybuty.value("pesel").toString().toStdString();
         while (x.readNextStartElement()) {
             const auto a = x.attributes();
-            const int nr = a.value("nr").toInt();
-            if (x.name() == QLatin1String("miesiac") && nr >= 1 && nr <= 12) {
+            const bool miesiac = x.name() == QLatin1String("miesiac");
+            const int nr = miesiac ? calkowita(a, "nr", 1, 12, 0).value_or(0) : 0;
+            if (miesiac && nr >= 1 && nr <= 12) {
                 Miesiac& m = miesiace[static_cast<std::size_t>(nr - 1)];
                 m.wariant = a.value("wariant").toString().toStdString();
-                const QString podstawa = a.value("podstawa").toString();
-                if (!podstawa.isEmpty()) m.podstawa = podstawa.toDouble();
+                m.podstawa = czytaj(a, "podstawa", kCyfry, kMiejsca, nr);
                 m.chorobowe = a.value("chorobowe") == QLatin1String("T");
                 m.zdrowotne = a.value("zdrowotne") == QLatin1String("T");
-                m.emerytalna = a.value("emerytalna").toDouble();
-                m.rentowa = a.value("rentowa").toDouble();
-                m.chorobowa = a.value("chorobowa").toDouble();
-                m.wypadkowa = a.value("wypadkowa").toDouble();
-                m.zdrowotneLicz = a.value("zdrowotneLicz").toInt();
-                m.funduszPracy = a.value("fp").toDouble();
-                const QString zdrowotna = a.value("podstawaZdrowotna").toString();
-                if (!zdrowotna.isEmpty()) m.podstawaZdrowotna = zdrowotna.toDouble();
-                m.zdrowotna = a.value("zdrowotna").toDouble();
-                if (a.hasAttribute("dni")) m.dni = a.value("dni").toInt();
-                m.dniZwolnienia = a.value("dniZwolnienia").toInt();
+                m.emerytalna = czytaj(a, "emerytalna", kCyfry, kMiejsca, nr).value_or(0.0);
+                m.rentowa = czytaj(a, "rentowa", kCyfry, kMiejsca, nr).value_or(0.0);
+                m.chorobowa = czytaj(a, "chorobowa", kCyfry, kMiejsca, nr).value_or(0.0);
+                m.wypadkowa = czytaj(a, "wypadkowa", kCyfry, kMiejsca, nr).value_or(0.0);
+                m.zdrowotneLicz = calkowita(a, "zdrowotneLicz", 0, KARTA, nr).value_or(0);
+                m.funduszPracy = czytaj(a, "fp", kCyfry, kMiejsca, nr).value_or(0.0);
+                m.podstawaZdrowotna = czytaj(a, "podstawaZdrowotna", kCyfry, kMiejsca, nr);
+                m.zdrowotna = czytaj(a, "zdrowotna", kCyfry, kMiejsca, nr).value_or(0.0);
+                if (a.hasAttribute("dni")) m.dni = calkowita(a, "dni", 0, 31, nr);
+                m.dniZwolnienia = calkowita(a, "dniZwolnienia", 0, 31, nr).value_or(0);
             }
             x.skipCurrentElement();
         }
@@ -793,6 +820,9 @@ void ZusWspolnika::przeliczWszystko()
         // stays where it is.
         ZusWspolnika z;
         z.fromDB();
+        // A table with a damaged stored value keeps it as it is: only the owner's editor, which
+        // names the value, mends it.
+        if (!z.odrzucone.empty()) continue;
         z.fromArray(z.oblicz(z.toArray()));
         const std::string xml = z.toXML();
         if (xml == o.pole("ZUS_WSP").jakoTekst()) continue;

@@ -127,7 +127,10 @@ public:
     void fromArray(const Wartosc& tablica);
     // "" for a table with no month filled.
     std::string toXML() const;
+    // A stored value that is not a number in range is taken as empty, and its refusal
+    // (naming the table, the field and the month) is kept in odrzucone until the next reading.
     void fromXML(const std::string& xml);
+    std::vector<std::string> odrzucone;
 
     // The table with every month from odMiesiaca on set to the variant and the flags, and
     // the statutory base of the variant: 60% of the forecast wage ("S", "W"), 30% of the
@@ -163,7 +166,8 @@ public:
     static std::optional<double> minimalnaPodstawaZdrowotna(int rok, int miesiac, int forma,
                                                             std::optional<double> przychod = std::nullopt);
 
-    // Recomputes and stores the tables of every partner of the current year's WSPOLNIK.
+    // Recomputes and stores the tables of every partner of the current year's WSPOLNIK; a table
+    // with a value its reading refuses is left as stored.
     static void przeliczWszystko();
 
     // The months (1 to 12) of a table (the array form) whose contributions were not computed

@@ -183,6 +183,58 @@ std::string tekstStaly(double liczba, int miejsca)
     return (d->cyfry < 0 ? "-" : "") + cyfry;
 }
 
+WartoscZapisana czytajZapisana(std::string_view tekst, int cyfry, int miejsca, const MiejsceWartosci& miejsce)
+{
+    while (!tekst.empty() &&
+           (tekst.front() == ' ' || tekst.front() == '\t' || tekst.front() == '\n' || tekst.front() == '\r'))
+        tekst.remove_prefix(1);
+    while (!tekst.empty() &&
+           (tekst.back() == ' ' || tekst.back() == '\t' || tekst.back() == '\n' || tekst.back() == '\r'))
+        tekst.remove_suffix(1);
+    if (tekst.empty()) return {};
+    auto odmowa = [&](const std::string& dlaczego) {
+        std::string m = "Zapisana wartość „" + cytat(tekst, 24) + "”";
+        if (!miejsce.plik.empty()) m += " w " + miejsce.plik;
+        if (!miejsce.pole.empty()) m += ", pole „" + miejsce.pole + "”";
+        if (!miejsce.wiersz.empty()) m += ", wiersz " + miejsce.wiersz;
+        return WartoscZapisana{std::nullopt, m + ", " + dlaczego};
+    };
+    std::string_view t = tekst;
+    const bool ujemna = t.front() == '-';
+    if (t.front() == '-' || t.front() == '+') t.remove_prefix(1);
+    std::size_t przed = 0, po = 0;
+    bool kropka = false;
+    for (const char c : t) {
+        if (c == '.' && !kropka) {
+            kropka = true;
+        } else if (c >= '0' && c <= '9') {
+            ++(kropka ? po : przed);
+        } else {
+            return odmowa("nie jest liczbą (cyfry z kropką dziesiętną)");
+        }
+    }
+    if (przed + po == 0) return odmowa("nie jest liczbą (cyfry z kropką dziesiętną)");
+    const std::string_view calosc = t.substr(0, przed);
+    const std::string_view ulamek = kropka ? t.substr(przed + 1) : std::string_view();
+    const std::size_t znaczace = calosc.size() - std::min(calosc.find_first_not_of('0'), calosc.size());
+    const std::size_t ostatnia = ulamek.find_last_not_of('0');
+    const std::size_t miejscaZnaczace = ostatnia == std::string_view::npos ? 0 : ostatnia + 1;
+    if (znaczace > static_cast<std::size_t>(std::max(cyfry, 1)))
+        return odmowa("ma za wiele cyfr przed kropką (" + std::to_string(znaczace) + ", najwyżej " +
+                      std::to_string(std::max(cyfry, 1)) + ")");
+    if (miejscaZnaczace > static_cast<std::size_t>(std::max(miejsca, 0)))
+        return odmowa("ma za wiele cyfr po kropce (" + std::to_string(miejscaZnaczace) + ", najwyżej " +
+                      std::to_string(std::max(miejsca, 0)) + ")");
+    // Digits within the bounds: a finite double, read as the runtime reads a stored value.
+    std::string liczba(calosc.empty() ? "0" : calosc);
+    if (miejscaZnaczace > 0) liczba += "." + std::string(ulamek.substr(0, miejscaZnaczace));
+    double w = 0;
+    const auto [koniec, blad] = std::from_chars(liczba.data(), liczba.data() + liczba.size(), w);
+    if (blad != std::errc() || koniec != liczba.data() + liczba.size() || !std::isfinite(w))
+        return odmowa("nie jest liczbą (cyfry z kropką dziesiętną)");
+    return {ujemna && w != 0 ? -w : w, {}};
+}
+
 double czytajLiczbe(std::string_view t)
 {
     double wynik = 0;

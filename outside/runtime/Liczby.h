@@ -49,4 +49,27 @@ std::string tekstStaly(double liczba, int miejsca);
 // tell from zero is 0. The text must be nothing else.
 double czytajLiczbe(std::string_view cyfry);
 
+// Where a stored value lies, as the message that refuses it names it: the file or table (and
+// its column), the field and the row.
+struct MiejsceWartosci {
+    std::string plik;
+    std::string pole;
+    std::string wiersz;
+};
+
+// A number read from anything the program did not just compute: its own memos and tables, a
+// file of another program, a server's answer.
+struct WartoscZapisana {
+    std::optional<double> liczba; // none for an empty text or a refused one
+    std::string odmowa;           // why the text was refused, naming its place; "" when it was not
+};
+
+// The one reading of a stored number: ASCII digits with at most one decimal point and a sign
+// in front, blanks around it dropped; no exponent, no hexadecimal, no words (nan, inf), no
+// group blanks. `cyfry` bounds the digits before the point (leading zeros not counted),
+// `miejsca` those after it (trailing zeros not counted). An empty text is no value and no
+// refusal; anything else that is not such a number is refused with the place named, so that
+// the caller shows it as empty and tells why. Never throws, whatever the text.
+WartoscZapisana czytajZapisana(std::string_view tekst, int cyfry, int miejsca, const MiejsceWartosci& miejsce);
+
 } // namespace jx

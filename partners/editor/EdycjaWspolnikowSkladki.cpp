@@ -123,7 +123,13 @@ void EdycjaWspolnikow::obliczZUSWspolnika()
     zus.cPESEL = tekst(PESEL);
     zus.cKodTytuluUbezpieczen = tekst(157);
     zus.lPobranoOstatniRok = false;
-    pokazTabeleZUS(zus.oblicz(Wartosc(tabelaZUS())), 2);
+    std::string blad;
+    const Wartosc tabela = edycja_wspolnikow::obliczBezBledu(zus, Wartosc(tabelaZUS()), blad);
+    if (!blad.empty()) {
+        NIEPOWODZENIE(blad);
+        return;
+    }
+    pokazTabeleZUS(tabela, 2);
 }
 
 void EdycjaWspolnikow::autoObliczZUSWspolnika()
@@ -143,8 +149,13 @@ void EdycjaWspolnikow::odswiezZUS()
     QPointer<EdycjaWspolnikow> ja(this);
     zus.ustaw("nieObliczajZdrowotnego",
               Wartosc(blokZ([ja](Argumenty) { return ja ? Wartosc(ja->nieObliczajZdrowotnego()) : Wartosc(); })));
-    const Wartosc tabela = zus.oblicz(Wartosc(tabelaZUS()));
+    std::string blad;
+    const Wartosc tabela = edycja_wspolnikow::obliczBezBledu(zus, Wartosc(tabelaZUS()), blad);
     zus.ustaw("nieObliczajZdrowotnego", poprzedni);
+    if (!blad.empty()) {
+        NIEPOWODZENIE(blad);
+        return;
+    }
     pokazTabeleZUS(tabela, 2);
 }
 
@@ -271,7 +282,13 @@ void EdycjaWspolnikow::WprowadzZUS(int odMiesiaca, const std::string& wariant, b
                                   dataUrodzenia.jestData() ? dataUrodzenia.data() : Data(), rozpoczecie, zawieszone,
                                   pesel != nullptr ? ALLTRIM(pustyTekst(pesel->pobierzDana())) : std::string());
     if (!wypelniona.jestTablica() || wypelniona.tablica()->empty()) return;
-    pokazTabeleZUS(zus.oblicz(wypelniona), 1);
+    std::string blad;
+    const Wartosc obliczona = edycja_wspolnikow::obliczBezBledu(zus, wypelniona, blad);
+    if (!blad.empty()) {
+        NIEPOWODZENIE(blad);
+        return;
+    }
+    pokazTabeleZUS(obliczona, 1);
 
     // The title code of the variant keeps the two last digits of the code it replaces.
     PoleEdycyjne* kod = Pole[157];

@@ -39,16 +39,17 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
+#include "parties/KontrolaDanych.h"
 #include "years/MikroRachunek.h"
 #include "years/NIP.h"
 #include "years/PESEL.h"
-#include "parties/KontrolaDanych.h"
 #include "years/Wspolnik.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
@@ -152,11 +153,16 @@ std::string bladWpisuRejestru(const Wartosc& wpis)
         const char* kolumna;
     };
     static constexpr Dana dane[] = {
-        {"Nazwisko", "Nazwisko", "NAZWISKO"},   {"Imie", "Pierwsze imię", "IMIE"},
-        {"NIP", "NIP", "NIP"},                  {"Kraj", "Kraj", "KRAJ"},
-        {"Wojewodztwo", "Województwo", "WOJEWODZTW"}, {"Powiat", "Powiat", "POWIAT"},
-        {"Gmina", "Gmina", "GMINA"},            {"Adres", "Ulica", ""},
-        {"Miejscowosc", "Miejscowość", "MIEJSCOWOS"}, {"KodPocztowy", "Kod", "KOD"},
+        {"Nazwisko", "Nazwisko", "NAZWISKO"},
+        {"Imie", "Pierwsze imię", "IMIE"},
+        {"NIP", "NIP", "NIP"},
+        {"Kraj", "Kraj", "KRAJ"},
+        {"Wojewodztwo", "Województwo", "WOJEWODZTW"},
+        {"Powiat", "Powiat", "POWIAT"},
+        {"Gmina", "Gmina", "GMINA"},
+        {"Adres", "Ulica", ""},
+        {"Miejscowosc", "Miejscowość", "MIEJSCOWOS"},
+        {"KodPocztowy", "Kod", "KOD"},
     };
     for (const Dana& d : dane) {
         const std::string w = czlonek(wpis, d.czlonek);
@@ -282,8 +288,20 @@ void EdycjaWspolnikow::WypelnijPola()
     // asks for it. The calculator reads the holidays, the business start and the revenue
     // from the form, so the table is computed only once every one of them holds this row's
     // value (not an empty form's, nor the previous row's).
-    aTabelaZUS = (istniejacy ? zus.oblicz(zus.toArray()) : zus.toArray()).tablica();
+    // A stored value the calculator refused is shown as empty and told once the window stands:
+    // the window is the one place to mend it, so nothing in it ends the load.
+    std::vector<std::string> uwagi = zus.odrzucone;
+    std::string blad;
+    aTabelaZUS = (istniejacy ? edycja_wspolnikow::obliczBezBledu(zus, zus.toArray(), blad) : zus.toArray()).tablica();
+    if (!blad.empty()) uwagi.push_back(blad);
     wczytajTabeleZUS();
+    if (!uwagi.empty()) {
+        std::string tekst;
+        for (const std::string& u : uwagi)
+            tekst += (tekst.empty() ? "" : "\n") + u + (u.ends_with('.') ? "" : ".");
+        if (!zus.odrzucone.empty()) tekst += "\nTakie wartości pokazano jako puste: wpisz właściwe i zapisz.";
+        QTimer::singleShot(0, this, [tekst] { POWIADOMIENIE(tekst); });
+    }
     if (oPrzegladarkaZUS != nullptr) oPrzegladarkaZUS->oZUS = oZUS;
 
     if (!istniejacy) {
@@ -620,7 +638,12 @@ void EdycjaWspolnikow::Drukuj()
         return WorkSpace->maPole(k) ? std::optional<Wartosc>(WorkSpace->pole(k)) : std::nullopt;
     });
     przygotujKalkulatorZUS(zus);
-    const Wartosc tabela = zus.oblicz(zus.toArray());
+    std::string blad;
+    const Wartosc tabela = edycja_wspolnikow::obliczBezBledu(zus, zus.toArray(), blad);
+    if (!blad.empty()) {
+        NIEPOWODZENIE(blad);
+        return;
+    }
     const bool zdrowotne = ksiegowanieSkladekZdrowotneDoPKPiR();
     const bool spoleczne = ksiegowanieSkladekZUSDoPKPiR();
     const bool fp = ksiegowanieFPDoPKPiR();

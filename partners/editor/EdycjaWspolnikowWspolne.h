@@ -2,6 +2,7 @@
 // What the partner editor's source files share: the small conversions and comparisons of
 // field values, and the keys of its buttons. Not for use outside the editor.
 
+#include "BladWykonania.h"
 #include "Napis.h"
 #include "PrzyciskMiesiecy.h"
 #include "SkrotyKlawiszowe.h"
@@ -9,6 +10,7 @@
 #include "Tekst.h"
 #include "Wartosc.h"
 #include "ZmiennePubliczne.h"
+#include "ZusWspolnika.h"
 
 #include <string>
 
@@ -62,6 +64,20 @@ inline bool rowne(const Wartosc& a, const Wartosc& b)
     if (a.jestData() && b.jestData()) return a.data() == b.data();
     if (a.jestLogiczna() || b.jestLogiczna()) return a.jakoLogiczna() == b.jakoLogiczna();
     return a.jakoLiczba() == b.jakoLiczba();
+}
+
+// The calculator's contributions of a table, or, when a value of the table is beyond any
+// computation, the table as given and in blad the words that tell the user so: no recompute
+// of the window ends the program, and the window stays open to mend the value.
+inline Wartosc obliczBezBledu(ZusWspolnika& zus, const Wartosc& tabela, std::string& blad)
+{
+    try {
+        return zus.oblicz(tabela);
+    } catch (const BladWykonania& b) {
+        blad = "Nie można obliczyć składek ZUS: " + b.tekst() +
+               " Tabela składek pozostała bez zmian; popraw w niej kwoty.";
+        return tabela;
+    }
 }
 
 } // namespace jx::edycja_wspolnikow

@@ -4,6 +4,7 @@
 
 #include "PlanWspolnikow.h"
 
+#include "BladWykonania.h"
 #include "DpiScale.h"
 #include "EdycjaWspolnikow.h"
 #include "Firma.h"
@@ -451,7 +452,22 @@ void PlanWspolnikow::DrukujWspolnika()
     // table for it.
     auto zus = ZusWspolnika::nowe();
     zus->fromDB();
-    const Wartosc miesiace = zus->oblicz(zus->toArray());
+    // A damaged stored value is printed empty and told; a value beyond any computation stops
+    // the print, not the program.
+    Wartosc miesiace;
+    try {
+        miesiace = zus->oblicz(zus->toArray());
+    } catch (const BladWykonania& b) {
+        NIEPOWODZENIE("Nie można obliczyć składek ZUS wspólnika: " + b.tekst());
+        return;
+    }
+    if (!zus->odrzucone.empty()) {
+        std::string tekst;
+        for (const std::string& o : zus->odrzucone)
+            tekst += o + ".\n";
+        POWIADOMIENIE(tekst + "Takie wartości wydrukowano jako puste; popraw je w danych wspólnika.");
+        WorkSpace->wybierz();
+    }
     auto logiczna = [this](const char* k) { return WorkSpace->maPole(k) && WorkSpace->pole(k).jakoLogiczna(); };
     const Wartosc zdrowotneWPKPiR(logiczna("PKPIR_Z"));
     // The social and Labour Fund postings as the editor's choices show them: only a tax book

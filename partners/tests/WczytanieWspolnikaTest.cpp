@@ -768,6 +768,42 @@ TEST_F(WczytanieWspolnika, TheListPrintsThePartnerUnderTheCursorByName)
     RejestrKlas::instancja().usun("Druki");
 }
 
+// A damaged value of the partner's stored ZUS table prints empty from the list, told by its
+// field and month; the list and the program stay.
+TEST_F(WczytanieWspolnika, TheListPrintsAPartnerWithADamagedStoredZusValueAndNamesIt)
+{
+    firma("", 2);
+    ZusWspolnika zapisana;
+    zapisana.nRok = 2026;
+    zapisana.miesiace[1].wariant = "S";
+    zapisana.miesiace[1].podstawa = 5000.0;
+    std::string xml = zapisana.toXML();
+    const std::string dobra = "podstawa=\"5000.00\"";
+    ASSERT_NE(xml.find(dobra), std::string::npos) << xml;
+    xml.replace(xml.find(dobra), dobra.size(), "podstawa=\"1e300\"");
+    dopiszWiersz({{"NAZWISKO", Wartosc("Kowalska")},
+                  {"IMIE", Wartosc("Anna")},
+                  {"PESEL", Wartosc("44051401359")},
+                  {"ZUS_WSP", Wartosc(xml)}});
+    Druki::zarejestrujKlase();
+    {
+        testy::PrzechwyconeWydruki wydruki;
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPowiadomienia("Zapisana wartość „1e300” w tabeli ZUS (WSPOLNIK.ZUS_WSP), pole „podstawa”, "
+                                      "wiersz 2, nie jest liczbą (cyfry z kropką dziesiętną).\nTakie wartości "
+                                      "wydrukowano jako puste; popraw je w danych wspólnika.");
+        QPointer<PlanWspolnikow> plan = PlanWspolnikow::nowe();
+        ASSERT_TRUE(plan);
+        ASSERT_NO_THROW(plan->Drukuj(2));
+        ASSERT_EQ(wydruki.otwarte.size(), 1u);
+        const std::string tekst = tekstPdf(wydruki.otwarte.front());
+        EXPECT_NE(tekst.find("Kowalska"), std::string::npos) << tekst;
+        EXPECT_EQ(tekst.find("e+300"), std::string::npos) << tekst;
+        plan->destroy();
+    }
+    RejestrKlas::instancja().usun("Druki");
+}
+
 // "Drukuj zestawienie" prints every partner of the year that is not deleted, each with the
 // share the list's "Udział" column shows (a decimal comma on paper), and leaves the list's
 // cursor on the row it stood on.

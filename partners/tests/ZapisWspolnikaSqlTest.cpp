@@ -5,12 +5,14 @@
 
 #include "ZapisWspolnikaZabity.h"
 
+#include "Cytat.h"
 #include "PolaczenieSql.h"
 #include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
 #include "SerwerSqlTestowy.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
+#include "ZusWspolnika.h"
 
 #include <QPointer>
 
@@ -99,7 +101,8 @@ TEST(ZapisWspolnikaSql, HostileTypingIsRefusedAndWritesNothingInBothModes)
             {"nan", "zawiera znak „n”" + znak},
             {"1e300", "zawiera znak „e”" + znak},
             {"0x10", "zawiera znak „x”" + znak},
-            {"12 34", "ma odstęp w innym miejscu niż między grupami po trzy cyfry przed przecinkiem (np. 1 234 567,89)"},
+            {"12 34",
+             "ma odstęp w innym miejscu niż między grupami po trzy cyfry przed przecinkiem (np. 1 234 567,89)"},
             {"100\t200", "zawiera znak o kodzie U+0009" + znak},
         };
         for (const auto& [zly, powod] : zle) {
@@ -132,6 +135,83 @@ TEST(ZapisWspolnikaSql, HostileTypingIsRefusedAndWritesNothingInBothModes)
         ASSERT_TRUE(zapisany.podstawaUbezpieczeniaSpolecznegoPelna(1).has_value());
         EXPECT_DOUBLE_EQ(*zapisany.podstawaUbezpieczeniaSpolecznegoPelna(1), 4694.40);
     }
+}
+
+// A value of the owner's stored ZUS table damaged outside the program, the same in files and
+// on the server: the owner's editor opens, names the value and shows it empty; a recompute
+// goes on without it and the mended value is saved, the program running throughout.
+TEST(ZapisWspolnikaSql, ADamagedStoredZusValueIsNamedShownEmptyAndMendedInBothModes)
+{
+    WYMAGA_SERWERA_SQL();
+    const std::string nieLiczba = ", nie jest liczbą (cyfry z kropką dziesiętną)";
+    const std::pair<std::string, std::string> zle[] = {
+        {"nan", "„nan”" + nieLiczba},
+        {"inf", "„inf”" + nieLiczba},
+        {"1e300", "„1e300”" + nieLiczba},
+        {"-0x10", "„-0x10”" + nieLiczba},
+        {std::string(400, '9'),
+         "„" + cytat(std::string(400, '9'), 24) + "”" + ", ma za wiele cyfr przed kropką (400, najwyżej 13)"},
+    };
+    for (const bool naSerwerze : {false, true})
+        for (const auto& [zly, opis] : zle) {
+            SCOPED_TRACE((naSerwerze ? "serwer " : "pliki ") + zly.substr(0, 12));
+            KorzenWlasciciela k;
+            // January's base saved as 5000, then the stored text changed.
+            ZusWspolnika zapisana;
+            zapisana.nRok = 2026;
+            zapisana.miesiace[0].wariant = "S";
+            zapisana.miesiace[0].podstawa = 5000.0;
+            std::string xml = zapisana.toXML();
+            const std::string dobra = "podstawa=\"5000.00\"";
+            ASSERT_NE(xml.find(dobra), std::string::npos) << xml;
+            xml.replace(xml.find(dobra), dobra.size(), "podstawa=\"" + zly + "\"");
+            ASSERT_GT(OTWORZZBIOR("WSPOLNIK", Wartosc(0), false), 0);
+            biezacyObszar().idzDo(k.numer);
+            ASSERT_TRUE(biezacyObszar().zablokujRekord());
+            biezacyObszar().ustawPole("ZUS_WSP", Wartosc(xml));
+            biezacyObszar().odblokujRekordy();
+            ZAMKNIJZBIOR();
+            std::optional<TabeleNaSerwerzeTestowym> serwer;
+            if (naSerwerze) {
+                serwer.emplace(std::vector<std::string>{"WSPOLNIK", "FIRMA"});
+                SkryptowanyRozmowca rozmowca;
+                ASSERT_EQ(serwer->przenies(), "");
+            }
+            QPointer<EdycjaWspolnikow> e;
+            {
+                SkryptowanyRozmowca rozmowca;
+                rozmowca.oczekujPowiadomienia("Zapisana wartość " + opis.substr(0, opis.find(',')) +
+                                              " w tabeli ZUS (WSPOLNIK.ZUS_WSP), pole „podstawa”, wiersz 1" +
+                                              opis.substr(opis.find(',')) +
+                                              ".\nTakie wartości pokazano jako puste: wpisz właściwe i zapisz.");
+                ASSERT_NO_THROW(e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, k.numer));
+                ASSERT_TRUE(e);
+                // The notice comes once the window stands.
+                for (int i = 0; i < 100 && !rozmowca.wszystkiePokazane(); ++i)
+                    przetworzZdarzenia();
+                EXPECT_TRUE(rozmowca.wszystkiePokazane());
+            }
+            PrzegladarkaZUSWspolnika* zus = e->oPrzegladarkaZUS;
+            ASSERT_NE(zus, nullptr);
+            const QModelIndex styczen = zus->model()->index(0, PrzegladarkaZUSWspolnika::K_PODSTAWA - 1);
+            EXPECT_EQ(zus->model()->data(styczen, Qt::DisplayRole).toString().trimmed(), QString()) << "shown empty";
+            {
+                SkryptowanyRozmowca rozmowca;
+                EXPECT_NO_THROW(e->obliczZUSWspolnika());
+                EXPECT_TRUE(zus->model()->setData(styczen, QStringLiteral("4 694,40"), Qt::EditRole));
+                EXPECT_TRUE(e->zapiszRekord());
+            }
+            e->destroy();
+            przetworzZdarzenia();
+            ASSERT_GT(OTWORZZBIOR("WSPOLNIK", Wartosc(0), false), 0);
+            biezacyObszar().idzDo(k.numer);
+            ZusWspolnika zapisany;
+            zapisany.fromXML(biezacyObszar().pole("ZUS_WSP").jakoTekst());
+            ZAMKNIJZBIOR();
+            EXPECT_TRUE(zapisany.odrzucone.empty());
+            ASSERT_TRUE(zapisany.podstawaUbezpieczeniaSpolecznegoPelna(1).has_value());
+            EXPECT_DOUBLE_EQ(*zapisany.podstawaUbezpieczeniaSpolecznegoPelna(1), 4694.40);
+        }
 }
 
 } // namespace testy_zapis_wspolnika_sql

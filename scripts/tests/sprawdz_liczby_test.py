@@ -1,6 +1,9 @@
 #!/usr/bin/python3
-"""The check of the calls that read a number from a text, fed small trees: the calls it must find
-and name, the ones it must pass (listed, in comments and strings, in tests, another class's)."""
+"""The check of the calls that read a number from a text, fed small trees: every kind of reading it
+must find and name with its function (member calls, free calls bare or qualified, a function named
+without a call, a QVariant's casts, stream reads), the list that allows a reading by its function
+or line and its kind (never by a count), and the ones it must pass (in comments and strings, in
+tests, another class's function of the name, a shift, a byte stream)."""
 
 import os
 import subprocess
@@ -35,57 +38,128 @@ class SprawdzenieLiczb(unittest.TestCase):
             ("double x = t.toDouble();", "toDouble"),
             ("int n = p->text().toInt(&ok);", "toInt"),
             ("auto v = s.toLongLong();", "toLongLong"),
+            ("qreal r = wariant.toReal();", "toReal"),
             ("double d = std::strtod(s, nullptr);", "strtod"),
             ("double d = strtod(s, &e);", "strtod"),
+            ("double d = ::strtod(s, &e);", "strtod"),
+            ("double d = :: atof(s);", "atof"),
             ("double d = std::stod(s);", "stod"),
             ("int i = std :: stoi(s);", "stoi"),
             ("double a = atof(s);", "atof"),
+            ("float f = wcstof(w, nullptr);", "wcstof"),
+            ("long double l = std::wcstold(w, nullptr);", "wcstold"),
+            ("double d = strtod_l(s, nullptr, lokalizacja);", "strtod_l"),
+            ("long long l = wcstoll(w, nullptr, 10);", "wcstoll"),
             ("std::from_chars(b, e, v);", "from_chars"),
             ("sscanf(s, \"%d\", &n);", "sscanf"),
+            ("std::fscanf(plik, \"%lf\", &d);", "fscanf"),
             ("long l = std::strtoll(s, nullptr, 16);", "strtoll"),
+            ("double (*czytaj)(const char*, char**) = strtod;", "&strtod"),
+            ("auto czytaj = &std::strtod;", "&strtod"),
+            ("std::transform(a.begin(), a.end(), b.begin(), ::atoi);", "&atoi"),
+            ("double d = v.value<double>();", "value<double>"),
+            ("auto n = wiersz->value<long long>();", "value<long long>"),
+            ("int n = qvariant_cast<int>(v);", "qvariant_cast<int>"),
+            ("double d = 0; std::istringstream we(t); we >> d;", ">>"),
+            ("std::stringstream ss(t); ss >> n;", ">>"),
+            ("QTextStream strumien(&tekst); strumien >> liczba;", ">>"),
+            ("std::istringstream(t) >> d;", ">>"),
+            ("std::cin >> n;", ">>"),
+            ("std::wistringstream w(t); w >> d;", ">>"),
+            ("#define CZYTAJ(x) atof(x)", "atof"),
+            ("std::ifstream plik(nazwa); plik >> n;", ">>"),
+            ("auto f = &QString::toInt;", "&toInt"),
+            ("double d = boost::lexical_cast<double>(t);", "lexical_cast<double>"),
+            ("auto& g = std::use_facet<std::num_get<char>>(loc);", "&num_get"),
+            ("long double l = strtold_l(s, nullptr, lokalizacja);", "strtold_l"),
+            ("std::uintmax_t u = std::strtoumax(s, nullptr, 10);", "strtoumax"),
+            ("int n = 0; std::sscanf(s, \"%d\", &n);", "sscanf"),
         ]
         for kod, nazwa in przypadki:
             with self.subTest(kod=kod):
                 wynik_kod, wynik = self.drzewo([("a/Pole.cpp", "void f()\n{\n    " + kod + "\n}\n")])
                 self.assertEqual(wynik_kod, 1, wynik)
-                self.assertIn("a/Pole.cpp:3: " + nazwa + " reads a number from a text outside ocenLiczbe", wynik)
+                self.assertIn("a/Pole.cpp:3: " + nazwa + " (in f) reads a number from a text outside ocenLiczbe",
+                              wynik)
 
-    def test_a_listed_file_passes_up_to_its_count_and_fails_past_it(self):
-        plik = ("f/Format.cpp", "int a = std::stoi(x);\nint b = std::stoi(y);\n")
-        kod, wynik = self.drzewo([plik], "f/Format.cpp\t2\tthe file format's counters\n")
-        self.assertEqual(kod, 0, wynik)
-        self.assertIn("f/Format.cpp:1: stoi — the file format's counters", wynik)
-        kod, wynik = self.drzewo([plik], "f/Format.cpp\t1\tthe file format's counters\n")
+    def test_a_stream_read_in_a_parameter_is_found_in_its_function(self):
+        kod, wynik = self.drzewo([("a/Wejscie.cpp",
+                                   "namespace {\nint czytaj(std::istream& we)\n{\n    int n = 0;\n"
+                                   "    if (we >> n) return n;\n    return 0;\n}\n}\n")])
         self.assertEqual(kod, 1, wynik)
-        self.assertIn("f/Format.cpp: 2 calls that read a number from a text, 1 allowed", wynik)
-        self.assertIn("f/Format.cpp:1 stoi, f/Format.cpp:2 stoi", wynik)
-        kod, wynik = self.drzewo([plik], "f/Format.cpp\t3\tthe file format's counters\n")
-        self.assertEqual(kod, 0, wynik)
-        self.assertIn("uwaga: f/Format.cpp: 2 calls, the list allows 3", wynik)
+        self.assertIn("a/Wejscie.cpp:5: >> (in czytaj)", wynik)
 
-    def test_a_list_line_without_its_reason_fails(self):
-        kod, wynik = self.drzewo([("f/Format.cpp", "int a = std::stoi(x);\n")], "f/Format.cpp\t1\t\n")
+    def test_a_listed_call_is_allowed_by_its_function_and_kind_not_by_a_count(self):
+        plik = ("f/Format.cpp",
+                "int Format::naglowek(const std::string& x, const std::string& y)\n{\n"
+                "    auto f = [&] { return std::stoi(y); };\n"
+                "    return std::stoi(x) + f();\n}\n"
+                "int pole(const QString& t)\n{\n    return t.toInt();\n}\n")
+        lista = "f/Format.cpp\tFormat::naglowek\tstoi\tthe file format's counters\n"
+        kod, wynik = self.drzewo([plik], lista + "f/Format.cpp\tpole\ttoInt\tthe format's field\n")
+        self.assertEqual(kod, 0, wynik)
+        self.assertIn("f/Format.cpp:3: stoi in Format::naglowek — the file format's counters", wynik)
+        self.assertIn("f/Format.cpp:4: stoi in Format::naglowek — the file format's counters", wynik)
+        # by its last name too
+        kod, wynik = self.drzewo([plik], "f/Format.cpp\tnaglowek\tstoi\tcounters\nf/Format.cpp\tpole\ttoInt\tfield\n")
+        self.assertEqual(kod, 0, wynik)
+        # the same file's reading in another function, or another kind in the listed one, is not allowed
+        kod, wynik = self.drzewo([plik], lista)
         self.assertEqual(kod, 1, wynik)
-        self.assertIn("a line of the list is 'file<TAB>count<TAB>why'", wynik)
+        self.assertIn("f/Format.cpp:8: toInt (in pole) reads a number", wynik)
+        kod, wynik = self.drzewo([plik], "f/Format.cpp\tpole\tstoi\tcounters\nf/Format.cpp\tnaglowek\ttoInt\tfield\n")
+        self.assertEqual(kod, 1, wynik)
+        self.assertIn("f/Format.cpp:3: stoi (in Format::naglowek)", wynik)
+        self.assertIn("f/Format.cpp:8: toInt (in pole)", wynik)
+        # a file-format reading replaced by a typed field's reading elsewhere in the file fails
+        zamieniony = ("f/Format.cpp",
+                      "int Format::naglowek(const std::string& x)\n{\n    return 0;\n}\n"
+                      "int wpisane(QLineEdit* p)\n{\n    return p->text().toInt();\n}\n")
+        kod, wynik = self.drzewo([zamieniony], lista + "f/Format.cpp\tpole\ttoInt\tthe format's field\n")
+        self.assertEqual(kod, 1, wynik)
+        self.assertIn("f/Format.cpp:7: toInt (in wpisane)", wynik)
+        self.assertIn("allows no call: remove the line", wynik)
+
+    def test_a_quoted_place_allows_the_line_that_holds_it(self):
+        plik = ("f/Naglowek.h", "struct D {\n    static D stod(const std::string& t);\n};\n")
+        kod, wynik = self.drzewo([plik], 'f/Naglowek.h\t"static D stod("\tstod\tthe declaration\n')
+        self.assertEqual(kod, 0, wynik)
+        kod, wynik = self.drzewo([plik], 'f/Naglowek.h\t"static D stoi("\tstod\tthe declaration\n')
+        self.assertEqual(kod, 1, wynik)
+        self.assertIn("f/Naglowek.h:2: stod (outside any function)", wynik)
+
+    def test_a_list_line_without_its_place_kind_or_reason_fails(self):
+        for lista in ("f/Format.cpp\t1\tthe old count\n", "f/Format.cpp\tf\tstoi\t\n", "f/Format.cpp\t\"\"\tstoi\tx\n",
+                      "f/Format.cpp\t2\tstoi\tx\n"):
+            with self.subTest(lista=lista):
+                kod, wynik = self.drzewo([("f/Format.cpp", "int f()\n{\n    return std::stoi(x);\n}\n")], lista)
+                self.assertEqual(kod, 1, wynik)
+                self.assertIn("a line of the list is 'file<TAB>place<TAB>kind<TAB>why'" if "\"\"" not in lista
+                              else "a quoted place is a text between double quotes", wynik)
 
     def test_comments_strings_tests_and_other_functions_of_the_name_pass(self):
         kod, wynik = self.drzewo([
             ("r/Ocena.cpp",
-             "// never toDouble() here, nor std::stod(t)\n"
+             "#include <cstdlib>\n"
+             "// never toDouble() here, nor std::stod(t), nor v.value<double>()\n"
              "/* strtod(s, nullptr) */\n"
-             "const char* t = \"x.toInt() atof(s)\";\n"
+             "const char* t = \"x.toInt() atof(s) in >> n\";\n"
              "const char* r = R\"(std::stoi(x))\";\n"
              "Data d = Data::stod(cyfry);\n"
+             "Data e = obiekt.stod(cyfry);\n"
              "int tysiac = 1'000;\n"
              "auto o = ocenLiczbe(tekst, 13, 2, true);\n"
-             "double w = obiekt.liczba();\n"),
+             "double w = obiekt.liczba();\n"
+             "QString s = v.value<QString>();\n"
+             "int polowa = rozmiar >> 1;\n"
+             "QDataStream bajty(&dane); bajty >> naglowek;\n"
+             "auto wynik = std::from_chars_result{};\n"),
             ("r/tests/OcenaTest.cpp", "double x = t.toDouble();\n"),
             ("bench/B.cpp", "double x = std::stod(t);\n"),
             ("build/gen.cpp", "double x = std::stod(t);\n"),
         ])
         self.assertEqual(kod, 0, wynik)
         self.assertEqual(wynik, "")
-
 
 if __name__ == "__main__":
     unittest.main()

@@ -142,6 +142,30 @@ TEST(UstawieniaFirmy, SettingsReadAsMembers)
     EXPECT_EQ(u.wyslij("ARCH_TEL", {}).tekst(), "500100200");
 }
 
+// A number of the company settings file that is no finite number in range (a word, an
+// infinity, an exponent beyond any setting, a hexadecimal, 400 digits, a number with more after
+// it) is no setting: the default applies; the program's own numbers read back.
+TEST(UstawieniaFirmy, ANumberThatIsNoneInRangeIsNoSetting)
+{
+    QTemporaryDir tmp;
+    const std::string dane = tmp.path().toStdString() + "/Dane/";
+    std::filesystem::create_directories(dane + "Tabele");
+    ZmiennePubliczne::ustaw("KatalogKorzenia", dane);
+    {
+        std::ofstream f(dane + "Tabele/UstawieniaFirmy.txt");
+        f << "A=N:nan\nB=N:inf\nC=N:1e300\nD=N:-0x10\nE=N:" << std::string(400, '9') << "\nF=N:12abc\nG=N:\n"
+          << "H=N:1234.5\nI=N:-0.25\nJ=N:1e+06\n";
+    }
+    UstawieniaFirmy u;
+    ASSERT_NO_THROW(u.wczytaj());
+    for (const char* k : {"A", "B", "C", "D", "E", "F", "G"})
+        EXPECT_TRUE(u.pobierz(k).jestNil()) << k;
+    EXPECT_EQ(u.pobierz("H"), Wartosc(1234.5));
+    EXPECT_EQ(u.pobierz("I"), Wartosc(-0.25));
+    EXPECT_EQ(u.pobierz("J"), Wartosc(1e6));
+    ZmiennePubliczne::wyczysc();
+}
+
 // The company settings file (Tabele/UstawieniaFirmy.txt) is written through the door: a linked
 // Tabele refuses the setting, named, and a link at its temporary name is never written through.
 // The file the links lead to stays as it was.

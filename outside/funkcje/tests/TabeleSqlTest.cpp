@@ -149,6 +149,22 @@ TEST_F(TabeleSql, SwitchedOverAndWrittenBackEveryRowAndMemoUnchanged)
     EXPECT_FALSE(fs::exists(korzen.korzen / "2023" / "WPISY.JXSQL.DBF"));
 }
 
+// A number the server holds that no table file can (NaN, which a numeric column takes, written
+// there by another tool) reads as a damaged file's number does, as 0: the rows read the same in
+// both modes, and no infinity or NaN reaches an amount.
+TEST_F(TabeleSql, ANumberNoFileHoldsReadsFromTheServerAsAFilesDamagedNumber)
+{
+    const fs::path p = plik("WPISY", 2024, {{{"ID", 1.0}, {"NAZWA_SKR", "Kowalski"}, {"WARTOSC_R", 12.5}}});
+    ASSERT_TRUE(menedzer->updateSQL(true, {"WPISY"}));
+    PolaczenieSql::biezace().wykonaj("UPDATE WPISY SET WARTOSC_R = 'NaN'");
+    fs::remove(p);
+    ASSERT_TRUE(menedzer->updateDBF(true, {"WPISY"})) << menedzer->ostatniBlad;
+    const auto w = zywe(p, {"NAZWA_SKR", "WARTOSC_R"});
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(RTRIM(w[0].at("NAZWA_SKR").jakoTekst()), "Kowalski");
+    EXPECT_EQ(w[0].at("WARTOSC_R").jakoLiczba(), 0.0);
+}
+
 TEST_F(TabeleSql, ServerSideWritesReachTheFilesAsOtherReadersReadThem)
 {
     const fs::path p = plik("KASA", 2024, {{{"NAZWA_SKR", "Kasa główna"}, {"DATA_DOK", Data::stod("20240301")}}});

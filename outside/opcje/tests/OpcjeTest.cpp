@@ -84,6 +84,25 @@ TEST_F(OpcjeWKatalogu, DamagedValuesKeepTheDefault)
     EXPECT_EQ(o.interfejs(), "TDI");
 }
 
+// A number of the options file that is no finite number in range (a word, an infinity, an
+// exponent beyond any option, a hexadecimal, 400 digits) keeps the default too.
+TEST_F(OpcjeWKatalogu, ANumberThatIsNoneInRangeKeepsTheDefault)
+{
+    QDir().mkpath(katalog.path() + "/Rdzen/JX/Ustawienia");
+    for (const std::string zly : {std::string("nan"), std::string("inf"), std::string("-inf"), std::string("1e300"),
+                                  std::string("-0x10"), std::string(400, '9')}) {
+        SCOPED_TRACE(zly.substr(0, 12));
+        QFile f(plik());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(("[Opcje]\ntrybMenu=" + zly + "\nwielkoscPaskaNarzedzi=1.5\n").c_str());
+        f.close();
+        Opcje o;
+        o.wczytaj();
+        EXPECT_EQ(o.wartosc("trybMenu"), Wartosc(1));
+        EXPECT_EQ(o.wartosc("wielkoscPaskaNarzedzi"), Wartosc(1.5));
+    }
+}
+
 TEST_F(OpcjeWKatalogu, UnknownOptionIsARuntimeError)
 {
     Opcje o;

@@ -7,6 +7,7 @@
 #include "Katalog.h"
 #include "Kedu.h"
 #include "Liczby.h"
+#include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
@@ -793,6 +794,121 @@ TEST_F(Skladki, ALumpSumOwnersHealthContributionIsNeverZero)
     EXPECT_EQ(u.zdrowotna, 46166);
     EXPECT_EQ(u.razem(), naGrosze(z.miesiace[2].emerytalna + z.miesiace[2].rentowa + z.miesiace[2].wypadkowa +
                                   z.miesiace[2].funduszPracy + z.miesiace[2].zdrowotna));
+}
+
+// A damaged value of the stored table (nan, an infinity, an exponent, a hexadecimal, 400
+// digits) is taken as empty and named by its field and month: the table reads, computes,
+// recomputes with every partner and makes its DRA without ending on it.
+namespace {
+
+std::string zAtrybutem(std::string xml, const std::string& atrybut, const std::string& wartosc)
+{
+    const std::string poczatek = " " + atrybut + "=\"";
+    const std::size_t i = xml.find(poczatek);
+    if (i == std::string::npos) return xml;
+    const std::size_t od = i + poczatek.size();
+    return xml.replace(od, xml.find('"', od) - od, wartosc);
+}
+
+} // namespace
+
+TEST_F(Skladki, ADamagedStoredValueIsTakenAsEmptyNamedAndNeverEndsAComputation)
+{
+    ZusWspolnika dobra;
+    dobra.nRok = 2024;
+    dobra.lPobranoOstatniRok = true;
+    dobra.fromArray(
+        dobra.oblicz(dobra.wypelnijPodstawePelna(dobra.toArray(), 1, "S", true, false, Data(), Data(), "", "")));
+    dobra.miesiace[0].dni = 31;
+    const std::string xml = dobra.toXML();
+    ASSERT_TRUE(dobra.miesiace[0].podstawa) << xml;
+    ASSERT_NE(dobra.miesiace[0].emerytalna, 0.0) << xml;
+    ASSERT_TRUE(XDLCREATE(korzen + "2024/WSPOLNIK", "WSPOLNIK"));
+    for (const char* atrybut : {"podstawa", "emerytalna", "dni", "nr", "rok"})
+        for (const std::string zly : {std::string("nan"), std::string("inf"), std::string("1e300"),
+                                      std::string("-0x10"), std::string(400, '9')}) {
+            SCOPED_TRACE(std::string(atrybut) + "=" + zly.substr(0, 12));
+            const std::string zepsuty = zAtrybutem(xml, atrybut, zly);
+            ASSERT_NE(zepsuty, xml);
+            ZusWspolnika z;
+            z.nRok = 2024;
+            z.lPobranoOstatniRok = true;
+            ASSERT_NO_THROW(z.fromXML(zepsuty));
+            ASSERT_EQ(z.odrzucone.size(), 1u);
+            const std::string wiersz =
+                std::string(atrybut) == "nr" || std::string(atrybut) == "rok" ? "" : ", wiersz 1";
+            EXPECT_NE(
+                z.odrzucone[0].find("w tabeli ZUS (WSPOLNIK.ZUS_WSP), pole „" + std::string(atrybut) + "”" + wiersz),
+                std::string::npos)
+                << z.odrzucone[0];
+            EXPECT_LT(z.odrzucone[0].size(), 250u);
+            if (std::string(atrybut) == "podstawa") {
+                EXPECT_FALSE(z.miesiace[0].podstawa);
+            }
+            if (std::string(atrybut) == "emerytalna") {
+                EXPECT_EQ(z.miesiace[0].emerytalna, 0.0);
+            }
+            if (std::string(atrybut) == "dni") {
+                EXPECT_FALSE(z.miesiace[0].dni);
+            }
+            if (std::string(atrybut) == "nr") {
+                EXPECT_EQ(z.miesiace[0], ZusWspolnika::Miesiac{}) << "no month to put it in";
+            }
+            if (std::string(atrybut) == "rok") {
+                EXPECT_EQ(z.nRok, 2024) << "the calculator's year stays";
+            }
+            EXPECT_EQ(z.miesiace[1], dobra.miesiace[1]) << "the other months as stored";
+            ASSERT_NO_THROW(z.fromArray(z.oblicz(z.toArray())));
+
+            // Every partner recomputed, and the DRA of the row.
+            ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+            ASSERT_TRUE(RECAPPEND());
+            biezacyObszar().ustawPole("NAZWISKO", Wartosc("Kowalski"));
+            biezacyObszar().ustawPole("PESEL", Wartosc("44051401359"));
+            biezacyObszar().ustawPole("ZUS_WSP", Wartosc(zepsuty));
+            RECUNLOCK();
+            EXPECT_NO_THROW(Kedu::ubezpieczonyZWiersza(1));
+            ZAMKNIJZBIOR();
+            EXPECT_NO_THROW(ZusWspolnika::przeliczWszystko());
+            ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+            biezacyObszar().idzDo(static_cast<std::uint32_t>(biezacyObszar().liczbaRekordow()));
+            EXPECT_EQ(RTRIM(biezacyObszar().pole("ZUS_WSP").jakoTekst()), zepsuty) << "left as stored, not erased";
+            ZAMKNIJZBIOR();
+        }
+}
+
+// A stored KEDU declaration with an amount that is no amount: that amount is none in its
+// sums and named by its declaration, element and insured person; never rounded from an
+// infinity.
+TEST(DeklaracjaKeduZapisana, AnAmountThatIsNoDecimalIsNoneAndNamed)
+{
+    auto deklaracja = [](const std::string& emerytalna) {
+        return "<Deklaracja nazwa=\"ZUS DRA\" identyfikator=\"01\" nazwaSkrocona=\"Piekarnia\" nip=\"1234563218\" "
+               "pesel=\"44051401359\"><Ubezpieczony pesel=\"44051401359\" nazwisko=\"Kowalski\" imie=\"Jan\">"
+               "<Emerytalna>" +
+               emerytalna +
+               "</Emerytalna><Rentowa>80.00</Rentowa><Chorobowa/><Wypadkowa>16.70</Wypadkowa><FunduszPracy/>"
+               "<Zdrowotna>314.96</Zdrowotna><Razem>0</Razem></Ubezpieczony></Deklaracja>";
+    };
+    const auto dobra = DeklaracjaKedu::zXML(deklaracja("916.35"));
+    ASSERT_TRUE(dobra);
+    EXPECT_TRUE(dobra->odrzucone.empty());
+    EXPECT_EQ(dobra->ubezpieczeni.at(0).razem(), 91635 + 8000 + 1670 + 31496);
+    for (const std::string zly : {std::string("nan"), std::string("inf"), std::string("-inf"), std::string("1e300"),
+                                  std::string("-0x10"), std::string("0x10"), std::string(400, '9')}) {
+        SCOPED_TRACE(zly.substr(0, 12));
+        std::shared_ptr<DeklaracjaKedu> d;
+        ASSERT_NO_THROW(d = DeklaracjaKedu::zXML(deklaracja(zly)));
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->ubezpieczeni.at(0).emerytalna, 0);
+        EXPECT_EQ(d->ubezpieczeni.at(0).razem(), 8000 + 1670 + 31496);
+        EXPECT_DOUBLE_EQ(d->doZaplaty(nullptr), 411.66);
+        ASSERT_EQ(d->odrzucone.size(), 1u);
+        EXPECT_NE(
+            d->odrzucone[0].find("w deklaracji ZUS DRA 01 (KEDU), pole „Emerytalna”, wiersz 1 (PESEL 44051401359)"),
+            std::string::npos)
+            << d->odrzucone[0];
+    }
 }
 
 } // namespace testy_zus_wspolnika

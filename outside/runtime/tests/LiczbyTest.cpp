@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,7 +38,7 @@ double naLiczbe(std::int64_t grosze)
 }
 
 Wartosc obliczLiczby(const std::string& tekst, std::vector<Wartosc> argumenty = {},
-               const std::vector<std::string>& parametry = {})
+                     const std::vector<std::string>& parametry = {})
 {
     return Wyrazenie::kompiluj(tekst, parametry)->oblicz(argumenty);
 }
@@ -254,6 +256,61 @@ TEST(Liczby, MessagesQuoteAtMost200BytesOfTheText)
     const std::string polskie = cytat(std::string(199, 'a') + "ąąą");
     EXPECT_EQ(polskie, std::string(199, 'a') + "…");
     EXPECT_EQ(cytat("krótki"), "krótki");
+}
+
+// The one reading of stored values: a decimal in range is read; anything else is refused by
+// its place, never thrown, never read as an exponent, a hexadecimal or a word.
+TEST(Liczby, AStoredValueThatIsNoDecimalInRangeIsRefusedByItsPlace)
+{
+    const MiejsceWartosci miejsce{"tabeli ZUS (WSPOLNIK.ZUS_WSP)", "podstawa", "1"};
+    const struct {
+        std::string tekst;
+        std::optional<double> liczba;
+    } dobre[] = {{"5000.00", 5000.0}, {" -12.5 ", -12.5},  {"+7", 7.0}, {"0.10", 0.1},
+                 {".5", 0.5},         {"007.", 7.0},       {"-0", 0.0}, {"9999999999999.9900", 9999999999999.99},
+                 {"", std::nullopt},  {"  ", std::nullopt}};
+    for (const auto& d : dobre) {
+        SCOPED_TRACE(d.tekst);
+        const WartoscZapisana w = czytajZapisana(d.tekst, 13, 4, miejsce);
+        EXPECT_EQ(w.odmowa, "");
+        EXPECT_EQ(w.liczba, d.liczba);
+        if (w.liczba && *w.liczba == 0) {
+            EXPECT_FALSE(std::signbit(*w.liczba)) << "no negative zero";
+        }
+    }
+    const std::string zlaCyfr = ", nie jest liczbą (cyfry z kropką dziesiętną)";
+    const std::string zle[][2] = {
+        {"nan", zlaCyfr},
+        {"NaN", zlaCyfr},
+        {"inf", zlaCyfr},
+        {"-inf", zlaCyfr},
+        {"infinity", zlaCyfr},
+        {"1e300", zlaCyfr},
+        {"1E4", zlaCyfr},
+        {"-0x10", zlaCyfr},
+        {"0x1p3", zlaCyfr},
+        {"12 34", zlaCyfr},
+        {"1,5", zlaCyfr},
+        {"1.2.3", zlaCyfr},
+        {"--1", zlaCyfr},
+        {"-", zlaCyfr},
+        {".", zlaCyfr},
+        {"١٢", zlaCyfr},
+        {"12\t5", zlaCyfr},
+        {"10000000000000", ", ma za wiele cyfr przed kropką (14, najwyżej 13)"},
+        {std::string(400, '9'), ", ma za wiele cyfr przed kropką (400, najwyżej 13)"},
+        {"0.00001", ", ma za wiele cyfr po kropce (5, najwyżej 4)"},
+        {"0." + std::string(400, '0') + "1", ", ma za wiele cyfr po kropce (401, najwyżej 4)"},
+    };
+    for (const auto& [tekst, powod] : zle) {
+        SCOPED_TRACE(tekst.substr(0, 30));
+        WartoscZapisana w;
+        EXPECT_NO_THROW(w = czytajZapisana(tekst, 13, 4, miejsce));
+        EXPECT_FALSE(w.liczba.has_value());
+        EXPECT_EQ(w.odmowa, "Zapisana wartość „" + cytat(tekst, 24) +
+                                "” w tabeli ZUS (WSPOLNIK.ZUS_WSP), pole „podstawa”, wiersz 1" + powod);
+        EXPECT_LT(w.odmowa.size(), 200u) << "a long value is cut in the message";
+    }
 }
 
 } // namespace testy_liczby
