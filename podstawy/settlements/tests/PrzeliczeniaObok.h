@@ -5,6 +5,7 @@
 // the paid amount is the payments'.
 
 #include "DaneRozliczen.h"
+#include "ProgramObok.h"
 #include "UsuwanieZabite.h"
 
 #include <QCoreApplication>
@@ -362,6 +363,45 @@ inline void przeliczenieObokOknaPoOdmowie(KorzenRozliczen& k, const std::functio
     EXPECT_EQ(stanDokumentu("AAA", "FV 72").zaplacone, std::vector<double>{40});
     PULAZBIOROW().zamknijWszystkie();
     przeliczajacy.zakoncz();
+}
+
+// Another program's all-years recompute has finished and its user reads "Zakończono
+// aktualizowanie…" (the message held open): a payment entered here meanwhile is counted at once,
+// with nothing told of a run on another workstation, and the document's paid amount is its
+// payments' total. Were the run's section still held, the entry would wait for the message (a
+// bound of a second here) and then be refused, the paid amount left at 60.00.
+inline void zaplataPrzyKomunikacieAktualizacji(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    k.tabela("DZIENNIK", {wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 100.0}, {"WARTOSC_Z", 60.0}})});
+    k.tabela("ZAPLATK", {zaplata("ABC", "FV 1", sty2024, sty2024, 60)});
+    PULAZBIOROW().zamknijWszystkie();
+    przedRozwidleniem();
+    ProgramObok::Uzytkownik uzytkownik;
+    uzytkownik.trzymaOtwarty = [](const Komunikat& m) { return m.tekst.rfind("Zakończono aktualizowanie", 0) == 0; };
+    ProgramObok inny(
+        [] {
+            if (!podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow())
+                throw std::runtime_error("aktualizowanie nie zostało zakończone");
+        },
+        uzytkownik);
+    inny.start();
+    ASSERT_TRUE(inny.czekaNaKomunikat()) << inny.zakoncz();
+    struct Czekanie {
+        std::chrono::milliseconds bylo = podstawy::FunkcjeRozliczenia::czekanieNaAktualizacje;
+        ~Czekanie() { podstawy::FunkcjeRozliczenia::czekanieNaAktualizacje = bylo; }
+    } czekanie;
+    podstawy::FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(1000);
+    dopiszZaplate(k.plik("ZAPLATK"), 2024, zaplata("ABC", "FV 1", sty2024, sty2024, 25));
+    {
+        SkryptowanyRozmowca nicNiePokazano;
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("ABC", "FV 1", sty2024, 2024);
+    }
+    EXPECT_EQ(stanDokumentu("ABC", "FV 1").zaplacone, std::vector<double>{85});
+    PULAZBIOROW().zamknijWszystkie();
+    inny.zamknijKomunikat();
+    EXPECT_EQ(inny.zakoncz(),
+              "[" + pytanieAktualizacjiZaplat +
+                  "][Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat]");
 }
 
 // Documents AAA/FV 8n (100.00, paid in full) deleted one after another here while another program
