@@ -9,6 +9,7 @@
 #include "Komunikaty.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,18 @@ public:
         if (::poll(&p, 1, static_cast<int>(czas.count())) != 1) return false;
         char c = 0;
         return ::read(komunikat_[0], &c, 1) == 1 && c == 'k';
+    }
+    // Waits until the program has done its work (or ended otherwise); false when it has not
+    // within `czas`.
+    bool czekaNaKoniec(std::chrono::milliseconds czas)
+    {
+        pollfd p{wynik_[0], POLLIN, 0};
+        return ::poll(&p, 1, static_cast<int>(czas.count())) == 1;
+    }
+    // Ends the program where it stands (a test that stops waiting for it).
+    void przerwij()
+    {
+        if (dziecko_ > 0) ::kill(dziecko_, SIGKILL);
     }
     // Lets the user of the program answer the message held open.
     void zamknijKomunikat()

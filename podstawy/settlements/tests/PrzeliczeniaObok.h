@@ -306,10 +306,11 @@ inline void edycjaPrzedPrzeliczeniem(KorzenRozliczen& k, const std::function<voi
     przeliczajacy.zakoncz();
 }
 
-// A user whose try to take a row was refused, with the window left open: once the user has
-// answered the refusal (`odpowiada`), or the bound of a wait without another try has passed,
-// another program's recompute of that document leaves its rows to nobody. With a wait of a
-// minute it would step aside for half of it; it writes the paid amount long before that.
+// A user whose try to take a row was refused, with the window left open on that row: once the
+// user has answered the refusal (`odpowiada`), or the bound of a wait without another try has
+// passed, another program's recompute of that document leaves its rows to nobody. Its own wait
+// for a row is ten minutes here, so were it to step aside for the user (half its wait) it would
+// not be done within the minute the test gives it; it is done in well under a second.
 inline void przeliczenieObokOknaPoOdmowie(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem,
                                           bool odpowiada)
 {
@@ -324,6 +325,11 @@ inline void przeliczenieObokOknaPoOdmowie(KorzenRozliczen& k, const std::functio
     przedRozwidleniem();
     InnyProces inneStanowisko([&] { return naWierszu() && biezacyObszar().zablokujRekord(); });
     ASSERT_TRUE(inneStanowisko.zajal());
+    // The recomputing program, forked before the window's table is open here, waits to be let go.
+    ProgramObok przeliczajacy([] {
+        const CzekanieNaWiersz czekanie(std::chrono::minutes(10));
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 72", sty2024, 2024);
+    });
     ASSERT_TRUE(naWierszu());
     ObszarRoboczy& o = biezacyObszar();
     EXPECT_FALSE(o.zablokujRekord());
@@ -339,30 +345,18 @@ inline void przeliczenieObokOknaPoOdmowie(KorzenRozliczen& k, const std::functio
         }
     }
     inneStanowisko.zakoncz();
-    // the recomputing program tells of its end by a file; the window stays open on its row meanwhile
-    const std::filesystem::path koniec = k.korzen() / "koniec-przeliczenia";
-    przedRozwidleniem();
-    InnyProces przeliczajacy([koniec] {
-        std::thread([koniec] {
-            const CzekanieNaWiersz czekanie(std::chrono::seconds(60));
-            podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 72", sty2024, 2024);
-            std::ofstream{koniec};
-        }).detach();
-        return true;
-    });
-    ASSERT_TRUE(przeliczajacy.zajal());
-    for (int i = 0; i < 300 && !std::filesystem::exists(koniec); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(std::filesystem::exists(koniec)) << "przeliczenie ustępowało użytkownikowi, który już nie czeka";
+    // The window stays open on its row while the other program recomputes the document.
+    przeliczajacy.start();
+    const bool skonczyl = przeliczajacy.czekaNaKoniec(std::chrono::minutes(1));
+    EXPECT_TRUE(skonczyl) << "przeliczenie ustępowało użytkownikowi, który już nie czeka";
+    if (!skonczyl) przeliczajacy.przerwij();
+    EXPECT_EQ(przeliczajacy.zakoncz(), skonczyl ? "" : "[zakończony nieprawidłowo]");
     XQLCLOSE();
     PULAZBIOROW().zamknijWszystkie();
-    for (int i = 0; i < 300 && stanDokumentu("AAA", "FV 72").zaplacone != std::vector<double>{40}; ++i) {
-        PULAZBIOROW().zamknijWszystkie();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (skonczyl) {
+        EXPECT_EQ(stanDokumentu("AAA", "FV 72").zaplacone, std::vector<double>{40});
     }
-    EXPECT_EQ(stanDokumentu("AAA", "FV 72").zaplacone, std::vector<double>{40});
     PULAZBIOROW().zamknijWszystkie();
-    przeliczajacy.zakoncz();
 }
 
 // Another program's all-years recompute has finished and its user reads "Zakończono
