@@ -72,7 +72,10 @@ public:
     // Lets the program start its work.
     void start()
     {
-        if (start_[1] >= 0) (void)!::write(start_[1], "s", 1);
+        // Once: a program that has done its work and ended reads no more (a write then would
+        // end this process with SIGPIPE).
+        if (start_[1] >= 0 && !wystartowal_) (void)!::write(start_[1], "s", 1);
+        wystartowal_ = true;
     }
     // Waits until the program is stopped in a message held open; false when it ended first or
     // has not got there within `czas` (a bound for a stuck test only).
@@ -155,6 +158,7 @@ private:
 
     int start_[2] = {-1, -1}, wynik_[2] = {-1, -1}, komunikat_[2] = {-1, -1}, zamknij_[2] = {-1, -1};
     pid_t dziecko_ = -1;
+    bool wystartowal_ = false;
 };
 
 } // namespace jx::testy
