@@ -19,28 +19,10 @@ std::string EdycjaWierszaRoku::IstniejeKluczSQL()
 
 bool EdycjaWierszaRoku::zapiszBezSprawdzania()
 {
+    // The base's save without the checks: a column another workstation saved since the load
+    // keeps its value, one changed on both is asked about.
     if (!WorkSpace) return false;
-    WorkSpace->wybierz();
-    if (!WorkSpace->idzDo(Rekord) || !WorkSpace->zablokujRekord()) {
-        NIEPOWODZENIE(TEKST_BLOKADY);
-        return false;
-    }
-    struct Odblokowanie {
-        ZbiorRekordow& z;
-        ~Odblokowanie() { z.odblokujRekord(); }
-    } odblokowanie{*WorkSpace};
-    try {
-        ZapiszZmiany();
-    } catch (const BladWykonania& blad) {
-        try {
-            WorkSpace->porzucZmiany(); // nothing of a write refused half-way
-        } catch (const BladWykonania& drugi) {
-            Diagnostyka::raportujBlad(drugi); // the user is told of the first failure below
-        }
-        if (!pokazBladPola(blad)) NIEPOWODZENIE(blad.tekst());
-        return false;
-    }
-    return true;
+    return zapiszBezSprawdzenPol();
 }
 
 void EdycjaWierszaRoku::ulozPrzyciski()

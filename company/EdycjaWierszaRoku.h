@@ -20,7 +20,7 @@ public:
 protected:
     // Under otworz a close by the frame counts as the confirming button.
     bool moznaZamknac() override;
-    // Stores the row as otworz does: no checks, the row's lock taken here.
+    // Stores the row as otworz does: no checks, the row locked and compared as by the base's save.
     bool zapiszBezSprawdzania();
     // The button row at its places: "Zapisz" and "Pobierz" centred under otworz.
     void ulozPrzyciski();

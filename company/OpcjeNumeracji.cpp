@@ -157,7 +157,16 @@ void OpcjeNumeracji::wczytaj()
     ustawPreferencje(numeracjaFaktur, NumerFaktury::preferowanaNumeracja(rok));
     formatDokumentow->setText(QString::fromStdString(ALLTRIM(NumerDokumentuMagazynowego::format(rok))));
     ustawPreferencje(numeracjaDokumentow, NumerDokumentuMagazynowego::preferowanaNumeracja(rok));
+    pokazane_ = wpisane();
     sprawdz();
+}
+
+std::map<std::string, Wartosc> OpcjeNumeracji::wpisane() const
+{
+    return {{"FORMAT_FA", Wartosc(formatFaktur->text().trimmed().toStdString())},
+            {"TYP_NUMER", Wartosc(preferencja(numeracjaFaktur))},
+            {"FORMAT_DM", Wartosc(formatDokumentow->text().trimmed().toStdString())},
+            {"TYP_NUM_DM", Wartosc(preferencja(numeracjaDokumentow))}};
 }
 
 std::string OpcjeNumeracji::blad() const
@@ -238,16 +247,20 @@ void OpcjeNumeracji::zapisz()
             ZbiorObszaru zbior(SELECT());
             WierszPorownywany porownywany(zbior, wczytany_);
             try {
-                porownywany.ustawPole("FORMAT_FA", Wartosc(formatFaktur->text().trimmed().toStdString()));
-                porownywany.ustawPole("TYP_NUMER", Wartosc(preferencja(numeracjaFaktur)));
-                porownywany.ustawPole("FORMAT_DM", Wartosc(formatDokumentow->text().trimmed().toStdString()));
-                porownywany.ustawPole("TYP_NUM_DM", Wartosc(preferencja(numeracjaDokumentow)));
+                // A field as the page showed it is left alone: what the page shows for a column
+                // (a trimmed or a default format) is not written over another's value.
+                for (const auto& [kolumna, wartosc] : wpisane())
+                    if (const auto p = pokazane_.find(kolumna); p == pokazane_.end() || !(p->second == wartosc))
+                        porownywany.ustawPole(kolumna, wartosc);
             } catch (const KonfliktZapisu& konflikt) {
                 wiersz.porzucZmiany();
                 zmiana = konflikt.zmiana();
             }
             wiersz.odblokujRekordy();
-            if (!zmiana) wczytany_ = porownywany.poZapisie();
+            if (!zmiana) {
+                wczytany_ = porownywany.poZapisie();
+                pokazane_ = wpisane();
+            }
         }
         if (!zmiana) break;
         static const std::map<std::string, std::string> etykiety = {

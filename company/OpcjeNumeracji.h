@@ -8,6 +8,9 @@
 #include "OpcjeCustom.h"
 #include "WierszWczytany.h"
 
+#include <map>
+#include <string>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -39,8 +42,11 @@ public:
 
 private:
     void sprawdz();
+    // The columns as the page's fields would write them now.
+    std::map<std::string, Wartosc> wpisane() const;
     bool dostepne_ = false;
     WierszWczytany wczytany_; // the year's company row as the page loaded it
+    std::map<std::string, Wartosc> pokazane_; // wpisane() as the page showed the row loaded
 };
 
 // OpcjeNumeracji by its class name for the options editor.

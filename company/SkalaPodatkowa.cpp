@@ -48,22 +48,7 @@ bool WejscieRoku::init(const Wartosc& oRodzic)
     PULAZBIOROW().zamknijWszystkie();
 
     const Wartosc rok = ZmiennePubliczne::pobierz("RokKsiegowy");
-    // Only the year: the editor's "Pobierz" loads the year's defaults.
-    znajdzLubDopisz(
-        "ROK " + rok.jakoTekst(),
-        [&rok] {
-            if (!XQL(ZAPYTANIE, rok)) return false;
-            XQLCLOSE();
-            return true;
-        },
-        [&rok] {
-            if (OTWORZZBIOR("ROK") <= 0) return false;
-            const bool dopisany = RECAPPEND();
-            if (dopisany) biezacyObszar().ustawPole("ROK_KS", rok);
-            ZAMKNIJZBIOR();
-            return dopisany;
-        });
-
+    wierszRoku(rok);
     if (!XQL(ZAPYTANIE, rok)) return true;
     obszarZapytania_ = SELECT();
     generacjaZapytania_ = PULAZBIOROW().generacja(obszarZapytania_);
@@ -75,6 +60,25 @@ bool WejscieRoku::init(const Wartosc& oRodzic)
     // The editor keeps its controller alive until it ends.
     e->naKoniec = [ja = shared_from_this()] { static_cast<WejscieRoku&>(*ja).destroy(); };
     return true;
+}
+
+bool WejscieRoku::wierszRoku(const Wartosc& rok)
+{
+    // Only the year: the editor's "Pobierz" loads the year's defaults.
+    return znajdzLubDopisz(
+               "ROK " + rok.jakoTekst(),
+               [&rok] {
+                   if (!XQL(ZAPYTANIE, rok)) return false;
+                   XQLCLOSE();
+                   return true;
+               },
+               [&rok] {
+                   if (OTWORZZBIOR("ROK") <= 0) return false;
+                   const bool dopisany = RECAPPEND();
+                   if (dopisany) biezacyObszar().ustawPole("ROK_KS", rok);
+                   ZAMKNIJZBIOR();
+                   return dopisany;
+               }) != WynikZnajdzLubDopisz::Niedopisany;
 }
 
 void WejscieRoku::destroy()

@@ -24,6 +24,9 @@ public:
     virtual void destroy();
     // The area of the query while it is open, 0 otherwise.
     int obszarZapytania() const { return obszarZapytania_; }
+    // The year's row of ROK, only the year in it: looked up and appended when missing, once
+    // whatever the number of workstations missing it at once. False when it is not there.
+    static bool wierszRoku(const Wartosc& rok);
 
 protected:
     // oRodzic: the window whose child windows count; NIL is the program's main window, an

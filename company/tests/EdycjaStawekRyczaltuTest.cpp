@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,44 @@ TEST(EdycjaStawekRyczaltu, OtworzWithoutWaitingSavesTheDefaultsAndMovesTheAccoun
     o.odblokujRekordy();
     ZAMKNIJZBIOR();
     EXPECT_EQ(d.konta(), (std::vector<int>{10, 1, 4}));
+}
+
+// Guided by otworz, the editor stores the rates over the row as another workstation left it: a
+// rate the other saved while the window was open, which this window leaves as it loaded it, stays.
+TEST(EdycjaStawekRyczaltu, OtworzKeepsARateAnotherWorkstationSavedWhileTheWindowWasOpen)
+{
+    Dane d({{2024, {17, 15, 14, 12.5, 12, 10, 8.5, 5.5, 3}}}, {1, 2, 9});
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    ASSERT_GT(OTWORZZBIOR("ROK"), 0);
+    const int obszar = SELECT();
+    // From the event loop otworz runs: the other's save, then this window's confirming button.
+    QTimer::singleShot(0, [] {
+        {
+            KontekstZbioru k;
+            ASSERT_TRUE(k.otworz("ROK"));
+            ObszarRoboczy& o = biezacyObszar();
+            o.idzDo(1);
+            ASSERT_TRUE(o.zablokujRekord());
+            o.ustawPole("STAWKAR9", Wartosc(2.0));
+            o.odblokujRekordy();
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = dynamic_cast<EdycjaStawekRyczaltu*>(w); e != nullptr && e->isVisible())
+                e->Przycisk[0]->nacisnij();
+    });
+    {
+        testy::SkryptowanyRozmowca r;
+        DBSELECTAREA(obszar);
+        EdycjaStawekRyczaltu::otworz(2024, false);
+        przetworz();
+    }
+    DBSELECTAREA(obszar);
+    ObszarRoboczy& o = biezacyObszar();
+    o.idzDo(1);
+    EXPECT_EQ(o.pole("STAWKAR1").jakoLiczba(), 17);
+    EXPECT_EQ(o.pole("STAWKAR9").jakoLiczba(), 2) << "the other workstation's rate was taken back";
+    EXPECT_EQ(o.pole("SUMAR9").jakoLiczba(), 9);
+    ZAMKNIJZBIOR();
 }
 
 TEST(EdycjaStawekRyczaltu, YearWithoutDefaultsShowsTheFailureAndTheRowBrak)

@@ -11,8 +11,10 @@
 #include "PoleSkaliPodatkowej.h"
 #include "PoleZlotowki.h"
 #include "PomocTabel.h"
+#include "ProgramyRazem.h"
 #include "Przetwarzanie.h"
 #include "PrzyciskZIkona.h"
+#include "SekcjaSieciowa.h"
 #include "SkryptowanyRozmowca.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
@@ -25,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
 
 #include <functional>
 #include <map>
@@ -288,6 +292,40 @@ TEST_P(ZapisSkali, ANumberTheColumnRefusesIsToldByTheLabelOfItsField)
     ASSERT_FALSE(e.isNull());
     e->destroy();
     przetworz();
+}
+
+// Round after round, two or three programs on one data root open the scale of a year that has
+// no row yet (forked, released together): the year gets one row. JX_DOPISANIE_RUNDY sets the
+// rounds (150 by default).
+TEST_P(ZapisSkali, ProgramsMissingTheYearsRowAtOnceAddItOnce)
+{
+    const char* t = std::getenv("JX_DOPISANIE_RUNDY");
+    const int rundy = t != nullptr && std::atoi(t) > 0 ? std::atoi(t) : 150;
+    SekcjaSieciowa::ustawKatalog(korzen.korzen.string());
+    struct Po {
+        ~Po() { SekcjaSieciowa::ustawKatalog(""); }
+    } po;
+    for (int r = 0; r < rundy; ++r) {
+        const int rok = 1800 + r;
+        EXPECT_EQ(testy::programyRazem(2 + r % 2,
+                                       [rok] {
+                                           if (!WejscieRoku::wierszRoku(Wartosc(rok)))
+                                               throw std::runtime_error("brak wiersza roku");
+                                       }),
+                  "")
+            << "runda " << r;
+    }
+    std::map<int, int> wierszy;
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("ROK"));
+        for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin())
+            ++wierszy[static_cast<int>(o.pole("ROK_KS").jakoLiczba())];
+    }
+    EXPECT_EQ(wierszy.size(), static_cast<std::size_t>(rundy) + 1);
+    for (const auto& [rok, ile] : wierszy)
+        EXPECT_EQ(ile, 1) << rok;
+    EXPECT_EQ(wierszRoku(2024), przed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formy, ZapisSkali, ::testing::Values(Forma::Pliki, Forma::Serwer), testy::nazwaFormy);

@@ -20,6 +20,7 @@
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
 #include "Tekst.h"
+#include "RokWolnyPodczasKomunikatu.h"
 #include "ZapisujacyRozmowca.h"
 #include "Zbiory.h"
 #include "ZnacznikRoku.h"
@@ -529,13 +530,15 @@ TEST_P(RokNaObuTrybach, AStartWithoutTheServerLeavesAStoppedRollOverItsMarkerTie
     const std::string serwerSql = opcje->sql().serwer;
     opcje->sql().serwer.clear();
     {
-        Zapisujacy rozmowca;
+        // told once the year's section is left: another workstation's roll-over is not refused meanwhile
+        testy::RokWolnyPodczasKomunikatu rozmowca;
         NowyRok::dokonczPrzerwaneTworzenie();
         ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
         EXPECT_EQ(rozmowca.niepowodzenia[0],
                   "Nie można dokończyć przerwanego tworzenia roku 2025: folder " + folder.string() +
                       " pochodzi z tworzenia tego roku na serwerze SQL, a program nie korzysta teraz z serwera SQL. "
                       "Folder pozostaje bez zmian do uruchomienia programu z serwerem SQL.");
+        EXPECT_EQ(rozmowca.rokWolny, std::vector<bool>{true});
     }
     EXPECT_TRUE(fs::exists(folder / "TWORZENIE ROKU.TXT"));
     // Nor does a roll-over of that year made meanwhile take it away.
@@ -548,10 +551,11 @@ TEST_P(RokNaObuTrybach, AStartWithoutTheServerLeavesAStoppedRollOverItsMarkerTie
     opcje->sql().serwer = serwerSql;
     EXPECT_EQ(wierszeSerwera(2025), wiersze);
     {
-        Zapisujacy rozmowca;
+        testy::RokWolnyPodczasKomunikatu rozmowca;
         NowyRok::dokonczPrzerwaneTworzenie();
         EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
         EXPECT_EQ(rozmowca.powiadomienia.size(), 1u);
+        EXPECT_EQ(rozmowca.rokWolny, std::vector<bool>{true});
     }
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_EQ(wierszeSerwera(2025), (std::map<std::string, long>{}));

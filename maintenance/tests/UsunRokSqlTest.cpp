@@ -20,6 +20,7 @@
 #include "Katalog.h"
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
+#include "RokWolnyPodczasKomunikatu.h"
 #include "ZapisujacyRozmowca.h"
 #include "Zbiory.h"
 #include "ZnacznikRoku.h"
@@ -633,6 +634,30 @@ TEST_F(UsuwanieRokuNaSerwerze, AStartWithoutTheServerLeavesADeletionItsMarkerTie
     EXPECT_FALSE(fs::exists(usuwany));
     EXPECT_EQ(serwer(),
               (StanSerwera{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}}));
+}
+
+// While a start tells its user that it cannot finish an unfinished deletion, another
+// workstation's roll-over is not refused: the message is shown once the year's section is left.
+TEST_F(UsuwanieRokuNaSerwerze, AnotherProgramsRollOverGoesOnWhileTheStartTellsOfAnUnfinishedDeletion)
+{
+    zabijPoPrzeniesieniuFolderu();
+    const std::string serwerSql = opcje->sql().serwer;
+    opcje->sql().serwer.clear();
+    {
+        testy::RokWolnyPodczasKomunikatu rozmowca;
+        UsunRok::dokonczPrzerwaneUsuwanie();
+        ASSERT_EQ(rozmowca.niepowodzenia.size(), 1u);
+        EXPECT_EQ(rozmowca.niepowodzenia[0].rfind("Nie można dokończyć przerwanego usuwania roku 2023: folder ", 0),
+                  0u);
+        EXPECT_EQ(rozmowca.rokWolny, std::vector<bool>{true});
+    }
+    opcje->sql().serwer = serwerSql;
+    {
+        testy::RokWolnyPodczasKomunikatu rozmowca;
+        UsunRok::dokonczPrzerwaneUsuwanie();
+        EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        EXPECT_EQ(rozmowca.rokWolny, std::vector<bool>(rozmowca.powiadomienia.size(), true));
+    }
 }
 
 // The program killed in the middle of a year deletion, after the year's folder was moved aside

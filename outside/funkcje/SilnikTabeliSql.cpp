@@ -275,6 +275,12 @@ public:
         for (const PoleTabeli& p : opis.pola)
             uklad += "|" + p.nazwa + ":" + p.typ + std::to_string(p.dlugosc) + "." + std::to_string(p.dziesietne);
         std::lock_guard l(blokada_);
+        if (wlasciciel_ != 0 && wlasciciel_ != ::getpid()) {
+            // A forked child numbers its patterns in a folder of its own: two children of one
+            // parent would otherwise make the same next pattern in the parent's folder.
+            wzorce_.clear();
+            katalog_.clear();
+        }
         if (const auto it = wzorce_.find(uklad); it != wzorce_.end()) return it->second;
         auto t = wPamieciLubNaDysku(opis.nazwa, [&](bool pamiec) {
             fs::path& katalog = katalogi_[pamiec ? 0 : 1];

@@ -138,6 +138,11 @@ void OknoEdycji::wylaczPrzyciskiPoruszania()
 bool OknoEdycji::zapiszRekord()
 {
     if (!PolaWypelnione() || !kwotyPoprawne()) return false;
+    return zapiszBezSprawdzenPol();
+}
+
+bool OknoEdycji::zapiszBezSprawdzenPol()
+{
     // A column changed both here and on another workstation since the load stops the save with
     // nothing written and no lock held; the user, shown the other's value, decides.
     for (;;) {

@@ -103,6 +103,10 @@ public:
     virtual std::string IstniejeKluczSQL() { return ""; }
 
 protected:
+    // The save without the window's own checks (a guided entry storing what it was given): the
+    // row locked, compared with the row as loaded and written as zapiszRekord writes it, a column
+    // another workstation changed too asked about. False when nothing was saved (told).
+    bool zapiszBezSprawdzenPol();
     // The label of the field that writes the column, for a message about it; by default the only
     // field that holds the value, else the column's name.
     virtual std::string nazwaPolaKolumny(const std::string& kolumna, const Wartosc& wpisana);

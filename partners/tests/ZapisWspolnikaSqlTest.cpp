@@ -7,6 +7,7 @@
 
 #include "Cytat.h"
 #include "PolaczenieSql.h"
+#include "ProgramObok.h"
 #include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
 #include "SerwerSqlTestowy.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 #include <optional>
 
 namespace testy_zapis_wspolnika_sql {
@@ -212,6 +215,93 @@ TEST(ZapisWspolnikaSql, ADamagedStoredZusValueIsNamedShownEmptyAndMendedInBothMo
             ASSERT_TRUE(zapisany.podstawaUbezpieczeniaSpolecznegoPelna(1).has_value());
             EXPECT_DOUBLE_EQ(*zapisany.podstawaUbezpieczeniaSpolecznegoPelna(1), 4694.40);
         }
+}
+
+// Two workstations editing one owner, in files and with the rows on the server: another program
+// (a process of its own on the data root) saves the first name while the editor is open here, and
+// the surname saved here keeps it. Both change the surname: the user here is asked, shown the
+// other's and the field's label, and "Nie" writes nothing of this window, which stays open with
+// its edits.
+TEST(ZapisWspolnikaSql, AnotherProgramsSavedChangeIsKeptAndOneToTheSameFieldIsAskedAboutInBothModes)
+{
+    WYMAGA_SERWERA_SQL();
+    for (const bool naSerwerze : {false, true}) {
+        SCOPED_TRACE(naSerwerze ? "serwer" : "pliki");
+        KorzenWlasciciela k;
+        std::optional<TabeleNaSerwerzeTestowym> serwer;
+        if (naSerwerze) {
+            serwer.emplace(std::vector<std::string>{"WSPOLNIK", "FIRMA"});
+            SkryptowanyRozmowca rozmowca;
+            ASSERT_EQ(serwer->przenies(), "");
+        }
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string bylTmp = tmp ? tmp : "";
+        std::filesystem::create_directories(k.korzen + "robocze");
+        ::setenv("TMPDIR", (k.korzen + "robocze").c_str(), 1);
+        const long numer = k.numer;
+        const auto przedRozwidleniem = [] {
+            PULAZBIOROW().zamknijWszystkie();
+            PolaczenieSql::biezace().rozlacz();
+        };
+        const auto zapisInnego = [numer](int pole, std::string wartosc) {
+            return [numer, pole, wartosc] {
+                QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+                if (!e) throw std::runtime_error("edytor właściciela nie został otwarty");
+                e->Pole[static_cast<std::size_t>(pole)]->ustawDana(Wartosc(wartosc));
+                if (!e->zapisz()) throw std::runtime_error("edytor właściciela nie zapisał zmian");
+            };
+        };
+        const auto wiersz = [numer] {
+            std::vector<std::string> w;
+            if (OTWORZZBIOR("WSPOLNIK", Wartosc(0), false) <= 0) return w;
+            biezacyObszar().idzDo(static_cast<std::uint32_t>(numer));
+            for (const char* kolumna : {"NAZWISKO", "IMIE"})
+                w.push_back(RTRIM(biezacyObszar().pole(kolumna).jakoTekst()));
+            ZAMKNIJZBIOR();
+            return w;
+        };
+        {
+            przedRozwidleniem();
+            ProgramObok inny(zapisInnego(EdycjaWspolnikow::IMIE, "Adam"));
+            QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+            ASSERT_TRUE(e);
+            const std::string nazwisko = RTRIM(e->Pole[EdycjaWspolnikow::NAZWISKO]->pobierzDana().jakoTekst());
+            inny.start();
+            EXPECT_EQ(inny.zakoncz(), "");
+            EXPECT_EQ(wiersz(), (std::vector<std::string>{nazwisko, "Adam"}));
+            e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Kowalski"));
+            {
+                SkryptowanyRozmowca nicNiePokazano;
+                EXPECT_TRUE(e->zapisz());
+            }
+            przetworzZdarzenia();
+            EXPECT_EQ(wiersz(), (std::vector<std::string>{"Kowalski", "Adam"}))
+                << "zmiana innego stanowiska została cofnięta";
+        }
+        {
+            przedRozwidleniem();
+            ProgramObok inny(zapisInnego(EdycjaWspolnikow::NAZWISKO, "Wiśniewski"));
+            QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+            ASSERT_TRUE(e);
+            inny.start();
+            EXPECT_EQ(inny.zakoncz(), "");
+            e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Zieliński"));
+            e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Piotr"));
+            {
+                SkryptowanyRozmowca r;
+                r.oczekujPytania("Pole „Nazwisko” zostało w tym czasie zmienione na innym stanowisku na „Wiśniewski”. "
+                                 "W tym oknie wpisano „Zieliński”.\r\n\r\nCzy zapisać wartość wpisaną w tym oknie?",
+                                 false);
+                EXPECT_FALSE(e->zapisz());
+            }
+            EXPECT_EQ(wiersz(), (std::vector<std::string>{"Wiśniewski", "Adam"}));
+            ASSERT_TRUE(e) << "the editor stays open";
+            EXPECT_EQ(e->Pole[EdycjaWspolnikow::NAZWISKO]->pobierzDana().jakoTekst(), "Zieliński") << "with the edits";
+            e->destroy();
+            przetworzZdarzenia();
+        }
+        bylTmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp.c_str(), 1);
+    }
 }
 
 } // namespace testy_zapis_wspolnika_sql

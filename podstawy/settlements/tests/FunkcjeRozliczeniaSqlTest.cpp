@@ -659,6 +659,19 @@ TEST(FunkcjeRozliczeniaSql, AWindowLeftOpenAfterARefusalHoldsNoRecomputeUp)
     }
 }
 
+// On the server too, a payment entered while another program's user reads the all-years run's
+// closing message is counted at once.
+TEST(FunkcjeRozliczeniaSql, APaymentEnteredWhileAnotherProgramsRunTellsItsEndIsCountedAtOnce)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    zaplataPrzyKomunikacieAktualizacji(k, InniNaSerwerze::przedRozwidleniem);
+}
+
 // On the server too, deletions beside another program's all-years run are never refused.
 TEST(FunkcjeRozliczeniaSql, DeletionsBesideAnotherProgramsAllYearsRunAreNeverRefused)
 {

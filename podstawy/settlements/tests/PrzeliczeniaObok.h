@@ -5,6 +5,7 @@
 // the paid amount is the payments'.
 
 #include "DaneRozliczen.h"
+#include "ProgramObok.h"
 #include "UsuwanieZabite.h"
 
 #include <QCoreApplication>
@@ -305,10 +306,11 @@ inline void edycjaPrzedPrzeliczeniem(KorzenRozliczen& k, const std::function<voi
     przeliczajacy.zakoncz();
 }
 
-// A user whose try to take a row was refused, with the window left open: once the user has
-// answered the refusal (`odpowiada`), or the bound of a wait without another try has passed,
-// another program's recompute of that document leaves its rows to nobody. With a wait of a
-// minute it would step aside for half of it; it writes the paid amount long before that.
+// A user whose try to take a row was refused, with the window left open on that row: once the
+// user has answered the refusal (`odpowiada`), or the bound of a wait without another try has
+// passed, another program's recompute of that document leaves its rows to nobody. Its own wait
+// for a row is ten minutes here, so were it to step aside for the user (half its wait) it would
+// not be done within the minute the test gives it; it is done in well under a second.
 inline void przeliczenieObokOknaPoOdmowie(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem,
                                           bool odpowiada)
 {
@@ -323,6 +325,11 @@ inline void przeliczenieObokOknaPoOdmowie(KorzenRozliczen& k, const std::functio
     przedRozwidleniem();
     InnyProces inneStanowisko([&] { return naWierszu() && biezacyObszar().zablokujRekord(); });
     ASSERT_TRUE(inneStanowisko.zajal());
+    // The recomputing program, forked before the window's table is open here, waits to be let go.
+    ProgramObok przeliczajacy([] {
+        const CzekanieNaWiersz czekanie(std::chrono::minutes(10));
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 72", sty2024, 2024);
+    });
     ASSERT_TRUE(naWierszu());
     ObszarRoboczy& o = biezacyObszar();
     EXPECT_FALSE(o.zablokujRekord());
@@ -338,30 +345,57 @@ inline void przeliczenieObokOknaPoOdmowie(KorzenRozliczen& k, const std::functio
         }
     }
     inneStanowisko.zakoncz();
-    // the recomputing program tells of its end by a file; the window stays open on its row meanwhile
-    const std::filesystem::path koniec = k.korzen() / "koniec-przeliczenia";
-    przedRozwidleniem();
-    InnyProces przeliczajacy([koniec] {
-        std::thread([koniec] {
-            const CzekanieNaWiersz czekanie(std::chrono::seconds(60));
-            podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 72", sty2024, 2024);
-            std::ofstream{koniec};
-        }).detach();
-        return true;
-    });
-    ASSERT_TRUE(przeliczajacy.zajal());
-    for (int i = 0; i < 300 && !std::filesystem::exists(koniec); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(std::filesystem::exists(koniec)) << "przeliczenie ustępowało użytkownikowi, który już nie czeka";
+    // The window stays open on its row while the other program recomputes the document.
+    przeliczajacy.start();
+    const bool skonczyl = przeliczajacy.czekaNaKoniec(std::chrono::minutes(1));
+    EXPECT_TRUE(skonczyl) << "przeliczenie ustępowało użytkownikowi, który już nie czeka";
+    if (!skonczyl) przeliczajacy.przerwij();
+    EXPECT_EQ(przeliczajacy.zakoncz(), skonczyl ? "" : "[zakończony nieprawidłowo]");
     XQLCLOSE();
     PULAZBIOROW().zamknijWszystkie();
-    for (int i = 0; i < 300 && stanDokumentu("AAA", "FV 72").zaplacone != std::vector<double>{40}; ++i) {
-        PULAZBIOROW().zamknijWszystkie();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (skonczyl) {
+        EXPECT_EQ(stanDokumentu("AAA", "FV 72").zaplacone, std::vector<double>{40});
     }
-    EXPECT_EQ(stanDokumentu("AAA", "FV 72").zaplacone, std::vector<double>{40});
     PULAZBIOROW().zamknijWszystkie();
-    przeliczajacy.zakoncz();
+}
+
+// Another program's all-years recompute has finished and its user reads "Zakończono
+// aktualizowanie…" (the message held open): a payment entered here meanwhile is counted at once,
+// with nothing told of a run on another workstation, and the document's paid amount is its
+// payments' total. Were the run's section still held, the entry would wait for the message (a
+// bound of a second here) and then be refused, the paid amount left at 60.00.
+inline void zaplataPrzyKomunikacieAktualizacji(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
+{
+    k.tabela("DZIENNIK", {wpis("ABC", "FV 1", sty2024, {{"WARTOSC_R", 100.0}, {"WARTOSC_Z", 60.0}})});
+    k.tabela("ZAPLATK", {zaplata("ABC", "FV 1", sty2024, sty2024, 60)});
+    PULAZBIOROW().zamknijWszystkie();
+    przedRozwidleniem();
+    ProgramObok::Uzytkownik uzytkownik;
+    uzytkownik.trzymaOtwarty = [](const Komunikat& m) { return m.tekst.rfind("Zakończono aktualizowanie", 0) == 0; };
+    ProgramObok inny(
+        [] {
+            if (!podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow())
+                throw std::runtime_error("aktualizowanie nie zostało zakończone");
+        },
+        uzytkownik);
+    inny.start();
+    ASSERT_TRUE(inny.czekaNaKomunikat()) << inny.zakoncz();
+    struct Czekanie {
+        std::chrono::milliseconds bylo = podstawy::FunkcjeRozliczenia::czekanieNaAktualizacje;
+        ~Czekanie() { podstawy::FunkcjeRozliczenia::czekanieNaAktualizacje = bylo; }
+    } czekanie;
+    podstawy::FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(1000);
+    dopiszZaplate(k.plik("ZAPLATK"), 2024, zaplata("ABC", "FV 1", sty2024, sty2024, 25));
+    {
+        SkryptowanyRozmowca nicNiePokazano;
+        podstawy::FunkcjeRozliczenia::aktualizujZaplacono("ABC", "FV 1", sty2024, 2024);
+    }
+    EXPECT_EQ(stanDokumentu("ABC", "FV 1").zaplacone, std::vector<double>{85});
+    PULAZBIOROW().zamknijWszystkie();
+    inny.zamknijKomunikat();
+    EXPECT_EQ(inny.zakoncz(),
+              "[" + pytanieAktualizacjiZaplat +
+                  "][Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat]");
 }
 
 // Documents AAA/FV 8n (100.00, paid in full) deleted one after another here while another program

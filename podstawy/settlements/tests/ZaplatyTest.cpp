@@ -286,6 +286,13 @@ TEST_F(ZaplatyTest, AWindowLeftOpenAfterARefusalHoldsNoRecomputeUp)
     przeliczenieObokOknaPoOdmowie(k, [] { PULAZBIOROW().zamknijWszystkie(); }, true);
 }
 
+// Another program's user reading the all-years run's closing message holds nobody's payment up.
+TEST_F(ZaplatyTest, APaymentEnteredWhileAnotherProgramsRunTellsItsEndIsCountedAtOnce)
+{
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    zaplataPrzyKomunikacieAktualizacji(k, [] { PULAZBIOROW().zamknijWszystkie(); });
+}
+
 // Deletions beside another program's all-years recompute run over and over (a minute in a run of
 // its own): none is refused, each document goes with its payment.
 TEST_F(ZaplatyTest, DeletionsBesideAnotherProgramsAllYearsRunAreNeverRefused)

@@ -1,10 +1,9 @@
 // Two or three programs on one data root miss the same currency, or the same day's rate, at once
-// (forked, released together by a barrier): each row is added once. JX_DOPISANIE_RUNDY sets the
-// rounds (a few dozen by default). The look-up's lock is a section in the data root, the same in
-// both storage modes; forked children cannot play programs over server tables the parent opened
-// (they would share its scratch folder), so the rounds run over the files.
+// (forked, released together by a barrier): each row is added once, in files and with the tables
+// on the PostgreSQL test server. JX_DOPISANIE_RUNDY sets the rounds (150 by default).
 
 #include "OdpowiedziKursow.h"
+#include "ProgramyRazem.h"
 #include "TabeleWalut.h"
 
 #include "vat/Kursy.h"
@@ -15,6 +14,7 @@
 #include "PolaczenieSql.h"
 #include "SerwerSqlTestowy.h"
 #include "SilnikTabeli.h"
+#include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 #include "SqlManager.h"
 #include "Tekst.h"
@@ -47,70 +47,10 @@ public:
     }
 };
 
-// A child program tells nobody: a message it would show ends it with code 3.
-class Cichy : public Rozmowca {
-public:
-    Odpowiedz pokaz(const Komunikat& k) override
-    {
-        teksty.push_back(k.tekst);
-        return {};
-    }
-    std::vector<std::string> teksty;
-};
-
 int rundy()
 {
     const char* t = std::getenv("JX_DOPISANIE_RUNDY");
-    return t != nullptr && std::atoi(t) > 0 ? std::atoi(t) : 24;
-}
-
-// `ile` programs, forked with no table open and no connection, released together, each doing
-// `praca`; gives what they were told or what they threw ("" when nothing).
-std::string razem(int ile, const std::function<void()>& praca)
-{
-    PULAZBIOROW().zamknijWszystkie();
-    PolaczenieSql::biezace().rozlacz();
-    int p[2], z[2];
-    if (::pipe(p) != 0 || ::pipe(z) != 0) return "[pipe]";
-    std::vector<pid_t> dzieci;
-    for (int i = 0; i < ile; ++i) {
-        const pid_t d = ::fork();
-        if (d == 0) {
-            ::close(p[1]);
-            ::close(z[0]);
-            char c = 0;
-            if (::read(p[0], &c, 1) != 1) ::_exit(2);
-            Cichy cichy;
-            ustawRozmowce(&cichy);
-            std::string t;
-            try {
-                praca();
-                for (const std::string& k : cichy.teksty)
-                    t += "[" + k + "]";
-            } catch (const std::exception& e) {
-                t = std::string("[wyjątek: ") + e.what() + "]";
-            }
-            (void)!::write(z[1], t.data(), t.size());
-            ::_exit(t.empty() ? 0 : 1);
-        }
-        dzieci.push_back(d);
-    }
-    ::close(p[0]);
-    ::close(z[1]);
-    const std::string bajty(static_cast<std::size_t>(ile), 'x');
-    (void)!::write(p[1], bajty.data(), bajty.size());
-    ::close(p[1]);
-    std::string wynik;
-    char b[4096];
-    for (ssize_t n; (n = ::read(z[0], b, sizeof b)) > 0;)
-        wynik.append(b, static_cast<std::size_t>(n));
-    ::close(z[0]);
-    for (pid_t d : dzieci) {
-        int stan = 0;
-        ::waitpid(d, &stan, 0);
-        if (!WIFEXITED(stan)) wynik += "[zakończony nieprawidłowo]";
-    }
-    return wynik;
+    return t != nullptr && std::atoi(t) > 0 ? std::atoi(t) : 150;
 }
 
 std::map<std::string, int> policz(const std::string& tabela, const std::vector<std::string>& kolumny)
@@ -134,8 +74,23 @@ protected:
         dopisz("KURS", {});
         PULAZBIOROW().zamknijWszystkie();
     }
+    void naSerwer()
+    {
+        SerwerSqlTestowy::opcjeSerwera();
+        zarejestrujSqlManager();
+        menedzer_ = std::make_shared<SqlManager>();
+        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer_));
+        ASSERT_EQ(menedzer_->Connect(true), "");
+        for (const char* t : {"WALUTA", "KURS"})
+            PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(t));
+        ASSERT_TRUE(menedzer_->updateSQL(true, {"WALUTA", "KURS"})) << menedzer_->ostatniBlad;
+        menedzer_->save();
+        ASSERT_TRUE(XDLISSQLTABLE("WALUTA"));
+        ASSERT_TRUE(XDLISSQLTABLE("KURS"));
+    }
     void TearDown() override
     {
+        SekcjaSieciowa::ustawKatalog("");
         PULAZBIOROW().zamknijWszystkie();
         if (menedzer_ && PolaczenieSql::biezace().polaczone())
             for (const char* t : {"WALUTA", "KURS"})
@@ -150,11 +105,12 @@ protected:
     void rundyRazem()
     {
         const int n = rundy();
+        SekcjaSieciowa::ustawKatalog(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst());
         for (int r = 0; r < n; ++r) {
             const std::string kod = std::string("Q") + static_cast<char>('A' + r / 26 % 26) + static_cast<char>('A' + r % 26);
             const Data dzien = Data(2024, 1, 1) + r;
             const int ile = 2 + r % 2;
-            EXPECT_EQ(razem(ile,
+            EXPECT_EQ(programyRazem(ile,
                             [&] {
                                 Waluta::musiIstniec(kod);
                                 Kursy::pobierz("EUR", dzien, nullptr, 30, std::make_shared<ZrodloKursu>());
@@ -178,6 +134,13 @@ protected:
 
 TEST_F(DopisanieObok, ProgramsMissingTheSameCurrencyAndRateAtOnceAddEachOnceInFiles)
 {
+    rundyRazem();
+}
+
+TEST_F(DopisanieObok, ProgramsMissingTheSameCurrencyAndRateAtOnceAddEachOnceOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    naSerwer();
     rundyRazem();
 }
 

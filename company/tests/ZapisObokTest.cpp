@@ -1,0 +1,250 @@
+// Two workstations saving the year's company row, in files and with the row on the PostgreSQL
+// test server: the company editor and the page "Numeracja faktur oraz dokumentów magazynowych"
+// opened here, another program (a process of its own on the same data root) saving meanwhile.
+// A column only the other changed keeps the other's value; a column both changed is asked about,
+// the other's value and the field named, and "Nie" stores nothing of this window.
+
+#include "FirmaTestowa.h"
+
+#include "FormaDanych.h"
+#include "OknoEdycjiOpcji.h"
+#include "OpcjeNumeracji.h"
+#include "ProgramObok.h"
+#include "Przetwarzanie.h"
+#include "SkryptowanyRozmowca.h"
+#include "TabeleNaSerwerzeTestowym.h"
+#include "Ustawienia.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace testy_zapis_obok {
+
+using namespace jx;
+using namespace testy_firmy;
+using testy::Forma;
+
+namespace {
+
+std::string pytanieOZmianie(const std::string& pole, const std::string& inna, const std::string& wpisana)
+{
+    return "Pole „" + pole + "” zostało w tym czasie zmienione na innym stanowisku na „" + inna +
+           "”. W tym oknie wpisano „" + wpisana + "”.\r\n\r\nCzy zapisać wartość wpisaną w tym oknie?";
+}
+
+class ZapisObok : public ::testing::TestWithParam<Forma> {
+protected:
+    void SetUp() override
+    {
+        FORMA_WYMAGA_SERWERA(GetParam());
+        dane_.emplace();
+        dane_->firma(osobaFizyczna());
+        const std::filesystem::path korzen = dane_->korzen.korzen;
+        // The options the numbering page is saved with.
+        std::filesystem::create_directories(korzen / "Rdzen" / "Ustawienia");
+        poprzednieOpcje_ = ZmiennePubliczne::pobierz("Opcje");
+        poprzedniRdzen_ = ZmiennePubliczne::pobierz("KatalogRdzenia");
+        ZmiennePubliczne::ustaw("KatalogRdzenia", (korzen / "Rdzen").string() + "/");
+        Ustawienia::ustawKatalog((korzen / "Rdzen" / "Ustawienia").string());
+        Ustawienia::zapomnij();
+        OknoEdycjiOpcji::resetuj();
+        zarejestrujOpcjeNumeracji();
+        // Each program's scratch copies of server tables in the data root, gone with it.
+        const char* tmp = std::getenv("TMPDIR");
+        bylTmp_ = tmp ? tmp : "";
+        std::filesystem::create_directories(korzen / "robocze");
+        ::setenv("TMPDIR", (korzen / "robocze").c_str(), 1);
+        if (GetParam() == Forma::Serwer) {
+            PULAZBIOROW().zamknijWszystkie();
+            serwer_.emplace(std::vector<std::string>{"FIRMA"});
+            testy::SkryptowanyRozmowca cicho;
+            ASSERT_EQ(serwer_->przenies(), "");
+            WybierzTaFirme();
+        } else {
+            ZmiennePubliczne::ustaw("Opcje", Wartosc(ObiektPtr(std::make_shared<Opcje>())));
+        }
+    }
+    void TearDown() override
+    {
+        OknoEdycjiOpcji::resetuj();
+        przetworz();
+        Ustawienia::zapomnij();
+        Ustawienia::ustawKatalog("");
+        serwer_.reset();
+        ZmiennePubliczne::ustaw("Opcje", poprzednieOpcje_);
+        ZmiennePubliczne::ustaw("KatalogRdzenia", poprzedniRdzen_);
+        dane_.reset();
+        bylTmp_.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp_.c_str(), 1);
+    }
+
+    // Nothing of this program open and no connection: the other program, forked next, shares
+    // neither and makes its own.
+    static void przedRozwidleniem()
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        PolaczenieSql::biezace().rozlacz();
+    }
+
+    // The company editor's save in another program: `slot` given `wartosc`.
+    static std::function<void()> zapisEdytora(int slot, std::string wartosc)
+    {
+        return [slot, wartosc] {
+            Otwarty e;
+            if (!e.e) throw std::runtime_error("edytor firmy nie został otwarty");
+            e.ustaw(slot, Wartosc(wartosc));
+            if (!e->zapisz()) throw std::runtime_error("edytor firmy nie zapisał zmian");
+        };
+    }
+
+    static OpcjeNumeracji* stronaNumeracji()
+    {
+        OknoEdycjiOpcji::Stworz(OknoEdycjiOpcji::STRONA_NUMERACJI);
+        OknoEdycjiOpcji* okno = OknoEdycjiOpcji::otwarte();
+        if (okno == nullptr) return nullptr;
+        return dynamic_cast<OpcjeNumeracji*>(okno->findChild<QWidget*>(OknoEdycjiOpcji::KLASA_NUMERACJI));
+    }
+
+    // The numbering page's save in another program: the invoices' or the documents' format.
+    static std::function<void()> zapisNumeracji(bool faktur, std::string format)
+    {
+        return [faktur, format] {
+            OpcjeNumeracji* s = stronaNumeracji();
+            if (s == nullptr) throw std::runtime_error("strona numeracji nie została otwarta");
+            (faktur ? s->formatFaktur : s->formatDokumentow)->setText(QString::fromStdString(format));
+            if (!OknoEdycjiOpcji::otwarte()->zapisz()) throw std::runtime_error("numeracja nie została zapisana");
+        };
+    }
+
+    std::string kolumna(const char* nazwa) const { return RTRIM(dane_->tekst(nazwa)); }
+
+    std::optional<DaneFirmy> dane_;
+    std::optional<testy::TabeleNaSerwerzeTestowym> serwer_;
+    Wartosc poprzednieOpcje_, poprzedniRdzen_;
+    std::string bylTmp_;
+};
+
+} // namespace
+
+// The other workstation changes the phone number while the editor is open here; the e-mail
+// changed here is saved beside it, and a second save of this window takes nothing back. The
+// same with the other editor a window of this program.
+TEST_P(ZapisObok, TheCompanyEditorKeepsAColumnAnotherWorkstationSaved)
+{
+    for (const bool innyProgram : {true, false}) {
+        SCOPED_TRACE(innyProgram ? "inny program" : "drugie okno tego programu");
+        Sasiedzi sasiedzi;
+        const std::string telefon = innyProgram ? "22 111 11 11" : "22 333 33 33";
+        przedRozwidleniem();
+        std::optional<testy::ProgramObok> inny;
+        if (innyProgram) inny.emplace(zapisEdytora(30, telefon));
+        Otwarty a;
+        ASSERT_TRUE(a.e);
+        if (inny) {
+            inny->start();
+            EXPECT_EQ(inny->zakoncz(), "");
+        } else {
+            testy::SkryptowanyRozmowca nic;
+            zapisEdytora(30, telefon)();
+        }
+        EXPECT_EQ(kolumna("TELEFON"), telefon);
+        testy::SkryptowanyRozmowca nicNiePokazano;
+        a.ustaw(43, Wartosc(std::string("biuro@piekarnia.pl")));
+        ASSERT_TRUE(a->zapiszRekord());
+        EXPECT_EQ(kolumna("TELEFON"), telefon) << "zmiana innego stanowiska została cofnięta";
+        EXPECT_EQ(kolumna("EMAIL"), "biuro@piekarnia.pl");
+        a.ustaw(2, Wartosc(std::string("Piekarnia Jan Kowalski i Syn")));
+        ASSERT_TRUE(a->zapisz());
+        EXPECT_EQ(kolumna("TELEFON"), telefon);
+        EXPECT_EQ(kolumna("NAZWAPELNA"), "Piekarnia Jan Kowalski i Syn");
+        a.zamknij();
+    }
+}
+
+// Both change the phone number: the user here is asked, shown the other's number and the field's
+// label. "Nie" keeps the other's number and the editor with its edits, nothing of it written;
+// "Tak" stores this window's.
+TEST_P(ZapisObok, TheCompanyEditorAsksAboutAColumnBothWorkstationsChanged)
+{
+    for (const bool zapisac : {false, true}) {
+        SCOPED_TRACE(zapisac ? "tak" : "nie");
+        Sasiedzi sasiedzi;
+        przedRozwidleniem();
+        testy::ProgramObok inny(zapisEdytora(30, "22 111 11 11"));
+        Otwarty a;
+        ASSERT_TRUE(a.e);
+        inny.start();
+        EXPECT_EQ(inny.zakoncz(), "");
+        a.ustaw(30, Wartosc(std::string("22 222 22 22")));
+        a.ustaw(43, Wartosc(std::string("biuro@piekarnia.pl")));
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(pytanieOZmianie("Telefon/fax", "22 111 11 11", "22 222 22 22"), zapisac);
+        EXPECT_EQ(a->zapisz(), zapisac);
+        EXPECT_TRUE(r.wszystkiePokazane());
+        EXPECT_EQ(kolumna("TELEFON"), zapisac ? "22 222 22 22" : "22 111 11 11");
+        EXPECT_EQ(kolumna("EMAIL"), zapisac ? "biuro@piekarnia.pl" : "");
+        if (!zapisac) {
+            ASSERT_TRUE(a.e);
+            EXPECT_EQ(RTRIM(a.tekst(30)), "22 222 22 22") << "the edits stay";
+        }
+        a.zamknij();
+        // the row is put back for the next case
+        przedRozwidleniem();
+        testy::ProgramObok powrot([] {
+            Otwarty e;
+            e.ustaw(30, Wartosc(std::string()));
+            e.ustaw(43, Wartosc(std::string()));
+            if (!e->zapisz()) throw std::runtime_error("nie zapisano");
+        });
+        EXPECT_EQ(powrot.zakoncz(), "");
+    }
+}
+
+// The numbering page open here while another workstation saves the warehouse documents' format:
+// the invoices' format saved here keeps it. Both change the invoices' format: asked, and "Nie"
+// writes nothing of the page.
+TEST_P(ZapisObok, TheNumberingPageKeepsAFormatAnotherWorkstationSavedAndAsksAboutTheSameOne)
+{
+    Sasiedzi sasiedzi;
+    {
+        przedRozwidleniem();
+        testy::ProgramObok inny(zapisNumeracji(false, "WZ/nnnnn/RRRR"));
+        OpcjeNumeracji* s = stronaNumeracji();
+        ASSERT_NE(s, nullptr);
+        inny.start();
+        EXPECT_EQ(inny.zakoncz(), "");
+        EXPECT_EQ(kolumna("FORMAT_DM"), "WZ/nnnnn/RRRR");
+        testy::SkryptowanyRozmowca nicNiePokazano;
+        s->formatFaktur->setText("FV/NNNNN/RRRR");
+        EXPECT_TRUE(OknoEdycjiOpcji::otwarte()->zapisz());
+        przetworz();
+        EXPECT_EQ(kolumna("FORMAT_FA"), "FV/NNNNN/RRRR");
+        EXPECT_EQ(kolumna("FORMAT_DM"), "WZ/nnnnn/RRRR") << "format innego stanowiska został cofnięty";
+    }
+    {
+        przedRozwidleniem();
+        testy::ProgramObok inny(zapisNumeracji(true, "FA/NNNNN/RRRR"));
+        OpcjeNumeracji* s = stronaNumeracji();
+        ASSERT_NE(s, nullptr);
+        inny.start();
+        EXPECT_EQ(inny.zakoncz(), "");
+        s->formatFaktur->setText("FS/NNNNN/RRRR");
+        s->formatDokumentow->setText("PZ/nnnnn/RRRR");
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytania(pytanieOZmianie("Format numeru faktury", "FA/NNNNN/RRRR", "FS/NNNNN/RRRR"), false);
+        r.oczekujNiepowodzenia("Nie udało się zapisać ustawień numeracji faktur i dokumentów magazynowych.\r\n\r\n"
+                               "Numeracja nie została zapisana: pozostaje zapisana na innym stanowisku.");
+        EXPECT_FALSE(OknoEdycjiOpcji::otwarte()->zapisz());
+        EXPECT_TRUE(r.wszystkiePokazane());
+        EXPECT_EQ(kolumna("FORMAT_FA"), "FA/NNNNN/RRRR");
+        EXPECT_EQ(kolumna("FORMAT_DM"), "WZ/nnnnn/RRRR");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formy, ZapisObok, ::testing::Values(Forma::Pliki, Forma::Serwer), testy::nazwaFormy);
+
+} // namespace testy_zapis_obok
