@@ -324,6 +324,9 @@ public:
     static std::filesystem::path plikPrzerwanegoUsuwania();
     // Called at each step of a deletion (tests stop it there as a kill would).
     static void ustawPunktKontrolnyUsuwania(std::function<void()> punkt);
+    // Has a table of the deletion (DZIENNIK, WPISY, ZAPLATK) settle a waiting marker before it
+    // moves between its files and the server, which gives its rows new places.
+    static void zarejestrujWarunekPrzeniesienia();
 
     // ---- closed and suspended periods ----
 

@@ -142,7 +142,9 @@ void FunkcjeKsiegowe::oznaczDokumentMagazynowyJakoNiezaksiegowany(const std::vec
         if (XQLDBGOTO(d.rekord) && !biezacyObszar().eof() && biezacyObszar().pole("STAN").jakoLiczba() == 1) {
             // A document another workstation holds keeps its state, and the user is told.
             if (RECLOCK()) {
-                biezacyObszar().ustawPole("STAN", 0);
+                // proved again under the lock: the user may have been asked while nothing was held
+                if (!biezacyObszar().usuniety() && biezacyObszar().pole("STAN").jakoLiczba() == 1)
+                    biezacyObszar().ustawPole("STAN", 0);
                 RECUNLOCK();
             } else {
                 ++zablokowane;

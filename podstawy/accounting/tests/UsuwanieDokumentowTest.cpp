@@ -176,8 +176,9 @@ TEST(UsuwanieDokumentow, EveryLinkGoesWithTheDocument)
 }
 
 // Another workstation must not enter the deletion (and finish or replace its marker) while
-// this one is still asking about the links, committing or removing its marker.
-TEST(UsuwanieDokumentow, TheSectionAndTheRowAreHeldUntilTheMarkerIsGone)
+// this one still has it (its marker standing, its transaction open); and nothing is held while
+// its user reads a question: the section and the row are let go before the first one.
+TEST(UsuwanieDokumentow, TheSectionAndTheRowAreHeldWhileTheMarkerStandsAndNotWhileAsking)
 {
     Korzen kk;
     KorzenDokumentow& k = kk.k;
@@ -189,14 +190,27 @@ TEST(UsuwanieDokumentow, TheSectionAndTheRowAreHeldUntilTheMarkerIsGone)
     int punkty = 0;
     FunkcjeKsiegowe::ustawPunktKontrolnyUsuwania([&] {
         ++punkty;
-        const bool jrn = std::filesystem::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania());
+        if (!std::filesystem::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania())) return;
         if (!jx::SekcjaSieciowa::wSekcji("Księgowanie dokumentów"))
-            puszczone.push_back("sekcja w punkcie " + std::to_string(punkty) + (jrn ? " ze znacznikiem" : ""));
+            puszczone.push_back("sekcja w punkcie " + std::to_string(punkty) + " ze znacznikiem");
         const auto* o = jx::PULAZBIOROW().obszar(obszar);
         if (!o || !o->maBlokadeRekordu())
-            puszczone.push_back("wiersz w punkcie " + std::to_string(punkty) + (jrn ? " ze znacznikiem" : ""));
+            puszczone.push_back("wiersz w punkcie " + std::to_string(punkty) + " ze znacznikiem");
     });
-    SkryptowanyRozmowca r;
+    struct SprawdzaSekcje : SkryptowanyRozmowca {
+        int obszar;
+        std::vector<std::string> trzymane;
+        explicit SprawdzaSekcje(int o) : obszar(o) {}
+        jx::Odpowiedz pokaz(const jx::Komunikat& m) override
+        {
+            if (jx::SekcjaSieciowa::wSekcji("Księgowanie dokumentów")) trzymane.push_back("sekcja: " + m.tekst);
+            const auto* o = jx::PULAZBIOROW().obszar(obszar);
+            if (o && o->maBlokadeRekordu()) trzymane.push_back("wiersz: " + m.tekst);
+            if (std::filesystem::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania()))
+                trzymane.push_back("znacznik: " + m.tekst);
+            return SkryptowanyRozmowca::pokaz(m);
+        }
+    } r(obszar);
     r.oczekujPytania(pytanieDowodu, true)
         .oczekujPytania(pytanieKasy, true)
         .oczekujPytania(pytanieKasy, false)
@@ -206,10 +220,13 @@ TEST(UsuwanieDokumentow, TheSectionAndTheRowAreHeldUntilTheMarkerIsGone)
     FunkcjeKsiegowe::ustawPunktKontrolnyUsuwania({});
     EXPECT_GT(punkty, 3);
     EXPECT_EQ(puszczone, std::vector<std::string>{});
+    EXPECT_EQ(r.trzymane, std::vector<std::string>{});
     EXPECT_FALSE(jx::SekcjaSieciowa::wSekcji("Księgowanie dokumentów"));
     EXPECT_FALSE(std::filesystem::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania()));
     EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 0u);
     EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 0u);
+    EXPECT_EQ(zywe(k, "KASA", 2024), 1u);
+    EXPECT_EQ(pole(k, "DW", 2024, "STAN").jakoLiczba(), 0);
 }
 
 // An error met half-way through the deletion (here from its first step after the marker) goes
@@ -778,8 +795,9 @@ TEST(UsuwanieDokumentowNagrywane, UsunDokument)
 // A deletion recorded call by call: its marker is removed only once every table it changed is
 // on the disk; and a power cut at any point of it (every unsynced write lost, every one kept,
 // or pages of each file at moments drawn with a seed) leaves, after the next start's finisher,
-// the document whole with its payments or gone with them, and without the marker either
-// the old data or the new in every table.
+// the document whole with its payments or gone with them, and without the marker either the old
+// data or the new in the row's and the payments' tables (the links asked about afterwards each
+// old or new).
 TEST(UsuwanieDokumentow, APowerCutAnywhereLeavesTheDeletionDoneOrUndoneAtTheNextStart)
 {
     namespace fs = std::filesystem;
@@ -834,7 +852,14 @@ TEST(UsuwanieDokumentow, APowerCutAnywhereLeavesTheDeletionDoneOrUndoneAtTheNext
                     // What the marker covers: the row and its payments go together.
                     EXPECT_TRUE((s.dziennik == 1 && s.zaplaty == 1) || (s.dziennik == 0 && s.zaplaty == 0));
                 } else {
-                    EXPECT_TRUE(s == stary || s == nowy) << "neither the old data nor the new without a marker";
+                    // Without a marker the deletion is whole or not begun; the links asked about
+                    // once it is whole (the proof, the cash document, the warehouse document) have
+                    // each changed or not.
+                    const bool links = (s.kasa == stary.kasa || s.kasa == nowy.kasa) &&
+                                       (s.dowod == stary.dowod || s.dowod == nowy.dowod) &&
+                                       (s.magazyn == stary.magazyn || s.magazyn == nowy.magazyn);
+                    EXPECT_TRUE(s == stary || (s.dziennik == nowy.dziennik && s.zaplaty == nowy.zaplaty && links))
+                        << "neither the old data nor the new without a marker";
                 }
                 if (punkt == z.size()) {
                     EXPECT_TRUE(s == nowy) << "the deletion ended, yet it is not on the disk";
