@@ -43,6 +43,9 @@ struct ArgumentyUwag {
 struct DokumentMagazynowy {
     std::string tabela;
     double rekord = 0;
+    // The printable number the user was shown it by: a row that shows another one when it is
+    // marked is left as it is (empty: not compared).
+    std::string numer;
 };
 
 class FunkcjeKsiegowe {

@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <fstream>
 
 using jx::Data;
@@ -227,6 +229,63 @@ TEST(UsuwanieDokumentow, TheSectionAndTheRowAreHeldWhileTheMarkerStandsAndNotWhi
     EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 0u);
     EXPECT_EQ(zywe(k, "KASA", 2024), 1u);
     EXPECT_EQ(pole(k, "DW", 2024, "STAN").jakoLiczba(), 0);
+}
+
+// The links are asked about with nothing held, so another workstation may change one while the
+// user reads: after the answer each is proved again under its lock, and one that is no longer
+// what was asked about (the proof renumbered, the cash document re-dated, the warehouse invoice
+// given another number) is left as it is and the user told.
+TEST(UsuwanieDokumentow, TheLinksAreProvedAgainAfterTheAnswer)
+{
+    Korzen kk;
+    KorzenDokumentow& k = kk.k;
+    rokZLinkami(k, 2024);
+    ModulyZewnetrzne moduly;
+    k.stanNa("DZIENNIK", 2024);
+    // Another workstation's change of the first row of a year's table.
+    const auto zmien = [&k](const std::string& tabela, const std::string& kolumna, const Wartosc& w) {
+        const int poprzedni = jx::SELECT();
+        ASSERT_GT(jx::OTWORZZBIOR(k.plik(tabela, 2024).string(), Wartosc(0), false), 0);
+        jx::biezacyObszar().naPoczatek();
+        ASSERT_TRUE(jx::RECLOCK());
+        jx::biezacyObszar().ustawPole(kolumna, w);
+        jx::RECUNLOCK();
+        jx::ZAMKNIJZBIOR();
+        jx::DBSELECTAREA(poprzedni);
+    };
+    struct ZmianaWCzasiePytania : SkryptowanyRozmowca {
+        std::map<std::string, std::function<void()>> przed;
+        jx::Odpowiedz pokaz(const jx::Komunikat& m) override
+        {
+            if (auto it = przed.find(m.tekst); it != przed.end()) {
+                auto zmiana = std::move(it->second);
+                przed.erase(it);
+                zmiana();
+            }
+            return SkryptowanyRozmowca::pokaz(m);
+        }
+    } r;
+    r.przed[pytanieDowodu] = [&] { zmien("DW", "NUMER", Wartosc(4)); };
+    r.przed[pytanieKasy] = [&] { zmien("KASA", "DATA_DOK", Wartosc(Data(2024, 5, 7))); };
+    r.przed[pytanieMagazynu] = [&] { zmien("OBROTYD", "FAKTURA", Wartosc("DW 9/05/2024")); };
+    r.oczekujPytania(pytanieDowodu, true)
+        .oczekujNiepowodzenia("Stan zaksięgowania powiązanego dowodu wewnętrznego nie został zmieniony: w czasie "
+                              "pytania dowód usunięto lub zmieniono na innym stanowisku.")
+        .oczekujPytania(pytanieKasy, true)
+        .oczekujNiepowodzenia("Powiązany dokument kasowy nie został usunięty: w czasie pytania zmieniono go lub "
+                              "usunięto na innym stanowisku.")
+        .oczekujPytania(pytanieKasy, true)
+        .oczekujPytania(pytanieMagazynu, true)
+        .oczekujNiepowodzenia("Nie oznaczono jako niezaksięgowane 1 dokumentów magazynowych: w czasie pytania "
+                              "zmieniono je lub usunięto na innym stanowisku.")
+        .oczekujPowiadomienia(jedenOznaczony);
+    EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK"));
+    EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 0u);
+    EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 0u);
+    EXPECT_EQ(pole(k, "DW", 2024, "STAN").jakoLiczba(), 1);
+    EXPECT_EQ(zywe(k, "KASA", 2024), 1u); // the second, as it was, went
+    EXPECT_EQ(pole(k, "KASA", 2024, "DATA_DOK").data(), Data(2024, 5, 7));
+    EXPECT_EQ(pole(k, "OBROTYD", 2024, "STAN").jakoLiczba(), 1);
 }
 
 // An error met half-way through the deletion (here from its first step after the marker) goes
