@@ -36,11 +36,26 @@ void Indeksowanie::TestowaniePolaczenia()
     const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
     if (!m.jestObiektem()) return;
     const ObiektPtr sql = m.obiekt();
-    if (!sql->wyslij("isSqlConfigured", {}).jakoLogiczna()) return;
-    UstawOpis("Sprawdzanie połączenia z bazą danych", true);
-
-    const Wartosc polacz[] = {Wartosc(true)};
-    std::string blad = sql->wyslij("Connect", polacz).jakoTekst();
+    std::string blad;
+    bool bezAdresu = false;
+    if (!sql->wyslij("isSqlConfigured", {}).jakoLogiczna()) {
+        // Tables kept on the server are never read from the files they left: those hold the
+        // rows of the day they moved, and a row written there would be lost.
+        const Wartosc tabele = sql->wyslij("aTable", {});
+        std::string nazwy;
+        if (tabele.jestTablica())
+            for (const Wartosc& w : *tabele.tablica())
+                nazwy += (nazwy.empty() ? "" : ", ") + w.jakoTekst();
+        if (nazwy.empty()) return;
+        blad = "Tabele " + nazwy +
+               " są przechowywane na serwerze SQL, a w ustawieniach programu nie podano adresu serwera. Dane tych "
+               "tabel nie zostaną odczytane z plików DBF, które zawierają ich stan z chwili przeniesienia.";
+        bezAdresu = true;
+    } else {
+        UstawOpis("Sprawdzanie połączenia z bazą danych", true);
+        const Wartosc polacz[] = {Wartosc(true)};
+        blad = sql->wyslij("Connect", polacz).jakoTekst();
+    }
     if (!blad.empty()) {
         if (oOkno) {
             oOkno->destroy();
@@ -74,7 +89,9 @@ void Indeksowanie::TestowaniePolaczenia()
                           "następnie spróbować ponownie"
                         : "W celu rozwiązania problemu należy poprawić konfigurację programu, a następnie spróbować "
                           "ponownie"));
-    if (!siec) {
+    // A connection that failed opens its settings to be mended; a server never named is told and
+    // the start ends, waiting on no window (the start may have nobody at the screen).
+    if (!siec && !bezAdresu) {
         const auto opcjeProgramu = opcje();
         if (QWidget* edytor = opcjeProgramu ? opcjeProgramu->sql().edytuj() : nullptr) {
             EVENTLOOP(edytor);

@@ -67,6 +67,14 @@ constexpr const char* PLIK_SQL = "Sql.ini";
 // The tables kept on the server brought to the restored files, each whole in one transaction or
 // left as it was; a table that could not be moved stays in its restored files (and Sql.ini says
 // so). "" when all went, else which stay in files and why.
+// The tables the program's SQL manager keeps on the server.
+std::vector<std::string> tabeleSerwera()
+{
+    const Wartosc m = Z::pobierz("oSqlManager");
+    auto* menedzer = m.jestObiektem() ? dynamic_cast<SqlManager*>(m.obiekt().get()) : nullptr;
+    return menedzer ? menedzer->tabeleNaSerwerze() : std::vector<std::string>{};
+}
+
 std::string tabeleNaSerwerPoPrzywroceniu()
 {
     const Wartosc m = Z::pobierz("oSqlManager");
@@ -94,6 +102,23 @@ std::string tabeleNaSerwerPoPrzywroceniu()
            (wPlikach.empty() ? std::string()
                              : "\r\n\r\nTabele " + polaczoneNazwy(wPlikach) +
                                    " są teraz odczytywane z przywróconych plików DBF.");
+}
+
+// The same at the start after a restore killed before its tables were on the server (the
+// program's SQL manager made as the maintenance run makes it); nothing in office mode.
+std::string tabeleNaSerwerPoPrzerwanym()
+{
+    if (!tekstZmiennejKopii("gFirma").empty()) return {};
+    std::error_code ec;
+    if (!Z::pobierz("oSqlManager").jestObiektem()) {
+        if (!fs::exists(fs::path(tekstZmiennejKopii("KatalogKorzenia")) / PLIK_SQL, ec)) return {};
+        Z::ustaw("oSqlManager", SQLMANAGER());
+    }
+    try {
+        return tabeleNaSerwerPoPrzywroceniu();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
 }
 
 bool zachowany(const fs::path& p, const std::vector<std::string>& maski)
@@ -241,7 +266,8 @@ void punkt(const std::string& nazwa)
 // whole (a new file renamed over the old one), so a start-up after a killed run finds the
 // stage it reached: "wyprowadzanie" (the current data are moving aside: they go back),
 // "wprowadzanie" (the archive's content is moving in: the move is completed), "porzadki"
-// (the swap is done: only the folders beside the data root are left to remove).
+// (the swap is done: only the folders beside the data root are left to remove), "serwer" (the
+// files are restored: the tables kept on the server are brought to them, again from the start).
 
 struct Znacznik {
     std::string etap;
@@ -759,16 +785,30 @@ bool BackDown::przywroc(const std::string& archiwum)
     }
     usunFolderDanych(stare);
     usunFolderDanych(nowe);
-    usunPlikTrwale(plikZn);
+    // The server's tables hold the restored rows before the restore is told done; the marker
+    // stays until they do, so that a restore killed on the way has them moved at the next start.
+    const bool naSerwer = lSQL && tekstZmiennejKopii("gFirma").empty();
+    bool zSerwerem = false;
+    if (naSerwer && !tabeleSerwera().empty()) {
+        zn.etap = "serwer";
+        try {
+            zapiszZnacznik(plikZn, zn);
+            zSerwerem = true;
+            punkt("serwer");
+        } catch (const std::exception&) {
+            // the marker of "porzadki" stays: the next start finishes the files and the server alike
+        }
+    }
+    if (!zSerwerem) usunPlikTrwale(plikZn);
     przywrocono_ = true;
-    // The server's tables hold the restored rows before the restore is told done.
     std::string serwer;
-    if (lSQL && tekstZmiennejKopii("gFirma").empty()) {
+    if (naSerwer) {
         try {
             serwer = tabeleNaSerwerPoPrzywroceniu();
         } catch (const std::exception& e) {
             serwer = e.what();
         }
+        if (zSerwerem) usunPlikTrwale(plikZn);
     }
     // The user hears that the data are back before any window of the follow-up opens.
     if (serwer.empty())
@@ -897,15 +937,22 @@ bool BackDown::dokonczPrzerwane()
             return true;
         }
     }
-    // "porzadki" (and a completed move): only the folders beside the data root are left.
-    if (zn->etap == "wprowadzanie" || zn->etap == "porzadki") {
+    // "porzadki" (and a completed move): only the folders beside the data root are left, and
+    // the tables kept on the server are brought to the restored files ("serwer" does only that).
+    if (zn->etap == "wprowadzanie" || zn->etap == "porzadki" || zn->etap == "serwer") {
         usunFolderDanych(zn->stare);
         usunFolderDanych(zn->nowe);
+        const std::string serwer = tabeleNaSerwerPoPrzerwanym();
         usunPlikTrwale(plikZn);
         if (const auto o = opcje()) o->wczytaj();
-        POWIADOMIENIE("Dokończono przerwane przywracanie kopii bezpieczeństwa: dane programu pochodzą z "
-                      "przywróconego archiwum." +
-                      kopia);
+        if (serwer.empty())
+            POWIADOMIENIE("Dokończono przerwane przywracanie kopii bezpieczeństwa: dane programu pochodzą z "
+                          "przywróconego archiwum." +
+                          kopia);
+        else
+            NIEPOWODZENIE("Dokończono przerwane przywracanie kopii bezpieczeństwa w plikach programu, ale nie na "
+                          "serwerze SQL.\r\n\r\n" +
+                          serwer + kopia);
         return true;
     }
     // A marker this program did not write is left for the user to look at.

@@ -76,7 +76,7 @@ TEST_F(PolaczenieSql, PassingOrUnconfiguredServerLetsTheRunGoOn)
         std::vector<std::string> wywolania;
     };
     const Przypadek przypadki[] = {
-        {"no server: nothing sent", false, {"FIRMA"}, {}},
+        {"no server and no table kept there: nothing sent", false, {}, {}},
         {"no table kept there: only the connection", true, {}, {"oSqlManager:Connect(.T.)"}},
         {"every table read",
          true,
@@ -139,6 +139,48 @@ TEST_F(PolaczenieSql, NetworkFailuresAreToldAndEndTheProgramWithCodeOne)
         EXPECT_EQ(run.oOkno == nullptr, p.oknoZamkniete);
         run.oOkno.reset();
     }
+}
+
+// Tables listed as kept on the server while no server is named: their files hold the rows of the
+// day they moved, so the start is refused as when the server cannot be reached, the tables named,
+// and it ends at once: no settings window waits, whether or not anybody is at the screen.
+TEST_F(PolaczenieSql, TablesKeptOnTheServerWithoutItsAddressRefuseTheStart)
+{
+    const std::string kBezAdresu = "Tabele DZIENNIK, ZAPLATK są przechowywane na serwerze SQL, a w ustawieniach "
+                                   "programu nie podano adresu serwera. Dane tych tabel nie zostaną odczytane z "
+                                   "plików DBF, które zawierają ich stan z chwili przeniesienia.";
+    struct Przypadek {
+        const char* opis;
+        bool sieciowa;
+        std::string koniec;
+    };
+    const Przypadek przypadki[] = {
+        {"single user: told, then the end", false, kJeden},
+        {"network: told, then the end", true, kSiec},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        resetujZakonczenie();
+        kody.clear();
+        edytor = false;
+        ustawKoniecProcesu([this](int kod) { kody.push_back(kod); });
+        Siec::ustawWersjeSieciowa(p.sieciowa);
+        baza->wywolania.clear();
+        sql->skonfigurowany = false;
+        sql->aTable->clear();
+        for (const char* t : {"DZIENNIK", "ZAPLATK"}) sql->aTable->push_back(Wartosc(t));
+        {
+            testy::SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujNiepowodzenia(kGlowa + kBezAdresu + p.koniec);
+            zamknijEdytorGdyOtwarty();
+            run.TestowaniePolaczenia();
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(edytor);
+        EXPECT_EQ(kody, std::vector<int>{1});
+        EXPECT_TRUE(baza->wywolania.empty());
+    }
+    Siec::ustawWersjeSieciowa(false);
 }
 
 TEST_F(PolaczenieSql, SingleUserFailureOpensTheSettingsAndEndsWhenTheyAreClosed)

@@ -22,6 +22,7 @@
 #include "TabeleRoku.h"
 #include "RokWolnyPodczasKomunikatu.h"
 #include "ZapisujacyRozmowca.h"
+#include "Zakonczenie.h"
 #include "Zbiory.h"
 #include "ZnacznikRoku.h"
 
@@ -428,16 +429,24 @@ TEST(UsuwanieRokuWDziecku, AFailedSyncBeforeTheCommitLeavesTheYearWhole)
 }
 
 // A disk full from the start of a deletion on (the data root and the program's folder alike),
-// with room for no byte, a few or plenty, with the tables on the server and (its settings
-// cleared) in files only: the deletion is done or leaves the year whole, a stop is told once
-// with its reason, the program goes on, and the next start leaves the year whole or gone on
-// both sides. Run in a child process (see the test below) with the disk that fills up loaded.
+// with room for no byte, a few or plenty, with the tables on the server and (brought back to
+// their files, its settings cleared) in files only: the deletion is done or leaves the year
+// whole, a stop is told once with its reason, the program goes on, and the next start leaves the
+// year whole or gone on both sides. Run in a child process (see the test below) with the disk
+// that fills up loaded.
 TEST_F(UsuwanieRokuNaSerwerze, AFullDiskDuringADeletionIsToldOnceWithItsReason)
 {
     const char* miejsce = std::getenv("JX_USUN_ROK_PELNY");
     if (!miejsce) GTEST_SKIP() << "only run as a child of AFullDiskDuringADeletionLeavesTheYearWholeOrGone";
     const bool naSerwerze = std::string(std::getenv("JX_USUN_ROK_TRYB")) == "serwer";
-    if (!naSerwerze) opcje->sql().serwer.clear();
+    if (!naSerwerze) {
+        // Back to files only, as a user goes back: the tables written into their files from the
+        // server, listed there no more, then the server's address cleared.
+        ASSERT_TRUE(menedzer->updateDBF(true, {std::begin(TABELE), std::end(TABELE)})) << menedzer->ostatniBlad;
+        menedzer->aTable->clear();
+        menedzer->save();
+        opcje->sql().serwer.clear();
+    }
     const StanSerwera przed = serwer();
     const StanSerwera bezRoku{{"CENNIK", {"0/3"}}, {"DZIENNIK", {"2024/3", "2024/3", "2023/7"}}, {"WPISY", {"2024/3"}}};
     PULAZBIOROW().zamknijWszystkie();
@@ -479,6 +488,42 @@ TEST_F(UsuwanieRokuNaSerwerze, AFullDiskDuringADeletionIsToldOnceWithItsReason)
     if (std::string(miejsce) == "0") {
         EXPECT_EQ(usuniety, !naSerwerze);
     }
+}
+
+// The server's address cleared while the data root keeps its tables there: the start is refused
+// with the tables named (their files hold the rows of the day they moved) as when the server
+// cannot be reached, and no copy is made from those files; with the address set again every row
+// written on the server is there.
+TEST_F(UsuwanieRokuNaSerwerze, AClearedServerAddressRefusesTheStartAndLosesNothing)
+{
+    PolaczenieSql::biezace().wykonaj("INSERT INTO dziennik (numer_dok, rok, firma_id) VALUES ('3/2024', 2024, $1)",
+                                     {std::to_string(FIRMA)});
+    PULAZBIOROW().zamknijWszystkie();
+    const StanSerwera przed = serwer();
+    const std::string adres = opcje->sql().serwer;
+    opcje->sql().serwer.clear();
+    PolaczenieSql::biezace().rozlacz();
+    std::vector<int> kody;
+    resetujZakonczenie();
+    ustawKoniecProcesu([&](int kod) { kody.push_back(kod); });
+    {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        ASSERT_FALSE(rozmowca.niepowodzenia.empty());
+        EXPECT_NE(rozmowca.niepowodzenia.back().find("Tabele DZIENNIK, WPISY, CENNIK są przechowywane na serwerze "
+                                                     "SQL, a w ustawieniach programu nie podano adresu serwera."),
+                  std::string::npos)
+            << rozmowca.niepowodzenia.back();
+        EXPECT_NE(tabeleSerweraDoPlikow().find("DZIENNIK"), std::string::npos);
+    }
+    EXPECT_EQ(kody, std::vector<int>{1});
+    EXPECT_TRUE(XDLISSQLTABLE("DZIENNIK"));
+    resetujZakonczenie();
+    PULAZBIOROW().zamknijWszystkie();
+    opcje->sql().serwer = adres;
+    ASSERT_EQ(menedzer->Connect(true), "");
+    EXPECT_EQ(serwer(), przed);
+    EXPECT_EQ(dokumenty(2024), (std::vector<std::string>{"1/2024", "2/2024", "3/2024"}));
 }
 
 TEST(UsuwanieRokuWDziecku, AFullDiskDuringADeletionLeavesTheYearWholeOrGone)

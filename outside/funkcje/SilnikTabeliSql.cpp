@@ -279,7 +279,7 @@ public:
             // A forked child numbers its patterns in a folder of its own: two children of one
             // parent would otherwise make the same next pattern in the parent's folder.
             wzorce_.clear();
-            katalog_.clear();
+            for (fs::path& k : katalogi_) k.clear();
         }
         if (const auto it = wzorce_.find(uklad); it != wzorce_.end()) return it->second;
         auto t = wPamieciLubNaDysku(opis.nazwa, [&](bool pamiec) {

@@ -301,7 +301,9 @@ bool tabelaNaSerwerze(const std::string& nazwa)
     if (!m.jestObiektem()) return false;
     auto* menedzer = dynamic_cast<SqlManager*>(m.obiekt().get());
     const std::string n = wielkieLitery(ALLTRIM(nazwa));
-    return menedzer && tabelaTrwala(n) && zawiera(*menedzer->aTable, n) && menedzer->isSqlConfigured();
+    // A listed table is the server's even while no server is named: its files hold the rows of
+    // the day it moved, and reading them would show stale data and take new rows into oblivion.
+    return menedzer && tabelaTrwala(n) && zawiera(*menedzer->aTable, n);
 }
 
 std::string tabeleSerweraDoPlikow()
@@ -311,7 +313,9 @@ std::string tabeleSerweraDoPlikow()
     if (!menedzer) return {};
     const std::vector<std::string> tabele = menedzer->tabeleNaSerwerze();
     if (tabele.empty()) return {};
-    if (!menedzer->isSqlConfigured()) return {}; // no server named: the tables are read from their files
+    if (!menedzer->isSqlConfigured())
+        return "Tabele " + polaczoneNazwy(tabele) +
+               " są przechowywane na serwerze SQL, a w ustawieniach programu nie podano adresu serwera.";
     if (!PolaczenieSql::biezace().polaczone())
         if (std::string blad = menedzer->Connect(true); !blad.empty())
             return "Nie można połączyć się z serwerem SQL, na którym są przechowywane tabele " +

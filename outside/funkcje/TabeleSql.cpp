@@ -485,11 +485,25 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
             wierszeRoku[t.pojedyncza ? 0 : static_cast<int>(std::stod(w.tekst(r, kolumnaRoku)))].push_back(r);
         std::map<int, fs::path> pliki = plikiTabeli(t, false);
         if (!t.pojedyncza) {
-            // Years the server holds rows of, whose year folder exists, get their file too.
+            // Years the server holds rows of, whose year folder exists, get their file too; rows
+            // of a year without its folder have no file to go to, and are named, never left out.
+            std::vector<std::string> bezFolderu;
             for (const auto& [rok, wiersze] : wierszeRoku) {
                 std::error_code e;
                 const fs::path folder = korzen() / std::to_string(rok);
-                if (!pliki.count(rok) && fs::is_directory(folder, e)) pliki[rok] = folder / (t.nazwa + ".DBF");
+                if (pliki.count(rok)) continue;
+                if (fs::is_directory(folder, e))
+                    pliki[rok] = folder / (t.nazwa + ".DBF");
+                else if (!wiersze.empty())
+                    bezFolderu.push_back(rok > 0 ? std::to_string(rok) : std::string("bez roku"));
+            }
+            if (!bezFolderu.empty()) {
+                std::string lata;
+                for (const std::string& r : bezFolderu)
+                    lata += (lata.empty() ? "" : ", ") + r;
+                throw BladWykonania("serwer SQL przechowuje wiersze tej tabeli z lat (" + lata +
+                                    "), dla których w folderze danych \"" + korzen().string() +
+                                    "\" nie ma folderu roku, więc nie można ich zapisać w plikach DBF");
             }
             std::erase_if(pliki, [](const auto& wpis) {
                 std::error_code e;

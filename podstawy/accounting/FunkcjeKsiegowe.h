@@ -43,6 +43,9 @@ struct ArgumentyUwag {
 struct DokumentMagazynowy {
     std::string tabela;
     double rekord = 0;
+    // The printable number the user was shown it by: a row that shows another one when it is
+    // marked is left as it is (empty: not compared).
+    std::string numer;
 };
 
 class FunkcjeKsiegowe {
@@ -324,6 +327,9 @@ public:
     static std::filesystem::path plikPrzerwanegoUsuwania();
     // Called at each step of a deletion (tests stop it there as a kill would).
     static void ustawPunktKontrolnyUsuwania(std::function<void()> punkt);
+    // Has a table of the deletion (DZIENNIK, WPISY, ZAPLATK) settle a waiting marker before it
+    // moves between its files and the server, which gives its rows new places.
+    static void zarejestrujWarunekPrzeniesienia();
 
     // ---- closed and suspended periods ----
 

@@ -359,6 +359,7 @@ void FunkcjeKsiegowe::zarejestrujKlase()
     zarejestrujNumery();
     zarejestrujKolumny();
     zarejestrujRok();
+    zarejestrujWarunekPrzeniesienia();
     metoda("ikona", [](Argumenty) { return FunkcjeKsiegowe::ikona(); });
     metoda("terminPodatku", [](Argumenty a) {
         return Wartosc(FunkcjeKsiegowe::terminPodatku(argument(a, 0).jakoTekst(), static_cast<int>(argument(a, 1).jakoLiczba()),

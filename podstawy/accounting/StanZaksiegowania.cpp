@@ -26,12 +26,13 @@ const std::string usuniety = "Dokument księgowy został usunięty.\r\n";
 const std::string nicNieOznaczono = "Dokument księgowy został usunięty. Żaden dokument magazynowy nie został oznaczony "
                                    "jako niezaksięgowany";
 
-// The rows of the confirmation list: number, counterparty, invoice date, document date, value.
-std::vector<Wartosc> wierszeListy(const std::vector<DokumentMagazynowy>& dokumenty)
+// The rows of the confirmation list: number, counterparty, invoice date, document date, value;
+// each document keeps the number it is shown by.
+std::vector<Wartosc> wierszeListy(std::vector<DokumentMagazynowy>& dokumenty)
 {
     std::vector<Wartosc> wiersze;
     const int poprzedni = SELECT();
-    for (const DokumentMagazynowy& d : dokumenty) {
+    for (DokumentMagazynowy& d : dokumenty) {
         if (!Katalog::tabela(d.tabela) || OTWORZZBIOR(d.tabela, {}, false) <= 0) {
             DBSELECTAREA(poprzedni);
             continue;
@@ -39,7 +40,8 @@ std::vector<Wartosc> wierszeListy(const std::vector<DokumentMagazynowy>& dokumen
         if (XQLDBGOTO(d.rekord) && !biezacyObszar().eof()) {
             ObszarRoboczy& o = biezacyObszar();
             auto w = std::make_shared<Tablica>();
-            w->push_back(Wartosc(FunkcjeMagazynu::numerDokumentu()));
+            d.numer = FunkcjeMagazynu::numerDokumentu();
+            w->push_back(Wartosc(d.numer));
             w->push_back(o.pole("NAZWA_SKR"));
             w->push_back(o.pole("DATA_FAKT"));
             w->push_back(o.pole("DATA_DOK"));
@@ -61,8 +63,11 @@ const Wartosc& kolumna(const Wartosc& wiersz, std::size_t i)
 } // namespace
 
 void FunkcjeKsiegowe::potwierdzZmianeStanuZaksiegowaniaDokumentuMagazynowego(
-    const std::vector<DokumentMagazynowy>& dokumenty, bool wiele)
+    const std::vector<DokumentMagazynowy>& znalezione, bool wiele)
 {
+    // Marked only as the user is shown them: the answer may come when another workstation has
+    // changed one.
+    std::vector<DokumentMagazynowy> dokumenty = znalezione;
     const std::vector<Wartosc> wiersze = wierszeListy(dokumenty);
     if (wiersze.empty()) return;
     const Wartosc& pierwszy = wiersze.front();
@@ -131,7 +136,7 @@ void FunkcjeKsiegowe::oznaczDokumentMagazynowyJakoNiezaksiegowany(const std::vec
                                                                   bool cicho)
 {
     const int poprzedni = SELECT();
-    int zablokowane = 0;
+    int zablokowane = 0, zmienione = 0;
     for (const DokumentMagazynowy& d : dokumenty) {
         // The table is opened by its name: only a table of the catalogue.
         if (!Katalog::tabela(d.tabela) || OTWORZZBIOR(d.tabela, {}, false) <= 0) {
@@ -142,7 +147,13 @@ void FunkcjeKsiegowe::oznaczDokumentMagazynowyJakoNiezaksiegowany(const std::vec
         if (XQLDBGOTO(d.rekord) && !biezacyObszar().eof() && biezacyObszar().pole("STAN").jakoLiczba() == 1) {
             // A document another workstation holds keeps its state, and the user is told.
             if (RECLOCK()) {
-                biezacyObszar().ustawPole("STAN", 0);
+                // proved again under the lock: the user may have been asked while nothing was held
+                ObszarRoboczy& o = biezacyObszar();
+                if (!o.usuniety() && (d.numer.empty() || FunkcjeMagazynu::numerDokumentu() == d.numer)) {
+                    if (o.pole("STAN").jakoLiczba() == 1) o.ustawPole("STAN", 0);
+                } else {
+                    ++zmienione;
+                }
                 RECUNLOCK();
             } else {
                 ++zablokowane;
@@ -151,6 +162,9 @@ void FunkcjeKsiegowe::oznaczDokumentMagazynowyJakoNiezaksiegowany(const std::vec
         ZAMKNIJZBIOR();
         DBSELECTAREA(poprzedni);
     }
+    if (zmienione > 0)
+        NIEPOWODZENIE("Nie oznaczono jako niezaksięgowane " + STRTRIM(static_cast<double>(zmienione)) +
+                      " dokumentów magazynowych: w czasie pytania zmieniono je lub usunięto na innym stanowisku.");
     if (zablokowane > 0)
         NIEPOWODZENIE("Nie można oznaczyć jako niezaksięgowane " + STRTRIM(static_cast<double>(zablokowane)) +
                       " dokumentów magazynowych: są zablokowane przez innego użytkownika.");

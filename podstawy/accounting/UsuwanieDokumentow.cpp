@@ -22,6 +22,7 @@
 #include "SekcjaSieciowa.h"
 #include "SilnikTabeliSql.h"
 #include "SilnikXql.h"
+#include "SqlManager.h"
 #include "TabeleSql.h"
 #include "NumerNip.h"
 #include "Tekst.h"
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -89,9 +91,16 @@ void zmienStanDowodu(const std::string& numer, bool wiele)
     const Tablica& t = *dowod.tablica();
     if (!XQL("FROM DW WHERE ROK={1} AND MIESIAC={2} AND NUMER={3}", t[0], t[1], t[2])) return;
     if (FunkcjeKsiegowe::zapytajWUsuwaniu(pytanieDowodu, FunkcjeKsiegowe::kluczZmienStanDowodu, wiele)) {
+        // Asked with nothing held: the row is proved the proof's again under its lock.
         if (RECLOCK()) {
-            biezacyObszar().ustawPole("STAN", 0);
+            ObszarRoboczy& o = biezacyObszar();
+            const bool tenSam = !o.eof() && !o.usuniety() && o.pole("ROK") == t[0] && o.pole("MIESIAC") == t[1] &&
+                                o.pole("NUMER") == t[2];
+            if (tenSam) o.ustawPole("STAN", 0);
             RECUNLOCK();
+            if (!tenSam)
+                NIEPOWODZENIE("Stan zaksięgowania powiązanego dowodu wewnętrznego nie został zmieniony: w czasie "
+                              "pytania dowód usunięto lub zmieniono na innym stanowisku.");
         } else {
             NIEPOWODZENIE("Stan zaksięgowania powiązanego dowodu wewnętrznego nie został zmieniony: dowód jest "
                           "używany przez innego użytkownika.");
@@ -115,8 +124,23 @@ void usunDokumentyKasowe(int rok, const std::string& nazwa, const std::string& n
             if (pominiete.count(rekord)) continue;
             znaleziony = true;
             pominiete.insert(rekord);
-            if (FunkcjeKsiegowe::zapytajWUsuwaniu(pytanieKasy, FunkcjeKsiegowe::kluczUsunDokumentKasowy, wiele))
-                USUNREKORD(); // a refusal is told by the deletion itself
+            if (!FunkcjeKsiegowe::zapytajWUsuwaniu(pytanieKasy, FunkcjeKsiegowe::kluczUsunDokumentKasowy, wiele)) break;
+            // Asked with nothing held: under its lock the row must still be this document's
+            // cash document (another workstation may have changed or deleted it meanwhile).
+            ObszarRoboczy& o = biezacyObszar();
+            if (!RECLOCK()) {
+                NIEPOWODZENIE("Nie można usunąć rekordu, ponieważ jest on używany przez innego użytkownika.");
+                break;
+            }
+            const bool tenSam = !o.eof() && !o.usuniety() && o.numerRekordu() == rekord &&
+                                o.pole("ROK").jakoLiczba() == rok && RTRIM(o.pole("NAZWA_SKR").jakoTekst()) == RTRIM(nazwa) &&
+                                RTRIM(o.pole("NUMER_DOK").jakoTekst()) == RTRIM(numer) &&
+                                o.pole("DATA_DOK").data() == data;
+            if (tenSam) USUNREKORD();
+            RECUNLOCK();
+            if (!tenSam)
+                NIEPOWODZENIE("Powiązany dokument kasowy nie został usunięty: w czasie pytania zmieniono go lub "
+                              "usunięto na innym stanowisku.");
             break;
         }
         XQLCLOSE();
@@ -438,10 +462,25 @@ std::string nazwaDokumentu(const KluczRozliczenia& k)
     return ALLTRIM(k.numerDok) + " (" + ALLTRIM(k.nazwaSkr) + ")";
 }
 
+// What the finishing of a marker has to tell, told only once the section is left: nobody else
+// waits for the section while the user reads it.
+struct DoPowiedzenia {
+    std::vector<std::pair<bool, std::string>> teksty; // (a failure, the text)
+    void blad(std::string t) { teksty.emplace_back(true, std::move(t)); }
+    void informacja(std::string t) { teksty.emplace_back(false, std::move(t)); }
+    void powiedz()
+    {
+        const auto t = std::move(teksty);
+        teksty.clear();
+        for (const auto& [blad, tekst] : t)
+            blad ? NIEPOWODZENIE(tekst) : POWIADOMIENIE(tekst);
+    }
+};
+
 // A marker that proves nothing is set aside beside itself under a name of its own (never over
 // another file), so that it is kept for the user and holds up no later deletion, and the user
 // is told which document and why; nothing is deleted. Where it cannot be moved it stays.
-void odlozZnacznik(const std::string& poczatekKomunikatu)
+void odlozZnacznik(const std::string& poczatekKomunikatu, DoPowiedzenia& powiedz)
 {
     const std::filesystem::path plik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
     std::filesystem::path cel;
@@ -459,17 +498,18 @@ void odlozZnacznik(const std::string& poczatekKomunikatu)
     if (!cel.empty()) utrwalFolder(plik.parent_path()); // set aside for good: it holds up nothing after a power cut
     const std::string poczatek = poczatekKomunikatu + ". Nie usunięto żadnej zapłaty; ";
     if (!cel.empty())
-        NIEPOWODZENIE(poczatek + "znacznik przeniesiono do pliku \"" + cel.string() +
+        powiedz.blad(poczatek + "znacznik przeniesiono do pliku \"" + cel.string() +
                       "\". Sprawdź dokument i jego zapłaty.");
     else
-        NIEPOWODZENIE(poczatek + "znacznika nie można przenieść (" + blad + "), pozostawiono go w pliku \"" +
+        powiedz.blad(poczatek + "znacznika nie można przenieść (" + blad + "), pozostawiono go w pliku \"" +
                       plik.string() + "\". Sprawdź dokument i jego zapłaty, a potem usuń ten plik.");
 }
 
-void odlozZnacznik(const KluczRozliczenia& k, const std::string& powod)
+void odlozZnacznik(const KluczRozliczenia& k, const std::string& powod, DoPowiedzenia& powiedz)
 {
     odlozZnacznik("Nie dokończono przerwanego usuwania dokumentu " + nazwaDokumentu(k) + " z dnia " +
-                  ALLTRIM(DTOC(k.data)) + " roku " + std::to_string(k.rok) + ": " + powod);
+                      ALLTRIM(DTOC(k.data)) + " roku " + std::to_string(k.rok) + ": " + powod,
+                  powiedz);
 }
 
 // Why the marker does not prove its row gone; nullopt when it does, "" when its row stands
@@ -511,22 +551,25 @@ std::optional<std::string> czegoNieDowodzi(const Znacznik& z)
     return std::nullopt;
 }
 
-// Inside the section: finishes the deletion the marker names, where it can be proved.
-void dokonczZeZnacznika()
+// Inside the section: finishes the deletion the marker names, where it can be proved; what the
+// user is to be told is left in `powiedz`.
+void dokonczZeZnacznika(DoPowiedzenia& powiedz)
 {
     const OdczytZnacznika odczyt = czytajZnacznik();
     const int wybrany = SELECT();
     PowrotDoObszaru powrot{wybrany};
     if (odczyt.starszy) {
         odlozZnacznik(*odczyt.starszy, "znacznik zapisała poprzednia wersja programu i nie wynika z niego, czy wiersz "
-                                       "dokumentu został usunięty");
+                                       "dokumentu został usunięty",
+                      powiedz);
         return;
     }
     if (!odczyt.z) {
         // Nothing can be proved from it; kept aside, it holds up no later deletion.
         odlozZnacznik("Nie można odczytać znacznika przerwanego usuwania dokumentu (plik \"" +
                       FunkcjeKsiegowe::plikPrzerwanegoUsuwania().string() +
-                      "\"), więc nie wiadomo, którego dokumentu dotyczy ani czy jego wiersz został usunięty");
+                      "\"), więc nie wiadomo, którego dokumentu dotyczy ani czy jego wiersz został usunięty",
+                      powiedz);
         return;
     }
     const Znacznik& z = *odczyt.z;
@@ -537,26 +580,27 @@ void dokonczZeZnacznika()
         return;
     }
     if (powod) {
-        odlozZnacznik(z.k, *powod);
+        odlozZnacznik(z.k, *powod, powiedz);
         return;
     }
     const UsuwanieZaplat::Dokonczenie w = UsuwanieZaplat::dokoncz(z.k, z.zaplaty, punktUsuwania);
     if (w.zajete) {
-        NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu " + nazwaDokumentu(z.k) +
-                      ": jego zapłaty są używane przez innego użytkownika. Usuwanie zostanie dokończone przy "
+        powiedz.blad("Nie udało się dokończyć przerwanego usuwania dokumentu " + nazwaDokumentu(z.k) +
+                     ": jego zapłaty są używane przez innego użytkownika. Usuwanie zostanie dokończone przy "
                       "następnym uruchomieniu programu.");
         return;
     }
     // Not one payment it lists is the document's as it was planned: the marker fits nothing here.
     if (w.zmienione == 0 && w.pominiete > 0) {
         odlozZnacznik(z.k, "żadna z zapłat, które wymienia znacznik, nie jest zapłatą tego dokumentu w kwocie z "
-                           "chwili usuwania");
+                           "chwili usuwania",
+                      powiedz);
         return;
     }
     // Another workstation's all-years run counts the document's payments as they now stand;
     // waiting here for it to end would hold the section (and the start-up) all that time.
     if (FunkcjeRozliczenia::aktualizacjaZaplatNaInnymStanowisku())
-        POWIADOMIENIE("Trwa aktualizowanie wartości zapłaconych dokumentów na innym stanowisku. Wartość zapłacona "
+        powiedz.informacja("Trwa aktualizowanie wartości zapłaconych dokumentów na innym stanowisku. Wartość zapłacona "
                       "dokumentu " +
                       nazwaDokumentu(z.k) + " zostanie uwzględniona w tym aktualizowaniu.");
     else
@@ -565,15 +609,15 @@ void dokonczZeZnacznika()
     usunZnacznik();
     std::error_code e;
     if (std::filesystem::exists(std::filesystem::symlink_status(FunkcjeKsiegowe::plikPrzerwanegoUsuwania(), e)))
-        NIEPOWODZENIE("Nie można usunąć znacznika przerwanego usuwania dokumentu " + nazwaDokumentu(z.k) + " (plik \"" +
+        powiedz.blad("Nie można usunąć znacznika przerwanego usuwania dokumentu " + nazwaDokumentu(z.k) + " (plik \"" +
                       FunkcjeKsiegowe::plikPrzerwanegoUsuwania().string() +
                       "\"), choć usuwanie dokończono. Usuń ten plik.");
     if (w.pominiete > 0)
-        NIEPOWODZENIE("Dokończono przerwane usuwanie dokumentu " + nazwaDokumentu(z.k) +
+        powiedz.blad("Dokończono przerwane usuwanie dokumentu " + nazwaDokumentu(z.k) +
                       ", ale zapłat zmienionych po przerwaniu (" + std::to_string(w.pominiete) +
                       ") nie usunięto. Sprawdź zapłaty dokumentu.");
     else if (w.zmienione > 0)
-        POWIADOMIENIE("Dokończono przerwane usuwanie dokumentu " + nazwaDokumentu(z.k) +
+        powiedz.informacja("Dokończono przerwane usuwanie dokumentu " + nazwaDokumentu(z.k) +
                       ": usunięto jego pozostałe zapłaty.");
 }
 
@@ -597,6 +641,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         int wyjatki;
         int obszar;
         bool wiersz = false;
+        bool wSekcji = true;
         ~PoBledzie()
         {
             if (std::uncaught_exceptions() <= wyjatki) return;
@@ -608,7 +653,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             } catch (...) {
             }
             try {
-                SekcjaSieciowa::opusc(sekcja);
+                if (wSekcji) SekcjaSieciowa::opusc(sekcja);
             } catch (...) {
             }
         }
@@ -616,12 +661,16 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     // A deletion cut short before is finished first.
     std::error_code e;
     if (!plikPrzerwanegoUsuwania().empty() && std::filesystem::exists(plikPrzerwanegoUsuwania(), e)) {
+        DoPowiedzenia powiedz;
         try {
-            dokonczZeZnacznika();
+            dokonczZeZnacznika(powiedz);
         } catch (const std::exception& blad) {
-            // Told outside the section; the row is looked at again only once it is entered anew.
+            powiedz.blad("Nie udało się dokończyć przerwanego usuwania dokumentu.\r\n\r\n" + trescBledu(blad));
+        }
+        // Told outside the section; the row is looked at again only once it is entered anew.
+        if (!powiedz.teksty.empty()) {
             SekcjaSieciowa::opusc(sekcja);
-            NIEPOWODZENIE("Nie udało się dokończyć przerwanego usuwania dokumentu.\r\n\r\n" + trescBledu(blad));
+            powiedz.powiedz();
             if (!SekcjaSieciowa::wejdz(sekcja, true)) return false;
         }
     }
@@ -814,12 +863,30 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             NIEPOWODZENIE("Nie udało się usunąć dokumentu " + ALLTRIM(numer) + ".");
             return false;
         }
-        if (!zaplatyUsuniete)
-            NIEPOWODZENIE("Nie udało się usunąć wszystkich zapłat dokumentu " + ALLTRIM(numer) +
-                          ". Usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
     }
-    // The row and the section are held until the deletion is committed and its marker gone:
-    // another workstation would otherwise finish this marker or write its own in its place.
+    // The deletion is whole here: committed and its marker gone before the row and the section
+    // are let go (another workstation would otherwise finish this marker or write its own in its
+    // place), and all of it before anything is asked or told, so that no other workstation's
+    // deletion waits while this user reads.
+    if (transakcja) {
+        transakcja->zatwierdz();
+        transakcja.reset();
+        punktUsuwania();
+    }
+    if (zeZnacznikiem && zaplatyUsuniete) {
+        usunZnacznik();
+        punktUsuwania();
+    }
+    DBSELECTAREA(wybrany);
+    if (!mialBlokade) RECUNLOCK();
+    poBledzie.wiersz = false;
+    SekcjaSieciowa::opusc(sekcja);
+    poBledzie.wSekcji = false;
+    if (!zaplatyUsuniete)
+        NIEPOWODZENIE("Nie udało się usunąć wszystkich zapłat dokumentu " + ALLTRIM(numer) +
+                      ". Usuwanie zostanie dokończone przy następnym uruchomieniu programu.");
+    // What hangs on the document by its number, each asked about and proved again after the
+    // answer: the internal proof, the cash documents, the warehouse documents.
     if (!storno && zNumerem) {
         zmienStanDowodu(numer, wiele);
         DBSELECTAREA(wybrany);
@@ -835,18 +902,6 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
             DBSELECTAREA(wybrany);
         }
     }
-    if (transakcja) {
-        transakcja->zatwierdz();
-        transakcja.reset();
-        punktUsuwania();
-    }
-    if (zeZnacznikiem && zaplatyUsuniete) {
-        usunZnacznik();
-        punktUsuwania();
-    }
-    DBSELECTAREA(wybrany);
-    if (!mialBlokade) RECUNLOCK();
-    SekcjaSieciowa::opusc(sekcja);
     // The paid amounts of the document's other rows once the deletion is committed: their
     // recompute may wait for rows (or another workstation's all-years run) that the open
     // transaction would hold up.
@@ -872,8 +927,65 @@ bool FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie()
         }
     } wyjscie{!wSekcji};
     if (!std::filesystem::exists(plik, e)) return false;
-    dokonczZeZnacznika();
+    DoPowiedzenia powiedz;
+    dokonczZeZnacznika(powiedz);
+    // told once the section is left
+    if (!wSekcji) {
+        wyjscie.opusc = false;
+        SekcjaSieciowa::opusc(sekcja);
+    }
+    powiedz.powiedz();
     return true;
+}
+
+namespace {
+
+// Before DZIENNIK, WPISY or ZAPLATK moves between its files and the server (or is written into
+// its files from the server): a killed deletion's marker names its row and payments by their
+// place where the table is now (a server row's number, a file's record), which the move gives
+// anew. It is settled first, where the tables still are, in the section without waiting (told
+// once the section is left). While another workstation deletes a document (its marker its own),
+// a move is refused with the marker named; a write into the files goes on, as it keeps every
+// server row's number.
+std::string przedPrzeniesieniemTabeliUsuwania(const std::string& tabela)
+{
+    if (tabela != "DZIENNIK" && tabela != "WPISY" && tabela != "ZAPLATK") return {};
+    const std::filesystem::path plik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
+    std::error_code e;
+    if (plik.empty() || !std::filesystem::exists(std::filesystem::symlink_status(plik, e))) return {};
+    const bool zapisDoPlikow = XDLISSQLTABLE(tabela);
+    DoPowiedzenia powiedz;
+    {
+        const WSekcjiSieciowej wSekcji(sekcja, std::chrono::milliseconds(0));
+        if (!wSekcji.weszla()) {
+            if (zapisDoPlikow) return {};
+            return "czeka przerwane usuwanie dokumentu zapisane w pliku \"" + plik.string() + "\". " +
+                   (wSekcji.powod().empty()
+                        ? "Usuwanie dokumentu trwa na innym stanowisku; spróbuj ponownie, gdy się zakończy."
+                        : "Nie można rozpocząć operacji \"" + sekcja + "\": " + wSekcji.powod() + ".");
+        }
+        if (!std::filesystem::exists(std::filesystem::symlink_status(plik, e))) return {}; // finished meanwhile
+        const int wybrany = SELECT();
+        PowrotDoObszaru powrot{wybrany};
+        try {
+            dokonczZeZnacznika(powiedz);
+        } catch (const std::exception& blad) {
+            powiedz.blad("Nie udało się dokończyć przerwanego usuwania dokumentu.\r\n\r\n" + trescBledu(blad));
+        }
+    }
+    powiedz.powiedz();
+    // A marker that stays (its payments held, its file not to be moved) waits for its table.
+    if (std::filesystem::exists(std::filesystem::symlink_status(plik, e)) && !zapisDoPlikow)
+        return "czeka przerwane usuwanie dokumentu zapisane w pliku \"" + plik.string() +
+               "\". Uruchom program ponownie, aby je dokończyć.";
+    return {};
+}
+
+} // namespace
+
+void FunkcjeKsiegowe::zarejestrujWarunekPrzeniesienia()
+{
+    ustawWarunekPrzeniesieniaTabeli("usuwanie dokumentu", przedPrzeniesieniemTabeliUsuwania);
 }
 
 std::filesystem::path FunkcjeKsiegowe::plikPrzerwanegoUsuwania()

@@ -246,4 +246,53 @@ TEST_F(KopieNaSerwerze, ARestoreBringsTheServerToTheRestoredRowsBeforeItIsTold)
     EXPECT_TRUE(XDLISSQLTABLE("KASA"));
 }
 
+// A restore killed once its files were restored but before the server held their rows (at the
+// swap's last stage, and just before the tables move): the next start moves them and says so;
+// nothing of the server is left as it was before the restore.
+TEST_F(KopieNaSerwerze, ARestoreKilledBeforeItsTablesReachedTheServerIsFinishedAtTheNextStart)
+{
+    wierszNaSerwerze("przed kopią");
+    std::string archiwum;
+    {
+        Rozmowy rozmowy;
+        archiwum = BackUp::nowe()->wykonajKopie((program / "Kopie").string(), "zip");
+    }
+    ASSERT_EQ(wierszeNaSerwerze(), 2);
+    struct Zabity {};
+    for (const char* zabij : {"porzadki", "serwer"}) {
+        SCOPED_TRACE(zabij);
+        if (!PolaczenieSql::biezace().polaczone()) ASSERT_EQ(menedzer->Connect(true), "");
+        for (const char* n : {"po kopii 1", "po kopii 2"})
+            wierszNaSerwerze(n);
+        ASSERT_EQ(wierszeNaSerwerze(), 4);
+        BackDown::ustawPunktKontrolny([&](const std::string& p) {
+            if (p == zabij) throw Zabity{};
+        });
+        {
+            auto b = BackDown::nowe();
+            Rozmowy rozmowy;
+            EXPECT_THROW(b->przywroc(archiwum), Zabity);
+            BackDown::ustawPunktKontrolny({});
+            if (b->okno()) b->okno()->close();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        if (!PolaczenieSql::biezace().polaczone()) ASSERT_EQ(menedzer->Connect(true), "");
+        EXPECT_EQ(wierszeNaSerwerze(), 4); // the kill came before the move
+        ASSERT_TRUE(fs::exists(BackDown::plikZnacznika(korzen)));
+        Rozmowy rozmowy;
+        EXPECT_TRUE(BackDown::dokonczPrzerwane());
+        ASSERT_EQ(rozmowy.pokazane.size(), 1u);
+        EXPECT_EQ(rozmowy.pokazane[0].tekst.rfind("Dokończono przerwane przywracanie kopii bezpieczeństwa: dane "
+                                                  "programu pochodzą z przywróconego archiwum.",
+                                                  0),
+                  0u)
+            << rozmowy.pokazane[0].tekst;
+        EXPECT_FALSE(fs::exists(BackDown::plikZnacznika(korzen)));
+        if (!PolaczenieSql::biezace().polaczone()) ASSERT_EQ(menedzer->Connect(true), "");
+        EXPECT_EQ(wierszeNaSerwerze(), 2);
+        EXPECT_TRUE(XDLISSQLTABLE("KASA"));
+        EXPECT_FALSE(BackDown::dokonczPrzerwane());
+    }
+}
+
 } // namespace testy_kopie_na_serwerze_sql

@@ -558,6 +558,25 @@ TEST_F(TabeleSql, SentWithoutAListTheMovesWorkOnEveryTableKeptThere)
     EXPECT_TRUE(XDLISSQLTABLE("KASA"));
 }
 
+// Rows the server holds of a year whose folder the data root lacks have no file to go to: the
+// fetch fails naming the table and the year, never leaving them out of a copy in silence; once the
+// year's folder is there they are written into its file.
+TEST_F(TabeleSql, AFetchNamesAYearTheServerHoldsWithoutItsFolder)
+{
+    const fs::path kasa = plik("KASA", 2024, {{{"NAZWA_SKR", "Kasa główna"}}});
+    ASSERT_TRUE(menedzer->updateSQL(true, {"KASA"})) << menedzer->ostatniBlad;
+    PolaczenieSql::biezace().wykonaj("INSERT INTO KASA (NAZWA_SKR, ROK, FIRMA_ID) VALUES ('Kasa 2022', 2022, $1)",
+                                     {std::to_string(idFirmySql())});
+    EXPECT_FALSE(menedzer->updateDBF(true, {"KASA"}));
+    EXPECT_NE(menedzer->ostatniBlad.find("KASA"), std::string::npos) << menedzer->ostatniBlad;
+    EXPECT_NE(menedzer->ostatniBlad.find("2022"), std::string::npos) << menedzer->ostatniBlad;
+    EXPECT_EQ(tabeleSerweraDoPlikow().find("2022") != std::string::npos, true);
+    fs::create_directories(korzen.korzen / "2022");
+    ASSERT_TRUE(menedzer->updateDBF(true, {"KASA"})) << menedzer->ostatniBlad;
+    EXPECT_EQ(zywe(korzen.korzen / "2022" / "KASA.DBF", {"NAZWA_SKR"}).size(), 1u);
+    EXPECT_EQ(zywe(kasa, {"NAZWA_SKR"}).size(), 1u);
+}
+
 // Two companies' data roots on one database: each is given its own number at its move and kept in
 // its Sql.ini, a root moved before numbers were given keeps 0; no move touches the other's rows
 // and each fetch gives its own rows only.

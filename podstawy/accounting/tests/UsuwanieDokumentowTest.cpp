@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <fstream>
 
 using jx::Data;
@@ -176,8 +178,9 @@ TEST(UsuwanieDokumentow, EveryLinkGoesWithTheDocument)
 }
 
 // Another workstation must not enter the deletion (and finish or replace its marker) while
-// this one is still asking about the links, committing or removing its marker.
-TEST(UsuwanieDokumentow, TheSectionAndTheRowAreHeldUntilTheMarkerIsGone)
+// this one still has it (its marker standing, its transaction open); and nothing is held while
+// its user reads a question: the section and the row are let go before the first one.
+TEST(UsuwanieDokumentow, TheSectionAndTheRowAreHeldWhileTheMarkerStandsAndNotWhileAsking)
 {
     Korzen kk;
     KorzenDokumentow& k = kk.k;
@@ -189,14 +192,27 @@ TEST(UsuwanieDokumentow, TheSectionAndTheRowAreHeldUntilTheMarkerIsGone)
     int punkty = 0;
     FunkcjeKsiegowe::ustawPunktKontrolnyUsuwania([&] {
         ++punkty;
-        const bool jrn = std::filesystem::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania());
+        if (!std::filesystem::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania())) return;
         if (!jx::SekcjaSieciowa::wSekcji("Księgowanie dokumentów"))
-            puszczone.push_back("sekcja w punkcie " + std::to_string(punkty) + (jrn ? " ze znacznikiem" : ""));
+            puszczone.push_back("sekcja w punkcie " + std::to_string(punkty) + " ze znacznikiem");
         const auto* o = jx::PULAZBIOROW().obszar(obszar);
         if (!o || !o->maBlokadeRekordu())
-            puszczone.push_back("wiersz w punkcie " + std::to_string(punkty) + (jrn ? " ze znacznikiem" : ""));
+            puszczone.push_back("wiersz w punkcie " + std::to_string(punkty) + " ze znacznikiem");
     });
-    SkryptowanyRozmowca r;
+    struct SprawdzaSekcje : SkryptowanyRozmowca {
+        int obszar;
+        std::vector<std::string> trzymane;
+        explicit SprawdzaSekcje(int o) : obszar(o) {}
+        jx::Odpowiedz pokaz(const jx::Komunikat& m) override
+        {
+            if (jx::SekcjaSieciowa::wSekcji("Księgowanie dokumentów")) trzymane.push_back("sekcja: " + m.tekst);
+            const auto* o = jx::PULAZBIOROW().obszar(obszar);
+            if (o && o->maBlokadeRekordu()) trzymane.push_back("wiersz: " + m.tekst);
+            if (std::filesystem::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania()))
+                trzymane.push_back("znacznik: " + m.tekst);
+            return SkryptowanyRozmowca::pokaz(m);
+        }
+    } r(obszar);
     r.oczekujPytania(pytanieDowodu, true)
         .oczekujPytania(pytanieKasy, true)
         .oczekujPytania(pytanieKasy, false)
@@ -206,10 +222,70 @@ TEST(UsuwanieDokumentow, TheSectionAndTheRowAreHeldUntilTheMarkerIsGone)
     FunkcjeKsiegowe::ustawPunktKontrolnyUsuwania({});
     EXPECT_GT(punkty, 3);
     EXPECT_EQ(puszczone, std::vector<std::string>{});
+    EXPECT_EQ(r.trzymane, std::vector<std::string>{});
     EXPECT_FALSE(jx::SekcjaSieciowa::wSekcji("Księgowanie dokumentów"));
     EXPECT_FALSE(std::filesystem::exists(FunkcjeKsiegowe::plikPrzerwanegoUsuwania()));
     EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 0u);
     EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 0u);
+    EXPECT_EQ(zywe(k, "KASA", 2024), 1u);
+    EXPECT_EQ(pole(k, "DW", 2024, "STAN").jakoLiczba(), 0);
+}
+
+// The links are asked about with nothing held, so another workstation may change one while the
+// user reads: after the answer each is proved again under its lock, and one that is no longer
+// what was asked about (the proof renumbered, the cash document re-dated, the warehouse invoice
+// given another number) is left as it is and the user told.
+TEST(UsuwanieDokumentow, TheLinksAreProvedAgainAfterTheAnswer)
+{
+    Korzen kk;
+    KorzenDokumentow& k = kk.k;
+    rokZLinkami(k, 2024);
+    ModulyZewnetrzne moduly;
+    k.stanNa("DZIENNIK", 2024);
+    // Another workstation's change of the first row of a year's table.
+    const auto zmien = [&k](const std::string& tabela, const std::string& kolumna, const Wartosc& w) {
+        const int poprzedni = jx::SELECT();
+        ASSERT_GT(jx::OTWORZZBIOR(k.plik(tabela, 2024).string(), Wartosc(0), false), 0);
+        jx::biezacyObszar().naPoczatek();
+        ASSERT_TRUE(jx::RECLOCK());
+        jx::biezacyObszar().ustawPole(kolumna, w);
+        jx::RECUNLOCK();
+        jx::ZAMKNIJZBIOR();
+        jx::DBSELECTAREA(poprzedni);
+    };
+    struct ZmianaWCzasiePytania : SkryptowanyRozmowca {
+        std::map<std::string, std::function<void()>> przed;
+        jx::Odpowiedz pokaz(const jx::Komunikat& m) override
+        {
+            if (auto it = przed.find(m.tekst); it != przed.end()) {
+                auto zmiana = std::move(it->second);
+                przed.erase(it);
+                zmiana();
+            }
+            return SkryptowanyRozmowca::pokaz(m);
+        }
+    } r;
+    r.przed[pytanieDowodu] = [&] { zmien("DW", "NUMER", Wartosc(4)); };
+    r.przed[pytanieKasy] = [&] { zmien("KASA", "DATA_DOK", Wartosc(Data(2024, 5, 7))); };
+    r.przed[pytanieMagazynu] = [&] { zmien("OBROTYD", "FAKTURA", Wartosc("DW 9/05/2024")); };
+    r.oczekujPytania(pytanieDowodu, true)
+        .oczekujNiepowodzenia("Stan zaksięgowania powiązanego dowodu wewnętrznego nie został zmieniony: w czasie "
+                              "pytania dowód usunięto lub zmieniono na innym stanowisku.")
+        .oczekujPytania(pytanieKasy, true)
+        .oczekujNiepowodzenia("Powiązany dokument kasowy nie został usunięty: w czasie pytania zmieniono go lub "
+                              "usunięto na innym stanowisku.")
+        .oczekujPytania(pytanieKasy, true)
+        .oczekujPytania(pytanieMagazynu, true)
+        .oczekujNiepowodzenia("Nie oznaczono jako niezaksięgowane 1 dokumentów magazynowych: w czasie pytania "
+                              "zmieniono je lub usunięto na innym stanowisku.")
+        .oczekujPowiadomienia(jedenOznaczony);
+    EXPECT_TRUE(FunkcjeKsiegowe::usunDokumentKsiegowy("DZIENNIK"));
+    EXPECT_EQ(zywe(k, "DZIENNIK", 2024), 0u);
+    EXPECT_EQ(zywe(k, "ZAPLATK", 2024), 0u);
+    EXPECT_EQ(pole(k, "DW", 2024, "STAN").jakoLiczba(), 1);
+    EXPECT_EQ(zywe(k, "KASA", 2024), 1u); // the second, as it was, went
+    EXPECT_EQ(pole(k, "KASA", 2024, "DATA_DOK").data(), Data(2024, 5, 7));
+    EXPECT_EQ(pole(k, "OBROTYD", 2024, "STAN").jakoLiczba(), 1);
 }
 
 // An error met half-way through the deletion (here from its first step after the marker) goes
@@ -778,8 +854,9 @@ TEST(UsuwanieDokumentowNagrywane, UsunDokument)
 // A deletion recorded call by call: its marker is removed only once every table it changed is
 // on the disk; and a power cut at any point of it (every unsynced write lost, every one kept,
 // or pages of each file at moments drawn with a seed) leaves, after the next start's finisher,
-// the document whole with its payments or gone with them, and without the marker either
-// the old data or the new in every table.
+// the document whole with its payments or gone with them, and without the marker either the old
+// data or the new in the row's and the payments' tables (the links asked about afterwards each
+// old or new).
 TEST(UsuwanieDokumentow, APowerCutAnywhereLeavesTheDeletionDoneOrUndoneAtTheNextStart)
 {
     namespace fs = std::filesystem;
@@ -834,7 +911,14 @@ TEST(UsuwanieDokumentow, APowerCutAnywhereLeavesTheDeletionDoneOrUndoneAtTheNext
                     // What the marker covers: the row and its payments go together.
                     EXPECT_TRUE((s.dziennik == 1 && s.zaplaty == 1) || (s.dziennik == 0 && s.zaplaty == 0));
                 } else {
-                    EXPECT_TRUE(s == stary || s == nowy) << "neither the old data nor the new without a marker";
+                    // Without a marker the deletion is whole or not begun; the links asked about
+                    // once it is whole (the proof, the cash document, the warehouse document) have
+                    // each changed or not.
+                    const bool links = (s.kasa == stary.kasa || s.kasa == nowy.kasa) &&
+                                       (s.dowod == stary.dowod || s.dowod == nowy.dowod) &&
+                                       (s.magazyn == stary.magazyn || s.magazyn == nowy.magazyn);
+                    EXPECT_TRUE(s == stary || (s.dziennik == nowy.dziennik && s.zaplaty == nowy.zaplaty && links))
+                        << "neither the old data nor the new without a marker";
                 }
                 if (punkt == z.size()) {
                     EXPECT_TRUE(s == nowy) << "the deletion ended, yet it is not on the disk";

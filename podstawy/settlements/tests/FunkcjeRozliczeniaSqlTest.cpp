@@ -9,6 +9,7 @@
 #include "DaneTerminarza.h"
 #include "HistorieZaplat.h"
 #include "PrzeliczeniaObok.h"
+#include "PytanieUsuwaniaObok.h"
 #include "UsuwanieZabite.h"
 #include "ZnacznikiUsuwania.h"
 
@@ -547,8 +548,8 @@ TEST(FunkcjeRozliczeniaSql, HeldRowsShareOneBoundOnWaitingAndAreAllNamed)
     trzymaneDokumenty(k, InniNaSerwerze::przedRozwidleniem);
 }
 
-// On the server the row, its payments and its cash document go in one transaction: a kill at
-// any step leaves the document whole or gone with every payment, as with the files.
+// On the server the row and its payments go in one transaction: a kill at any step leaves the
+// document whole or gone with every payment, as with the files.
 TEST(FunkcjeRozliczeniaSql, ADeletionKilledAnywhereLeavesTheDocumentWholeOrGoneWithItsPayments)
 {
     WYMAGA_SERWERA_SQL();
@@ -560,7 +561,25 @@ TEST(FunkcjeRozliczeniaSql, ADeletionKilledAnywhereLeavesTheDocumentWholeOrGoneW
         ASSERT_EQ(serwer.przenies(), "");
     }
     const InniNaSerwerze inni(k);
-    usunieciaZabite(k, InniNaSerwerze::przedRozwidleniem, 50, 10, true);
+    usunieciaZabite(k, InniNaSerwerze::przedRozwidleniem, 50, 10);
+}
+
+// On the server, and with the rows on the server and the payments in files: while one program's
+// user reads a deletion's question, another program's deletion of an unrelated document goes
+// through (no section, row lock or transaction of the first waits with the question).
+TEST(FunkcjeRozliczeniaSql, ADeletionsOpenQuestionHoldsNoOtherDeletionUp)
+{
+    WYMAGA_SERWERA_SQL();
+    for (const std::vector<std::string>& tabele :
+         {std::vector<std::string>{"DZIENNIK", "WPISY", "ZAPLATK", "KASA"}, std::vector<std::string>{"DZIENNIK", "WPISY"}}) {
+        SCOPED_TRACE(tabele.size() == 4 ? "wszystko na serwerze" : "zapłaty w plikach");
+        KorzenRozliczen k;
+        dokumentUsuwanyZZaplatami(k);
+        const NaSerwerze serwer(tabele);
+        ASSERT_EQ(serwer.przeniesione, "");
+        const InniNaSerwerze inni(k);
+        pytanieObokUsuwania(k, InniNaSerwerze::przedRozwidleniem);
+    }
 }
 
 // The rows on the server, the payments in files: the deletion's marker is written and read
@@ -575,7 +594,7 @@ TEST(FunkcjeRozliczeniaSql, AMarkerOfServerRowsProvesItsDocumentGone)
     const NaSerwerze serwer({"DZIENNIK", "WPISY"});
     ASSERT_EQ(serwer.przeniesione, "");
     const InniNaSerwerze inni(k);
-    usunieciaZabite(k, InniNaSerwerze::przedRozwidleniem, 20, 5, false);
+    usunieciaZabite(k, InniNaSerwerze::przedRozwidleniem, 20, 5);
     atakiNaZnacznik(k, InniNaSerwerze::przedRozwidleniem, false);
     inneWierszeZostaja(k, InniNaSerwerze::przedRozwidleniem, 4);
 }
@@ -593,6 +612,53 @@ TEST(FunkcjeRozliczeniaSql, AMarkerOfServerRowsProvesItsRowByWhatItHeld)
     const InniNaSerwerze inni(k);
     zmianyPoPrzerwaniu(k, InniNaSerwerze::przedRozwidleniem, 4);
     nieczytelneZnaczniki(k, InniNaSerwerze::przedRozwidleniem);
+}
+
+// The rows on the server, the payments in files: a deletion killed with its row standing, the
+// row re-dated by another workstation, then the table written to its files and moved back to the
+// server (as a restore does), which gives every row a new server number. The marker must not take
+// its row's number gone for its deletion: nothing is deleted, the marker is set aside and the
+// user told (at the move or at the next start).
+TEST(FunkcjeRozliczeniaSql, AKilledDeletionsMarkerSurvivesItsTablesMoveToFilesAndBack)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenRozliczen k;
+    dokumentUsuwanyZZaplatami(k);
+    firmaRoku(k, "774-000-14-54", "FIRMA A");
+    podstawy::FunkcjeKsiegowe::zarejestrujKlase(); // what settles markers before a move
+    const NaSerwerze serwer({"DZIENNIK", "WPISY"});
+    ASSERT_EQ(serwer.przeniesione, "");
+    const InniNaSerwerze inni(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    zabityFV3(k, InniNaSerwerze::przedRozwidleniem, 1, {{"DZIENNIK", 70}, {"DZIENNIK", 30}}, {60, 40});
+    PULAZBIOROW().zamknijWszystkie();
+    zmienWierszFV3(70, "DATA", Data(2024, 2, 1));
+    auto* menedzer = dynamic_cast<SqlManager*>(ZmiennePubliczne::pobierz("oSqlManager").obiekt().get());
+    ASSERT_NE(menedzer, nullptr);
+    std::vector<Komunikat> powiedziane;
+    {
+        ZapisujeKomunikaty komunikaty;
+        PULAZBIOROW().zamknijWszystkie();
+        EXPECT_TRUE(menedzer->updateDBF(true, {"DZIENNIK"})) << menedzer->ostatniBlad;
+        EXPECT_TRUE(menedzer->updateSQL(true, {"DZIENNIK"})) << menedzer->ostatniBlad;
+        PULAZBIOROW().zamknijWszystkie();
+        powiedziane = komunikaty.pokazane;
+    }
+    const PoStarcie p = nastepnyStart();
+    powiedziane.insert(powiedziane.end(), p.komunikaty.begin(), p.komunikaty.end());
+    std::string teksty;
+    bool niepowodzenie = false;
+    for (const Komunikat& m : powiedziane) {
+        teksty += "[" + m.tekst + "] ";
+        niepowodzenie = niepowodzenie || m.rodzaj == RodzajKomunikatu::Niepowodzenie;
+        EXPECT_EQ(m.tekst.find("usunięto jego pozostałe zapłaty"), std::string::npos) << m.tekst;
+    }
+    EXPECT_EQ(stanDokumentu("KLI", "FV 3").zaplaty, (std::vector<double>{60, 40})) << teksty;
+    EXPECT_EQ(wierszeFV3(), (std::vector<double>{30, 70}));
+    EXPECT_TRUE(niepowodzenie) << teksty;
+    EXPECT_FALSE(p.znacznik) << teksty;
+    EXPECT_EQ(p.odlozone, 1u) << teksty;
+    bezZnacznikow();
 }
 
 // On the server too, two recomputes of one document and a payment writer side by side (a

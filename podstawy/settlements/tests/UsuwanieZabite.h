@@ -177,10 +177,9 @@ inline int usunWDziecku(KorzenRozliczen& k, int zabij, std::optional<std::chrono
 // Deletions killed at every step once, then at steps drawn at random, at least `razy` in all,
 // then `wCzasie` more at moments drawn at random; after each the next start finishes it and
 // the document is whole or gone with every payment.
-// On the server (`wTransakcji`) the cash document goes with the row too; in files it is asked
-// about after the payments, so a kill may leave it.
-inline void usunieciaZabite(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem, int razy, int wCzasie,
-                            bool wTransakcji)
+// The cash document is asked about once the deletion is committed and its section left (the
+// question waits with nothing held), so a kill may leave it.
+inline void usunieciaZabite(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem, int razy, int wCzasie)
 {
     SekcjaSieciowa::ustawKatalog(k.korzen().string());
     const StanDokumentu calyDokument{{100}, std::vector<double>(10, 10.0), 1};
@@ -225,9 +224,7 @@ inline void usunieciaZabite(KorzenRozliczen& k, const std::function<void()>& prz
         if (s.zaplacone.empty()) {
             ++usunietych;
             EXPECT_TRUE(s.zaplaty.empty());
-            if (wTransakcji) {
-                EXPECT_EQ(s.kasy, 0);
-            }
+            EXPECT_LE(s.kasy, 1);
         } else {
             ++calych;
             // whole: every payment, the paid amount and the cash document

@@ -11,6 +11,7 @@
 #include "HistorieZaplat.h"
 #include "PrzeliczeniaObok.h"
 #include "UsuwanieZabite.h"
+#include "PytanieUsuwaniaObok.h"
 #include "ZnacznikiUsuwania.h"
 
 #include "SkryptowanyRozmowca.h"
@@ -592,7 +593,15 @@ TEST_F(ZaplatyTest, ADeletionKilledAnywhereLeavesTheDocumentWholeOrGoneWithItsPa
 {
     dokumentUsuwanyZZaplatami(k);
     usunieciaZabite(
-        k, [] { PULAZBIOROW().zamknijWszystkie(); }, 60, 20, false);
+        k, [] { PULAZBIOROW().zamknijWszystkie(); }, 60, 20);
+}
+
+// While one program's user reads a deletion's question about its cash document, another
+// program's deletion of an unrelated document goes through; then the first ends as answered.
+TEST_F(ZaplatyTest, ADeletionsOpenQuestionHoldsNoOtherDeletionUp)
+{
+    dokumentUsuwanyZZaplatami(k);
+    pytanieObokUsuwania(k, [] { PULAZBIOROW().zamknijWszystkie(); });
 }
 
 // What the next start meets after a deletion killed once the row had gone (its payments all
