@@ -36,7 +36,6 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 
 #include <set>
 
@@ -253,7 +252,7 @@ void EdycjaWspolnikow::TworzPola()
                              {Wartosc(ObiektPtr(std::make_shared<RejestrRegon>()))});
     new Napis(strona, {465, y + 2}, "PESEL");
     auto* pesel = Pole.ustaw(PESEL, new PoleTekstowe(strona, {515, y}, {105, 20}, 11));
-    pesel->linia()->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), pesel->linia()));
+    pesel->dozwoloneZnaki(QStringLiteral("[0-9]"));
     pesel->create(Wartosc(377));
     pesel->wymagane();
     pesel->bZmiana = [this] { zmianaPESELu(); };
@@ -295,7 +294,10 @@ void EdycjaWspolnikow::TworzPola()
     new Napis(strona, {10, y}, "Bank");
     Pole.ustaw(125, new PoleTekstowe(strona, {100, y}, {250, 20}, 50))->create(Wartosc(378));
     new Napis(strona, {360, y}, "Konto");
-    Pole.ustaw(126, new PoleTekstowe(strona, {450, y}, {200, 20}, 52))->create(Wartosc(379));
+    // An account number (Polish or IBAN) in its groups.
+    auto* konto = Pole.ustaw(126, new PoleTekstowe(strona, {450, y}, {200, 20}, 52));
+    konto->dozwoloneZnaki(QStringLiteral("[0-9A-Za-z ]"));
+    konto->create(Wartosc(379));
 
     // Tab 2: the share over the year, one field without a label; it exists and is saved also
     // when the tab is hidden for a single owner.
