@@ -629,13 +629,19 @@ void EdycjaWspolnikow::tworzZakladkePlatnika(int y0)
     new Napis(strona, {10, y}, "Nazwa skrócona");
     Pole.ustaw(165, new PoleTekstowe(strona, {120, y}, {590, 20}, 31))->create(Wartosc(2001));
     y -= 30;
+    // The payer's numbers are identifiers: a paste is cleaned as in the person's own fields.
+    const auto identyfikator = [&](std::size_t slot, Pozycja pozycja, int dlugosc, const char* znaki, int pomoc) {
+        auto* pole = Pole.ustaw(slot, new PoleTekstowe(strona, pozycja, {240, 20}, dlugosc));
+        pole->dozwoloneZnaki(QString::fromLatin1(znaki));
+        pole->create(Wartosc(pomoc));
+    };
     new Napis(strona, {10, y}, "NIP");
-    Pole.ustaw(166, new PoleTekstowe(strona, {120, y}, {240, 20}, 15))->create(Wartosc(2002));
+    identyfikator(166, {120, y}, 15, "[0-9A-Za-z -]", 2002);
     new Napis(strona, {370, y}, "REGON");
-    Pole.ustaw(167, new PoleTekstowe(strona, {470, y}, {240, 20}, 14))->create(Wartosc(2003));
+    identyfikator(167, {470, y}, 14, "[0-9]", 2003);
     y -= 30;
     new Napis(strona, {10, y}, "PESEL");
-    Pole.ustaw(168, new PoleTekstowe(strona, {120, y}, {240, 20}, 11))->create(Wartosc(2004));
+    identyfikator(168, {120, y}, 11, "[0-9]", 2004);
     y -= 30;
     new Napis(strona, {10, y}, "Rodzaj dokumentu");
     auto* rodzaj = Pole.ustaw(169, new PoleZwijane(strona, {120, y - 180}, {240, 200}));

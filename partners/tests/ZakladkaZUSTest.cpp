@@ -873,11 +873,11 @@ TEST_F(ZakladkaZUS, ThePartnerChooserLeavesOutTheEditedRowAndTheCodeTakesSixDigi
         std::string blad; // the field's own refusal at the save
     };
     const std::string znakA = "Pole „Kod” zawiera znak „a”, którego nie może w nim być.";
-    for (const Wpis& w : {Wpis{"0570a10", "0570a10", false, "Pole „Kod” ma 7 znaków, a można w nim zapisać najwyżej 6 znaków."},
-                          Wpis{"057a10", "057a10", false, znakA}, Wpis{"05101", "05101", false, ""},
-                          Wpis{"05 70 10", "057010", true, ""}, Wpis{"05-70-10 ", "057010", true, ""},
-                          Wpis{"12345678", "12345678", false,
-                               "Pole „Kod” ma 8 znaków, a można w nim zapisać najwyżej 6 znaków."}}) {
+    for (const Wpis& w :
+         {Wpis{"0570a10", "0570a10", false, "Pole „Kod” ma 7 znaków, a można w nim zapisać najwyżej 6 znaków."},
+          Wpis{"057a10", "057a10", false, znakA}, Wpis{"05101", "05101", false, ""},
+          Wpis{"05 70 10", "057010", true, ""}, Wpis{"05-70-10 ", "057010", true, ""},
+          Wpis{"12345678", "12345678", false, "Pole „Kod” ma 8 znaków, a można w nim zapisać najwyżej 6 znaków."}}) {
         SCOPED_TRACE(w.klawisze);
         kod->linia()->clear();
         // Each key as typed: the blanks and dashes between the groups go, any other key stays to be

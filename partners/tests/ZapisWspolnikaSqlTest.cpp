@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 
 namespace testy_zapis_wspolnika_sql {
 
@@ -165,6 +166,27 @@ TEST(ZapisWspolnikaSql, PastedIdentifiersAreStoredCleanOrRefusedByNameInBothMode
         {157, "KOD_T_UB", "05.70.00", "051000",
          "Kod tytułu ubezpieczenia jest nieprawidłowy. Kod składa się z sześciu cyfr, np. 051000."},
     };
+    // The payer's numbers on their tab are cleaned the same way.
+    {
+        KorzenWlasciciela k;
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, k.numer);
+        ASSERT_TRUE(e);
+        const std::tuple<int, const char*, const char*> platnik[] = {
+            {166, "PL\u00a0526-104-08-28 ", "PL 526-104-08-28 "},
+            {167, "123\u00a0456-785", "123456785"},
+            {168, "\uff14\uff14051401359 ", "44051401359"}};
+        for (const auto& [slot, wklejone, pokazane] : platnik) {
+            auto* pole = dynamic_cast<PoleTekstowe*>(e->Pole[static_cast<std::size_t>(slot)]);
+            ASSERT_NE(pole, nullptr);
+            pole->linia()->selectAll();
+            QApplication::clipboard()->setText(QString::fromUtf8(wklejone));
+            pole->linia()->paste();
+            EXPECT_EQ(pole->linia()->text(), QString::fromUtf8(pokazane)) << slot;
+            EXPECT_EQ(pole->bladWartosci("Pole"), "");
+        }
+        e->destroy();
+        przetworzZdarzenia();
+    }
     for (const bool naSerwerze : {false, true}) {
         SCOPED_TRACE(naSerwerze ? "serwer" : "pliki");
         if (naSerwerze) WYMAGA_SERWERA_SQL();
