@@ -172,7 +172,7 @@ TEST(ZapisWspolnikaSql, PastedIdentifiersAreStoredCleanOrRefusedByNameInBothMode
         QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, k.numer);
         ASSERT_TRUE(e);
         const std::tuple<int, const char*, const char*> platnik[] = {
-            {166, "PL\u00a0526-104-08-28 ", "PL 526-104-08-28 "},
+            {166, "\u00a0PL526\u2013104\u201308\u201328", "PL526-104-08-28"},
             {167, "123\u00a0456-785", "123456785"},
             {168, "\uff14\uff14051401359 ", "44051401359"}};
         for (const auto& [slot, wklejone, pokazane] : platnik) {
