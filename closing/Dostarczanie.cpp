@@ -81,20 +81,6 @@ std::string wybierzKatalog(QWidget* rodzic, const std::string& start)
     return k.toStdString();
 }
 
-// Copies the file to the target through a temporary name beside it and a rename (the copying
-// every copy of the program goes through), so a copy that fails leaves the older file of that
-// name whole. The file already at the target (the folder the files lie in) is left as it is.
-// Empty when the file is there, otherwise why not.
-std::string kopiujDoFolderu(const std::string& zrodlo, const std::string& cel)
-{
-    namespace fs = std::filesystem;
-    std::error_code b;
-    if (fs::exists(cel, b) && fs::equivalent(zrodlo, cel, b)) return {};
-    std::string powod;
-    if (COPYFILE(zrodlo, cel, true, &powod)) return {};
-    return powod.empty() ? std::string("nie udało się go skopiować") : powod;
-}
-
 } // namespace
 
 std::string ZakonczOkres::bladPrefiksu(const std::string& prefiks)
@@ -165,12 +151,10 @@ void ZakonczOkres::zapisz()
         if (!prefiks.empty()) nazwa = prefiks + " " + nazwa;
         while (nazwa.find("  ") != std::string::npos)
             nazwa = zamienWDostarczaniu(nazwa, "  ", " ");
-        // The name is one name in the chosen folder, whatever the prefix and the file gave.
-        const QString sciezka = cel.filePath(QString::fromStdString(nazwa));
-        std::string powod = QFileInfo(sciezka).absolutePath() == cel.absolutePath()
-                                ? kopiujDoFolderu(plik, sciezka.toStdString())
-                                : std::string("jego nazwa wychodzi poza wybrany folder");
-        if (!powod.empty()) niezapisane += "\r\n" + nazwa + ": " + powod;
+        // A new file of one name inside the chosen folder, whatever the prefix and the file gave;
+        // a link of that name there is replaced itself, never written through.
+        if (const std::string powod = zapiszKopieWFolderze(plik, folder, nazwa); !powod.empty())
+            niezapisane += "\r\n" + nazwa + ": " + powod;
     }
     const QString informacja = cel.filePath(QStringLiteral("Informacja.txt"));
     QFile::remove(informacja);

@@ -36,9 +36,6 @@ bool EdycjaFirmy::lOdswiezDateRozpoczeciaDzialalnosci = false;
 
 namespace {
 
-// The longest text a one-line field of the window takes (the widget's own default).
-constexpr int kNajdluzszyTekstPola = 32767;
-
 // Sends a message to a program-wide object held in a public variable; NIL when it is not there.
 Wartosc wyslijDo(const char* zmienna, const char* metoda, std::vector<Wartosc> argumenty = {})
 {
@@ -140,11 +137,9 @@ void EdycjaFirmy::TworzPola()
     tworzDrugaZakladke();
     panel_->arrange();
     zmianaVAT();
-    // A text longer than its column is refused by the save, which names the limit: the
-    // fields themselves cut nothing, neither what is typed or pasted nor a longer value
-    // stored before.
-    for (const PoleDanych& d : polaDanych())
-        if (auto* t = Pole.jako<PoleTekstowe>(d.slot)) t->linia()->setMaxLength(kNajdluzszyTekstPola);
+    // A text longer than its column is refused by the save, which names the limit and the
+    // text's real length: the fields themselves cut nothing, neither what is typed or pasted
+    // nor a longer value stored before.
 
     if (lNowaFirma_ || lNowyRok_) {
         // A company being created or carried into a new year can only be finished.

@@ -150,10 +150,40 @@ void BackUp::poZakonczeniu()
     zapiszDateArchiwum(Data::dzis());
 }
 
+namespace {
+
+// The folder is the other one or lies in it, links and ".." on either path resolved as far as the
+// folders exist.
+bool wewnatrzFolderu(const std::string& folder, const std::string& inny)
+{
+    if (folder.empty() || inny.empty()) return false;
+    const auto postac = [](const std::string& s) {
+        std::error_code ec;
+        fs::path p = fs::weakly_canonical(fs::absolute(s, ec), ec).lexically_normal();
+        if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+        return p;
+    };
+    const fs::path f = postac(folder), k = postac(inny);
+    auto a = f.begin(), b = k.begin();
+    for (; a != f.end() && b != k.end(); ++a, ++b)
+        if (*a != *b) return false;
+    return b == k.end();
+}
+
+} // namespace
+
 std::string BackUp::wykonajKopie(const std::string& katalog, const std::string& format)
 {
     if (!warunekKopii(cBlad)) return {};
     if (katalog.empty()) throw BladArchiwum("Nie wskazano folderu kopii bezpieczeństwa.");
+    std::string korzen = cKatalogArchiwizacji;
+    if (korzen.size() >= 3 && korzen.compare(korzen.size() - 3, 3, "*.*") == 0) korzen.resize(korzen.size() - 3);
+    // A copy kept in the folder it archives would carry every earlier copy in the next one.
+    if (wewnatrzFolderu(katalog, korzen))
+        throw BladArchiwum("Folder kopii bezpieczeństwa " + katalog +
+                           " jest folderem danych albo leży w nim, więc każda kolejna kopia zawierałaby poprzednie. "
+                           "Wskaż folder poza folderem danych " +
+                           korzen + ".");
     std::error_code ec;
     fs::create_directories(katalog, ec);
     if (!fs::is_directory(katalog)) throw BladArchiwum("Nie można utworzyć folderu " + katalog + ".");
@@ -166,8 +196,6 @@ std::string BackUp::wykonajKopie(const std::string& katalog, const std::string& 
     const std::string nazwa = "Kopia_" + t.toString("yyyy-MM-dd_HH-mm-ss").toStdString() + "." +
                               (formatArchiwum(format) == FormatArchiwum::SiedemZ ? "7z" : "zip");
     const fs::path cel = AutomatycznaArchiwizacja::wolnaNazwa((fs::path(katalog) / nazwa).string());
-    std::string korzen = cKatalogArchiwizacji;
-    if (korzen.size() >= 3 && korzen.compare(korzen.size() - 3, 3, "*.*") == 0) korzen.resize(korzen.size() - 3);
     ZIP(cel, korzen, formatArchiwum(format),
         {{AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis(cOpis, false)}});
     poZakonczeniu();

@@ -42,6 +42,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <sys/stat.h>
 
 namespace testy_dostarczanie {
 
@@ -292,6 +293,58 @@ TEST_F(Dostarczanie, SavingCopiesTheTickedFilesAndTheSummary)
     }
     EXPECT_EQ(zawartosc(dokumenty + "/PIT-5.pdf"), pit);
     EXPECT_EQ(zawartosc(dokumenty + "/ZUS DRA 2025-03 01 - Anna Nowak.xml"), QByteArray("<Deklaracja/>"));
+}
+
+// A link in the chosen folder named like each period file (to a file, to a folder): each
+// document is written as a new file inside the folder, the link replaced itself, nothing written
+// through it into the file or the folder it leads to; the documents take the mode saved
+// documents take (0666 less the umask), not that of the period's private files.
+TEST_F(Dostarczanie, ALinkNamedLikeAPeriodFileIsReplacedNeverFollowed)
+{
+    const mode_t bylaMaska = ::umask(022);
+    for (const char* p : {"/ZUS DRA 2025-03 01 - Anna Nowak.pdf", "/PIT-5.pdf", "/ZUS DRA 2025-03 01 - Anna Nowak.xml"})
+        QFile::setPermissions(dokumenty + p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    okienko();
+    const QStringList nazwy = {"PIT-5.pdf", "ZUS DRA 2025-03 01 - Anna Nowak.pdf",
+                               "ZUS DRA 2025-03 01 - Anna Nowak.xml", "Informacja.txt"};
+    for (const bool doFolderu : {false, true}) {
+        SCOPED_TRACE(doFolderu ? "dowiązanie do folderu" : "dowiązanie do pliku");
+        const QString obcy = tmp.filePath(doFolderu ? "obcy folder" : "obcy plik");
+        const QString cel = tmp.filePath(doFolderu ? "cel folder" : "cel plik");
+        QDir().mkpath(cel);
+        if (doFolderu) QDir().mkpath(obcy);
+        for (const QString& n : nazwy) {
+            const QString dokad = doFolderu ? obcy : obcy + " " + n;
+            if (!doFolderu) zapiszPlik(dokad, "obcy");
+            ASSERT_TRUE(QFile::link(dokad, cel + "/" + n)) << n.toStdString();
+        }
+        gdyPokazane<QFileDialog>([cel](QFileDialog* d) {
+            d->setDirectory(cel);
+            QMetaObject::invokeMethod(d, "done", Q_ARG(int, QDialog::Accepted));
+        });
+        {
+            testy::SkryptowanyRozmowca r;
+            r.oczekujPowiadomienia(ZakonczOkres::TEKST_ZAPISANO + cel.toStdString());
+            okno->aPrzycisk[ZakonczOkres::ZAPISZ]->nacisnij();
+        }
+        for (const QString& n : nazwy) {
+            SCOPED_TRACE(n.toStdString());
+            const QFileInfo f(cel + "/" + n);
+            EXPECT_FALSE(f.isSymLink()) << "the link is replaced";
+            EXPECT_TRUE(f.isFile());
+            if (n != "Informacja.txt") EXPECT_EQ(zawartosc(cel + "/" + n), zawartosc(dokumenty + "/" + n));
+            struct stat st {};
+            ASSERT_EQ(::lstat((cel + "/" + n).toLocal8Bit().constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0644u);
+            if (!doFolderu) EXPECT_EQ(zawartosc(obcy + " " + n), QByteArray("obcy")) << "its target untouched";
+        }
+        if (doFolderu)
+            EXPECT_TRUE(QDir(obcy).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+                << "nothing written into the folder a link leads to";
+        EXPECT_EQ(QDir(cel).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), nazwy.size())
+            << "no temporary file left";
+    }
+    ::umask(bylaMaska);
 }
 
 // A summary that cannot be written (its name taken by a folder) is not reported as saved.

@@ -4,8 +4,14 @@
 
 #include "FirmaTestowa.h"
 
+#include "parties/KontrolaDanych.h"
+
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +90,75 @@ TEST_F(FirmaNaSerwerze, AccountsThatAreNumbersAreStored)
         }
         EXPECT_TRUE(rozmowca.pokazane.empty());
         EXPECT_EQ(RTRIM(dane_->tekst("KONTO")), konto);
+    }
+}
+
+// An account or an address pasted from a web page or a PDF, in files and on the server: its
+// no-break blanks, dashes and the blank before it are cleaned and the clean value is stored; a
+// character that is none of the number's stays and the save is refused naming the field, never
+// with the paste dropped and the old value saved in silence.
+TEST(EdycjaFirmyWklejanie, PastedIdentifiersAreStoredCleanOrRefusedByNameInBothModes)
+{
+    struct Przypadek {
+        int slot;
+        const char* kolumna;
+        std::string wklejone;
+        std::string zapisane; // what the column holds after the save
+        std::string blad;     // the refusal, when the save is refused
+    };
+    // A paste longer than the line's own default is neither cut nor told by a cut length.
+    const std::size_t dlugoscNazwy = podstawy::KontrolaDanych::dlugoscKolumny("FIRMA", "NAZWASKR");
+    const Przypadek przypadki[] = {
+        {19, "KONTO", "PL27\u00a01140\u00a02004\u00a00000\u00a03002\u00a00135\u00a05387",
+         "PL27 1140 2004 0000 3002 0135 5387", ""},
+        {19, "KONTO", "PL27-1140-2004-0000-3002-0135-5387", "PL27 1140 2004 0000 3002 0135 5387", ""},
+        {20, "KONTO_VAT", "\u2002PL27\u20131140\u20132004\u20130000\u20133002\u20130135\u20135387\u00a0",
+         "PL27 1140 2004 0000 3002 0135 5387", ""},
+        {43, "EMAIL", " biuro@firma.pl", "biuro@firma.pl", ""},
+        {223, "EMAIL_US", "\u00a0kontakt@firma.pl\t", "kontakt@firma.pl", ""},
+        {19, "KONTO", "PL27/1140/2004/0000/3002/0135/5387", "PL61109010140000071219812874",
+         "Pole \"Konto\" " + kZlyRachunek + "w polskim numerze rachunku mogą być tylko cyfry."},
+        {43, "EMAIL", "biuro @firma.pl", "",
+         "Pole \"E-mail\" zawiera tekst, który nie jest adresem e-mail (na przykład biuro@firma.pl)."},
+        {1, "NAZWASKR", std::string(40000, 'P'), "",
+         "Pole \"Nazwa skrócona\" ma 40000 znaków, a można w nim zapisać najwyżej " +
+             liczbaZnakow(static_cast<long long>(dlugoscNazwy)) + "."},
+    };
+    for (const bool naSerwerze : {false, true}) {
+        SCOPED_TRACE(naSerwerze ? "serwer" : "pliki");
+        if (naSerwerze) WYMAGA_SERWERA_SQL();
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE(p.wklejone.substr(0, 40));
+            DaneFirmy dane;
+            dane.firma(osobaFizyczna());
+            std::optional<testy::TabeleNaSerwerzeTestowym> serwer;
+            if (naSerwerze) {
+                PULAZBIOROW().zamknijWszystkie();
+                serwer.emplace(std::vector<std::string>{"FIRMA"});
+                ASSERT_EQ(serwer->przenies(), "");
+                WybierzTaFirme();
+            }
+            const auto przed = wierszFirmy(dane);
+            Sasiedzi sasiedzi;
+            testy::SkryptowanyRozmowca rozmowca;
+            if (!p.blad.empty()) rozmowca.oczekujNiepowodzenia(p.blad);
+            {
+                Otwarty e;
+                ASSERT_TRUE(e.e);
+                auto* pole = dynamic_cast<PoleTekstowe*>(e.pole(p.slot));
+                ASSERT_NE(pole, nullptr);
+                pole->linia()->setFocus();
+                pole->linia()->selectAll();
+                QApplication::clipboard()->setText(QString::fromStdString(p.wklejone));
+                pole->linia()->paste();
+                EXPECT_EQ(e->zapisz(), p.blad.empty());
+            }
+            EXPECT_TRUE(rozmowca.wszystkiePokazane());
+            if (p.blad.empty())
+                EXPECT_EQ(RTRIM(dane.tekst(p.kolumna)), p.zapisane);
+            else
+                EXPECT_EQ(wierszFirmy(dane), przed) << "nothing written";
+        }
     }
 }
 

@@ -754,8 +754,8 @@ TEST(PolaIdentyfikatorow, TakeTheirCharactersAndDeriveTheMicroAccount)
         {new PoleREGONu(&rodzic, {10, 10}, {130, 20}), "123456785", ""},
         {new PoleILN(&rodzic, {10, 40}, {130, 20}), "59012345678901",
          "Pole „Numer” ma 14 znaków, a można w nim zapisać najwyżej 13 znaków."},
-        {new PoleEORI(&rodzic, {10, 70}, {130, 20}), "PL-123",
-         "Pole „Numer” zawiera znak „-”, którego nie może w nim być."},
+        {new PoleEORI(&rodzic, {10, 70}, {130, 20}), "PL/123",
+         "Pole „Numer” zawiera znak „/”, którego nie może w nim być."},
         {new PoleNIPu(&rodzic, {10, 100}), "PL 526-104", ""},
         {new PoleKodu(&rodzic, {10, 130}), "00-950", ""},
     };

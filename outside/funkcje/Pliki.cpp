@@ -25,10 +25,13 @@ namespace jx {
 
 namespace fs = std::filesystem;
 
-bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, std::string* powod)
+namespace {
+
+// The copy of z written as d: made afresh beside d and renamed into place (a link at d is
+// replaced itself, never followed). trybZrodla: the copy takes z's mode; otherwise the mode a new
+// file takes (0666 less the umask).
+bool kopiujPlik(const fs::path& z, const fs::path& d, bool zastap, std::string* powod, bool trybZrodla)
 {
-    const fs::path z = sciezkaZ(skad);
-    fs::path d = sciezkaZ(dokad);
     std::error_code e;
     // The system's reason, in Polish, for the caller that tells the user (a link under the data
     // root named).
@@ -36,7 +39,6 @@ bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, st
         if (powod) *powod = powodOtwarciaPlikuDanych(plik, blad);
         return false;
     };
-    if (fs::is_directory(d, e)) d /= z.filename();
     // Both files through the door: nothing under the data root read or written through a link.
     int zrodlo = otworzPlikDanych(z, O_RDONLY | O_NONBLOCK);
     if (zrodlo < 0) return nie(z, errno);
@@ -102,7 +104,7 @@ bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, st
         }
         gdzie += static_cast<std::uint64_t>(n);
     }
-    if (blad == 0 && ::fchmod(cel, st.st_mode & 07777) != 0) blad = errno;
+    if (blad == 0 && trybZrodla && ::fchmod(cel, st.st_mode & 07777) != 0) blad = errno;
     if (blad == 0 && ::fsync(cel) != 0) blad = errno;
     if (::close(cel) != 0 && blad == 0) blad = errno;
     if (zrodlo >= 0) ::close(zrodlo);
@@ -120,6 +122,34 @@ bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, st
     errno = 0;
     if (!utrwalFolder(d.parent_path())) return nie(d, errno != 0 ? errno : EIO);
     return true;
+}
+
+} // namespace
+
+bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap, std::string* powod)
+{
+    const fs::path z = sciezkaZ(skad);
+    fs::path d = sciezkaZ(dokad);
+    std::error_code e;
+    // Into a folder under the file's own name; a link there is a name to replace, never a folder
+    // to write into.
+    if (fs::is_directory(fs::symlink_status(d, e))) d /= z.filename();
+    return kopiujPlik(z, d, zastap, powod, true);
+}
+
+std::string zapiszKopieWFolderze(const std::string& plik, const std::string& folder, const std::string& nazwa)
+{
+    const fs::path n = fs::path(nazwa);
+    if (nazwa.empty() || nazwa == "." || nazwa == ".." || nazwa.find('/') != std::string::npos || n.has_parent_path())
+        return "jego nazwa wychodzi poza wybrany folder";
+    const fs::path z = sciezkaZ(plik);
+    const fs::path d = sciezkaZ(folder) / n;
+    // Saved into the folder the document lies in: the document itself stays as it is.
+    std::error_code e;
+    if (fs::is_regular_file(fs::symlink_status(d, e)) && fs::equivalent(z, d, e)) return {};
+    std::string powod;
+    if (kopiujPlik(z, d, true, &powod, false)) return {};
+    return powod.empty() ? std::string("nie udało się go skopiować") : powod;
 }
 
 namespace {

@@ -20,6 +20,13 @@ namespace jx {
 // into place, its folder synced, so neither a stop nor a power loss leaves a half-copied target.
 // When it fails, powod (if given) gets the system's reason in Polish ("brak miejsca na dysku").
 bool COPYFILE(const std::string& skad, const std::string& dokad, bool zastap = false, std::string* powod = nullptr);
+// A copy of a document saved into a folder the user chose, as the file `nazwa` inside it: made
+// afresh beside its name and renamed into place, so that a link of that name is replaced itself,
+// never followed, and nothing outside the folder is written. It takes the mode a saved document
+// takes (0666 less the umask), not the copied file's. The document itself, when the folder is its
+// own, stays. Empty when written, otherwise why not in the user's words (a name that is not one
+// name inside the folder: "jego nazwa wychodzi poza wybrany folder").
+std::string zapiszKopieWFolderze(const std::string& plik, const std::string& folder, const std::string& nazwa);
 
 // A small file (a marker, a journal of a change) written whole: the text goes into
 // "<file>.nowy", made afresh (one left there before, or a link in its place, is removed

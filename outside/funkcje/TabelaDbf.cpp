@@ -1,6 +1,7 @@
 #include "TabelaDbf.h"
 
 #include "BladWykonania.h"
+#include "Cytat.h"
 #include "DziennikRekordow.h"
 #include "Komunikaty.h"
 #include "OpisBledu.h"
@@ -2442,9 +2443,10 @@ std::string TabelaDbf::zapisywalne(const PoleTabeli& p, const std::string& tekst
 {
     std::string bajty, brak;
     if (!kodowanie_->zUtf8(tekst, bajty, brak))
-        throw BladWartosciPola("Znak „" + brak + "” nie może być zapisany w polu " + p.nazwa + " tabeli " +
+        throw BladWartosciPola("Znak „" + cytat(brak) + "” nie może być zapisany w polu " + p.nazwa + " tabeli " +
                                    wielkieLitery(sciezka_.stem().string()) + ".",
-                               p.nazwa, "zawiera znak „" + brak + "”, którego nie można zapisać", brak, std::nullopt);
+                               p.nazwa, "zawiera znak „" + cytat(brak) + "”, którego nie można zapisać", brak,
+                               std::nullopt);
     return bajty;
 }
 

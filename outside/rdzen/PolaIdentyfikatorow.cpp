@@ -13,11 +13,11 @@ namespace jx {
 
 namespace {
 
-// A pasted identifier's look-alike characters become the plain ones; any other character stays
-// in the field and is refused by name when the window saves, never dropped in silence.
-void tylkoZnaki(PoleTekstowe& pole, const char* klasa)
+// A typed or pasted identifier is cleaned (czystyIdentyfikator); any other character stays in the
+// field and is refused by name when the window saves, never dropped in silence.
+void tylkoZnaki(PoleTekstowe& pole, const char* klasa, RodzajIdentyfikatora rodzaj = RodzajIdentyfikatora::Numer)
 {
-    pole.dozwoloneZnaki(QString::fromLatin1(klasa));
+    pole.dozwoloneZnaki(QString::fromLatin1(klasa), rodzaj);
 }
 
 } // namespace
@@ -140,7 +140,8 @@ PoleEORI::PoleEORI(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar) : PoleTeks
 PoleMikrorachunku::PoleMikrorachunku(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
     : PoleTekstowe(rodzic, pozycja, rozmiar, 32)
 {
-    tylkoZnaki(*this, "[0-9 ]");
+    // A Polish account: the country in front of a pasted one goes.
+    tylkoZnaki(*this, "[0-9 ]", RodzajIdentyfikatora::NumerBezPL);
 }
 
 std::string PoleMikrorachunku::tekstDla(const Wartosc& konto, const Wartosc& nip)

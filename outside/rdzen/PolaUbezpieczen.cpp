@@ -7,7 +7,6 @@
 
 #include <QLineEdit>
 #include <QMenu>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 #include <exception>
@@ -17,7 +16,7 @@ namespace jx {
 PoleKoduTytuluUbezpieczenia::PoleKoduTytuluUbezpieczenia(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
     : PoleTekstowe(rodzic, pozycja, rozmiar, 6)
 {
-    linia()->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,6}"), linia()));
+    dozwoloneZnaki(QStringLiteral("[0-9]"));
 }
 
 bool PoleKoduTytuluUbezpieczenia::poprawny() const

@@ -3,8 +3,10 @@
 #include "Tekst.h"
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
+#include <QValidator>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace jx {
@@ -24,19 +26,68 @@ QChar zwyklyZnak(QChar z)
     return z;
 }
 
-// The characters a field takes: look-alikes become the plain character as they come, and any
-// other character stays in the text (Intermediate), for the field's check to name it; a
-// validator that answered Invalid would drop a keystroke or a whole paste without a word.
+// A blank of any kind after the look-alikes were made plain: the space, a tab, a line break.
+bool odstep(QChar z)
+{
+    return z.isSpace();
+}
+
+// The one cleaning of an identifier, with the cursor kept beside the character it stood after.
+QString oczyszczony(const QString& tekst, const QRegularExpression& znak, RodzajIdentyfikatora rodzaj, int* kursor)
+{
+    const bool bierzeOdstep = znak.match(QStringLiteral(" ")).hasMatch();
+    const bool bierzeMyslnik = znak.match(QStringLiteral("-")).hasMatch();
+    qsizetype pierwszy = 0, ostatni = tekst.size();
+    while (pierwszy < ostatni && odstep(zwyklyZnak(tekst.at(pierwszy))))
+        ++pierwszy;
+    while (ostatni > pierwszy && odstep(zwyklyZnak(tekst.at(ostatni - 1))))
+        --ostatni;
+    QString wynik;
+    wynik.reserve(tekst.size());
+    int nowyKursor = kursor != nullptr ? *kursor : 0;
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        QChar z = zwyklyZnak(tekst.at(i));
+        // The blanks before it go; a blank or a dash between the groups of a number goes where the
+        // field does not take it (a dash is a blank where it takes blanks); in an address a blank
+        // inside it stays to be refused by name.
+        const bool wewnatrz = i >= pierwszy && i < ostatni;
+        bool zostaje = true;
+        if (odstep(z)) {
+            zostaje = i >= pierwszy && (bierzeOdstep || (rodzaj == RodzajIdentyfikatora::Adres && wewnatrz));
+            z = u' ';
+        } else if (z == u'-' && !bierzeMyslnik && rodzaj != RodzajIdentyfikatora::Adres) {
+            // Between the groups of a number written with blanks, a dash is the blank.
+            zostaje = bierzeOdstep;
+            z = u' ';
+        }
+        if (zostaje)
+            wynik += z;
+        else if (kursor != nullptr && i < *kursor)
+            --nowyKursor;
+    }
+    // The country of a number the field keeps without it ("PL61 1090 ..." as a Polish account).
+    if (rodzaj == RodzajIdentyfikatora::NumerBezPL && wynik.size() >= 2 &&
+        (wynik.at(0) == u'P' || wynik.at(0) == u'p') && (wynik.at(1) == u'L' || wynik.at(1) == u'l')) {
+        wynik.remove(0, 2);
+        nowyKursor -= 2;
+    }
+    if (kursor != nullptr) *kursor = std::clamp(nowyKursor, 0, static_cast<int>(wynik.size()));
+    return wynik;
+}
+
+// The characters an identifier field takes: what the user types or pastes is cleaned as it comes
+// (oczyszczony), and any other character stays in the text (Intermediate), for the field's check
+// to name it; a validator that answered Invalid would drop a keystroke or a whole paste without a
+// word.
 class ZnakiPola : public QValidator {
 public:
-    ZnakiPola(const QString& klasa, QObject* rodzic)
-        : QValidator(rodzic), znak_(QRegularExpression::anchoredPattern(klasa))
+    ZnakiPola(const QString& klasa, RodzajIdentyfikatora rodzaj, QObject* rodzic)
+        : QValidator(rodzic), znak_(QRegularExpression::anchoredPattern(klasa)), rodzaj_(rodzaj)
     {
     }
-    State validate(QString& tekst, int&) const override
+    State validate(QString& tekst, int& kursor) const override
     {
-        for (QChar& z : tekst)
-            z = zwyklyZnak(z);
+        tekst = oczyszczony(tekst, znak_, rodzaj_, &kursor);
         return obcy(tekst) < 0 ? Acceptable : Intermediate;
     }
     // Where the first character the field does not take stands; -1 when there is none.
@@ -52,9 +103,15 @@ public:
 
 private:
     QRegularExpression znak_;
+    RodzajIdentyfikatora rodzaj_;
 };
 
 } // namespace
+
+QString czystyIdentyfikator(const QString& tekst, const QString& klasa, RodzajIdentyfikatora rodzaj)
+{
+    return oczyszczony(tekst, QRegularExpression(QRegularExpression::anchoredPattern(klasa)), rodzaj, nullptr);
+}
 
 std::string liczbaZnakow(long long n)
 {
@@ -86,7 +143,11 @@ void PoleTekstowe::ustawDana(const Wartosc& wartosc)
 {
     Ustawianie u(*this);
     wpisany_ = false;
+    // A stored value is shown as it is stored: only what the user types or pastes is cleaned.
+    const QValidator* znaki = linia_->validator();
+    linia_->setValidator(nullptr);
     linia_->setText(QString::fromStdString(RTRIM(wartosc.jestNil() ? std::string() : wartosc.jakoTekst())));
+    linia_->setValidator(znaki);
     linia_->setCursorPosition(0);
 }
 
@@ -136,15 +197,16 @@ std::string PoleTekstowe::bladWartosci(const std::string& nazwaPola) const
     return {};
 }
 
-void PoleTekstowe::dozwoloneZnaki(const QString& klasa)
+void PoleTekstowe::dozwoloneZnaki(const QString& klasa, RodzajIdentyfikatora rodzaj)
 {
-    linia_->setValidator(new ZnakiPola(klasa, linia_));
+    linia_->setValidator(new ZnakiPola(klasa, rodzaj, linia_));
 }
 
 PoleEmail::PoleEmail(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar, int maksymalnaDlugosc)
     : PoleTekstowe(rodzic, pozycja, rozmiar, maksymalnaDlugosc)
 {
-    linia()->setValidator(new QRegularExpressionValidator(QRegularExpression("[^\\s]*"), linia()));
+    // An address has no blanks: one pasted around it goes, one inside it stays to be refused.
+    dozwoloneZnaki(QStringLiteral("[^\\s]"), RodzajIdentyfikatora::Adres);
 }
 
 } // namespace jx

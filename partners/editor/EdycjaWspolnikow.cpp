@@ -36,7 +36,6 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 
 #include <set>
 
@@ -253,7 +252,7 @@ void EdycjaWspolnikow::TworzPola()
                              {Wartosc(ObiektPtr(std::make_shared<RejestrRegon>()))});
     new Napis(strona, {465, y + 2}, "PESEL");
     auto* pesel = Pole.ustaw(PESEL, new PoleTekstowe(strona, {515, y}, {105, 20}, 11));
-    pesel->linia()->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), pesel->linia()));
+    pesel->dozwoloneZnaki(QStringLiteral("[0-9]"));
     pesel->create(Wartosc(377));
     pesel->wymagane();
     pesel->bZmiana = [this] { zmianaPESELu(); };
@@ -295,7 +294,10 @@ void EdycjaWspolnikow::TworzPola()
     new Napis(strona, {10, y}, "Bank");
     Pole.ustaw(125, new PoleTekstowe(strona, {100, y}, {250, 20}, 50))->create(Wartosc(378));
     new Napis(strona, {360, y}, "Konto");
-    Pole.ustaw(126, new PoleTekstowe(strona, {450, y}, {200, 20}, 52))->create(Wartosc(379));
+    // An account number (Polish or IBAN) in its groups.
+    auto* konto = Pole.ustaw(126, new PoleTekstowe(strona, {450, y}, {200, 20}, 52));
+    konto->dozwoloneZnaki(QStringLiteral("[0-9A-Za-z ]"));
+    konto->create(Wartosc(379));
 
     // Tab 2: the share over the year, one field without a label; it exists and is saved also
     // when the tab is hidden for a single owner.
@@ -627,13 +629,19 @@ void EdycjaWspolnikow::tworzZakladkePlatnika(int y0)
     new Napis(strona, {10, y}, "Nazwa skrócona");
     Pole.ustaw(165, new PoleTekstowe(strona, {120, y}, {590, 20}, 31))->create(Wartosc(2001));
     y -= 30;
+    // The payer's numbers are identifiers: a paste is cleaned as in the person's own fields.
+    const auto identyfikator = [&](std::size_t slot, Pozycja pozycja, int dlugosc, const char* znaki, int pomoc) {
+        auto* pole = Pole.ustaw(slot, new PoleTekstowe(strona, pozycja, {240, 20}, dlugosc));
+        pole->dozwoloneZnaki(QString::fromLatin1(znaki));
+        pole->create(Wartosc(pomoc));
+    };
     new Napis(strona, {10, y}, "NIP");
-    Pole.ustaw(166, new PoleTekstowe(strona, {120, y}, {240, 20}, 15))->create(Wartosc(2002));
+    identyfikator(166, {120, y}, 15, "[0-9A-Za-z -]", 2002);
     new Napis(strona, {370, y}, "REGON");
-    Pole.ustaw(167, new PoleTekstowe(strona, {470, y}, {240, 20}, 14))->create(Wartosc(2003));
+    identyfikator(167, {470, y}, 14, "[0-9]", 2003);
     y -= 30;
     new Napis(strona, {10, y}, "PESEL");
-    Pole.ustaw(168, new PoleTekstowe(strona, {120, y}, {240, 20}, 11))->create(Wartosc(2004));
+    identyfikator(168, {120, y}, 11, "[0-9]", 2004);
     y -= 30;
     new Napis(strona, {10, y}, "Rodzaj dokumentu");
     auto* rodzaj = Pole.ustaw(169, new PoleZwijane(strona, {120, y - 180}, {240, 200}));

@@ -870,15 +870,23 @@ TEST_F(ZakladkaZUS, ThePartnerChooserLeavesOutTheEditedRowAndTheCodeTakesSixDigi
         const char* klawisze;
         const char* tekst;
         bool poprawny;
+        std::string blad; // the field's own refusal at the save
     };
+    const std::string znakA = "Pole „Kod” zawiera znak „a”, którego nie może w nim być.";
     for (const Wpis& w :
-         {Wpis{"0570a10", "057010", true}, Wpis{"05101", "05101", false}, Wpis{"12345678", "123456", true}}) {
+         {Wpis{"0570a10", "0570a10", false, "Pole „Kod” ma 7 znaków, a można w nim zapisać najwyżej 6 znaków."},
+          Wpis{"057a10", "057a10", false, znakA}, Wpis{"05101", "05101", false, ""},
+          Wpis{"05 70 10", "057010", true, ""}, Wpis{"05-70-10 ", "057010", true, ""},
+          Wpis{"12345678", "12345678", false, "Pole „Kod” ma 8 znaków, a można w nim zapisać najwyżej 6 znaków."}}) {
         SCOPED_TRACE(w.klawisze);
         kod->linia()->clear();
+        // Each key as typed: the blanks and dashes between the groups go, any other key stays to be
+        // refused by name, never dropped in silence.
         for (const QChar z : QString::fromUtf8(w.klawisze))
-            kod->linia()->insert(z); // each key as typed: the field refuses what it cannot hold
+            kod->linia()->insert(z);
         EXPECT_EQ(kod->linia()->text().toStdString(), w.tekst);
         EXPECT_EQ(kod->poprawny(), w.poprawny);
+        EXPECT_EQ(kod->bladWartosci("Kod"), w.blad);
     }
     e->destroy();
     testy::przetworzZdarzenia();

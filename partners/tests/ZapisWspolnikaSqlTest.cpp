@@ -7,6 +7,7 @@
 
 #include "Cytat.h"
 #include "PolaczenieSql.h"
+#include "PoleTekstowe.h"
 #include "ProgramObok.h"
 #include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
@@ -15,6 +16,9 @@
 #include "TabeleNaSerwerzeTestowym.h"
 #include "ZusWspolnika.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -23,6 +27,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <optional>
+#include <tuple>
 
 namespace testy_zapis_wspolnika_sql {
 
@@ -301,6 +306,96 @@ TEST(ZapisWspolnikaSql, AnotherProgramsSavedChangeIsKeptAndOneToTheSameFieldIsAs
             przetworzZdarzenia();
         }
         bylTmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp.c_str(), 1);
+    }
+}
+
+// A PESEL, an account or an insurance code pasted from a web page or a PDF, in files and on the
+// server: its blanks, dashes and full-width digits are cleaned and the clean value is stored; a
+// character that is none of the number's stays and the save is refused naming the field, never
+// with the paste dropped and the old value saved in silence.
+TEST(ZapisWspolnikaSql, PastedIdentifiersAreStoredCleanOrRefusedByNameInBothModes)
+{
+    struct Przypadek {
+        int slot;
+        const char* kolumna;
+        const char* wklejone;
+        std::string zapisane; // what the column holds after the save
+        std::string blad;     // the refusal, when the save is refused
+    };
+    const Przypadek przypadki[] = {
+        {EdycjaWspolnikow::PESEL, "PESEL", "44051401359 ", "44051401359", ""},
+        {EdycjaWspolnikow::PESEL, "PESEL", "\uff14\uff14\uff10\uff15\uff11\uff14\uff10\uff11\uff13\uff15\uff19",
+         "44051401359", ""},
+        {EdycjaWspolnikow::PESEL, "PESEL", "440514\u00a0013\u201059", "44051401359", ""},
+        {157, "KOD_T_UB", "05 70 00", "057000", ""},
+        {126, "KONTO", "PL27\u00a01140\u00a02004\u00a00000\u00a03002\u00a00135\u00a05387",
+         "PL27 1140 2004 0000 3002 0135 5387", ""},
+        {126, "KONTO", "PL27-1140-2004-0000-3002-0135-5387", "PL27 1140 2004 0000 3002 0135 5387", ""},
+        {EdycjaWspolnikow::PESEL, "PESEL", "4405140135X", "44051401359",
+         "Pole „PESEL” zawiera znak „X”, którego nie może w nim być."},
+        {157, "KOD_T_UB", "05.70.00", "051000",
+         "Kod tytułu ubezpieczenia jest nieprawidłowy. Kod składa się z sześciu cyfr, np. 051000."},
+    };
+    // The payer's numbers on their tab are cleaned the same way.
+    {
+        KorzenWlasciciela k;
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, k.numer);
+        ASSERT_TRUE(e);
+        const std::tuple<int, const char*, const char*> platnik[] = {
+            {166, "\u00a0PL526\u2013104\u201308\u201328", "PL526-104-08-28"},
+            {167, "123\u00a0456-785", "123456785"},
+            {168, "\uff14\uff14051401359 ", "44051401359"}};
+        for (const auto& [slot, wklejone, pokazane] : platnik) {
+            auto* pole = dynamic_cast<PoleTekstowe*>(e->Pole[static_cast<std::size_t>(slot)]);
+            ASSERT_NE(pole, nullptr);
+            pole->linia()->selectAll();
+            QApplication::clipboard()->setText(QString::fromUtf8(wklejone));
+            pole->linia()->paste();
+            EXPECT_EQ(pole->linia()->text(), QString::fromUtf8(pokazane)) << slot;
+            EXPECT_EQ(pole->bladWartosci("Pole"), "");
+        }
+        e->destroy();
+        przetworzZdarzenia();
+    }
+    for (const bool naSerwerze : {false, true}) {
+        SCOPED_TRACE(naSerwerze ? "serwer" : "pliki");
+        if (naSerwerze) WYMAGA_SERWERA_SQL();
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE(p.wklejone);
+            KorzenWlasciciela k;
+            std::optional<TabeleNaSerwerzeTestowym> serwer;
+            if (naSerwerze) {
+                serwer.emplace(std::vector<std::string>{"WSPOLNIK", "FIRMA"});
+                SkryptowanyRozmowca rozmowca;
+                ASSERT_EQ(serwer->przenies(), "");
+            }
+            const KorzenWlasciciela::Obraz przed = KorzenWlasciciela::obraz("WSPOLNIK", k.numer);
+            QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, k.numer);
+            ASSERT_TRUE(e);
+            // The birth date the PESEL gives: its change asks nothing.
+            e->Pole[EdycjaWspolnikow::DATAURODZE]->ustawDana(Wartosc(Data(1944, 5, 14)));
+            auto* pole = dynamic_cast<PoleTekstowe*>(e->Pole[static_cast<std::size_t>(p.slot)]);
+            ASSERT_NE(pole, nullptr);
+            {
+                SkryptowanyRozmowca rozmowca;
+                if (!p.blad.empty()) rozmowca.oczekujNiepowodzenia(p.blad);
+                pole->linia()->setFocus();
+                pole->linia()->selectAll();
+                QApplication::clipboard()->setText(QString::fromUtf8(p.wklejone));
+                pole->linia()->paste();
+                EXPECT_EQ(e->zapiszRekord(), p.blad.empty());
+            }
+            e->destroy();
+            przetworzZdarzenia();
+            if (!p.blad.empty()) {
+                EXPECT_EQ(KorzenWlasciciela::obraz("WSPOLNIK", k.numer), przed) << "nothing written";
+                continue;
+            }
+            ASSERT_GT(OTWORZZBIOR("WSPOLNIK", Wartosc(0), false), 0);
+            biezacyObszar().idzDo(k.numer);
+            EXPECT_EQ(RTRIM(biezacyObszar().pole(p.kolumna).jakoTekst()), p.zapisane);
+            ZAMKNIJZBIOR();
+        }
     }
 }
 

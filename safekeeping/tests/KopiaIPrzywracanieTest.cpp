@@ -461,6 +461,39 @@ TEST_F(Kopia, ABackupEmptiesTheTemporaryFolderNeverThroughALink)
     }
 }
 
+// A backup folder typed as the data root itself, a folder inside it or a way there through ".."
+// or a link is refused before anything is made: each next copy would hold the earlier ones.
+TEST_F(Kopia, ABackupFolderInTheDataRootIsRefusedBeforeAnythingIsMade)
+{
+    daneFirmy();
+    fs::create_directory_symlink(korzen, program / "skrot");
+    const std::string katalogi[] = {korzen.string(),
+                                    korzen.string() + "/",
+                                    korzen.string() + "/Kopie",
+                                    korzen.string() + "/2023/../Kopie/nowe",
+                                    (program / "skrot").string(),
+                                    (program / "skrot" / "Kopie").string()};
+    const auto przed = zawartoscFolderu(korzen);
+    for (const std::string& katalog : katalogi) {
+        SCOPED_TRACE(katalog);
+        auto b = BackUp::nowe();
+        try {
+            b->wykonajKopie(katalog, "zip");
+            ADD_FAILURE() << "a copy was made";
+        } catch (const BladArchiwum& w) {
+            EXPECT_NE(std::string(w.what()).find("Folder kopii bezpieczeństwa " + katalog + " jest folderem danych"),
+                      std::string::npos)
+                << w.what();
+        }
+        if (b->okno()) b->okno()->close();
+        EXPECT_EQ(zawartoscFolderu(korzen), przed) << "nothing made in the data root";
+    }
+    // A folder beside the data root whose name begins like it is no folder inside it.
+    auto b = BackUp::nowe();
+    EXPECT_FALSE(b->wykonajKopie(korzen.string() + "-kopie", "zip").empty());
+    if (b->okno()) b->okno()->close();
+}
+
 TEST_F(Kopia, ADamagedOrUnsafeArchiveIsRefusedAndTheDataRootStaysAsItWas)
 {
     daneFirmy();

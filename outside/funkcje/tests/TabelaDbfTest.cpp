@@ -88,6 +88,8 @@ TEST(TabelaDbf, CharacterTheCodePageLacksIsRefusedNamingItAndTheField)
         {"CP852", 0x64, "NAZWA_PEL", "Firma 5€ sp. z o.o.",
          "Znak „€” nie może być zapisany w polu NAZWA_PEL tabeli ODBIORCA."},
         {"CP852", 0x64, "UWAGI", "Cena ☺", "Znak „☺” nie może być zapisany w polu UWAGI tabeli ODBIORCA."},
+        {"CP852", 0x64, "NAZWA_PEL", "Firma\u202Eabc",
+         "Znak „<U+202E>” nie może być zapisany w polu NAZWA_PEL tabeli ODBIORCA."},
         {"CP852", 0x64, "NAZWA_PEL", "Zażółć gęślą jaźń", ""},
         {"CP1250", 0xC8, "NAZWA_PEL", "Firma 5€ sp. z o.o.", ""},
     };

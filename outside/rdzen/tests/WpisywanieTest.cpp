@@ -3,6 +3,7 @@
 
 #include "OcenaLiczby.h"
 #include "PolaIdentyfikatorow.h"
+#include "PolaUbezpieczen.h"
 #include "PoleDaty.h"
 #include "PoleTekstowe.h"
 #include "Przegladarka.h"
@@ -119,7 +120,7 @@ TEST(PoleTekstowe, ALongerTextStaysWholeAndIsRefusedWithTheLimit)
 TEST(PolaIdentyfikatorow, LookAlikesAreMadePlainAndOtherCharactersAreRefusedByName)
 {
     struct Przypadek {
-        int rodzaj; // 0 NIP, 1 REGON, 2 bank account
+        int rodzaj; // 0 NIP, 1 REGON, 2 micro-account, 3 e-mail, 4 insurance title code
         const char* wklejone;
         const char* pokazane;
         const char* blad;
@@ -129,20 +130,37 @@ TEST(PolaIdentyfikatorow, LookAlikesAreMadePlainAndOtherCharactersAreRefusedByNa
         {0, "526\u2013025\u221202\uff0d74", "526-025-02-74", ""},
         {0, "PL\u00a05260250274", "PL 5260250274", ""},
         {0, "\uff15\uff12\uff16\uff10250274", "5260250274", ""},
-        {0, "526/025/02/74", "526/025/02/74",
-         "Pole „NIP” zawiera znak „/”, którego nie może w nim być."},
+        {0, "526/025/02/74", "526/025/02/74", "Pole „NIP” zawiera znak „/”, którego nie może w nim być."},
         {0, "5260250274\u200b", "5260250274\u200b",
          "Pole „NIP” zawiera znak o kodzie U+200B, którego nie może w nim być."},
-        {1, "123\u00a0456\u00a0785", "123 456 785", "Pole „NIP” zawiera znak o kodzie U+0020, którego nie może w nim być."},
+        {0, " 526-025-02-74\u00a0", "526-025-02-74 ", ""},
+        {1, "123\u00a0456\u00a0785", "123456785", ""},
+        {1, "123-456-785 ", "123456785", ""},
+        {1, "\uff11\uff12\uff13\u3000456785\n", "123456785", ""},
         {1, "12345678O", "12345678O", "Pole „NIP” zawiera znak „O”, którego nie może w nim być."},
+        {1, "PL123456785", "PL123456785", "Pole „NIP” zawiera znak „P”, którego nie może w nim być."},
         {2, "12\u20091234\u202f5678", "12 1234 5678", ""},
+        {2, "PL61 1090-1014", "61 1090 1014", ""},
+        {2, "PL61\u20131090\u2013\uff11\uff10\uff11\uff14", "61 1090 1014", ""},
+        {3, " biuro@firma.pl\t", "biuro@firma.pl", ""},
+        {3, "\u00a0biuro\uff20firma.pl", "biuro@firma.pl", ""},
+        {3, "jan kowalski@firma.pl", "jan kowalski@firma.pl",
+         "Pole „NIP” zawiera znak o kodzie U+0020, którego nie może w nim być."},
+        {3, "jan-kowalski@firma.pl", "jan-kowalski@firma.pl", ""},
+        {4, "05 70 00", "057000", ""},
+        {4, "05\u201370\u201300 ", "057000", ""},
+        {4, "05.700", "05.700", "Pole „NIP” zawiera znak „.”, którego nie może w nim być."},
+        {4, "0570001", "0570001", "Pole „NIP” ma 7 znaków, a można w nim zapisać najwyżej 6 znaków."},
     };
     QWidget okno;
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.wklejone);
-        PoleTekstowe* pole = p.rodzaj == 0   ? static_cast<PoleTekstowe*>(new PoleNIPu(&okno, {10, 10}))
-                             : p.rodzaj == 1 ? static_cast<PoleTekstowe*>(new PoleREGONu(&okno, {10, 10}, {150, 20}))
-                                             : static_cast<PoleTekstowe*>(new PoleMikrorachunku(&okno, {10, 10}, {300, 20}));
+        PoleTekstowe* pole =
+            p.rodzaj == 0   ? static_cast<PoleTekstowe*>(new PoleNIPu(&okno, {10, 10}))
+            : p.rodzaj == 1 ? static_cast<PoleTekstowe*>(new PoleREGONu(&okno, {10, 10}, {150, 20}))
+            : p.rodzaj == 2 ? static_cast<PoleTekstowe*>(new PoleMikrorachunku(&okno, {10, 10}, {300, 20}))
+            : p.rodzaj == 3 ? static_cast<PoleTekstowe*>(new PoleEmail(&okno, {10, 10}, {300, 20}, 60))
+                            : static_cast<PoleTekstowe*>(new PoleKoduTytuluUbezpieczenia(&okno, {10, 10}));
         pole->ustawDana(Wartosc("stary"));
         pole->linia()->selectAll();
         QApplication::clipboard()->setText(QString::fromUtf8(p.wklejone));
@@ -156,9 +174,50 @@ TEST(PolaIdentyfikatorow, LookAlikesAreMadePlainAndOtherCharactersAreRefusedByNa
     QTest::keyClicks(regon->linia(), "12a4");
     EXPECT_EQ(regon->linia()->text(), "12a4");
     EXPECT_EQ(regon->bladWartosci("REGON"), "Pole „REGON” zawiera znak „a”, którego nie może w nim być.");
-    // A stored value is shown and kept as it is: only what the user typed is judged.
+    // A stored value is shown and kept as it is: only what the user typed is judged and cleaned.
     regon->ustawDana(Wartosc("T239"));
     EXPECT_EQ(regon->bladWartosci("REGON"), "");
+    regon->ustawDana(Wartosc("123 456-785"));
+    EXPECT_EQ(regon->linia()->text(), "123 456-785");
+    // Blanks typed between the groups go as they come, the cursor staying after the last key.
+    regon->ustawDana(Wartosc());
+    QTest::keyClicks(regon->linia(), "123 456 785");
+    EXPECT_EQ(regon->linia()->text(), "123456785");
+    EXPECT_EQ(regon->linia()->cursorPosition(), 9);
+    // A blank typed between the groups of an account stays: it is one of the account's characters.
+    auto* mikro = new PoleMikrorachunku(&okno, {10, 10}, {300, 20});
+    QTest::keyClicks(mikro->linia(), "12 3456 ");
+    EXPECT_EQ(mikro->linia()->text(), "12 3456 ");
+}
+
+// The one cleaning every identifier field uses, as a function: what goes and what stays.
+TEST(PolaIdentyfikatorow, OneCleaningForEveryIdentifier)
+{
+    using R = RodzajIdentyfikatora;
+    struct Przypadek {
+        const char* tekst;
+        const char* klasa;
+        R rodzaj;
+        const char* czysty;
+    };
+    const Przypadek przypadki[] = {
+        {"\u00a044051401359\u2009", "[0-9]", R::Numer, "44051401359"},
+        {"\uff14\uff14\uff10\uff15\uff11\uff14\uff10\uff11\uff13\uff15\uff19", "[0-9]", R::Numer, "44051401359"},
+        {"05 70 00", "[0-9]", R::Numer, "057000"},
+        {"PL 526-104-08-28", "[0-9A-Za-z -]", R::Numer, "PL 526-104-08-28"},
+        {"pl61\u00a01090", "[0-9 ]", R::NumerBezPL, "61 1090"},
+        {"PL61 1090", "[0-9]", R::Numer, "PL611090"},
+        {"PL61-1090\u2012", "[0-9A-Z ]", R::Numer, "PL61 1090 "},
+        {"\u0420L61", "[0-9 ]", R::NumerBezPL, "\u0420L61"},
+        {" a b@c.pl\u202f", "[^\\s]", R::Adres, "a b@c.pl"},
+        {"a\u2010b@c.pl", "[^\\s]", R::Adres, "a-b@c.pl"},
+        {"12\u200b34", "[0-9]", R::Numer, "12\u200b34"},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.tekst);
+        EXPECT_EQ(czystyIdentyfikator(QString::fromUtf8(p.tekst), QString::fromUtf8(p.klasa), p.rodzaj),
+                  QString::fromUtf8(p.czysty));
+    }
 }
 
 // A date typed in another script's digits (the mask takes them) is read by what they stand for,

@@ -2,8 +2,7 @@
 
 #include "Tekst.h"
 
-#include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QString>
 
 namespace jx {
 
@@ -11,7 +10,7 @@ PoleKontaBankowego::PoleKontaBankowego(QWidget* rodzic, Pozycja pozycja, Rozmiar
     : PoleTekstowe(rodzic, pozycja, rozmiar, 40), cWaluta("PLN")
 {
     // An account number (Polish or IBAN) holds letters, digits and the blanks of its groups.
-    linia()->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Za-z ]*"), linia()));
+    dozwoloneZnaki(QStringLiteral("[0-9A-Za-z ]"));
 }
 
 Wartosc PoleKontaBankowego::pobierzDana() const

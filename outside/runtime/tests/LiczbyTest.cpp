@@ -256,6 +256,10 @@ TEST(Liczby, MessagesQuoteAtMost200BytesOfTheText)
     const std::string polskie = cytat(std::string(199, 'a') + "ąąą");
     EXPECT_EQ(polskie, std::string(199, 'a') + "…");
     EXPECT_EQ(cytat("krótki"), "krótki");
+    // A character that turns the text's direction is named by its code: the message around the
+    // quote reads as written.
+    EXPECT_EQ(cytat("faktura\u202Egpj.exe"), "faktura<U+202E>gpj.exe");
+    EXPECT_EQ(cytat("\u2066a\u2069\u200F\u061C\u2014–"), "<U+2066>a<U+2069><U+200F><U+061C>\u2014–");
 }
 
 // The one reading of stored values: a decimal in range is read; anything else is refused by
