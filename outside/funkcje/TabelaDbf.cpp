@@ -1064,34 +1064,12 @@ void TabelaDbf::utrwal()
             throw BladWykonania(opisBleduUtrwalenia(sciezka_, blad));
         }
     };
-    // The count of appended rows into the header (under the count lock, read before the DBF's
-    // sync), the DBF written to be synced next.
-    std::optional<BlokadaLiczby> blokada;
-    const auto zapiszLiczbe = [&](std::uint32_t dopisane) {
-        unsigned char b[4];
-        zapiszU32(b, dopisane);
-        if (!zapiszWszystko(fd_, b, 4, 4)) {
-            const int blad = errno;
-            liczbaDoNaglowka_.store(true);
-            blokada.reset();
-            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() +
-                                "\": " + opisBleduSystemu(blad) + ".");
-        }
-        dbfDoUtrwalenia_.store(true); // (the caller syncs it; the table is on the list still)
-        // The header's count is the table's again, unless rows were appended meanwhile: a
-        // count left waiting would outlast a change of the header by another program.
-        dziennik_->zdejmijLiczbeDopisanych(dopisane);
-        blokada.reset();
-    };
     // The DBF synced (when written and teraz) with the count of appended rows that waits in the
     // journal: the count is read before the sync and goes into the header after it, so the
     // header's count on the disk never covers a row that is not there; the header then waits
-    // for the next sync. With writes pending in the journal (poDzienniku) the count waits, still
-    // locked, for the journal's commit (liczbaPoDzienniku): an appended row stands in the file as
-    // a blank placeholder until the journal brings its fields, and a count on the disk before
-    // them would leave a power cut's table counting placeholders as rows.
-    std::uint32_t liczbaPoDzienniku = 0;
-    const auto utrwalDbfILiczbe = [&](bool teraz, bool poDzienniku) {
+    // for the next sync.
+    const auto utrwalDbfILiczbe = [&](bool teraz) {
+        std::optional<BlokadaLiczby> blokada;
         std::uint32_t dopisane = 0;
         if (liczbaDoNaglowka_.exchange(false)) {
             try {
@@ -1099,7 +1077,6 @@ void TabelaDbf::utrwal()
                 dopisane = liczbaDoZapisania();
             } catch (...) {
                 liczbaDoNaglowka_.store(true);
-                blokada.reset();
                 throw;
             }
         }
@@ -1109,54 +1086,49 @@ void TabelaDbf::utrwal()
                 utrwalDbf();
             } catch (...) {
                 if (dopisane) liczbaDoNaglowka_.store(true);
-                blokada.reset();
                 throw;
             }
         } else if (zapisana) {
             dbfDoUtrwalenia_.store(true);
         }
-        if (dopisane && poDzienniku)
-            liczbaPoDzienniku = dopisane;
-        else if (dopisane)
-            zapiszLiczbe(dopisane);
-        else
-            blokada.reset();
+        if (dopisane) {
+            unsigned char b[4];
+            zapiszU32(b, dopisane);
+            if (!zapiszWszystko(fd_, b, 4, 4)) {
+                const int blad = errno;
+                liczbaDoNaglowka_.store(true);
+                throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() +
+                                    "\": " + opisBleduSystemu(blad) + ".");
+            }
+            dbfDoUtrwalenia_.store(true); // (the caller syncs it; the table is on the list still)
+            // The header's count is the table's again, unless rows were appended meanwhile: a
+            // count left waiting would outlast a change of the header by another program.
+            dziennik_->zdejmijLiczbeDopisanych(dopisane);
+        }
     };
     if (dziennik_ && dziennik_->oczekujacych() > 0) {
         // The rollback journal's order: what the redo of a pending write relies on (the memo
-        // texts, records appended, the table's lineage), then the journal, then the records in
-        // place with the appended rows' count, then the table; only then do the entries and the
-        // locks go.
-        try {
-            const auto zwolnione = dziennik_->utrwal(
-                [&] {
-                    utrwalDbt();
-                    const bool przed = dziennik_->wezZapisTabeli() | dbfPrzedDziennikiem_.exchange(false);
-                    try {
-                        utrwalDbfILiczbe(przed, true);
-                    } catch (...) {
-                        if (przed) dbfPrzedDziennikiem_.store(true);
-                        throw;
-                    }
-                },
-                [&] {
-                    if (const std::uint32_t dopisane = std::exchange(liczbaPoDzienniku, 0)) zapiszLiczbe(dopisane);
-                    dbfDoUtrwalenia_.store(false);
-                    utrwalDbf();
-                });
-            zwolnijZatrzymane(zwolnione);
-        } catch (...) {
-            // The count not written waits in the journal for the next sync.
-            if (liczbaPoDzienniku != 0) liczbaDoNaglowka_.store(true);
-            liczbaPoDzienniku = 0;
-            blokada.reset();
-            throw;
-        }
-        // (No entry of this process's own to commit: the count goes as without the journal.)
-        if (const std::uint32_t dopisane = std::exchange(liczbaPoDzienniku, 0)) zapiszLiczbe(dopisane);
+        // texts, records appended with their count, the table's lineage), then the journal, then
+        // the records in place, then the table; only then do the entries and the locks go.
+        const auto zwolnione = dziennik_->utrwal(
+            [&] {
+                utrwalDbt();
+                const bool przed = dziennik_->wezZapisTabeli() | dbfPrzedDziennikiem_.exchange(false);
+                try {
+                    utrwalDbfILiczbe(przed);
+                } catch (...) {
+                    if (przed) dbfPrzedDziennikiem_.store(true);
+                    throw;
+                }
+            },
+            [&] {
+                dbfDoUtrwalenia_.store(false);
+                utrwalDbf();
+            });
+        zwolnijZatrzymane(zwolnione);
     }
     utrwalDbt();
-    utrwalDbfILiczbe(true, false);
+    utrwalDbfILiczbe(true);
     if (dbfDoUtrwalenia_.exchange(false)) utrwalDbf();
 }
 
@@ -1596,20 +1568,12 @@ bool TabelaDbf::wierszZapisany(std::uint32_t numer)
     return true;
 }
 
-bool TabelaDbf::zaslepkaDopisania(std::uint32_t numer)
-{
-    std::vector<char> r(dlugoscRekordu_);
-    return czytajWszystko(fd_, r.data(), r.size(), przesuniecieRekordu(numer)) && r[0] == '*' &&
-           std::equal(r.begin() + 1, r.end(), pusty_.begin() + 1);
-}
-
 std::uint32_t TabelaDbf::zapisaneOd(std::uint32_t od, std::uint32_t doRekordu)
 {
-    // (A placeholder before a row written whole stays: a deleted row among the rows.)
-    std::uint32_t zapisane = od, doOstatniego = od;
+    std::uint32_t zapisane = od;
     while (zapisane < doRekordu && wierszZapisany(zapisane + 1))
-        if (!zaslepkaDopisania(++zapisane)) doOstatniego = zapisane;
-    return doOstatniego;
+        ++zapisane;
+    return zapisane;
 }
 
 void TabelaDbf::przyjmijDopisane()
@@ -3064,7 +3028,7 @@ void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
         // past the count, as any bytes there are (beside the table, told, then cut).
         bool dalejZapisany = false;
         for (std::uint32_t n = liczba + 2; n <= zRozmiaru && !dalejZapisany; ++n)
-            dalejZapisany = wierszZapisany(n) && !zaslepkaDopisania(n);
+            dalejZapisany = wierszZapisany(n);
         if (liczba < zRozmiaru && !dalejZapisany) {
             utrwalPrzedObcieciem();
             odetnijNiezapisane(liczba, zRozmiaru, false, false);
