@@ -287,7 +287,7 @@ TEST_F(DeklaracjeZUS, APartnersOwnDraCarriesTheCalculatorsAmount)
 // element and insured person, and leaves it out of the declaration's sum.
 TEST_F(DeklaracjeZUS, ADamagedAmountOfAStoredDraIsNamedAndLeftOut)
 {
-    for (const std::string zly :
+    for (const std::string& zly :
          {std::string("nan"), std::string("inf"), std::string("1e300"), std::string("-0x10"), std::string(400, '9')}) {
         SCOPED_TRACE(zly.substr(0, 12));
         TearDown();

@@ -332,15 +332,16 @@ TEST_F(Dostarczanie, ALinkNamedLikeAPeriodFileIsReplacedNeverFollowed)
             const QFileInfo f(cel + "/" + n);
             EXPECT_FALSE(f.isSymLink()) << "the link is replaced";
             EXPECT_TRUE(f.isFile());
-            if (n != "Informacja.txt") EXPECT_EQ(zawartosc(cel + "/" + n), zawartosc(dokumenty + "/" + n));
+            if (n != "Informacja.txt") { EXPECT_EQ(zawartosc(cel + "/" + n), zawartosc(dokumenty + "/" + n)); }
             struct stat st {};
             ASSERT_EQ(::lstat((cel + "/" + n).toLocal8Bit().constData(), &st), 0);
             EXPECT_EQ(st.st_mode & 0777, 0644u);
-            if (!doFolderu) EXPECT_EQ(zawartosc(obcy + " " + n), QByteArray("obcy")) << "its target untouched";
+            if (!doFolderu) { EXPECT_EQ(zawartosc(obcy + " " + n), QByteArray("obcy")) << "its target untouched"; }
         }
-        if (doFolderu)
+        if (doFolderu) {
             EXPECT_TRUE(QDir(obcy).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
                 << "nothing written into the folder a link leads to";
+        }
         EXPECT_EQ(QDir(cel).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), nazwy.size())
             << "no temporary file left";
     }

@@ -231,7 +231,7 @@ TEST(PlikiJpkOkresu, TheSettlementLineFollowsTheSurplusAndItsBreakdown)
 // is named as a warning by its file, element and row.
 TEST(PlikiJpkOkresu, ADamagedAmountOfAStoredFileIsNamedAndCountsAsNone)
 {
-    for (const std::string zly :
+    for (const std::string& zly :
          {std::string("nan"), std::string("inf"), std::string("1e300"), std::string("-0x10"), std::string(400, '9')}) {
         SCOPED_TRACE(zly.substr(0, 12));
         Okres o(2025, 3);

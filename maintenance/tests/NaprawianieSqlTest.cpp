@@ -379,9 +379,10 @@ TEST_F(NaprawianieSql, TheItemsOfAYearsHeadersAreReadOnceAndAHeaderWithoutItemsI
         }
         EXPECT_EQ(ustalenia, oczekiwane);
         EXPECT_EQ(testy::odczytaj(tabela("OBROTYD"), {"NUMER"}).size(), static_cast<std::size_t>(kNaglowkow + 1));
-        if (naSerwerze)
+        if (naSerwerze) {
             EXPECT_LT(PolaczenieSql::biezace().liczbaPolecen() - przed, static_cast<std::uint64_t>(kNaglowkow))
                 << "the server asked about the items once a header";
+        }
     }
 }
 
@@ -446,8 +447,9 @@ TEST_F(NaprawianieSql, AHeaderDatedOutsideItsYearOrSharingItsKeyIsNamedAndNothin
         const WynikSql bezDaty =
             PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM obrotyt WHERE numer = 5 AND data_dok IS NULL");
         EXPECT_EQ(bezDaty.tekst(0, 0), "1") << "no date copied";
-        if (std::string(c.zmiana).find("numer = 4") != std::string::npos)
+        if (std::string(c.zmiana).find("numer = 4") != std::string::npos) {
             EXPECT_EQ(wiersze("obrotyt"), pozycjePrzed);
+        }
     }
 }
 

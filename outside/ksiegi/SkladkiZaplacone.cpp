@@ -85,7 +85,7 @@ std::vector<Osoba> osoby(ObszarRoboczy& o)
         // Every key in its normal form. A number with a wrong check digit stays a key: as a
         // typo it may still deny a row that is another person's.
         const podstawy::Wspolnik::Identyfikator id = podstawy::Wspolnik::IdentyfikatorWspolnika();
-        Osoba s{o.numerRekordu(), LEN(id[1]) == 11 ? id[1] : std::string(), id[0], ALLTRIM(id[2]), {}};
+        Osoba s{o.numerRekordu(), LEN(id[1]) == 11 ? id[1] : std::string(), id[0], ALLTRIM(id[2]), {}, {}, true};
         if (!firmy.empty() && s.nip == firmy) s.nip.clear();
         const Data zPeselu = s.pesel.empty() ? Data() : podstawy::PESEL::data(s.pesel);
         if (o.maPole("DATAURODZE") && o.pole("DATAURODZE").jestData()) s.zapisana = o.pole("DATAURODZE").data();

@@ -815,7 +815,7 @@ TEST_F(ZakladkaZUS, AHostileBaseInACellIsRefusedByColumnAndRowAndTheEditorStays)
                                        " " + powod + ". Podstawa wymiaru składek musi być kwotą, np. 4694,40.");
                 EXPECT_FALSE(zus->model()->setData(komorka, QString::fromStdString(wpisane), Qt::EditRole));
                 EXPECT_EQ(element(miesiac, element_).jestNil(), przed.jestNil());
-                if (przed.jestLiczba()) EXPECT_EQ(element(miesiac, element_).liczba(), przed.liczba());
+                if (przed.jestLiczba()) { EXPECT_EQ(element(miesiac, element_).liczba(), przed.liczba()); }
             };
             for (const Przypadek& p : przypadki)
                 sprawdz(p.wpisane, p.powod + znak);

@@ -381,7 +381,7 @@ void FunkcjeKsiegowe::zarejestrujKlase()
         if (argument(a, 0).jestTablica())
             for (const Wartosc& para : *argument(a, 0).tablica())
                 if (para.jestTablica() && para.tablica()->size() >= 2)
-                    dokumenty.push_back({(*para.tablica())[0].jakoTekst(), (*para.tablica())[1].jakoLiczba()});
+                    dokumenty.push_back({(*para.tablica())[0].jakoTekst(), (*para.tablica())[1].jakoLiczba(), std::string()});
         oznaczDokumentMagazynowyJakoNiezaksiegowany(dokumenty, argument(a, 1).jakoLogiczna());
         return Wartosc();
     });

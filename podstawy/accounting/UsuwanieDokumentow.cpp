@@ -896,7 +896,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
         if (magazyn) {
             std::vector<DokumentMagazynowy> dokumenty;
             for (const auto& [t, r] : FunkcjeMagazynu::wyszukajDokumentMagazynowy(numer))
-                dokumenty.push_back({t, r});
+                dokumenty.push_back({t, r, std::string()});
             DBSELECTAREA(wybrany);
             if (!dokumenty.empty()) potwierdzZmianeStanuZaksiegowaniaDokumentuMagazynowego(dokumenty, wiele);
             DBSELECTAREA(wybrany);

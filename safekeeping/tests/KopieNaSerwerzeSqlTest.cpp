@@ -241,7 +241,7 @@ TEST_F(KopieNaSerwerze, ARestoreBringsTheServerToTheRestoredRowsBeforeItIsTold)
               powiadomienia.end());
     for (const auto& t : rozmowy.teksty(RodzajKomunikatu::Niepowodzenie))
         EXPECT_EQ(t.find("serwerze SQL"), std::string::npos) << t;
-    if (!PolaczenieSql::biezace().polaczone()) ASSERT_EQ(menedzer->Connect(true), "");
+    if (!PolaczenieSql::biezace().polaczone()) { ASSERT_EQ(menedzer->Connect(true), ""); }
     EXPECT_EQ(wierszeNaSerwerze(), 2);
     EXPECT_TRUE(XDLISSQLTABLE("KASA"));
 }
@@ -261,7 +261,7 @@ TEST_F(KopieNaSerwerze, ARestoreKilledBeforeItsTablesReachedTheServerIsFinishedA
     struct Zabity {};
     for (const char* zabij : {"porzadki", "serwer"}) {
         SCOPED_TRACE(zabij);
-        if (!PolaczenieSql::biezace().polaczone()) ASSERT_EQ(menedzer->Connect(true), "");
+        if (!PolaczenieSql::biezace().polaczone()) { ASSERT_EQ(menedzer->Connect(true), ""); }
         for (const char* n : {"po kopii 1", "po kopii 2"})
             wierszNaSerwerze(n);
         ASSERT_EQ(wierszeNaSerwerze(), 4);
@@ -276,7 +276,7 @@ TEST_F(KopieNaSerwerze, ARestoreKilledBeforeItsTablesReachedTheServerIsFinishedA
             if (b->okno()) b->okno()->close();
         }
         PULAZBIOROW().zamknijWszystkie();
-        if (!PolaczenieSql::biezace().polaczone()) ASSERT_EQ(menedzer->Connect(true), "");
+        if (!PolaczenieSql::biezace().polaczone()) { ASSERT_EQ(menedzer->Connect(true), ""); }
         EXPECT_EQ(wierszeNaSerwerze(), 4); // the kill came before the move
         ASSERT_TRUE(fs::exists(BackDown::plikZnacznika(korzen)));
         Rozmowy rozmowy;
@@ -288,7 +288,7 @@ TEST_F(KopieNaSerwerze, ARestoreKilledBeforeItsTablesReachedTheServerIsFinishedA
                   0u)
             << rozmowy.pokazane[0].tekst;
         EXPECT_FALSE(fs::exists(BackDown::plikZnacznika(korzen)));
-        if (!PolaczenieSql::biezace().polaczone()) ASSERT_EQ(menedzer->Connect(true), "");
+        if (!PolaczenieSql::biezace().polaczone()) { ASSERT_EQ(menedzer->Connect(true), ""); }
         EXPECT_EQ(wierszeNaSerwerze(), 2);
         EXPECT_TRUE(XDLISSQLTABLE("KASA"));
         EXPECT_FALSE(BackDown::dokonczPrzerwane());

@@ -674,8 +674,9 @@ TEST(PlikiDanych, AReadOnlyUsersCopyOfATableWithAnUnsettledRecordIsRefusedNaming
             EXPECT_NE(t.find(c.coNazwane), std::string::npos) << t;
             EXPECT_NE(t.find("użytkownik, który może "), std::string::npos) << t;
             EXPECT_EQ(t.find("zapisuje inny program"), std::string::npos) << "the cause is the user's rights: " << t;
-            if (c.czekajacaLiczba)
+            if (c.czekajacaLiczba) {
                 EXPECT_NE(t.find("użytkownik może tylko odczytywać tę tabelę"), std::string::npos) << t;
+            }
         }
         EXPECT_FALSE(fs::exists(cele / "WERSJE.DBF"));
         EXPECT_TRUE(testy::czytajPlik(p) == przed) << "the reader changed the table";

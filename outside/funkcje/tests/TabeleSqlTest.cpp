@@ -603,7 +603,7 @@ TEST_F(TabeleSql, TwoCompaniesOnOneDatabaseEachKeepAndSeeTheirOwnRowsOnly)
         auto a = std::make_shared<SqlManager>();
         ASSERT_TRUE(a->updateSQL(true, {"WPISY"})) << a->ostatniBlad;
         const long firmaA = idFirmySql();
-        if (p.pierwszaPrzeniesionaWczesniej) EXPECT_EQ(firmaA, 0);
+        if (p.pierwszaPrzeniesionaWczesniej) { EXPECT_EQ(firmaA, 0); }
         EXPECT_TRUE(QSettings(QString::fromStdString(korzenA + "Sql.ini"), QSettings::IniFormat).contains("Sql/FirmaId"));
 
         // B's start switches over the table the server already holds.

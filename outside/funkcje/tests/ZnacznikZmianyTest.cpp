@@ -105,7 +105,7 @@ TEST(ZnacznikZmiany, OnlyAValidTaxNumberOnBothSidesProvesTheCompany)
         const ZnacznikZmiany::Odczyt o = z.czytaj();
         EXPECT_EQ(o.powod, p.powod);
         EXPECT_EQ(o.pola.empty(), !p.powod.empty()) << "nothing of a marker that proves nothing";
-        if (!p.powod.empty()) EXPECT_EQ(z.odloz(o.powod), testy::tekstOdlozonego(z.plik(), p.powod));
+        if (!p.powod.empty()) { EXPECT_EQ(z.odloz(o.powod), testy::tekstOdlozonego(z.plik(), p.powod)); }
     }
     // The same company number is needed too.
     EXPECT_EQ(ZnacznikZmiany::powodFirmy(7, "1234563218", 3, "1234563218", 2024), "dotyczy innej firmy");

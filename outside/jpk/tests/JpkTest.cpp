@@ -49,7 +49,7 @@ TEST(Jpk, AnAmountThatIsNoDecimalIsNoneAndNamedByItsPlace)
     EXPECT_TRUE(dobry->odrzucone.empty());
     EXPECT_EQ(naPoczet(plik("100.00", "250.50"), nullptr), 250.5);
 
-    for (const std::string zly : {std::string("nan"), std::string("inf"), std::string("1e300"), std::string("-0x10"),
+    for (const std::string& zly : {std::string("nan"), std::string("inf"), std::string("1e300"), std::string("-0x10"),
                                   std::string("0x10"), std::string(400, '9')}) {
         SCOPED_TRACE(zly.substr(0, 20));
         const std::string xml = plik(zly, zly);

@@ -89,7 +89,7 @@ TEST_F(OpcjeWKatalogu, DamagedValuesKeepTheDefault)
 TEST_F(OpcjeWKatalogu, ANumberThatIsNoneInRangeKeepsTheDefault)
 {
     QDir().mkpath(katalog.path() + "/Rdzen/JX/Ustawienia");
-    for (const std::string zly : {std::string("nan"), std::string("inf"), std::string("-inf"), std::string("1e300"),
+    for (const std::string& zly : {std::string("nan"), std::string("inf"), std::string("-inf"), std::string("1e300"),
                                   std::string("-0x10"), std::string(400, '9')}) {
         SCOPED_TRACE(zly.substr(0, 12));
         QFile f(plik());

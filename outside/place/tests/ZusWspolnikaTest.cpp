@@ -825,7 +825,7 @@ TEST_F(Skladki, ADamagedStoredValueIsTakenAsEmptyNamedAndNeverEndsAComputation)
     ASSERT_NE(dobra.miesiace[0].emerytalna, 0.0) << xml;
     ASSERT_TRUE(XDLCREATE(korzen + "2024/WSPOLNIK", "WSPOLNIK"));
     for (const char* atrybut : {"podstawa", "emerytalna", "dni", "nr", "rok"})
-        for (const std::string zly : {std::string("nan"), std::string("inf"), std::string("1e300"),
+        for (const std::string& zly : {std::string("nan"), std::string("inf"), std::string("1e300"),
                                       std::string("-0x10"), std::string(400, '9')}) {
             SCOPED_TRACE(std::string(atrybut) + "=" + zly.substr(0, 12));
             const std::string zepsuty = zAtrybutem(xml, atrybut, zly);
@@ -894,7 +894,7 @@ TEST(DeklaracjaKeduZapisana, AnAmountThatIsNoDecimalIsNoneAndNamed)
     ASSERT_TRUE(dobra);
     EXPECT_TRUE(dobra->odrzucone.empty());
     EXPECT_EQ(dobra->ubezpieczeni.at(0).razem(), 91635 + 8000 + 1670 + 31496);
-    for (const std::string zly : {std::string("nan"), std::string("inf"), std::string("-inf"), std::string("1e300"),
+    for (const std::string& zly : {std::string("nan"), std::string("inf"), std::string("-inf"), std::string("1e300"),
                                   std::string("-0x10"), std::string("0x10"), std::string(400, '9')}) {
         SCOPED_TRACE(zly.substr(0, 12));
         std::shared_ptr<DeklaracjaKedu> d;

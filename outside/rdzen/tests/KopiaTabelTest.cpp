@@ -124,7 +124,7 @@ TEST(KopiaTabel, AnArchiveNamesEveryLinkItLeftOut)
         const auto teksty = powiadomienia();
         UNZIP(archiwum, odtworzone);
         EXPECT_EQ(testy::czytajPlik(odtworzone / "2024" / "A.TXT"), "a");
-        if (!nazwa.empty()) EXPECT_FALSE(fs::exists(fs::symlink_status(odtworzone / nazwa))) << "a link is not packed";
+        if (!nazwa.empty()) { EXPECT_FALSE(fs::exists(fs::symlink_status(odtworzone / nazwa))) << "a link is not packed"; }
         if (p.zgloszone) {
             ASSERT_EQ(teksty.size(), 1u);
             EXPECT_NE(teksty[0].find("\"" + (k.korzen / nazwa).string() + "\""), std::string::npos) << teksty[0];

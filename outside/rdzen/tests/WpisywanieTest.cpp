@@ -106,7 +106,7 @@ TEST(PoleTekstowe, ALongerTextStaysWholeAndIsRefusedWithTheLimit)
             pole->linia()->insert(p.tekst); // as a paste does
         EXPECT_EQ(pole->linia()->text(), p.tekst) << "nothing typed or pasted is cut";
         EXPECT_EQ(pole->bladWartosci("Nazwisko"), p.blad);
-        if (p.dlugosc > 0) EXPECT_EQ(pole->bufferLength(), p.dlugosc);
+        if (p.dlugosc > 0) { EXPECT_EQ(pole->bufferLength(), p.dlugosc); }
         // A value set from code that is longer than the column is shown whole as well.
         pole->ustawDana(Wartosc(p.tekst.toStdString()));
         EXPECT_EQ(pole->linia()->text(), p.tekst);

@@ -57,12 +57,12 @@ TEST(StanZaksiegowania, MarksPostedDocumentsAndCountsTheList)
     };
     const Przypadek przypadki[] = {
         {"three documents",
-         {{"OBROTYD", 1}, {"OBROTYD", 2}, {"OBROTYD", 3}},
+         {{"OBROTYD", 1, ""}, {"OBROTYD", 2, ""}, {"OBROTYD", 3, ""}},
          false,
          usuniety + "Zostały oznaczone jako niezaksięgowane 3 dokumenty magazynowe.",
          {0, 0, 0}},
         {"one already not posted: counted, unchanged",
-         {{"OBROTYD", 2}},
+         {{"OBROTYD", 2, ""}},
          false,
          usuniety + "Został oznaczony jako niezaksięgowany jeden dokument magazynowy.",
          {1, 0, 1}},
@@ -71,7 +71,7 @@ TEST(StanZaksiegowania, MarksPostedDocumentsAndCountsTheList)
          false,
          usuniety + "Żaden dokument magazynowy nie został oznaczony jako niezaksięgowany.",
          {1, 0, 1}},
-        {"quiet", {{"OBROTYD", 3}}, true, "", {1, 0, 0}},
+        {"quiet", {{"OBROTYD", 3, ""}}, true, "", {1, 0, 0}},
     };
     for (const auto& p : przypadki) {
         Magazyn m;
@@ -93,7 +93,7 @@ TEST(StanZaksiegowania, AHeldDocumentKeepsItsStateAndIsReported)
     jx::testy::SkryptowanyRozmowca rozmowca;
     rozmowca.oczekujNiepowodzenia(
         "Nie można oznaczyć jako niezaksięgowane 1 dokumentów magazynowych: są zablokowane przez innego użytkownika.");
-    FunkcjeKsiegowe::oznaczDokumentMagazynowyJakoNiezaksiegowany({{"OBROTYD", 1}, {"OBROTYD", 3}}, true);
+    FunkcjeKsiegowe::oznaczDokumentMagazynowyJakoNiezaksiegowany({{"OBROTYD", 1, ""}, {"OBROTYD", 3, ""}}, true);
     jx::DBSELECTAREA(inny);
     jx::RECUNLOCK();
     jx::ZAMKNIJZBIOR();
@@ -105,7 +105,7 @@ TEST(StanZaksiegowania, OnlyCatalogueTablesAreOpened)
     Magazyn m;
     jx::testy::SkryptowanyRozmowca rozmowca;
     rozmowca.oczekujNiepowodzenia("Nie można otworzyć zbioru ../OBROTYD.");
-    FunkcjeKsiegowe::oznaczDokumentMagazynowyJakoNiezaksiegowany({{"../OBROTYD", 1}}, true);
+    FunkcjeKsiegowe::oznaczDokumentMagazynowyJakoNiezaksiegowany({{"../OBROTYD", 1, ""}}, true);
     EXPECT_EQ(m.stany(), (std::vector<double>{1, 0, 1}));
 }
 
