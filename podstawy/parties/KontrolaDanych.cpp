@@ -17,60 +17,157 @@ namespace jx::podstawy {
 
 namespace {
 
-// The layout of the national account number (BBAN) in an IBAN of each country of the IBAN
-// registry (ISO 13616), after the country code and the two check digits: runs of digits (n),
-// capital letters (a) or either (c), as "8n12c". A code not listed is a country the registry
-// does not know.
-std::string_view ukladIBAN(std::string_view kod)
-{
-    struct Kraj {
-        std::string_view kod;
-        std::string_view uklad;
-    };
-    static constexpr std::array<Kraj, 89> kraje = {{
-        {"AD", "8n12c"},    {"AE", "19n"},      {"AL", "8n16c"},    {"AT", "16n"},     {"AZ", "4a20c"},
-        {"BA", "16n"},      {"BE", "12n"},      {"BG", "4a6n8c"},   {"BH", "4a14c"},   {"BI", "23n"},
-        {"BR", "23n1a1c"},  {"BY", "4c4n16c"},  {"CH", "5n12c"},    {"CR", "18n"},     {"CY", "8n16c"},
-        {"CZ", "20n"},      {"DE", "18n"},      {"DJ", "23n"},      {"DK", "14n"},     {"DO", "4c20n"},
-        {"EE", "16n"},      {"EG", "25n"},      {"ES", "20n"},      {"FI", "14n"},     {"FK", "2a12n"},
-        {"FO", "14n"},      {"FR", "10n11c2n"}, {"GB", "4a14n"},    {"GE", "2a16n"},   {"GI", "4a15c"},
-        {"GL", "14n"},      {"GR", "7n16c"},    {"GT", "24c"},      {"HN", "4a20n"},   {"HR", "17n"},
-        {"HU", "24n"},      {"IE", "4a14n"},    {"IL", "19n"},      {"IQ", "4a15n"},   {"IS", "22n"},
-        {"IT", "1a10n12c"}, {"JO", "4a4n18c"},  {"KW", "4a22c"},    {"KZ", "3n13c"},   {"LB", "4n20c"},
-        {"LC", "4a24c"},    {"LI", "5n12c"},    {"LT", "16n"},      {"LU", "3n13c"},   {"LV", "4a13c"},
-        {"LY", "21n"},      {"MC", "10n11c2n"}, {"MD", "20c"},      {"ME", "18n"},     {"MK", "3n10c2n"},
-        {"MN", "16n"},      {"MR", "23n"},      {"MT", "4a5n18c"},  {"MU", "4a19n3a"}, {"NI", "4a20n"},
-        {"NL", "4a10n"},    {"NO", "11n"},      {"OM", "3n16c"},    {"PK", "4a16c"},   {"PL", "24n"},
-        {"PS", "4a21c"},    {"PT", "21n"},      {"QA", "4a21c"},    {"RO", "4a16c"},   {"RS", "18n"},
-        {"RU", "14n15c"},   {"SA", "2n18c"},    {"SC", "4a20n3a"},  {"SD", "14n"},     {"SE", "20n"},
-        {"SI", "15n"},      {"SK", "20n"},      {"SM", "1a10n12c"}, {"SO", "19n"},     {"ST", "21n"},
-        {"SV", "4a20n"},    {"TL", "19n"},      {"TN", "20n"},      {"TR", "5n1n16c"},   {"UA", "6n19c"},
-        {"VA", "18n"},      {"VG", "4a16n"},    {"XK", "16n"},      {"YE", "4a4n18c"},
-    }};
-    const auto it = std::find_if(kraje.begin(), kraje.end(), [kod](const Kraj& k) { return k.kod == kod; });
-    return it == kraje.end() ? std::string_view() : it->uklad;
-}
+// The national account number (BBAN) of each country of the IBAN registry (ISO 13616), the part
+// after the country code and the two check digits, as the registry writes it: runs of an exact
+// length ("!") of digits (n), capital letters (a) or either (c), so that "4!a6!n8!n" is four
+// letters, six digits and eight digits. This table is the one place the layouts live; the IBAN's
+// length is the country code, the check digits and the runs. A code not listed is a country the
+// registry does not know.
+struct UkladKraju {
+    std::string_view kod;
+    std::string_view bban;
+};
+constexpr std::array<UkladKraju, 89> kUkladyIBAN = {{
+    {"AD", "4!n4!n12!c"},
+    {"AE", "3!n16!n"},
+    {"AL", "8!n16!c"},
+    {"AT", "5!n11!n"},
+    {"AZ", "4!a20!c"},
+    {"BA", "3!n3!n8!n2!n"},
+    {"BE", "3!n7!n2!n"},
+    {"BG", "4!a4!n2!n8!c"},
+    {"BH", "4!a14!c"},
+    {"BI", "5!n5!n11!n2!n"},
+    {"BR", "8!n5!n10!n1!a1!c"},
+    {"BY", "4!c4!n16!c"},
+    {"CH", "5!n12!c"},
+    {"CR", "4!n14!n"},
+    {"CY", "3!n5!n16!c"},
+    {"CZ", "4!n6!n10!n"},
+    {"DE", "8!n10!n"},
+    {"DJ", "5!n5!n11!n2!n"},
+    {"DK", "4!n9!n1!n"},
+    {"DO", "4!c20!n"},
+    {"EE", "2!n2!n11!n1!n"},
+    {"EG", "4!n4!n17!n"},
+    {"ES", "4!n4!n1!n1!n10!n"},
+    {"FI", "3!n11!n"},
+    {"FK", "2!a12!n"},
+    {"FO", "4!n9!n1!n"},
+    {"FR", "5!n5!n11!c2!n"},
+    {"GB", "4!a6!n8!n"},
+    {"GE", "2!a16!n"},
+    {"GI", "4!a15!c"},
+    {"GL", "4!n9!n1!n"},
+    {"GR", "3!n4!n16!c"},
+    {"GT", "4!c20!c"},
+    {"HN", "4!a20!n"},
+    {"HR", "7!n10!n"},
+    {"HU", "3!n4!n1!n15!n1!n"},
+    {"IE", "4!a6!n8!n"},
+    {"IL", "3!n3!n13!n"},
+    {"IQ", "4!a3!n12!n"},
+    {"IS", "4!n2!n6!n10!n"},
+    {"IT", "1!a5!n5!n12!c"},
+    {"JO", "4!a4!n18!c"},
+    {"KW", "4!a22!c"},
+    {"KZ", "3!n13!c"},
+    {"LB", "4!n20!c"},
+    {"LC", "4!a24!c"},
+    {"LI", "5!n12!c"},
+    {"LT", "5!n11!n"},
+    {"LU", "3!n13!c"},
+    {"LV", "4!a13!c"},
+    {"LY", "3!n3!n15!n"},
+    {"MC", "5!n5!n11!c2!n"},
+    {"MD", "2!c18!c"},
+    {"ME", "3!n13!n2!n"},
+    {"MK", "3!n10!c2!n"},
+    {"MN", "4!n12!n"},
+    {"MR", "5!n5!n11!n2!n"},
+    {"MT", "4!a5!n18!c"},
+    {"MU", "4!a2!n2!n12!n3!n3!a"},
+    {"NI", "4!a20!n"},
+    {"NL", "4!a10!n"},
+    {"NO", "4!n6!n1!n"},
+    {"OM", "3!n16!c"},
+    {"PK", "4!a16!c"},
+    {"PL", "8!n16!n"},
+    {"PS", "4!a21!c"},
+    {"PT", "4!n4!n11!n2!n"},
+    {"QA", "4!a21!c"},
+    {"RO", "4!a16!c"},
+    {"RS", "3!n13!n2!n"},
+    {"RU", "9!n5!n15!c"},
+    {"SA", "2!n18!c"},
+    {"SC", "4!a2!n2!n16!n3!a"},
+    {"SD", "2!n12!n"},
+    {"SE", "3!n16!n1!n"},
+    {"SI", "5!n8!n2!n"},
+    {"SK", "4!n6!n10!n"},
+    {"SM", "1!a5!n5!n12!c"},
+    {"SO", "4!n3!n12!n"},
+    {"ST", "4!n4!n11!n2!n"},
+    {"SV", "4!a20!n"},
+    {"TL", "3!n14!n2!n"},
+    {"TN", "2!n3!n13!n2!n"},
+    {"TR", "5!n1!n16!c"},
+    {"UA", "6!n19!c"},
+    {"VA", "3!n15!n"},
+    {"VG", "4!a16!n"},
+    {"XK", "4!n10!n2!n"},
+    {"YE", "4!a4!n18!c"},
+}};
 
-// The layout's runs in turn: how many characters of which kind.
-template <class F> void odcinkiUkladu(std::string_view uklad, F naOdcinek)
+// Reads a layout in the registry's notation, calling naOdcinek(count, kind) for each run in turn;
+// false when the text is not that notation (a run without its exact length, an unknown kind).
+template <class F> constexpr bool odcinkiUkladu(std::string_view uklad, F&& naOdcinek)
 {
-    std::size_t ile = 0;
-    for (const char z : uklad) {
-        if (z >= '0' && z <= '9') {
-            ile = ile * 10 + static_cast<std::size_t>(z - '0');
-        } else {
-            naOdcinek(ile, z);
-            ile = 0;
-        }
+    if (uklad.empty()) return false;
+    std::size_t i = 0;
+    while (i < uklad.size()) {
+        std::size_t ile = 0;
+        const std::size_t od = i;
+        for (; i < uklad.size() && uklad[i] >= '0' && uklad[i] <= '9'; ++i)
+            ile = ile * 10 + static_cast<std::size_t>(uklad[i] - '0');
+        if (i == od || i - od > 2 || ile == 0 || i + 1 >= uklad.size() || uklad[i] != '!') return false;
+        const char rodzaj = uklad[i + 1];
+        if (rodzaj != 'n' && rodzaj != 'a' && rodzaj != 'c') return false;
+        naOdcinek(ile, rodzaj);
+        i += 2;
     }
+    return true;
 }
 
-// The IBAN's length by the layout: the country code and the check digits, then the runs.
-std::size_t dlugoscUkladu(std::string_view uklad)
+// The IBAN's length by the layout: the country code and the check digits, then the runs; 0 when
+// the layout is not in the registry's notation.
+constexpr std::size_t dlugoscUkladu(std::string_view uklad)
 {
     std::size_t dlugosc = 4;
-    odcinkiUkladu(uklad, [&](std::size_t ile, char) { dlugosc += ile; });
-    return dlugosc;
+    return odcinkiUkladu(uklad, [&](std::size_t ile, char) { dlugosc += ile; }) ? dlugosc : 0;
+}
+
+// Every row of the table is read whole at build time: a code of two capital letters, listed once
+// and in order, and a layout in the registry's notation of at most the 34 characters an IBAN has.
+constexpr bool tabelaUkladowPoprawna()
+{
+    for (std::size_t i = 0; i < kUkladyIBAN.size(); ++i) {
+        const std::string_view kod = kUkladyIBAN[i].kod;
+        if (kod.size() != 2 || kod[0] < 'A' || kod[0] > 'Z' || kod[1] < 'A' || kod[1] > 'Z') return false;
+        if (i > 0 && !(kUkladyIBAN[i - 1].kod < kod)) return false;
+        const std::size_t dlugosc = dlugoscUkladu(kUkladyIBAN[i].bban);
+        if (dlugosc <= 4 || dlugosc > 34) return false;
+    }
+    return true;
+}
+static_assert(tabelaUkladowPoprawna(), "a row of the IBAN layouts is not in the registry's notation");
+
+// The country's layout; "" for a country the registry does not know.
+std::string_view ukladIBAN(std::string_view kod)
+{
+    const auto it = std::lower_bound(kUkladyIBAN.begin(), kUkladyIBAN.end(), kod,
+                                     [](const UkladKraju& k, std::string_view szukany) { return k.kod < szukany; });
+    return it != kUkladyIBAN.end() && it->kod == kod ? it->bban : std::string_view();
 }
 
 bool litera(char z)

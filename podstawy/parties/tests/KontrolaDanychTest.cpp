@@ -182,24 +182,53 @@ TEST(KontrolaDanych, EMailVectorsFollowTheDotAtomRule)
 
 namespace {
 
-// The IBAN registry's layout of each country's national number: runs of digits (n), capital
-// letters (a) or either (c), for the vectors below.
-const char* const kUkladyIBAN =
-    "AD8n12c AE19n AL8n16c AT16n AZ4a20c BA16n BE12n BG4a6n8c BH4a14c BI23n BR23n1a1c BY4c4n16c CH5n12c CR18n "
-    "CY8n16c CZ20n DE18n DJ23n DK14n DO4c20n EE16n EG25n ES20n FI14n FK2a12n FO14n FR10n11c2n GB4a14n GE2a16n "
-    "GI4a15c GL14n GR7n16c GT24c HN4a20n HR17n HU24n IE4a14n IL19n IQ4a15n IS22n IT1a10n12c JO4a4n18c KW4a22c "
-    "KZ3n13c LB4n20c LC4a24c LI5n12c LT16n LU3n13c LV4a13c LY21n MC10n11c2n MD20c ME18n MK3n10c2n MN16n MR23n "
-    "MT4a5n18c MU4a19n3a NI4a20n NL4a10n NO11n OM3n16c PK4a16c PL24n PS4a21c PT21n QA4a21c RO4a16c RS18n RU14n15c "
-    "SA2n18c SC4a20n3a SD14n SE20n SI15n SK20n SM1a10n12c SO19n ST21n SV4a20n TL19n TN20n TR5n1n16c UA6n19c VA18n "
-    "VG4a16n XK16n YE4a4n18c";
+// The IBAN registry's rows, as the registry prints them: the country code, the IBAN's length and
+// the national account number's layout (runs of an exact length of digits n, capital letters a or
+// either c). Written out here apart from the program's own table, so that a layout mistyped there
+// shows as a vector the registry and the program disagree on.
+const char* const kRejestrIBAN =
+    "AD 24 4!n4!n12!c; AE 23 3!n16!n; AL 28 8!n16!c; AT 20 5!n11!n; AZ 28 4!a20!c; BA 20 3!n3!n8!n2!n;"
+    "BE 16 3!n7!n2!n; BG 22 4!a4!n2!n8!c; BH 22 4!a14!c; BI 27 5!n5!n11!n2!n; BR 29 8!n5!n10!n1!a1!c;"
+    "BY 28 4!c4!n16!c; CH 21 5!n12!c; CR 22 4!n14!n; CY 28 3!n5!n16!c; CZ 24 4!n6!n10!n; DE 22 8!n10!n;"
+    "DJ 27 5!n5!n11!n2!n; DK 18 4!n9!n1!n; DO 28 4!c20!n; EE 20 2!n2!n11!n1!n; EG 29 4!n4!n17!n;"
+    "ES 24 4!n4!n1!n1!n10!n; FI 18 3!n11!n; FK 18 2!a12!n; FO 18 4!n9!n1!n; FR 27 5!n5!n11!c2!n; GB 22 4!a6!n8!n;"
+    "GE 22 2!a16!n; GI 23 4!a15!c; GL 18 4!n9!n1!n; GR 27 3!n4!n16!c; GT 28 4!c20!c; HN 28 4!a20!n; HR 21 7!n10!n;"
+    "HU 28 3!n4!n1!n15!n1!n; IE 22 4!a6!n8!n; IL 23 3!n3!n13!n; IQ 23 4!a3!n12!n; IS 26 4!n2!n6!n10!n;"
+    "IT 27 1!a5!n5!n12!c; JO 30 4!a4!n18!c; KW 30 4!a22!c; KZ 20 3!n13!c; LB 28 4!n20!c; LC 32 4!a24!c;"
+    "LI 21 5!n12!c; LT 20 5!n11!n; LU 20 3!n13!c; LV 21 4!a13!c; LY 25 3!n3!n15!n; MC 27 5!n5!n11!c2!n;"
+    "MD 24 2!c18!c; ME 22 3!n13!n2!n; MK 19 3!n10!c2!n; MN 20 4!n12!n; MR 27 5!n5!n11!n2!n; MT 31 4!a5!n18!c;"
+    "MU 30 4!a2!n2!n12!n3!n3!a; NI 28 4!a20!n; NL 18 4!a10!n; NO 15 4!n6!n1!n; OM 23 3!n16!c; PK 24 4!a16!c;"
+    "PL 28 8!n16!n; PS 29 4!a21!c; PT 25 4!n4!n11!n2!n; QA 29 4!a21!c; RO 24 4!a16!c; RS 22 3!n13!n2!n;"
+    "RU 33 9!n5!n15!c; SA 24 2!n18!c; SC 31 4!a2!n2!n16!n3!a; SD 18 2!n12!n; SE 24 3!n16!n1!n; SI 19 5!n8!n2!n;"
+    "SK 24 4!n6!n10!n; SM 27 1!a5!n5!n12!c; SO 23 4!n3!n12!n; ST 25 4!n4!n11!n2!n; SV 28 4!a20!n; TL 23 3!n14!n2!n;"
+    "TN 24 2!n3!n13!n2!n; TR 26 5!n1!n16!c; UA 29 6!n19!c; VA 22 3!n15!n; VG 24 4!a16!n; XK 20 4!n10!n2!n;"
+    "YE 30 4!a4!n18!c;";
 
-// The IBAN registry's lengths, written as the registry lists them, for the vectors below.
-const char* const kDlugosciIBAN =
-    "AD24 AE23 AL28 AT20 AZ28 BA20 BE16 BG22 BH22 BI27 BR29 BY28 CH21 CR22 CY28 CZ24 DE22 DJ27 DK18 DO28 EE20 EG29 "
-    "ES24 FI18 FK18 FO18 FR27 GB22 GE22 GI23 GL18 GR27 GT28 HN28 HR21 HU28 IE22 IL23 IQ23 IS26 IT27 JO30 KW30 KZ20 "
-    "LB28 LC32 LI21 LT20 LU20 LV21 LY25 MC27 MD24 ME22 MK19 MN20 MR27 MT31 MU30 NI28 NL18 NO15 OM23 PK24 PL28 PS29 "
-    "PT25 QA29 RO24 RS22 RU33 SA24 SC31 SD18 SE24 SI19 SK24 SM27 SO23 ST25 SV28 TL23 TN24 TR26 UA29 VA22 VG24 XK20 "
-    "YE30";
+// The registry's own example of each country's IBAN, in its electronic form.
+const char* const kPrzykladyIBAN =
+    "AD1200012030200359100100 AE070331234567890123456 AL47212110090000000235698741 AT611904300234573201 "
+    "AZ21NABZ00000000137010001944 BA391290079401028494 BE68539007547034 BG80BNBG96611020345678 "
+    "BH67BMAG00001299123456 BI4210000100010000332045181 BR1800360305000010009795493C1 BY13NBRB3600900000002Z00AB00 "
+    "CH9300762011623852957 CR05015202001026284066 CY17002001280000001200527600 CZ6508000000192000145399 "
+    "DE89370400440532013000 DJ2100010000000154000100186 DK5000400440116243 DO28BAGR00000001212453611324 "
+    "EE382200221020145685 EG380019000500000000263180002 ES9121000418450200051332 FI2112345600000785 "
+    "FK88SC123456789012 FO6264600001631634 FR1420041010050500013M02606 GB29NWBK60161331926819 GE29NB0000000101904917 "
+    "GI75NWBK000000007099453 GL8964710001000206 GR1601101250000000012300695 GT82TRAJ01020000001210029690 "
+    "HN88CABF00000000000250005469 HR1210010051863000160 HU42117730161111101800000000 IE29AIBK93115212345678 "
+    "IL620108000000099999999 IQ98NBIQ850123456789012 IS140159260076545510730339 IT60X0542811101000000123456 "
+    "JO94CBJO0010000000000131000302 KW81CBKU0000000000001234560101 KZ86125KZT5004100100 LB62099900000001001901229114 "
+    "LC55HEMM000100010012001200023015 LI21088100002324013AA LT121000011101001000 LU280019400644750000 "
+    "LV80BANK0000435195001 LY83002048000020100120361 MC5811222000010123456789030 MD24AG000225100013104168 "
+    "ME25505000012345678951 MK07250120000058984 MN121234123456789123 MR1300020001010000123456753 "
+    "MT84MALT011000012345MTLCAST001S MU17BOMM0101101030300200000MUR NI45BAPR00000013000003558124 NL91ABNA0417164300 "
+    "NO9386011117947 OM810180000001299123456 PK36SCBL0000001123456702 PL61109010140000071219812874 "
+    "PS92PALS000000000400123456702 PT50000201231234567890154 QA58DOHB00001234567890ABCDEFG RO49AAAA1B31007593840000 "
+    "RS35260005601001611379 RU0304452522540817810538091310419 SA0380000000608010167519 "
+    "SC18SSCB11010000000000001497USD SD2129010501234001 SE4550000000058398257466 SI56263300012039086 "
+    "SK3112000000198742637541 SM86U0322509800000000270100 SO211000001001000100141 ST23000100010051845310146 "
+    "SV62CENR00000000000000700025 TL380080012345678910157 TN5910006035183598478831 TR330006100519786457841326 "
+    "UA213223130000026007233566001 VA59001123000012345678 VG96VPVG0000012345678901 XK051212012345678906 "
+    "YE15CBYE0001018861234567891234";
 
 // The check digits of a country's account number, by ISO 7064 MOD 97-10.
 std::string cyfryKontrolne(const std::string& kraj, const std::string& rachunek)
@@ -219,40 +248,91 @@ std::string iban(const std::string& kraj, const std::string& rachunek)
     return kraj + cyfryKontrolne(kraj, rachunek) + rachunek;
 }
 
-// A layout's runs: how many characters of which kind.
-std::vector<std::pair<std::size_t, char>> odcinki(const std::string& uklad)
+struct KrajRejestru {
+    std::string kod;
+    std::size_t dlugosc = 0;
+    std::string rodzaje; // the kind of each position of the national number: 'n', 'a' or 'c'
+};
+
+// The registry's rows with each layout spelled out position by position ("2!a3!n" is "aannn").
+std::vector<KrajRejestru> rejestr()
 {
-    std::vector<std::pair<std::size_t, char>> w;
-    std::size_t ile = 0;
-    for (const char z : uklad) {
-        if (z >= '0' && z <= '9') {
-            ile = ile * 10 + static_cast<std::size_t>(z - '0');
-        } else {
-            w.push_back({ile, z});
-            ile = 0;
+    std::vector<KrajRejestru> w;
+    std::istringstream wiersze(kRejestrIBAN);
+    for (std::string wiersz; std::getline(wiersze, wiersz, ';');) {
+        std::istringstream pola(wiersz);
+        KrajRejestru k;
+        std::string uklad;
+        pola >> k.kod >> k.dlugosc >> uklad;
+        std::size_t ile = 0;
+        for (const char z : uklad) {
+            if (z >= '0' && z <= '9')
+                ile = ile * 10 + static_cast<std::size_t>(z - '0');
+            else if (z != '!') {
+                k.rodzaje.append(ile, z);
+                ile = 0;
+            }
         }
+        if (!k.kod.empty()) w.push_back(k);
     }
     return w;
 }
 
-// A national account number that follows the layout: digits, letters, and both in turn where
-// either may stand.
-std::string rachunekUkladu(const std::string& uklad, std::size_t ziarno)
+// A national account number of the given kinds: digits where a digit stands, letters where a
+// letter does, and where either may stand, digits, letters or both in turn as `c` asks ('n', 'a',
+// or anything else for both).
+std::string rachunekUkladu(const std::string& rodzaje, std::size_t ziarno, char c)
 {
     std::string t;
-    for (const auto& [ile, rodzaj] : odcinki(uklad))
-        for (std::size_t i = 0; i < ile; ++i) {
-            const std::size_t k = ziarno * 7 + t.size() * 13;
-            t += rodzaj == 'n' || (rodzaj == 'c' && t.size() % 2 == 0) ? static_cast<char>('0' + k % 10)
-                                                                       : static_cast<char>('A' + k % 26);
-        }
+    for (const char rodzaj : rodzaje) {
+        const std::size_t k = ziarno * 7 + t.size() * 13;
+        const bool cyfra = rodzaj == 'n' || (rodzaj == 'c' && (c == 'n' || (c != 'a' && t.size() % 2 == 0)));
+        t += cyfra ? static_cast<char>('0' + k % 10) : static_cast<char>('A' + k % 26);
+    }
     return t;
 }
 
+const std::string kZlyRachunek = "zawiera nieprawidłowy numer rachunku bankowego: ";
+
 } // namespace
 
-// The account rule: every country of the IBAN registry at its length with right check digits,
-// and nothing else, whatever the check digits; a Polish number of 26 digits.
+// Bank codes the registry gives as letters (Georgia, Ireland, Pakistan, Palestine, the British
+// Virgin Islands) refuse a digit, and Turkey's reserved digit refuses a letter, with the check
+// digits right for the number as given, and the position named.
+TEST(KontrolaDanych, BankCodesOfLettersAndTheReservedDigitFollowTheIbanRegistry)
+{
+    const OpisDanej konto{"Konto", RodzajDanej::Rachunek, 0};
+    const struct {
+        std::string numer;
+        std::string powod;
+    } przypadki[] = {
+        {iban("GE", "NB0000000101904917"), ""},
+        {iban("GE", "N10000000101904917"), "na pozycji 6 numeru IBAN kraju GE musi być litera"},
+        {iban("GE", "0B0000000101904917"), "na pozycji 5 numeru IBAN kraju GE musi być litera"},
+        {iban("IE", "AIBK93115212345678"), ""},
+        {iban("IE", "A1BK93115212345678"), "na pozycji 6 numeru IBAN kraju IE musi być litera"},
+        {iban("IE", "1234931152123456789"), "numer IBAN kraju IE ma 22 znaki, a podany numer ma 23 znaki"},
+        {iban("PK", "SCBL0000001123456702"), ""},
+        {iban("PK", "SCB10000001123456702"), "na pozycji 8 numeru IBAN kraju PK musi być litera"},
+        {iban("PS", "PALS000000000400123456702"), ""},
+        {iban("PS", "1ALS000000000400123456702"), "na pozycji 5 numeru IBAN kraju PS musi być litera"},
+        {iban("VG", "VPVG0000012345678901"), ""},
+        {iban("VG", "VPV00000012345678901"), "na pozycji 8 numeru IBAN kraju VG musi być litera"},
+        {iban("TR", "0006100519786457841326"), ""},
+        {iban("TR", "00061005ABCDEFGHIJKLMN"), ""},
+        {iban("TR", "00061A0519786457841326"), "na pozycji 10 numeru IBAN kraju TR musi być cyfra"},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(KontrolaDanych::powod(konto, p.numer), p.powod.empty() ? "" : kZlyRachunek + p.powod) << p.numer;
+}
+
+// The account rule against the registry: every country's example, and for every country a number
+// made from its layout at its length with right check digits, its either-kind positions held by
+// digits, by letters and by both; refused with right check digits: a letter where the layout has a
+// digit and a digit where it has a letter, at every such position, one character more or less, a
+// wrong check digit. A country the registry lacks is held only to the check digits and 34
+// characters, so a code the program lays out that the registry does not is caught too. A Polish
+// number of 26 digits with or without its country code.
 TEST(KontrolaDanych, AccountVectorsFollowTheIbanRegistry)
 {
     const OpisDanej konto{"Konto", RodzajDanej::Rachunek, 0};
@@ -261,45 +341,55 @@ TEST(KontrolaDanych, AccountVectorsFollowTheIbanRegistry)
         bool dobry;
     };
     std::vector<Wektor> wektory;
-    std::map<std::string, std::size_t> dlugosci;
-    std::istringstream dl(kDlugosciIBAN);
-    for (std::string k; dl >> k;)
-        dlugosci[k.substr(0, 2)] = std::stoul(k.substr(2));
-    std::istringstream kraje(kUkladyIBAN);
+    const std::vector<KrajRejestru> kraje = rejestr();
+    ASSERT_EQ(kraje.size(), 89u);
+    std::map<std::string, const KrajRejestru*> wedlugKodu;
+    for (const KrajRejestru& k : kraje)
+        wedlugKodu[k.kod] = &k;
+    ASSERT_EQ(wedlugKodu.size(), kraje.size());
+    std::istringstream przyklady(kPrzykladyIBAN);
+    std::size_t ilePrzykladow = 0;
+    for (std::string p; przyklady >> p; ++ilePrzykladow) {
+        ASSERT_EQ(wedlugKodu.count(p.substr(0, 2)), 1u) << p;
+        EXPECT_EQ(p.size(), wedlugKodu[p.substr(0, 2)]->dlugosc) << p;
+        wektory.push_back({p, true});
+    }
+    EXPECT_EQ(ilePrzykladow, kraje.size());
     std::size_t ziarno = 0;
-    for (std::string k; kraje >> k; ++ziarno) {
-        const std::string kraj = k.substr(0, 2);
-        const std::string uklad = k.substr(2);
-        ASSERT_EQ(dlugosci.count(kraj), 1u) << kraj;
-        const std::size_t dlugosc = dlugosci[kraj];
-        const std::string rachunek = rachunekUkladu(uklad, ziarno);
-        const std::string dobry = iban(kraj, rachunek);
-        ASSERT_EQ(dobry.size(), dlugosc) << kraj;
-        // A letter where the layout has a digit, a digit where it has a letter, at every such
-        // position, each with the check digits made right for it.
-        std::size_t od = 0;
-        for (const auto& [ile, rodzaj] : odcinki(uklad)) {
-            if (rodzaj != 'c')
-                for (std::size_t i = od; i < od + ile; ++i) {
-                    std::string inny = rachunek;
-                    inny[i] = rodzaj == 'n' ? 'K' : '7';
-                    wektory.push_back({iban(kraj, inny), false});
-                }
-            od += ile;
+    for (const KrajRejestru& k : kraje) {
+        ++ziarno;
+        ASSERT_EQ(k.rodzaje.size() + 4, k.dlugosc) << k.kod;
+        for (const char c : {'n', 'a', 'x'}) {
+            const std::string rachunek = rachunekUkladu(k.rodzaje, ziarno, c);
+            wektory.push_back({iban(k.kod, rachunek), true});
+        }
+        const std::string rachunek = rachunekUkladu(k.rodzaje, ziarno, 'x');
+        const std::string dobry = iban(k.kod, rachunek);
+        for (std::size_t i = 0; i < k.rodzaje.size(); ++i) {
+            if (k.rodzaje[i] == 'c') continue;
+            std::string inny = rachunek;
+            inny[i] = k.rodzaje[i] == 'n' ? 'K' : '7';
+            wektory.push_back({iban(k.kod, inny), false});
         }
         std::string wGrupach;
         for (std::size_t i = 0; i < dobry.size(); ++i)
             wGrupach += (i && i % 4 == 0 ? " " : "") + std::string(1, dobry[i]);
         std::string zlaCyfra = dobry;
         zlaCyfra[3] = zlaCyfra[3] == '9' ? '0' : static_cast<char>(zlaCyfra[3] + 1);
-        wektory.push_back({dobry, true});
         wektory.push_back({wGrupach, true});
         wektory.push_back({zlaCyfra, false});
-        // One character more or less, with the check digits made right for it.
-        wektory.push_back({iban(kraj, rachunek + "7"), false});
-        wektory.push_back({iban(kraj, rachunek.substr(0, rachunek.size() - 1)), false});
-        wektory.push_back({iban(kraj, rachunek + "00"), false});
+        wektory.push_back({iban(k.kod, rachunek + "7"), false});
+        wektory.push_back({iban(k.kod, rachunek.substr(0, rachunek.size() - 1)), false});
+        wektory.push_back({iban(k.kod, rachunek + "00"), false});
     }
+    // Every other code: 30 digits with right check digits is no registry country's length, so it
+    // passes only where the program knows no layout either.
+    for (char a = 'A'; a <= 'Z'; ++a)
+        for (char b = 'A'; b <= 'Z'; ++b) {
+            const std::string kod{a, b};
+            if (kod != "PL" && wedlugKodu.count(kod) == 0)
+                wektory.push_back({iban(kod, "012345678901234567890123456789"), true});
+        }
     for (const auto& [numer, dobry] : std::vector<Wektor>{
              {"PL61109010140000071219812874", true},
              {"61109010140000071219812874", true},
@@ -313,20 +403,6 @@ TEST(KontrolaDanych, AccountVectorsFollowTheIbanRegistry)
              {"DE89370400440532013000", true},
              {"DE8937040044053201300", false},
              {"GB82WEST12345698765432", true},
-             // Bank codes of letters only, a reserved digit.
-             {iban("GE", "NB0000000101904917"), true},
-             {iban("GE", "N10000000101904917"), false},
-             {iban("IE", "AIBK93115212345678"), true},
-             {iban("IE", "A1BK93115212345678"), false},
-             {iban("PK", "SCBL0000001123456702"), true},
-             {iban("PK", "SCB10000001123456702"), false},
-             {iban("PS", "PALS000000000400123456702"), true},
-             {iban("PS", "1ALS000000000400123456702"), false},
-             {iban("VG", "VPVG0000012345678901"), true},
-             {iban("VG", "VPV00000012345678901"), false},
-             {iban("TR", "0006100519786457841326"), true},
-             {iban("TR", "00061A0519786457841326"), false},
-             {iban("TR", "00061005ABCDEFGHIJKLMN"), true},
              // A country the registry lacks: the check digits every IBAN has, at most 34 characters.
              {"US 021000021 123456789", false},
              {iban("US", "021000021123456789"), true},
@@ -341,14 +417,13 @@ TEST(KontrolaDanych, AccountVectorsFollowTheIbanRegistry)
         if (w.dobry)
             EXPECT_EQ(p, "") << w.numer;
         else
-            EXPECT_EQ(p.rfind("zawiera nieprawidłowy numer rachunku bankowego: ", 0), 0u) << w.numer << ": " << p;
+            EXPECT_EQ(p.rfind(kZlyRachunek, 0), 0u) << w.numer << ": " << p;
     }
-    EXPECT_GE(wektory.size(), 500u);
+    EXPECT_GE(wektory.size(), 1500u);
     EXPECT_EQ(KontrolaDanych::powod(konto, iban("DE", "37040044053201300K")),
-              "zawiera nieprawidłowy numer rachunku bankowego: na pozycji 22 numeru IBAN kraju DE musi być cyfra");
-    EXPECT_EQ(
-        KontrolaDanych::powod(konto, "DE893704004405320130001"),
-        "zawiera nieprawidłowy numer rachunku bankowego: numer IBAN kraju DE ma 22 znaki, a podany numer ma 23 znaki");
+              kZlyRachunek + "na pozycji 22 numeru IBAN kraju DE musi być cyfra");
+    EXPECT_EQ(KontrolaDanych::powod(konto, "DE893704004405320130001"),
+              kZlyRachunek + "numer IBAN kraju DE ma 22 znaki, a podany numer ma 23 znaki");
 }
 
 // A character that shows nothing or turns the text around is refused in every kind of field,
