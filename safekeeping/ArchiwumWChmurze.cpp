@@ -277,6 +277,7 @@ fs::path odlozKopie(const fs::path& kopia, const WlascicielKopii& w)
         fs::rename(zapis, wolnaNazwa(folder, cel.filename().string(), ".konto-uszkodzony"), ec);
     else
         fs::remove(zapis, ec);
+    punktChmury("odkladanie-koniec");
     return cel;
 }
 
@@ -311,6 +312,7 @@ std::string przywrocOdlozona(const fs::path& kopia, const std::string& konto, co
     if (ec) return {};
     punktChmury("powrot-przeniesiona");
     fs::remove(f.string() + ".konto", ec);
+    punktChmury("powrot-koniec");
     return f.string();
 }
 

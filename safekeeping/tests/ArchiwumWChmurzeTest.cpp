@@ -28,9 +28,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testy_archiwum_w_chmurze {
@@ -493,6 +497,31 @@ bool zawiera(const std::string& tekst, std::initializer_list<std::string> czesci
 
 using Foldery = std::vector<std::map<std::string, std::string>>;
 
+// While it lives, answers the local-data window with `przycisk` whenever it shows and counts the
+// windows answered: a window nobody expected fails the test instead of waiting for ever.
+class OknoLokalnych {
+public:
+    explicit OknoLokalnych(QString przycisk) : przycisk_(std::move(przycisk))
+    {
+        QObject::connect(&zegar_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == OknoDanychLokalnych::NAZWA && w->isVisible())
+                    for (auto* b : w->findChildren<QPushButton*>())
+                        if (b->text() == przycisk_ && odpowiedziane_.insert(w).second) {
+                            b->click();
+                            return;
+                        }
+        });
+        zegar_.start(10);
+    }
+    int pokazane() const { return static_cast<int>(odpowiedziane_.size()); }
+
+private:
+    QString przycisk_;
+    QTimer zegar_;
+    std::set<QWidget*> odpowiedziane_;
+};
+
 // A folder's content; none when it does not exist.
 std::map<std::string, std::string> zawartoscJesliJest(const fs::path& f)
 {
@@ -954,10 +983,11 @@ TEST(ArchiwumWChmurze, ACopyGoesUpOnlyUnderTheAccountItsRecordAndTheNipProveAndE
                 else if (std::string(z.opis) != "none")
                     zapiszZFolderami(c.program / ".DaneLokalne.konto", z.tresc);
                 const bool otwarta = l.a && l.znany && !k.nip.empty() && !z.nazywaB;
-                if (otwarta) odpowiedzOknuArchiwum("Dane lokalne");
                 {
+                    OknoLokalnych okno("Dane lokalne");
                     Komunikaty kom;
                     ArchiwumWChmurze::checkOut();
+                    EXPECT_EQ(okno.pokazane(), otwarta ? 1 : 0) << "the local data offered";
                     if (!otwarta) {
                         EXPECT_FALSE(kom.teksty.empty()) << "setting aside is told";
                     }
@@ -980,6 +1010,41 @@ TEST(ArchiwumWChmurze, ACopyGoesUpOnlyUnderTheAccountItsRecordAndTheNipProveAndE
                 EXPECT_EQ(zawartoscFolderu(fs::path(t.path().toStdString()) / "b"), serweraB);
                 a->rozpakuj(fs::path(t.path().toStdString()) / "a");
                 EXPECT_EQ(zawartoscFolderu(fs::path(t.path().toStdString()) / "a"), otwarta ? niewyslane : serweraA);
+                ArchiwumWChmurze::resetuj();
+
+                // A logs in again, the portal telling its NIP: A's work set aside comes back and
+                // is offered when its company is proved A's and no whole record names another
+                // account that may hold it (B's login disproved that for B, when it knew B's NIP).
+                a->nipFirmyKonta = nipA;
+                ustawUslugePortalu(a);
+                const bool wraca = !otwarta && !k.nip.empty() && (!z.nazywaB || (!l.a && l.znany));
+                {
+                    OknoLokalnych okno("Dane lokalne");
+                    Komunikaty kom;
+                    ArchiwumWChmurze::checkOut();
+                    EXPECT_EQ(okno.pokazane(), wraca ? 1 : 0) << "A's work offered again";
+                    if (wraca) {
+                        ASSERT_EQ(kom.teksty.size(), 1u) << testing::PrintToString(kom.teksty);
+                        EXPECT_TRUE(zawiera(kom.teksty[0], {"Kwiatek, NIP " + nipA, "wróciły"})) << kom.teksty[0];
+                    }
+                }
+                ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
+                EXPECT_TRUE(c.kody.empty());
+                EXPECT_EQ(zawartoscFolderu(c.kopia()), wraca ? niewyslane : otwarta ? niewyslane : serweraA);
+                if (!otwarta) {
+                    const Foldery teraz = wszystkieKopie(c);
+                    EXPECT_EQ(std::count(teraz.begin(), teraz.end(), niewyslane), 1) << testing::PrintToString(teraz);
+                }
+                {
+                    Komunikaty kom;
+                    ArchiwumWChmurze::checkIn();
+                    EXPECT_TRUE(kom.teksty.empty()) << testing::PrintToString(kom.teksty);
+                }
+                a->rozpakuj(fs::path(t.path().toStdString()) / "a2");
+                EXPECT_EQ(zawartoscFolderu(fs::path(t.path().toStdString()) / "a2"),
+                          otwarta || wraca ? niewyslane : serweraA);
+                b->rozpakuj(fs::path(t.path().toStdString()) / "b2");
+                EXPECT_EQ(zawartoscFolderu(fs::path(t.path().toStdString()) / "b2"), serweraB);
             }
 }
 
@@ -1006,10 +1071,11 @@ TEST(ArchiwumWChmurze, AfterTwoFailedUploadsEachAccountIsOfferedItsOwnCopy)
 
     ustawUslugePortalu(c.portal);
     c.portal->przyjmuj = true;
-    odpowiedzOknuArchiwum("Dane lokalne");
     {
+        OknoLokalnych okno("Dane lokalne");
         Komunikaty k;
         ArchiwumWChmurze::checkOut();
+        EXPECT_EQ(okno.pokazane(), 1) << "A's own copy offered";
     }
     EXPECT_EQ(c.portal->pobrania, 1) << "A's data come from its own copy, not the portal";
     EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslaneA);
@@ -1023,13 +1089,166 @@ TEST(ArchiwumWChmurze, AfterTwoFailedUploadsEachAccountIsOfferedItsOwnCopy)
 
     ustawUslugePortalu(b);
     b->przyjmuj = true;
-    odpowiedzOknuArchiwum("Dane lokalne");
     {
+        OknoLokalnych okno("Dane lokalne");
         Komunikaty k;
         ArchiwumWChmurze::checkOut();
+        EXPECT_EQ(okno.pokazane(), 1) << "B's own copy offered";
     }
     EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslaneB);
     EXPECT_TRUE(odlozone(c.program).empty());
+}
+
+} // namespace testy_archiwum_w_chmurze
+
+namespace testy_archiwum_w_chmurze {
+
+namespace {
+
+// A login in a child process, killed (SIGKILL) at its `zabij`-th step of setting a copy aside or
+// bringing one back (0: never); every step it reached is appended to `kroki`. A child that
+// brought a copy back ends there, before the local data's window. -1 when it was killed.
+int logowanieWDziecku(int zabij, const fs::path& kroki)
+{
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        int n = 0;
+        ArchiwumWChmurze::ustawPunktKontrolny([&](const std::string& punkt) {
+            {
+                std::ofstream(kroki, std::ios::app) << punkt << '\n';
+            }
+            if (++n == zabij) ::kill(::getpid(), SIGKILL);
+            if (punkt == "powrot-koniec") ::_exit(0);
+        });
+        Komunikaty k;
+        try { // an error ends the child here, never in the test's own code
+            ArchiwumWChmurze::checkOut();
+        } catch (...) {
+            ::_exit(254);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(dziecko, &status, 0);
+    if (WIFSIGNALED(status)) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+std::vector<std::string> wiersze(const fs::path& plik)
+{
+    std::vector<std::string> w;
+    std::ifstream f(plik);
+    for (std::string s; std::getline(f, s);)
+        w.push_back(s);
+    return w;
+}
+
+} // namespace
+
+// A login killed at each step of setting the copy in the way aside and of bringing the account's
+// own copy back (the process ends there, nothing unwinds): every copy stays on the computer whole,
+// once, and the next login of each account finishes the work and uploads only its own data.
+TEST(ArchiwumWChmurze, ALoginKilledAtEachStepOfSettingAsideOrBringingBackLosesAndMixesNothing)
+{
+    const auto daneA = daneFirmy("Kwiatek", "1234563218", "księgi A z chmury");
+    const auto daneB = daneFirmy("Bratek", "5261040828", "księgi B z chmury");
+    const std::vector<std::string> odkladanie = {"odkladanie-zapis", "odkladanie-przeniesiona", "odkladanie-koniec"};
+    auto obaKroki = odkladanie;
+    for (const char* p : {"powrot-zapis", "powrot-przeniesiona", "powrot-koniec"})
+        obaKroki.push_back(p);
+    struct Przypadek {
+        const char* opis;
+        bool dwieNieudane; // B's upload failed too, and A logs in; else B logs in over A's copy
+        std::vector<std::string> kroki;
+    };
+    const Przypadek przypadki[] = {
+        {"B logs in over A's unsent copy", false, odkladanie},
+        {"A logs in after A's and B's uploads failed", true, obaKroki},
+    };
+    for (const auto& p : przypadki)
+        for (int zabij = 0; zabij <= static_cast<int>(p.kroki.size()); ++zabij) {
+            SCOPED_TRACE(std::string(p.opis) + ", killed at step " + std::to_string(zabij));
+            Chmura c;
+            const auto niewyslaneA = niewyslaneDaneA(c, daneA);
+            const auto archiwumA = c.archiwumPortalu();
+            c.portal->przyjmuj = true;
+            auto b = kontoB(c, daneB);
+            std::map<std::string, std::string> niewyslaneB;
+            if (p.dwieNieudane) {
+                {
+                    Komunikaty k;
+                    ArchiwumWChmurze::checkOut();
+                }
+                zapiszZFolderami(c.kopia() / "2026/DZIENNIK.DBF", "praca B niewysłana");
+                niewyslaneB = zawartoscFolderu(c.kopia());
+                b->przyjmuj = false;
+                {
+                    Komunikaty k;
+                    ArchiwumWChmurze::checkIn();
+                }
+                ArchiwumWChmurze::resetuj();
+                ustawUslugePortalu(c.portal);
+            }
+            const fs::path kroki = c.program / "kroki.txt";
+            const int wynik = logowanieWDziecku(zabij, kroki);
+            if (zabij == 0) {
+                // Unkilled, the steps are these, in this order.
+                EXPECT_EQ(wynik, 0);
+                EXPECT_EQ(wiersze(kroki), p.kroki);
+                continue;
+            }
+            EXPECT_EQ(wynik, -1);
+            EXPECT_EQ(wiersze(kroki).size(), static_cast<std::size_t>(zabij));
+            // Nothing lost, nothing doubled: each account's unsent work is on the computer once.
+            const Foldery wszystkie = wszystkieKopie(c);
+            EXPECT_EQ(std::count(wszystkie.begin(), wszystkie.end(), niewyslaneA), 1)
+                << testing::PrintToString(wszystkie);
+            if (p.dwieNieudane) {
+                EXPECT_EQ(std::count(wszystkie.begin(), wszystkie.end(), niewyslaneB), 1)
+                    << testing::PrintToString(wszystkie);
+            }
+            EXPECT_EQ(c.archiwumPortalu(), archiwumA);
+
+            // The next login of the account that was killed finishes the work.
+            if (!p.dwieNieudane) ustawUslugePortalu(b);
+            {
+                OknoLokalnych okno("Dane lokalne");
+                Komunikaty k;
+                ArchiwumWChmurze::checkOut();
+                EXPECT_EQ(okno.pokazane(), p.dwieNieudane ? 1 : 0);
+            }
+            ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
+            EXPECT_TRUE(c.kody.empty());
+            EXPECT_EQ(zawartoscFolderu(c.kopia()), p.dwieNieudane ? niewyslaneA : daneB);
+            EXPECT_EQ(odlozone(c.program), Foldery{p.dwieNieudane ? niewyslaneB : niewyslaneA});
+            {
+                SkryptowanyRozmowca r; // any message fails the test
+                ArchiwumWChmurze::checkIn();
+            }
+            ArchiwumWChmurze::resetuj();
+
+            // The other account gets its own back, and each archive holds its own company only.
+            auto drugie = p.dwieNieudane ? b : c.portal;
+            ustawUslugePortalu(drugie);
+            drugie->przyjmuj = true;
+            {
+                OknoLokalnych okno("Dane lokalne");
+                Komunikaty k;
+                ArchiwumWChmurze::checkOut();
+                EXPECT_EQ(okno.pokazane(), 1);
+            }
+            EXPECT_EQ(zawartoscFolderu(c.kopia()), p.dwieNieudane ? niewyslaneB : niewyslaneA);
+            EXPECT_TRUE(odlozone(c.program).empty());
+            {
+                SkryptowanyRozmowca r;
+                ArchiwumWChmurze::checkIn();
+            }
+            EXPECT_EQ(c.archiwumPortalu().at("2026/DZIENNIK.DBF"), "praca A niewysłana");
+            QTemporaryDir t;
+            b->rozpakuj(fs::path(t.path().toStdString()) / "b");
+            EXPECT_EQ(zawartoscFolderu(fs::path(t.path().toStdString()) / "b").at("2026/DZIENNIK.DBF"),
+                      p.dwieNieudane ? "praca B niewysłana" : "księgi B z chmury");
+        }
 }
 
 } // namespace testy_archiwum_w_chmurze
