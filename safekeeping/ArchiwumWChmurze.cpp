@@ -328,6 +328,9 @@ void odlozKopieInnegoKonta(const fs::path& sciezkaKopii, const std::string& kont
     const auto firma = firmaKopii(sciezkaKopii);
     const ZapisKopii zapis = czytajZapis(plikWlasciciela(sciezkaKopii));
     WlascicielKopii w = zapis.wlasciciel;
+    // Only a copy set aside on the user's "Wgraj dane z serwera" is given up: a copy found in the
+    // working place never was, whatever its record says.
+    w.porzucona = false;
     if (firma && FirmaWKopii::nipPolski(firma->nip)) w.nip = firma->nip;
     // Another company's data under this very account are offered to no account again; data this
     // account's record names but no NIP proves stay offered to it, for a login that proves them.

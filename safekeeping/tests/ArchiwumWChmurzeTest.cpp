@@ -1252,3 +1252,68 @@ TEST(ArchiwumWChmurze, ALoginKilledAtEachStepOfSettingAsideOrBringingBackLosesAn
 }
 
 } // namespace testy_archiwum_w_chmurze
+
+namespace testy_archiwum_w_chmurze {
+
+// A's unsent copy, its record naming A in forms a record may take, is set aside at B's login and
+// offered to A at A's next login: what else the record says (given up, another NIP noted, no NIP
+// line) neither gives it up nor hands it to anyone else.
+TEST(ArchiwumWChmurze, ACopySetAsideAtAnotherLoginComesBackToTheAccountItsRecordNames)
+{
+    const std::string nipA = "1234563218";
+    const auto serweraA = daneFirmy("Kwiatek", nipA, "księgi A z chmury");
+    const auto serweraB = daneFirmy("Bratek", "5261040828", "księgi B z chmury");
+    const auto niewyslane = daneFirmy("Kwiatek", nipA, "praca A niewysłana");
+    const std::pair<const char*, std::string> zapisy[] = {
+        {"given up", "konto=konto-a\nnip=\nporzucona=1\n"},
+        {"given up, CR LF", "konto=konto-a\r\nporzucona=1\r\n"},
+        {"B's NIP noted", "konto=konto-a\nnip=5261040828\n"},
+        {"no NIP line", "konto=konto-a\n"},
+    };
+    for (const auto& [opis, zapis] : zapisy) {
+        SCOPED_TRACE(opis);
+        Chmura c;
+        auto a = c.portal;
+        a->kontoPortalu = "konto-a";
+        a->nipFirmyKonta = nipA;
+        c.naPortalu(serweraA);
+        auto b = kontoB(c, serweraB);
+        for (const auto& [n, t] : niewyslane)
+            zapiszZFolderami(c.kopia() / n, t);
+        zapiszZFolderami(c.program / ".DaneLokalne.konto", zapis);
+        {
+            OknoLokalnych okno("Dane lokalne");
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+            EXPECT_EQ(okno.pokazane(), 0);
+            ASSERT_EQ(k.teksty.size(), 1u) << testing::PrintToString(k.teksty);
+            EXPECT_TRUE(zawiera(k.teksty[0], {"\"konto-a\"", "\"konto-b\"", "DaneLokalneOdlozone"})) << k.teksty[0];
+        }
+        EXPECT_EQ(odlozone(c.program), Foldery{niewyslane});
+        {
+            SkryptowanyRozmowca r;
+            ArchiwumWChmurze::checkIn();
+        }
+        ArchiwumWChmurze::resetuj();
+
+        ustawUslugePortalu(a);
+        {
+            OknoLokalnych okno("Dane lokalne");
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+            EXPECT_EQ(okno.pokazane(), 1);
+        }
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslane);
+        EXPECT_TRUE(odlozone(c.program).empty());
+        {
+            SkryptowanyRozmowca r;
+            ArchiwumWChmurze::checkIn();
+        }
+        EXPECT_EQ(c.archiwumPortalu(), niewyslane);
+        QTemporaryDir t;
+        b->rozpakuj(fs::path(t.path().toStdString()) / "b");
+        EXPECT_EQ(zawartoscFolderu(fs::path(t.path().toStdString()) / "b"), serweraB);
+    }
+}
+
+} // namespace testy_archiwum_w_chmurze
