@@ -309,7 +309,13 @@ std::string przywrocOdlozona(const fs::path& kopia, const std::string& konto, co
                       WlascicielKopii{konto, FirmaWKopii::nipPolski(nipKonta) ? nipKonta : w->nip});
     punktChmury("powrot-zapis");
     fs::rename(f, kopia, ec);
-    if (ec) return {};
+    // Not moved, the copy stays set aside whole with its record, the record just written names
+    // nothing in the working place, and the user is told.
+    if (ec) {
+        fs::remove(plikWlasciciela(kopia), ec);
+        throw BladArchiwum("Nie można przenieść danych z folderu " + f.string() + " do folderu " + kopia.string() +
+                           ".");
+    }
     punktChmury("powrot-przeniesiona");
     fs::remove(f.string() + ".konto", ec);
     punktChmury("powrot-koniec");

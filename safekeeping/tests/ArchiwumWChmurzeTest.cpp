@@ -1317,3 +1317,51 @@ TEST(ArchiwumWChmurze, ACopySetAsideAtAnotherLoginComesBackToTheAccountItsRecord
 }
 
 } // namespace testy_archiwum_w_chmurze
+
+namespace testy_archiwum_w_chmurze {
+
+// A set-aside copy that cannot be moved back (something took its place meanwhile) stays set aside
+// whole with its record, the user is told, and the login goes on.
+TEST(ArchiwumWChmurze, ACopyThatCannotComeBackStaysSetAsideAndIsTold)
+{
+    Chmura c;
+    const auto niewyslaneA = niewyslaneDaneA(c, daneFirmy("Kwiatek", "1234563218", "księgi A z chmury"));
+    auto b = kontoB(c, daneFirmy("Bratek", "5261040828", "księgi B z chmury"));
+    {
+        Komunikaty k;
+        ArchiwumWChmurze::checkOut();
+    }
+    {
+        SkryptowanyRozmowca r;
+        ArchiwumWChmurze::checkIn();
+    }
+    ArchiwumWChmurze::resetuj();
+
+    ustawUslugePortalu(c.portal);
+    c.portal->przyjmuj = true;
+    ArchiwumWChmurze::ustawPunktKontrolny([&](const std::string& p) {
+        if (p == "powrot-zapis") zapiszZFolderami(c.kopia() / "obcy.txt", "w drodze");
+    });
+    {
+        OknoLokalnych okno("Dane z serwera");
+        Komunikaty k;
+        ArchiwumWChmurze::checkOut();
+        ASSERT_EQ(k.teksty.size(), 1u) << testing::PrintToString(k.teksty);
+        EXPECT_TRUE(zawiera(k.teksty[0], {"Nie można przywrócić danych lokalnych odłożonych wcześniej",
+                                          (c.program / "DaneLokalneOdlozone").string()}))
+            << k.teksty[0];
+    }
+    ArchiwumWChmurze::ustawPunktKontrolny({});
+    ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
+    EXPECT_TRUE(c.kody.empty());
+    EXPECT_EQ(odlozone(c.program), Foldery{niewyslaneA});
+    std::error_code ec;
+    int zapisy = 0;
+    for (const auto& e : fs::directory_iterator(c.program / "DaneLokalneOdlozone", ec))
+        zapisy += e.path().extension() == ".konto" ? 1 : 0;
+    EXPECT_EQ(zapisy, 1) << "the set-aside copy keeps its record";
+    // What took the copy's place was never proved A's; the record in place is the download's.
+    EXPECT_EQ(zawartoscFolderu(c.kopia()), c.archiwumPortalu());
+}
+
+} // namespace testy_archiwum_w_chmurze
