@@ -283,13 +283,20 @@ fs::path odlozKopie(const fs::path& kopia, const WlascicielKopii& w)
 
 // A copy set aside comes back into the place of the working copy (none being there) for the
 // account its record names, or, its record naming none, for the account of its company; either way
-// only when its company is proved the account's by the NIP rule. The newest first; its folder, or
-// "" when there was none.
-std::string przywrocOdlozona(const fs::path& kopia, const std::string& konto, const std::string& nipKonta)
+// only when its company is proved the account's by the NIP rule. The newest comes back; any older
+// one that would come back is given up first (its record marked, the copy kept where it is): once
+// the newer copy is uploaded it would go up over it. The folder that came back ("" none) and those
+// given up.
+struct Przywrocona {
+    std::string folder;
+    std::vector<std::string> starsze;
+};
+
+Przywrocona przywrocOdlozona(const fs::path& kopia, const std::string& konto, const std::string& nipKonta)
 {
     std::error_code ec;
     if (konto.empty() || fs::exists(fs::symlink_status(kopia, ec))) return {};
-    std::vector<fs::path> odlozone;
+    std::vector<std::pair<fs::path, WlascicielKopii>> odlozone;
     for (const auto& e : fs::directory_iterator(folderOdlozonych(), ec)) {
         const fs::path f = e.path();
         if (f.extension() != ".konto" || !fs::is_directory(fs::symlink_status(f.parent_path() / f.stem(), ec)))
@@ -297,16 +304,23 @@ std::string przywrocOdlozona(const fs::path& kopia, const std::string& konto, co
         const auto w = czytajWlasciciela(f);
         if (w && (w->konto == konto || w->konto.empty()) && !w->porzucona &&
             firmaKonta(firmaKopii(f.parent_path() / f.stem()), nipKonta))
-            odlozone.push_back(f.parent_path() / f.stem());
+            odlozone.emplace_back(f.parent_path() / f.stem(), *w);
     }
     if (odlozone.empty()) return {};
-    std::sort(odlozone.begin(), odlozone.end());
-    const fs::path f = odlozone.back();
-    const auto w = czytajWlasciciela(f.string() + ".konto");
-    if (!w) return {};
+    std::sort(odlozone.begin(), odlozone.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    Przywrocona wynik;
+    // The older first: killed before the newest moved, the newest is still there to come back.
+    for (std::size_t i = 0; i + 1 < odlozone.size(); ++i) {
+        WlascicielKopii w = odlozone[i].second;
+        w.porzucona = true;
+        zapiszWlasciciela(odlozone[i].first.string() + ".konto", w);
+        wynik.starsze.push_back(odlozone[i].first.string());
+        punktChmury("powrot-starsza");
+    }
+    const auto& [f, w] = odlozone.back();
     // Back in place, the copy is this account's, as proved above.
     zapiszWlasciciela(plikWlasciciela(kopia),
-                      WlascicielKopii{konto, FirmaWKopii::nipPolski(nipKonta) ? nipKonta : w->nip});
+                      WlascicielKopii{konto, FirmaWKopii::nipPolski(nipKonta) ? nipKonta : w.nip});
     punktChmury("powrot-zapis");
     fs::rename(f, kopia, ec);
     // Not moved, the copy stays set aside whole with its record, the record just written names
@@ -319,7 +333,8 @@ std::string przywrocOdlozona(const fs::path& kopia, const std::string& konto, co
     punktChmury("powrot-przeniesiona");
     fs::remove(f.string() + ".konto", ec);
     punktChmury("powrot-koniec");
-    return f.string();
+    wynik.folder = f.string();
+    return wynik;
 }
 
 // How a message names the company of a copy's data.
@@ -460,10 +475,20 @@ void ArchiwumWChmurze::checkOut()
         BLADKRYTYCZNY("Nie można odłożyć danych lokalnych innej firmy. " + powodPlikow(blad));
     }
     try {
-        if (const std::string wrocila = przywrocOdlozona(sciezkaKopii, konto, nipKonta); !wrocila.empty())
+        if (const Przywrocona wrocila = przywrocOdlozona(sciezkaKopii, konto, nipKonta); !wrocila.folder.empty()) {
+            std::string starsze;
+            for (const auto& f : wrocila.starsze)
+                starsze += (starsze.empty() ? "\"" : ", \"") + f + "\"";
             POWIADOMIENIE("Dane " + opisFirmyKopii(firmaKopii(sciezkaKopii)) +
-                          " nieprzesłane wcześniej do chmury z tego konta wróciły z folderu \"" + wrocila +
-                          "\" na miejsce danych lokalnych.");
+                          " nieprzesłane wcześniej do chmury z tego konta wróciły z folderu \"" + wrocila.folder +
+                          "\" na miejsce danych lokalnych." +
+                          (starsze.empty()
+                               ? std::string()
+                               : " Starsze dane tej firmy, odłożone " +
+                                     std::string(wrocila.starsze.size() == 1 ? "w folderze " : "w folderach ") +
+                                     starsze +
+                                     ", nie będą już proponowane, bo zastąpiłyby nowsze: pozostają tam bez zmian."));
+        }
     } catch (const std::exception& blad) {
         // The copy stays set aside, whole; the login goes on without it.
         NIEPOWODZENIE("Nie można przywrócić danych lokalnych odłożonych wcześniej. " + powodPlikow(blad));

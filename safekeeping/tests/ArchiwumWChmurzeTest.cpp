@@ -1365,3 +1365,109 @@ TEST(ArchiwumWChmurze, ACopyThatCannotComeBackStaysSetAsideAndIsTold)
 }
 
 } // namespace testy_archiwum_w_chmurze
+
+namespace testy_archiwum_w_chmurze {
+
+// Two copies of A set aside (the first could not be proved A's at a login whose portal told no
+// NIP, so A worked on the portal's data and that upload failed too): the newer comes back, and the
+// older, which would go up over the newer once that is uploaded, is kept where it is, named, and
+// never offered as the local data again.
+TEST(ArchiwumWChmurze, AnOlderCopySetAsideIsNeverOfferedOverANewerOne)
+{
+    for (int zabij = 0; zabij <= 4; ++zabij) {
+        SCOPED_TRACE("killed at step " + std::to_string(zabij));
+        Chmura c;
+        const auto niewyslane1 = niewyslaneDaneA(c, daneFirmy("Kwiatek", "1234563218", "księgi A z chmury"));
+        auto a = c.portal;
+        auto b = kontoB(c, daneFirmy("Bratek", "5261040828", "księgi B z chmury"));
+        const auto logowanieB = [&] {
+            ustawUslugePortalu(b);
+            {
+                Komunikaty k;
+                ArchiwumWChmurze::checkOut();
+            }
+            {
+                SkryptowanyRozmowca r;
+                ArchiwumWChmurze::checkIn();
+            }
+            ArchiwumWChmurze::resetuj();
+        };
+        logowanieB();
+        const fs::path folder1 = [&] {
+            for (const auto& e : fs::directory_iterator(c.program / "DaneLokalneOdlozone"))
+                if (fs::is_directory(e.path())) return e.path();
+            return fs::path();
+        }();
+
+        // A's portal tells no NIP: its copy cannot be proved A's and stays set aside; A works on the
+        // portal's data and that upload fails as well.
+        ustawUslugePortalu(a);
+        a->nipFirmyKonta = "";
+        {
+            OknoLokalnych okno("Dane lokalne");
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+            EXPECT_EQ(okno.pokazane(), 0);
+        }
+        zapiszZFolderami(c.kopia() / "2026/DZIENNIK.DBF", "praca A druga");
+        const auto niewyslane2 = zawartoscFolderu(c.kopia());
+        {
+            Komunikaty k;
+            ArchiwumWChmurze::checkIn();
+        }
+        ArchiwumWChmurze::resetuj();
+        logowanieB();
+        ASSERT_EQ(odlozone(c.program).size(), 2u);
+
+        // A logs in, its NIP told: the newer copy comes back; the older is named and given up. A
+        // first login killed at a step of that leaves both whole, and the next finishes it.
+        ustawUslugePortalu(a);
+        a->nipFirmyKonta = "1234563218";
+        a->przyjmuj = true;
+        if (zabij > 0) {
+            const fs::path kroki = c.program / "kroki.txt";
+            EXPECT_EQ(logowanieWDziecku(zabij, kroki), -1);
+            const Foldery wszystkie = wszystkieKopie(c);
+            EXPECT_EQ(std::count(wszystkie.begin(), wszystkie.end(), niewyslane1), 1);
+            EXPECT_EQ(std::count(wszystkie.begin(), wszystkie.end(), niewyslane2), 1);
+            const std::vector<std::string> wszystkieKroki = {"powrot-starsza", "powrot-zapis", "powrot-przeniesiona",
+                                                             "powrot-koniec"};
+            EXPECT_EQ(wiersze(kroki), std::vector<std::string>(wszystkieKroki.begin(), wszystkieKroki.begin() + zabij));
+        }
+        {
+            OknoLokalnych okno("Dane lokalne");
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+            EXPECT_EQ(okno.pokazane(), 1);
+            // Killed once the newer copy was in place, it is simply offered there.
+            ASSERT_EQ(k.teksty.size(), zabij >= 3 ? 0u : 1u) << testing::PrintToString(k.teksty);
+            if (zabij < 3) {
+                EXPECT_TRUE(zawiera(k.teksty[0], {"wróciły"})) << k.teksty[0];
+            }
+            if (zabij == 0) {
+                EXPECT_TRUE(zawiera(k.teksty[0], {"nie będą już proponowane", folder1.string()})) << k.teksty[0];
+            }
+        }
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslane2);
+        EXPECT_EQ(odlozone(c.program), Foldery{niewyslane1});
+        {
+            SkryptowanyRozmowca r;
+            ArchiwumWChmurze::checkIn();
+        }
+        EXPECT_EQ(c.archiwumPortalu(), niewyslane2);
+        ArchiwumWChmurze::resetuj();
+
+        // The next login offers nothing: the portal's archive is the newest, the older copy stays kept.
+        {
+            OknoLokalnych okno("Dane lokalne");
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+            EXPECT_EQ(okno.pokazane(), 0);
+            EXPECT_TRUE(k.teksty.empty()) << testing::PrintToString(k.teksty);
+        }
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslane2);
+        EXPECT_EQ(odlozone(c.program), Foldery{niewyslane1});
+    }
+}
+
+} // namespace testy_archiwum_w_chmurze
