@@ -1399,8 +1399,8 @@ TEST(ArchiwumWChmurze, AnOlderCopySetAsideIsNeverOfferedOverANewerOne)
             return fs::path();
         }();
 
-        // A's portal tells no NIP: its copy cannot be proved A's and stays set aside; A works on the
-        // portal's data and that upload fails as well.
+        // A's portal tells no NIP: its copy cannot be proved A's and stays set aside, and A is told
+        // where it waits; A works on the portal's data and that upload fails as well.
         ustawUslugePortalu(a);
         a->nipFirmyKonta = "";
         {
@@ -1408,6 +1408,8 @@ TEST(ArchiwumWChmurze, AnOlderCopySetAsideIsNeverOfferedOverANewerOne)
             Komunikaty k;
             ArchiwumWChmurze::checkOut();
             EXPECT_EQ(okno.pokazane(), 0);
+            ASSERT_EQ(k.teksty.size(), 1u) << testing::PrintToString(k.teksty);
+            EXPECT_TRUE(zawiera(k.teksty[0], {"\"konto-a\" czekają", folder1.string(), "NIP"})) << k.teksty[0];
         }
         zapiszZFolderami(c.kopia() / "2026/DZIENNIK.DBF", "praca A druga");
         const auto niewyslane2 = zawartoscFolderu(c.kopia());
