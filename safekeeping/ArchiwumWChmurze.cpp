@@ -277,41 +277,73 @@ fs::path odlozKopie(const fs::path& kopia, const WlascicielKopii& w)
         fs::rename(zapis, wolnaNazwa(folder, cel.filename().string(), ".konto-uszkodzony"), ec);
     else
         fs::remove(zapis, ec);
+    punktChmury("odkladanie-koniec");
     return cel;
 }
 
 // A copy set aside comes back into the place of the working copy (none being there) for the
 // account its record names, or, its record naming none, for the account of its company; either way
-// only when its company is proved the account's by the NIP rule. The newest first; its folder, or
-// "" when there was none.
-std::string przywrocOdlozona(const fs::path& kopia, const std::string& konto, const std::string& nipKonta)
+// only when its company is proved the account's by the NIP rule. The newest comes back; any older
+// one that would come back is given up first (its record marked, the copy kept where it is): once
+// the newer copy is uploaded it would go up over it. The folder that came back ("" none) and those
+// given up.
+// Those whose record names this account but whose company no NIP proves (nor disproves) are named,
+// so that nobody works on the portal's older data unaware of them; but for the one set aside by
+// this very login (its notice said so already).
+struct Przywrocona {
+    std::string folder;
+    std::vector<std::string> starsze;
+    std::vector<std::string> czekajace;
+};
+
+Przywrocona przywrocOdlozona(const fs::path& kopia, const std::string& konto, const std::string& nipKonta,
+                             const fs::path& odlozonaTeraz)
 {
     std::error_code ec;
     if (konto.empty() || fs::exists(fs::symlink_status(kopia, ec))) return {};
-    std::vector<fs::path> odlozone;
+    std::vector<std::pair<fs::path, WlascicielKopii>> odlozone;
+    Przywrocona wynik;
     for (const auto& e : fs::directory_iterator(folderOdlozonych(), ec)) {
         const fs::path f = e.path();
-        if (f.extension() != ".konto" || !fs::is_directory(fs::symlink_status(f.parent_path() / f.stem(), ec)))
-            continue;
+        const fs::path folder = f.parent_path() / f.stem();
+        if (f.extension() != ".konto" || !fs::is_directory(fs::symlink_status(folder, ec))) continue;
         const auto w = czytajWlasciciela(f);
-        if (w && (w->konto == konto || w->konto.empty()) && !w->porzucona &&
-            firmaKonta(firmaKopii(f.parent_path() / f.stem()), nipKonta))
-            odlozone.push_back(f.parent_path() / f.stem());
+        if (!w || !(w->konto == konto || w->konto.empty()) || w->porzucona) continue;
+        const auto firma = firmaKopii(folder);
+        if (firmaKonta(firma, nipKonta))
+            odlozone.emplace_back(folder, *w);
+        else if (w->konto == konto && !innaFirmaKonta(firma, nipKonta) && folder != odlozonaTeraz)
+            wynik.czekajace.push_back(folder.string());
     }
-    if (odlozone.empty()) return {};
-    std::sort(odlozone.begin(), odlozone.end());
-    const fs::path f = odlozone.back();
-    const auto w = czytajWlasciciela(f.string() + ".konto");
-    if (!w) return {};
+    std::sort(wynik.czekajace.begin(), wynik.czekajace.end());
+    if (odlozone.empty()) return wynik;
+    std::sort(odlozone.begin(), odlozone.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    // The older first: killed before the newest moved, the newest is still there to come back.
+    for (std::size_t i = 0; i + 1 < odlozone.size(); ++i) {
+        WlascicielKopii w = odlozone[i].second;
+        w.porzucona = true;
+        zapiszWlasciciela(odlozone[i].first.string() + ".konto", w);
+        wynik.starsze.push_back(odlozone[i].first.string());
+        punktChmury("powrot-starsza");
+    }
+    const auto& [f, w] = odlozone.back();
     // Back in place, the copy is this account's, as proved above.
     zapiszWlasciciela(plikWlasciciela(kopia),
-                      WlascicielKopii{konto, FirmaWKopii::nipPolski(nipKonta) ? nipKonta : w->nip});
+                      WlascicielKopii{konto, FirmaWKopii::nipPolski(nipKonta) ? nipKonta : w.nip});
     punktChmury("powrot-zapis");
     fs::rename(f, kopia, ec);
-    if (ec) return {};
+    // Not moved, the copy stays set aside whole with its record, the record just written names
+    // nothing in the working place, and the user is told.
+    if (ec) {
+        fs::remove(plikWlasciciela(kopia), ec);
+        throw BladArchiwum("Nie można przenieść danych z folderu " + f.string() + " do folderu " + kopia.string() +
+                           ".");
+    }
     punktChmury("powrot-przeniesiona");
     fs::remove(f.string() + ".konto", ec);
-    return f.string();
+    punktChmury("powrot-koniec");
+    wynik.folder = f.string();
+    return wynik;
 }
 
 // How a message names the company of a copy's data.
@@ -320,12 +352,16 @@ std::string opisFirmyKopii(const std::optional<FirmaWKopii>& firma)
     return firma ? "firmy " + firma->opis() : "firmy, której nie można ustalić";
 }
 
-// Another account's or company's copy (or one nobody can prove) set aside whole and named.
-void odlozKopieInnegoKonta(const fs::path& sciezkaKopii, const std::string& konto, const std::string& nipKonta)
+// Another account's or company's copy (or one nobody can prove) set aside whole and named; the
+// folder it went to.
+fs::path odlozKopieInnegoKonta(const fs::path& sciezkaKopii, const std::string& konto, const std::string& nipKonta)
 {
     const auto firma = firmaKopii(sciezkaKopii);
     const ZapisKopii zapis = czytajZapis(plikWlasciciela(sciezkaKopii));
     WlascicielKopii w = zapis.wlasciciel;
+    // Only a copy set aside on the user's "Wgraj dane z serwera" is given up: a copy found in the
+    // working place never was, whatever its record says.
+    w.porzucona = false;
     if (firma && FirmaWKopii::nipPolski(firma->nip)) w.nip = firma->nip;
     // Another company's data under this very account are offered to no account again; data this
     // account's record names but no NIP proves stay offered to it, for a login that proves them.
@@ -347,6 +383,7 @@ void odlozKopieInnegoKonta(const fs::path& sciezkaKopii, const std::string& kont
         ", więc tych danych nie otwarto ani nie przesłano do chmury. Przeniesiono je do folderu \"" +
         odlozona.string() + "\"" +
         (w.konto.empty() ? std::string(".") : " i zostaną zaproponowane po zalogowaniu na konto \"" + w.konto + "\"."));
+    return odlozona;
 }
 
 bool naLiscie(const std::string& rozszerzenie, const char* lista)
@@ -442,17 +479,37 @@ void ArchiwumWChmurze::checkOut()
     const WlascicielKopii tegoKonta{konto, nipKonta};
     // In this order: the copy in the way goes aside first, so a copy of this account set aside
     // earlier can take its place.
+    fs::path odlozonaTeraz;
     try {
         if (QFileInfo(QString::fromStdString(kopia)).isDir() && !kopiaKonta(sciezkaKopii, konto, nipKonta))
-            odlozKopieInnegoKonta(sciezkaKopii, konto, nipKonta);
+            odlozonaTeraz = odlozKopieInnegoKonta(sciezkaKopii, konto, nipKonta);
     } catch (const std::exception& blad) {
         BLADKRYTYCZNY("Nie można odłożyć danych lokalnych innej firmy. " + powodPlikow(blad));
     }
     try {
-        if (const std::string wrocila = przywrocOdlozona(sciezkaKopii, konto, nipKonta); !wrocila.empty())
+        const auto lista = [](const std::vector<std::string>& foldery) {
+            std::string t;
+            for (const auto& f : foldery)
+                t += (t.empty() ? "\"" : ", \"") + f + "\"";
+            return (foldery.size() == 1 ? "w folderze " : "w folderach ") + t;
+        };
+        const Przywrocona wrocila = przywrocOdlozona(sciezkaKopii, konto, nipKonta, odlozonaTeraz);
+        if (!wrocila.czekajace.empty())
+            POWIADOMIENIE("Dane nieprzesłane wcześniej do chmury z konta \"" + konto + "\" czekają " +
+                          lista(wrocila.czekajace) +
+                          ", ale numer NIP firmy tych danych lub firmy konta jest nieznany, więc nie można "
+                          "potwierdzić, że należą one do tego konta. Nie otwarto ich; zostaną zaproponowane po "
+                          "zalogowaniu, gdy numer NIP potwierdzi firmę.");
+        if (!wrocila.folder.empty()) {
+            const std::string starsze = wrocila.starsze.empty() ? std::string() : lista(wrocila.starsze);
             POWIADOMIENIE("Dane " + opisFirmyKopii(firmaKopii(sciezkaKopii)) +
-                          " nieprzesłane wcześniej do chmury z tego konta wróciły z folderu \"" + wrocila +
-                          "\" na miejsce danych lokalnych.");
+                          " nieprzesłane wcześniej do chmury z tego konta wróciły z folderu \"" + wrocila.folder +
+                          "\" na miejsce danych lokalnych." +
+                          (starsze.empty()
+                               ? std::string()
+                               : " Starsze dane tej firmy, odłożone " + starsze +
+                                     ", nie będą już proponowane, bo zastąpiłyby nowsze: pozostają tam bez zmian."));
+        }
     } catch (const std::exception& blad) {
         // The copy stays set aside, whole; the login goes on without it.
         NIEPOWODZENIE("Nie można przywrócić danych lokalnych odłożonych wcześniej. " + powodPlikow(blad));

@@ -26,7 +26,10 @@ public:
     static int ileCheckIn();
     static void resetuj(); // for tests
     // Tests stop the setting aside and the return of a working copy at a named step (by throwing
-    // from the hook), as a killed run would.
+    // from the hook, or by killing the process there), as a killed run would. The steps, in order:
+    // "odkladanie-zapis", "odkladanie-przeniesiona", "odkladanie-koniec" for each copy set aside,
+    // then "powrot-starsza" for each older copy given up and "powrot-zapis", "powrot-przeniesiona",
+    // "powrot-koniec" for the copy brought back.
     static void ustawPunktKontrolny(std::function<void(const std::string&)> punkt);
 };
 

@@ -28,9 +28,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testy_archiwum_w_chmurze {
@@ -493,6 +497,31 @@ bool zawiera(const std::string& tekst, std::initializer_list<std::string> czesci
 
 using Foldery = std::vector<std::map<std::string, std::string>>;
 
+// While it lives, answers the local-data window with `przycisk` whenever it shows and counts the
+// windows answered: a window nobody expected fails the test instead of waiting for ever.
+class OknoLokalnych {
+public:
+    explicit OknoLokalnych(QString przycisk) : przycisk_(std::move(przycisk))
+    {
+        QObject::connect(&zegar_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == OknoDanychLokalnych::NAZWA && w->isVisible())
+                    for (auto* b : w->findChildren<QPushButton*>())
+                        if (b->text() == przycisk_ && odpowiedziane_.insert(w).second) {
+                            b->click();
+                            return;
+                        }
+        });
+        zegar_.start(10);
+    }
+    int pokazane() const { return static_cast<int>(odpowiedziane_.size()); }
+
+private:
+    QString przycisk_;
+    QTimer zegar_;
+    std::set<QWidget*> odpowiedziane_;
+};
+
 // A folder's content; none when it does not exist.
 std::map<std::string, std::string> zawartoscJesliJest(const fs::path& f)
 {
@@ -954,10 +983,11 @@ TEST(ArchiwumWChmurze, ACopyGoesUpOnlyUnderTheAccountItsRecordAndTheNipProveAndE
                 else if (std::string(z.opis) != "none")
                     zapiszZFolderami(c.program / ".DaneLokalne.konto", z.tresc);
                 const bool otwarta = l.a && l.znany && !k.nip.empty() && !z.nazywaB;
-                if (otwarta) odpowiedzOknuArchiwum("Dane lokalne");
                 {
+                    OknoLokalnych okno("Dane lokalne");
                     Komunikaty kom;
                     ArchiwumWChmurze::checkOut();
+                    EXPECT_EQ(okno.pokazane(), otwarta ? 1 : 0) << "the local data offered";
                     if (!otwarta) {
                         EXPECT_FALSE(kom.teksty.empty()) << "setting aside is told";
                     }
@@ -980,6 +1010,41 @@ TEST(ArchiwumWChmurze, ACopyGoesUpOnlyUnderTheAccountItsRecordAndTheNipProveAndE
                 EXPECT_EQ(zawartoscFolderu(fs::path(t.path().toStdString()) / "b"), serweraB);
                 a->rozpakuj(fs::path(t.path().toStdString()) / "a");
                 EXPECT_EQ(zawartoscFolderu(fs::path(t.path().toStdString()) / "a"), otwarta ? niewyslane : serweraA);
+                ArchiwumWChmurze::resetuj();
+
+                // A logs in again, the portal telling its NIP: A's work set aside comes back and
+                // is offered when its company is proved A's and no whole record names another
+                // account that may hold it (B's login disproved that for B, when it knew B's NIP).
+                a->nipFirmyKonta = nipA;
+                ustawUslugePortalu(a);
+                const bool wraca = !otwarta && !k.nip.empty() && (!z.nazywaB || (!l.a && l.znany));
+                {
+                    OknoLokalnych okno("Dane lokalne");
+                    Komunikaty kom;
+                    ArchiwumWChmurze::checkOut();
+                    EXPECT_EQ(okno.pokazane(), wraca ? 1 : 0) << "A's work offered again";
+                    if (wraca) {
+                        ASSERT_EQ(kom.teksty.size(), 1u) << testing::PrintToString(kom.teksty);
+                        EXPECT_TRUE(zawiera(kom.teksty[0], {"Kwiatek, NIP " + nipA, "wróciły"})) << kom.teksty[0];
+                    }
+                }
+                ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
+                EXPECT_TRUE(c.kody.empty());
+                EXPECT_EQ(zawartoscFolderu(c.kopia()), wraca ? niewyslane : otwarta ? niewyslane : serweraA);
+                if (!otwarta) {
+                    const Foldery teraz = wszystkieKopie(c);
+                    EXPECT_EQ(std::count(teraz.begin(), teraz.end(), niewyslane), 1) << testing::PrintToString(teraz);
+                }
+                {
+                    Komunikaty kom;
+                    ArchiwumWChmurze::checkIn();
+                    EXPECT_TRUE(kom.teksty.empty()) << testing::PrintToString(kom.teksty);
+                }
+                a->rozpakuj(fs::path(t.path().toStdString()) / "a2");
+                EXPECT_EQ(zawartoscFolderu(fs::path(t.path().toStdString()) / "a2"),
+                          otwarta || wraca ? niewyslane : serweraA);
+                b->rozpakuj(fs::path(t.path().toStdString()) / "b2");
+                EXPECT_EQ(zawartoscFolderu(fs::path(t.path().toStdString()) / "b2"), serweraB);
             }
 }
 
@@ -1006,10 +1071,11 @@ TEST(ArchiwumWChmurze, AfterTwoFailedUploadsEachAccountIsOfferedItsOwnCopy)
 
     ustawUslugePortalu(c.portal);
     c.portal->przyjmuj = true;
-    odpowiedzOknuArchiwum("Dane lokalne");
     {
+        OknoLokalnych okno("Dane lokalne");
         Komunikaty k;
         ArchiwumWChmurze::checkOut();
+        EXPECT_EQ(okno.pokazane(), 1) << "A's own copy offered";
     }
     EXPECT_EQ(c.portal->pobrania, 1) << "A's data come from its own copy, not the portal";
     EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslaneA);
@@ -1023,13 +1089,387 @@ TEST(ArchiwumWChmurze, AfterTwoFailedUploadsEachAccountIsOfferedItsOwnCopy)
 
     ustawUslugePortalu(b);
     b->przyjmuj = true;
-    odpowiedzOknuArchiwum("Dane lokalne");
+    {
+        OknoLokalnych okno("Dane lokalne");
+        Komunikaty k;
+        ArchiwumWChmurze::checkOut();
+        EXPECT_EQ(okno.pokazane(), 1) << "B's own copy offered";
+    }
+    EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslaneB);
+    EXPECT_TRUE(odlozone(c.program).empty());
+}
+
+} // namespace testy_archiwum_w_chmurze
+
+namespace testy_archiwum_w_chmurze {
+
+namespace {
+
+// A login in a child process, killed (SIGKILL) at its `zabij`-th step of setting a copy aside or
+// bringing one back (0: never); every step it reached is appended to `kroki`. A child that
+// brought a copy back ends there, before the local data's window. -1 when it was killed.
+int logowanieWDziecku(int zabij, const fs::path& kroki)
+{
+    const pid_t dziecko = ::fork();
+    if (dziecko == 0) {
+        int n = 0;
+        ArchiwumWChmurze::ustawPunktKontrolny([&](const std::string& punkt) {
+            {
+                std::ofstream(kroki, std::ios::app) << punkt << '\n';
+            }
+            if (++n == zabij) ::kill(::getpid(), SIGKILL);
+            if (punkt == "powrot-koniec") ::_exit(0);
+        });
+        Komunikaty k;
+        try { // an error ends the child here, never in the test's own code
+            ArchiwumWChmurze::checkOut();
+        } catch (...) {
+            ::_exit(254);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(dziecko, &status, 0);
+    if (WIFSIGNALED(status)) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+std::vector<std::string> wiersze(const fs::path& plik)
+{
+    std::vector<std::string> w;
+    std::ifstream f(plik);
+    for (std::string s; std::getline(f, s);)
+        w.push_back(s);
+    return w;
+}
+
+} // namespace
+
+// A login killed at each step of setting the copy in the way aside and of bringing the account's
+// own copy back (the process ends there, nothing unwinds): every copy stays on the computer whole,
+// once, and the next login of each account finishes the work and uploads only its own data.
+TEST(ArchiwumWChmurze, ALoginKilledAtEachStepOfSettingAsideOrBringingBackLosesAndMixesNothing)
+{
+    const auto daneA = daneFirmy("Kwiatek", "1234563218", "księgi A z chmury");
+    const auto daneB = daneFirmy("Bratek", "5261040828", "księgi B z chmury");
+    const std::vector<std::string> odkladanie = {"odkladanie-zapis", "odkladanie-przeniesiona", "odkladanie-koniec"};
+    auto obaKroki = odkladanie;
+    for (const char* p : {"powrot-zapis", "powrot-przeniesiona", "powrot-koniec"})
+        obaKroki.push_back(p);
+    struct Przypadek {
+        const char* opis;
+        bool dwieNieudane; // B's upload failed too, and A logs in; else B logs in over A's copy
+        std::vector<std::string> kroki;
+    };
+    const Przypadek przypadki[] = {
+        {"B logs in over A's unsent copy", false, odkladanie},
+        {"A logs in after A's and B's uploads failed", true, obaKroki},
+    };
+    for (const auto& p : przypadki)
+        for (int zabij = 0; zabij <= static_cast<int>(p.kroki.size()); ++zabij) {
+            SCOPED_TRACE(std::string(p.opis) + ", killed at step " + std::to_string(zabij));
+            Chmura c;
+            const auto niewyslaneA = niewyslaneDaneA(c, daneA);
+            const auto archiwumA = c.archiwumPortalu();
+            c.portal->przyjmuj = true;
+            auto b = kontoB(c, daneB);
+            std::map<std::string, std::string> niewyslaneB;
+            if (p.dwieNieudane) {
+                {
+                    Komunikaty k;
+                    ArchiwumWChmurze::checkOut();
+                }
+                zapiszZFolderami(c.kopia() / "2026/DZIENNIK.DBF", "praca B niewysłana");
+                niewyslaneB = zawartoscFolderu(c.kopia());
+                b->przyjmuj = false;
+                {
+                    Komunikaty k;
+                    ArchiwumWChmurze::checkIn();
+                }
+                ArchiwumWChmurze::resetuj();
+                ustawUslugePortalu(c.portal);
+            }
+            const fs::path kroki = c.program / "kroki.txt";
+            const int wynik = logowanieWDziecku(zabij, kroki);
+            if (zabij == 0) {
+                // Unkilled, the steps are these, in this order.
+                EXPECT_EQ(wynik, 0);
+                EXPECT_EQ(wiersze(kroki), p.kroki);
+                continue;
+            }
+            EXPECT_EQ(wynik, -1);
+            EXPECT_EQ(wiersze(kroki).size(), static_cast<std::size_t>(zabij));
+            // Nothing lost, nothing doubled: each account's unsent work is on the computer once.
+            const Foldery wszystkie = wszystkieKopie(c);
+            EXPECT_EQ(std::count(wszystkie.begin(), wszystkie.end(), niewyslaneA), 1)
+                << testing::PrintToString(wszystkie);
+            if (p.dwieNieudane) {
+                EXPECT_EQ(std::count(wszystkie.begin(), wszystkie.end(), niewyslaneB), 1)
+                    << testing::PrintToString(wszystkie);
+            }
+            EXPECT_EQ(c.archiwumPortalu(), archiwumA);
+
+            // The next login of the account that was killed finishes the work.
+            if (!p.dwieNieudane) ustawUslugePortalu(b);
+            {
+                OknoLokalnych okno("Dane lokalne");
+                Komunikaty k;
+                ArchiwumWChmurze::checkOut();
+                EXPECT_EQ(okno.pokazane(), p.dwieNieudane ? 1 : 0);
+            }
+            ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
+            EXPECT_TRUE(c.kody.empty());
+            EXPECT_EQ(zawartoscFolderu(c.kopia()), p.dwieNieudane ? niewyslaneA : daneB);
+            EXPECT_EQ(odlozone(c.program), Foldery{p.dwieNieudane ? niewyslaneB : niewyslaneA});
+            {
+                SkryptowanyRozmowca r; // any message fails the test
+                ArchiwumWChmurze::checkIn();
+            }
+            ArchiwumWChmurze::resetuj();
+
+            // The other account gets its own back, and each archive holds its own company only.
+            auto drugie = p.dwieNieudane ? b : c.portal;
+            ustawUslugePortalu(drugie);
+            drugie->przyjmuj = true;
+            {
+                OknoLokalnych okno("Dane lokalne");
+                Komunikaty k;
+                ArchiwumWChmurze::checkOut();
+                EXPECT_EQ(okno.pokazane(), 1);
+            }
+            EXPECT_EQ(zawartoscFolderu(c.kopia()), p.dwieNieudane ? niewyslaneB : niewyslaneA);
+            EXPECT_TRUE(odlozone(c.program).empty());
+            {
+                SkryptowanyRozmowca r;
+                ArchiwumWChmurze::checkIn();
+            }
+            EXPECT_EQ(c.archiwumPortalu().at("2026/DZIENNIK.DBF"), "praca A niewysłana");
+            QTemporaryDir t;
+            b->rozpakuj(fs::path(t.path().toStdString()) / "b");
+            EXPECT_EQ(zawartoscFolderu(fs::path(t.path().toStdString()) / "b").at("2026/DZIENNIK.DBF"),
+                      p.dwieNieudane ? "praca B niewysłana" : "księgi B z chmury");
+        }
+}
+
+} // namespace testy_archiwum_w_chmurze
+
+namespace testy_archiwum_w_chmurze {
+
+// A's unsent copy, its record naming A in forms a record may take, is set aside at B's login and
+// offered to A at A's next login: what else the record says (given up, another NIP noted, no NIP
+// line) neither gives it up nor hands it to anyone else.
+TEST(ArchiwumWChmurze, ACopySetAsideAtAnotherLoginComesBackToTheAccountItsRecordNames)
+{
+    const std::string nipA = "1234563218";
+    const auto serweraA = daneFirmy("Kwiatek", nipA, "księgi A z chmury");
+    const auto serweraB = daneFirmy("Bratek", "5261040828", "księgi B z chmury");
+    const auto niewyslane = daneFirmy("Kwiatek", nipA, "praca A niewysłana");
+    const std::pair<const char*, std::string> zapisy[] = {
+        {"given up", "konto=konto-a\nnip=\nporzucona=1\n"},
+        {"given up, CR LF", "konto=konto-a\r\nporzucona=1\r\n"},
+        {"B's NIP noted", "konto=konto-a\nnip=5261040828\n"},
+        {"no NIP line", "konto=konto-a\n"},
+    };
+    for (const auto& [opis, zapis] : zapisy) {
+        SCOPED_TRACE(opis);
+        Chmura c;
+        auto a = c.portal;
+        a->kontoPortalu = "konto-a";
+        a->nipFirmyKonta = nipA;
+        c.naPortalu(serweraA);
+        auto b = kontoB(c, serweraB);
+        for (const auto& [n, t] : niewyslane)
+            zapiszZFolderami(c.kopia() / n, t);
+        zapiszZFolderami(c.program / ".DaneLokalne.konto", zapis);
+        {
+            OknoLokalnych okno("Dane lokalne");
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+            EXPECT_EQ(okno.pokazane(), 0);
+            ASSERT_EQ(k.teksty.size(), 1u) << testing::PrintToString(k.teksty);
+            EXPECT_TRUE(zawiera(k.teksty[0], {"\"konto-a\"", "\"konto-b\"", "DaneLokalneOdlozone"})) << k.teksty[0];
+        }
+        EXPECT_EQ(odlozone(c.program), Foldery{niewyslane});
+        {
+            SkryptowanyRozmowca r;
+            ArchiwumWChmurze::checkIn();
+        }
+        ArchiwumWChmurze::resetuj();
+
+        ustawUslugePortalu(a);
+        {
+            OknoLokalnych okno("Dane lokalne");
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+            EXPECT_EQ(okno.pokazane(), 1);
+        }
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslane);
+        EXPECT_TRUE(odlozone(c.program).empty());
+        {
+            SkryptowanyRozmowca r;
+            ArchiwumWChmurze::checkIn();
+        }
+        EXPECT_EQ(c.archiwumPortalu(), niewyslane);
+        QTemporaryDir t;
+        b->rozpakuj(fs::path(t.path().toStdString()) / "b");
+        EXPECT_EQ(zawartoscFolderu(fs::path(t.path().toStdString()) / "b"), serweraB);
+    }
+}
+
+} // namespace testy_archiwum_w_chmurze
+
+namespace testy_archiwum_w_chmurze {
+
+// A set-aside copy that cannot be moved back (something took its place meanwhile) stays set aside
+// whole with its record, the user is told, and the login goes on.
+TEST(ArchiwumWChmurze, ACopyThatCannotComeBackStaysSetAsideAndIsTold)
+{
+    Chmura c;
+    const auto niewyslaneA = niewyslaneDaneA(c, daneFirmy("Kwiatek", "1234563218", "księgi A z chmury"));
+    auto b = kontoB(c, daneFirmy("Bratek", "5261040828", "księgi B z chmury"));
     {
         Komunikaty k;
         ArchiwumWChmurze::checkOut();
     }
-    EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslaneB);
-    EXPECT_TRUE(odlozone(c.program).empty());
+    {
+        SkryptowanyRozmowca r;
+        ArchiwumWChmurze::checkIn();
+    }
+    ArchiwumWChmurze::resetuj();
+
+    ustawUslugePortalu(c.portal);
+    c.portal->przyjmuj = true;
+    ArchiwumWChmurze::ustawPunktKontrolny([&](const std::string& p) {
+        if (p == "powrot-zapis") zapiszZFolderami(c.kopia() / "obcy.txt", "w drodze");
+    });
+    {
+        OknoLokalnych okno("Dane z serwera");
+        Komunikaty k;
+        ArchiwumWChmurze::checkOut();
+        ASSERT_EQ(k.teksty.size(), 1u) << testing::PrintToString(k.teksty);
+        EXPECT_TRUE(zawiera(k.teksty[0], {"Nie można przywrócić danych lokalnych odłożonych wcześniej",
+                                          (c.program / "DaneLokalneOdlozone").string()}))
+            << k.teksty[0];
+    }
+    ArchiwumWChmurze::ustawPunktKontrolny({});
+    ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
+    EXPECT_TRUE(c.kody.empty());
+    EXPECT_EQ(odlozone(c.program), Foldery{niewyslaneA});
+    std::error_code ec;
+    int zapisy = 0;
+    for (const auto& e : fs::directory_iterator(c.program / "DaneLokalneOdlozone", ec))
+        zapisy += e.path().extension() == ".konto" ? 1 : 0;
+    EXPECT_EQ(zapisy, 1) << "the set-aside copy keeps its record";
+    // What took the copy's place was never proved A's; the record in place is the download's.
+    EXPECT_EQ(zawartoscFolderu(c.kopia()), c.archiwumPortalu());
+}
+
+} // namespace testy_archiwum_w_chmurze
+
+namespace testy_archiwum_w_chmurze {
+
+// Two copies of A set aside (the first could not be proved A's at a login whose portal told no
+// NIP, so A worked on the portal's data and that upload failed too): the newer comes back, and the
+// older, which would go up over the newer once that is uploaded, is kept where it is, named, and
+// never offered as the local data again.
+TEST(ArchiwumWChmurze, AnOlderCopySetAsideIsNeverOfferedOverANewerOne)
+{
+    for (int zabij = 0; zabij <= 4; ++zabij) {
+        SCOPED_TRACE("killed at step " + std::to_string(zabij));
+        Chmura c;
+        const auto niewyslane1 = niewyslaneDaneA(c, daneFirmy("Kwiatek", "1234563218", "księgi A z chmury"));
+        auto a = c.portal;
+        auto b = kontoB(c, daneFirmy("Bratek", "5261040828", "księgi B z chmury"));
+        const auto logowanieB = [&] {
+            ustawUslugePortalu(b);
+            {
+                Komunikaty k;
+                ArchiwumWChmurze::checkOut();
+            }
+            {
+                SkryptowanyRozmowca r;
+                ArchiwumWChmurze::checkIn();
+            }
+            ArchiwumWChmurze::resetuj();
+        };
+        logowanieB();
+        const fs::path folder1 = [&] {
+            for (const auto& e : fs::directory_iterator(c.program / "DaneLokalneOdlozone"))
+                if (fs::is_directory(e.path())) return e.path();
+            return fs::path();
+        }();
+
+        // A's portal tells no NIP: its copy cannot be proved A's and stays set aside, and A is told
+        // where it waits; A works on the portal's data and that upload fails as well.
+        ustawUslugePortalu(a);
+        a->nipFirmyKonta = "";
+        {
+            OknoLokalnych okno("Dane lokalne");
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+            EXPECT_EQ(okno.pokazane(), 0);
+            ASSERT_EQ(k.teksty.size(), 1u) << testing::PrintToString(k.teksty);
+            EXPECT_TRUE(zawiera(k.teksty[0], {"\"konto-a\" czekają", folder1.string(), "NIP"})) << k.teksty[0];
+        }
+        zapiszZFolderami(c.kopia() / "2026/DZIENNIK.DBF", "praca A druga");
+        const auto niewyslane2 = zawartoscFolderu(c.kopia());
+        {
+            Komunikaty k;
+            ArchiwumWChmurze::checkIn();
+        }
+        ArchiwumWChmurze::resetuj();
+        logowanieB();
+        ASSERT_EQ(odlozone(c.program).size(), 2u);
+
+        // A logs in, its NIP told: the newer copy comes back; the older is named and given up. A
+        // first login killed at a step of that leaves both whole, and the next finishes it.
+        ustawUslugePortalu(a);
+        a->nipFirmyKonta = "1234563218";
+        a->przyjmuj = true;
+        if (zabij > 0) {
+            const fs::path kroki = c.program / "kroki.txt";
+            EXPECT_EQ(logowanieWDziecku(zabij, kroki), -1);
+            const Foldery wszystkie = wszystkieKopie(c);
+            EXPECT_EQ(std::count(wszystkie.begin(), wszystkie.end(), niewyslane1), 1);
+            EXPECT_EQ(std::count(wszystkie.begin(), wszystkie.end(), niewyslane2), 1);
+            const std::vector<std::string> wszystkieKroki = {"powrot-starsza", "powrot-zapis", "powrot-przeniesiona",
+                                                             "powrot-koniec"};
+            EXPECT_EQ(wiersze(kroki), std::vector<std::string>(wszystkieKroki.begin(), wszystkieKroki.begin() + zabij));
+        }
+        {
+            OknoLokalnych okno("Dane lokalne");
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+            EXPECT_EQ(okno.pokazane(), 1);
+            // Killed once the newer copy was in place, it is simply offered there.
+            ASSERT_EQ(k.teksty.size(), zabij >= 3 ? 0u : 1u) << testing::PrintToString(k.teksty);
+            if (zabij < 3) {
+                EXPECT_TRUE(zawiera(k.teksty[0], {"wróciły"})) << k.teksty[0];
+            }
+            if (zabij == 0) {
+                EXPECT_TRUE(zawiera(k.teksty[0], {"nie będą już proponowane", folder1.string()})) << k.teksty[0];
+            }
+        }
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslane2);
+        EXPECT_EQ(odlozone(c.program), Foldery{niewyslane1});
+        {
+            SkryptowanyRozmowca r;
+            ArchiwumWChmurze::checkIn();
+        }
+        EXPECT_EQ(c.archiwumPortalu(), niewyslane2);
+        ArchiwumWChmurze::resetuj();
+
+        // The next login offers nothing: the portal's archive is the newest, the older copy stays kept.
+        {
+            OknoLokalnych okno("Dane lokalne");
+            Komunikaty k;
+            ArchiwumWChmurze::checkOut();
+            EXPECT_EQ(okno.pokazane(), 0);
+            EXPECT_TRUE(k.teksty.empty()) << testing::PrintToString(k.teksty);
+        }
+        EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslane2);
+        EXPECT_EQ(odlozone(c.program), Foldery{niewyslane1});
+    }
 }
 
 } // namespace testy_archiwum_w_chmurze
