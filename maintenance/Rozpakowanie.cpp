@@ -139,6 +139,10 @@ void rozpakujArchiwumMiesiaca(const fs::path& archiwum, const fs::path& folder)
     // files out of the data: refused, the link named, nothing unpacked.
     if (const fs::path d = dowiazanieNaSciezce(folder); !d.empty())
         throw BladArchiwum(opisDowiazaniaNaSciezce(folder, d));
+    // Nor is an archive read through a link (one planted in its place would bring in data from
+    // anywhere).
+    if (const fs::path d = dowiazanieNaSciezce(archiwum); !d.empty())
+        throw BladArchiwum(opisDowiazaniaNaSciezce(archiwum, d));
     std::error_code ec;
     // Removed through the door: a link in its place goes as a name, a link inside it is not followed.
     usunFolderDanych(prywatny);

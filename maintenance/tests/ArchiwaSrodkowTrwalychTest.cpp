@@ -408,6 +408,18 @@ TEST_F(ArchiwaSrodkow, ALinkOnTheWayOfAStartUpStepTouchesNothingOutsideAndIsName
              return link(korzen / "2017" / "ST-03", obcy);
          },
          start, true},
+        {"a month archive a link to one outside the data",
+         [&] {
+             zip(obcy / "ST-06.zip", kMiesiac);
+             return link(korzen / "2012" / "ST-06.zip", obcy / "ST-06.zip");
+         },
+         [&] {
+             const std::string t = start();
+             EXPECT_FALSE(fs::exists(korzen / "2012" / "ST-06")) << "nothing read through the link";
+             EXPECT_TRUE(fs::is_symlink(korzen / "2012" / "ST-06.zip")) << "the link is kept";
+             return t;
+         },
+         true},
         {"the unpack's own folder a link",
          [&] {
              zip(korzen / "2014" / "ST-04.zip", kMiesiac);
