@@ -88,7 +88,7 @@ void przeniesWszystkieAlboZadne(const std::vector<Przeniesienie>& plan, const fs
     if (!fs::create_directory(odlozone, ec) || ec)
         throw BladArchiwum("nie można utworzyć folderu " + odlozone.string() +
                            (ec ? ": " + opisBleduSystemu(ec) : std::string()));
-    std::vector<Przeniesienie> wykonane;  // in their order, undone backwards
+    std::vector<Przeniesienie> wykonane;    // in their order, undone backwards
     std::vector<fs::path> utworzoneFoldery; // made for the archive, the deepest last
     const auto przenies = [&](const fs::path& z, const fs::path& na) {
         if (const std::string powod = zmienNazwePlikuDanych(z, na); !powod.empty())

@@ -818,9 +818,10 @@ bool BackDown::przywroc(const std::string& archiwum)
         std::sort(pominiete.begin(), pominiete.end());
         for (const auto& n : pominiete)
             blokady += (blokady.empty() ? "" : ", ") + n;
-        blokady = "\r\n\r\nNie przywrócono plików blokad sekcji zapisanych w archiwum (nie są danymi, lecz stanem pracy "
-                  "programu z chwili wykonania kopii): " +
-                  blokady + ".";
+        blokady =
+            "\r\n\r\nNie przywrócono plików blokad sekcji zapisanych w archiwum (nie są danymi, lecz stanem pracy "
+            "programu z chwili wykonania kopii): " +
+            blokady + ".";
     }
     if (serwer.empty())
         POWIADOMIENIE("Przywrócono dane z kopii bezpieczeństwa." + blokady);
