@@ -1,10 +1,12 @@
 #include "Rozpakowanie.h"
 
+#include "OpisBledu.h"
 #include "PlikiDanych.h"
 #include "Zip.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,6 +22,14 @@ namespace {
 fs::path folderPrywatny(const fs::path& folder)
 {
     return folder.parent_path() / ("." + folder.filename().string() + ".rozpakowywany");
+}
+
+// Where the month folder's files that the archive replaces wait until all of its files are in
+// place: put back when one of them cannot take its place, removed once all did. What a killed run
+// left there goes at the next run, which unpacks the kept archive whole again.
+fs::path folderOdlozonych(const fs::path& folder)
+{
+    return folder.parent_path() / ("." + folder.filename().string() + ".zastepowany");
 }
 
 // The entry of the folder named as `nazwa` is, its case aside (the data came from a system that
@@ -43,8 +53,15 @@ struct Przeniesienie {
 // anything but a plain file in the way stops the whole archive.
 void zaplanuj(const fs::path& zrodlo, const fs::path& cel, std::vector<Przeniesienie>& plan)
 {
+    // In the order of their names, so that a run goes the same way every time.
+    std::vector<fs::directory_entry> wpisy;
+    std::error_code blad;
+    for (auto it = fs::directory_iterator(zrodlo, blad); !blad && it != fs::directory_iterator(); it.increment(blad))
+        wpisy.push_back(*it);
+    if (blad) throw BladArchiwum("nie można odczytać folderu " + zrodlo.string());
+    std::sort(wpisy.begin(), wpisy.end());
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(zrodlo, ec)) {
+    for (const auto& e : wpisy) {
         const fs::path na = miejsceWFolderze(cel, e.path().filename());
         const auto stan = fs::symlink_status(na, ec);
         if (fs::is_directory(e.symlink_status(ec))) {
@@ -57,7 +74,60 @@ void zaplanuj(const fs::path& zrodlo, const fs::path& cel, std::vector<Przeniesi
             plan.push_back({e.path(), na});
         }
     }
-    if (ec) throw BladArchiwum("nie można odczytać folderu " + zrodlo.string());
+}
+
+// Every unpacked file into its place, or none: a file of the month folder that one replaces is
+// first set aside, and when any file cannot take its place, what was moved goes back (the set-aside
+// files into their places, the folders made for the archive removed again). Throws with the reason;
+// when something could not be put back, the reason also says where it waits.
+void przeniesWszystkieAlboZadne(const std::vector<Przeniesienie>& plan, const fs::path& odlozone)
+{
+    if (const std::string powod = usunFolderDanych(odlozone); !powod.empty())
+        throw BladArchiwum("nie można usunąć folderu " + odlozone.string() + ": " + powod);
+    std::error_code ec;
+    if (!fs::create_directory(odlozone, ec) || ec)
+        throw BladArchiwum("nie można utworzyć folderu " + odlozone.string() +
+                           (ec ? ": " + opisBleduSystemu(ec) : std::string()));
+    std::vector<Przeniesienie> wykonane;    // in their order, undone backwards
+    std::vector<fs::path> utworzoneFoldery; // made for the archive, the deepest last
+    const auto przenies = [&](const fs::path& z, const fs::path& na) {
+        if (const std::string powod = zmienNazwePlikuDanych(z, na); !powod.empty())
+            throw BladArchiwum("nie można zapisać pliku " + na.string() + ": " + powod);
+        wykonane.push_back({z, na});
+    };
+    try {
+        std::size_t n = 0;
+        for (const auto& p : plan) {
+            std::vector<fs::path> brakujace;
+            for (fs::path f = p.na.parent_path(); !f.empty() && !fs::exists(fs::symlink_status(f, ec));
+                 f = f.parent_path())
+                brakujace.insert(brakujace.begin(), f);
+            for (const auto& f : brakujace) {
+                if (!fs::create_directory(f, ec) || ec)
+                    throw BladArchiwum("nie można utworzyć folderu " + f.string() +
+                                       (ec ? ": " + opisBleduSystemu(ec) : std::string()));
+                utworzoneFoldery.push_back(f);
+            }
+            if (fs::exists(fs::symlink_status(p.na, ec))) przenies(p.na, odlozone / std::to_string(++n));
+            przenies(p.z, p.na);
+        }
+    } catch (const BladArchiwum& e) {
+        std::string nieCofniete;
+        for (auto i = wykonane.rbegin(); i != wykonane.rend(); ++i)
+            if (const std::string powod = zmienNazwePlikuDanych(i->na, i->z); !powod.empty())
+                nieCofniete += " " + i->na.string() + " (" + powod + ");";
+        for (auto i = utworzoneFoldery.rbegin(); i != utworzoneFoldery.rend(); ++i)
+            usunFolderDanych(*i, true);
+        if (nieCofniete.empty()) {
+            usunFolderDanych(odlozone);
+            throw;
+        }
+        // The set-aside files stay where they wait, and the user is told which could not go back.
+        nieCofniete.back() = '.';
+        throw BladArchiwum(std::string(e.what()) + "; nie można przywrócić poprzedniego stanu plików:" + nieCofniete +
+                           " Zastąpione pliki folderu miesiąca znajdują się w folderze " + odlozone.string() + ".");
+    }
+    usunFolderDanych(odlozone);
 }
 
 } // namespace
@@ -69,6 +139,10 @@ void rozpakujArchiwumMiesiaca(const fs::path& archiwum, const fs::path& folder)
     // files out of the data: refused, the link named, nothing unpacked.
     if (const fs::path d = dowiazanieNaSciezce(folder); !d.empty())
         throw BladArchiwum(opisDowiazaniaNaSciezce(folder, d));
+    // Nor is an archive read through a link (one planted in its place would bring in data from
+    // anywhere).
+    if (const fs::path d = dowiazanieNaSciezce(archiwum); !d.empty())
+        throw BladArchiwum(opisDowiazaniaNaSciezce(archiwum, d));
     std::error_code ec;
     // Removed through the door: a link in its place goes as a name, a link inside it is not followed.
     usunFolderDanych(prywatny);
@@ -85,11 +159,7 @@ void rozpakujArchiwumMiesiaca(const fs::path& archiwum, const fs::path& folder)
         if (!fs::is_directory(stan)) throw BladArchiwum("w miejscu folderu " + folder.string() + " jest plik");
         std::vector<Przeniesienie> plan;
         zaplanuj(prywatny, folder, plan);
-        for (const auto& p : plan) {
-            fs::create_directories(p.na.parent_path(), ec);
-            if (const std::string powod = zmienNazwePlikuDanych(p.z, p.na); !powod.empty())
-                throw BladArchiwum("nie można zapisać pliku " + p.na.string() + ": " + powod);
-        }
+        przeniesWszystkieAlboZadne(plan, folderOdlozonych(folder));
     } catch (...) {
         usunFolderDanych(prywatny);
         throw;

@@ -10,8 +10,9 @@ namespace jx {
 // The archive's files in the month folder. The archive is read as every archive of the program is
 // (TESTZIP's checks, the free space first) into a private folder, which is removed again; its
 // files then replace those of the same name (their case aside) in the month folder, whose other
-// files stay. Throws BladArchiwum with the reason when the archive is refused or a file of it
-// cannot take its place; the month folder is then as it was.
+// files stay, all of them or none. Throws BladArchiwum with the reason when the archive is refused
+// (also one that is, or whose month folder is reached through, a link) or a file of it cannot take
+// its place; the month folder is then as it was.
 void rozpakujArchiwumMiesiaca(const std::filesystem::path& archiwum, const std::filesystem::path& folder);
 
 // Every month archive the start-up would unpack in this data root (years 2000 to 2018, each

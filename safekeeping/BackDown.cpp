@@ -706,6 +706,8 @@ bool BackDown::przywroc(const std::string& archiwum)
         return false;
     }
     Znacznik zn{"rozpakowywanie", nowe, stare, {}, {}};
+    // Section lock files the archive carried (an older version packed them): left out, and told.
+    std::vector<std::string> pominiete;
     const auto porzuc = [&] {
         usunFolderDanych(nowe);
         usunPlikDanych(plikZn);
@@ -717,7 +719,7 @@ bool BackDown::przywroc(const std::string& archiwum)
         // next start finds it named there and removes it.
         zapiszZnacznik(plikZn, zn);
         punkt("rozpakowywanie");
-        UNZIP(archiwum, nowe);
+        UNZIP(archiwum, nowe, &pominiete);
         // Archives inside the backup are read by the start-up: one the reader refuses fails the restore.
         sprawdzArchiwaMiesiecy(nowe);
         // Whole on the disk before any of the data root moves: the swap relies on it.
@@ -811,11 +813,21 @@ bool BackDown::przywroc(const std::string& archiwum)
         if (zSerwerem) usunPlikTrwale(plikZn);
     }
     // The user hears that the data are back before any window of the follow-up opens.
+    std::string blokady;
+    if (!pominiete.empty()) {
+        std::sort(pominiete.begin(), pominiete.end());
+        for (const auto& n : pominiete)
+            blokady += (blokady.empty() ? "" : ", ") + n;
+        blokady =
+            "\r\n\r\nNie przywrócono plików blokad sekcji zapisanych w archiwum (nie są danymi, lecz stanem pracy "
+            "programu z chwili wykonania kopii): " +
+            blokady + ".";
+    }
     if (serwer.empty())
-        POWIADOMIENIE("Przywrócono dane z kopii bezpieczeństwa.");
+        POWIADOMIENIE("Przywrócono dane z kopii bezpieczeństwa." + blokady);
     else
         NIEPOWODZENIE("Przywrócono dane z kopii bezpieczeństwa w plikach programu, ale nie na serwerze SQL.\r\n\r\n" +
-                      serwer);
+                      serwer + blokady);
     poZakonczeniu();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "Indeksowanie.h"
 #include "Komunikaty.h"
 #include "KorzenDanych.h"
+#include "PelnyDysk.h"
 #include "PlikiDanych.h"
 #include "PlikiTestow.h"
 #include "Rozpakowanie.h"
@@ -28,13 +29,15 @@ using Pliki = std::map<std::string, std::string>; // name in the archive -> cont
 
 using Wpisy = std::vector<std::pair<std::string, std::string>>; // in the archive's order, a name may come twice
 
-// A zip archive holding these entries.
-void zip(const fs::path& sciezka, const Wpisy& pliki)
+// A zip archive holding these entries (stored as they are, when asked, so that a test can find
+// an entry's bytes in the file).
+void zip(const fs::path& sciezka, const Wpisy& pliki, bool bezKompresji = false)
 {
     fs::create_directories(sciezka.parent_path());
     archive* a = archive_write_new();
     ASSERT_EQ(archive_write_set_format_zip(a), ARCHIVE_OK);
     archive_write_set_options(a, "zip:hdrcharset=UTF-8");
+    if (bezKompresji) archive_write_set_options(a, "zip:compression=store");
     ASSERT_EQ(archive_write_open_filename(a, sciezka.string().c_str()), ARCHIVE_OK);
     for (const auto& [nazwa, tresc] : pliki) {
         archive_entry* e = archive_entry_new();
@@ -210,6 +213,105 @@ TEST_F(ArchiwaSrodkow, AnArchiveTheReaderRefusesIsKeptAndNamedAndNothingOfItIsWr
     }
 }
 
+// An archive found damaged part way through (an entry's bytes no longer match their checksum), and
+// one too big for the free space of the disk (refused before anything is written): kept, named,
+// and nothing of it is written; the month folder stays as it was.
+TEST_F(ArchiwaSrodkow, AnArchiveDamagedPartWayOrTooBigForTheDiskIsKeptAndNamedAndNothingIsWritten)
+{
+    {
+        SCOPED_TRACE("damaged in its last entry");
+        const std::string tresc = "AMORTYZACJA-MIESIACA-KWIECIEN";
+        zip(korzen / "2011/ST-04.zip", Wpisy{{"SRODKI.DBF", "srodki"}, {"AMORTYZ.DBF", tresc}}, true);
+        std::string bajty = czytaj(korzen / "2011/ST-04.zip");
+        const auto gdzie = bajty.find(tresc);
+        ASSERT_NE(gdzie, std::string::npos);
+        bajty[gdzie] = 'X';
+        zapisz(korzen / "2011/ST-04.zip", bajty);
+        plik("2011/ST-04/SRODKI.DBF", "dotychczasowe");
+        const Pliki przed = zawartoscFolderu(korzen);
+
+        Komunikaty k;
+        przenies();
+
+        EXPECT_EQ(zawartoscFolderu(korzen), przed);
+        for (const auto& e : fs::directory_iterator(korzen / "2011"))
+            EXPECT_TRUE(e.path().filename() == "ST-04.zip" || e.path().filename() == "ST-04") << e.path();
+        ASSERT_EQ(k.teksty.size(), 1u) << testing::PrintToString(k.teksty);
+        EXPECT_NE(k.teksty[0].find((korzen / "2011/ST-04.zip").string() + ": Archiwum jest uszkodzone"),
+                  std::string::npos)
+            << k.teksty[0];
+    }
+    {
+        SCOPED_TRACE("too big for the free space");
+        fs::remove_all(korzen);
+        fs::create_directories(korzen);
+        testy::PelnyDysk dysk(korzen / "2012", 256 * 1024);
+        if (!dysk.gotowy()) GTEST_SKIP() << dysk.powod;
+        // A megabyte of one byte packs into a few hundred bytes: the archive fits, its files do not.
+        zip(korzen / "2012/ST-03.zip", Wpisy{{"SRODKI.DBF", std::string(1 << 20, 'S')}, {"AMORTYZ.DBF", "a"}});
+        const Pliki przed = zawartoscFolderu(korzen);
+
+        Komunikaty k;
+        przenies();
+
+        EXPECT_EQ(zawartoscFolderu(korzen), przed);
+        for (const auto& e : fs::directory_iterator(korzen / "2012"))
+            EXPECT_EQ(e.path().filename(), "ST-03.zip") << "nothing of the unpack is left: " << e.path();
+        ASSERT_EQ(k.teksty.size(), 1u) << testing::PrintToString(k.teksty);
+        EXPECT_NE(k.teksty[0].find((korzen / "2012/ST-03.zip").string() +
+                                   ": Brak miejsca na dysku: rozpakowane archiwum zajmie 2 MB"),
+                  std::string::npos)
+            << k.teksty[0];
+    }
+}
+
+// A disk that runs out of room for one more folder while the unpacked files go into the month
+// folder (the first file has replaced the month's own, a folder of the archive cannot be made): the
+// file that went in goes back out, the month's own file comes back, the archive stays, named.
+TEST_F(ArchiwaSrodkow, AFileThatCannotTakeItsPlacePartWayPutsBackWhatWentIn)
+{
+    testy::PelnyDysk dysk(korzen / "2011", 1 << 20, 64);
+    if (!dysk.gotowy()) GTEST_SKIP() << dysk.powod;
+    zip(korzen / "2011/ST-04.zip", Wpisy{{"SRODKI.DBF", "srodki z archiwum"}, {"ZPOD/AMORTYZ.DBF", "amortyzacja"}});
+    plik("2011/ST-04/SRODKI.DBF", "dotychczasowe");
+    const Pliki przed = zawartoscFolderu(korzen);
+    // Every name the disk can still hold taken, but for those of the unpack itself: its folder, the
+    // two files and the folder above one of them, and the folder the replaced files wait in.
+    std::vector<fs::path> wypelnienie;
+    for (int i = 0;; ++i) {
+        const fs::path f = korzen / "2011" / (".w" + std::to_string(i));
+        std::error_code ec;
+        if (!fs::create_directory(f, ec)) break;
+        wypelnienie.push_back(f);
+    }
+    ASSERT_GE(wypelnienie.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        fs::remove(wypelnienie.back());
+        wypelnienie.pop_back();
+    }
+
+    Komunikaty k;
+    przenies();
+
+    for (const auto& f : wypelnienie)
+        fs::remove(f);
+    EXPECT_EQ(zawartoscFolderu(korzen), przed);
+    for (const auto& e : fs::directory_iterator(korzen / "2011"))
+        EXPECT_TRUE(e.path().filename() == "ST-04.zip" || e.path().filename() == "ST-04") << e.path();
+    ASSERT_EQ(k.teksty.size(), 1u) << testing::PrintToString(k.teksty);
+    EXPECT_NE(k.teksty[0].find((korzen / "2011/ST-04.zip").string() + ": nie można utworzyć folderu " +
+                               (korzen / "2011/ST-04/ZPOD").string()),
+              std::string::npos)
+        << k.teksty[0];
+
+    // With room again, the kept archive goes in whole at the next start.
+    k.teksty.clear();
+    przenies();
+    EXPECT_TRUE(k.teksty.empty()) << testing::PrintToString(k.teksty);
+    EXPECT_EQ(zawartoscFolderu(korzen / "2011"),
+              (Pliki{{"ST-04/SRODKI.DBF", "srodki z archiwum"}, {"ST-04/ZPOD/AMORTYZ.DBF", "amortyzacja"}}));
+}
+
 // Files that cannot all take their places in the month folder (a folder where a file goes) leave
 // the month folder as it was, and the archive stays.
 TEST_F(ArchiwaSrodkow, AnArchiveWhoseFilesCannotAllBePlacedChangesNothing)
@@ -306,6 +408,18 @@ TEST_F(ArchiwaSrodkow, ALinkOnTheWayOfAStartUpStepTouchesNothingOutsideAndIsName
              return link(korzen / "2017" / "ST-03", obcy);
          },
          start, true},
+        {"a month archive a link to one outside the data",
+         [&] {
+             zip(obcy / "ST-06.zip", kMiesiac);
+             return link(korzen / "2012" / "ST-06.zip", obcy / "ST-06.zip");
+         },
+         [&] {
+             const std::string t = start();
+             EXPECT_FALSE(fs::exists(korzen / "2012" / "ST-06")) << "nothing read through the link";
+             EXPECT_TRUE(fs::is_symlink(korzen / "2012" / "ST-06.zip")) << "the link is kept";
+             return t;
+         },
+         true},
         {"the unpack's own folder a link",
          [&] {
              zip(korzen / "2014" / "ST-04.zip", kMiesiac);

@@ -651,11 +651,12 @@ std::vector<std::string> TESTZIP(const fs::path& archiwum)
     return nazwy;
 }
 
-void UNZIP(const fs::path& archiwum, const fs::path& katalog)
+void UNZIP(const fs::path& archiwum, const fs::path& katalog, std::vector<std::string>* pominiete)
 {
     std::error_code ec;
     if (!fs::create_directory(katalog, ec) || ec)
         rzuc("Nie można utworzyć folderu " + katalog.string() + (ec ? ": " + powodSystemu(ec) : std::string()));
+    std::vector<std::string> blokady;
     try {
         // A disk that cannot take the whole archive is told before anything is written.
         const std::uintmax_t potrzeba = rozmiarPoRozpakowaniu(archiwum);
@@ -667,7 +668,10 @@ void UNZIP(const fs::path& archiwum, const fs::path& katalog)
             const fs::path cel = katalog / nazwa;
             std::error_code e;
             // A section's lock file belongs to a run that is gone.
-            if (!folder && plikSekcjiSieciowej(cel)) return;
+            if (!folder && plikSekcjiSieciowej(cel)) {
+                blokady.push_back(nazwa);
+                return;
+            }
             if (folder) {
                 fs::create_directories(cel, e);
                 if (e) rzuc("Nie można utworzyć folderu " + cel.string() + ": " + powodSystemu(e));
@@ -692,6 +696,7 @@ void UNZIP(const fs::path& archiwum, const fs::path& katalog)
         fs::remove_all(katalog, ec);
         throw;
     }
+    if (pominiete != nullptr) pominiete->insert(pominiete->end(), blokady.begin(), blokady.end());
 }
 
 } // namespace jx

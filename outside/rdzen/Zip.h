@@ -61,7 +61,9 @@ std::vector<PlikDodatkowy> CZYTAJZZIP(const std::filesystem::path& archiwum,
 // checked as TESTZIP does; on any failure the folder is removed again. An archive carrying a
 // table's record journal (*.JXR) is refused with its reason (by every reader): its table may hold
 // a record torn by a writer the journal would have made good. A section's lock file is not
-// unpacked.
-void UNZIP(const std::filesystem::path& archiwum, const std::filesystem::path& katalog);
+// unpacked (it is the state of a run that is gone, never data); the names of those left out are
+// added to `pominiete` when given, for the caller to tell.
+void UNZIP(const std::filesystem::path& archiwum, const std::filesystem::path& katalog,
+           std::vector<std::string>* pominiete = nullptr);
 
 } // namespace jx

@@ -1587,7 +1587,7 @@ TEST(Biuro, TheCheckOutRefusesEveryArchiveTheRestoreRefuses)
         std::string dowiazanie;
         std::string powod;
     };
-    const Przypadek przypadki[] = {
+    std::vector<Przypadek> przypadki = {
         {"the company's table and another's in lower case",
          {{"2024/FIRMA.DBF", firma}, {"2024/firma.dbf", tabelaFirmy("INNA", "5261040828")}},
          "",
@@ -1610,6 +1610,40 @@ TEST(Biuro, TheCheckOutRefusesEveryArchiveTheRestoreRefuses)
          "Archiwum środków trwałych 2011/ST-04.zip nie może zostać odczytane. Archiwum zawiera pozycje o nazwach "
          "różniących się tylko wielkością liter: \"SRODKI.DBF\" i \"srodki.dbf\"."},
     };
+    // The other month archives the reader refuses, under the older forms of their names too.
+    struct Miesiac {
+        const char* opis;
+        const char* nazwa;
+        std::vector<std::pair<std::string, std::string>> wpisy;
+        std::string powod;
+    };
+    const Miesiac miesiace[] = {
+        {"a month archive inside holding a record journal",
+         "2011/ST-04.zip",
+         {{"SRODKI.DBF", "a"}, {"SRODKI.JXR", "wpis"}},
+         "Archiwum zawiera dziennik zapisów tabeli: SRODKI.JXR. Zapis tej tabeli mógł zostać przerwany przed "
+         "utworzeniem archiwum, a dziennika nie można zastosować do tabeli rozpakowanej z archiwum, więc jej dane "
+         "mogłyby zostać odtworzone niekompletne."},
+        {"a month archive inside naming a file twice",
+         "2005/$rodkiTrwale-11.zip",
+         {{"SRODKI.DBF", "a"}, {"SRODKI.DBF", "b"}},
+         "Archiwum zawiera dwie pozycje o nazwie SRODKI.DBF."},
+        {"a month archive inside with a line break in a name",
+         "2012/\xC5\x9ArodkiTrwa\xC5\x82"
+         "e-Stycze\xC5\x84.zip",
+         {{"SRODKI.DBF", "a"}, {"AMOR\nTYZ.DBF", "b"}},
+         "Archiwum zawiera pozycję o nazwie ze znakami sterującymi."},
+    };
+    int n = 0;
+    for (const auto& m : miesiace) {
+        const fs::path w = fs::path(tmp.path().toStdString()) / ("m" + std::to_string(++n) + ".zip");
+        archiwumBiuraZWpisow(w, m.wpisy, "");
+        przypadki.push_back({m.opis,
+                             {{"2024/FIRMA.DBF", firma}, {m.nazwa, czytajPlik(w)}},
+                             "",
+                             "Archiwum środków trwałych " + std::string(m.nazwa) + " nie może zostać odczytane. " +
+                                 m.powod});
+    }
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         Biuro_ b;

@@ -550,39 +550,92 @@ TEST_F(Kopia, ADamagedOrUnsafeArchiveIsRefusedAndTheDataRootStaysAsItWas)
 }
 
 // A month archive of older fixed-asset data that the archive reader refuses, carried inside a
-// backup (the start-up would read it): the restore refuses the backup, names the archive, and
-// nothing of the data root changes.
+// backup (the start-up would read it), under any form of its name: the restore refuses the backup
+// in ordinary and in office mode, names the inner archive and why, and nothing of the data root
+// changes.
 TEST_F(Kopia, ABackupCarryingAMonthArchiveTheReaderRefusesIsRefusedBeforeAnythingChanges)
 {
     daneFirmy();
+    const fs::path biuro = biuroKwiatka(program);
     const auto przed = zawartoscFolderu(korzen);
     using Wpisy = std::vector<std::pair<std::string, std::string>>;
     struct Przypadek {
         const char* opis;
         Wpisy wewnatrz;
+        const char* powod;
     };
     const Przypadek przypadki[] = {
-        {"names differing in case only", {{"SRODKI.DBF", "a"}, {"srodki.dbf", "b"}}},
-        {"a table's record journal", {{"SRODKI.DBF", "a"}, {"SRODKI.JXR", "dziennik"}}},
-        {"one file named twice", {{"SRODKI.DBF", "a"}, {"SRODKI.DBF", "b"}}},
-        {"a line break in a name", {{"SRODKI.DBF", "a"}, {"AMOR\nTYZ.DBF", "b"}}},
+        {"names differing in case only",
+         {{"SRODKI.DBF", "a"}, {"srodki.dbf", "b"}},
+         "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"SRODKI.DBF\" i \"srodki.dbf\"."},
+        {"a table's record journal",
+         {{"SRODKI.DBF", "a"}, {"SRODKI.JXR", "dziennik"}},
+         "Archiwum zawiera dziennik zapisów tabeli: SRODKI.JXR."},
+        {"one file named twice",
+         {{"SRODKI.DBF", "a"}, {"SRODKI.DBF", "b"}},
+         "Archiwum zawiera dwie pozycje o nazwie SRODKI.DBF."},
+        {"a line break in a name",
+         {{"SRODKI.DBF", "a"}, {"AMOR\nTYZ.DBF", "b"}},
+         "Archiwum zawiera pozycję o nazwie ze znakami sterującymi."},
     };
-    for (const auto& p : przypadki) {
-        SCOPED_TRACE(p.opis);
-        const fs::path wewnetrzne = program / "ST-04.zip";
-        fs::remove(wewnetrzne);
-        archiwumZWpisow(wewnetrzne, p.wewnatrz);
-        const fs::path archiwum =
-            kopiaZWpisami(program / "kopia.zip", {{"2011/FIRMA.DBF", tabelaFirmy("Kwiatek", "1234563218")},
-                                                  {"2011/ST-04.zip", czytajPlik(wewnetrzne)}});
-        const auto w = przywrocZOdpowiedzia(archiwum, true);
-        EXPECT_FALSE(w.wykonane);
-        ASSERT_EQ(w.niepowodzenia.size(), 1u);
-        EXPECT_NE(w.niepowodzenia[0].find("2011/ST-04.zip"), std::string::npos) << w.niepowodzenia[0];
-        EXPECT_TRUE(w.pytania.empty());
-        EXPECT_EQ(zawartoscFolderu(korzen), przed);
-        EXPECT_TRUE(obokKorzenia().empty());
-    }
+    const char* nazwy[] = {"2011/ST-04.zip", "2005/$rodkiTrwale-11.zip",
+                           "2012/\xC5\x9ArodkiTrwa\xC5\x82"
+                           "e-Stycze\xC5\x84.zip"};
+    for (const bool wBiurze : {false, true})
+        for (const char* nazwa : nazwy)
+            for (const auto& p : przypadki) {
+                SCOPED_TRACE(std::string(p.opis) + ", " + nazwa + (wBiurze ? ", office" : ""));
+                ZmiennePubliczne::ustaw("gFirma", wBiurze ? "Kwiatek" : "");
+                ZmiennePubliczne::ustaw("gFirmaZrodlo", wBiurze ? biuro.string() : "");
+                const fs::path wewnetrzne = program / "ST-04.zip";
+                fs::remove(wewnetrzne);
+                archiwumZWpisow(wewnetrzne, p.wewnatrz);
+                const fs::path archiwum = kopiaZWpisami(
+                    program / "kopia.zip",
+                    {{"2011/FIRMA.DBF", tabelaFirmy("Kwiatek", "1234563218")}, {nazwa, czytajPlik(wewnetrzne)}});
+                const auto w = przywrocZOdpowiedzia(archiwum, true);
+                EXPECT_FALSE(w.wykonane);
+                ASSERT_EQ(w.niepowodzenia.size(), 1u);
+                EXPECT_NE(w.niepowodzenia[0].find("Archiwum środków trwałych " + std::string(nazwa) +
+                                                  " nie może zostać odczytane. " + p.powod),
+                          std::string::npos)
+                    << w.niepowodzenia[0];
+                EXPECT_NE(w.niepowodzenia[0].find("Dane programu nie zostały zmienione."), std::string::npos)
+                    << w.niepowodzenia[0];
+                EXPECT_TRUE(w.pytania.empty());
+                EXPECT_EQ(zawartoscFolderu(korzen), przed);
+                EXPECT_TRUE(obokKorzenia().empty());
+            }
+    ZmiennePubliczne::usun("gFirma");
+    ZmiennePubliczne::usun("gFirmaZrodlo");
+}
+
+// Section lock files that a backup carries (an older version packed them) are the state of a run
+// that is gone, never data: the restore leaves them out and says which.
+TEST_F(Kopia, SectionLockFilesABackupCarriesAreLeftOutAndNamed)
+{
+    daneFirmy();
+    const fs::path archiwum =
+        kopiaZWpisami(program / "kopia.zip", {{"2023/FIRMA.DBF", firma2023()},
+                                              {"Sekcja Zamkniecie.lck", "blokada"},
+                                              {"2023/Sekcja Zmiana roku księgowego.lck", "blokada"}});
+    auto b = BackDown::nowe();
+    Rozmowy rozmowy;
+    rozmowy.tak = true;
+    ASSERT_TRUE(b->przywroc(archiwum.string()));
+    zamknij(b);
+    EXPECT_FALSE(jest("Sekcja Zamkniecie.lck"));
+    EXPECT_FALSE(jest("2023/Sekcja Zmiana roku księgowego.lck"));
+    EXPECT_EQ(firmaTabeli(czytajPlik(korzen / "2023" / "FIRMA.DBF")), "Kwiatek, NIP 123-456-32-18");
+    std::vector<std::string> powiadomienia;
+    for (const auto& k : rozmowy.pokazane)
+        if (k.rodzaj == RodzajKomunikatu::Powiadomienie && k.tekst.rfind("Przywrócono", 0) == 0)
+            powiadomienia.push_back(k.tekst);
+    EXPECT_EQ(powiadomienia,
+              std::vector<std::string>{"Przywrócono dane z kopii bezpieczeństwa.\r\n\r\nNie przywrócono plików blokad "
+                                       "sekcji zapisanych w archiwum (nie są danymi, lecz stanem pracy programu z "
+                                       "chwili wykonania kopii): 2023/Sekcja Zmiana roku księgowego.lck, Sekcja "
+                                       "Zamkniecie.lck."});
 }
 
 // A typed path that names no archive is told for what it is, the data root untouched: none

@@ -18,7 +18,9 @@ namespace jx::testy {
 
 class PelnyDysk {
 public:
-    PelnyDysk(const std::filesystem::path& folder, std::size_t bajty) : folder_(folder)
+    // With `pliki`, the disk also holds no more than that many files and folders (its own folder
+    // among them).
+    PelnyDysk(const std::filesystem::path& folder, std::size_t bajty, std::size_t pliki = 0) : folder_(folder)
     {
         if (::geteuid() != 0) {
             powod = "a tmpfs can be mounted by root only";
@@ -34,7 +36,8 @@ public:
         }
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        const std::string opcje = "size=" + std::to_string(bajty);
+        std::string opcje = "size=" + std::to_string(bajty);
+        if (pliki > 0) opcje += ",nr_inodes=" + std::to_string(pliki);
         if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, opcje.c_str()) != 0) {
             powod = std::string("no tmpfs: ") + std::strerror(errno);
             return;
