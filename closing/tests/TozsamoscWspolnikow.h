@@ -70,7 +70,7 @@ inline Data dataPary(int i, int v)
 inline std::string peselPary(int i, int v)
 {
     const Data d = dataPary(i, v);
-    char t[12];
+    char t[32]; // (room the compiler can prove; the fields are ten digits)
     std::snprintf(t, sizeof t, "%02d%02d%02d%04d", d.rok() % 100, d.miesiac(), d.dzien(), (i * 10 + v) % 10000);
     static constexpr int wagi[10] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
     int suma = 0;

@@ -503,7 +503,7 @@ TEST(KontrolaDanych, PeselVectorsFollowTheirDateAndCheckDigit)
                 // A month field of 13 to 20 (with the offset: 33, 53 ...) is no month of any century.
                 if (m > 12 && c != 1 && m + przesuniecia[c] > 92) continue;
                 for (int d : {1, 15, 28, 29, 30, 31, 32, 0}) {
-                    char t[11];
+                    char t[32]; // (room the compiler can prove; the fields are ten digits)
                     std::snprintf(t, sizeof t, "%02d%02d%02d%04d", rr, (m + przesuniecia[c]) % 100, d,
                                   (rr * 31 + m * 7 + d) % 10000);
                     const bool data = m >= 1 && m <= 12 && d >= 1 && d <= ostatni;
