@@ -1,5 +1,6 @@
 // Legacy fixed-asset month archives unpacked into their month folders, over zip files made
 // by the test in a temporary data root.
+#include "ArchiwaMiesiecyOdmowione.h"
 #include "Indeksowanie.h"
 #include "Komunikaty.h"
 #include "KorzenDanych.h"
@@ -9,8 +10,6 @@
 #include "Rozpakowanie.h"
 #include "Zip.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <functional>
 #include <map>
@@ -33,24 +32,7 @@ using Wpisy = std::vector<std::pair<std::string, std::string>>; // in the archiv
 // an entry's bytes in the file).
 void zip(const fs::path& sciezka, const Wpisy& pliki, bool bezKompresji = false)
 {
-    fs::create_directories(sciezka.parent_path());
-    archive* a = archive_write_new();
-    ASSERT_EQ(archive_write_set_format_zip(a), ARCHIVE_OK);
-    archive_write_set_options(a, "zip:hdrcharset=UTF-8");
-    if (bezKompresji) archive_write_set_options(a, "zip:compression=store");
-    ASSERT_EQ(archive_write_open_filename(a, sciezka.string().c_str()), ARCHIVE_OK);
-    for (const auto& [nazwa, tresc] : pliki) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname_utf8(e, nazwa.c_str());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_entry_set_size(e, static_cast<la_int64_t>(tresc.size()));
-        archive_write_header(a, e);
-        archive_write_data(a, tresc.data(), tresc.size());
-        archive_entry_free(e);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
+    ASSERT_TRUE(archiwa_miesiecy::zipZWpisow(sciezka, pliki, bezKompresji));
 }
 
 void zip(const fs::path& sciezka, const Pliki& pliki)

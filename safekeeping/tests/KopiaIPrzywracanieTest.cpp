@@ -1,5 +1,6 @@
 // The manual backup and the restore over temporary program folders.
 
+#include "ArchiwaMiesiecyOdmowione.h"
 #include "AutomatycznaArchiwizacja.h"
 #include "BackDown.h"
 #include "BackUp.h"
@@ -558,32 +559,12 @@ TEST_F(Kopia, ABackupCarryingAMonthArchiveTheReaderRefusesIsRefusedBeforeAnythin
     daneFirmy();
     const fs::path biuro = biuroKwiatka(program);
     const auto przed = zawartoscFolderu(korzen);
-    using Wpisy = std::vector<std::pair<std::string, std::string>>;
-    struct Przypadek {
-        const char* opis;
-        Wpisy wewnatrz;
-        const char* powod;
-    };
-    const Przypadek przypadki[] = {
-        {"names differing in case only",
-         {{"SRODKI.DBF", "a"}, {"srodki.dbf", "b"}},
-         "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"SRODKI.DBF\" i \"srodki.dbf\"."},
-        {"a table's record journal",
-         {{"SRODKI.DBF", "a"}, {"SRODKI.JXR", "dziennik"}},
-         "Archiwum zawiera dziennik zapisów tabeli: SRODKI.JXR."},
-        {"one file named twice",
-         {{"SRODKI.DBF", "a"}, {"SRODKI.DBF", "b"}},
-         "Archiwum zawiera dwie pozycje o nazwie SRODKI.DBF."},
-        {"a line break in a name",
-         {{"SRODKI.DBF", "a"}, {"AMOR\nTYZ.DBF", "b"}},
-         "Archiwum zawiera pozycję o nazwie ze znakami sterującymi."},
-    };
     const char* nazwy[] = {"2011/ST-04.zip", "2005/$rodkiTrwale-11.zip",
                            "2012/\xC5\x9ArodkiTrwa\xC5\x82"
                            "e-Stycze\xC5\x84.zip"};
     for (const bool wBiurze : {false, true})
         for (const char* nazwa : nazwy)
-            for (const auto& p : przypadki) {
+            for (const auto& p : archiwa_miesiecy::odmowioneArchiwaMiesiecy()) {
                 SCOPED_TRACE(std::string(p.opis) + ", " + nazwa + (wBiurze ? ", office" : ""));
                 ZmiennePubliczne::ustaw("gFirma", wBiurze ? "Kwiatek" : "");
                 ZmiennePubliczne::ustaw("gFirmaZrodlo", wBiurze ? biuro.string() : "");

@@ -1,6 +1,7 @@
 // Backups, archives and restores of a data root whose table is kept on a real PostgreSQL server:
 // what the archives hold and what the server holds after a restore.
 
+#include "ArchiwaMiesiecyOdmowione.h"
 #include "AutomatycznaArchiwizacja.h"
 #include "BackDown.h"
 #include "BackUp.h"
@@ -299,63 +300,18 @@ TEST_F(KopieNaSerwerze, ARestoreKilledBeforeItsTablesReachedTheServerIsFinishedA
     }
 }
 
-namespace {
-
-// A zip archive of these entries as another program could have written it (a name may come twice).
-void zipZWpisow(const fs::path& plik, const std::vector<std::pair<std::string, std::string>>& wpisy)
-{
-    fs::create_directories(plik.parent_path());
-    archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    archive_write_set_options(a, "zip:hdrcharset=UTF-8");
-    archive_write_open_filename(a, plik.c_str());
-    for (const auto& [nazwa, tresc] : wpisy) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname_utf8(e, nazwa.c_str());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_entry_set_size(e, static_cast<la_int64_t>(tresc.size()));
-        archive_write_header(a, e);
-        archive_write_data(a, tresc.data(), tresc.size());
-        archive_entry_free(e);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
-}
-
-} // namespace
-
 // A backup of the data root (its rows taken from the server) that carries a month archive of older
 // fixed-asset data the archive reader refuses (the start-up would read it): the restore refuses it,
 // naming the inner archive and why, before anything changes, neither the files nor the server's rows.
 TEST_F(KopieNaSerwerze, ABackupCarryingAMonthArchiveTheReaderRefusesChangesNeitherFilesNorServer)
 {
-    struct Przypadek {
-        const char* opis;
-        std::vector<std::pair<std::string, std::string>> wewnatrz;
-        const char* powod;
-    };
-    const Przypadek przypadki[] = {
-        {"names differing in case only",
-         {{"SRODKI.DBF", "a"}, {"srodki.dbf", "b"}},
-         "Archiwum zawiera pozycje o nazwach różniących się tylko wielkością liter: \"SRODKI.DBF\" i \"srodki.dbf\"."},
-        {"a table's record journal",
-         {{"SRODKI.DBF", "a"}, {"SRODKI.JXR", "dziennik"}},
-         "Archiwum zawiera dziennik zapisów tabeli: SRODKI.JXR."},
-        {"one file named twice",
-         {{"SRODKI.DBF", "a"}, {"SRODKI.DBF", "b"}},
-         "Archiwum zawiera dwie pozycje o nazwie SRODKI.DBF."},
-        {"a line break in a name",
-         {{"SRODKI.DBF", "a"}, {"AMOR\nTYZ.DBF", "b"}},
-         "Archiwum zawiera pozycję o nazwie ze znakami sterującymi."},
-    };
     int n = 0;
-    for (const auto& p : przypadki) {
+    for (const auto& p : archiwa_miesiecy::odmowioneArchiwaMiesiecy()) {
         SCOPED_TRACE(p.opis);
         if (!PolaczenieSql::biezace().polaczone()) { ASSERT_EQ(menedzer->Connect(true), ""); }
         fs::remove_all(program / "Kopie");
         fs::remove_all(korzen / "2011");
-        zipZWpisow(korzen / "2011" / "ST-04.zip", p.wewnatrz);
+        archiwa_miesiecy::zipZWpisow(korzen / "2011" / "ST-04.zip", p.wewnatrz);
         std::string archiwum;
         {
             Rozmowy rozmowy;
