@@ -1064,12 +1064,34 @@ void TabelaDbf::utrwal()
             throw BladWykonania(opisBleduUtrwalenia(sciezka_, blad));
         }
     };
+    // The count of appended rows into the header (under the count lock, read before the DBF's
+    // sync), the DBF written to be synced next.
+    std::optional<BlokadaLiczby> blokada;
+    const auto zapiszLiczbe = [&](std::uint32_t dopisane) {
+        unsigned char b[4];
+        zapiszU32(b, dopisane);
+        if (!zapiszWszystko(fd_, b, 4, 4)) {
+            const int blad = errno;
+            liczbaDoNaglowka_.store(true);
+            blokada.reset();
+            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() +
+                                "\": " + opisBleduSystemu(blad) + ".");
+        }
+        dbfDoUtrwalenia_.store(true); // (the caller syncs it; the table is on the list still)
+        // The header's count is the table's again, unless rows were appended meanwhile: a
+        // count left waiting would outlast a change of the header by another program.
+        dziennik_->zdejmijLiczbeDopisanych(dopisane);
+        blokada.reset();
+    };
     // The DBF synced (when written and teraz) with the count of appended rows that waits in the
     // journal: the count is read before the sync and goes into the header after it, so the
     // header's count on the disk never covers a row that is not there; the header then waits
-    // for the next sync.
-    const auto utrwalDbfILiczbe = [&](bool teraz) {
-        std::optional<BlokadaLiczby> blokada;
+    // for the next sync. With writes pending in the journal (poDzienniku) the count waits, still
+    // locked, for the journal's commit (liczbaPoDzienniku): an appended row stands in the file as
+    // a blank placeholder until the journal brings its fields, and a count on the disk before
+    // them would leave a power cut's table counting placeholders as rows.
+    std::uint32_t liczbaPoDzienniku = 0;
+    const auto utrwalDbfILiczbe = [&](bool teraz, bool poDzienniku) {
         std::uint32_t dopisane = 0;
         if (liczbaDoNaglowka_.exchange(false)) {
             try {
@@ -1077,6 +1099,7 @@ void TabelaDbf::utrwal()
                 dopisane = liczbaDoZapisania();
             } catch (...) {
                 liczbaDoNaglowka_.store(true);
+                blokada.reset();
                 throw;
             }
         }
@@ -1086,49 +1109,54 @@ void TabelaDbf::utrwal()
                 utrwalDbf();
             } catch (...) {
                 if (dopisane) liczbaDoNaglowka_.store(true);
+                blokada.reset();
                 throw;
             }
         } else if (zapisana) {
             dbfDoUtrwalenia_.store(true);
         }
-        if (dopisane) {
-            unsigned char b[4];
-            zapiszU32(b, dopisane);
-            if (!zapiszWszystko(fd_, b, 4, 4)) {
-                const int blad = errno;
-                liczbaDoNaglowka_.store(true);
-                throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() +
-                                    "\": " + opisBleduSystemu(blad) + ".");
-            }
-            dbfDoUtrwalenia_.store(true); // (the caller syncs it; the table is on the list still)
-            // The header's count is the table's again, unless rows were appended meanwhile: a
-            // count left waiting would outlast a change of the header by another program.
-            dziennik_->zdejmijLiczbeDopisanych(dopisane);
-        }
+        if (dopisane && poDzienniku)
+            liczbaPoDzienniku = dopisane;
+        else if (dopisane)
+            zapiszLiczbe(dopisane);
+        else
+            blokada.reset();
     };
     if (dziennik_ && dziennik_->oczekujacych() > 0) {
         // The rollback journal's order: what the redo of a pending write relies on (the memo
-        // texts, records appended with their count, the table's lineage), then the journal, then
-        // the records in place, then the table; only then do the entries and the locks go.
-        const auto zwolnione = dziennik_->utrwal(
-            [&] {
-                utrwalDbt();
-                const bool przed = dziennik_->wezZapisTabeli() | dbfPrzedDziennikiem_.exchange(false);
-                try {
-                    utrwalDbfILiczbe(przed);
-                } catch (...) {
-                    if (przed) dbfPrzedDziennikiem_.store(true);
-                    throw;
-                }
-            },
-            [&] {
-                dbfDoUtrwalenia_.store(false);
-                utrwalDbf();
-            });
-        zwolnijZatrzymane(zwolnione);
+        // texts, records appended, the table's lineage), then the journal, then the records in
+        // place with the appended rows' count, then the table; only then do the entries and the
+        // locks go.
+        try {
+            const auto zwolnione = dziennik_->utrwal(
+                [&] {
+                    utrwalDbt();
+                    const bool przed = dziennik_->wezZapisTabeli() | dbfPrzedDziennikiem_.exchange(false);
+                    try {
+                        utrwalDbfILiczbe(przed, true);
+                    } catch (...) {
+                        if (przed) dbfPrzedDziennikiem_.store(true);
+                        throw;
+                    }
+                },
+                [&] {
+                    if (const std::uint32_t dopisane = std::exchange(liczbaPoDzienniku, 0)) zapiszLiczbe(dopisane);
+                    dbfDoUtrwalenia_.store(false);
+                    utrwalDbf();
+                });
+            zwolnijZatrzymane(zwolnione);
+        } catch (...) {
+            // The count not written waits in the journal for the next sync.
+            if (liczbaPoDzienniku != 0) liczbaDoNaglowka_.store(true);
+            liczbaPoDzienniku = 0;
+            blokada.reset();
+            throw;
+        }
+        // (No entry of this process's own to commit: the count goes as without the journal.)
+        if (const std::uint32_t dopisane = std::exchange(liczbaPoDzienniku, 0)) zapiszLiczbe(dopisane);
     }
     utrwalDbt();
-    utrwalDbfILiczbe(true);
+    utrwalDbfILiczbe(true, false);
     if (dbfDoUtrwalenia_.exchange(false)) utrwalDbf();
 }
 
@@ -1568,12 +1596,32 @@ bool TabelaDbf::wierszZapisany(std::uint32_t numer)
     return true;
 }
 
+bool TabelaDbf::dopisywaneZywo(std::uint32_t od, std::uint32_t doRekordu) const
+{
+    if (doRekordu <= od || wylaczny()) return false;
+    // The kernel names a lock of another program only (this one holds none of these rows here).
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(kPoczatekBlokad + od + 1);
+    fl.l_len = static_cast<off_t>(doRekordu - od);
+    return ::fcntl(fd_, F_GETLK, &fl) != 0 || fl.l_type != F_UNLCK; // (not known: left as it is)
+}
+
+bool TabelaDbf::zaslepkaDopisania(std::uint32_t numer)
+{
+    std::vector<char> r(dlugoscRekordu_);
+    return czytajWszystko(fd_, r.data(), r.size(), przesuniecieRekordu(numer)) && r[0] == '*' &&
+           std::equal(r.begin() + 1, r.end(), pusty_.begin() + 1);
+}
+
 std::uint32_t TabelaDbf::zapisaneOd(std::uint32_t od, std::uint32_t doRekordu)
 {
-    std::uint32_t zapisane = od;
+    // (A placeholder before a row written whole stays: a deleted row among the rows.)
+    std::uint32_t zapisane = od, doOstatniego = od;
     while (zapisane < doRekordu && wierszZapisany(zapisane + 1))
-        ++zapisane;
-    return zapisane;
+        if (!zaslepkaDopisania(++zapisane)) doOstatniego = zapisane;
+    return doOstatniego;
 }
 
 void TabelaDbf::przyjmijDopisane()
@@ -1588,6 +1636,10 @@ void TabelaDbf::przyjmijDopisane()
     const std::uint32_t wNaglowku = czytajU32(c);
     const std::uint32_t dopisane = std::min(dziennik_->liczbaDopisanych(), rekordowWRozmiarze(rozmiarPliku(fd_)));
     if (dopisane <= wNaglowku) return;
+    // A row of them a live program holds is one it is still appending: its placeholder stands
+    // until its fields, pending in the journal, are committed, and its own sync writes the count
+    // after that. Nothing is taken in or cut then; the rows stay counted in the journal only.
+    if (dopisywaneZywo(wNaglowku, dopisane)) return;
     // Rows a killed writer appended are whole (the system keeps what it wrote); after a power
     // cut those whose page never reached the disk read as zeros (the first: the end-of-file
     // byte before it). None was ever counted in the header on the disk, so none was told saved.
@@ -3023,12 +3075,14 @@ void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
     // caller builds every index file again, so the cut needs no change stamp of its own.
     std::uint32_t liczba = zRozmiaru;
     if (zRozmiaru > bylo) {
+        // Rows a live program holds are its append under way: left as they are.
+        if (dopisywaneZywo(bylo, zRozmiaru)) return;
         liczba = zapisaneOd(bylo, zRozmiaru);
         // None written after the first that was not: they go. A row written after it is kept
         // past the count, as any bytes there are (beside the table, told, then cut).
         bool dalejZapisany = false;
         for (std::uint32_t n = liczba + 2; n <= zRozmiaru && !dalejZapisany; ++n)
-            dalejZapisany = wierszZapisany(n);
+            dalejZapisany = wierszZapisany(n) && !zaslepkaDopisania(n);
         if (liczba < zRozmiaru && !dalejZapisany) {
             utrwalPrzedObcieciem();
             odetnijNiezapisane(liczba, zRozmiaru, false, false);

@@ -378,9 +378,18 @@ private:
     // Whether record numer holds what was written (its mark, and none of its parts on a page of
     // the file is zeros only): false for a row whose page never reached the disk.
     bool wierszZapisany(std::uint32_t numer);
+    // Whether record numer is the deleted blank row an append stands as in the file until its
+    // first write brings its fields (ObszarRoboczy::dopisz): past the count, an append never
+    // committed, whose fields (waiting in the journal) never reached the disk.
+    bool zaslepkaDopisania(std::uint32_t numer);
+    // Whether another program holds the lock of a row od+1..doRekordu (or the file's): a live
+    // program's append, not yet committed, whose count its own sync writes; no open takes such
+    // rows in nor cuts them, trailing placeholders or not (true too when the system cannot tell).
+    bool dopisywaneZywo(std::uint32_t od, std::uint32_t doRekordu) const;
     // Of rows od+1..doRekordu, past a count that is to be raised to take them in: how many from
-    // the first on are written whole (wierszZapisany). Every path that raises a count from the
-    // file's size takes in only those; the rest are cut and told (odetnijNiezapisane).
+    // the first on are written whole (wierszZapisany), less the blank placeholders at their end
+    // (zaslepkaDopisania), which are no rows. Every path that raises a count from the file's size
+    // takes in only those; the rest are cut and told (odetnijNiezapisane).
     std::uint32_t zapisaneOd(std::uint32_t od, std::uint32_t doRekordu);
     // The count of records from the header's bytes 4..7 (licznik): the header's, or the larger
     // count of rows appended past it that waits in the record journal for its sync.

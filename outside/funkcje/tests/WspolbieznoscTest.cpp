@@ -7,6 +7,7 @@
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
+#include "ProgramyRazem.h"
 #include "SilnikXql.h"
 #include "SkryptowanyRozmowca.h"
 #include "Tekst.h"
@@ -31,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -1156,6 +1158,81 @@ TEST(Wspolbieznosc, RowsAppendedByAnotherProcessAreSeenBeforeItsSyncAndCountedOn
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
     EXPECT_EQ(liczbaWNaglowku(), 4);
+}
+
+// Two and three programs appending to one table at once, each opening it anew for every row
+// (an open settles rows appended past the header's count that no live program holds) and
+// walking it: a row another program is still appending (its blank placeholder standing in the
+// file, its fields pending in the record journal, its count not yet in the header) is never cut
+// nor counted by such an open; every row is there once, nothing is told, and once every program
+// is gone the header counts every row, no placeholder among them.
+TEST(Wspolbieznosc, ProgramsAppendingAtOnceWhileOpeningTheTableNeverCutALiveAppend)
+{
+    constexpr int kRund = 25;
+    for (const bool indeks : {false, true})
+    for (const int ile : {2, 3}) {
+        SCOPED_TRACE(std::to_string(ile) + " programs" + (indeks ? ", with an index file" : ""));
+        TymczasowyKorzen k;
+        Zamykanie z;
+        ustawTagiTabeli("DOPISY", indeks ? std::vector<IndeksTabeli>{{"KTO", "STR(KTO,10)+STR(NR,5)"}}
+                                         : std::vector<IndeksTabeli>{});
+        struct BezTagow {
+            ~BezTagow() { ustawTagiTabeli("DOPISY", {}); }
+        } bezTagow;
+        const fs::path p = k.korzen / "DOPISY.DBF";
+        TabelaDbf::utworz(p, {{"KTO", 'N', 10, 0}, {"NR", 'N', 5, 0}, {"OPIS", 'C', 20, 0}});
+        const std::string told = testy::programyRazem(ile, [&] {
+            const double kto = static_cast<double>(::getpid());
+            for (int r = 0; r < kRund; ++r) {
+                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+                for (o.naPoczatek(); !o.eof(); o.pomin(1))
+                    if (!o.usuniety() && o.pole("NR").liczba() < 0) throw std::runtime_error("a row read torn");
+                o.dopisz();
+                // The placeholder stands a while, then its fields wait a while in the journal.
+                std::this_thread::sleep_for(std::chrono::microseconds(300 * (r % 4)));
+                o.ustawPole("KTO", Wartosc(kto));
+                o.ustawPole("NR", Wartosc(r));
+                o.ustawPole("OPIS", Wartosc(std::string("wiersz")));
+                o.odblokujRekordy();
+                std::this_thread::sleep_for(std::chrono::microseconds(300 * (r % 3)));
+                if (r % 5 == 4) utrwalZapisaneTabele();
+                PULAZBIOROW().zamknijWszystkie();
+                TabelaDbf::zamknijNieuzywane();
+            }
+        });
+        EXPECT_EQ(told, "") << "a program was told something or failed";
+        const std::string plik = testy::czytajPlik(p);
+        ASSERT_GT(plik.size(), 32u);
+        const auto u32 = [&](std::size_t i) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(plik[i]) |
+                                              static_cast<unsigned char>(plik[i + 1]) << 8 |
+                                              static_cast<unsigned char>(plik[i + 2]) << 16 |
+                                              static_cast<std::uint32_t>(static_cast<unsigned char>(plik[i + 3])) << 24);
+        };
+        const std::size_t naglowek = static_cast<unsigned char>(plik[8]) | static_cast<unsigned char>(plik[9]) << 8;
+        const std::size_t dlugosc = static_cast<unsigned char>(plik[10]) | static_cast<unsigned char>(plik[11]) << 8;
+        EXPECT_EQ(u32(4), static_cast<std::uint32_t>(ile * kRund)) << "the header's count on the disk";
+        EXPECT_EQ(plik.size(), naglowek + ile * kRund * dlugosc + 1) << "rows past the count, or cut";
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        std::map<long, std::set<long>> wiersze;
+        int usuniete = 0;
+        for (std::uint32_t r = 1; r <= o.liczbaRekordow(); ++r) {
+            o.idzDo(r);
+            if (o.usuniety()) {
+                ++usuniete;
+                continue;
+            }
+            const long kto = static_cast<long>(o.pole("KTO").liczba());
+            EXPECT_TRUE(wiersze[kto].insert(static_cast<long>(o.pole("NR").liczba())).second)
+                << "a row twice: " << kto << " " << o.pole("NR").liczba();
+        }
+        EXPECT_EQ(usuniete, 0) << "a blank placeholder is counted as a row";
+        EXPECT_EQ(wiersze.size(), static_cast<std::size_t>(ile));
+        for (const auto& [kto, numery] : wiersze)
+            EXPECT_EQ(numery.size(), static_cast<std::size_t>(kRund)) << "rows of program " << kto << " lost";
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
 }
 
 TEST(Wspolbieznosc, RowsAppendedByAnotherProcessAreSeenWithoutReopening)
