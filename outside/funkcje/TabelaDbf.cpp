@@ -1040,7 +1040,13 @@ std::uint32_t TabelaDbf::liczbaDoZapisania()
     const std::uint32_t wNaglowku = czytajU32(c);
     const std::uint32_t wDzienniku = dziennik_->liczbaDopisanych();
     const std::uint32_t dopisane = std::min(wDzienniku, rekordowWRozmiarze(rozmiarPliku(fd_)));
-    if (dopisane > wNaglowku) return dopisane;
+    if (dopisane > wNaglowku) {
+        const std::uint32_t liczba = bezZaslepek(wNaglowku, dopisane);
+        // The rows past it wait in the journal for a later sync (this program's, or their
+        // appender's own after its commit).
+        if (liczba < dopisane) liczbaDoNaglowka_.store(true);
+        return liczba > wNaglowku ? liczba : 0;
+    }
     // Written by another program's sync already: none waits.
     if (wDzienniku != 0 && wDzienniku <= wNaglowku) dziennik_->zdejmijLiczbeDopisanych(wDzienniku);
     return 0;
@@ -1561,6 +1567,7 @@ void TabelaDbf::odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, boo
 {
     // The count first, so that no reader counts the rows while the file is cut.
     liczba_ = liczba;
+    zapomnijDopisane(liczba);
     ++wersja_;
     zapiszNaglowekPoZmianie(true);
     const std::uint64_t gdzie = przesuniecieRekordu(liczba + 1);
@@ -1596,16 +1603,69 @@ bool TabelaDbf::wierszZapisany(std::uint32_t numer)
     return true;
 }
 
+std::uint32_t TabelaDbf::pierwszyZywy(std::uint32_t od, std::uint32_t doRekordu) const
+{
+    // The kernel names a lock of another program only; a reader's lock (a copy read under the
+    // file's lock for reading) is no append. A range it cannot tell of counts as held.
+    const auto trzymane = [&](std::uint32_t a, std::uint32_t b) {
+        struct flock fl {};
+        fl.l_type = F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(kPoczatekBlokad + a);
+        fl.l_len = static_cast<off_t>(b - a + 1);
+        return ::fcntl(fd_, F_GETLK, &fl) != 0 || fl.l_type != F_UNLCK;
+    };
+    if (doRekordu <= od || wylaczny() || !trzymane(od + 1, doRekordu)) return 0;
+    std::uint32_t a = od + 1, b = doRekordu; // a row of a..b is held
+    while (a < b) {
+        const std::uint32_t m = a + (b - a) / 2;
+        if (trzymane(a, m))
+            b = m;
+        else
+            a = m + 1;
+    }
+    return a;
+}
+
 bool TabelaDbf::dopisywaneZywo(std::uint32_t od, std::uint32_t doRekordu) const
 {
-    if (doRekordu <= od || wylaczny()) return false;
-    // The kernel names a lock of another program only (this one holds none of these rows here).
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = static_cast<off_t>(kPoczatekBlokad + od + 1);
-    fl.l_len = static_cast<off_t>(doRekordu - od);
-    return ::fcntl(fd_, F_GETLK, &fl) != 0 || fl.l_type != F_UNLCK; // (not known: left as it is)
+    return pierwszyZywy(od, doRekordu) != 0;
+}
+
+std::uint32_t TabelaDbf::bezZaslepek(std::uint32_t od, std::uint32_t doRekordu)
+{
+    std::uint32_t liczba = doRekordu;
+    bool wlasne = false;
+    {
+        std::lock_guard d(blokadaDopisanych_);
+        dopisaneTu_.erase(dopisaneTu_.begin(), dopisaneTu_.upper_bound(od));
+        zaslepkiTu_.erase(zaslepkiTu_.begin(), zaslepkiTu_.upper_bound(od));
+        saZaslepkiTu_.store(!zaslepkiTu_.empty());
+        if (!zaslepkiTu_.empty() && *zaslepkiTu_.begin() <= liczba) liczba = *zaslepkiTu_.begin() - 1;
+        // (Each row of this set lies past od, once: all od+1..liczba are this program's when
+        // as many of them lie up to liczba.)
+        wlasne = static_cast<std::uint32_t>(std::distance(dopisaneTu_.begin(), dopisaneTu_.upper_bound(liczba))) ==
+                 liczba - std::min(od, liczba);
+    }
+    if (wlasne || liczba <= od) return liczba;
+    // Rows of other programs among them: counted up to the first a live one holds (its append,
+    // not committed yet), and without the placeholders of appends never committed at their end.
+    if (const std::uint32_t zywy = pierwszyZywy(od, liczba)) liczba = zywy - 1;
+    const auto wlasny = [&](std::uint32_t n) {
+        std::lock_guard d(blokadaDopisanych_);
+        return dopisaneTu_.count(n) != 0;
+    };
+    while (liczba > od && !wlasny(liczba) && zaslepkaDopisania(liczba))
+        --liczba;
+    return liczba;
+}
+
+void TabelaDbf::zapomnijDopisane(std::uint32_t liczba)
+{
+    std::lock_guard d(blokadaDopisanych_);
+    dopisaneTu_.erase(dopisaneTu_.upper_bound(liczba), dopisaneTu_.end());
+    zaslepkiTu_.erase(zaslepkiTu_.upper_bound(liczba), zaslepkiTu_.end());
+    saZaslepkiTu_.store(!zaslepkiTu_.empty());
 }
 
 bool TabelaDbf::zaslepkaDopisania(std::uint32_t numer)
@@ -1780,6 +1840,7 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
     utrwalPrzedObcieciem();
     const std::uint32_t liczba = std::min(wNaglowku, n.wPliku);
     liczba_ = liczba;
+    zapomnijDopisane(liczba);
     ++wersja_;
     zapiszNaglowekPoZmianie(true);
     // The bytes past those records, kept now, are cut away (the count first, as an append
@@ -2001,6 +2062,12 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
     if (!zapisany)
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
+    if (saZaslepkiTu_.load(std::memory_order_relaxed)) {
+        // A placeholder of this program's append has its fields (pending): counted from its commit on.
+        std::lock_guard d(blokadaDopisanych_);
+        zaslepkiTu_.erase(numer);
+        saZaslepkiTu_.store(!zaslepkiTu_.empty());
+    }
     ++wersja_;
     zapiszNaglowekPoZmianie(false);
 }
@@ -2077,6 +2144,14 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
         }
         ++wersja_;
         zablokujRekord(numer, kto, true);
+        {
+            std::lock_guard d(blokadaDopisanych_);
+            dopisaneTu_.insert(numer);
+            if (bufor[0] == '*' && std::equal(bufor + 1, bufor + dlugoscRekordu_, pusty_.begin() + 1)) {
+                zaslepkiTu_.insert(numer);
+                saZaslepkiTu_.store(true);
+            }
+        }
         liczba_ = numer;
         // The count waits in the record journal, where every program of this one sees it, for
         // the sync that brings the row to the disk, and goes into the header only after it: a
@@ -2110,6 +2185,7 @@ void TabelaDbf::cofnijOstatni(std::uint32_t numer, std::uint32_t liczba)
     utrwalPrzedObcieciem();
     // The count first, so that no reader counts the record while the file is cut.
     liczba_ = numer - 1;
+    zapomnijDopisane(liczba_);
     ++wersja_;
     zapiszNaglowekPoZmianie(true);
     const std::uint64_t gdzie = przesuniecieRekordu(numer);

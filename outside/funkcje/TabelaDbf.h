@@ -386,6 +386,16 @@ private:
     // program's append, not yet committed, whose count its own sync writes; no open takes such
     // rows in nor cuts them, trailing placeholders or not (true too when the system cannot tell).
     bool dopisywaneZywo(std::uint32_t od, std::uint32_t doRekordu) const;
+    // The first of rows od+1..doRekordu whose lock another program holds (0: none).
+    std::uint32_t pierwszyZywy(std::uint32_t od, std::uint32_t doRekordu) const;
+    // How far a count of appended rows past the header's od may go (doRekordu at most) with no
+    // blank placeholder under it whose fields are not committed: not past a placeholder of this
+    // program whose fields were not written yet, nor past a row a live program holds; rows of
+    // other programs at its end that are placeholders (appends never committed) left out too.
+    // Rows all this program's own cost no system call. Under the count lock.
+    std::uint32_t bezZaslepek(std::uint32_t od, std::uint32_t doRekordu);
+    // Rows past liczba were cut: none of them is this program's any more.
+    void zapomnijDopisane(std::uint32_t liczba);
     // Of rows od+1..doRekordu, past a count that is to be raised to take them in: how many from
     // the first on are written whole (wierszZapisany), less the blank placeholders at their end
     // (zaslepkaDopisania), which are no rows. Every path that raises a count from the file's size
@@ -525,6 +535,11 @@ private:
     std::atomic<bool> liczbaDoNaglowka_{false};
     std::atomic<int> bladSynchronizacji_{0}; // a sync that failed outside utrwal (errno), told by it
     std::mutex blokadaLiczby_;               // this process's part of the count lock (kBlokadaLiczby)
+    // Rows this program appended whose count may not be in the header yet, and of them the blank
+    // placeholders whose fields were not written yet (ObszarRoboczy::dopisz).
+    std::mutex blokadaDopisanych_;
+    std::set<std::uint32_t> dopisaneTu_, zaslepkiTu_; // under blokadaDopisanych_
+    std::atomic<bool> saZaslepkiTu_{false};
     std::set<std::uint32_t> zatrzymane_;     // under blokada_
     std::mutex blokadaUtrwalania_;           // one sync of the table at a time
     int utrwalanie_ = 0;                     // syncs of it under way (under the list of tables to sync)

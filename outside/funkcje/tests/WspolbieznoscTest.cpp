@@ -1235,6 +1235,69 @@ TEST(Wspolbieznosc, ProgramsAppendingAtOnceWhileOpeningTheTableNeverCutALiveAppe
     }
 }
 
+// The header's count on the disk covers only rows whose fields are committed: a sync made while
+// this program's appended row still stands as a blank placeholder (its fields not yet written),
+// or while another program's does below a row of this one, leaves the count below it (the rows
+// stay counted in the journal for every program); the sync that commits the fields counts them.
+TEST(Wspolbieznosc, TheHeadersCountNeverCoversAPlaceholderWhoseFieldsAreNotCommitted)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "PUSTA.DBF";
+    TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}});
+    const auto liczbaWNaglowku = [&] { return static_cast<unsigned char>(testy::czytajPlik(p)[4]); };
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    o.dopiszZWartosciami({{"NR", Wartosc(1)}});
+    o.odblokujRekordy();
+    utrwalZapisaneTabele();
+    ASSERT_EQ(liczbaWNaglowku(), 1);
+    // This program's own placeholder.
+    o.dopisz();
+    utrwalZapisaneTabele();
+    EXPECT_EQ(liczbaWNaglowku(), 1) << "a sync counted this program's placeholder, its fields not written";
+    o.ustawPole("NR", Wartosc(2));
+    o.odblokujRekordy();
+    utrwalZapisaneTabele();
+    EXPECT_EQ(liczbaWNaglowku(), 2);
+    // Another program's placeholder, below a row this one appends and commits.
+    int doDziecka[2], doRodzica[2];
+    ASSERT_EQ(::pipe(doDziecka), 0);
+    ASSERT_EQ(::pipe(doRodzica), 0);
+    const pid_t dziecko = wDziecku([&] {
+        PULAZBIOROW().zamknijWszystkie();
+        ObszarRoboczy& d = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        d.dopisz();
+        char c = 'z';
+        if (::write(doRodzica[1], &c, 1) != 1) throw 1;
+        if (::read(doDziecka[0], &c, 1) != 1) throw 1;
+        d.ustawPole("NR", Wartosc(3));
+        d.odblokujRekordy();
+        utrwalZapisaneTabele();
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    });
+    char c;
+    ASSERT_EQ(::read(doRodzica[0], &c, 1), 1);
+    o.dopiszZWartosciami({{"NR", Wartosc(4)}});
+    o.odblokujRekordy();
+    EXPECT_EQ(o.numerRekordu(), 4u);
+    utrwalZapisaneTabele();
+    EXPECT_EQ(liczbaWNaglowku(), 2) << "a sync counted another program's placeholder, its fields not written";
+    ASSERT_EQ(::write(doDziecka[1], "x", 1), 1);
+    EXPECT_EQ(czekajNa(dziecko), 0);
+    EXPECT_EQ(liczbaWNaglowku(), 4) << "the other program's commit counts every row";
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    EXPECT_EQ(liczbaWNaglowku(), 4);
+    ObszarRoboczy& r = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    ASSERT_EQ(r.liczbaRekordow(), 4u);
+    for (std::uint32_t n = 1; n <= 4; ++n) {
+        r.idzDo(n);
+        EXPECT_FALSE(r.usuniety());
+        EXPECT_EQ(r.pole("NR").liczba(), n);
+    }
+}
+
 TEST(Wspolbieznosc, RowsAppendedByAnotherProcessAreSeenWithoutReopening)
 {
     TymczasowyKorzen k;
