@@ -757,6 +757,9 @@ bool TabelaDbf::ustalPodBlokada(const fs::path& plikDbf, const std::function<voi
         // before them) are counted only in the journal: this sync puts their count in the header.
         t->liczbaDoNaglowka_.store(true);
         t->utrwal();
+        // What the sync could not count (placeholders of appends never committed at the end of
+        // those rows: no program holds one under this lock) is settled as an open settles it.
+        if (!t->tylkoDoOdczytu_ && t->odmowaZapisu_.empty()) t->przyjmijNiepoliczone();
     }
     if (t->dziennik_) {
         // A user who may only read sees a torn record as it is and a pending one laid over it:
@@ -1691,6 +1694,11 @@ void TabelaDbf::przyjmijDopisane()
     // its own, counted in the journal and brought to the header by its sync).
     const ProbaDopisywania dopisywanie(*this);
     if (!dopisywanie) return;
+    przyjmijNiepoliczone();
+}
+
+void TabelaDbf::przyjmijNiepoliczone()
+{
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) return;
     const std::uint32_t wNaglowku = czytajU32(c);

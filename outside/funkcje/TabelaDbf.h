@@ -370,6 +370,8 @@ private:
     // that was never written on, they are taken out of the file and the user is told. At an
     // open, under the append lock, in a table this user may write.
     void przyjmijDopisane();
+    // Its settling of the rows, for a caller holding the append lock (or the file lock).
+    void przyjmijNiepoliczone();
     // Rows liczba+1..bylo, appended before the work was cut short and never written on the disk
     // (puste: each of them empty), go: the count first, then the file cut after the rows kept;
     // the index files are put out of step (unless the caller, holding the change lock, builds

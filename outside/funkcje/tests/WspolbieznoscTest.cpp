@@ -1199,6 +1199,7 @@ TEST(Wspolbieznosc, ProgramsAppendingAtOnceWhileOpeningTheTableNeverCutALiveAppe
                 PULAZBIOROW().zamknijWszystkie();
                 TabelaDbf::zamknijNieuzywane();
             }
+            TabelaDbf::powiadomONiezgodnosciach(); // (what its closes found is told too)
         });
         EXPECT_EQ(told, "") << "a program was told something or failed";
         const std::string plik = testy::czytajPlik(p);
@@ -1229,7 +1230,8 @@ TEST(Wspolbieznosc, ProgramsAppendingAtOnceWhileOpeningTheTableNeverCutALiveAppe
         EXPECT_EQ(usuniete, 0) << "a blank placeholder is counted as a row";
         EXPECT_EQ(wiersze.size(), static_cast<std::size_t>(ile));
         for (const auto& [kto, numery] : wiersze)
-            EXPECT_EQ(numery.size(), static_cast<std::size_t>(kRund)) << "rows of program " << kto << " lost";
+            for (long nr = 0; nr < kRund; ++nr)
+                EXPECT_TRUE(numery.count(nr)) << "row " << nr << " of program " << kto << " lost";
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
     }
