@@ -775,9 +775,9 @@ bool TabelaDbf::ustalPodBlokada(const fs::path& plikDbf, const std::function<voi
                                     "jest rozdarty albo starszy, niż go pokazuje program), a zapisać go w tabeli może "
                                     "dopiero użytkownik, który może zapisywać tę tabelę.");
         }
+        const std::uint32_t liczba = t->dziennik_->liczbaDopisanych(); // (first: liczbaTabeli)
         unsigned char c[4];
         const std::uint32_t wNaglowku = czytajWszystko(t->fd_, c, 4, 4) ? czytajU32(c) : 0;
-        const std::uint32_t liczba = t->dziennik_->liczbaDopisanych();
         if (liczba > wNaglowku)
             throw BladWykonania(nie + "wiersze od " + std::to_string(wNaglowku + 1) + " do " + std::to_string(liczba) +
                                 " są policzone tylko w jej dzienniku zapisów, a liczby rekordów w nagłówku tabeli nie "
@@ -857,6 +857,7 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::optional<std::uint64_t> rozm
     if (rozmiar && *rozmiar < n) return false;
     thread_local std::vector<unsigned char> teraz;
     teraz.resize(n);
+    const std::uint32_t wDzienniku = dopisaneWDzienniku(); // (before the header: liczbaTabeli)
     const unsigned char* mapa = mapa_.load(std::memory_order_acquire);
     if (!(mapa && n <= dlugoscMapy_ && ochronaOdczytu() && kopiujZMapy(teraz.data(), mapa, n)) &&
         !czytajWszystko(fd_, teraz.data(), n, 0))
@@ -866,7 +867,7 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::optional<std::uint64_t> rozm
     };
     // (Bytes 24..27, the lineage binding the table to its record journal, change as well.)
     if (!rowne(0, 1) || !rowne(8, 16) || !rowne(28, n)) return false;
-    liczba_ = liczbaTabeli(teraz.data() + 4);
+    liczba_ = liczbaTabeli(teraz.data() + 4, wDzienniku);
     // The count is checked against the file's size as a fresh open does, also when the folder
     // was trusted: another program may have cut the file in place since it was kept.
     naprawLiczbeRekordow(rozmiar ? *rozmiar : rozmiarPliku(fd_));
@@ -1029,10 +1030,14 @@ std::optional<std::uint32_t> TabelaDbf::liczbaWNaglowku() const
     return czytajU32(c);
 }
 
-std::uint32_t TabelaDbf::liczbaTabeli(const unsigned char* licznik) const
+std::uint32_t TabelaDbf::dopisaneWDzienniku() const
 {
-    const std::uint32_t wNaglowku = czytajU32(licznik);
-    return dziennik_ ? std::max(wNaglowku, dziennik_->liczbaDopisanych()) : wNaglowku;
+    return dziennik_ ? dziennik_->liczbaDopisanych() : 0;
+}
+
+std::uint32_t TabelaDbf::liczbaTabeli(const unsigned char* licznik, std::uint32_t wDzienniku) const
+{
+    return std::max(czytajU32(licznik), wDzienniku);
 }
 
 std::uint32_t TabelaDbf::liczbaDoZapisania()
@@ -1373,8 +1378,9 @@ void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar)
     if (podBlokada && !wylaczny()) {
         // Under the append lock no append is half-way: the count and the size as they are now,
         // since one may have ended since they were read.
+        const std::uint32_t wDzienniku = dopisaneWDzienniku(); // (before the header: liczbaTabeli)
         unsigned char c[4];
-        if (czytajWszystko(fd_, c, 4, 4)) wNaglowku = liczbaTabeli(c);
+        if (czytajWszystko(fd_, c, 4, 4)) wNaglowku = liczbaTabeli(c, wDzienniku);
         rozmiar = rozmiarPliku(fd_);
     }
     const std::uint32_t wPliku = rekordowWRozmiarze(rozmiar);
@@ -1556,9 +1562,10 @@ void TabelaDbf::usunNiezapisaneDopisane()
     // Under the append lock no append is half-way; the count as it is now.
     const ProbaDopisywania dopisywanie(*this);
     if (!dopisywanie) return;
+    const std::uint32_t wDzienniku = dopisaneWDzienniku(); // (before the header: liczbaTabeli)
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) return;
-    std::uint32_t liczba = std::min(liczbaTabeli(c), rekordowWRozmiarze(rozmiarPliku(fd_)));
+    std::uint32_t liczba = std::min(liczbaTabeli(c, wDzienniku), rekordowWRozmiarze(rozmiarPliku(fd_)));
     const std::uint32_t bylo = liczba;
     while (liczba > 0 && pusty(liczba))
         --liczba;
@@ -1699,10 +1706,12 @@ void TabelaDbf::przyjmijDopisane()
 
 void TabelaDbf::przyjmijNiepoliczone()
 {
+    // (The journal's count before the header's, as liczbaTabeli reads them.)
+    const std::uint32_t wDzienniku = dziennik_->liczbaDopisanych();
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) return;
     const std::uint32_t wNaglowku = czytajU32(c);
-    const std::uint32_t dopisane = std::min(dziennik_->liczbaDopisanych(), rekordowWRozmiarze(rozmiarPliku(fd_)));
+    const std::uint32_t dopisane = std::min(wDzienniku, rekordowWRozmiarze(rozmiarPliku(fd_)));
     if (dopisane <= wNaglowku) return;
     // A row of them a live program holds is one it is still appending: its placeholder stands
     // until its fields, pending in the journal, are committed, and its own sync writes the count
@@ -1827,9 +1836,10 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
         TabelaDbf* t;
         ~Zmiany() { t->odblokujZmiany(); }
     } zmiany{this};
+    const std::uint32_t wDzienniku = dopisaneWDzienniku(); // (before the header: liczbaTabeli)
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) blad("nie można odczytać nagłówka");
-    const std::uint32_t wNaglowku = liczbaTabeli(c);
+    const std::uint32_t wNaglowku = liczbaTabeli(c, wDzienniku);
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     if (!niezgodnyRozmiar(wNaglowku, rozmiar)) return std::nullopt;
     // Whole records that a change of this program stopped half-way appended (its change counter
@@ -1880,13 +1890,14 @@ std::uint32_t TabelaDbf::liczbaRekordow() const
 std::uint32_t TabelaDbf::odswiezLiczbeRekordow()
 {
     if (wylaczny()) return liczba_;
+    const std::uint32_t wDzienniku = dopisaneWDzienniku(); // (before the header: liczbaTabeli)
     unsigned char b[4];
     if (!czytajWszystko(fd_, b, 4, 4)) return liczba_;
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     const std::uint32_t zRozmiaru =
         rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
     // A record written past the header's count belongs to an append still in progress.
-    liczba_ = std::min(liczbaTabeli(b), zRozmiaru);
+    liczba_ = std::min(liczbaTabeli(b, wDzienniku), zRozmiaru);
     return liczba_;
 }
 
@@ -2104,10 +2115,13 @@ template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
     // or an append of a table without index files stopped half-way; the index layer has taken
     // in those of its own) are kept beside the table before an append writes over them, never
     // taken in as a record that no index file lists.
-    // (The count is read from the header's shared mapping when there is one: no one changes it now.)
+    // (The count is read from the header's shared mapping when there is one: no one appends now,
+    // though another program's sync may move a count from the journal into the header, so the
+    // journal's is read first, as liczbaTabeli has it.)
+    const std::uint32_t wDzienniku = dopisaneWDzienniku();
     const std::optional<std::uint32_t> licznik = liczbaWNaglowku();
     if (!licznik) blad("nie można odczytać nagłówka");
-    const std::uint32_t wNaglowku = dziennik_ ? std::max(*licznik, dziennik_->liczbaDopisanych()) : *licznik;
+    const std::uint32_t wNaglowku = std::max(*licznik, wDzienniku);
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     const std::uint32_t liczba = std::min(wNaglowku, rekordowWRozmiarze(rozmiar));
     if (rozmiar > przesuniecieRekordu(liczba + 1) + 1) {

@@ -404,8 +404,14 @@ private:
     // takes in only those; the rest are cut and told (odetnijNiezapisane).
     std::uint32_t zapisaneOd(std::uint32_t od, std::uint32_t doRekordu);
     // The count of records from the header's bytes 4..7 (licznik): the header's, or the larger
-    // count of rows appended past it that waits in the record journal for its sync.
-    std::uint32_t liczbaTabeli(const unsigned char* licznik) const;
+    // count of rows appended past it that waits in the record journal for its sync (wDzienniku,
+    // dopisaneWDzienniku). That one is read BEFORE the header's bytes: another program's sync
+    // moves a count from the journal into the header (the header written, then the journal's
+    // count taken off) under the count lock only, so a header read first may be older than a
+    // journal already emptied, and the rows of that count would be seen in neither.
+    std::uint32_t liczbaTabeli(const unsigned char* licznik, std::uint32_t wDzienniku) const;
+    // The count of appended rows that waits in the record journal (0 without one).
+    std::uint32_t dopisaneWDzienniku() const;
     // The header's own count (from its mapping when there is one); nullopt when it cannot be read.
     std::optional<std::uint32_t> liczbaWNaglowku() const;
     // The count waiting in the journal when it is above the header's and the rows it covers are
