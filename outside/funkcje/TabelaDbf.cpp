@@ -757,6 +757,9 @@ bool TabelaDbf::ustalPodBlokada(const fs::path& plikDbf, const std::function<voi
         // before them) are counted only in the journal: this sync puts their count in the header.
         t->liczbaDoNaglowka_.store(true);
         t->utrwal();
+        // What the sync could not count (placeholders of appends never committed at the end of
+        // those rows: no program holds one under this lock) is settled as an open settles it.
+        if (!t->tylkoDoOdczytu_ && t->odmowaZapisu_.empty()) t->przyjmijNiepoliczone();
     }
     if (t->dziennik_) {
         // A user who may only read sees a torn record as it is and a pending one laid over it:
@@ -772,9 +775,9 @@ bool TabelaDbf::ustalPodBlokada(const fs::path& plikDbf, const std::function<voi
                                     "jest rozdarty albo starszy, niż go pokazuje program), a zapisać go w tabeli może "
                                     "dopiero użytkownik, który może zapisywać tę tabelę.");
         }
+        const std::uint32_t liczba = t->dziennik_->liczbaDopisanych(); // (first: liczbaTabeli)
         unsigned char c[4];
         const std::uint32_t wNaglowku = czytajWszystko(t->fd_, c, 4, 4) ? czytajU32(c) : 0;
-        const std::uint32_t liczba = t->dziennik_->liczbaDopisanych();
         if (liczba > wNaglowku)
             throw BladWykonania(nie + "wiersze od " + std::to_string(wNaglowku + 1) + " do " + std::to_string(liczba) +
                                 " są policzone tylko w jej dzienniku zapisów, a liczby rekordów w nagłówku tabeli nie "
@@ -854,6 +857,7 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::optional<std::uint64_t> rozm
     if (rozmiar && *rozmiar < n) return false;
     thread_local std::vector<unsigned char> teraz;
     teraz.resize(n);
+    const std::uint32_t wDzienniku = dopisaneWDzienniku(); // (before the header: liczbaTabeli)
     const unsigned char* mapa = mapa_.load(std::memory_order_acquire);
     if (!(mapa && n <= dlugoscMapy_ && ochronaOdczytu() && kopiujZMapy(teraz.data(), mapa, n)) &&
         !czytajWszystko(fd_, teraz.data(), n, 0))
@@ -863,7 +867,7 @@ bool TabelaDbf::wznow(const fs::path& plikDbf, std::optional<std::uint64_t> rozm
     };
     // (Bytes 24..27, the lineage binding the table to its record journal, change as well.)
     if (!rowne(0, 1) || !rowne(8, 16) || !rowne(28, n)) return false;
-    liczba_ = liczbaTabeli(teraz.data() + 4);
+    liczba_ = liczbaTabeli(teraz.data() + 4, wDzienniku);
     // The count is checked against the file's size as a fresh open does, also when the folder
     // was trusted: another program may have cut the file in place since it was kept.
     naprawLiczbeRekordow(rozmiar ? *rozmiar : rozmiarPliku(fd_));
@@ -1026,10 +1030,14 @@ std::optional<std::uint32_t> TabelaDbf::liczbaWNaglowku() const
     return czytajU32(c);
 }
 
-std::uint32_t TabelaDbf::liczbaTabeli(const unsigned char* licznik) const
+std::uint32_t TabelaDbf::dopisaneWDzienniku() const
 {
-    const std::uint32_t wNaglowku = czytajU32(licznik);
-    return dziennik_ ? std::max(wNaglowku, dziennik_->liczbaDopisanych()) : wNaglowku;
+    return dziennik_ ? dziennik_->liczbaDopisanych() : 0;
+}
+
+std::uint32_t TabelaDbf::liczbaTabeli(const unsigned char* licznik, std::uint32_t wDzienniku) const
+{
+    return std::max(czytajU32(licznik), wDzienniku);
 }
 
 std::uint32_t TabelaDbf::liczbaDoZapisania()
@@ -1040,7 +1048,13 @@ std::uint32_t TabelaDbf::liczbaDoZapisania()
     const std::uint32_t wNaglowku = czytajU32(c);
     const std::uint32_t wDzienniku = dziennik_->liczbaDopisanych();
     const std::uint32_t dopisane = std::min(wDzienniku, rekordowWRozmiarze(rozmiarPliku(fd_)));
-    if (dopisane > wNaglowku) return dopisane;
+    if (dopisane > wNaglowku) {
+        const std::uint32_t liczba = bezZaslepek(wNaglowku, dopisane);
+        // The rows past it wait in the journal for a later sync (this program's, or their
+        // appender's own after its commit).
+        if (liczba < dopisane) liczbaDoNaglowka_.store(true);
+        return liczba > wNaglowku ? liczba : 0;
+    }
     // Written by another program's sync already: none waits.
     if (wDzienniku != 0 && wDzienniku <= wNaglowku) dziennik_->zdejmijLiczbeDopisanych(wDzienniku);
     return 0;
@@ -1064,12 +1078,34 @@ void TabelaDbf::utrwal()
             throw BladWykonania(opisBleduUtrwalenia(sciezka_, blad));
         }
     };
+    // The count of appended rows into the header (under the count lock, read before the DBF's
+    // sync), the DBF written to be synced next.
+    std::optional<BlokadaLiczby> blokada;
+    const auto zapiszLiczbe = [&](std::uint32_t dopisane) {
+        unsigned char b[4];
+        zapiszU32(b, dopisane);
+        if (!zapiszWszystko(fd_, b, 4, 4)) {
+            const int blad = errno;
+            liczbaDoNaglowka_.store(true);
+            blokada.reset();
+            throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() +
+                                "\": " + opisBleduSystemu(blad) + ".");
+        }
+        dbfDoUtrwalenia_.store(true); // (the caller syncs it; the table is on the list still)
+        // The header's count is the table's again, unless rows were appended meanwhile: a
+        // count left waiting would outlast a change of the header by another program.
+        dziennik_->zdejmijLiczbeDopisanych(dopisane);
+        blokada.reset();
+    };
     // The DBF synced (when written and teraz) with the count of appended rows that waits in the
     // journal: the count is read before the sync and goes into the header after it, so the
     // header's count on the disk never covers a row that is not there; the header then waits
-    // for the next sync.
-    const auto utrwalDbfILiczbe = [&](bool teraz) {
-        std::optional<BlokadaLiczby> blokada;
+    // for the next sync. With writes pending in the journal (poDzienniku) the count waits, still
+    // locked, for the journal's commit (liczbaPoDzienniku): an appended row stands in the file as
+    // a blank placeholder until the journal brings its fields, and a count on the disk before
+    // them would leave a power cut's table counting placeholders as rows.
+    std::uint32_t liczbaPoDzienniku = 0;
+    const auto utrwalDbfILiczbe = [&](bool teraz, bool poDzienniku) {
         std::uint32_t dopisane = 0;
         if (liczbaDoNaglowka_.exchange(false)) {
             try {
@@ -1077,6 +1113,7 @@ void TabelaDbf::utrwal()
                 dopisane = liczbaDoZapisania();
             } catch (...) {
                 liczbaDoNaglowka_.store(true);
+                blokada.reset();
                 throw;
             }
         }
@@ -1086,49 +1123,54 @@ void TabelaDbf::utrwal()
                 utrwalDbf();
             } catch (...) {
                 if (dopisane) liczbaDoNaglowka_.store(true);
+                blokada.reset();
                 throw;
             }
         } else if (zapisana) {
             dbfDoUtrwalenia_.store(true);
         }
-        if (dopisane) {
-            unsigned char b[4];
-            zapiszU32(b, dopisane);
-            if (!zapiszWszystko(fd_, b, 4, 4)) {
-                const int blad = errno;
-                liczbaDoNaglowka_.store(true);
-                throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() +
-                                    "\": " + opisBleduSystemu(blad) + ".");
-            }
-            dbfDoUtrwalenia_.store(true); // (the caller syncs it; the table is on the list still)
-            // The header's count is the table's again, unless rows were appended meanwhile: a
-            // count left waiting would outlast a change of the header by another program.
-            dziennik_->zdejmijLiczbeDopisanych(dopisane);
-        }
+        if (dopisane && poDzienniku)
+            liczbaPoDzienniku = dopisane;
+        else if (dopisane)
+            zapiszLiczbe(dopisane);
+        else
+            blokada.reset();
     };
     if (dziennik_ && dziennik_->oczekujacych() > 0) {
         // The rollback journal's order: what the redo of a pending write relies on (the memo
-        // texts, records appended with their count, the table's lineage), then the journal, then
-        // the records in place, then the table; only then do the entries and the locks go.
-        const auto zwolnione = dziennik_->utrwal(
-            [&] {
-                utrwalDbt();
-                const bool przed = dziennik_->wezZapisTabeli() | dbfPrzedDziennikiem_.exchange(false);
-                try {
-                    utrwalDbfILiczbe(przed);
-                } catch (...) {
-                    if (przed) dbfPrzedDziennikiem_.store(true);
-                    throw;
-                }
-            },
-            [&] {
-                dbfDoUtrwalenia_.store(false);
-                utrwalDbf();
-            });
-        zwolnijZatrzymane(zwolnione);
+        // texts, records appended, the table's lineage), then the journal, then the records in
+        // place with the appended rows' count, then the table; only then do the entries and the
+        // locks go.
+        try {
+            const auto zwolnione = dziennik_->utrwal(
+                [&] {
+                    utrwalDbt();
+                    const bool przed = dziennik_->wezZapisTabeli() | dbfPrzedDziennikiem_.exchange(false);
+                    try {
+                        utrwalDbfILiczbe(przed, true);
+                    } catch (...) {
+                        if (przed) dbfPrzedDziennikiem_.store(true);
+                        throw;
+                    }
+                },
+                [&] {
+                    if (const std::uint32_t dopisane = std::exchange(liczbaPoDzienniku, 0)) zapiszLiczbe(dopisane);
+                    dbfDoUtrwalenia_.store(false);
+                    utrwalDbf();
+                });
+            zwolnijZatrzymane(zwolnione);
+        } catch (...) {
+            // The count not written waits in the journal for the next sync.
+            if (liczbaPoDzienniku != 0) liczbaDoNaglowka_.store(true);
+            liczbaPoDzienniku = 0;
+            blokada.reset();
+            throw;
+        }
+        // (No entry of this process's own to commit: the count goes as without the journal.)
+        if (const std::uint32_t dopisane = std::exchange(liczbaPoDzienniku, 0)) zapiszLiczbe(dopisane);
     }
     utrwalDbt();
-    utrwalDbfILiczbe(true);
+    utrwalDbfILiczbe(true, false);
     if (dbfDoUtrwalenia_.exchange(false)) utrwalDbf();
 }
 
@@ -1336,8 +1378,9 @@ void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar)
     if (podBlokada && !wylaczny()) {
         // Under the append lock no append is half-way: the count and the size as they are now,
         // since one may have ended since they were read.
+        const std::uint32_t wDzienniku = dopisaneWDzienniku(); // (before the header: liczbaTabeli)
         unsigned char c[4];
-        if (czytajWszystko(fd_, c, 4, 4)) wNaglowku = liczbaTabeli(c);
+        if (czytajWszystko(fd_, c, 4, 4)) wNaglowku = liczbaTabeli(c, wDzienniku);
         rozmiar = rozmiarPliku(fd_);
     }
     const std::uint32_t wPliku = rekordowWRozmiarze(rozmiar);
@@ -1519,9 +1562,10 @@ void TabelaDbf::usunNiezapisaneDopisane()
     // Under the append lock no append is half-way; the count as it is now.
     const ProbaDopisywania dopisywanie(*this);
     if (!dopisywanie) return;
+    const std::uint32_t wDzienniku = dopisaneWDzienniku(); // (before the header: liczbaTabeli)
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) return;
-    std::uint32_t liczba = std::min(liczbaTabeli(c), rekordowWRozmiarze(rozmiarPliku(fd_)));
+    std::uint32_t liczba = std::min(liczbaTabeli(c, wDzienniku), rekordowWRozmiarze(rozmiarPliku(fd_)));
     const std::uint32_t bylo = liczba;
     while (liczba > 0 && pusty(liczba))
         --liczba;
@@ -1533,6 +1577,7 @@ void TabelaDbf::odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, boo
 {
     // The count first, so that no reader counts the rows while the file is cut.
     liczba_ = liczba;
+    zapomnijDopisane(liczba);
     ++wersja_;
     zapiszNaglowekPoZmianie(true);
     const std::uint64_t gdzie = przesuniecieRekordu(liczba + 1);
@@ -1568,12 +1613,85 @@ bool TabelaDbf::wierszZapisany(std::uint32_t numer)
     return true;
 }
 
+std::uint32_t TabelaDbf::pierwszyZywy(std::uint32_t od, std::uint32_t doRekordu) const
+{
+    // The kernel names a lock of another program only; a reader's lock (a copy read under the
+    // file's lock for reading) is no append. A range it cannot tell of counts as held.
+    const auto trzymane = [&](std::uint32_t a, std::uint32_t b) {
+        struct flock fl {};
+        fl.l_type = F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(kPoczatekBlokad + a);
+        fl.l_len = static_cast<off_t>(b - a + 1);
+        return ::fcntl(fd_, F_GETLK, &fl) != 0 || fl.l_type != F_UNLCK;
+    };
+    if (doRekordu <= od || wylaczny() || !trzymane(od + 1, doRekordu)) return 0;
+    std::uint32_t a = od + 1, b = doRekordu; // a row of a..b is held
+    while (a < b) {
+        const std::uint32_t m = a + (b - a) / 2;
+        if (trzymane(a, m))
+            b = m;
+        else
+            a = m + 1;
+    }
+    return a;
+}
+
+bool TabelaDbf::dopisywaneZywo(std::uint32_t od, std::uint32_t doRekordu) const
+{
+    return pierwszyZywy(od, doRekordu) != 0;
+}
+
+std::uint32_t TabelaDbf::bezZaslepek(std::uint32_t od, std::uint32_t doRekordu)
+{
+    std::uint32_t liczba = doRekordu;
+    bool wlasne = false;
+    {
+        std::lock_guard d(blokadaDopisanych_);
+        dopisaneTu_.erase(dopisaneTu_.begin(), dopisaneTu_.upper_bound(od));
+        zaslepkiTu_.erase(zaslepkiTu_.begin(), zaslepkiTu_.upper_bound(od));
+        saZaslepkiTu_.store(!zaslepkiTu_.empty());
+        if (!zaslepkiTu_.empty() && *zaslepkiTu_.begin() <= liczba) liczba = *zaslepkiTu_.begin() - 1;
+        // (Each row of this set lies past od, once: all od+1..liczba are this program's when
+        // as many of them lie up to liczba.)
+        wlasne = static_cast<std::uint32_t>(std::distance(dopisaneTu_.begin(), dopisaneTu_.upper_bound(liczba))) ==
+                 liczba - std::min(od, liczba);
+    }
+    if (wlasne || liczba <= od) return liczba;
+    // Rows of other programs among them: counted up to the first a live one holds (its append,
+    // not committed yet), and without the placeholders of appends never committed at their end.
+    if (const std::uint32_t zywy = pierwszyZywy(od, liczba)) liczba = zywy - 1;
+    const auto wlasny = [&](std::uint32_t n) {
+        std::lock_guard d(blokadaDopisanych_);
+        return dopisaneTu_.count(n) != 0;
+    };
+    while (liczba > od && !wlasny(liczba) && zaslepkaDopisania(liczba))
+        --liczba;
+    return liczba;
+}
+
+void TabelaDbf::zapomnijDopisane(std::uint32_t liczba)
+{
+    std::lock_guard d(blokadaDopisanych_);
+    dopisaneTu_.erase(dopisaneTu_.upper_bound(liczba), dopisaneTu_.end());
+    zaslepkiTu_.erase(zaslepkiTu_.upper_bound(liczba), zaslepkiTu_.end());
+    saZaslepkiTu_.store(!zaslepkiTu_.empty());
+}
+
+bool TabelaDbf::zaslepkaDopisania(std::uint32_t numer)
+{
+    std::vector<char> r(dlugoscRekordu_);
+    return czytajWszystko(fd_, r.data(), r.size(), przesuniecieRekordu(numer)) && r[0] == '*' &&
+           std::equal(r.begin() + 1, r.end(), pusty_.begin() + 1);
+}
+
 std::uint32_t TabelaDbf::zapisaneOd(std::uint32_t od, std::uint32_t doRekordu)
 {
-    std::uint32_t zapisane = od;
+    // (A placeholder before a row written whole stays: a deleted row among the rows.)
+    std::uint32_t zapisane = od, doOstatniego = od;
     while (zapisane < doRekordu && wierszZapisany(zapisane + 1))
-        ++zapisane;
-    return zapisane;
+        if (!zaslepkaDopisania(++zapisane)) doOstatniego = zapisane;
+    return doOstatniego;
 }
 
 void TabelaDbf::przyjmijDopisane()
@@ -1583,11 +1701,22 @@ void TabelaDbf::przyjmijDopisane()
     // its own, counted in the journal and brought to the header by its sync).
     const ProbaDopisywania dopisywanie(*this);
     if (!dopisywanie) return;
+    przyjmijNiepoliczone();
+}
+
+void TabelaDbf::przyjmijNiepoliczone()
+{
+    // (The journal's count before the header's, as liczbaTabeli reads them.)
+    const std::uint32_t wDzienniku = dziennik_->liczbaDopisanych();
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) return;
     const std::uint32_t wNaglowku = czytajU32(c);
-    const std::uint32_t dopisane = std::min(dziennik_->liczbaDopisanych(), rekordowWRozmiarze(rozmiarPliku(fd_)));
+    const std::uint32_t dopisane = std::min(wDzienniku, rekordowWRozmiarze(rozmiarPliku(fd_)));
     if (dopisane <= wNaglowku) return;
+    // A row of them a live program holds is one it is still appending: its placeholder stands
+    // until its fields, pending in the journal, are committed, and its own sync writes the count
+    // after that. Nothing is taken in or cut then; the rows stay counted in the journal only.
+    if (dopisywaneZywo(wNaglowku, dopisane)) return;
     // Rows a killed writer appended are whole (the system keeps what it wrote); after a power
     // cut those whose page never reached the disk read as zeros (the first: the end-of-file
     // byte before it). None was ever counted in the header on the disk, so none was told saved.
@@ -1707,9 +1836,10 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
         TabelaDbf* t;
         ~Zmiany() { t->odblokujZmiany(); }
     } zmiany{this};
+    const std::uint32_t wDzienniku = dopisaneWDzienniku(); // (before the header: liczbaTabeli)
     unsigned char c[4];
     if (!czytajWszystko(fd_, c, 4, 4)) blad("nie można odczytać nagłówka");
-    const std::uint32_t wNaglowku = liczbaTabeli(c);
+    const std::uint32_t wNaglowku = liczbaTabeli(c, wDzienniku);
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     if (!niezgodnyRozmiar(wNaglowku, rozmiar)) return std::nullopt;
     // Whole records that a change of this program stopped half-way appended (its change counter
@@ -1728,6 +1858,7 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
     utrwalPrzedObcieciem();
     const std::uint32_t liczba = std::min(wNaglowku, n.wPliku);
     liczba_ = liczba;
+    zapomnijDopisane(liczba);
     ++wersja_;
     zapiszNaglowekPoZmianie(true);
     // The bytes past those records, kept now, are cut away (the count first, as an append
@@ -1759,13 +1890,14 @@ std::uint32_t TabelaDbf::liczbaRekordow() const
 std::uint32_t TabelaDbf::odswiezLiczbeRekordow()
 {
     if (wylaczny()) return liczba_;
+    const std::uint32_t wDzienniku = dopisaneWDzienniku(); // (before the header: liczbaTabeli)
     unsigned char b[4];
     if (!czytajWszystko(fd_, b, 4, 4)) return liczba_;
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     const std::uint32_t zRozmiaru =
         rozmiar > dlugoscNaglowka_ ? static_cast<std::uint32_t>((rozmiar - dlugoscNaglowka_) / dlugoscRekordu_) : 0;
     // A record written past the header's count belongs to an append still in progress.
-    liczba_ = std::min(liczbaTabeli(b), zRozmiaru);
+    liczba_ = std::min(liczbaTabeli(b, wDzienniku), zRozmiaru);
     return liczba_;
 }
 
@@ -1949,6 +2081,12 @@ void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)
     if (!zapisany)
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
+    if (saZaslepkiTu_.load(std::memory_order_relaxed)) {
+        // A placeholder of this program's append has its fields (pending): counted from its commit on.
+        std::lock_guard d(blokadaDopisanych_);
+        zaslepkiTu_.erase(numer);
+        saZaslepkiTu_.store(!zaslepkiTu_.empty());
+    }
     ++wersja_;
     zapiszNaglowekPoZmianie(false);
 }
@@ -1977,10 +2115,13 @@ template <class F> auto TabelaDbf::podBlokadaDopisywania(const void* kto, F&& f)
     // or an append of a table without index files stopped half-way; the index layer has taken
     // in those of its own) are kept beside the table before an append writes over them, never
     // taken in as a record that no index file lists.
-    // (The count is read from the header's shared mapping when there is one: no one changes it now.)
+    // (The count is read from the header's shared mapping when there is one: no one appends now,
+    // though another program's sync may move a count from the journal into the header, so the
+    // journal's is read first, as liczbaTabeli has it.)
+    const std::uint32_t wDzienniku = dopisaneWDzienniku();
     const std::optional<std::uint32_t> licznik = liczbaWNaglowku();
     if (!licznik) blad("nie można odczytać nagłówka");
-    const std::uint32_t wNaglowku = dziennik_ ? std::max(*licznik, dziennik_->liczbaDopisanych()) : *licznik;
+    const std::uint32_t wNaglowku = std::max(*licznik, wDzienniku);
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
     const std::uint32_t liczba = std::min(wNaglowku, rekordowWRozmiarze(rozmiar));
     if (rozmiar > przesuniecieRekordu(liczba + 1) + 1) {
@@ -2025,6 +2166,14 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
         }
         ++wersja_;
         zablokujRekord(numer, kto, true);
+        {
+            std::lock_guard d(blokadaDopisanych_);
+            dopisaneTu_.insert(numer);
+            if (bufor[0] == '*' && std::equal(bufor + 1, bufor + dlugoscRekordu_, pusty_.begin() + 1)) {
+                zaslepkiTu_.insert(numer);
+                saZaslepkiTu_.store(true);
+            }
+        }
         liczba_ = numer;
         // The count waits in the record journal, where every program of this one sees it, for
         // the sync that brings the row to the disk, and goes into the header only after it: a
@@ -2058,6 +2207,7 @@ void TabelaDbf::cofnijOstatni(std::uint32_t numer, std::uint32_t liczba)
     utrwalPrzedObcieciem();
     // The count first, so that no reader counts the record while the file is cut.
     liczba_ = numer - 1;
+    zapomnijDopisane(liczba_);
     ++wersja_;
     zapiszNaglowekPoZmianie(true);
     const std::uint64_t gdzie = przesuniecieRekordu(numer);
@@ -3023,12 +3173,14 @@ void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)
     // caller builds every index file again, so the cut needs no change stamp of its own.
     std::uint32_t liczba = zRozmiaru;
     if (zRozmiaru > bylo) {
+        // Rows a live program holds are its append under way: left as they are.
+        if (dopisywaneZywo(bylo, zRozmiaru)) return;
         liczba = zapisaneOd(bylo, zRozmiaru);
         // None written after the first that was not: they go. A row written after it is kept
         // past the count, as any bytes there are (beside the table, told, then cut).
         bool dalejZapisany = false;
         for (std::uint32_t n = liczba + 2; n <= zRozmiaru && !dalejZapisany; ++n)
-            dalejZapisany = wierszZapisany(n);
+            dalejZapisany = wierszZapisany(n) && !zaslepkaDopisania(n);
         if (liczba < zRozmiaru && !dalejZapisany) {
             utrwalPrzedObcieciem();
             odetnijNiezapisane(liczba, zRozmiaru, false, false);

@@ -370,6 +370,8 @@ private:
     // that was never written on, they are taken out of the file and the user is told. At an
     // open, under the append lock, in a table this user may write.
     void przyjmijDopisane();
+    // Its settling of the rows, for a caller holding the append lock (or the file lock).
+    void przyjmijNiepoliczone();
     // Rows liczba+1..bylo, appended before the work was cut short and never written on the disk
     // (puste: each of them empty), go: the count first, then the file cut after the rows kept;
     // the index files are put out of step (unless the caller, holding the change lock, builds
@@ -378,13 +380,38 @@ private:
     // Whether record numer holds what was written (its mark, and none of its parts on a page of
     // the file is zeros only): false for a row whose page never reached the disk.
     bool wierszZapisany(std::uint32_t numer);
+    // Whether record numer is the deleted blank row an append stands as in the file until its
+    // first write brings its fields (ObszarRoboczy::dopisz): past the count, an append never
+    // committed, whose fields (waiting in the journal) never reached the disk.
+    bool zaslepkaDopisania(std::uint32_t numer);
+    // Whether another program holds the lock of a row od+1..doRekordu (or the file's): a live
+    // program's append, not yet committed, whose count its own sync writes; no open takes such
+    // rows in nor cuts them, trailing placeholders or not (true too when the system cannot tell).
+    bool dopisywaneZywo(std::uint32_t od, std::uint32_t doRekordu) const;
+    // The first of rows od+1..doRekordu whose lock another program holds (0: none).
+    std::uint32_t pierwszyZywy(std::uint32_t od, std::uint32_t doRekordu) const;
+    // How far a count of appended rows past the header's od may go (doRekordu at most) with no
+    // blank placeholder under it whose fields are not committed: not past a placeholder of this
+    // program whose fields were not written yet, nor past a row a live program holds; rows of
+    // other programs at its end that are placeholders (appends never committed) left out too.
+    // Rows all this program's own cost no system call. Under the count lock.
+    std::uint32_t bezZaslepek(std::uint32_t od, std::uint32_t doRekordu);
+    // Rows past liczba were cut: none of them is this program's any more.
+    void zapomnijDopisane(std::uint32_t liczba);
     // Of rows od+1..doRekordu, past a count that is to be raised to take them in: how many from
-    // the first on are written whole (wierszZapisany). Every path that raises a count from the
-    // file's size takes in only those; the rest are cut and told (odetnijNiezapisane).
+    // the first on are written whole (wierszZapisany), less the blank placeholders at their end
+    // (zaslepkaDopisania), which are no rows. Every path that raises a count from the file's size
+    // takes in only those; the rest are cut and told (odetnijNiezapisane).
     std::uint32_t zapisaneOd(std::uint32_t od, std::uint32_t doRekordu);
     // The count of records from the header's bytes 4..7 (licznik): the header's, or the larger
-    // count of rows appended past it that waits in the record journal for its sync.
-    std::uint32_t liczbaTabeli(const unsigned char* licznik) const;
+    // count of rows appended past it that waits in the record journal for its sync (wDzienniku,
+    // dopisaneWDzienniku). That one is read BEFORE the header's bytes: another program's sync
+    // moves a count from the journal into the header (the header written, then the journal's
+    // count taken off) under the count lock only, so a header read first may be older than a
+    // journal already emptied, and the rows of that count would be seen in neither.
+    std::uint32_t liczbaTabeli(const unsigned char* licznik, std::uint32_t wDzienniku) const;
+    // The count of appended rows that waits in the record journal (0 without one).
+    std::uint32_t dopisaneWDzienniku() const;
     // The header's own count (from its mapping when there is one); nullopt when it cannot be read.
     std::optional<std::uint32_t> liczbaWNaglowku() const;
     // The count waiting in the journal when it is above the header's and the rows it covers are
@@ -516,6 +543,11 @@ private:
     std::atomic<bool> liczbaDoNaglowka_{false};
     std::atomic<int> bladSynchronizacji_{0}; // a sync that failed outside utrwal (errno), told by it
     std::mutex blokadaLiczby_;               // this process's part of the count lock (kBlokadaLiczby)
+    // Rows this program appended whose count may not be in the header yet, and of them the blank
+    // placeholders whose fields were not written yet (ObszarRoboczy::dopisz).
+    std::mutex blokadaDopisanych_;
+    std::set<std::uint32_t> dopisaneTu_, zaslepkiTu_; // under blokadaDopisanych_
+    std::atomic<bool> saZaslepkiTu_{false};
     std::set<std::uint32_t> zatrzymane_;     // under blokada_
     std::mutex blokadaUtrwalania_;           // one sync of the table at a time
     int utrwalanie_ = 0;                     // syncs of it under way (under the list of tables to sync)

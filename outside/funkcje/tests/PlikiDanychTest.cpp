@@ -252,6 +252,38 @@ TEST(PlikiDanych, ATableIsSettledBeforeACopyOrTheCopyIsRefusedAndTold)
     EXPECT_EQ(testy::wierszeCale(p), 12);
 }
 
+// A copy made by a program that had the table open before another program was killed in the
+// middle of an append (its row a blank placeholder past the header's count, its count waiting
+// in the journal): the placeholder is no row, so the copy neither carries it nor is refused for
+// it; it is cut as an open cuts it, and told.
+TEST(PlikiDanych, ACopyCarriesNoPlaceholderOfAKilledAppendAndIsNotRefusedForIt)
+{
+    testy::TymczasowyKorzen k;
+    testy::Zamykanie z;
+    const fs::path p = k.korzen / "2024" / "WERSJE.DBF";
+    testy::tabelaDoKopii(p, 10);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    ASSERT_EQ(o.liczbaRekordow(), 10u);
+    const pid_t dziecko = testy::wDziecku([&] {
+        PULAZBIOROW().zamknijWszystkie();
+        ObszarRoboczy& d = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        d.dopisz();
+        ::raise(SIGKILL);
+    });
+    int stan = 0;
+    ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+    ASSERT_TRUE(WIFSIGNALED(stan));
+    ASSERT_EQ(testy::liczbaWNaglowkuPliku(p), 10u);
+    EXPECT_NO_THROW(TabelaDbf::ustalPrzedKopia(p));
+    EXPECT_EQ(testy::liczbaWNaglowkuPliku(p), 10u) << "the placeholder is counted in the copy";
+    const std::string bajty = testy::czytajPlik(p);
+    const std::size_t naglowek = 32 + 32 * 2 + 1, dlugosc = 1 + 10 + 100;
+    EXPECT_EQ(bajty.size(), naglowek + 10 * dlugosc + 1) << "the placeholder is left in the file";
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    EXPECT_EQ(testy::wierszeCale(p), 10);
+}
+
 // A file written whole (a setting, an XML of the start-up, a marker): a link at its temporary
 // name is removed, never written through; a link at its folder refuses the write, named; a link
 // in the file's own place is replaced. Nothing outside the data root changes.

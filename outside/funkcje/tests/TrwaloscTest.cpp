@@ -602,6 +602,12 @@ TEST(Trwalosc, AppendedRowsAreReadByAnotherProgramAtEveryPointOfAPowerCut)
                     ObszarRoboczy& o = biezacyObszar();
                     for (std::uint32_t r = 1; r <= o.liczbaRekordow(); ++r) {
                         o.idzDo(r);
+                        // The deleted blank row an append stands as until its fields are written
+                        // is no row of the table: one whose fields never reached the disk is
+                        // never counted.
+                        EXPECT_FALSE(o.usuniety() && ALLTRIM(o.pole("A").jakoTekst()).empty() &&
+                                     ALLTRIM(o.pole("K").jakoTekst()).empty())
+                            << "row " << r << ", a blank placeholder of an append never committed, is counted";
                         if (!o.usuniety()) program += std::to_string(wersjaZapisu(o)) + " ";
                     }
                     PULAZBIOROW().zamknijWszystkie();

@@ -7,6 +7,7 @@
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
+#include "ProgramyRazem.h"
 #include "SilnikXql.h"
 #include "SkryptowanyRozmowca.h"
 #include "Tekst.h"
@@ -31,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -1156,6 +1158,146 @@ TEST(Wspolbieznosc, RowsAppendedByAnotherProcessAreSeenBeforeItsSyncAndCountedOn
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
     EXPECT_EQ(liczbaWNaglowku(), 4);
+}
+
+// Two and three programs appending to one table at once, each opening it anew for every row
+// (an open settles rows appended past the header's count that no live program holds) and
+// walking it: a row another program is still appending (its blank placeholder standing in the
+// file, its fields pending in the record journal, its count not yet in the header) is never cut
+// nor counted by such an open; every row is there once, nothing is told, and once every program
+// is gone the header counts every row, no placeholder among them.
+TEST(Wspolbieznosc, ProgramsAppendingAtOnceWhileOpeningTheTableNeverCutALiveAppend)
+{
+    constexpr int kRund = 25;
+    for (const bool indeks : {false, true})
+    for (const int ile : {2, 3}) {
+        SCOPED_TRACE(std::to_string(ile) + " programs" + (indeks ? ", with an index file" : ""));
+        TymczasowyKorzen k;
+        Zamykanie z;
+        ustawTagiTabeli("DOPISY", indeks ? std::vector<IndeksTabeli>{{"KTO", "STR(KTO,10)+STR(NR,5)"}}
+                                         : std::vector<IndeksTabeli>{});
+        struct BezTagow {
+            ~BezTagow() { ustawTagiTabeli("DOPISY", {}); }
+        } bezTagow;
+        const fs::path p = k.korzen / "DOPISY.DBF";
+        TabelaDbf::utworz(p, {{"KTO", 'N', 10, 0}, {"NR", 'N', 5, 0}, {"OPIS", 'C', 20, 0}});
+        const std::string told = testy::programyRazem(ile, [&] {
+            const double kto = static_cast<double>(::getpid());
+            for (int r = 0; r < kRund; ++r) {
+                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+                for (o.naPoczatek(); !o.eof(); o.pomin(1))
+                    if (!o.usuniety() && o.pole("NR").liczba() < 0) throw std::runtime_error("a row read torn");
+                o.dopisz();
+                // The placeholder stands a while, then its fields wait a while in the journal.
+                std::this_thread::sleep_for(std::chrono::microseconds(300 * (r % 4)));
+                o.ustawPole("KTO", Wartosc(kto));
+                o.ustawPole("NR", Wartosc(r));
+                o.ustawPole("OPIS", Wartosc(std::string("wiersz")));
+                o.odblokujRekordy();
+                std::this_thread::sleep_for(std::chrono::microseconds(300 * (r % 3)));
+                if (r % 5 == 4) utrwalZapisaneTabele();
+                PULAZBIOROW().zamknijWszystkie();
+                TabelaDbf::zamknijNieuzywane();
+            }
+            TabelaDbf::powiadomONiezgodnosciach(); // (what its closes found is told too)
+        });
+        EXPECT_EQ(told, "") << "a program was told something or failed";
+        const std::string plik = testy::czytajPlik(p);
+        ASSERT_GT(plik.size(), 32u);
+        const auto u32 = [&](std::size_t i) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(plik[i]) |
+                                              static_cast<unsigned char>(plik[i + 1]) << 8 |
+                                              static_cast<unsigned char>(plik[i + 2]) << 16 |
+                                              static_cast<std::uint32_t>(static_cast<unsigned char>(plik[i + 3])) << 24);
+        };
+        const std::size_t naglowek = static_cast<unsigned char>(plik[8]) | static_cast<unsigned char>(plik[9]) << 8;
+        const std::size_t dlugosc = static_cast<unsigned char>(plik[10]) | static_cast<unsigned char>(plik[11]) << 8;
+        EXPECT_EQ(u32(4), static_cast<std::uint32_t>(ile * kRund)) << "the header's count on the disk";
+        EXPECT_EQ(plik.size(), naglowek + ile * kRund * dlugosc + 1) << "rows past the count, or cut";
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        std::map<long, std::set<long>> wiersze;
+        int usuniete = 0;
+        for (std::uint32_t r = 1; r <= o.liczbaRekordow(); ++r) {
+            o.idzDo(r);
+            if (o.usuniety()) {
+                ++usuniete;
+                continue;
+            }
+            const long kto = static_cast<long>(o.pole("KTO").liczba());
+            EXPECT_TRUE(wiersze[kto].insert(static_cast<long>(o.pole("NR").liczba())).second)
+                << "a row twice: " << kto << " " << o.pole("NR").liczba();
+        }
+        EXPECT_EQ(usuniete, 0) << "a blank placeholder is counted as a row";
+        EXPECT_EQ(wiersze.size(), static_cast<std::size_t>(ile));
+        for (const auto& [kto, numery] : wiersze)
+            for (long nr = 0; nr < kRund; ++nr)
+                EXPECT_TRUE(numery.count(nr)) << "row " << nr << " of program " << kto << " lost";
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+}
+
+// The header's count on the disk covers only rows whose fields are committed: a sync made while
+// this program's appended row still stands as a blank placeholder (its fields not yet written),
+// or while another program's does below a row of this one, leaves the count below it (the rows
+// stay counted in the journal for every program); the sync that commits the fields counts them.
+TEST(Wspolbieznosc, TheHeadersCountNeverCoversAPlaceholderWhoseFieldsAreNotCommitted)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "PUSTA.DBF";
+    TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}});
+    const auto liczbaWNaglowku = [&] { return static_cast<unsigned char>(testy::czytajPlik(p)[4]); };
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    o.dopiszZWartosciami({{"NR", Wartosc(1)}});
+    o.odblokujRekordy();
+    utrwalZapisaneTabele();
+    ASSERT_EQ(liczbaWNaglowku(), 1);
+    // This program's own placeholder.
+    o.dopisz();
+    utrwalZapisaneTabele();
+    EXPECT_EQ(liczbaWNaglowku(), 1) << "a sync counted this program's placeholder, its fields not written";
+    o.ustawPole("NR", Wartosc(2));
+    o.odblokujRekordy();
+    utrwalZapisaneTabele();
+    EXPECT_EQ(liczbaWNaglowku(), 2);
+    // Another program's placeholder, below a row this one appends and commits.
+    int doDziecka[2], doRodzica[2];
+    ASSERT_EQ(::pipe(doDziecka), 0);
+    ASSERT_EQ(::pipe(doRodzica), 0);
+    const pid_t dziecko = wDziecku([&] {
+        PULAZBIOROW().zamknijWszystkie();
+        ObszarRoboczy& d = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        d.dopisz();
+        char c = 'z';
+        if (::write(doRodzica[1], &c, 1) != 1) throw 1;
+        if (::read(doDziecka[0], &c, 1) != 1) throw 1;
+        d.ustawPole("NR", Wartosc(3));
+        d.odblokujRekordy();
+        utrwalZapisaneTabele();
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    });
+    char c;
+    ASSERT_EQ(::read(doRodzica[0], &c, 1), 1);
+    o.dopiszZWartosciami({{"NR", Wartosc(4)}});
+    o.odblokujRekordy();
+    EXPECT_EQ(o.numerRekordu(), 4u);
+    utrwalZapisaneTabele();
+    EXPECT_EQ(liczbaWNaglowku(), 2) << "a sync counted another program's placeholder, its fields not written";
+    ASSERT_EQ(::write(doDziecka[1], "x", 1), 1);
+    EXPECT_EQ(czekajNa(dziecko), 0);
+    EXPECT_EQ(liczbaWNaglowku(), 4) << "the other program's commit counts every row";
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    EXPECT_EQ(liczbaWNaglowku(), 4);
+    ObszarRoboczy& r = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    ASSERT_EQ(r.liczbaRekordow(), 4u);
+    for (std::uint32_t n = 1; n <= 4; ++n) {
+        r.idzDo(n);
+        EXPECT_FALSE(r.usuniety());
+        EXPECT_EQ(r.pole("NR").liczba(), n);
+    }
 }
 
 TEST(Wspolbieznosc, RowsAppendedByAnotherProcessAreSeenWithoutReopening)

@@ -206,6 +206,11 @@ TEST_F(Podmioty, PartiesCopiedByAKilledRunAreTakenBackWholeByTheNextStart)
         ASSERT_TRUE(WIFSIGNALED(status));
         Nagrywacz start;
         EXPECT_TRUE(jx::podstawy::DopisanieWierszyDokumentu::dokonczPrzerwane());
+        // The table's own word on a row appended but never committed (cut at its open) is the
+        // table layer's; the parties' take-back is told apart.
+        std::erase_if(start.teksty, [](const std::string& t) {
+            return t.rfind("Tabela \"OBROTYP.DBF\": wiersz", 0) == 0 && t.find("przed przerwaniem pracy") != std::string::npos;
+        });
         // Each party written is taken back; one appended blank stands deleted already.
         const int dopisanych = (zabij - 1) / 2;
         if (zabij == 1 + 2 * 3) {

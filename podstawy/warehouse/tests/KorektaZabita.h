@@ -213,6 +213,10 @@ inline void korektyZabite(const std::function<void()>& przedRozwidleniem, int ra
             KomunikatyStartu komunikaty;
             podstawy::DopisanieWierszyDokumentu::dokonczPrzerwane();
             for (const Komunikat& m : komunikaty.pokazane) {
+                // A line appended but never committed is cut at the table's open, which says so.
+                if (!naSerwerze && m.tekst.rfind("Tabela \"OBROTYT.DBF\": wiersz", 0) == 0 &&
+                    m.tekst.find("przed przerwaniem pracy") != std::string::npos)
+                    continue;
                 EXPECT_EQ(static_cast<int>(m.rodzaj), static_cast<int>(RodzajKomunikatu::Powiadomienie)) << m.tekst;
                 EXPECT_EQ(m.tekst.rfind("Wycofano przerwane dopisywanie pozycji dokumentu " + nazwa + ": ", 0), 0u)
                     << m.tekst;
