@@ -413,8 +413,10 @@ TEST(DziennikRekordow, RecordLockGoesWithItsLastPendingWriteWhateverThreadSyncs)
         ASSERT_TRUE(t->zablokujRekord(kNumer, &kto, true));
         t->zapiszRekord(kNumer, r.data());
         t->odblokujRekord(kNumer, &kto);
-        // The other thread makes it durable within its next round or two.
-        const auto czekaj = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        // The other thread makes it durable within its next round or two; a sync can take seconds
+        // on a disk busy with other programs, and a lock that outlives its write is never given
+        // back without another write, so the wait is long.
+        const auto czekaj = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (zablokowany() && std::chrono::steady_clock::now() < czekaj)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         pozostale += zablokowany();
