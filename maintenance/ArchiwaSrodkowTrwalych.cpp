@@ -11,6 +11,7 @@
 #include "Rozpakowanie.h"
 #include "Sciezki.h"
 #include "SladKroku.h"
+#include "Trwalosc.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
 
@@ -139,6 +140,10 @@ void Indeksowanie::PrzenoszenieTabel()
                 odrzucone += "\r\n\r\n" + archiwum.string() + ": " + e.what();
                 continue;
             }
+            // The unpacked files and their names reach the disk before the archive goes: a power
+            // cut never leaves neither. One that cannot be synced keeps the archive, unpacked again
+            // whole at the next start.
+            if (!utrwalDrzewo(miesiac)) continue;
             usunPlikDanych(archiwum);
             usunIndeksy(miesiac);
         }
