@@ -188,7 +188,7 @@ std::string powodBledu(int numer)
 // no one else. The reason when it cannot be used, empty when it can.
 std::string bezpiecznyKatalog(const std::string& sciezka)
 {
-    if (::mkdir(sciezka.c_str(), 0700) != 0 && errno != EEXIST) return powodBledu(errno);
+    if (utworzFolderDanych(sciezka, 0700) != 0 && errno != EEXIST) return powodBledu(errno);
     struct stat st {};
     if (::lstat(sciezka.c_str(), &st) != 0) return powodBledu(errno);
     if (S_ISLNK(st.st_mode)) return "w jego miejscu jest dowiązanie, a nie katalog";

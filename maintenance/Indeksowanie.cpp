@@ -135,7 +135,7 @@ void Indeksowanie::Start(bool lPelne)
             // the reason in Polish words rather than at the first table with the system's.
             const fs::path tabele = sciezkaZ(korzen + "Tabele");
             std::error_code blad;
-            fs::create_directory(tabele, blad);
+            utworzFolderDanych(tabele);
             if (!fs::is_directory(tabele, blad) && fs::exists(fs::symlink_status(tabele, blad)))
                 throw BladWykonania("Nie można utworzyć folderu \"" + tabele.string() +
                                     "\": w tym miejscu jest plik, a nie folder. Usuń lub przenieś ten plik i uruchom "

@@ -249,8 +249,9 @@ public:
         const std::string usuniecie = usunFolderDanych(budowany_);
         if (!usuniecie.empty())
             throw BladNowegoRoku("nie udało się usunąć folderu " + budowany_.string() + ": " + bezKropki(usuniecie));
-        fs::create_directories(budowany_, e);
-        const std::error_code utworzenie = e;
+        const std::error_code utworzenie = utworzFolderDanych(budowany_, 0777, true) == 0
+                                               ? std::error_code()
+                                               : std::error_code(errno, std::generic_category());
         if (!fs::is_directory(fs::symlink_status(budowany_, e)))
             throw BladNowegoRoku("nie udało się utworzyć folderu " + budowany_.string() +
                                  (utworzenie ? ": " + opisBleduSystemu(utworzenie) : std::string()));

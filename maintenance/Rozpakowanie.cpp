@@ -85,7 +85,7 @@ void przeniesWszystkieAlboZadne(const std::vector<Przeniesienie>& plan, const fs
     if (const std::string powod = usunFolderDanych(odlozone); !powod.empty())
         throw BladArchiwum("nie można usunąć folderu " + odlozone.string() + ": " + powod);
     std::error_code ec;
-    if (!fs::create_directory(odlozone, ec) || ec)
+    if (utworzFolderDanych(odlozone) != 0 && (ec = std::error_code(errno, std::generic_category())))
         throw BladArchiwum("nie można utworzyć folderu " + odlozone.string() +
                            (ec ? ": " + opisBleduSystemu(ec) : std::string()));
     std::vector<Przeniesienie> wykonane;    // in their order, undone backwards
@@ -103,7 +103,7 @@ void przeniesWszystkieAlboZadne(const std::vector<Przeniesienie>& plan, const fs
                  f = f.parent_path())
                 brakujace.insert(brakujace.begin(), f);
             for (const auto& f : brakujace) {
-                if (!fs::create_directory(f, ec) || ec)
+                if (utworzFolderDanych(f) != 0 && (ec = std::error_code(errno, std::generic_category())))
                     throw BladArchiwum("nie można utworzyć folderu " + f.string() +
                                        (ec ? ": " + opisBleduSystemu(ec) : std::string()));
                 utworzoneFoldery.push_back(f);

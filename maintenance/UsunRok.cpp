@@ -376,7 +376,7 @@ bool UsunRok::usunWSekcji()
             // next start recognises and finishes, and nothing is ever written into the year's
             // folder, which may be a link to a folder elsewhere.
             std::error_code e;
-            fs::create_directory(usuwany, e);
+            if (utworzFolderDanych(usuwany) != 0) e = std::error_code(errno, std::generic_category());
             const std::string blad =
                 e ? opisBleduSystemu(e)
                   : zapiszZnacznikUsuwania(usuwany, tekstRoku, znacznik);

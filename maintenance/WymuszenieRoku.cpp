@@ -1,4 +1,5 @@
 #include "WymuszenieRoku.h"
+#include "PlikiDanych.h"
 
 #include "BladWykonania.h"
 #include "OpisBledu.h"
@@ -60,7 +61,8 @@ void WYMUSROK(const Wartosc& rokW)
     std::error_code e;
     if (!fs::exists(plik, e)) {
         // A folder that cannot be made is the reason to tell, not the table missing in it.
-        if (!fs::create_directories(plik.parent_path(), e) && e)
+        if (utworzFolderDanych(plik.parent_path(), 0777, true) != 0 &&
+            (e = std::error_code(errno, std::generic_category())))
             throw BladWykonania("Nie można utworzyć folderu \"" + plik.parent_path().string() +
                                 "\": " + opisBleduSystemu(e) + ".");
         const std::string bezRozszerzenia = (plik.parent_path() / plik.stem()).string();

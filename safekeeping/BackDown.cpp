@@ -176,7 +176,7 @@ void wyprowadz(const fs::path& skad, const fs::path& dokad, const std::vector<st
         const fs::path cel = dokad / p.filename();
         if (folder(p)) {
             if (zawieraZachowane(p, maski)) {
-                fs::create_directory(cel);
+                if (utworzFolderDanych(cel) != 0) throw std::runtime_error(powodOtwarciaPlikuDanych(cel, errno));
                 wyprowadz(p, cel, maski, dziennik);
                 continue;
             }
@@ -759,7 +759,7 @@ bool BackDown::przywroc(const std::string& archiwum)
     try {
         zapiszZnacznik(plikZn, zn);
         punkt("znacznik");
-        fs::create_directory(stare);
+        if (utworzFolderDanych(stare) != 0) throw std::runtime_error(powodOtwarciaPlikuDanych(stare, errno));
         wyprowadz(korzen, stare, maski, wyprowadzone);
         utrwalPrzeniesienia({korzen, stare});
         punkt("wyprowadzone");

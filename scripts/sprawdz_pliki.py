@@ -39,10 +39,22 @@ WZORY = [
     # Renames, removals, links and cuts by name.
     re.compile(r"(?:(?<![\w:])::|\bstd::|(?<![\w.>:]))(?:rename|renameat|renameat2|unlink|unlinkat|rmdir"
                r"|truncate|link|linkat|symlink|symlinkat)\s*\("),
-    # remove(3) of one name (std::remove of a range, with commas, is the algorithm).
-    re.compile(r"(?:(?<![\w:])::|\bstd::|(?<![\w.>:]))remove\s*\((?![^;]*,)"),
-    re.compile(r"\b(?:fs|filesystem)::(?:remove|remove_all|rename|resize_file|copy|copy_file|copy_symlink"
-               r"|create_symlink|create_directory_symlink|create_hard_link)\s*\("),
+    # Folders made by name.
+    re.compile(r"(?:(?<![\w:])::|(?<![\w.>:]))(?:mkdir|mkdirat|mkfifo|mknod)\s*\("),
+    # Qt's folders and locks: a QDir's member that makes, renames or removes by name (on a
+    # temporary, a variable of the type is found by its name below), a lock file.
+    re.compile(r"\bQDir\s*(?:\([^;]*?\))?\s*(?:\.|::)\s*(?:remove|rename|rmdir|rmpath|mkdir|mkpath)\s*\("),
+    re.compile(r"\bQLockFile\b(?!\s*[&*>])"),
+    re.compile(r"\bmake_(?:unique|shared)\s*<\s*Q(?:LockFile|Settings|Dir)\s*>"),
+    re.compile(r"\bnew\s+Q(?:LockFile|Settings)\b"),
+]
+
+# The standard library's calls that change files by name, under std::filesystem (or a name it is
+# given by a namespace alias or a using-declaration in the file).
+FUNKCJE_FS = ("remove|remove_all|rename|resize_file|copy|copy_file|copy_symlink|create_symlink"
+              "|create_directory_symlink|create_hard_link|create_directory|create_directories|permissions")
+WZORY += [
+    re.compile(r"\b(?:fs|filesystem)::(?:" + FUNKCJE_FS + r")\s*\("),
     re.compile(r"\bcopy_file\s*\("),
     # Streams of the standard library by any of their names.
     re.compile(r"\bstd::(?:basic_)?(?:i|o)?fstream\b"),
@@ -105,6 +117,52 @@ def bez_komentarzy_i_tekstow(tekst):
     return "".join(wynik)
 
 
+def zmienne_typu(tekst, typ):
+    """The names of the file's variables (and members, parameters) of the type."""
+    return set(re.findall(r"\b" + typ + r"\s*[&*]?\s+(\w+)\s*[({;=,)]", tekst))
+
+
+def wzory_pliku(tekst):
+    """The file's own ways of naming a call: its aliases of std::filesystem, the names its
+    using-declarations bring in, its QDir variables."""
+    wzory = []
+    aliasy = set(re.findall(r"\bnamespace\s+(\w+)\s*=\s*(?:::)?std\s*::\s*filesystem\s*;", tekst))
+    aliasy -= {"fs", "filesystem"}
+    if aliasy:
+        wzory.append(re.compile(r"(?<![\w.>])(?:" + "|".join(sorted(aliasy)) + r")::(?:" + FUNKCJE_FS + r")\s*\("))
+    przestrzenie = r"(?:(?:::)?std\s*::\s*filesystem" + "".join("|" + a for a in sorted(aliasy | {"fs"})) + r")"
+    nazwy = set(re.findall(r"\busing\s+" + przestrzenie + r"\s*::\s*(" + FUNKCJE_FS + r")\s*;", tekst))
+    if re.search(r"\busing\s+namespace\s+" + przestrzenie + r"\s*;", tekst):
+        nazwy |= set(FUNKCJE_FS.split("|"))
+    if nazwy:
+        wzory.append(re.compile(r"(?<![\w.>:])(?:" + "|".join(sorted(nazwy)) + r")\s*\("))
+    zmienne = zmienne_typu(tekst, "QDir")
+    if zmienne:
+        wzory.append(re.compile(r"(?<![\w.>])(?:" + "|".join(sorted(zmienne)) +
+                                r")\s*(?:\.|->)\s*(?:remove|rename|rmdir|rmpath|mkdir|mkpath|removeRecursively)\s*\("))
+    return wzory
+
+
+def usuniecia_jednej_nazwy(tekst):
+    """The line numbers of remove(3) calls: remove( with one argument (std::remove of a range is
+    the algorithm, with three), however many commas the argument itself holds."""
+    linie = set()
+    for m in re.finditer(r"(?:(?<![\w:])::|\bstd::|(?<![\w.>:]))remove\s*\(", tekst):
+        glebokosc, przecinki, i = 1, 0, m.end()
+        while i < len(tekst) and glebokosc > 0:
+            c = tekst[i]
+            if c in "([{":
+                glebokosc += 1
+            elif c in ")]}":
+                glebokosc -= 1
+            elif c == "," and glebokosc == 1:
+                przecinki += 1
+            i += 1
+        if przecinki == 0:
+            linie.add(tekst.count("\n", 0, m.start()) + 1)
+    return linie
+
+
 def wywolania(drzewo):
     """(path from the tree, line number, the line's text) of every call outside the door."""
     znalezione = []
@@ -120,10 +178,13 @@ def wywolania(drzewo):
             with open(sciezka, encoding="utf-8", errors="replace") as f:
                 tekst = f.read()
             linie = tekst.split("\n")
-            for nr, linia in enumerate(bez_komentarzy_i_tekstow(tekst).split("\n"), 1):
+            czysty = bez_komentarzy_i_tekstow(tekst)
+            wzory = WZORY + wzory_pliku(czysty)
+            usuniecia = usuniecia_jednej_nazwy(czysty)
+            for nr, linia in enumerate(czysty.split("\n"), 1):
                 if linia.lstrip().startswith("#"):
                     continue
-                if any(w.search(linia) for w in WZORY):
+                if nr in usuniecia or any(w.search(linia) for w in wzory):
                     znalezione.append((wzgledna, nr, linie[nr - 1].strip()))
     return znalezione
 

@@ -1,4 +1,5 @@
 #include "Blokada.h"
+#include "PlikiDanych.h"
 
 #include "Aplikacja.h"
 #include "Komunikaty.h"
@@ -72,8 +73,7 @@ void INICJALIZACJALOCK()
 {
     const std::string korzen = tekst("KatalogKorzenia");
     if (znajdzPlik(korzen, "Kontrola.dbf").empty()) {
-        std::error_code blad;
-        fs::create_directories(korzen, blad);
+        utworzFolderDanych(korzen, 0777, true);
         skopiujSzablon(korzen);
     }
     const std::string kontrola = znajdzPlik(korzen, "Kontrola.dbf");

@@ -533,12 +533,18 @@ struct RozliczenieDziennika {
     // Writes of records past the header's count (rows appended whose count went with the
     // journal's words): not made good, the record named.
     std::vector<std::uint32_t> pozaLiczba;
+    std::uint32_t dopisane = 0; // its count of appended rows waiting for a sync (0: none)
 };
 
 // Whether the pending part a journal of this layout names (its number of entries in the
 // header glowa) is there whole in the file of rozmiarPliku bytes read through fd: its sign, its
 // layout, its entries. A sign without a number in the header is a part whose number was lost.
-bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPliku)
+// An entry that is not whole and names a row past liczbaTabeli (the table's header count on the
+// disk) is a write of a row appended and never committed (an entry reaches the disk whole before
+// its row is written in place): it costs only that row, never the journal that counts the rows
+// other programs committed beside it.
+bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPliku,
+                    std::uint32_t liczbaTabeli = UINT32_MAX)
 {
     std::uint32_t v[3] = {}, liczba = 0;
     std::memcpy(v, glowa + 8, sizeof v);
@@ -580,8 +586,10 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
         if (h.wypelniony == kWypelnianie) continue;
         const unsigned char* nowe = w.data() + kGlowaWpisu;
         if (h.wypelniony != kOczekujacy || h.numer != numerZ(slowa[i]) || h.dlugosc != v[0] ||
-            h.kontrola != kontrola(h, nowe, nowe + (std::size_t{v[0]} + 63) / 64 * 64, v[0]))
+            h.kontrola != kontrola(h, nowe, nowe + (std::size_t{v[0]} + 63) / 64 * 64, v[0])) {
+            if (numerZ(slowa[i]) > liczbaTabeli) continue;
             return false;
+        }
     }
     return true;
 }
@@ -641,6 +649,12 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
         return false;
     std::memcpy(v, d.data() + od + 8, 8);
     if (v[0] != liczba || v[1] != dlugoscWpisu) return false;
+    unsigned char h[12];
+    struct stat t {};
+    const bool naglowek =
+        ::pread(fdTabeli, h, sizeof h, 0) == static_cast<ssize_t>(sizeof h) && ::fstat(fdTabeli, &t) == 0;
+    const std::uint32_t liczbaRekordow =
+        naglowek ? static_cast<std::uint32_t>(h[4] | h[5] << 8 | h[6] << 16) | std::uint32_t{h[7]} << 24 : UINT32_MAX;
     std::map<std::uint32_t, std::pair<std::uint64_t, const unsigned char*>> najnowsze;
     for (std::size_t i = 0; i < liczba; ++i) {
         std::uint64_t slowo = 0;
@@ -654,18 +668,17 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
             g.dlugosc != n || g.przesuniecie != gdzie ||
             g.kontrola != kontrola(g, w + kGlowaWpisu, w + kGlowaWpisu + (n + 63) / 64 * 64, n)) {
             // One being filled when its writer was killed never reached the record (that waits
-            // for a sync); any other that names a record and cannot be read is a damaged write.
-            if (g.wypelniony != kWypelnianie && numerZ(slowo) != 0) uszkodzone.push_back(numerZ(slowo));
+            // for a sync), nor did one of a row appended past the header's count that a power cut
+            // left torn (never synced, so never written in place: the row was never committed);
+            // any other that names a record and cannot be read is a damaged write.
+            if (g.wypelniony != kWypelnianie && numerZ(slowo) != 0 && numerZ(slowo) <= liczbaRekordow)
+                uszkodzone.push_back(numerZ(slowo));
             continue;
         }
         auto& [kolejnosc, wpis] = najnowsze[g.numer];
         if (!wpis || g.kolejnosc > kolejnosc) kolejnosc = g.kolejnosc, wpis = w;
     }
-    unsigned char h[12];
-    struct stat t {};
-    if (::pread(fdTabeli, h, sizeof h, 0) != static_cast<ssize_t>(sizeof h) || ::fstat(fdTabeli, &t) != 0) return true;
-    const std::uint32_t liczbaRekordow = static_cast<std::uint32_t>(h[4] | h[5] << 8 | h[6] << 16) | std::uint32_t{h[7]}
-                                                                                                         << 24;
+    if (!naglowek) return true;
     if ((h[8] | h[9] << 8) != static_cast<int>(dlugoscNaglowka) || (h[10] | h[11] << 8) != static_cast<int>(n))
         return true;
     for (const auto& [numer, w] : najnowsze) {
@@ -728,7 +741,10 @@ RozliczenieDziennika rozliczDziennik(int fd, int fdTabeli, std::uint64_t urzadze
         std::memcpy(&slowo, d.data() + kSlowa + 8 * i, 8);
         if (slowo != 0 && numerZ(slowo) != 0) w.zapisywane.push_back(numerZ(slowo));
     }
-    if (uklad == 4) oczekujaceZapisywane(d, w.zapisywane);
+    if (uklad == 4) {
+        oczekujaceZapisywane(d, w.zapisywane);
+        std::memcpy(&w.dopisane, d.data() + kDopisane, 4);
+    }
     std::uint32_t v[3];
     std::memcpy(v, d.data() + 8, sizeof v);
     const std::size_t n = v[0];
@@ -893,10 +909,17 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     };
     // A writer that cannot have the journal the others use writes nothing: the reason is the
     // message of its every write.
+    // A user who may only read gets the reason too: a copy of the table made without the
+    // journal the writers use could carry a record torn or older than they show it.
     const auto odmow = [&](const std::string& powod) -> std::unique_ptr<DziennikRekordow> {
-        if (odmowa && !tylkoOdczyt)
-            *odmowa =
-                "Dziennik zapisów tabeli \"" + nazwa + "\" " + powod + " Zapis tej tabeli nie jest możliwy bez niego.";
+        if (odmowa)
+            *odmowa = "Dziennik zapisów tabeli \"" + nazwa + "\" " + powod +
+                      (tylkoOdczyt ? "" : " Zapis tej tabeli nie jest możliwy bez niego.");
+        return nullptr;
+    };
+    // (One a user who may only read finds it cannot use, which may hold what the table lacks.)
+    const auto nieUzyty = [&](const std::string& powod) -> std::unique_ptr<DziennikRekordow> {
+        if (tylkoOdczyt) return odmow(powod);
         return nullptr;
     };
     // (A write a journal of the table's own would make good, not made by a user who may only read.)
@@ -970,6 +993,12 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             niedokonczone(w, zaufany ? tylkoCzytany : obcyDziennik, "Rekord jest pokazany tak, jak jest w pliku.");
             if (!w.czytelny && (w.znak || !w.zapisywane.empty()))
                 uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " + doSprawdzenia(w.zapisywane));
+            // Read whole and holding nothing (no entry taken, no count of appended rows) it
+            // changes no record; anything else is a reason a copy is not made by this user.
+            if (!w.czytelny || !w.zapisywane.empty() || w.dopisane != 0)
+                nieUzyty(!w.czytelny ? "nie może być odczytany."
+                                     : "nie jest dziennikiem, którego używają programy zapisujące tę tabelę, a czekają "
+                                       "w nim zapisy rekordów.");
             return Rozliczenie::Przeczytany;
         }
         if (!odloz(naSciezce)) {
@@ -1027,7 +1056,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 if (tylkoOdczyt) {
                     uwaga("Dziennik zapisów tabeli \"" + nazwa + "\" został zastąpiony " +
                           coZamiastDziennika(naSciezce) + ". " + doSprawdzenia({}));
-                    return nullptr;
+                    return nieUzyty("został zastąpiony " + coZamiastDziennika(naSciezce) + ".");
                 }
                 if (!odloz(naSciezce))
                     return odmow("nie może być odłożony (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
@@ -1103,7 +1132,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         przygotowanie.l_start = kBajtPrzygotowania;
         przygotowanie.l_len = 1;
         if (!zablokujWCzasie(fd, F_SETLK, przygotowanie, kCzekanieNaBlokade)) {
-            if (errno != EAGAIN) return nullptr;
+            if (errno != EAGAIN) return nieUzyty("nie może być zablokowany (" + opisBleduSystemu(errno) + ").");
             throw BladWykonania("Dziennik zapisów tabeli \"" + nazwa + "\" jest zablokowany przez inny program" +
                                 procesBlokujacy(przygotowanie) + " dłużej niż " +
                                 std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
@@ -1115,6 +1144,14 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         unsigned char jest[64] = {};
         const bool glowaCala = ::pread(fd, jest, sizeof jest, 0) == static_cast<ssize_t>(sizeof jest);
         const bool uzywany = trzymanyPrzezInny(fd, kBajtUzycia);
+        // The table's count on the disk: rows past it are appends a journal entry may have left
+        // torn without their being committed.
+        unsigned char licznikTabeli[4];
+        const std::uint32_t liczbaTabeli =
+            ::pread(fdTabeli, licznikTabeli, 4, 4) == 4
+                ? static_cast<std::uint32_t>(licznikTabeli[0] | licznikTabeli[1] << 8 | licznikTabeli[2] << 16) |
+                      std::uint32_t{licznikTabeli[3]} << 24
+                : UINT32_MAX;
         // Another program's journal may have grown (bytes added at its end): what is mapped is
         // the same. One cut short, or of another layout, is of no use.
         // One no program uses is judged whole with its pending part, where a killed writer's
@@ -1123,7 +1160,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         const bool dobra =
             glowaCala && static_cast<std::size_t>(otwarty.st_size) >= rozmiar && std::memcmp(jest, glowa, 20) == 0 &&
             (uzywany ||
-             (::fstat(fd, &teraz) == 0 && oczekujaceCale(fd, jest, static_cast<std::uint64_t>(teraz.st_size))));
+             (::fstat(fd, &teraz) == 0 &&
+              oczekujaceCale(fd, jest, static_cast<std::uint64_t>(teraz.st_size), liczbaTabeli)));
         if (!dobra) {
             // Read by its own layout's rules first (when no program uses it): an earlier
             // version's entries are settled, and what one cut short or of another record
@@ -1146,7 +1184,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 if (!uzywany && znak && !w.czytelny)
                     uwaga("Dziennika zapisów tabeli \"" + nazwa + "\" nie można odczytać. " +
                           doSprawdzenia(w.zapisywane));
-                return nullptr;
+                return nieUzyty(uzywany ? "jest używany przez inny program, a ten program nie może go użyć."
+                                        : "jest uszkodzony albo niepełny.");
             }
             if (uzywany) return odmow(wUzyciu);
             if (znak && (wersja == 2 || wersja == 3)) {
@@ -1235,7 +1274,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             ::fallocate(fd, 0, 0, static_cast<off_t>(kZarezerwowanyPoczatek)) != 0 &&
             (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
             return odmow("nie może być otwarty do zapisu (" + opisBleduSystemu(errno) + ").");
-        if (!blokada(fd, F_RDLCK, kBajtUzycia, false)) return nullptr;
+        if (!blokada(fd, F_RDLCK, kBajtUzycia, false))
+            return nieUzyty("nie może być zablokowany (" + opisBleduSystemu(errno) + ").");
         void* m = ::mmap(nullptr, rozmiar, tylkoOdczyt ? PROT_READ : PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         if (m == MAP_FAILED) return odmow("nie może być odwzorowany w pamięci.");
         d->mapa_ = static_cast<unsigned char*>(m);

@@ -293,7 +293,7 @@ bool XDLCREATE(const std::string& sciezka, const std::string& nazwa)
     const fs::path plik = plikDbfZ(sciezka);
     std::error_code e;
     if (fs::exists(plik, e)) return false;
-    fs::create_directories(plik.parent_path(), e);
+    utworzFolderDanych(plik.parent_path(), 0777, true);
     TabelaDbf::utworz(plik, t->pola);
     return true;
 }
@@ -338,7 +338,7 @@ void porzucLeniweWFolderze(const std::string& folder)
 void utworzPlikTabeli(const fs::path& plikDbf, const OpisTabeli& opis)
 {
     std::error_code e;
-    fs::create_directories(plikDbf.parent_path(), e);
+    utworzFolderDanych(plikDbf.parent_path(), 0777, true);
     // The statutory tables whose completion appends every built-in row it finds missing; the
     // year parameters (ROK) get a row per year from the year's own settings instead.
     static const std::set<std::string> ustawowe = {"WSPLAC", "WSST", "STAWKI"};

@@ -1,4 +1,5 @@
 #include "Komunikaty.h"
+#include "PlikiDanych.h"
 #include "PoOdpowiedzi.h"
 
 #include "Trwalosc.h"
@@ -56,15 +57,12 @@ void wczytaj(Stan& s)
 void zapisz(const Stan& s)
 {
     if (s.plik.empty()) return;
-    const std::string tymczasowy = s.plik + ".tmp";
-    std::error_code blad;
-    std::filesystem::create_directories(std::filesystem::path(s.plik).parent_path(), blad);
-    {
-        std::ofstream out(tymczasowy, std::ios::trunc);
-        for (const auto& [k, v] : s.pamiec) out << k << '=' << v << '\n';
-        if (!out) return;
-    }
-    std::filesystem::rename(tymczasowy, s.plik, blad);
+    utworzFolderDanych(std::filesystem::path(s.plik).parent_path(), 0777, true);
+    // Written whole beside it and renamed over it: a link at either name is replaced, never followed.
+    std::string tresc;
+    for (const auto& [k, v] : s.pamiec)
+        tresc += k + '=' + v + '\n';
+    zapiszPlikDanych(s.plik, tresc);
 }
 
 std::string kluczZ(const std::string& tekst)

@@ -334,6 +334,32 @@ std::string zapiszPlikDanych(const fs::path& plik, std::string_view tresc, mode_
     return blad == 0 ? std::string() : powod(plik, blad);
 }
 
+int utworzFolderDanych(const fs::path& folder, mode_t tryb, bool zNadrzednymi)
+{
+    const fs::path p = bezwzglednaNormalna(bezKoncowegoSeparatora(folder));
+    if (!p.has_relative_path()) return 0; // the root of the file system is there
+    int f = otworzFolder(p.parent_path(), {}, O_PATH);
+    if (f < 0 && errno == ENOENT && zNadrzednymi) {
+        if (utworzFolderDanych(p.parent_path(), tryb, true) != 0) return -1;
+        f = otworzFolder(p.parent_path(), {}, O_PATH);
+    }
+    if (f < 0) return -1;
+    int w = ::mkdirat(f, p.filename().c_str(), tryb);
+    int blad = w == 0 ? 0 : errno;
+    if (w != 0 && blad == EEXIST) {
+        struct stat st {};
+        if (::fstatat(f, p.filename().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISDIR(st.st_mode))
+                w = 0, blad = 0;
+            else if (fs::path kotwica, droga; S_ISLNK(st.st_mode) && drogaOdKorzenia(p, kotwica, droga))
+                blad = ELOOP;
+        }
+    }
+    ::close(f);
+    errno = blad;
+    return w;
+}
+
 std::string usunPlikDanych(const fs::path& plik)
 {
     const fs::path folderPliku = bezwzglednaNormalna(plik).parent_path();

@@ -73,6 +73,10 @@ int przemianujPlikDanych(const std::filesystem::path& skad, const std::filesyste
 // link(2): the file named skad (a link there is linked itself) gets the name dokad, never replacing
 // what stands there (EEXIST).
 int dowiazPlikDanych(const std::filesystem::path& skad, const std::filesystem::path& dokad);
+// mkdir(2): the folder made (with zNadrzednymi every folder missing on its way too, as
+// create_directories makes them); 0 also when a folder is there already. A link in its place or on
+// its way under the data root is no folder: ELOOP, nothing made through it.
+int utworzFolderDanych(const std::filesystem::path& folder, mode_t tryb = 0777, bool zNadrzednymi = false);
 // mkdtemp(3): a new folder (mode 0700) of a name of its own, made in the folder of wzor, whose name
 // ends with "XXXXXX"; its path, or empty with errno set.
 std::filesystem::path utworzFolderTymczasowyDanych(const std::filesystem::path& wzor);

@@ -3,12 +3,14 @@
 #include "BladWykonania.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
+#include "PlikiDanych.h"
 #include "PolaczenieSql.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
 #include "SilnikTabeliSql.h"
 #include "TabeleSql.h"
 #include "Tekst.h"
+#include "UstawieniaDanych.h"
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
@@ -45,7 +47,7 @@ SqlManager::SqlManager() : allTables(std::make_shared<Tablica>()), aTable(std::m
 {
     const QString plik = plikUstawien();
     if (plik.isEmpty() || !QFileInfo::exists(plik)) return;
-    QSettings s(plik, QSettings::IniFormat);
+    const QVariantMap s = czytajUstawieniaPliku(plik.toStdString());
     for (const QString& t : s.value("Sql/Tabele").toString().split(',', Qt::SkipEmptyParts)) {
         const std::string nazwa = wielkieLitery(t.trimmed().toStdString());
         if (nazwaSqlPoprawna(nazwa) && !zawiera(*aTable, nazwa)) aTable->push_back(nazwa);
@@ -119,10 +121,10 @@ void SqlManager::save() const
         const std::string n = wielkieLitery(w.jakoTekst());
         if (nazwaSqlPoprawna(n) && !nazwy.contains(QString::fromStdString(n))) nazwy << QString::fromStdString(n);
     }
-    QSettings s(plik, QSettings::IniFormat);
-    s.setValue("Sql/Tabele", nazwy.join(','));
-    s.sync();
-    if (s.status() != QSettings::NoError) throw BladWykonania("Nie można zapisać pliku " + plik.toStdString());
+    // Through the door: a link at Sql.ini is replaced, never followed.
+    const std::string blad =
+        zmienUstawieniaPliku(plik.toStdString(), [&](QSettings& s) { s.setValue("Sql/Tabele", nazwy.join(',')); });
+    if (!blad.empty()) throw BladWykonania("Nie można zapisać pliku " + plik.toStdString() + " (" + blad + ")");
 }
 
 Wartosc SqlManager::wyslij(std::string_view metoda, Argumenty argumenty)
@@ -285,14 +287,8 @@ bool SqlManager::generateStructure(const std::string& tabela)
     std::error_code e;
     if (!std::filesystem::is_directory(folder, e)) return false;
     const std::filesystem::path plik = folder / (t->nazwa + ".sql");
-    const std::filesystem::path tymczasowy = folder / (t->nazwa + ".sql.jxnowy");
-    {
-        std::ofstream f(tymczasowy, std::ios::binary | std::ios::trunc);
-        f << skryptTabeliSql(*t);
-        if (!f.flush()) return false;
-    }
-    std::filesystem::rename(tymczasowy, plik, e);
-    return !e;
+    // Written whole beside and renamed over it: a link at either name is replaced, never followed.
+    return zapiszPlikDanych(plik, skryptTabeliSql(*t), 0666, ".jxnowy").empty();
 }
 
 bool tabelaNaSerwerze(const std::string& nazwa)

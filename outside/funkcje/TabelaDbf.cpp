@@ -761,6 +761,21 @@ bool TabelaDbf::ustalPodBlokada(const fs::path& plikDbf, const std::function<voi
         // those rows: no program holds one under this lock) is settled as an open settles it.
         if (!t->tylkoDoOdczytu_ && t->odmowaZapisu_.empty()) t->przyjmijNiepoliczone();
     }
+    if (!t->dziennik_ && !t->odmowaZapisu_.empty()) {
+        // A journal this user could not read or lock may hold a record's pending write or torn
+        // one, or rows counted only there: the file alone is no copy of the table.
+        struct stat j {};
+        fs::path jxr = t->sciezka_;
+        jxr.replace_extension(t->sciezka_.extension() == ".dbf" ? ".jxr" : ".JXR");
+        if (::lstat(jxr.c_str(), &j) == 0) {
+            std::string powod = t->odmowaZapisu_;
+            while (!powod.empty() && (powod.back() == '.' || powod.back() == ' ')) powod.pop_back();
+            if (powod.starts_with("Dziennik")) powod[0] = 'd';
+            throw BladWykonania(nie + powod + ", a mogą w nim czekać zapisy rekordów, których nie ma jeszcze w pliku "
+                                              "tabeli. Spróbuj ponownie, gdy tabelę otworzy użytkownik, który może ją "
+                                              "zapisywać, albo jako taki użytkownik.");
+        }
+    }
     if (t->dziennik_) {
         // A user who may only read sees a torn record as it is and a pending one laid over it:
         // the copy would carry them torn or older.

@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "PlikiDanych.h"
+#include "UstawieniaDanych.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -207,7 +210,7 @@ namespace {
 // Sql/FirmaId of the file: nullopt when absent; thrown when it is no number a company can have.
 std::optional<long> numerFirmyZPliku(const QString& plik)
 {
-    const QSettings s(plik, QSettings::IniFormat);
+    const QVariantMap s = czytajUstawieniaPliku(plik.toStdString());
     if (!s.contains("Sql/FirmaId")) return std::nullopt;
     bool liczba = false;
     const long long n = s.value("Sql/FirmaId").toLongLong(&liczba);
@@ -237,7 +240,7 @@ long nadajIdFirmySql()
     if (const auto n = numerFirmyZPliku(plik)) return *n;
     // Tables moved before numbers were given carry 0: that stays this data root's number.
     const bool przeniesioneWczesniej =
-        !QSettings(plik, QSettings::IniFormat).value("Sql/Tabele").toString().trimmed().isEmpty();
+        !czytajUstawieniaPliku(plik.toStdString()).value("Sql/Tabele").toString().trimmed().isEmpty();
     auto& p = PolaczenieSql::biezace();
     std::string numer = "0";
     if (!przeniesioneWczesniej) {
@@ -262,10 +265,10 @@ long nadajIdFirmySql()
     }
     // The number is the data root's only once its file keeps it: a company whose number could
     // be lost would take another's rows at the next move.
-    QSettings s(plik, QSettings::IniFormat);
-    s.setValue("Sql/FirmaId", QString::fromStdString(numer));
-    s.sync();
-    const auto zapisany = s.status() == QSettings::NoError ? numerFirmyZPliku(plik) : std::nullopt;
+    const bool zapisano = zmienUstawieniaPliku(plik.toStdString(), [&](QSettings& s) {
+                              s.setValue("Sql/FirmaId", QString::fromStdString(numer));
+                          }).empty();
+    const auto zapisany = zapisano ? numerFirmyZPliku(plik) : std::nullopt;
     if (!zapisany || std::to_string(*zapisany) != numer)
         throw BladWykonania("nie można zapisać numeru firmy na serwerze SQL w pliku " + plik.toStdString() +
                             "; bez niego dane firmy nie mogą być przechowywane w bazie danych wspólnej z innymi "
@@ -518,17 +521,16 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
             const fs::path nowy = plik.parent_path() / (plik.stem().string() + ".JXSQL.DBF");
             const fs::path nowyMemo = plik.parent_path() / (plik.stem().string() + ".JXSQL.DBT");
             std::error_code e;
-            fs::remove(nowy, e);
-            fs::remove(nowyMemo, e);
+            usunPlikDanych(nowy);
+            usunPlikDanych(nowyMemo);
             // A file written only in part (a full disk) does not stay beside the year's tables.
             struct Sprzatanie {
                 const fs::path& dbf;
                 const fs::path& dbt;
                 ~Sprzatanie()
                 {
-                    std::error_code b;
-                    fs::remove(dbf, b);
-                    fs::remove(dbt, b);
+                    usunPlikDanych(dbf);
+                    usunPlikDanych(dbt);
                 }
             } sprzatanie{nowy, nowyMemo};
             std::uint64_t licznik = 0;
@@ -549,8 +551,10 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
                 cel->zapiszLicznikZmian((licznik | 1) + 1);
             }
             const fs::path memo = plik.parent_path() / (plik.stem().string() + ".DBT");
-            if (fs::exists(nowyMemo, e)) fs::rename(nowyMemo, memo);
-            fs::rename(nowy, plik);
+            // Through the door: a link at either name is moved or replaced itself, never followed.
+            if (fs::exists(nowyMemo, e))
+                if (const std::string b = zmienNazwePlikuDanych(nowyMemo, memo); !b.empty()) throw BladWykonania(b);
+            if (const std::string b = zmienNazwePlikuDanych(nowy, plik); !b.empty()) throw BladWykonania(b);
         }
         return true;
     } catch (const std::exception& e) {

@@ -1,10 +1,12 @@
 #include "Opcje.h"
+#include "PlikiDanych.h"
 
 #include "BladWykonania.h"
 #include "Data.h"
 #include "OpisBledu.h"
 #include "RejestrKlas.h"
 #include "SekretyOpcji.h"
+#include "UstawieniaDanych.h"
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace jx {
 
@@ -128,12 +131,6 @@ Wartosc wartoscZTekstu(const QString& t, const Wartosc& wzor)
     }
 }
 
-std::unique_ptr<QSettings> otworz(const std::string& plik)
-{
-    auto s = std::make_unique<QSettings>(QString::fromStdString(plik), QSettings::IniFormat);
-    return s;
-}
-
 // Why a file of the folder cannot be written, which the settings do not say: found by writing a
 // probe of one block beside it and removing it; "" when the probe went through.
 std::string powodNiezapisania(const std::string& plik)
@@ -153,13 +150,15 @@ std::string powodNiezapisania(const std::string& plik)
     return blad ? opisBleduSystemu(blad) : std::string();
 }
 
-void zapiszPlik(QSettings& s, const std::string& plik)
+// The settings file changed by zmien and written whole through the door: a link at the file or
+// at the name written beside it is replaced, never followed.
+void zapiszPlik(const std::string& plik, const std::function<void(QSettings&)>& zmien)
 {
-    s.sync();
-    if (s.status() == QSettings::NoError) return;
+    const std::string blad = zmienUstawieniaPliku(plik, zmien);
+    if (blad.empty()) return;
     const std::string powod = powodNiezapisania(plik);
-    throw BladWykonania("Nie można zapisać opcji programu w pliku " + plik +
-                        (powod.empty() ? std::string() : " (" + powod + ")"));
+    throw BladWykonania("Nie można zapisać opcji programu w pliku " + plik + " (" + (powod.empty() ? blad : powod) +
+                        ")");
 }
 
 } // namespace
@@ -206,14 +205,12 @@ void Opcje::wczytaj()
         if (ma(n)) pozycje_[klucz(n)].w = Wartosc(wczytajSekret(n));
     const std::string plik = plikOpcji();
     if (plik.empty() || !QFileInfo::exists(QString::fromStdString(plik))) return;
-    auto s = otworz(plik);
-    s->beginGroup("Opcje");
+    const QVariantMap s = czytajUstawieniaPliku(plik);
     for (auto& [k, p] : pozycje_) {
         if (!p.zapisywana) continue;
-        const QString nazwa = QString::fromStdString(nazwy_.at(k));
-        if (s->contains(nazwa)) p.w = wartoscZTekstu(s->value(nazwa).toString(), p.w);
+        const QString nazwa = QStringLiteral("Opcje/") + QString::fromStdString(nazwy_.at(k));
+        if (s.contains(nazwa)) p.w = wartoscZTekstu(s.value(nazwa).toString(), p.w);
     }
-    s->endGroup();
     const std::string sep = separatorDaty();
     if (!sep.empty() && sep != jx::separatorDaty()) ustawSeparatorDaty(sep);
 }
@@ -222,13 +219,13 @@ void Opcje::zapisz() const
 {
     const std::string plik = plikOpcji();
     if (plik.empty()) return;
-    QDir().mkpath(QFileInfo(QString::fromStdString(plik)).absolutePath());
-    auto s = otworz(plik);
-    s->beginGroup("Opcje");
-    for (const auto& [k, p] : pozycje_)
-        if (p.zapisywana) s->setValue(QString::fromStdString(nazwy_.at(k)), tekstWartosci(p.w));
-    s->endGroup();
-    zapiszPlik(*s, plik);
+    utworzFolderDanych(std::filesystem::path(plik).parent_path(), 0777, true);
+    zapiszPlik(plik, [&](QSettings& s) {
+        s.beginGroup("Opcje");
+        for (const auto& [k, p] : pozycje_)
+            if (p.zapisywana) s.setValue(QString::fromStdString(nazwy_.at(k)), tekstWartosci(p.w));
+        s.endGroup();
+    });
     for (const std::string& n : opcjeSekretne())
         if (ma(n)) zapiszSekret(n, wartosc(n).jakoTekst());
 }
@@ -299,25 +296,24 @@ void OpcjeSql::wczytaj()
     ++wczytania_;
     const std::string plik = plikUstawien();
     if (plik.empty() || !QFileInfo::exists(QString::fromStdString(plik))) return;
-    auto s = otworz(plik);
-    serwer = s->value("Sql/Serwer").toString().toStdString();
-    port = s->value("Sql/Port", 5432).toInt();
+    const QVariantMap s = czytajUstawieniaPliku(plik);
+    serwer = s.value("Sql/Serwer").toString().toStdString();
+    port = s.value("Sql/Port", 5432).toInt();
     if (port <= 0 || port > 65535) port = 5432;
-    baza = s->value("Sql/Baza").toString().toStdString();
-    uzytkownik = s->value("Sql/Uzytkownik").toString().toStdString();
+    baza = s.value("Sql/Baza").toString().toStdString();
+    uzytkownik = s.value("Sql/Uzytkownik").toString().toStdString();
 }
 
 void OpcjeSql::zapisz() const
 {
     const std::string plik = plikUstawien();
     if (plik.empty()) return;
-    QDir().mkpath(QFileInfo(QString::fromStdString(plik)).absolutePath());
-    auto s = otworz(plik);
-    s->setValue("Sql/Serwer", QString::fromStdString(serwer));
-    s->setValue("Sql/Port", port);
-    s->setValue("Sql/Baza", QString::fromStdString(baza));
-    s->setValue("Sql/Uzytkownik", QString::fromStdString(uzytkownik));
-    zapiszPlik(*s, plik);
+    zapiszPlik(plik, [&](QSettings& s) {
+        s.setValue("Sql/Serwer", QString::fromStdString(serwer));
+        s.setValue("Sql/Port", port);
+        s.setValue("Sql/Baza", QString::fromStdString(baza));
+        s.setValue("Sql/Uzytkownik", QString::fromStdString(uzytkownik));
+    });
 }
 
 std::shared_ptr<Opcje> opcje()

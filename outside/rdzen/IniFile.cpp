@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "PlikiDanych.h"
 
 #include "Tekst.h"
 
@@ -133,17 +134,11 @@ bool IniFile::save(const std::string& sciezka)
     if (!sciezka.empty()) sciezka_ = sciezka;
     if (sciezka_.empty()) return false;
     namespace fs = std::filesystem;
-    std::error_code blad;
     const fs::path cel(sciezka_);
-    if (cel.has_parent_path()) fs::create_directories(cel.parent_path(), blad);
-    const std::string tymczasowy = sciezka_ + ".tmp";
-    {
-        std::ofstream out(tymczasowy, std::ios::binary | std::ios::trunc);
-        out << tekst();
-        if (!out.flush()) return false;
-    }
-    fs::rename(tymczasowy, cel, blad);
-    return !blad;
+    if (cel.has_parent_path()) utworzFolderDanych(cel.parent_path(), 0777, true);
+    // Written whole beside it and renamed over it, through the door: a link at the file or at
+    // "<file>.tmp" is replaced, never followed.
+    return zapiszPlikDanych(cel, tekst()).empty();
 }
 
 std::vector<std::string> IniFile::sekcje() const

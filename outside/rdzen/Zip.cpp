@@ -1,4 +1,5 @@
 #include "Zip.h"
+#include "PlikiDanych.h"
 
 #include "DziennikRekordow.h"
 #include "SekcjaSieciowa.h"
@@ -654,7 +655,9 @@ std::vector<std::string> TESTZIP(const fs::path& archiwum)
 void UNZIP(const fs::path& archiwum, const fs::path& katalog, std::vector<std::string>* pominiete)
 {
     std::error_code ec;
-    if (!fs::create_directory(katalog, ec) || ec)
+    // A folder of its own, made now (never one that was there, nor through a link).
+    if (fs::exists(fs::symlink_status(katalog, ec)) ||
+        (utworzFolderDanych(katalog) != 0 && (ec = std::error_code(errno, std::generic_category()))))
         rzuc("Nie można utworzyć folderu " + katalog.string() + (ec ? ": " + powodSystemu(ec) : std::string()));
     std::vector<std::string> blokady;
     try {
@@ -673,11 +676,11 @@ void UNZIP(const fs::path& archiwum, const fs::path& katalog, std::vector<std::s
                 return;
             }
             if (folder) {
-                fs::create_directories(cel, e);
+                if (utworzFolderDanych(cel, 0777, true) != 0) e = std::error_code(errno, std::generic_category());
                 if (e) rzuc("Nie można utworzyć folderu " + cel.string() + ": " + powodSystemu(e));
                 return;
             }
-            fs::create_directories(cel.parent_path(), e);
+            if (utworzFolderDanych(cel.parent_path(), 0777, true) != 0) e = std::error_code(errno, std::generic_category());
             if (e || fs::exists(fs::symlink_status(cel))) rzuc("Nie można rozpakować pozycji " + nazwa + ".");
             std::ofstream f(cel, std::ios::binary);
             if (!f) rzuc("Nie można utworzyć pliku " + cel.string());

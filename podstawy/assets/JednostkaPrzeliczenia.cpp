@@ -2,6 +2,7 @@
 // asset row, then the change documents, on the server in one transaction), and what the next
 // saving computation of the asset makes of a record a stop left behind.
 #include "assets/JednostkaPrzeliczenia.h"
+#include "PlikiDanych.h"
 #include "assets/WspolneAktywow.h"
 
 #include "Katalog.h"
@@ -403,7 +404,7 @@ bool zapiszJednostke(ObszarRoboczy& srodek, const ZapisPrzeliczenia& z)
         std::error_code e;
         const fs::path folder = plik.parent_path();
         const bool jestFolder = fs::is_directory(fs::symlink_status(folder, e)) ||
-                                (!fs::exists(fs::symlink_status(folder, e)) && fs::create_directory(folder, e) &&
+                                (!fs::exists(fs::symlink_status(folder, e)) && utworzFolderDanych(folder) == 0 &&
                                  utrwalFolder(folder.parent_path()));
         if (!jestFolder || !zapiszPlikCaly(plik, tekstZapisu(z))) {
             NIEPOWODZENIE("Nie można zapisać przeliczenia amortyzacji środka trwałego " + ALLTRIM(z.nrInwen) + " za " +

@@ -78,6 +78,20 @@ class SprawdzeniePlikow(unittest.TestCase):
             ("archive_write_open_filename(a, p.c_str());", "archive_write_open_filename("),
             ("std::basic_ofstream<char> out(p);", "std::basic_ofstream"),
             ("std::basic_fstream<char> io(p);", "std::basic_fstream"),
+            # The kinds found by what they do: a settings store made with make_unique, a QDir's
+            # folder and file calls, a lock file, folders made, a namespace alias, a
+            # using-declaration, remove(3) whose argument holds a comma.
+            ("auto s = std::make_unique<QSettings>(QString::fromStdString(plik), QSettings::IniFormat);",
+             "make_unique<QSettings>"),
+            ("QDir().remove(p);", "QDir remove"),
+            ("QDir(k).rename(a, b);", "QDir rename"),
+            ("QDir().rmdir(p);", "QDir rmdir"),
+            ("QDir().mkpath(QFileInfo(p).absolutePath());", "QDir mkpath"),
+            ("QLockFile blokada(p);", "QLockFile"),
+            ("::mkdir(p.c_str(), 0700);", "mkdir"),
+            ("fs::create_directories(p, e);", "fs::create_directories"),
+            ("std::filesystem::create_directory(p);", "create_directory"),
+            ("std::remove(std::string(a, b).c_str());", "std::remove with a comma in its argument"),
         ]
         for kod, opis in przypadki:
             with self.subTest(opis):
@@ -85,6 +99,26 @@ class SprawdzeniePlikow(unittest.TestCase):
                 self.assertEqual(wynik, 1, tekst)
                 self.assertIn("a/Plik.cpp:3: opens, creates, writes, renames, links or removes a file outside the door",
                               tekst)
+
+    def test_calls_named_through_the_files_own_names_fail(self):
+        przypadki = [
+            ("namespace sys = std::filesystem;\nvoid f()\n{\n    sys::remove(p);\n}\n", 4, "a namespace alias"),
+            ("namespace sys = ::std::filesystem;\nvoid f()\n{\n    sys::create_directories(p);\n}\n", 4,
+             "an alias of ::std::filesystem"),
+            ("using std::filesystem::remove_all;\nvoid f()\n{\n    remove_all(p);\n}\n", 4, "a using-declaration"),
+            ("using namespace std::filesystem;\nvoid f()\n{\n    resize_file(p, 0);\n}\n", 4,
+             "a using-directive"),
+            ("void f()\n{\n    QDir d(k);\n    d.mkpath(n);\n}\n", 4, "a QDir variable's mkpath"),
+            ("void f(QDir& d)\n{\n    d.remove(n);\n}\n", 3, "a QDir parameter's remove"),
+            ("void f()\n{\n    std::remove(\n        std::string(a,\n                    b).c_str());\n}\n", 3,
+             "remove(3) over several lines"),
+        ]
+        for tekst, linia, opis in przypadki:
+            with self.subTest(opis):
+                wynik, wyjscie = self.sprawdz([("a/Plik.cpp", tekst)], [])
+                self.assertEqual(wynik, 1, wyjscie)
+                self.assertIn("a/Plik.cpp:%d: opens, creates, writes, renames, links or removes a file outside the door"
+                              % linia, wyjscie)
 
     def test_a_listed_call_passes_and_is_listed_with_its_reason(self):
         wynik, tekst = self.sprawdz(
@@ -127,6 +161,11 @@ class SprawdzeniePlikow(unittest.TestCase):
             "obraz.save(&bufor, \"PNG\");",
             "#include <QFile>",
             "int n = plik.linkCount();",
+            "v.erase(std::remove(v.begin(), v.end(), std::string(a, b)), v.end());",
+            "QDir d(k); if (d.exists(n)) return;",
+            "const QString n = QDir(k).filePath(p);",
+            "void f(QLockFile& l);",
+            "namespace sys = std::filesystem; bool b = sys::exists(p);",
         ]
         for kod in kody:
             with self.subTest(kod):

@@ -2149,4 +2149,158 @@ TEST(DziennikRekordow, ACountTheCloseCouldNotWriteStaysInTheJournalForTheNextOpe
     EXPECT_EQ(liczbaWNaglowku(p), 22u);
 }
 
+
+namespace {
+
+// The taken entries of a journal file's pending part, each given a changed byte: what a power
+// cut leaves of entries their writer never synced (their pages part old, part new).
+void uszkodzWpisyOczekujace(const fs::path& j)
+{
+    constexpr std::size_t kRekord = 1 + 10 + 2 * kDlugoscTekstu + 12;
+    constexpr std::size_t kWpis = 64 + 2 * ((kRekord + 63) / 64 * 64);
+    std::string d = testy::czytajPlik(j);
+    std::uint32_t liczba = 0;
+    std::memcpy(&liczba, d.data() + 52, 4);
+    ASSERT_GT(liczba, 0u);
+    const std::size_t czesc =
+        (4096 + DziennikRekordow::kLicznikow * 4 + DziennikRekordow::kWpisow * kWpis + 4095) / 4096 * 4096;
+    const std::size_t wpisy = poczatekWpisowOczekujacych(d, kRekord);
+    int uszkodzone = 0;
+    for (std::size_t i = 0; i < liczba; ++i) {
+        std::uint64_t slowo = 0;
+        std::memcpy(&slowo, d.data() + czesc + 20480 + 8 * i, 8);
+        if (slowo == 0 || wpisy + i * kWpis + kWpis > d.size()) continue;
+        d[wpisy + i * kWpis + 64 + 100] ^= 0x55;
+        ++uszkodzone;
+    }
+    ASSERT_GT(uszkodzone, 0);
+    testy::zapiszPlik(j, d);
+}
+
+} // namespace
+
+// Two programs append at once: the first has three rows half way (their fields pending in the
+// journal, never synced), the second commits four rows past them, counted only in the journal
+// (the first's rows, live, keep the count from the header). A power cut then leaves the first's
+// entries damaged. The next open keeps every committed row of the second program; the first's
+// rows cost only themselves (deleted rows, or cut when last); nothing is told, no bytes are kept
+// beside the table, and the journal is not set aside.
+TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 20);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const auto dopiszZPolami = [&](ObszarRoboczy& o, int ile) {
+        for (int i = 0; i < ile; ++i) {
+            o.dopisz();
+            o.ustawPole("NR", Wartosc(1));
+            o.ustawPole("TEKST", Wartosc(wzor(1, 'a')));
+            o.ustawPole("TEKST2", Wartosc(wzor(1, 'b')));
+            o.ustawPole("KONTROLA", Wartosc(kontrolaWersji(1)));
+            o.odblokujRekordy();
+        }
+    };
+    // The first program: three rows appended, their fields pending; it then stays (its rows'
+    // locks held) until it ends with no sync, as a power cut ends it.
+    testy::InnyProces pierwszy([&] {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        dopiszZPolami(o, 3);
+        return o.liczbaRekordow() == 23;
+    });
+    ASSERT_TRUE(pierwszy.zajal());
+    const std::string drugi = wDzieckuOpis([&] {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        dopiszZPolami(o, 4);
+        utrwalZapisaneTabele();
+        const std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        return w;
+    });
+    ASSERT_EQ(drugi, "rekordów 27\n");
+    pierwszy.zakoncz();
+    ASSERT_EQ(liczbaWNaglowku(p), 20u) << "the count reached the header past a live program's rows";
+    uszkodzWpisyOczekujace(plikDziennika(p));
+    const std::string opis = otwarcieWDziecku(p, 24, false, [](ObszarRoboczy& o) {
+        std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
+        for (o.naPoczatek(); !o.eof(); o.pomin()) {
+            long wersja = 0;
+            // (The first program's rows stand as the deleted blank rows they were appended as.)
+            if (o.numerRekordu() > 20 && o.numerRekordu() <= 23 && o.usuniety()) continue;
+            if (!caly(o, wersja) || wersja != (o.numerRekordu() <= 20 ? 0 : 1))
+                w += "rekord " + std::to_string(o.numerRekordu()) + " nie jest cały\n";
+        }
+        return w;
+    });
+    SCOPED_TRACE(opis);
+    EXPECT_NE(opis.find("cały 1\nrekordów 27\n"), std::string::npos) << "a committed row was lost";
+    EXPECT_EQ(opis.find("nie jest cały"), std::string::npos);
+    EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
+    EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal was set aside";
+    for (const auto& e : fs::directory_iterator(k.korzen))
+        EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
+    EXPECT_EQ(liczbaWNaglowku(p), 27u);
+}
+
+
+// A user who may only read the table copies or packs it while its journal is one this user
+// cannot read or use (mode 0600, or another owner's): after a writer killed a third into record
+// 12, and after an appender killed with three rows counted only in the journal. The copy and the
+// archive's read are refused, naming the table and its journal, never made from the file alone.
+TEST(DziennikRekordow, ACopyByAUserWhoCannotReadTheJournalIsRefusedAndNamed)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives files away";
+    struct Przypadek {
+        const char* opis;
+        bool dopisanie;
+        uid_t wlasciciel;
+        unsigned tryb;
+    };
+    for (const Przypadek& c : {Przypadek{"a torn write, the journal 0600", false, 0, 0600},
+                               Przypadek{"a torn write, the journal another owner's 0644", false, 4321, 0644},
+                               Przypadek{"rows appended, the journal 0600", true, 0, 0600}}) {
+        SCOPED_TRACE(c.opis);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::permissions(k.korzen, fs::perms::all);
+        if (c.dopisanie)
+            zabijDopisujacego(p, 3, false);
+        else
+            zabijPisarza(p, 12);
+        const fs::path j = plikDziennika(p);
+        ASSERT_TRUE(fs::exists(j));
+        ASSERT_EQ(::chown(j.c_str(), c.wlasciciel, c.wlasciciel), 0);
+        ASSERT_EQ(::chmod(j.c_str(), c.tryb), 0);
+        for (const bool archiwum : {false, true}) {
+            const std::string w = wDzieckuOpis(
+                [&] {
+                    if (archiwum) {
+                        const TabelaDbf::KopiaTabeli kopia = TabelaDbf::odczytajDoKopii(p);
+                        return std::string("skopiowano ") + std::to_string(kopia.dbf.size());
+                    }
+                    TabelaDbf::ustalPrzedKopia(p);
+                    return std::string("skopiowano");
+                },
+                true);
+            SCOPED_TRACE(w);
+            EXPECT_EQ(w.find("skopiowano"), std::string::npos) << "a copy made without the journal";
+            EXPECT_NE(w.find("nie może zostać skopiowana ani spakowana"), std::string::npos);
+            EXPECT_NE(w.find("WERSJE.DBF"), std::string::npos);
+            EXPECT_NE(w.find("dziennik zapisów"), std::string::npos) << "the journal is not named";
+        }
+        EXPECT_TRUE(fs::exists(j)) << "a reader changed the journal";
+        // The writer's next open still has every write and row (another owner's journal is
+        // never written from: that open names the record instead).
+        if (c.wlasciciel != 0) continue;
+        const std::string opis = otwarcieWDziecku(
+            p, 12, false, [](ObszarRoboczy& o) { return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n"; });
+        EXPECT_NE(opis.find(c.dopisanie ? "rekordów 23\n" : "cały 1\nrekordów 20\n"), std::string::npos) << opis;
+    }
+}
+
 } // namespace testy_dziennik_rekordow

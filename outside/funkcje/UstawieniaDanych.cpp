@@ -1,0 +1,78 @@
+#include "UstawieniaDanych.h"
+
+#include "PlikiDanych.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace jx {
+
+namespace {
+
+// What a settings file may hold at most (anything longer is no settings file of this program).
+constexpr std::size_t kNajwiecej = std::size_t{4} << 20;
+
+// The file's bytes in a private folder of the system's temporary folder, where the settings
+// store may open, lock and rewrite it by name.
+class KopiaUstawien {
+public:
+    explicit KopiaUstawien(const std::filesystem::path& plik)
+    {
+        if (!folder_.isValid()) return;
+        sciezka_ = folder_.filePath(QStringLiteral("ustawienia.ini"));
+        // Only a regular file is read (a folder or a special file in its place holds no settings).
+        struct stat st {};
+        const bool jest = ::stat(plik.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        const std::string tresc = jest ? czytajPlikDanych(plik, kNajwiecej) : std::string();
+        QFile f(sciezka_);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+        gotowa_ = f.write(tresc.data(), static_cast<qint64>(tresc.size())) == static_cast<qint64>(tresc.size());
+    }
+    bool gotowa() const { return gotowa_; }
+    const QString& sciezka() const { return sciezka_; }
+    std::string tresc() const
+    {
+        QFile f(sciezka_);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QByteArray b = f.readAll();
+        return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+    }
+
+private:
+    QTemporaryDir folder_{QDir::tempPath() + QStringLiteral("/jx-ustawienia-XXXXXX")};
+    QString sciezka_;
+    bool gotowa_ = false;
+};
+
+} // namespace
+
+QVariantMap czytajUstawieniaPliku(const std::filesystem::path& plik)
+{
+    QVariantMap w;
+    const KopiaUstawien kopia(plik);
+    if (!kopia.gotowa()) return w;
+    const QSettings s(kopia.sciezka(), QSettings::IniFormat);
+    for (const QString& k : s.allKeys())
+        w.insert(k, s.value(k));
+    return w;
+}
+
+std::string zmienUstawieniaPliku(const std::filesystem::path& plik, const std::function<void(QSettings&)>& zmien)
+{
+    const KopiaUstawien kopia(plik);
+    if (!kopia.gotowa()) return "nie można przygotować ustawień w folderze tymczasowym";
+    {
+        QSettings s(kopia.sciezka(), QSettings::IniFormat);
+        zmien(s);
+        s.sync();
+        if (s.status() != QSettings::NoError) return "nie można przygotować ustawień w folderze tymczasowym";
+    }
+    return zapiszPlikDanych(plik, kopia.tresc());
+}
+
+} // namespace jx
