@@ -930,6 +930,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     // A journal set aside or settled leaves the table a new lineage with the next journal, so it
     // can never be taken for the journal of the table again.
     bool nowyRodowodTabeli = false;
+    // The count of appended rows a journal set aside held, for the journal made in its place.
+    std::uint32_t przeniesioneDopisane = 0;
     // What was looked at is set aside, not what another program put in its place meanwhile (then
     // the next round looks at that). Never a journal a program uses.
     fs::path odlozony;
@@ -1099,8 +1101,10 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             const std::uint32_t poprzedni = zapiszRodowod ? nowy : rodowod;
             std::memcpy(glowa + kRodowod, &nowy, 4);
             std::memcpy(glowa + kRodowodPoprzedni, &poprzedni, 4);
+            std::memcpy(glowa + kDopisane, &przeniesioneDopisane, 4);
             fd = nowyDziennik(sciezka, tabela, rozmiar, glowa);
             std::memset(glowa + kRodowod, 0, 8);
+            std::memset(glowa + kDopisane, 0, 4);
             if (fd == -2) continue;
             if (fd < 0) return odmow("nie może być utworzony (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
             utworzony = true;
@@ -1233,6 +1237,15 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             } else {
                 if (!odloz(otwarty))
                     return odmow("nie może być odłożony (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
+                // Its count of appended rows (this table's, of this layout) goes to the next
+                // journal: rows other programs committed, counted only there, are not lost with
+                // the entries that could not be read; the open then takes in those written whole.
+                std::uint32_t jegoRodowod[2] = {}, rodowodTabeli = 0;
+                std::memcpy(jegoRodowod, jest + kRodowod, 8);
+                if (glowaCala && std::memcmp(jest, glowa, 20) == 0 && w.dopisane != 0 &&
+                    czytajRodowodTabeli(fdTabeli, rodowodTabeli) && rodowodTabeli != 0 &&
+                    (rodowodTabeli == jegoRodowod[0] || rodowodTabeli == jegoRodowod[1]))
+                    przeniesioneDopisane = w.dopisane;
                 const std::string zachowany = "Zachowano go w pliku \"" + odlozony.string() + "\"";
                 niedokonczone(w, tylkoCzytany, zachowany + "; sprawdź ten rekord.");
                 if (w.pominiety)
@@ -1607,7 +1620,27 @@ std::vector<std::uint32_t> DziennikRekordow::dokonczPorzucone()
         std::set<std::uint32_t> numery;
         for (std::size_t i = kWpisow; i < kWpisow + liczbaOczekujacych_; ++i)
             if (const std::uint64_t s = slowo(i).load(); s != 0 && !zyje(i, s)) numery.insert(numerZ(s));
+        // After a power cut an entry of a row appended past the header's count may be damaged
+        // (never synced). A program appends its rows in order and syncs its entries together: its
+        // entries of that row and of rows after it were never committed, even one that reached the
+        // disk whole by chance, and are not written (the rows stay placeholders; rows of other
+        // programs keep theirs).
+        std::map<int, std::uint32_t> niepewneOd;
+        if (pierwszy_) {
+            unsigned char c[4];
+            const std::uint32_t liczba =
+                ::pread(fdTabeli_, c, 4, 4) == 4
+                    ? static_cast<std::uint32_t>(c[0] | c[1] << 8 | c[2] << 16) | std::uint32_t{c[3]} << 24
+                    : UINT32_MAX;
+            for (std::size_t i = kWpisow; i < kWpisow + liczbaOczekujacych_; ++i) {
+                const std::uint64_t s = slowo(i).load();
+                if (s == 0 || numerZ(s) <= liczba || zyje(i, s) || dobryWpis(i, numerZ(s))) continue;
+                const auto [it, nowy] = niepewneOd.emplace(procesZ(s), numerZ(s));
+                if (!nowy) it->second = std::min(it->second, numerZ(s));
+            }
+        }
         std::lock_guard l(blokadaOczekujacych_);
+        niepewneOd_ = std::move(niepewneOd);
         for (std::uint32_t n : numery)
             dokonczOczekujace(n);
         // No other program uses it (a power cut, or programs killed): no entry is pending, and the
@@ -2015,6 +2048,8 @@ void DziennikRekordow::dokonczOczekujace(std::uint32_t numer)
         const std::uint64_t s = slowo(i).load();
         if (s == 0 || numerZ(s) != numer || zyje(i, s) || !zajmij(i, s, slowoWlasciciela(numer, true))) continue;
         wziete.emplace_back(i, s);
+        const auto niepewny = niepewneOd_.find(procesZ(s));
+        if (niepewny != niepewneOd_.end() && numer >= niepewny->second) continue;
         if (dobryWpis(i, numer) &&
             (najnowszy == SIZE_MAX || reinterpret_cast<const GlowaWpisu*>(wpis(i))->kolejnosc >
                                           reinterpret_cast<const GlowaWpisu*>(wpis(najnowszy))->kolejnosc))

@@ -307,6 +307,10 @@ private:
     std::size_t zarezerwujOczekujace(std::size_t bylo);
     std::atomic<bool> zapisTabeli_{false};
     bool nazwaUtrwalona_ = false; // the journal's file and name synced by this process
+    // At the first use after programs gone: for each of them (by process), the first row past the
+    // header's count whose entry a power cut left damaged; its entries from that row on are not
+    // written (dokonczPorzucone).
+    std::map<int, std::uint32_t> niepewneOd_;
     int proces_ = 0;              // the process that opened it (a forked child writes nothing of it)
 };
 

@@ -1384,6 +1384,10 @@ private:
 // stopped half-way (its change counter odd), appended past the count are taken in by the
 // index layer's check that follows the open (ustalLiczbeRekordowZRozmiaru), so they are
 // not reported.
+namespace {
+bool odetnijZaRekordami(int fd, std::uint64_t koniec);
+} // namespace
+
 void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar)
 {
     std::uint32_t wNaglowku = liczba_;
@@ -1400,8 +1404,38 @@ void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar)
     }
     const std::uint32_t wPliku = rekordowWRozmiarze(rozmiar);
     liczba_ = std::min(wNaglowku, wPliku);
+    // Past the count only appends never committed, their rows still the blank placeholders they
+    // were appended as (or what a power cut left of them: zeros, a sector lost): they were never
+    // rows, and go quietly. Anything else is kept beside the table and told.
+    if (podBlokada && !tylkoDoOdczytu_ && odmowaZapisu_.empty() && rozmiar > przesuniecieRekordu(wNaglowku + 1) + 1 &&
+        wPliku >= wNaglowku && !dopisywaneZywo(wNaglowku, wPliku + 1) && tylkoNiezatwierdzone(wNaglowku, rozmiar)) {
+        utrwalPrzedObcieciem();
+        const bool odcieta = odetnijZaRekordami(fd_, przesuniecieRekordu(wNaglowku + 1));
+        zapisanoDbf(true);
+        if (odcieta) return;
+    }
     if (podBlokada && niezgodnyRozmiar(wNaglowku, rozmiar) && !(wPliku > wNaglowku && licznikZmian() % 2 != 0))
         zglos(zachowajReszte(wNaglowku, rozmiar));
+}
+
+bool TabelaDbf::tylkoNiezatwierdzone(std::uint32_t wNaglowku, std::uint64_t rozmiar)
+{
+    const std::uint64_t od = przesuniecieRekordu(wNaglowku + 1);
+    if (rozmiar <= od || rozmiar - od > (std::uint64_t{64} << 20)) return false;
+    std::string bajty(static_cast<std::size_t>(rozmiar - od), '\0');
+    if (!czytajWszystko(fd_, bajty.data(), bajty.size(), od)) return false;
+    // A lone end-of-file byte after the last row.
+    if (bajty.size() % dlugoscRekordu_ == 1 && bajty.back() == kKoniecPliku) bajty.pop_back();
+    for (std::size_t w = 0; w < bajty.size(); w += dlugoscRekordu_) {
+        const std::size_t n = std::min(dlugoscRekordu_, bajty.size() - w);
+        // Each byte the placeholder's (a deleted blank row) or zero; its first also the
+        // end-of-file byte that lay there before the append.
+        const unsigned char pierwszy = static_cast<unsigned char>(bajty[w]);
+        if (pierwszy != '*' && pierwszy != 0 && pierwszy != static_cast<unsigned char>(kKoniecPliku)) return false;
+        for (std::size_t i = 1; i < n; ++i)
+            if (bajty[w + i] != 0 && bajty[w + i] != pusty_[i]) return false;
+    }
+    return true;
 }
 
 namespace {
@@ -1618,12 +1652,20 @@ bool TabelaDbf::wierszZapisany(std::uint32_t numer)
     const std::uint64_t od = przesuniecieRekordu(numer);
     if (!czytajWszystko(fd_, r.data(), r.size(), od)) return false;
     if (r[0] != ' ' && r[0] != '*') return false;
-    constexpr std::uint64_t kStrona = 4096;
+    // A disk may tear a page apart by its 512-byte sectors: a row's part in any sector all zeros
+    // is a part that never reached the disk (unless it holds only binary integers, whose blank
+    // is zero).
+    constexpr std::uint64_t kStrona = 512;
+    const auto zero = [](char c) { return c == 0; };
     for (std::uint64_t p = od; p < od + r.size(); p = (p / kStrona + 1) * kStrona) {
-        const auto poczatek = r.begin() + static_cast<std::ptrdiff_t>(p - od);
-        const auto koniec = r.begin() + static_cast<std::ptrdiff_t>(
-                                            std::min<std::uint64_t>((p / kStrona + 1) * kStrona, od + r.size()) - od);
-        if (std::all_of(poczatek, koniec, [](unsigned char c) { return c == 0; })) return false;
+        const std::size_t a = static_cast<std::size_t>(p - od);
+        const std::size_t b =
+            static_cast<std::size_t>(std::min<std::uint64_t>((p / kStrona + 1) * kStrona, od + r.size()) - od);
+        if (std::all_of(r.begin() + static_cast<std::ptrdiff_t>(a), r.begin() + static_cast<std::ptrdiff_t>(b),
+                        [](unsigned char c) { return c == 0; }) &&
+            !std::all_of(pusty_.begin() + static_cast<std::ptrdiff_t>(a), pusty_.begin() + static_cast<std::ptrdiff_t>(b),
+                         zero))
+            return false;
     }
     return true;
 }

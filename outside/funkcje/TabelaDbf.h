@@ -380,6 +380,9 @@ private:
     // Whether record numer holds what was written (its mark, and none of its parts on a page of
     // the file is zeros only): false for a row whose page never reached the disk.
     bool wierszZapisany(std::uint32_t numer);
+    // Whether the bytes past the header's rows (the file being rozmiar long) are only appends
+    // never committed: blank placeholders, or what a power cut left of them (zeros).
+    bool tylkoNiezatwierdzone(std::uint32_t wNaglowku, std::uint64_t rozmiar);
     // Whether record numer is the deleted blank row an append stands as in the file until its
     // first write brings its fields (ObszarRoboczy::dopisz): past the count, an append never
     // committed, whose fields (waiting in the journal) never reached the disk.

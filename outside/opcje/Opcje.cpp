@@ -308,6 +308,7 @@ void OpcjeSql::zapisz() const
 {
     const std::string plik = plikUstawien();
     if (plik.empty()) return;
+    utworzFolderDanych(std::filesystem::path(plik).parent_path(), 0777, true);
     zapiszPlik(plik, [&](QSettings& s) {
         s.setValue("Sql/Serwer", QString::fromStdString(serwer));
         s.setValue("Sql/Port", port);

@@ -2006,6 +2006,7 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
         bool koniecPliku;       // its first byte the end-of-file byte that lay there
         std::uint32_t zostaje;  // the rows after the open
         const char* komunikat;  // what the user is told (nullptr: nothing)
+        bool sektor = false;    // only the row's part in one 512-byte sector lost (torn sectors)
     };
     const Przypadek przypadki[] = {
         {"every row written", 0, false, 23, nullptr},
@@ -2018,6 +2019,14 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
         {"the last row's page lost", 23, false, 22,
          "wiersz 23, dopisany przed przerwaniem pracy, nie został zapisany na dysku; usunięto go z tabeli, aby inne "
          "programy czytały ją całą."},
+        {"a sector of the last row lost", 23, false, 22,
+         "wiersz 23, dopisany przed przerwaniem pracy, nie został zapisany na dysku; usunięto go z tabeli, aby inne "
+         "programy czytały ją całą.",
+         true},
+        {"a sector of the second row lost", 22, false, 21,
+         "wiersze 22–23, dopisane przed przerwaniem pracy, nie zostały zapisane na dysku w całości; usunięto je z "
+         "tabeli, aby inne programy czytały ją całą.",
+         true},
     };
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.opis);
@@ -2037,12 +2046,14 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
             ASSERT_EQ(b.size(), naglowek + (kWierszy + 3) * dlugosc + 1);
         }
         if (c.utracony) {
-            std::string utracony(dlugosc, '\0');
+            std::size_t od = naglowek + (c.utracony - 1) * dlugosc, ile = dlugosc;
+            // (Torn sectors: the row's bytes from the start of its second sector to the next.)
+            if (c.sektor) od = (od / 512 + 1) * 512, ile = std::min<std::size_t>(512, naglowek + c.utracony * dlugosc - od);
+            std::string utracony(ile, '\0');
             if (c.koniecPliku) utracony[0] = '\x1a';
             const int fd = ::open(p.c_str(), O_WRONLY);
             ASSERT_GE(fd, 0);
-            ASSERT_EQ(::pwrite(fd, utracony.data(), dlugosc, static_cast<off_t>(naglowek + (c.utracony - 1) * dlugosc)),
-                      static_cast<ssize_t>(dlugosc));
+            ASSERT_EQ(::pwrite(fd, utracony.data(), ile, static_cast<off_t>(od)), static_cast<ssize_t>(ile));
             ::close(fd);
         }
         const std::string opis = otwarcieWDziecku(p, kWierszy, false, [&](ObszarRoboczy& o) {
@@ -2187,61 +2198,76 @@ void uszkodzWpisyOczekujace(const fs::path& j)
 // beside the table, and the journal is not set aside.
 TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
 {
-    TymczasowyKorzen k;
-    Zamykanie z;
-    const fs::path p = tabelaWersji(k, 20);
-    PULAZBIOROW().zamknijWszystkie();
-    TabelaDbf::zamknijNieuzywane();
-    const auto dopiszZPolami = [&](ObszarRoboczy& o, int ile) {
-        for (int i = 0; i < ile; ++i) {
-            o.dopisz();
-            o.ustawPole("NR", Wartosc(1));
-            o.ustawPole("TEKST", Wartosc(wzor(1, 'a')));
-            o.ustawPole("TEKST2", Wartosc(wzor(1, 'b')));
-            o.ustawPole("KONTROLA", Wartosc(kontrolaWersji(1)));
-            o.odblokujRekordy();
-        }
-    };
-    // The first program: three rows appended, their fields pending; it then stays (its rows'
-    // locks held) until it ends with no sync, as a power cut ends it.
-    testy::InnyProces pierwszy([&] {
-        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-        dopiszZPolami(o, 3);
-        return o.liczbaRekordow() == 23;
-    });
-    ASSERT_TRUE(pierwszy.zajal());
-    const std::string drugi = wDzieckuOpis([&] {
-        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-        dopiszZPolami(o, 4);
-        utrwalZapisaneTabele();
-        const std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
+    for (const bool zmiana : {false, true}) {
+        SCOPED_TRACE(zmiana ? "the first program also changed record 5 (its entry damaged too)"
+                            : "the first program only appended");
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
-        return w;
-    });
-    ASSERT_EQ(drugi, "rekordów 27\n");
-    pierwszy.zakoncz();
-    ASSERT_EQ(liczbaWNaglowku(p), 20u) << "the count reached the header past a live program's rows";
-    uszkodzWpisyOczekujace(plikDziennika(p));
-    const std::string opis = otwarcieWDziecku(p, 24, false, [](ObszarRoboczy& o) {
-        std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
-        for (o.naPoczatek(); !o.eof(); o.pomin()) {
-            long wersja = 0;
-            // (The first program's rows stand as the deleted blank rows they were appended as.)
-            if (o.numerRekordu() > 20 && o.numerRekordu() <= 23 && o.usuniety()) continue;
-            if (!caly(o, wersja) || wersja != (o.numerRekordu() <= 20 ? 0 : 1))
-                w += "rekord " + std::to_string(o.numerRekordu()) + " nie jest cały\n";
+        const auto dopiszZPolami = [&](ObszarRoboczy& o, int ile) {
+            for (int i = 0; i < ile; ++i) {
+                o.dopisz();
+                o.ustawPole("NR", Wartosc(1));
+                o.ustawPole("TEKST", Wartosc(wzor(1, 'a')));
+                o.ustawPole("TEKST2", Wartosc(wzor(1, 'b')));
+                o.ustawPole("KONTROLA", Wartosc(kontrolaWersji(1)));
+                o.odblokujRekordy();
+            }
+        };
+        // The first program: three rows appended, their fields pending; it then stays (its rows'
+        // locks held) until it ends with no sync, as a power cut ends it.
+        testy::InnyProces pierwszy([&] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            if (zmiana) nastepnaWersja(o, 5);
+            dopiszZPolami(o, 3);
+            return o.liczbaRekordow() == 23;
+        });
+        ASSERT_TRUE(pierwszy.zajal());
+        const std::string drugi = wDzieckuOpis([&] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            dopiszZPolami(o, 4);
+            utrwalZapisaneTabele();
+            const std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            return w;
+        });
+        ASSERT_EQ(drugi, "rekordów 27\n");
+        pierwszy.zakoncz();
+        ASSERT_EQ(liczbaWNaglowku(p), 20u) << "the count reached the header past a live program's rows";
+        uszkodzWpisyOczekujace(plikDziennika(p));
+        const std::string opis = otwarcieWDziecku(p, 24, false, [](ObszarRoboczy& o) {
+            std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
+            for (o.naPoczatek(); !o.eof(); o.pomin()) {
+                long wersja = 0;
+                // (The first program's rows stand as the deleted blank rows they were appended as.)
+                if (o.numerRekordu() > 20 && o.numerRekordu() <= 23 && o.usuniety()) continue;
+                if (!caly(o, wersja) || wersja != (o.numerRekordu() <= 20 ? 0 : 1))
+                    w += "rekord " + std::to_string(o.numerRekordu()) + " nie jest cały\n";
+            }
+            return w;
+        });
+        SCOPED_TRACE(opis);
+        EXPECT_NE(opis.find("cały 1\nrekordów 27\n"), std::string::npos) << "a committed row was lost";
+        EXPECT_EQ(opis.find("nie jest cały"), std::string::npos);
+        for (const auto& e : fs::directory_iterator(k.korzen))
+            EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
+        EXPECT_EQ(opis.find("dłuższy"), std::string::npos);
+        EXPECT_EQ(liczbaWNaglowku(p), 27u);
+        for (const char* rekord : {"21 ", "22 ", "23 "})
+            EXPECT_EQ(opis.find(std::string("Zapis rekordu ") + rekord), std::string::npos)
+                << "an alarm for an append never committed";
+        if (!zmiana) {
+            EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
+            EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal was set aside";
+        } else {
+            // A damaged entry of a counted record cannot be told from one a disk damaged after its
+            // write went in place: the journal is kept aside and the record named.
+            EXPECT_NE(opis.find("Zapis rekordu 5 "), std::string::npos);
         }
-        return w;
-    });
-    SCOPED_TRACE(opis);
-    EXPECT_NE(opis.find("cały 1\nrekordów 27\n"), std::string::npos) << "a committed row was lost";
-    EXPECT_EQ(opis.find("nie jest cały"), std::string::npos);
-    EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
-    EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal was set aside";
-    for (const auto& e : fs::directory_iterator(k.korzen))
-        EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
-    EXPECT_EQ(liczbaWNaglowku(p), 27u);
+    }
 }
 
 
@@ -2300,6 +2326,64 @@ TEST(DziennikRekordow, ACopyByAUserWhoCannotReadTheJournalIsRefusedAndNamed)
         const std::string opis = otwarcieWDziecku(
             p, 12, false, [](ObszarRoboczy& o) { return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n"; });
         EXPECT_NE(opis.find(c.dopisanie ? "rekordów 23\n" : "cały 1\nrekordów 20\n"), std::string::npos) << opis;
+    }
+}
+
+
+// Past the header's count only appends never committed, as a power cut leaves them with no count
+// on the disk: blank placeholders (deleted blank rows), one with a sector lost, zeros, the
+// end-of-file byte. The open removes them quietly: no notice, no bytes kept beside the table, no
+// advice to repair; the file then ends after the counted rows. Bytes of a row with content past
+// the count are still kept and told.
+TEST(DziennikRekordow, OnlyUncommittedAppendsPastTheCountGoQuietly)
+{
+    struct Przypadek {
+        const char* opis;
+        std::function<std::string(std::size_t)> ogon; // the bytes past the 20 rows, a row being n bytes
+        bool cicho;
+    };
+    const auto zaslepka = [](std::size_t n) { return "*" + std::string(n - 1, ' '); };
+    const Przypadek przypadki[] = {
+        {"a placeholder", [&](std::size_t n) { return zaslepka(n) + "\x1a"; }, true},
+        {"two placeholders, a sector of the second lost",
+         [&](std::size_t n) {
+             std::string t = zaslepka(n) + zaslepka(n);
+             std::fill_n(t.begin() + static_cast<long>(n + 100), 300, '\0');
+             return t;
+         },
+         true},
+        {"a row of zeros and half a placeholder", [&](std::size_t n) { return std::string(n, '\0') + zaslepka(n / 2); },
+         true},
+        {"the end-of-file byte and zeros", [&](std::size_t n) { return "\x1a" + std::string(n - 1, '\0'); }, true},
+        {"a row with content", [&](std::size_t n) { return " 1" + std::string(n - 2, 'x'); }, false},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        std::string b = testy::czytajPlik(p);
+        const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+        const std::size_t dlugosc = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
+        b.resize(naglowek + 20 * dlugosc);
+        testy::zapiszPlik(p, b + c.ogon(dlugosc));
+        const std::string opis = otwarcieWDziecku(
+            p, 20, false, [](ObszarRoboczy& o) { return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n"; });
+        SCOPED_TRACE(opis);
+        EXPECT_NE(opis.find("cały 0\nrekordów 20\n"), std::string::npos);
+        bool reszta = false;
+        for (const auto& e : fs::directory_iterator(k.korzen))
+            reszta = reszta || e.path().filename().string().find(".reszta") != std::string::npos;
+        if (c.cicho) {
+            EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
+            EXPECT_FALSE(reszta);
+            EXPECT_EQ(testy::czytajPlik(p).size(), naglowek + 20 * dlugosc + 1);
+        } else {
+            EXPECT_NE(opis.find("jest dłuższy, niż podaje jego nagłówek"), std::string::npos);
+            EXPECT_TRUE(reszta);
+        }
     }
 }
 

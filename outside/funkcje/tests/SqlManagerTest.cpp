@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace jx {
 namespace {
@@ -133,6 +134,34 @@ TEST_F(SqlManagerTest, SaveKeepsTheServerTablesInTheDataRoot)
     ASSERT_EQ(n.aTable->size(), 2u);
     EXPECT_EQ((*n.aTable)[0].jakoTekst(), "FIRMA");
     EXPECT_EQ((*n.aTable)[1].jakoTekst(), "DZIENNIK");
+}
+
+// Sql.ini of the data root, or the name it is written under beside it, a link to a file outside:
+// every move's save replaces the link with the file, never writes where it leads, and the list
+// of server tables reads back.
+TEST_F(SqlManagerTest, SaveReplacesALinkAtSqlIniNeverFollowsIt)
+{
+    for (const char* gdzie : {"Sql.ini", "Sql.ini.tmp"}) {
+        SCOPED_TRACE(gdzie);
+        testy::TymczasowyKorzen korzen;
+        const std::filesystem::path obcy = korzen.korzen.parent_path() / (korzen.korzen.filename().string() + ".obcy");
+        std::ofstream(obcy) << "[Sql]\nTabele=OBCA\n";
+        std::filesystem::create_symlink(obcy, korzen.korzen / gdzie);
+        {
+            SqlManager m;
+            m.aTable->clear();
+            m.aTable->push_back(Wartosc("FIRMA"));
+            m.save();
+        }
+        std::ifstream f(obcy);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "[Sql]\nTabele=OBCA\n")
+            << "the file the link leads to was written";
+        EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(korzen.korzen / "Sql.ini")));
+        SqlManager n;
+        ASSERT_EQ(n.aTable->size(), 1u);
+        EXPECT_EQ((*n.aTable)[0].jakoTekst(), "FIRMA");
+        std::filesystem::remove(obcy);
+    }
 }
 
 // The connection's error text never carries a password: not the one of the user's password

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace testy_opcje {
 
 using namespace jx;
@@ -161,6 +165,49 @@ TEST_F(OpcjeWKatalogu, SqlPortOutOfRangeFallsBackToTheDefault)
     Opcje p;
     p.sql().wczytaj();
     EXPECT_EQ(p.sql().port, 5432);
+}
+
+
+// A link at a settings file, or at the name it is written under beside it, leads outside: the
+// save replaces the link with the file and never writes where it leads. So for the program
+// folder's options (Opcje.ini) and the data root's server settings (Sql.ini).
+TEST_F(OpcjeWKatalogu, ALinkAtASettingsFileOrBesideItIsReplacedNeverFollowed)
+{
+    namespace fs = std::filesystem;
+    const fs::path obcy = fs::path(katalog.path().toStdString()) / "obcy.ini";
+    const auto przygotuj = [&](const fs::path& plik, const fs::path& dowiazanie) {
+        fs::create_directories(plik.parent_path());
+        fs::remove(plik);
+        fs::remove(plik.string() + ".tmp");
+        std::ofstream(obcy) << "[Obcy]\nnie=ruszac\n";
+        fs::create_symlink(obcy, dowiazanie);
+    };
+    const auto nietkniety = [&] {
+        std::ifstream f(obcy);
+        return std::string(std::istreambuf_iterator<char>(f), {}) == "[Obcy]\nnie=ruszac\n";
+    };
+    for (const bool obok : {false, true}) {
+        SCOPED_TRACE(obok ? "a link at <file>.tmp" : "a link at the file");
+        const fs::path opcje = plik().toStdString(), sql = plikSql().toStdString();
+        przygotuj(opcje, obok ? fs::path(opcje.string() + ".tmp") : opcje);
+        Opcje o;
+        o.ustawWartosc("interfejs", Wartosc("SDI"));
+        o.zapisz();
+        EXPECT_TRUE(nietkniety()) << "the options were written through the link";
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(opcje)));
+        Opcje p;
+        p.wczytaj();
+        EXPECT_EQ(p.wartosc("interfejs").jakoTekst(), "SDI");
+
+        przygotuj(sql, obok ? fs::path(sql.string() + ".tmp") : sql);
+        o.sql().serwer = "127.0.0.1";
+        o.sql().zapisz();
+        EXPECT_TRUE(nietkniety()) << "Sql.ini was written through the link";
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(sql)));
+        Opcje q;
+        q.sql().wczytaj();
+        EXPECT_EQ(q.sql().serwer, "127.0.0.1");
+    }
 }
 
 } // namespace testy_opcje

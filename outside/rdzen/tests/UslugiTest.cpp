@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -93,6 +94,31 @@ TEST(IniFile, SavesAndReadsBackUtf8WithoutAStrayFile)
     IniFile brak;
     EXPECT_FALSE(brak.load(katalog + "/nie ma.ini"));
     EXPECT_EQ(brak.get("A", "B"), "");
+}
+
+// A link at the program folder's settings file, or at the name it is written under beside it
+// ("<file>.tmp"), is replaced by the file: nothing is written where it leads.
+TEST(IniFile, ASaveReplacesALinkAtTheFileOrBesideItNeverFollowsIt)
+{
+    const std::string katalog = testy::tymczasowyKatalog("ini-dowiazanie");
+    const std::string plik = katalog + "/Ustawienia.ini";
+    const std::string obcy = katalog + "/obcy.txt";
+    for (const std::string& dowiazanie : {plik + ".tmp", plik}) {
+        SCOPED_TRACE(dowiazanie);
+        fs::remove(plik);
+        fs::remove(plik + ".tmp");
+        std::ofstream(obcy) << "obcy";
+        fs::create_symlink(obcy, dowiazanie);
+        IniFile ini(plik);
+        ini.update("Sekcja", "Klucz", "wartość");
+        ASSERT_TRUE(ini.save());
+        std::ifstream f(obcy);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "obcy") << "written through the link";
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(plik)));
+        IniFile wczytany;
+        ASSERT_TRUE(wczytany.load(plik));
+        EXPECT_EQ(wczytany.get("Sekcja", "Klucz"), "wartość");
+    }
 }
 
 TEST(Ustawienia, SharesOneFilePerNameAndRefusesPaths)
