@@ -1376,6 +1376,10 @@ private:
     const bool wzieta_;
 };
 
+namespace {
+bool odetnijZaRekordami(int fd, std::uint64_t koniec);
+} // namespace
+
 // The header's count is trusted only as far as the file's size bears it out: a count past
 // the end would show garbage rows. A read never changes the file: it shows the records the
 // header and the size both give. A disagreement that is no append under way (the append
@@ -1384,10 +1388,6 @@ private:
 // stopped half-way (its change counter odd), appended past the count are taken in by the
 // index layer's check that follows the open (ustalLiczbeRekordowZRozmiaru), so they are
 // not reported.
-namespace {
-bool odetnijZaRekordami(int fd, std::uint64_t koniec);
-} // namespace
-
 void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar)
 {
     std::uint32_t wNaglowku = liczba_;
