@@ -71,6 +71,8 @@ public:
     // Writes the form into the row and carries the save into the owners, the bank account,
     // the form of taxation and the company object.
     void ZapiszZmiany() override;
+    // The change of the form of taxation the user made here is asked about before the row is locked.
+    bool przedBlokada() override;
     void setInputFocus() override;
 
     void UstawZakladke(const std::string& zakladka);
@@ -156,6 +158,8 @@ private:
     void przywrocFormeOpodatkowania(const ZbiorRekordow& z);
 
     bool lNowaFirma_ = false;
+    // The form of taxation the user agreed to change to (przedBlokada), for the save that follows.
+    std::optional<bool> potwierdzonaForma_;
     bool lNowyRok_ = false;
     Panel* panel_ = nullptr;
     RamkaGrupujaca* ramkaRozliczenia_ = nullptr;

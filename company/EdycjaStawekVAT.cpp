@@ -193,4 +193,17 @@ std::string EdycjaStawekVAT::IstniejeKluczSQL()
     return XQLPARSE("DATA = {1}", Argumenty(&data, 1));
 }
 
+// Two workstations saving a set of one new date at one instant add it once: it is looked up
+// again inside the date's section before it is appended.
+std::string EdycjaStawekVAT::kluczNowegoWiersza()
+{
+    const Data data = Pole[POLE_DATY]->pobierzDana().jakoData();
+    return data.pusta() ? std::string() : "STVAT " + DTOS(data);
+}
+
+bool EdycjaStawekVAT::istniejeNowyWiersz()
+{
+    return XQLEXISTS("FROM STVAT WHERE DATA={1}", Wartosc(Pole[POLE_DATY]->pobierzDana().jakoData()));
+}
+
 } // namespace jx

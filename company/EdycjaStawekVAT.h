@@ -26,6 +26,8 @@ public:
     bool PolaWypelnione() override;
     void ZapiszZmiany() override;
     std::string IstniejeKluczSQL() override;
+    std::string kluczNowegoWiersza() override;
+    bool istniejeNowyWiersz() override;
 };
 
 } // namespace jx

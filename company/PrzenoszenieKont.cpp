@@ -9,6 +9,7 @@
 #include "OpisBledu.h"
 #include "Pliki.h"
 #include "Sciezki.h"
+#include "KomunikatyOdlozone.h"
 #include "SekcjaSieciowa.h"
 #include "Trwalosc.h"
 #include "Zbiory.h"
@@ -168,7 +169,7 @@ std::optional<StawkiKolumn> stawkiRoku(int rok)
 
 // False, the user told, when the marker stays. It goes only once the tables it protects (those
 // of the move written by this program) are on the disk, and for good.
-bool usunZnacznik(const fs::path& plik)
+bool usunZnacznik(const fs::path& plik, KomunikatyOdlozone& komunikaty)
 {
     std::string powod;
     try {
@@ -179,8 +180,9 @@ bool usunZnacznik(const fs::path& plik)
     } catch (const BladWykonania& b) {
         powod = b.tekst();
     }
-    NIEPOWODZENIE("Nie można usunąć znacznika przenoszenia kont księgowych (plik \"" + plik.string() + "\"): " + powod +
-                  " Przenoszenie zostanie sprawdzone ponownie przy następnym uruchomieniu programu.");
+    komunikaty.niepowodzenie("Nie można usunąć znacznika przenoszenia kont księgowych (plik \"" + plik.string() +
+                             "\"): " + powod +
+                             " Przenoszenie zostanie sprawdzone ponownie przy następnym uruchomieniu programu.");
     return false;
 }
 
@@ -195,18 +197,19 @@ std::string opisWyniku(const PrzenoszenieKont::Wynik& w)
     return t + " Proszę sprawdzić ustawienia kont księgowych.";
 }
 
-// Inside the section: finishes what the marker proves. The order of a save (marker, the
+// Inside the section: finishes what the marker proves; what the user is to hear is kept in
+// komunikaty, told once the section is left. The order of a save (marker, the
 // year's row, the accounts, the marker gone) tells what was done: a year still on the old
 // rates had no account moved; on the new rates, the accounts still on their old columns
 // are moved.
-void dokonczZeZnacznika(const fs::path& plik)
+void dokonczZeZnacznika(const fs::path& plik, KomunikatyOdlozone& komunikaty)
 {
     const ZnacznikZmiany::Odczyt z = znacznik().czytaj();
     const auto plan = z.powod.empty() ? PrzenoszenieKont::zOdczytu(z) : std::nullopt;
     if (!plan) {
         // Nothing of a marker that is not this company's, of a year with data and whole, is
         // acted on: it is set aside, so that the next save of the rates does not wait on it.
-        NIEPOWODZENIE("Nie dokończono przerwanego przenoszenia kont księgowych: " +
+        komunikaty.niepowodzenie("Nie dokończono przerwanego przenoszenia kont księgowych: " +
                       znacznik().odloz(z.powod.empty() ? "jest uszkodzony" : z.powod) +
                       " Proszę sprawdzić ustawienia kont księgowych.");
         return;
@@ -214,7 +217,7 @@ void dokonczZeZnacznika(const fs::path& plik)
     const std::string rok = std::to_string(plan->rokStawek);
     const std::optional<StawkiKolumn> teraz = stawkiRoku(plan->rokStawek);
     if (!teraz) {
-        NIEPOWODZENIE(
+        komunikaty.niepowodzenie(
             "Nie udało się dokończyć przerwanego przenoszenia kont księgowych po zmianie stawek ryczałtu roku " + rok +
             ": nie można otworzyć tabeli ROK. Przenoszenie zostanie dokończone przy następnym uruchomieniu "
             "programu.");
@@ -224,38 +227,38 @@ void dokonczZeZnacznika(const fs::path& plik)
         // The save stopped before the year's rates were stored: nothing had moved.
         if (Diagnostyka::wlaczona())
             Diagnostyka::trace("PrzenoszenieKont: zapis stawek roku " + rok + " nie doszedł do tabeli ROK");
-        usunZnacznik(plik);
+        usunZnacznik(plik, komunikaty);
         return;
     }
     if (!rowne(*teraz, plan->nowe)) {
-        if (!usunZnacznik(plik)) return;
-        NIEPOWODZENIE("Nie dokończono przerwanego przenoszenia kont księgowych po zmianie stawek ryczałtu roku " + rok +
+        if (!usunZnacznik(plik, komunikaty)) return;
+        komunikaty.niepowodzenie("Nie dokończono przerwanego przenoszenia kont księgowych po zmianie stawek ryczałtu roku " + rok +
                       ": stawki tego roku zmieniono od tego czasu, więc żadnego konta nie zmieniono. Proszę sprawdzić "
                       "ustawienia kont księgowych.");
         return;
     }
     const fs::path konta = sciezkaTabeli("KONTA", plan->rokKont);
     if (!istniejaKonta(konta)) { // the year went with its accounts
-        usunZnacznik(plik);
+        usunZnacznik(plik, komunikaty);
         return;
     }
     PrzenoszenieKont::Wynik w;
     try {
         w = PrzenoszenieKont::przenies(konta, *plan);
     } catch (const BladWykonania& blad) {
-        NIEPOWODZENIE(
+        komunikaty.niepowodzenie(
             "Nie udało się dokończyć przerwanego przenoszenia kont księgowych po zmianie stawek ryczałtu roku " + rok +
             ": " + blad.tekst() + " Przenoszenie zostanie dokończone przy następnym uruchomieniu programu.");
         return;
     }
-    if (w.zajete == 0 && !usunZnacznik(plik)) return;
+    if (w.zajete == 0 && !usunZnacznik(plik, komunikaty)) return;
     if (w.przeniesione == 0 && w.zmienione == 0 && w.zajete == 0) return; // all moved before the stop
     const std::string t = "Dokończono przerwane przenoszenie kont księgowych po zmianie stawek ryczałtu roku " + rok +
                           "." + opisWyniku(w);
     if (w.zmienione > 0 || w.zajete > 0)
-        NIEPOWODZENIE(t);
+        komunikaty.niepowodzenie(t);
     else
-        POWIADOMIENIE(t);
+        komunikaty.powiadomienie(t);
 }
 
 } // namespace
@@ -435,10 +438,13 @@ void PrzenoszenieKont::zapiszZPrzeniesieniem(int rokKont, int rokStawek, const S
                             "Spróbuj ponownie za chwilę.");
     // A move the program did not live to finish goes first, so that the accounts stand where
     // the stored rates say before they move again.
+    // What finishing an earlier move has to tell waits until the section is left and the year's
+    // row let go; a refusal before that carries it.
+    KomunikatyOdlozone komunikaty;
     if (jestZnacznik(plik)) {
-        dokonczZeZnacznika(plik);
+        dokonczZeZnacznika(plik, komunikaty);
         if (jestZnacznik(plik))
-            throw BladWykonania("Stawek nie zapisano: nie dokończono jeszcze przerwanego przenoszenia kont księgowych "
+            throw BladWykonania(komunikaty.zabierzTekst() + "Stawek nie zapisano: nie dokończono jeszcze przerwanego przenoszenia kont księgowych "
                                 "(plik \"" +
                                 plik.string() + "\"). Spróbuj ponownie później.");
     }
@@ -446,15 +452,17 @@ void PrzenoszenieKont::zapiszZPrzeniesieniem(int rokKont, int rokStawek, const S
     try {
         plan = zaplanuj(konta, rokKont, rokStawek, stare, nowe);
     } catch (const BladWykonania& blad) {
-        throw BladWykonania("Stawek nie zapisano: " + blad.tekst());
+        throw BladWykonania(komunikaty.zabierzTekst() + "Stawek nie zapisano: " + blad.tekst());
     }
     if (plan.konta.empty()) {
         zapiszWiersz();
+        sekcja.opusc();
+        komunikaty.powiedz();
         return;
     }
     // The marker before the rates: a stop at any point after it is finished from it.
     if (plik.empty() || !znacznik().zapisz(plan.rokKont, polaZnacznika(plan)))
-        throw BladWykonania("Stawek nie zapisano: nie można zapisać znacznika przenoszenia kont księgowych (plik \"" +
+        throw BladWykonania(komunikaty.zabierzTekst() + "Stawek nie zapisano: nie można zapisać znacznika przenoszenia kont księgowych (plik \"" +
                             plik.string() + "\").");
     punkt();
     try {
@@ -469,15 +477,17 @@ void PrzenoszenieKont::zapiszZPrzeniesieniem(int rokKont, int rokStawek, const S
         w = przenies(konta, plan);
     } catch (const BladWykonania& blad) {
         sekcja.opusc();
+        komunikaty.powiedz();
         NIEPOWODZENIE("Stawki zapisano, ale nie przeniesiono kont księgowych: " + blad.tekst() +
                       " Konta zostaną przeniesione przy następnym uruchomieniu programu.");
         return;
     }
     punkt();
     // An account another workstation holds keeps the marker: the next start moves it.
-    if (w.zajete == 0) usunZnacznik(plik);
+    if (w.zajete == 0) usunZnacznik(plik, komunikaty);
     punkt();
     sekcja.opusc();
+    komunikaty.powiedz();
     if (w.przeniesione > 0 && w.zajete == 0 && w.zmienione == 0)
         POWIADOMIENIE(EdycjaStawekRyczaltu::TEKST_MIGRACJI);
     else if (w.zajete > 0 || w.zmienione > 0)
@@ -492,7 +502,10 @@ bool PrzenoszenieKont::dokonczPrzerwane()
     // Another workstation's move is under way: it finishes its own.
     if (!sekcja.wejdz()) return false;
     if (!jestZnacznik(plik)) return false;
-    dokonczZeZnacznika(plik);
+    KomunikatyOdlozone komunikaty;
+    dokonczZeZnacznika(plik, komunikaty);
+    sekcja.opusc();
+    komunikaty.powiedz();
     return true;
 }
 

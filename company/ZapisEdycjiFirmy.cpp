@@ -440,6 +440,55 @@ bool EdycjaFirmy::PolaWypelnione()
 
 // ---- saving ----
 
+namespace {
+
+// The form of taxation as the editor loaded it; nullopt without a loaded row.
+std::optional<bool> wczytanaForma(const Wartosc* w)
+{
+    if (w == nullptr) return std::nullopt;
+    return w->jakoLogiczna();
+}
+
+} // namespace
+
+bool EdycjaFirmy::przedBlokada()
+{
+    potwierdzonaForma_.reset();
+    const bool ryczalt = logicznePole(Pole[7]);
+    const std::optional<bool> wczytana = wczytanaForma(wartoscWczytana("RYCZALT"));
+    // Only a change made here is asked about, and asked with nothing locked.
+    if (lNowaFirma_ || !wczytana || *wczytana == ryczalt) return true;
+    // A value the row cannot hold refuses the save before anything is asked: tried in the row
+    // (locked for the moment, written nowhere) and the lock let go before the question.
+    if (WorkSpace) {
+        ZbiorRekordow& z = *WorkSpace;
+        z.wybierz();
+        if (z.idzDo(Rekord) && z.zablokujRekord()) {
+            struct Zwolnienie {
+                ZbiorRekordow& z;
+                ~Zwolnienie()
+                {
+                    try {
+                        z.porzucZmiany();
+                        z.odblokujRekord();
+                    } catch (const std::exception& e) {
+                        Diagnostyka::raportujBlad(e);
+                    }
+                }
+            } zwolnienie{z};
+            zapiszPola(z);
+        }
+    }
+    if (ZmianaFormyOpodatkowania::zapytaj(ryczalt))
+        potwierdzonaForma_ = ryczalt;
+    else if (WorkSpace) {
+        // "Nie": the form stays as loaded, and so must every box that chooses it; the rest is saved.
+        WorkSpace->wybierz();
+        if (WorkSpace->idzDo(Rekord)) przywrocFormeOpodatkowania(*WorkSpace);
+    }
+    return true;
+}
+
 void EdycjaFirmy::ZapiszZmiany()
 {
     // The office-mode information file is refreshed after every save, also one that
@@ -478,18 +527,26 @@ void EdycjaFirmy::ZapiszZmiany()
     zapiszPola(z);
     z.porzucZmiany();
     // The form changed during the year clears the year's book columns: whole with this row.
+    // Only the user's own change (from the form as loaded) is made, and only as agreed before the
+    // lock; a change another workstation saved meanwhile stays as it is, unasked.
+    const std::optional<bool> wczytana = wczytanaForma(wartoscWczytana("RYCZALT"));
+    const bool zmienionaTutaj = wczytana ? *wczytana != ryczalt : logicznaKolumna(z, "RYCZALT") != ryczalt;
     std::optional<ZmianaFormyOpodatkowania> zmiana;
     if (lNowaFirma_) {
         zapiszKolumne(z, "RYCZALT", Wartosc(ryczalt));
-    } else if (logicznaKolumna(z, "RYCZALT") != ryczalt) {
-        zmiana.emplace(ryczalt);
-        // Refused: the form of taxation stays as stored, and so must every box that
-        // chooses it, or the row would hold two forms at once.
+    } else if (zmienionaTutaj && logicznaKolumna(z, "RYCZALT") != ryczalt) {
+        if (potwierdzonaForma_ == ryczalt) zmiana.emplace(ryczalt, ZmianaFormyOpodatkowania::Potwierdzona{});
+        // Refused (or not agreed to): the form of taxation stays as stored, and so must every
+        // box that chooses it, or the row would hold two forms at once.
         if (logicznaKolumna(z, "RYCZALT") != ryczalt) przywrocFormeOpodatkowania(z);
     }
+    potwierdzonaForma_.reset();
     zapiszPola(z);
     z.odblokujRekord();
-    if (zmiana) zmiana->zakoncz();
+    if (zmiana) {
+        zmiana->zakoncz();
+        zmiana->powiedzOdmowe(); // told with the row let go
+    }
 
     wyslijDoZapisu("Opcje", "zapisz");
     WybierzTaFirme();

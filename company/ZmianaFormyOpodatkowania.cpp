@@ -16,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace jx {
@@ -51,10 +52,10 @@ bool wierszRoku(const ObszarRoboczy& o, int poleRoku, double rok)
 }
 
 // The change cannot be made: the user learns why and that the form stayed as it was.
-void odmowa(const std::string& nazwa, const char* powod)
+std::string tekstOdmowy(const std::string& nazwa, const char* powod)
 {
-    NIEPOWODZENIE(std::string("Nie można zmienić formy opodatkowania, ponieważ zbiór ") + nazwa + " " + powod +
-                  ". Forma opodatkowania nie została zmieniona.");
+    return std::string("Nie można zmienić formy opodatkowania, ponieważ zbiór ") + nazwa + " " + powod +
+           ". Forma opodatkowania nie została zmieniona.";
 }
 
 constexpr const char* kNieOtwiera = "nie może zostać otwarty";
@@ -65,10 +66,7 @@ enum class Wynik { Puste, MaWiersze, Blad };
 Wynik zbadaj(const std::string& nazwa, double rok)
 {
     if (!tabelaIstnieje(nazwa)) return Wynik::Puste;
-    if (OTWORZZBIOR(nazwa, {}, false) < 0) {
-        odmowa(nazwa, kNieOtwiera);
-        return Wynik::Blad;
-    }
+    if (OTWORZZBIOR(nazwa, {}, false) < 0) return Wynik::Blad;
     ObszarRoboczy& o = biezacyObszar();
     const int poleRoku = o.pozycjaPola("ROK");
     bool jest = false;
@@ -288,7 +286,59 @@ struct ZmianaFormyOpodatkowania::Stan {
     std::optional<TransakcjaSql> transakcja;
 };
 
+namespace {
+
+// Which of the year's tables hold rows; a table that cannot be opened is named in blad.
+bool zbadajTabele(bool& saDokumenty, bool& saKonta, std::string& blad)
+{
+    const ZachowanieObszaru zachowanie;
+    const double rok = rokKsiegowy();
+    for (const auto& t : kTabele) {
+        const Wynik w = zbadaj(t.nazwa, rok);
+        DBSELECTAREA(zachowanie.numer());
+        if (w == Wynik::Blad) {
+            blad = tekstOdmowy(t.nazwa, kNieOtwiera);
+            return false;
+        }
+        if (w == Wynik::MaWiersze) (t.dokumenty ? saDokumenty : saKonta) = true;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ZmianaFormyOpodatkowania::zapytaj(bool nowyRyczalt)
+{
+    bool saDokumenty = false;
+    bool saKonta = false;
+    std::string blad;
+    if (!zbadajTabele(saDokumenty, saKonta, blad)) {
+        NIEPOWODZENIE(blad);
+        return false;
+    }
+    return PYTANIE(pytanie(nowyRyczalt, saDokumenty, saKonta));
+}
+
 ZmianaFormyOpodatkowania::ZmianaFormyOpodatkowania(bool nowyRyczalt, std::chrono::milliseconds czasNaBlokade)
+{
+    wykonaj(nowyRyczalt, true, czasNaBlokade);
+    powiedzOdmowe();
+}
+
+ZmianaFormyOpodatkowania::ZmianaFormyOpodatkowania(bool nowyRyczalt, Potwierdzona,
+                                                   std::chrono::milliseconds czasNaBlokade)
+{
+    wykonaj(nowyRyczalt, false, czasNaBlokade);
+}
+
+void ZmianaFormyOpodatkowania::powiedzOdmowe()
+{
+    const ZachowanieObszaru zachowanie; // a message's window may open tables of its own
+    for (const std::string& t : std::exchange(odmowy_, {}))
+        NIEPOWODZENIE(t);
+}
+
+void ZmianaFormyOpodatkowania::wykonaj(bool nowyRyczalt, bool pytac, std::chrono::milliseconds czasNaBlokade)
 {
     ObszarRoboczy& firma = biezacyObszar();
     if (!firma.maPole("RYCZALT") || !firma.maBlokadeRekordu())
@@ -298,14 +348,19 @@ ZmianaFormyOpodatkowania::ZmianaFormyOpodatkowania(bool nowyRyczalt, std::chrono
     const double rok = rokKsiegowy();
     bool saDokumenty = false;
     bool saKonta = false;
-    for (const auto& t : kTabele) {
-        const Wynik w = zbadaj(t.nazwa, rok);
+    {
+        std::string blad;
+        const bool zbadane = zbadajTabele(saDokumenty, saKonta, blad);
         DBSELECTAREA(zachowanie.numer());
-        if (w == Wynik::Blad) return;
-        if (w == Wynik::MaWiersze) (t.dokumenty ? saDokumenty : saKonta) = true;
+        if (!zbadane) {
+            odmowy_.push_back(blad);
+            return;
+        }
     }
 
-    if (!PYTANIE(pytanie(nowyRyczalt, saDokumenty, saKonta))) return;
+    // A question asked here would wait with the company row locked: the callers that can ask
+    // first (zapytaj) do, and then come with the answer given.
+    if (pytac && !PYTANIE(pytanie(nowyRyczalt, saDokumenty, saKonta))) return;
 
     // The refusal is told only after every table taken so far is closed again, so that no
     // table stays locked while the user reads the message.
@@ -385,14 +440,11 @@ ZmianaFormyOpodatkowania::ZmianaFormyOpodatkowania(bool nowyRyczalt, std::chrono
     DBSELECTAREA(zachowanie.numer());
     if (odmowaPowod || !odmowaTekst.empty()) {
         stan.reset();
-        if (!odlozony.empty()) NIEPOWODZENIE(odlozony);
-        if (odmowaPowod)
-            odmowa(odmowaTabela, odmowaPowod);
-        else
-            NIEPOWODZENIE(odmowaTekst);
+        if (!odlozony.empty()) odmowy_.push_back(odlozony);
+        odmowy_.push_back(odmowaPowod ? tekstOdmowy(odmowaTabela, odmowaPowod) : odmowaTekst);
         return;
     }
-    if (!odlozony.empty()) NIEPOWODZENIE(odlozony);
+    if (!odlozony.empty()) odmowy_.push_back(odlozony);
     firma.ustawPole("RYCZALT", Wartosc(nowyRyczalt));
     stan_ = std::move(stan);
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace jx {
 
@@ -32,6 +33,12 @@ public:
     // otherwise, before anything is read or written). The current work area is the same
     // after the call, whatever the answer.
     explicit ZmianaFormyOpodatkowania(bool nowyRyczalt, std::chrono::milliseconds czasNaBlokade = kCzasNaBlokade);
+    // The same change with the question already answered "Tak" (zapytaj, asked with nothing
+    // locked): nothing is asked, and why the change could not be made is kept (odmowy) for the
+    // caller to tell once it has let its row go.
+    struct Potwierdzona {};
+    ZmianaFormyOpodatkowania(bool nowyRyczalt, Potwierdzona,
+                             std::chrono::milliseconds czasNaBlokade = kCzasNaBlokade);
     // Without zakoncz the company row's changes not yet written are dropped and the server's
     // part rolled back: the marker left tells the next start to put the cleared rows back.
     ~ZmianaFormyOpodatkowania();
@@ -48,10 +55,19 @@ public:
 
     // The question put to the user, from the new form and what the year's tables hold.
     static std::string pytanie(bool nowyRyczalt, bool saDokumenty, bool saKonta);
+    // Asks it, to be called with nothing locked; true for "Tak". A table that cannot be read is told.
+    static bool zapytaj(bool nowyRyczalt);
+
+    // Why a confirmed change was not made, not yet told; told by powiedzOdmowe.
+    const std::vector<std::string>& odmowy() const { return odmowy_; }
+    void powiedzOdmowe();
 
 private:
+    void wykonaj(bool nowyRyczalt, bool pytac, std::chrono::milliseconds czasNaBlokade);
+
     struct Stan;
     std::unique_ptr<Stan> stan_; // the change under way, until zakoncz
+    std::vector<std::string> odmowy_;
 };
 
 } // namespace jx

@@ -9,12 +9,14 @@
 #include "WierszeWbudowane.h"
 #include "Zaplata.h"
 #include "Zbiory.h"
+#include "ZnajdzLubDopisz.h"
 #include "ZmiennePubliczne.h"
 
 #include <exception>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jx {
 
@@ -29,6 +31,34 @@ bool znajdzKlucz(ObszarRoboczy& tabela, const std::string& kolumna, const Wartos
 }
 
 enum class Akcja { DopiszBrakujacy, WypelnijPustaSkale };
+
+// The built-in rows whose key the table lacks.
+std::vector<const Wartosc*> brakujaceWiersze(ObszarRoboczy& tabela, const std::string& klucz, const Wartosc& wbudowane)
+{
+    std::vector<const Wartosc*> w;
+    for (const Wartosc& wiersz : *wbudowane.tablica())
+        if (!znajdzKlucz(tabela, klucz, wymaganaPara(wiersz, klucz))) w.push_back(&wiersz);
+    return w;
+}
+
+// Appends the built-in rows the table (the selected area) lacks through the one look-up that
+// appends: workstations starting together look them up again inside the table's section, so
+// each row is added once.
+void dopiszBrakujace(ObszarRoboczy& tabela, const std::string& nazwa, const std::string& klucz,
+                     const Wartosc& wbudowane)
+{
+    znajdzLubDopisz(
+        "WBUDOWANE " + nazwa, [&] { return brakujaceWiersze(tabela, klucz, wbudowane).empty(); },
+        [&] {
+            for (const Wartosc* wiersz : brakujaceWiersze(tabela, klucz, wbudowane)) {
+                // An append that fails writes the row nowhere.
+                if (!RECAPPEND(true)) continue;
+                zapiszPary(tabela, *wiersz);
+                RECUNLOCK();
+            }
+            return true;
+        });
+}
 
 // The scale of a year counts as empty while none of these holds a value.
 constexpr std::string_view kKolumnySkali[] = {"PROG_POD1", "PROG_POD2", "PROG_POD3", "STAWKA1",   "STAWKA2",
@@ -88,6 +118,9 @@ void uzupelnijTabele(Indeksowanie& run, const char* opis, const std::string& naz
         // The rows are scanned from the top of the file, whatever index the table has.
         tabela.ustawPorzadek(nullptr);
         const Wartosc wbudowane = XDLDATA(nazwa);
+        if (akcja == Akcja::DopiszBrakujacy)
+            dopiszBrakujace(tabela, nazwa, klucz, wbudowane);
+        else
         for (const Wartosc& wiersz : *wbudowane.tablica()) {
             const Wartosc wartoscKlucza = wymaganaPara(wiersz, klucz);
             const bool jest = znajdzKlucz(tabela, klucz, wartoscKlucza);
@@ -220,19 +253,29 @@ void Indeksowanie::UzupelnianieSlownikaKrajow()
     try {
         ObszarRoboczy& tabela = biezacyObszar();
         tabela.ustawPorzadek(nullptr);
-        // The codes the table holds, read once: a country of the catalogue is appended only
-        // when missing, and a row the user changed stays as it is.
-        std::set<std::string> kody;
-        for (tabela.naPoczatek(); !tabela.eof(); tabela.pomin())
-            kody.insert(tabela.pole("ALPHA3").jakoTekst());
+        // The codes the table holds, read once a look: a country of the catalogue is appended
+        // only when missing, and a row the user changed stays as it is. Workstations starting
+        // together look again inside the table's section (the one look-up that appends).
         const Wartosc wbudowane = XDLDATA("KRAJ");
-        for (const Wartosc& wiersz : *wbudowane.tablica()) {
-            const std::string kod = wymaganaPara(wiersz, "ALPHA3").jakoTekst();
-            if (kody.count(kod) || !RECAPPEND(true)) continue;
-            zapiszPary(tabela, wiersz);
-            RECUNLOCK();
-            kody.insert(kod);
-        }
+        const auto brakujace = [&] {
+            std::set<std::string> kody;
+            for (tabela.naPoczatek(); !tabela.eof(); tabela.pomin())
+                kody.insert(tabela.pole("ALPHA3").jakoTekst());
+            std::vector<const Wartosc*> w;
+            for (const Wartosc& wiersz : *wbudowane.tablica())
+                if (kody.insert(wymaganaPara(wiersz, "ALPHA3").jakoTekst()).second) w.push_back(&wiersz);
+            return w;
+        };
+        znajdzLubDopisz(
+            "WBUDOWANE KRAJ", [&] { return brakujace().empty(); },
+            [&] {
+                for (const Wartosc* wiersz : brakujace()) {
+                    if (!RECAPPEND(true)) continue;
+                    zapiszPary(tabela, *wiersz);
+                    RECUNLOCK();
+                }
+                return true;
+            });
     } catch (const std::exception& blad) {
         Diagnostyka::raportujBlad(blad);
     }

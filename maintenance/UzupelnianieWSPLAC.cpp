@@ -13,12 +13,15 @@
 #include "WierszeWbudowane.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZnajdzLubDopisz.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace jx {
@@ -242,7 +245,27 @@ void Indeksowanie::UzupelnianieSkladekZUS()
         // The months are scanned from the top of the file, whatever index the table has.
         wsplac.ustawPorzadek(nullptr);
         korekty(wsplac);
-        uzupelnienie(wsplac, raport);
+        // A missing month is appended through the one look-up that appends: workstations
+        // starting together look again inside the table's section, so each month comes once.
+        // With every month there, only what is empty is filled.
+        const auto wszystkieMiesiace = [&] {
+            const int rokKsiegowy = liczbaCalkowita(ZmiennePubliczne::pobierz("RokKsiegowy"));
+            std::set<std::pair<int, int>> sa;
+            for (wsplac.naPoczatek(); !wsplac.eof(); wsplac.pomin())
+                sa.emplace(liczbaCalkowita(wsplac.pole("ROK")), liczbaCalkowita(wsplac.pole("MIESIAC")));
+            const Wartosc wbudowane = XDLDATA("WSPLAC");
+            for (const Wartosc& wiersz : *wbudowane.tablica()) {
+                const int rok = liczbaCalkowita(wymaganaPara(wiersz, "ROK"));
+                if (rok >= rokKsiegowy - 1 && !sa.count({rok, liczbaCalkowita(wymaganaPara(wiersz, "MIESIAC"))}))
+                    return false;
+            }
+            return true;
+        };
+        if (znajdzLubDopisz("WBUDOWANE WSPLAC", wszystkieMiesiace, [&] {
+                uzupelnienie(wsplac, raport);
+                return true;
+            }) == WynikZnajdzLubDopisz::Znaleziony)
+            uzupelnienie(wsplac, raport);
     } catch (const std::exception& blad) {
         Diagnostyka::raportujBlad(blad);
     }

@@ -17,7 +17,8 @@ A section is held
   - by `name.emplace(...)` of a `std::optional<WSekcjiSieciowej> name` (or a call it is handed to)
     until `name.reset()`, a call of a lambda that resets it, or the end of the block the optional
     stands in;
-  - by `SekcjaSieciowa::wejdz(...)` (or `obj.wejdz()` of a `SekcjaSieciowa obj`) until an `opusc(`
+  - by `SekcjaSieciowa::wejdz(...)` (or `obj.wejdz()` of a `SekcjaSieciowa obj`, or of an object of a
+    helper class of the same file whose body enters one, `Sekcja obj;`) until an `opusc(`
     in its block or one around the message, or the end of the block it stands in; an `opusc(` in a
     lambda (a clean-up a guard runs) also ends it where the lambda's block ends.
 A message told on the line that tests the entry (`if (!s.weszla()) ...`) or in the block of such a
@@ -44,6 +45,9 @@ RAII = re.compile(r"\bWSekcjiSieciowej\s+(\w+)\s*[({]")
 OPCJONALNA = re.compile(r"\bstd::optional\s*<\s*WSekcjiSieciowej\s*>\s+(\w+)\s*[;{]")
 WEJSCIE = re.compile(r"\bSekcjaSieciowa::wejdz\s*\(")
 OBIEKT = re.compile(r"\bSekcjaSieciowa\s+(\w+)\s*[({]")
+# A class or struct of the file (its body follows): one whose body enters a section is a helper
+# whose objects are entered as a SekcjaSieciowa's are.
+KLASA = re.compile(r"\b(?:class|struct)\s+(\w+)\s*(?::[^;{]*)?\{")
 TEST_WEJSCIA = re.compile(r"!\s*(?:\w+\s*(?:\.|->)\s*weszla\s*\(|SekcjaSieciowa::wejdz\s*\(|\w+\s*\.\s*wejdz\s*\()")
 
 
@@ -126,7 +130,11 @@ def zakresy_sekcji(tekst):
         for e in re.finditer(wejscie, tekst[m.end():koniec]):
             zakresy.append((m.end() + e.end(), koniec, zwolnienia))
     wejscia = [m.end() for m in WEJSCIE.finditer(tekst)]
-    for m in OBIEKT.finditer(tekst):
+    obiekty = list(OBIEKT.finditer(tekst))
+    for k in KLASA.finditer(tekst):
+        if WEJSCIE.search(tekst[k.end():koniec_bloku(tekst, k.end())]):
+            obiekty += re.finditer(r"\b" + re.escape(k.group(1)) + r"\s+(\w+)\s*[;({]", tekst)
+    for m in obiekty:
         nazwa = re.escape(m.group(1))
         wejscia += [start.end() + m.end() for start in
                     re.finditer(r"\b" + nazwa + r"\s*\.\s*wejdz\s*\(", tekst[m.end():koniec_bloku(tekst, m.end())])]

@@ -23,6 +23,7 @@
 #include "Wyrazenie.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZnajdzLubDopisz.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <cctype>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace jx::shell {
 
@@ -199,20 +201,35 @@ int uzupelnijFunkcjeInstalacji()
     const int funkcje = OTWORZZBIOR("FUNKCJE", Wartosc(), false);
     if (funkcje <= 0) return 0;
     int dopisane = 0;
-    try {
+    // The rows of the installation whose function the table lacks.
+    const auto brakujace = [&] {
+        std::vector<const WierszDanych*> w;
         for (const WierszDanych& wiersz : opis->dane) {
             std::string klucz;
             for (const auto& [pole, wartosc] : wiersz)
                 if (pole == "FUNKCJA") klucz = ALLTRIM(wartosc.jakoTekst());
             DBSELECTAREA(funkcje);
-            if (klucz.empty() || znajdzFunkcjePaska(klucz)) continue;
-            // A row another workstation is appending at this moment comes at the next build.
-            if (!RECAPPEND(true)) continue;
-            for (const auto& [pole, wartosc] : wiersz)
-                biezacyObszar().ustawPole(pole, wartosc);
-            RECUNLOCK();
-            ++dopisane;
+            if (!klucz.empty() && !znajdzFunkcjePaska(klucz)) w.push_back(&wiersz);
         }
+        return w;
+    };
+    try {
+        // Programs building their first toolbar together look again inside the table's section
+        // (the one look-up that appends): each function is added once.
+        znajdzLubDopisz(
+            "WBUDOWANE FUNKCJE", [&] { return brakujace().empty(); },
+            [&] {
+                for (const WierszDanych* wiersz : brakujace()) {
+                    DBSELECTAREA(funkcje);
+                    // A row that cannot be appended now comes at the next build.
+                    if (!RECAPPEND(true)) continue;
+                    for (const auto& [pole, wartosc] : *wiersz)
+                        biezacyObszar().ustawPole(pole, wartosc);
+                    RECUNLOCK();
+                    ++dopisane;
+                }
+                return true;
+            });
     } catch (const BladWykonania&) {
         // The rows written so far stay; the rest come at the next build.
     }

@@ -415,6 +415,34 @@ TEST(EdycjaStawekVAT, ARowLockedElsewhereWritesNothingAndKeepsTheEdits)
     EXPECT_EQ(opisA(D2024), "21%");
 }
 
+// Another workstation deletes the set this editor has open: the save is refused in plain words,
+// the editor stays with the edit, and no set is written anywhere.
+TEST(EdycjaStawekVAT, ASetDeletedElsewhereIsNotSavedToNowhere)
+{
+    Stanowisko s({{D2011}, {D2024}});
+    std::shared_ptr<ZbiorRekordow> z;
+    QPointer<EdycjaStawekVAT> e = edytor(2, z);
+    e->Pole[2]->ustawDana(Wartosc(21.0));
+    {
+        testy::InnyProces inny([] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(sciezkaTabeli("STVAT")));
+            o.idzDo(2);
+            if (!o.zablokujRekord()) return false;
+            o.usun();
+            o.odblokujRekordy();
+            return true;
+        });
+        ASSERT_TRUE(inny.zajal());
+    }
+    testy::SkryptowanyRozmowca r;
+    r.oczekujNiepowodzenia(OknoEdycji::TEKST_USUNIETEGO);
+    EXPECT_FALSE(e->zapisz());
+    przetworz();
+    ASSERT_FALSE(e.isNull()) << "the editor stays open";
+    EXPECT_EQ(e->Pole[2]->pobierzDana(), Wartosc(21.0));
+    EXPECT_EQ(s.zestawy(), (std::vector<Zestaw>{{D2011}}));
+}
+
 TEST(PlanStawekVAT, ListShowsEverySetWithTwoLineCaptionsAndStandsOnTheLast)
 {
     Stanowisko s({{D2011, {23, 8, 5, 3, 0}, false, "towary"}, {D2024, {22.5, 8, 5, 3, 0}, true}});

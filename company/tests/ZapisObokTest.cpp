@@ -121,6 +121,7 @@ protected:
     }
 
     std::string kolumna(const char* nazwa) const { return RTRIM(dane_->tekst(nazwa)); }
+    bool ryczalt() const { return dane_->kolumna("FIRMA", "RYCZALT").jakoLogiczna(); }
 
     std::optional<DaneFirmy> dane_;
     std::optional<testy::TabeleNaSerwerzeTestowym> serwer_;
@@ -243,6 +244,74 @@ TEST_P(ZapisObok, TheNumberingPageKeepsAFormatAnotherWorkstationSavedAndAsksAbou
         EXPECT_EQ(kolumna("FORMAT_FA"), "FA/NNNNN/RRRR");
         EXPECT_EQ(kolumna("FORMAT_DM"), "WZ/nnnnn/RRRR");
     }
+}
+
+// Another workstation changes the form of taxation (answering its question) and the warehouse
+// documents' number format while the company editor is open here; a phone number saved here
+// keeps both, and nobody here is asked about a change of the form this user never made.
+TEST_P(ZapisObok, TheCompanyEditorKeepsTheFormOfTaxationAndTheNumberingAnotherWorkstationSaved)
+{
+    Sasiedzi sasiedzi;
+    const bool formaPrzed = ryczalt();
+    przedRozwidleniem();
+    testy::ProgramObok forma([] {
+        Otwarty e;
+        if (!e.e) throw std::runtime_error("edytor firmy nie został otwarty");
+        e.kliknij(7);
+        if (!e->zapisz()) throw std::runtime_error("edytor firmy nie zapisał zmian");
+    });
+    testy::ProgramObok numeracja(zapisNumeracji(false, "WZ/nnnnn/RRRR"));
+    Otwarty a;
+    ASSERT_TRUE(a.e);
+    forma.start();
+    EXPECT_EQ(forma.zakoncz().find("[wyjątek"), std::string::npos);
+    numeracja.start();
+    EXPECT_EQ(numeracja.zakoncz(), "");
+    const bool formaInnego = ryczalt();
+    ASSERT_NE(formaInnego, formaPrzed);
+    ASSERT_EQ(kolumna("FORMAT_DM"), "WZ/nnnnn/RRRR");
+    testy::SkryptowanyRozmowca nicNiePokazano;
+    a.ustaw(30, Wartosc(std::string("22 222 22 22")));
+    ASSERT_TRUE(a->zapiszRekord());
+    EXPECT_EQ(kolumna("TELEFON"), "22 222 22 22");
+    EXPECT_EQ(ryczalt(), formaInnego) << "forma opodatkowania innego stanowiska została cofnięta";
+    EXPECT_EQ(kolumna("FORMAT_DM"), "WZ/nnnnn/RRRR") << "format innego stanowiska został cofnięty";
+    a.zamknij();
+}
+
+// The other workstation's question about its change of the form of taxation stands open: the
+// company row is not held while it waits, so a save here goes through; the other's change, once
+// agreed, keeps what was saved here.
+TEST_P(ZapisObok, TheTaxFormQuestionOpenElsewhereHoldsNoSaveHere)
+{
+    Sasiedzi sasiedzi;
+    const bool formaPrzed = ryczalt();
+    przedRozwidleniem();
+    testy::UzytkownikObok uzytkownik;
+    uzytkownik.trzymaOtwarty = [](const Komunikat& k) { return k.rodzaj == RodzajKomunikatu::Pytanie; };
+    testy::ProgramObok forma(
+        [] {
+            Otwarty e;
+            if (!e.e) throw std::runtime_error("edytor firmy nie został otwarty");
+            e.kliknij(7);
+            if (!e->zapisz()) throw std::runtime_error("edytor firmy nie zapisał zmian");
+        },
+        uzytkownik);
+    Otwarty a;
+    ASSERT_TRUE(a.e);
+    forma.start();
+    ASSERT_TRUE(forma.czekaNaKomunikat());
+    {
+        testy::SkryptowanyRozmowca nicNiePokazano;
+        a.ustaw(43, Wartosc(std::string("biuro@piekarnia.pl")));
+        EXPECT_TRUE(a->zapiszRekord()) << "zapis wstrzymany pytaniem innego stanowiska";
+    }
+    EXPECT_EQ(kolumna("EMAIL"), "biuro@piekarnia.pl");
+    forma.zamknijKomunikat();
+    EXPECT_EQ(forma.zakoncz().find("[wyjątek"), std::string::npos);
+    EXPECT_NE(ryczalt(), formaPrzed);
+    EXPECT_EQ(kolumna("EMAIL"), "biuro@piekarnia.pl");
+    a.zamknij();
 }
 
 INSTANTIATE_TEST_SUITE_P(Formy, ZapisObok, ::testing::Values(Forma::Pliki, Forma::Serwer), testy::nazwaFormy);

@@ -15,6 +15,16 @@ public:
     void niepowodzenie(std::string tekst) { k_.emplace_back(true, std::move(tekst)); }
     void powiadomienie(std::string tekst) { k_.emplace_back(false, std::move(tekst)); }
     bool puste() const { return k_.empty(); }
+    // The kept texts, each followed by an empty line, and forgotten: for a refusal thrown before
+    // the caller lets its lock go, told with it as one message.
+    std::string zabierzTekst()
+    {
+        std::string t;
+        for (const auto& [blad, tekst] : k_)
+            t += tekst + "\r\n\r\n";
+        k_.clear();
+        return t;
+    }
     // Tells every kept message; called after the section is left.
     void powiedz()
     {

@@ -159,6 +159,13 @@ bool ObszarRoboczy::wezBlokDalszy(std::uint32_t numer)
     return true;
 }
 
+void ObszarRoboczy::porzucBloki()
+{
+    if (czytanieDalej_.zlecone()) czytanieDalej_.czekaj();
+    blokIle_ = 0;
+    dalejOd_ = 0;
+}
+
 void ObszarRoboczy::zlecBlokDalszy()
 {
     const std::size_t dl = tabela_->dlugoscRekordu();
@@ -175,8 +182,17 @@ void ObszarRoboczy::zlecBlokDalszy()
     czytanieDalej_.zlec([czytanie = std::move(czytanie), bufor = blokDalej_.data()] { return czytanie(bufor); });
 }
 
+// A record this area holds locked is read from the table as it stands: a block or an order's
+// copy read before the lock may miss what another program wrote before letting the record go.
+// (Under the table's lock every block is read after it was taken: zablokujPlik drops the older.)
+bool ObszarRoboczy::trzymanyRekordem(std::uint32_t numer) const
+{
+    return !tabela_->wylaczny() && tabela_->maBlokadeRekordu(numer, this) && !tabela_->maBlokadePliku(this);
+}
+
 void ObszarRoboczy::czytaj(std::uint32_t numer, bool swiezy)
 {
+    if (!swiezy && trzymanyRekordem(numer)) swiezy = true;
     // An order that is the record order reads in blocks as no order does; only another
     // order may hold the record it has just read.
     const bool wBlokach = !porzadek_ || porzadek_->kolejnoscRekordow();
@@ -240,6 +256,10 @@ void ObszarRoboczy::idzDo(std::uint32_t numer, const char* rekord)
 {
     zapisz();
     bof_ = false;
+    if (trzymanyRekordem(numer)) {
+        czytaj(numer, true);
+        return;
+    }
     std::memcpy(bufor_.data(), rekord, bufor_.size());
     rekord_ = bufor_.data();
     czesciowy_ = false;
@@ -525,6 +545,7 @@ void ObszarRoboczy::porzucZmiany()
 bool ObszarRoboczy::zablokujPlik(bool czekaj)
 {
     if (!tabela_->zablokujPlik(this, czekaj)) return false;
+    porzucBloki(); // read before the lock: another program may have written since
     if (!eof_ && !zmieniony_) czytaj(numer_rekordu_, true);
     return true;
 }

@@ -212,6 +212,8 @@ private:
     bool trzyma(int pozycja, const Wartosc& w) const;
     void czytaj(std::uint32_t numer, bool swiezy);
     bool czytajZBloku(std::uint32_t numer);
+    bool trzymanyRekordem(std::uint32_t numer) const;
+    void porzucBloki();
     bool wezBlokDalszy(std::uint32_t numer);
     void zlecBlokDalszy();
     void ustawEof();

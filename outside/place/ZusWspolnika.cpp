@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace jx {
@@ -815,20 +816,25 @@ void ZusWspolnika::przeliczWszystko()
     if (!wspolnik.otworz("WSPOLNIK")) return;
     ObszarRoboczy& o = biezacyObszar();
     if (!o.maPole("ZUS_WSP")) return;
-    for (o.naPoczatek(); !o.eof(); o.pomin()) {
-        // The row as the editor computes it; fromDB asks nothing of WSPOLNIK, so the scan
-        // stays where it is.
+    // The row as the editor computes it; fromDB asks nothing of WSPOLNIK, so the scan
+    // stays where it is. A table with a damaged stored value keeps it as it is: only the
+    // owner's editor, which names the value, mends it.
+    const auto przeliczony = [&o]() -> std::optional<std::string> {
         ZusWspolnika z;
         z.fromDB();
-        // A table with a damaged stored value keeps it as it is: only the owner's editor, which
-        // names the value, mends it.
-        if (!z.odrzucone.empty()) continue;
+        if (!z.odrzucone.empty()) return std::nullopt;
         z.fromArray(z.oblicz(z.toArray()));
-        const std::string xml = z.toXML();
-        if (xml == o.pole("ZUS_WSP").jakoTekst()) continue;
+        std::string xml = z.toXML();
+        if (xml == o.pole("ZUS_WSP").jakoTekst()) return std::nullopt;
+        return xml;
+    };
+    for (o.naPoczatek(); !o.eof(); o.pomin()) {
+        if (!przeliczony()) continue;
         // A row another workstation holds keeps its table; it is recomputed on its next save.
         if (!o.zablokujRekord()) continue;
-        o.ustawPole("ZUS_WSP", xml);
+        // Computed again from the row as it stands under the lock: another's save since the
+        // scan read it is what the table is computed from.
+        if (const auto xml = przeliczony()) o.ustawPole("ZUS_WSP", *xml);
         o.odblokujRekordy();
     }
 }

@@ -10,6 +10,7 @@
 #include "PrzyciskZIkona.h"
 #include "Tekst.h"
 #include "Wyglad.h"
+#include "ZnajdzLubDopisz.h"
 
 #include <QAbstractScrollArea>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include <exception>
 
 namespace jx {
 
@@ -167,27 +169,83 @@ std::optional<bool> OknoEdycji::zapiszRaz(std::optional<ZmianaNaInnymStanowisku>
             }
         }
     }
+    // What the save asks about its own changes is asked before anything is locked.
+    try {
+        if (!przedBlokada()) return false;
+    } catch (const BladWykonania& blad) {
+        if (!pokazBladPola(blad)) NIEPOWODZENIE(blad.tekst());
+        return false;
+    }
 
+    // A failed save is told once its lock (and the key's section) is let go.
+    std::function<void()> powiedz;
+    std::optional<bool> wynik;
+    const std::string klucz = zbior != nullptr && nowyRekord() ? kluczNowegoWiersza() : std::string();
+    if (klucz.empty()) {
+        wynik = zapiszWiersz(zmiana, powiedz);
+    } else {
+        // Two workstations saving the same new row at once add it once: the row is looked up
+        // again and appended inside the key's section.
+        bool byl = false;
+        const WynikZnajdzLubDopisz w = znajdzLubDopisz(
+            klucz,
+            [&] {
+                if (!istniejeNowyWiersz()) return false;
+                byl = true;
+                return true;
+            },
+            [&] {
+                wynik = zapiszWiersz(zmiana, powiedz);
+                return wynik.value_or(false);
+            });
+        if (byl) {
+            NIEPOWODZENIE(TEKST_KLUCZA);
+            return false;
+        }
+        if (w == WynikZnajdzLubDopisz::Niedopisany && !wynik && !zmiana) {
+            NIEPOWODZENIE(TEKST_BLOKADY); // the key's section held elsewhere all the time
+            return false;
+        }
+    }
+    if (powiedz) powiedz();
+    return wynik;
+}
+
+std::optional<bool> OknoEdycji::zapiszWiersz(std::optional<ZmianaNaInnymStanowisku>& zmiana,
+                                             std::function<void()>& powiedz)
+{
+    ZbiorRekordow* zbior = WorkSpace.get();
     // The row is locked (or appended locked) before anything is written, and the lock
     // is released on every path; a refused lock writes nothing and keeps the edits.
     std::optional<BlokadaRekordu> blokada;
     if (zbior != nullptr) {
+        zbior->wybierz();
         bool zablokowany = false;
         if (nowyRekord()) {
             // Only a lock held elsewhere is the refused lock; any other failure says why.
             try {
                 zablokowany = zbior->dopiszRekord();
             } catch (const BladWykonania& blad) {
-                NIEPOWODZENIE(blad.tekst());
+                powiedz = [t = blad.tekst()] { NIEPOWODZENIE(t); };
                 return false;
             }
         } else if (zbior->idzDo(Rekord)) {
             zablokowany = zbior->zablokujRekord();
+            // Deleted by another workstation between the look and the lock.
+            if (zablokowany && !zbior->idzDo(Rekord)) {
+                zbior->odblokujRekord();
+                powiedz = [] { NIEPOWODZENIE(TEKST_USUNIETEGO); };
+                return false;
+            }
+        } else if (wczytany_.rekord() == Rekord) {
+            // The row this window loaded is gone: the edits are not saved to nowhere.
+            powiedz = [] { NIEPOWODZENIE(TEKST_USUNIETEGO); };
+            return false;
         } else {
             zablokowany = true; // no such row yet: the subclass appends its own
         }
         if (!zablokowany) {
-            NIEPOWODZENIE(TEKST_BLOKADY);
+            powiedz = [] { NIEPOWODZENIE(TEKST_BLOKADY); };
             return false;
         }
         blokada.emplace(zbior);
@@ -230,7 +288,13 @@ std::optional<bool> OknoEdycji::zapiszRaz(std::optional<ZmianaNaInnymStanowisku>
             }
         }
         blokada.reset();
-        if (!pokazBladPola(blad)) NIEPOWODZENIE(blad.tekst());
+        powiedz = [this, e = std::current_exception()] {
+            try {
+                std::rethrow_exception(e);
+            } catch (const BladWykonania& b) {
+                if (!pokazBladPola(b)) NIEPOWODZENIE(b.tekst());
+            }
+        };
         return false;
     }
     if (zbior != nullptr && nowyRekord() && !zbior->eof()) Rekord = zbior->numerRekordu();

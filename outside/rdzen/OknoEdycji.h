@@ -12,6 +12,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +51,9 @@ public:
         "Nie można zapisać zmian: rekord jest w tej chwili edytowany na innym stanowisku. "
         "Wprowadzone dane pozostają w oknie, spróbuj zapisać ponownie za chwilę.";
     static constexpr const char* TEKST_KLUCZA = "Rekord o takim kluczu już istnieje. Zmiany nie zostały zapisane.";
+    static constexpr const char* TEKST_USUNIETEGO =
+        "Nie można zapisać zmian: ten rekord został w tym czasie usunięty na innym stanowisku. "
+        "Zmiany nie zostały zapisane.";
     static constexpr const char* TEKST_ZMIAN = "Dane zostały zmienione. Czy chcesz zapisać zmiany?";
 
     OknoEdycji();
@@ -101,6 +105,15 @@ public:
     virtual void ZapiszZmiany() = 0;
     // A condition for the SQL key test of a new row; empty: no test.
     virtual std::string IstniejeKluczSQL() { return ""; }
+    // Runs before the row is locked, nothing held: what the save must ask the user about its own
+    // changes is asked here. False: nothing is saved (the user has been told or said no); a
+    // BladWykonania thrown is told as a refused write is.
+    virtual bool przedBlokada() { return true; }
+    // The key of a new row, for the one look-up that appends ("STVAT 20240401"): two workstations
+    // saving the same new row add it once. Empty: the row has no key to check.
+    virtual std::string kluczNowegoWiersza() { return ""; }
+    // True when the row of that key is there (looked up again inside the key's section).
+    virtual bool istniejeNowyWiersz() { return false; }
 
 protected:
     // The save without the window's own checks (a guided entry storing what it was given): the
@@ -112,6 +125,12 @@ protected:
     virtual std::string nazwaPolaKolumny(const std::string& kolumna, const Wartosc& wpisana);
     // The row as loaded (after WypelnijPola); a subclass that reloads the fields calls it again.
     void zapamietajWiersz();
+    // A column's value as the window loaded it (or as the user has since accepted another's);
+    // nullptr for a new row or a column the row lacks.
+    const Wartosc* wartoscWczytana(const std::string& kolumna) const
+    {
+        return wczytany_.rekord() > 0 ? wczytany_.wartosc(kolumna) : nullptr;
+    }
     // A write the table refused for a value of one of the window's fields is told by that field's
     // label and the field focused; false (nothing told) when no field holds the value.
     bool pokazBladPola(const BladWykonania& blad);
@@ -123,6 +142,8 @@ private:
     // One try of the save: nullopt (nothing written, no lock held) when the user must decide
     // about a column another workstation changed too; it is given in zmiana.
     std::optional<bool> zapiszRaz(std::optional<ZmianaNaInnymStanowisku>& zmiana);
+    // The row locked (or appended) and written; a failure to tell is left in powiedz.
+    std::optional<bool> zapiszWiersz(std::optional<ZmianaNaInnymStanowisku>& zmiana, std::function<void()>& powiedz);
     bool zapytajOZmiany();
     // False, the user told and the field focused, when a field holds a text that is no value
     // it takes (an amount, a number, a date).

@@ -169,6 +169,39 @@ void zapiszKolumnyFirmy(ObszarRoboczy& o, const ZapisDanychFirmy& z)
     if (z.zawieszenie) o.ustawPole("ZAWIESZONA", Wartosc(*z.zawieszenie));
 }
 
+// A company column the owner editor changed, which another workstation changed too since the
+// editor loaded it: the other's value stays, and the user is told both.
+struct InnaZmianaFirmy {
+    const char* pole;  // as the user knows it
+    std::string inna;  // stored elsewhere
+    std::string tutaj; // typed here
+};
+
+std::string tekstKolumnyFirmy(const Wartosc& w, bool data)
+{
+    if (!data) return RTRIM(w.jakoTekst());
+    return w.jestData() && !w.data().pusta() ? DTOC(w.data()) : std::string();
+}
+
+// The row (locked, as it stands) still holds what the plan found in it: each column the plan
+// writes is written only then; one another workstation changed meanwhile is left and named.
+void zapiszKolumnyFirmyJesliNiezmienione(ObszarRoboczy& o, ZapisDanychFirmy z, std::vector<InnaZmianaFirmy>& inne)
+{
+    if (z.data && ALLTRIM(tekstDaty(o.pole("DATA_R_DZ"))) != ALLTRIM(*z.staraData)) {
+        if (ALLTRIM(tekstDaty(o.pole("DATA_R_DZ"))) != ALLTRIM(*z.data))
+            inne.push_back({"Data rozpoczęcia działalności", tekstKolumnyFirmy(o.pole("DATA_R_DZ"), true),
+                            tekstKolumnyFirmy(Wartosc(Data::stod(*z.data)), true)});
+        z.data.reset();
+    }
+    if (z.zawieszenie && ALLTRIM(o.pole("ZAWIESZONA").jakoTekst()) != ALLTRIM(*z.stareZawieszenie)) {
+        if (ALLTRIM(o.pole("ZAWIESZONA").jakoTekst()) != ALLTRIM(*z.zawieszenie))
+            inne.push_back({"Miesiące zawieszenia działalności", tekstKolumnyFirmy(o.pole("ZAWIESZONA"), false),
+                            RTRIM(*z.zawieszenie)});
+        z.zawieszenie.reset();
+    }
+    zapiszKolumnyFirmy(o, z);
+}
+
 ZnacznikZmiany::Pola polaZnacznikaZapisu(const ZapisDanychFirmy& z, std::uint32_t wspolnik, const std::string& odcisk,
                                          const std::string& osoba)
 {
@@ -427,9 +460,37 @@ void EdycjaWspolnikow::zapiszZDanymiFirmy(ZbiorRekordow& wiersz)
     }
     const Data data = dataRozpoczeciaDzialalnosci();
     const std::string zawieszenie = zawieszenieZFormularza();
-    const ZapisDanychFirmy plan =
-        planDanychFirmy(fakty_.rok, Pole[158] != nullptr ? std::optional<std::string>(DTOS(data)) : std::nullopt,
-                        Pole[331] != nullptr ? std::optional<std::string>(zawieszenie) : std::nullopt);
+    // Only what the user changed here goes to the company row, each from the value as loaded:
+    // another workstation's change of the other column stays, and of the same one is not
+    // overwritten unasked.
+    const bool zmienionaData = Pole[158] != nullptr && data != dDataRozpoczeciaDzialalnosci;
+    const bool zmienioneZawieszenie =
+        Pole[331] != nullptr && ALLTRIM(zawieszenie) != ALLTRIM(cDzialalnoscZawieszona);
+    ZapisDanychFirmy plan =
+        planDanychFirmy(fakty_.rok, zmienionaData ? std::optional<std::string>(DTOS(data)) : std::nullopt,
+                        zmienioneZawieszenie ? std::optional<std::string>(zawieszenie) : std::nullopt);
+    std::vector<InnaZmianaFirmy> inne;
+    {
+        // As read before the lock: a column changed elsewhere since the load is not planned.
+        ZapisDanychFirmy wczytane = plan;
+        if (wczytane.data) wczytane.staraData = dDataRozpoczeciaDzialalnosci.pusta() ? std::string()
+                                                                                     : DTOS(dDataRozpoczeciaDzialalnosci);
+        if (wczytane.zawieszenie) wczytane.stareZawieszenie = cDzialalnoscZawieszona;
+        if (plan.data && ALLTRIM(*plan.staraData) != ALLTRIM(*wczytane.staraData)) {
+            if (ALLTRIM(*plan.staraData) != ALLTRIM(*plan.data))
+                inne.push_back({"Data rozpoczęcia działalności",
+                                plan.staraData->empty() ? std::string() : DTOC(Data::stod(*plan.staraData)),
+                                DTOC(data)});
+            plan.data.reset();
+            plan.staraData.reset();
+        }
+        if (plan.zawieszenie && ALLTRIM(*plan.stareZawieszenie) != ALLTRIM(*wczytane.stareZawieszenie)) {
+            if (ALLTRIM(*plan.stareZawieszenie) != ALLTRIM(*plan.zawieszenie))
+                inne.push_back({"Miesiące zawieszenia działalności", RTRIM(*plan.stareZawieszenie), RTRIM(zawieszenie)});
+            plan.zawieszenie.reset();
+            plan.stareZawieszenie.reset();
+        }
+    }
     const bool zapisFirmy = plan.data || plan.zawieszenie;
     wiersz.wybierz();
     ObszarRoboczy& wlasciciel = biezacyObszar();
@@ -489,7 +550,7 @@ void EdycjaWspolnikow::zapiszZDanymiFirmy(ZbiorRekordow& wiersz)
         if (!firmaNaSerwerze) zatwierdz();
         if (polaczone && firmaNaSerwerze && !transakcja) transakcja.emplace();
         WierszFirmyRoku firma(fakty_.rok);
-        zapisana = firma.zapisz([&](ObszarRoboczy& o) { zapiszKolumnyFirmy(o, plan); });
+        zapisana = firma.zapisz([&](ObszarRoboczy& o) { zapiszKolumnyFirmyJesliNiezmienione(o, plan, inne); });
         ZnacznikZmiany::punktKontrolny();
     }
     zatwierdz();
@@ -512,8 +573,20 @@ void EdycjaWspolnikow::zapiszZDanymiFirmy(ZbiorRekordow& wiersz)
     EdycjaFirmy::lOdswiezDateRozpoczeciaDzialalnosci = true;
     // The editor may stay open (a save before printing): what is stored now is what the
     // next save and the change test compare with.
-    dDataRozpoczeciaDzialalnosci = data;
-    cDzialalnoscZawieszona = zawieszenie;
+    if (zmienionaData) dDataRozpoczeciaDzialalnosci = data;
+    if (zmienioneZawieszenie) cDzialalnoscZawieszona = zawieszenie;
+    for (const InnaZmianaFirmy& z : inne) {
+        const auto pokaz = [](const std::string& t) { return t.empty() ? std::string("(puste)") : "„" + t + "”"; };
+        // What the user has now seen is what a next save of this window compares with.
+        if (std::string_view(z.pole) == "Data rozpoczęcia działalności")
+            dDataRozpoczeciaDzialalnosci = z.inna.empty() ? Data() : CTOD(z.inna);
+        else
+            cDzialalnoscZawieszona = z.inna;
+        NIEPOWODZENIE("Pole „" + std::string(z.pole) + "” zostało w tym czasie zmienione na innym stanowisku na " +
+                      pokaz(z.inna) + ". W tym oknie wpisano " + pokaz(z.tutaj) +
+                      ". Dane właściciela zostały zapisane, a w danych firmy pozostawiono wartość zapisaną na "
+                      "innym stanowisku.");
+    }
 }
 
 bool EdycjaWspolnikow::dokonczPrzerwanyZapis()

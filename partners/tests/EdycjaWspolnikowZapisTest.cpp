@@ -1082,6 +1082,71 @@ TEST_F(ZapisWspolnika, TheStartDateAndSuspensionGoIntoTheYearsCompanyRowOnlyWhen
     EXPECT_EQ(firmy(2026), poZapisie);
 }
 
+// Another workstation saves the business start date while the owner editor is open here: a save
+// of the suspended months alone keeps the other's date; a date typed here too is not written over
+// the other's, the user told both.
+TEST_F(ZapisWspolnika, TheCompanyRowKeepsTheStartDateAnotherWorkstationSaved)
+{
+    tabelaFirmy(2026,
+                {{{"ROK", Wartosc(2026)},
+                  {"FORMA_PRAW", Wartosc("F")},
+                  {"DATA_R_DZ", Wartosc(Data(2019, 4, 1))},
+                  {"ZAWIESZONA", Wartosc("")}}},
+                true);
+    rok(2026);
+    auto firmy = [&] { return kolumny(plik("FIRMA", 2026), {"DATA_R_DZ", "ZAWIESZONA"}); };
+    const long numer = dopiszWiersz({{"NAZWISKO", Wartosc("Nowak")},
+                                     {"IMIE", Wartosc("Jan")},
+                                     {"PESEL", Wartosc("44051401359")},
+                                     {"KOD_T_UB", Wartosc("051000")}});
+    auto otworz = [&] {
+        firma("", 1);
+        return QPointer<EdycjaWspolnikow>(EdycjaWspolnikow::nowe("Edycja", nullptr, numer));
+    };
+    const auto innyZapisuje = [&](const Data& d) {
+        const int wybrany = SELECT();
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik("FIRMA", 2026)));
+        o.idzDo(1);
+        ASSERT_TRUE(o.zablokujRekord());
+        o.ustawPole("DATA_R_DZ", Wartosc(d));
+        o.odblokujRekordy();
+        PULAZBIOROW().zamknij(o.numer());
+        DBSELECTAREA(wybrany);
+    };
+
+    QPointer<EdycjaWspolnikow> e = otworz();
+    ASSERT_TRUE(e);
+    innyZapisuje(Data(2021, 6, 1));
+    e->Pole[331]->ustawDana(Wartosc(true));
+    e->Pole.jako<PrzyciskMiesiecy>(332)->ustawMiesiac(2, true);
+    {
+        testy::SkryptowanyRozmowca nicNiePokazano;
+        EXPECT_TRUE(e->zapisz());
+    }
+    testy::przetworzZdarzenia();
+    auto w = firmy();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0][0], "2021-06-01") << "the other workstation's start date undone";
+    EXPECT_EQ(w[0][1], "\"NTNNNNNNNNNN\"");
+
+    e = otworz();
+    ASSERT_TRUE(e);
+    innyZapisuje(Data(2022, 7, 1));
+    e->Pole[158]->ustawDana(Wartosc(Data(2023, 3, 1)));
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Pole „Data rozpoczęcia działalności” zostało w tym czasie zmienione na innym "
+                               "stanowisku na „" +
+                               DTOC(Data(2022, 7, 1)) + "”. W tym oknie wpisano „" + DTOC(Data(2023, 3, 1)) +
+                               "”. Dane właściciela zostały zapisane, a w danych firmy pozostawiono wartość "
+                               "zapisaną na innym stanowisku.");
+        EXPECT_TRUE(e->zapisz());
+    }
+    testy::przetworzZdarzenia();
+    w = firmy();
+    EXPECT_EQ(w[0][0], "2022-07-01") << "the other workstation's start date overwritten unasked";
+}
+
 TEST_F(ZapisWspolnika, HolidaysUntickedStoreBlanksAndAYearWithoutThemKeepsTheColumns)
 {
     tabelaFirmy(2026, {{{"FORMA_PRAW", Wartosc("F")}}});

@@ -47,6 +47,11 @@ class SprawdzenieSekcji(unittest.TestCase):
              '    SekcjaSieciowa::opusc(S);\n    return true;\n}\n', 8),
             ("a dialog run in the section",
              'void f()\n{\n    WSekcjiSieciowej s("Zmiana", czas);\n    okno.exec();\n}\n', 4),
+            ("entered through a helper class of the file",
+             'class Sekcja {\npublic:\n    bool wejdz() { return SekcjaSieciowa::wejdz(S); }\n'
+             '    void opusc() { SekcjaSieciowa::opusc(S); }\n};\n'
+             'void f()\n{\n    Sekcja sekcja;\n    if (!sekcja.wejdz()) return;\n    NIEPOWODZENIE("Błąd");\n'
+             '    sekcja.opusc();\n}\n', 10),
         ]
         for opis, kod, wiersz in przypadki:
             with self.subTest(opis):
@@ -81,6 +86,11 @@ class SprawdzenieSekcji(unittest.TestCase):
             ("in a comment or a string",
              'void f()\n{\n    WSekcjiSieciowej s("Zmiana", czas);\n    // POWIADOMIENIE("x");\n'
              '    slad("NIEPOWODZENIE(");\n}\n'),
+            ("a helper class's section left before the message",
+             'class Sekcja {\npublic:\n    bool wejdz() { return SekcjaSieciowa::wejdz(S); }\n'
+             '    void opusc() { SekcjaSieciowa::opusc(S); }\n};\n'
+             'void f()\n{\n    Sekcja sekcja;\n    if (!sekcja.wejdz()) return;\n    praca();\n'
+             '    sekcja.opusc();\n    NIEPOWODZENIE("Błąd");\n}\n'),
             ("a message kept to be told later",
              'void f()\n{\n    WSekcjiSieciowej s("Zmiana", czas);\n    odlozone.niepowodzenie("Błąd");\n}\n'),
         ]

@@ -695,8 +695,60 @@ TEST(InnaSesjaSql, Zmien)
         p.wykonaj("UPDATE KASA SET NAZWA_SKR = 'N0000' WHERE NAZWA_SKR = 'N0700'");
         // A key before the entry the walk stands on: the walk does not meet the row again.
         p.wykonaj("UPDATE KASA SET NUMER_DOK = 'C' WHERE NAZWA_SKR = 'N0011'");
+    } else if (std::string(krok) == "3") {
+        p.wykonaj("UPDATE KASA SET NUMER_DOK = 'jego' WHERE NAZWA_SKR IN ('pierwszy', 'drugi')");
     } else {
         p.wykonaj("DELETE FROM KASA WHERE NAZWA_SKR = 'N0900'");
+    }
+}
+
+// A row this program holds locked is read as it stands whatever move brings the area back to
+// it: a page or block read before the lock would write back, with this program's change of one
+// column, another program's change of another.
+TEST_F(TabelaNaSerwerze, ARowHeldLockedIsReadAsItStandsOnEveryMoveToIt)
+{
+    for (const int tag : {0, 1}) {
+        SCOPED_TRACE(tag ? "w porządku indeksu" : "w porządku rekordów");
+        PolaczenieSql::biezace().wykonaj("UPDATE KASA SET NUMER_DOK = 'stary', DATA_DOK = NULL");
+        ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+        ObszarRoboczy& o = biezacyObszar();
+        ORDSETFOCUS(Wartosc(tag));
+        for (o.naPoczatek(); !o.eof(); o.pomin())
+            ;
+        const pid_t pid = ::fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            ::setenv("JX_INNA_SESJA", "3", 1);
+            ::execl("/proc/self/exe", "inna", "--gtest_filter=InnaSesjaSql.Zmien", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int stan = 0;
+        ASSERT_EQ(::waitpid(pid, &stan, 0), pid);
+        ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+        std::uint32_t drugi = 0;
+        for (o.naPoczatek(); !o.eof() && !drugi; o.pomin())
+            if (RTRIM(o.pole("NAZWA_SKR").jakoTekst()) == "drugi") drugi = o.numerRekordu();
+        ASSERT_NE(drugi, 0u);
+        o.idzDo(drugi);
+        ASSERT_TRUE(o.zablokujRekord());
+        for (const long krok : {-1L, 1L}) {
+            o.pomin(krok);
+            if (o.eof() || o.bof()) { // no row on that side
+                o.idzDo(drugi);
+                continue;
+            }
+            o.pomin(-krok);
+            ASSERT_EQ(o.numerRekordu(), drugi);
+            EXPECT_EQ(RTRIM(o.pole("NUMER_DOK").jakoTekst()), "jego");
+        }
+        o.ustawPole("DATA_DOK", Wartosc(Data(2024, 5, 6)));
+        o.odblokujRekordy();
+        ZAMKNIJZBIOR();
+        const WynikSql w =
+            PolaczenieSql::biezace().wykonaj("SELECT NUMER_DOK, DATA_DOK FROM KASA WHERE NAZWA_SKR = 'drugi'");
+        ASSERT_EQ(w.wiersze(), 1);
+        EXPECT_EQ(RTRIM(w.tekst(0, 0)), "jego") << "the other program's change written back";
+        EXPECT_EQ(w.tekst(0, 1), "2024-05-06");
     }
 }
 

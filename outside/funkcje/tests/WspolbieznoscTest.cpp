@@ -1465,3 +1465,74 @@ TEST(Wspolbieznosc, StructureUpdateStoppedAtAnyMomentLeavesAWholeTable)
 }
 
 } // namespace testy_wspolbieznosc
+
+namespace testy_wspolbieznosc {
+
+// A record this program holds locked is read as it stands whatever move brings the area to it:
+// a block of records (or an order's copy) read before the lock would write back, with this
+// program's change of one column, another program's change of another made in between.
+TEST(Wspolbieznosc, ARecordHeldLockedIsReadAsItStandsOnEveryMoveToIt)
+{
+    struct Ruch {
+        const char* nazwa;
+        std::uint32_t rekord;
+        std::function<void(ObszarRoboczy&)> odejdz, wroc;
+    };
+    const std::vector<Ruch> ruchy = {
+        {"naPoczatek", 1, [](ObszarRoboczy& o) { o.pomin(1); }, [](ObszarRoboczy& o) { o.naPoczatek(); }},
+        {"naKoniec", 3, [](ObszarRoboczy& o) { o.pomin(-1); }, [](ObszarRoboczy& o) { o.naKoniec(); }},
+        {"pomin naprzód", 2, [](ObszarRoboczy& o) { o.pomin(-1); }, [](ObszarRoboczy& o) { o.pomin(1); }},
+        {"pomin wstecz", 2, [](ObszarRoboczy& o) { o.pomin(1); }, [](ObszarRoboczy& o) { o.pomin(-1); }},
+    };
+    for (const bool zIndeksem : {false, true}) {
+        for (const Ruch& r : ruchy) {
+            SCOPED_TRACE(std::string(r.nazwa) + (zIndeksem ? ", w porządku indeksu" : ""));
+            TymczasowyKorzen k;
+            Zamykanie z;
+            ustawTagiTabeli("ZAPISY", {{"NR", "NR"}});
+            const fs::path p = k.korzen / "2024" / "ZAPISY.DBF";
+            TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}, {"INNA", 'C', 10, 0}, {"MOJA", 'C', 10, 0}});
+            {
+                ASSERT_GT(OTWORZZBIOR("ZAPISY"), 0);
+                ObszarRoboczy& o = biezacyObszar();
+                for (int i = 1; i <= 3; ++i) {
+                    o.dopisz();
+                    o.ustawPole("NR", Wartosc(i));
+                    o.ustawPole("INNA", Wartosc(std::string("stara")));
+                    o.odblokujRekordy();
+                }
+                PULAZBIOROW().zamknijWszystkie();
+            }
+            ASSERT_GT(OTWORZZBIOR("ZAPISY"), 0);
+            ObszarRoboczy& o = biezacyObszar();
+            ORDSETFOCUS(Wartosc(zIndeksem ? 1 : 0));
+            // Every record read once (a block, an order's copy) before the other program's change.
+            for (o.naPoczatek(); !o.eof(); o.pomin())
+                ;
+            o.idzDo(r.rekord);
+            r.odejdz(o);
+            const pid_t dziecko = wDziecku([&] {
+                if (OTWORZZBIOR("ZAPISY") <= 0) throw 1;
+                ObszarRoboczy& d = biezacyObszar();
+                d.idzDo(r.rekord);
+                if (!d.zablokujRekord()) throw 1;
+                d.ustawPole("INNA", Wartosc(std::string("jego")));
+                d.odblokujRekordy();
+            });
+            ASSERT_EQ(czekajNa(dziecko), 0);
+            o.idzDo(r.rekord);
+            ASSERT_TRUE(o.zablokujRekord());
+            r.odejdz(o);
+            r.wroc(o);
+            ASSERT_EQ(o.numerRekordu(), r.rekord);
+            EXPECT_EQ(RTRIM(o.pole("INNA").jakoTekst()), "jego") << "read from a block read before the lock";
+            o.ustawPole("MOJA", Wartosc(std::string("moja")));
+            o.odblokujRekordy();
+            o.idzDo(r.rekord);
+            EXPECT_EQ(RTRIM(o.pole("INNA").jakoTekst()), "jego") << "the other program's change written back";
+            EXPECT_EQ(RTRIM(o.pole("MOJA").jakoTekst()), "moja");
+        }
+    }
+}
+
+} // namespace testy_wspolbieznosc
