@@ -916,6 +916,15 @@ TEST(FormularzeOkresu, TheLumpSumIsTakenRateByRate)
     }
 }
 
+// The health contribution half of which comes off the lump sum follows the year's revenue from
+// 1 January: March's is at the 100 % base once the revenue passed 60 000 zl.
+TEST(FormularzeOkresu, TheLumpSumTakesTheHealthContributionOfTheYearsRevenue)
+{
+    const Wartosc w = ryczaltPoProguPrzychodu();
+    EXPECT_EQ(P::element(w, "KWOTA"), Wartosc(1952.0));
+    EXPECT_NE(s(w, "OPIS").find("Do zapłaty: " + ZLOTY(1952.0)), std::string::npos) << s(w, "OPIS");
+}
+
 // Revenue booked in a column the year has no rate for (a year row left without its lump-sum
 // rates, a rate removed after booking): the lump sum is none, never 0,00 zl, and the row and
 // the printout name the columns and where their rates are entered; the register prints the
