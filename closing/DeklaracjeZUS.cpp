@@ -170,8 +170,11 @@ bool ZakonczOkres::dodajDRADoPrzegladarkiZFormularza(std::vector<long>& dodane, 
     const std::string proponowana = USTALPROPONOWANANAZWEWYDRUKU();
     const std::size_t p = proponowana.find(std::to_string(nRok()));
     const std::string id = p != std::string::npos ? proponowana.substr(p) : ustalIdentyfikatorRaportuDlaPlikuZUS();
+    // A form without its amount says why, and the row with it.
+    const auto f = formularzBiezacy();
+    const Wartosc brak = kwota.jestNil() && f && !f->brakKwoty.empty() ? Wartosc(f->brakKwoty) : Wartosc();
     return dodajDokumentZUSDoPrzegladarki(&wspolnik, lista, "ZUS DRA " + id + " - " + imieINazwisko(wspolnik),
-                                          TXTTRANSLATE("Płatnik") + ": " + imieINazwisko(wspolnik), kwota, Wartosc(),
+                                          TXTTRANSLATE("Płatnik") + ": " + imieINazwisko(wspolnik), kwota, brak,
                                           ALLTRIM(wspolnik.numerRachunkuSkladkowego));
 }
 

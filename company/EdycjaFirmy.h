@@ -154,6 +154,8 @@ private:
     void wczytajPola(const ZbiorRekordow& z);
     void dodajPrzyciskWlasciciela();
     bool inneUrzedyWlascicieli(const std::string& urzad) const;
+    // Fills the blank lump-sum rates of the accounting year's ROK row with the built-in ones.
+    static void uzupelnijStawkiRyczaltuRoku();
     void zapiszPola(ZbiorRekordow& z);
     void przywrocFormeOpodatkowania(const ZbiorRekordow& z);
 

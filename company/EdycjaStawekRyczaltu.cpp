@@ -114,29 +114,73 @@ std::vector<EdycjaStawekRyczaltu::Kolumna> EdycjaStawekRyczaltu::zWiersza(const 
 
 std::optional<std::vector<EdycjaStawekRyczaltu::Kolumna>> EdycjaStawekRyczaltu::domyslne(int rok)
 {
+    // The year's own built-in row, else the nearest earlier one: the rates stay until the
+    // act changes them, as the tax scale's defaults do.
     const Wartosc wiersze = XDLDATA("ROK");
-    for (const Wartosc& w : *wiersze.tablica()) {
-        bool wybrany = false;
+    const Wartosc* wybrany = nullptr;
+    int najblizszy = 0;
+    for (const Wartosc& w : *wiersze.tablica())
         for (const Wartosc& para : *w.tablica())
             if (para.tablica()->at(0).jakoTekst() == "ROK_KS") {
-                wybrany = para.tablica()->at(1).jakoLiczba() == rok;
+                const int r = static_cast<int>(para.tablica()->at(1).jakoLiczba());
+                if (r <= rok && r > najblizszy) {
+                    najblizszy = r;
+                    wybrany = &w;
+                }
                 break;
             }
-        if (!wybrany) continue;
-        std::vector<Kolumna> typ;
+    if (wybrany == nullptr) return std::nullopt;
+    std::vector<Kolumna> typ;
+    for (int k = 1; k <= 9; ++k)
+        for (const Wartosc& para : *wybrany->tablica()) {
+            const Wartosc& v = para.tablica()->at(1);
+            if (v.pusta()) continue;
+            const std::string n = UPPER(para.tablica()->at(0).jakoTekst());
+            if (n == nazwa("STAWKAR", k))
+                typ.push_back({"STAWKAR", k, v.jakoLiczba()});
+            else if (n == nazwa("SUMAR", k))
+                typ.push_back({"SUMAR", k, v.jakoLiczba()});
+        }
+    return typ;
+}
+
+bool EdycjaStawekRyczaltu::bezStawek(const ObszarRoboczy& wiersz)
+{
+    for (const char* rodzaj : {"STAWKAR", "SUMAR"})
         for (int k = 1; k <= 9; ++k)
-            for (const Wartosc& para : *w.tablica()) {
-                const Wartosc& v = para.tablica()->at(1);
-                if (v.pusta()) continue;
-                const std::string n = UPPER(para.tablica()->at(0).jakoTekst());
-                if (n == nazwa("STAWKAR", k))
-                    typ.push_back({"STAWKAR", k, v.jakoLiczba()});
-                else if (n == nazwa("SUMAR", k))
-                    typ.push_back({"SUMAR", k, v.jakoLiczba()});
-            }
-        return typ;
+            if (const std::string n = nazwa(rodzaj, k); wiersz.maPole(n) && wiersz.pole(n).jakoLiczba() != 0)
+                return false;
+    return true;
+}
+
+int EdycjaStawekRyczaltu::uzupelnijPusteStawki(std::optional<int> rok)
+{
+    // The selected area is the ROK table; its current row is left where it was.
+    ObszarRoboczy& tabela = biezacyObszar();
+    if (!tabela.maPole("ROK_KS") || !tabela.maPole("STAWKAR1")) return 0;
+    const auto powrot = tabela.eof() ? 0u : tabela.numerRekordu();
+    int uzupelnione = 0;
+    std::vector<std::uint32_t> puste;
+    for (tabela.naPoczatek(); !tabela.eof(); tabela.pomin())
+        if ((!rok || static_cast<int>(tabela.pole("ROK_KS").jakoLiczba()) == *rok) && bezStawek(tabela))
+            puste.push_back(tabela.numerRekordu());
+    for (const std::uint32_t numer : puste) {
+        tabela.idzDo(numer);
+        if (tabela.eof()) continue;
+        const auto typ = domyslne(static_cast<int>(tabela.pole("ROK_KS").jakoLiczba()));
+        if (!typ || typ->empty()) continue;
+        // A year held by another workstation is filled at a later run; under the lock the row
+        // is read as it stands, and rates its user entered meanwhile stay.
+        if (!RECLOCK()) continue;
+        if (bezStawek(tabela)) {
+            for (const auto& [n, v] : pelnaTabela(*typ))
+                tabela.ustawPole(n, Wartosc(v));
+            ++uzupelnione;
+        }
+        RECUNLOCK();
     }
-    return std::nullopt;
+    if (powrot != 0) tabela.idzDo(powrot);
+    return uzupelnione;
 }
 
 // ---- the editor ----
@@ -421,7 +465,8 @@ void EdycjaStawekRyczaltu::WypelnijPola()
     Pole[1]->ustawDana(WorkSpace->pole("ROK_KS"));
     Typ = zWiersza(*WorkSpace);
     const bool pusty = Typ.empty();
-    aktualizuj(true);
+    // The guided start fetches the defaults itself: a year without them is told once.
+    aktualizuj(!prowadzonyStart_);
     // A row holding only its year (made when the editor was opened) shows the year's
     // defaults: they are what the user starts from, not a change he made.
     wczytaneDomyslne_.reset();
@@ -443,6 +488,10 @@ bool EdycjaStawekRyczaltu::PolaWypelnione()
 {
     if (Pole[1]->pobierzDana().jakoLiczba() == 0) {
         NieprawidlowePole(TEKST_ROKU, 1);
+        return false;
+    }
+    if (Typ.empty()) {
+        NIEPOWODZENIE(TEKST_BEZ_STAWEK);
         return false;
     }
     return true;
@@ -473,13 +522,23 @@ void EdycjaStawekRyczaltu::otworz(std::optional<int> rok, bool lExit)
     auto zbior = std::make_shared<ZbiorObszaru>(obszar);
 
     QPointer<EdycjaStawekRyczaltu> e = new EdycjaStawekRyczaltu;
+    e->prowadzonyStart_ = true;
     e->init("Edycja stawek ryczałtu", zbior, zbior->numerRekordu(), nullptr, !lExit);
+    e->prowadzonyStart_ = false;
     bool potwierdzono = lExit;
     QEventLoop petla;
     e->rozpocznijProwadzenie(nRok, petla, potwierdzono);
 
     for (;;) {
         if (!potwierdzono && e) petla.exec();
+        // A layout without a single rate is never stored as the year's rates (each would read
+        // 0 % and every lump sum 0 zł): the user is told, the row keeps what it holds.
+        if (e && e->Typ.empty()) {
+            NIEPOWODZENIE(TEKST_BEZ_STAWEK);
+            if (lExit) break;
+            potwierdzono = false;
+            continue;
+        }
         // A window closed from outside leaves the stored row as it was.
         if (!e || e->zapiszBezSprawdzania() || lExit) break;
         potwierdzono = false; // the user was told; the window stays for another try

@@ -12,6 +12,7 @@
 
 namespace jx {
 
+class ObszarRoboczy;
 class OknoModalne;
 class Przegladarka;
 
@@ -46,8 +47,18 @@ public:
     static std::vector<std::pair<std::string, double>> pelnaTabela(const std::vector<Kolumna>& typ);
     // The layout stored in a row, in register order.
     static std::vector<Kolumna> zWiersza(const ZbiorRekordow& wiersz);
-    // The built-in layout of a year; nullopt when the year has no built-in row.
+    // The built-in layout of a year: its own built-in row's, else the nearest earlier year's;
+    // nullopt when no built-in row is that early.
     static std::optional<std::vector<Kolumna>> domyslne(int rok);
+    // Whether a ROK row holds no lump-sum layout at all (every rate and total blank or 0).
+    static bool bezStawek(const ObszarRoboczy& wiersz);
+    // Gives every row of the selected area's ROK table (of that year only, when given) whose
+    // layout is wholly blank the year's built-in layout; a row with a rate or total of its
+    // own keeps it, a row another workstation holds is left. The rows filled.
+    static int uzupelnijPusteStawki(std::optional<int> rok = {});
+    static constexpr const char* TEKST_BEZ_STAWEK =
+        "Nie zapisano stawek ryczałtu: rok nie ma żadnej stawki. Dodaj stawki przyciskiem \"Nowa stawka\" "
+        "albo pobierz je przyciskiem \"Pobierz\".";
     // Rate column i whose rate moved goes to the first column j that now holds it.
     static std::vector<Para> paryKolumn(const Stawki& stare, const Stawki& nowe);
 
@@ -100,6 +111,8 @@ private:
     std::optional<std::vector<Kolumna>> wczytaneDomyslne_;
     // What the dialog's "Anuluj" and its frame's close do.
     void anulujKolumne(int n);
+    // Under otworz the guided start fetches the defaults once: the row's load does not.
+    bool prowadzonyStart_ = false;
 };
 
 } // namespace jx

@@ -7,6 +7,7 @@
 
 #include "BladWykonania.h"
 #include "Diagnostyka.h"
+#include "EdycjaStawekRyczaltu.h"
 #include "Firma.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
@@ -23,6 +24,7 @@
 #include "ZmianaFormyOpodatkowania.h"
 #include "ZmiennePubliczne.h"
 #include "ZnacznikZmiany.h"
+#include "accounting/BiezacyWiersz.h"
 #include "warehouse/NumerFaktury.h"
 
 #include <chrono>
@@ -547,6 +549,7 @@ void EdycjaFirmy::ZapiszZmiany()
         zmiana->zakoncz();
         zmiana->powiedzOdmowe(); // told with the row let go
     }
+    if (logicznaKolumna(z, "RYCZALT") && (lNowaFirma_ || zmiana)) uzupelnijStawkiRyczaltuRoku();
 
     wyslijDoZapisu("Opcje", "zapisz");
     WybierzTaFirme();
@@ -563,6 +566,18 @@ void EdycjaFirmy::ZapiszZmiany()
     }
     // The main window's title names the company as now saved.
     wyslijDoZapisu("GOkno", "Aktualizuj");
+}
+
+void EdycjaFirmy::uzupelnijStawkiRyczaltuRoku()
+{
+    // A company that now pays the lump sum needs its year's rates: a year row made with the
+    // tax scale alone gets the built-in ones (its own rates stay), so no lump sum reads 0 %.
+    try {
+        KontekstZbioru rok;
+        if (rok.otworz("ROK")) EdycjaStawekRyczaltu::uzupelnijPusteStawki(podstawy::wiersz::rokKsiegowy());
+    } catch (const std::exception& blad) {
+        Diagnostyka::raportujBlad(blad);
+    }
 }
 
 bool EdycjaFirmy::inneUrzedyWlascicieli(const std::string& urzad) const

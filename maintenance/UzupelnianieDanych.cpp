@@ -3,6 +3,7 @@
 #include "Indeksowanie.h"
 
 #include "Diagnostyka.h"
+#include "EdycjaStawekRyczaltu.h"
 #include "Katalog.h"
 #include "SladKroku.h"
 #include "WarstwaBazy.h"
@@ -235,6 +236,16 @@ void Indeksowanie::UzupelnianieSkaliPodatkowej()
 {
     SladKroku slad("Indeksowanie:UzupelnianieSkaliPodatkowej()");
     uzupelnijTabele(*this, "Uzupełnianie skali podatkowej", "ROK", "ROK_KS", Akcja::WypelnijPustaSkale);
+    // A year whose lump-sum rates are all blank (a row made with the tax scale alone) gets the
+    // year's built-in ones; a company's own rates stay.
+    ZachowanieObszaru obszar;
+    if (OTWORZZBIOR("ROK", Wartosc(), false) == -1) return;
+    try {
+        EdycjaStawekRyczaltu::uzupelnijPusteStawki();
+    } catch (const std::exception& blad) {
+        Diagnostyka::raportujBlad(blad);
+    }
+    ZAMKNIJZBIOR(true);
 }
 
 void Indeksowanie::UzupelnianieUIDZaplat()

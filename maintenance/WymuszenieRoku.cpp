@@ -77,7 +77,12 @@ void WYMUSROK(const Wartosc& rokW)
 
     {
         ZamkniecieObszaru tabela{OTWORZZBIOR("ROK"), false};
-        if (tabela.obszar > 0) EdycjaRoku::otworz(rok, true);
+        if (tabela.obszar > 0 && EdycjaRoku::otworz(rok, true)) {
+            // The year's lump-sum rates come with its row, whatever the form of taxation now: a
+            // company that takes the lump sum later (or keeps the rental register) finds them.
+            DBSELECTAREA(tabela.obszar);
+            EdycjaStawekRyczaltu::uzupelnijPusteStawki(rok);
+        }
         tabela.zamknij();
     }
 

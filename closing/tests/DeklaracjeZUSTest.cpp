@@ -132,6 +132,10 @@ protected:
             ZusWspolnika z;
             z.nRok = ROK;
             z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, o.wariant, true, true, Data(), Data(), "", o.pesel));
+            // Insured for health on the tax scale: the base is the user's to enter (without it
+            // the month has no amount due).
+            for (auto& m : z.miesiace)
+                m.podstawaZdrowotna = 3499.50;
             z.fromArray(z.oblicz(z.toArray()));
             ASSERT_TRUE(RECAPPEND());
             ObszarRoboczy& w = biezacyObszar();
@@ -375,6 +379,34 @@ TEST_F(DeklaracjeZUS, TwoPartnersRcasLeadToOneCompanyDra)
 // A month without a DRA in KEDU (only other months, or no KEDU at all): each partner's DRA
 // comes from the DRA form, with the calculator's amount and no XML; a co-operating person
 // has no pass of his own.
+// A month the contribution table has no rates for (the table ends before it, as in the first
+// January after a roll-over the program carries no rates for): the partner's DRA gives no
+// amount, never 0,00 zl, and its row names the month and where its rates come from.
+TEST_F(DeklaracjeZUS, ADraOfAMonthWithoutContributionRatesGivesNoAmount)
+{
+    wspolnicy({ANNA});
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("WSPLAC"));
+        for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin())
+            if (o.pole("ROK").jakoLiczba() == ROK && o.pole("MIESIAC").jakoLiczba() >= MIESIAC) {
+                ASSERT_TRUE(RECLOCK());
+                o.ustawPole("ROK", Wartosc(1999));
+                RECUNLOCK();
+            }
+    }
+    const auto wiersze = przygotuj();
+    ASSERT_EQ(wiersze.size(), 1u);
+    EXPECT_TRUE(P::element(wiersze[0], "KWOTA").jestNil());
+    const std::string opis = el(wiersze[0], "OPIS");
+    EXPECT_EQ(opis.find("Do zapłaty:"), std::string::npos) << opis;
+    EXPECT_EQ(opis.find("0,00"), std::string::npos) << opis;
+    EXPECT_NE(opis.find("Brak stawek składek ZUS za miesiąc 03.2025: składek tego miesiąca nie obliczono"),
+              std::string::npos)
+        << opis;
+    EXPECT_NE(opis.find("aktualizacja programu"), std::string::npos) << opis;
+}
+
 TEST_F(DeklaracjeZUS, WithoutTheMonthsDraThePartnerTakesTheForm)
 {
     for (const bool bezKedu : {true, false}) {

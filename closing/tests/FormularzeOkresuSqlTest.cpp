@@ -121,6 +121,15 @@ TEST(FormularzeOkresuSql, EveryPartnersLumpSumKeepsItsAmountOnTheServer)
     }
 }
 
+// The health tier of the year's revenue read from the documents' table on the server, as on
+// the files (FormularzeOkresuTest): March's lump sum 1 952 zl.
+TEST(FormularzeOkresuSql, TheLumpSumTakesTheHealthContributionOfTheYearsRevenueOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    const Wartosc w = ryczaltPoProguPrzychodu(naSerwerze());
+    EXPECT_EQ(P::element(w, "KWOTA"), Wartosc(1952.0));
+}
+
 } // namespace
 
 } // namespace testy_formularze_okresu

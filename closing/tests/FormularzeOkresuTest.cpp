@@ -916,10 +916,61 @@ TEST(FormularzeOkresu, TheLumpSumIsTakenRateByRate)
     }
 }
 
+// The health contribution half of which comes off the lump sum follows the year's revenue from
+// 1 January: March's is at the 100 % base once the revenue passed 60 000 zl.
+TEST(FormularzeOkresu, TheLumpSumTakesTheHealthContributionOfTheYearsRevenue)
+{
+    const Wartosc w = ryczaltPoProguPrzychodu();
+    EXPECT_EQ(P::element(w, "KWOTA"), Wartosc(1952.0));
+    EXPECT_NE(s(w, "OPIS").find("Do zapłaty: " + ZLOTY(1952.0)), std::string::npos) << s(w, "OPIS");
+}
+
+// Revenue booked in a column the year has no rate for (a year row left without its lump-sum
+// rates, a rate removed after booking): the lump sum is none, never 0,00 zl, and the row and
+// the printout name the columns and where their rates are entered; the register prints the
+// amounts of such a column.
+TEST(FormularzeOkresu, TheLumpSumOfRevenueWithoutItsRateIsNotGiven)
+{
+    struct Przypadek {
+        const char* opis;
+        std::vector<double> stawki;
+        std::vector<PrzychodStawki> przychody;
+        std::string kolumny;
+    };
+    const Przypadek przypadki[] = {
+        {"a year without rates", {}, {{1, 1, 20000}, {3, 1, 10000}}, "7"},
+        {"revenue at a column without its rate beside one with it", {8.5}, {{3, 1, 10000}, {2, 2, 500}}, "8"},
+        {"a rate set to 0", {0, 12}, {{3, 1, 1000}, {3, 2, 1000}, {3, 4, 50}}, "7, 10"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Okres o(2025, 3);
+        ASSERT_NO_FATAL_FAILURE(okresStawek(o, c.stawki, c.przychody));
+        o.korzen.tabela("WSPOLNIK", 2025, {wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 13, 100)});
+        std::vector<Wartosc> ryczalt;
+        for (const Wartosc& r : o.przygotuj())
+            if (s(r, "KOD") == "PPE") ryczalt.push_back(r);
+        ASSERT_EQ(ryczalt.size(), 1u);
+        const std::string powod = "Brak stawki ryczałtu roku 2025 dla kolumn ewidencji przychodów: " + c.kolumny +
+                                  ". Podatek nie został wyliczony. Wprowadź stawki w Kartoteki i ustawienia → "
+                                  "Podatki → Edycja stawek ryczałtu.";
+        EXPECT_TRUE(P::element(ryczalt[0], "KWOTA").jestNil());
+        EXPECT_EQ(s(ryczalt[0], "OPIS").find("Do zapłaty"), std::string::npos) << s(ryczalt[0], "OPIS");
+        EXPECT_NE(s(ryczalt[0], "OPIS").find("Uwaga: " + powod), std::string::npos) << s(ryczalt[0], "OPIS");
+        const std::string pdf = testy::jednymWierszem(tekstPdf(s(ryczalt[0], "PLIK")));
+        EXPECT_NE(pdf.find(powod), std::string::npos) << pdf;
+        EXPECT_EQ(pdf.find("Podatek ryczałtowy"), std::string::npos) << pdf;
+        EXPECT_NE(pdf.find("(brak stawki)"), std::string::npos) << pdf;
+    }
+}
+
 // Contributions the year's revenue could not take: November's printout carries them to the
 // next months, December's says they do not pass to the next year (the act takes off the
 // contributions paid in the tax year from that year's revenue). 30 000 zl a month from January
-// to October, 1 000 zl in November or December, 1 877,30 paid in each month.
+// to October, 1 000 zl in November or December, paid in each month: 1 646,47 of social
+// contributions and the health one of the year's revenue so far, which passes 300 000 zl in
+// November (180 % of 8 549,18 = 15 388,52 zl, 9 %: 1 384,97 zl, half 692,49): 2 338,96 less
+// the month's 1 000 zl leaves 1 338,96.
 TEST(FormularzeOkresu, DecembersPrintoutSaysTheUnusedContributionsDoNotPassToTheNextYear)
 {
     struct Przypadek {
@@ -927,8 +978,8 @@ TEST(FormularzeOkresu, DecembersPrintoutSaysTheUnusedContributionsDoNotPassToThe
         std::string jest, niema;
     };
     const std::vector<Przypadek> przypadki = {
-        {11, "Składki do odliczenia w następnych miesiącach: 877,30", "nie przechodzą na następny rok"},
-        {12, "Składki nieodliczone w roku: 877,30 (nie przechodzą na następny rok)",
+        {11, "Składki do odliczenia w następnych miesiącach: 1 338,96", "nie przechodzą na następny rok"},
+        {12, "Składki nieodliczone w roku: 1 338,96 (nie przechodzą na następny rok)",
          "Składki do odliczenia w następnych miesiącach"},
     };
     for (const auto& c : przypadki) {

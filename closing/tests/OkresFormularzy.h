@@ -286,6 +286,22 @@ inline std::vector<Wartosc> ryczaltDwochWspolnikow(const char* peselPierwszego, 
     return ryczalt;
 }
 
+// The lump-sum row (KOD "PPE") of March 2025 of an owner insured from January who pays in the
+// same month, 25 000 zl of revenue a month: the year's revenue passes 60 000 zl in March, so
+// March's health contribution is 9 % of 100 % of 8 549,18 zl (769,43 zl), half of it taken off
+// the revenue: 25 000 - 1 646,47 - 384,72 = 22 968,81 -> 22 969 x 8,5 % = 1 952 zl (1 965 at
+// the lowest base). The tables moved by the hook once written.
+inline Wartosc ryczaltPoProguPrzychodu(const PrzedPrzygotowaniem& przedPrzygotowaniem = {})
+{
+    Okres o(2025, 3);
+    EXPECT_NO_FATAL_FAILURE(okresRyczaltu(o, {{1, 25000}, {2, 25000}, {3, 25000}}));
+    o.korzen.tabela("WSPOLNIK", 2025, {wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 1, 100, true)});
+    const std::shared_ptr<void> zachowany = przedPrzygotowaniem ? przedPrzygotowaniem() : nullptr;
+    for (const Wartosc& r : o.przygotuj())
+        if (s(r, "KOD") == "PPE") return r;
+    return {};
+}
+
 // A row of EDEK: a declaration sent, its signed XML (Base64) and its receipt.
 inline Wiersz edek(const std::string& nazwa, const std::string& xml, const std::string& podpis, const std::string& upo)
 {

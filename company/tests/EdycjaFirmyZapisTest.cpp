@@ -471,6 +471,40 @@ TEST(EdycjaFirmyZapis, RefusedChangeOfTaxationKeepsTheStoredForm)
     }
 }
 
+// A company that becomes a lump-sum one finds its year's rates: a year row made with the tax
+// scale alone gets the built-in ones, a row with rates of the company's own keeps them.
+TEST(EdycjaFirmyZapis, TheChangeToTheLumpSumGivesTheYearItsBlankRates)
+{
+    struct Przypadek {
+        const char* opis;
+        double wlasna; // the row's first rate before; 0: none
+        double stawkar1, stawkar9;
+    };
+    const Przypadek przypadki[] = {
+        {"the scale alone", 0, 17, 3},
+        {"a rate of its own", 8.5, 8.5, 0},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        DaneFirmy dane;
+        std::filesystem::create_directories(dane.korzen.korzen / "Tabele");
+        ASSERT_TRUE(XDLCREATE((dane.korzen.korzen / "Tabele" / "ROK").string(), "ROK"));
+        Wiersz rok{{"ROK_KS", Wartosc(2025)}, {"PROG_POD1", Wartosc(120000.0)}};
+        if (p.wlasna != 0) rok["STAWKAR1"] = Wartosc(p.wlasna);
+        dane.dopisz("ROK", rok);
+        dane.firma(z(osobaFizyczna(), {}));
+        testy::SkryptowanyRozmowca rozmowca;
+        Otwarty e;
+        e.kliknij(7);
+        rozmowca.oczekujPytania(ZmianaFormyOpodatkowania::pytanie(true, false, false), true);
+        EXPECT_TRUE(e->zapisz());
+        EXPECT_TRUE(dane.kolumna("FIRMA", "RYCZALT").jakoLogiczna());
+        EXPECT_EQ(dane.kolumna("ROK", "STAWKAR1").jakoLiczba(), p.stawkar1);
+        EXPECT_EQ(dane.kolumna("ROK", "STAWKAR9").jakoLiczba(), p.stawkar9);
+        EXPECT_EQ(dane.kolumna("ROK", "PROG_POD1").jakoLiczba(), 120000.0);
+    }
+}
+
 TEST(EdycjaFirmyZapis, ChangedTaxOfficeIsOfferedToTheOwners)
 {
     const std::string nowy = "Urząd Skarbowy Warszawa-Wola";

@@ -330,6 +330,74 @@ TEST(EdycjaStawekRyczaltu, YearWithoutDefaultsShowsTheFailureAndTheRowBrak)
     ZAMKNIJZBIOR();
 }
 
+// Guided over a year the program has no rates for: the missing data is told once, and a layout
+// without a single rate is refused rather than stored as nine rates of 0 %.
+TEST(EdycjaStawekRyczaltu, OtworzOfAYearWithoutDefaultsTellsOnceAndStoresNoZeroRates)
+{
+    Dane d({{2005, {}}}, {});
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2005);
+    ASSERT_GT(OTWORZZBIOR("ROK"), 0);
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można było odnaleźć danych roku 2005. Spróbuj uaktualnić program.");
+        r.oczekujNiepowodzenia(EdycjaStawekRyczaltu::TEKST_BEZ_STAWEK);
+        EdycjaStawekRyczaltu::otworz(2005, true);
+        przetworz();
+    }
+    ObszarRoboczy& o = biezacyObszar();
+    o.idzDo(1);
+    EXPECT_TRUE(o.zablokujRekord()) << "the row's lock was released";
+    o.odblokujRekordy();
+    ZAMKNIJZBIOR();
+}
+
+// A year after the last built-in one starts from the latest built-in rates, as its scale does;
+// one before the first has none.
+TEST(EdycjaStawekRyczaltu, DefaultsOfALaterYearAreTheLatestBuiltInOnes)
+{
+    ASSERT_TRUE(EdycjaStawekRyczaltu::domyslne(2031).has_value());
+    EXPECT_EQ(*EdycjaStawekRyczaltu::domyslne(2031), *EdycjaStawekRyczaltu::domyslne(2026));
+    EXPECT_EQ(*EdycjaStawekRyczaltu::domyslne(2020), *EdycjaStawekRyczaltu::domyslne(2010));
+    EXPECT_FALSE(EdycjaStawekRyczaltu::domyslne(2009).has_value());
+}
+
+// The fill of blank rates: a wholly blank row gets its year's built-in rates, a row with a rate
+// of its own keeps its layout, a row another workstation holds is left for a later run.
+TEST(EdycjaStawekRyczaltu, BlankRatesAreFilledAndACompanysOwnKept)
+{
+    Dane d({{2024, {}}, {2025, {3, 17}}, {2026, {}}, {2027, {}}}, {}, false);
+    ASSERT_GT(OTWORZZBIOR("ROK"), 0);
+    const int obszar = SELECT();
+    // 2026 held by another area, as by another workstation.
+    const int inny = OTWORZZBIOR("ROK");
+    ASSERT_GT(inny, 0);
+    biezacyObszar().idzDo(3);
+    ASSERT_TRUE(biezacyObszar().zablokujRekord());
+    DBSELECTAREA(obszar);
+    EXPECT_EQ(EdycjaStawekRyczaltu::uzupelnijPusteStawki(), 2);
+    DBSELECTAREA(inny);
+    biezacyObszar().odblokujRekordy();
+    ZAMKNIJZBIOR();
+    DBSELECTAREA(obszar);
+    struct Oczekiwany {
+        long rekord;
+        double stawkar1, stawkar2, stawkar9, sumar9;
+    };
+    const Oczekiwany oczekiwane[] = {{1, 17, 15, 3, 9}, {2, 3, 17, 0, 0}, {3, 0, 0, 0, 0}, {4, 17, 15, 3, 9}};
+    ObszarRoboczy& o = biezacyObszar();
+    for (const auto& w : oczekiwane) {
+        o.idzDo(static_cast<std::uint32_t>(w.rekord));
+        EXPECT_EQ(o.pole("STAWKAR1").jakoLiczba(), w.stawkar1) << w.rekord;
+        EXPECT_EQ(o.pole("STAWKAR2").jakoLiczba(), w.stawkar2) << w.rekord;
+        EXPECT_EQ(o.pole("STAWKAR9").jakoLiczba(), w.stawkar9) << w.rekord;
+        EXPECT_EQ(o.pole("SUMAR9").jakoLiczba(), w.sumar9) << w.rekord;
+    }
+    // Only the year asked for.
+    EXPECT_EQ(EdycjaStawekRyczaltu::uzupelnijPusteStawki(2025), 0);
+    EXPECT_EQ(EdycjaStawekRyczaltu::uzupelnijPusteStawki(2026), 1);
+    ZAMKNIJZBIOR();
+}
+
 TEST(EdycjaStawekRyczaltu, RefusedLockKeepsTheEditorOpenAndTouchesNoAccount)
 {
     std::vector<ZbiorWPamieci::Kolumna> kolumny;

@@ -462,6 +462,30 @@ TEST_F(Uzupelnianie, OnlyAWhollyEmptyTaxScaleIsFilled)
     EXPECT_DOUBLE_EQ(liczba(po[4], "PROG_POD1"), 0.0);
 }
 
+// A year row made with the tax scale alone (as the first start made it) gets the year's
+// built-in lump-sum rates; a company's own layout stays, whatever its scale.
+TEST_F(Uzupelnianie, BlankLumpSumRatesOfAYearAreFilledAndACompanysOwnKept)
+{
+    tabela("ROK", {
+                      {{"ROK_KS", 2026}, {"PROG_POD1", 120000.0}, {"STAWKA1", 12.0}}, // the scale alone
+                      {{"ROK_KS", 2025}, {"PROG_POD1", 120000.0}, {"STAWKAR1", 8.5}}, // its own rate
+                      {{"ROK_KS", 2027}, {"PROG_POD1", 120000.0}},                    // after the built-in ones
+                  });
+
+    run()->UzupelnianieSkaliPodatkowej();
+
+    const auto po = wiersze("ROK", {"ROK_KS", "STAWKAR1", "STAWKAR2", "STAWKAR9", "SUMAR9", "PROG_POD1"});
+    ASSERT_EQ(po.size(), 3u);
+    for (const std::size_t i : {std::size_t{0}, std::size_t{2}}) {
+        EXPECT_DOUBLE_EQ(liczba(po[i], "STAWKAR1"), 17.0) << i;
+        EXPECT_DOUBLE_EQ(liczba(po[i], "STAWKAR9"), 3.0) << i;
+        EXPECT_DOUBLE_EQ(liczba(po[i], "SUMAR9"), 9.0) << i;
+        EXPECT_DOUBLE_EQ(liczba(po[i], "PROG_POD1"), 120000.0) << i << ": the scale as it was";
+    }
+    EXPECT_DOUBLE_EQ(liczba(po[1], "STAWKAR1"), 8.5);
+    EXPECT_DOUBLE_EQ(liczba(po[1], "STAWKAR2"), 0.0) << "the company's own layout stays";
+}
+
 namespace {
 
 // The value of a built-in row's column, in grosze.

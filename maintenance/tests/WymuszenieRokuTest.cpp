@@ -96,9 +96,11 @@ TEST_F(WymuszenieRokuTest, MissingYearGetsItsDefaultScaleAndALumpSumCompanyConfi
         double stawkar1, stawkar9;
     };
     const Przypadek przypadki[] = {
-        {"no table, other taxation", false, false, 0, 0, 0},
+        // The year's lump-sum rates come with its row whatever the taxation: a company that
+        // takes the lump sum later finds them there.
+        {"no table, other taxation", false, false, 0, 17, 3},
         {"no table, lump sum", false, true, 1, 17, 3},
-        {"table without the year, other taxation", true, false, 0, 0, 0},
+        {"table without the year, other taxation", true, false, 0, 17, 3},
         {"table without the year, lump sum", true, true, 1, 17, 3},
     };
     for (const auto& p : przypadki) {
@@ -131,6 +133,28 @@ TEST_F(WymuszenieRokuTest, MissingYearGetsItsDefaultScaleAndALumpSumCompanyConfi
             EXPECT_EQ(w.front().stawkar1, 8.5) << p.opis << ": the other year is untouched";
         }
         EXPECT_EQ(PULAZBIOROW().obszar(2), nullptr) << p.opis << ": nothing left open";
+    }
+}
+
+// The roll-over into a year the program carries no built-in row for: the rates editor starts
+// from the latest year's rates, says nothing of missing data, and the new row holds the rates.
+TEST_F(WymuszenieRokuTest, YearAfterTheBuiltInOnesGetsTheLatestRatesAndNoFailure)
+{
+    for (const bool ryczalt : {true, false}) {
+        fs::remove_all(korzen / "Tabele");
+        wiersz(2026);
+        ZmiennePubliczne::ustaw("Ryczalt", ryczalt);
+        Potwierdzajacy u;
+        testy::SkryptowanyRozmowca r; // a failure message would be unexpected here
+        WYMUSROK(Wartosc(2027));
+        EXPECT_EQ(u.potwierdzenia, ryczalt ? 1 : 0);
+        const auto w = wiersze();
+        ASSERT_EQ(w.size(), 2u) << ryczalt;
+        EXPECT_EQ(w.back().rok, 2027);
+        EXPECT_GT(w.back().stawka1, 0) << ryczalt << ": the latest scale";
+        EXPECT_EQ(w.back().stawkar1, 17) << ryczalt;
+        EXPECT_EQ(w.back().stawkar9, 3) << ryczalt;
+        EXPECT_EQ(w.front().stawkar1, 8.5) << ryczalt << ": the company's own rate of 2026 stays";
     }
 }
 

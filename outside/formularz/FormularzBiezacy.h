@@ -26,6 +26,8 @@ public:
     std::string proponowanaNazwa;
     // The amount of the form's transfer button; none when the form has no transfer data.
     std::optional<double> kwotaPrzelewu;
+    // Why the form gives no amount due (a rate or base it needs is missing); "" when it gives one.
+    std::string brakKwoty;
     // The page orientation of the printout: 1 portrait, 2 landscape.
     int orientacja = 1;
     // Whether the form was opened while lHidden was true.

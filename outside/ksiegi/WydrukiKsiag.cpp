@@ -325,6 +325,22 @@ struct PodatekRyczaltowy {
     std::string uwaga;                 // what the tax leaves out, and why; empty when nothing
 };
 
+// The register columns (by their number, slot 1 is column 7) holding revenue in the months up to
+// miesiac while the year has no rate for them; "" when every such revenue has its rate.
+std::string kolumnyBezStawki(const std::array<PrzychodRyczaltu, 12>& przychody, int miesiac,
+                             const std::array<double, 11>& stawki)
+{
+    std::string lista;
+    for (std::size_t slot = 1; slot <= 10; ++slot) {
+        if (slot == 5 || stawki[slot] != 0) continue; // slot 5 has no rate of its own
+        bool jest = false;
+        for (int m = 1; m <= std::clamp(miesiac, 0, 12); ++m)
+            jest = jest || przychody[static_cast<std::size_t>(m - 1)][slot] != 0;
+        if (jest) lista += (lista.empty() ? "" : ", ") + std::to_string(6 + slot);
+    }
+    return lista;
+}
+
 PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std::array<double, 11>& stawki)
 {
     const int rok = rokKsiegowy();
@@ -374,6 +390,13 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
         od = koniec + 1;
     }
     wynik.uwaga = w.skladki.grudzienNieodliczony;
+    // Revenue booked in a column the year has no rate for would be taxed at 0 %: the tax is
+    // none, and the columns are named with where their rates are entered.
+    if (const std::string bez = kolumnyBezStawki(przychody, miesiac, stawki); !bez.empty())
+        wynik.brakDanych = "Brak stawki ryczałtu roku " + std::to_string(rok) + " dla kolumn ewidencji przychodów: " +
+                           bez +
+                           ". Podatek nie został wyliczony. Wprowadź stawki w Kartoteki i ustawienia → Podatki → "
+                           "Edycja stawek ryczałtu.";
     // Contributions of an insured month paid within the year so far that could not be
     // computed for want of their rates: a tax that leaves them out would be too high.
     if (const std::string bez = w.skladki.bezStawekDo(miesiac, rok); !bez.empty())
@@ -546,11 +569,17 @@ std::string PlanRyczaltu::drukuj()
 {
     const auto stawki = stawkiRyczaltu();
     std::vector<std::string> naglowki = {"Lp.", "Data", "Numer dowodu", "Kontrahent"};
+    // A column with revenue of the month but no rate of the year is printed too, its rate
+    // named as missing: the register never drops an amount it holds.
+    const auto przychod = przychodRyczaltu(miesiac_, miesiac_);
     std::vector<int> sloty;
     for (int slot = 1; slot <= 10; ++slot)
         if (stawki[static_cast<std::size_t>(slot)] != 0) {
             sloty.push_back(slot);
             naglowki.push_back(PROCENT(stawki[static_cast<std::size_t>(slot)], 1));
+        } else if (slot != 5 && przychod[static_cast<std::size_t>(slot)] != 0) {
+            sloty.push_back(slot);
+            naglowki.push_back("Kol. " + std::to_string(6 + slot) + " (brak stawki)");
         }
     std::vector<std::int64_t> suma(sloty.size(), 0);
     auto wiersze = wKolejnosciDat<std::vector<std::string>>([&](const ObszarRoboczy& o, std::vector<std::string>& w) {
@@ -600,6 +629,9 @@ std::string EwidencjaPrzychodowSumy::drukuj()
     for (int slot = 1; slot <= 10; ++slot)
         if (stawki[static_cast<std::size_t>(slot)] != 0)
             wiersze.push_back({PROCENT(stawki[static_cast<std::size_t>(slot)], 1),
+                               kw(miesiac[static_cast<std::size_t>(slot)]), kw(rok[static_cast<std::size_t>(slot)])});
+        else if (slot != 5 && rok[static_cast<std::size_t>(slot)] != 0)
+            wiersze.push_back({"Kol. " + std::to_string(6 + slot) + " (brak stawki)",
                                kw(miesiac[static_cast<std::size_t>(slot)]), kw(rok[static_cast<std::size_t>(slot)])});
     // The partner's tax with how it came, so the printout shows what the row and the payment
     // carry.

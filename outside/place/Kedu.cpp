@@ -217,7 +217,25 @@ std::string Kedu::fromDb(const std::string& wersja, const std::string& dp)
     return ALLTRIM(wersja) == WERSJA ? dp : std::string();
 }
 
-DeklaracjaKedu::Ubezpieczony Kedu::ubezpieczonyZWiersza(int miesiac)
+std::string Kedu::brakKwotyMiesiaca(const ZusWspolnika::Miesiac& m, int rok, int miesiac)
+{
+    const std::string okres = dwie(miesiac) + "." + std::to_string(rok);
+    if (m.bezStawek)
+        return "Brak stawek składek ZUS za miesiąc " + okres +
+               ": składek tego miesiąca nie obliczono, więc kwota do zapłaty nie została podana. Stawki składek "
+               "przynosi aktualizacja programu; po niej sprawdź składki w danych wspólnika (Kartoteki i ustawienia "
+               "→ Firma → Wspólnicy, zakładka \"ZUS i ubezpieczenie zdrowotne\").";
+    // A month insured for health without its base: the contribution is the user's to enter
+    // (or the automatic calculation's), and 0 zł would be no amount of it.
+    if (m.zdrowotne && m.dni.value_or(1) > 0 && !m.podstawaZdrowotna)
+        return "Brak podstawy składki zdrowotnej za miesiąc " + okres +
+               ": składki zdrowotnej nie obliczono, więc kwota do zapłaty nie została podana. Wpisz podstawę w "
+               "danych wspólnika (Kartoteki i ustawienia → Firma → Wspólnicy, zakładka \"ZUS i ubezpieczenie "
+               "zdrowotne\").";
+    return {};
+}
+
+DeklaracjaKedu::Ubezpieczony Kedu::ubezpieczonyZWiersza(int miesiac, std::string* brak)
 {
     podstawy::Wspolnik w;
     w.wczytaj();
@@ -230,6 +248,7 @@ DeklaracjaKedu::Ubezpieczony Kedu::ubezpieczonyZWiersza(int miesiac)
     z.fromDB();
     z.fromArray(z.oblicz(z.toArray()));
     const ZusWspolnika::Miesiac& m = z.miesiace[static_cast<std::size_t>(miesiac - 1)];
+    if (brak) *brak = brakKwotyMiesiaca(m, z.nRok, miesiac);
     u.emerytalna = groszeKedu(m.emerytalna);
     u.rentowa = groszeKedu(m.rentowa);
     u.chorobowa = groszeKedu(m.chorobowa);
@@ -305,9 +324,19 @@ void przeczytajFormularzDRA(int rok, int miesiac, long rekordWspolnika)
     ObszarRoboczy& o = biezacyObszar();
     o.idzDo(static_cast<std::uint32_t>(rekordWspolnika));
     if (o.eof()) return;
-    const DeklaracjaKedu::Ubezpieczony u = Kedu::ubezpieczonyZWiersza(miesiac);
+    std::string brak;
+    const DeklaracjaKedu::Ubezpieczony u = Kedu::ubezpieczonyZWiersza(miesiac, &brak);
     f->proponowanaNazwa = "ZUS DRA " + std::to_string(rok) + "-" + dwie(miesiac) + " 01";
     f->tytul = f->proponowanaNazwa;
+    if (!brak.empty()) {
+        // Amounts computed without the month's rates or base would read as owed 0,00 zł: the
+        // form names what is missing instead, and there is nothing to transfer.
+        f->linie = {"Płatnik: " + ALLTRIM(u.imie + " " + u.nazwisko), "PESEL: " + u.pesel,
+                    "Do zapłaty: brak kwoty", brak};
+        f->kwotaPrzelewu.reset();
+        f->brakKwoty = brak;
+        return;
+    }
     // The printed amounts as everywhere in the program: a decimal comma and the currency.
     f->linie = {"Płatnik: " + ALLTRIM(u.imie + " " + u.nazwisko),
                 "PESEL: " + u.pesel,

@@ -18,6 +18,7 @@
 // that it can tell how many partners and others that settlement covers.
 
 #include "Wartosc.h"
+#include "ZusWspolnika.h"
 
 #include <array>
 #include <memory>
@@ -83,7 +84,11 @@ public:
 
     // The insured person of the current WSPOLNIK row with his contributions of the month as
     // the contribution calculator computes them.
-    static DeklaracjaKedu::Ubezpieczony ubezpieczonyZWiersza(int miesiac);
+    // With brak given, it gets why the month's amounts are none ("" when they are there): the
+    // month has no contribution rates, or it is insured for health without a health base.
+    static DeklaracjaKedu::Ubezpieczony ubezpieczonyZWiersza(int miesiac, std::string* brak = nullptr);
+    // Why a month of the calculator (1 to 12 of rok) gives no amount due; "" when it does.
+    static std::string brakKwotyMiesiaca(const ZusWspolnika::Miesiac& m, int rok, int miesiac);
     // Appends the declaration to KEDU of the year (the table made when missing) as the
     // payroll module stores it: NAZWA, MIESIAC, ID_RAPORT as given, WERSJA "1", DP its XML.
     // false when the table cannot be opened.

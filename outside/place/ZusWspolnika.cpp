@@ -238,6 +238,26 @@ Data dataRozpoczeciaFirmy(int rok)
 
 } // namespace
 
+std::array<long long, 12> ZusWspolnika::przychodyRejestruRyczaltu(int rok)
+{
+    // The rate columns K_7..K_16 of the year's booked entries by their month (K_11 holds no
+    // rate of its own), in grosze, as the register's sums count them.
+    std::array<long long, 12> g{};
+    KontekstZbioru dziennik;
+    if (!dziennik.otworz("DZIENNIK", {}, rok)) return g;
+    ObszarRoboczy& o = biezacyObszar();
+    auto liczba = [&o](const std::string& k) { return o.maPole(k) ? o.pole(k).jakoLiczba() : 0.0; };
+    for (o.naPoczatek(); !o.eof(); o.pomin()) {
+        if (o.usuniety()) continue;
+        if (o.maPole("ROK") && static_cast<int>(liczba("ROK")) != rok) continue;
+        const int m = static_cast<int>(liczba("MIES_KS"));
+        if (liczba("KSIEGA") == 0 || m < 1 || m > 12) continue;
+        for (int k = 7; k <= 16; ++k)
+            if (k != 11) g[static_cast<std::size_t>(m - 1)] += grosze(liczba("K_" + std::to_string(k)));
+    }
+    return g;
+}
+
 std::shared_ptr<ZusWspolnika> ZusWspolnika::nowe()
 {
     return std::make_shared<ZusWspolnika>();
@@ -268,6 +288,13 @@ void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(cons
     if (const auto t = tekst("PESEL")) cPESEL = *t;
     if (const auto t = tekst("NAZWISKO")) cNazwisko = *t;
     if (const auto t = tekst("KOD_T_UB")) cKodTytuluUbezpieczen = *t;
+    // The partner's share of each month: his part of the register's revenue.
+    aUdzialy.reset();
+    for (int m = 1; m <= 12; ++m)
+        if (const auto u = kolumna(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m)); u && u->jestLiczba()) {
+            if (!aUdzialy) aUdzialy.emplace();
+            (*aUdzialy)[static_cast<std::size_t>(m - 1)] = u->liczba();
+        }
 
     // What the editor shows of the row depends on the year's company, as its fields do.
     const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
@@ -674,6 +701,25 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
         przychodRyczaltu = przychodZFormularza.liczba();
     else if (przychodZFormularza.jestLogiczna())
         przychodRyczaltu.reset();
+    // Without the previous year's revenue chosen, a month's lump-sum health base follows the
+    // year's revenue from 1 January to that month as the register holds it (art. 81 ust. 2h
+    // of the health-care act), the partner's share of each month; read once, when needed.
+    std::optional<std::array<double, 12>> przychodNarastajaco;
+    auto przychodDoMiesiaca = [&](int nr) -> std::optional<double> {
+        if (przychodRyczaltu) return przychodRyczaltu;
+        if (!przychodNarastajaco) {
+            const auto g = przychodyRejestruRyczaltu(nRok);
+            std::array<double, 12> narastajaco{};
+            long long suma = 0;
+            for (std::size_t i = 0; i < 12; ++i) {
+                const double udzial = aUdzialy ? (*aUdzialy)[i] : 100.0;
+                suma += grosze(zlote(g[i]) * udzial / 100);
+                narastajaco[i] = zlote(suma);
+            }
+            przychodNarastajaco = narastajaco;
+        }
+        return (*przychodNarastajaco)[static_cast<std::size_t>(std::clamp(nr, 1, 12) - 1)];
+    };
     const std::vector<std::pair<Data, Data>> zwolnienia = okresyZwolnienia(feeder("okresyZwolnienia"));
     // The pension and disability bases of the year's months so far, in grosze: together they
     // stop at the yearly cap (art. 19 ust. 1 of the social-insurance act).
@@ -746,12 +792,23 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
         const int forma = nRok < 2022 ? SKALA : m.zdrowotneLicz > 0 ? m.zdrowotneLicz : glowna;
         const bool liniowy = nRok >= 2022 && forma == LINIOWY;
         const double stopa = liniowy ? STOPA_ZDROWOTNA_LINIOWEGO : p->stawkaZdrowotna;
+        // A stored base that is one of the month's three lump-sum bases is the law's, computed
+        // at an earlier revenue: it follows the revenue as it now stands. Any other is the user's.
+        if (nRok >= 2022 && forma == RYCZALT && m.zdrowotne && m.podstawaZdrowotna) {
+            const long long wpisana = grosze(*m.podstawaZdrowotna);
+            for (const double progowy : {0.0, 100000.0, 400000.0})
+                if (const auto b = minimalnaPodstawaZdrowotna(nRok, nr, forma, progowy); b && grosze(*b) == wpisana) {
+                    m.podstawaZdrowotna.reset();
+                    break;
+                }
+        }
         // A lump sum has one health base, set by the year's revenue (art. 81 ust. 2h of the
         // health-care act): a month insured for health with none entered takes it.
         if (!automatycznie && nRok >= 2022 && forma == RYCZALT && m.zdrowotne && !m.podstawaZdrowotna)
-            m.podstawaZdrowotna = minimalnaPodstawaZdrowotna(nRok, nr, forma, przychodRyczaltu);
+            m.podstawaZdrowotna = minimalnaPodstawaZdrowotna(nRok, nr, forma, przychodDoMiesiaca(nr));
         if (automatycznie) {
-            const auto minimum = minimalnaPodstawaZdrowotna(nRok, nr, forma, przychodRyczaltu);
+            const auto minimum = minimalnaPodstawaZdrowotna(
+                nRok, nr, forma, nRok >= 2022 && forma == RYCZALT ? przychodDoMiesiaca(nr) : przychodRyczaltu);
             if (minimum) {
                 const double wpisana = m.podstawaZdrowotna.value_or(0.0);
                 if (liniowy) {

@@ -96,6 +96,11 @@ public:
     // przychodRyczaltu, when it gives a number, gives the form's revenue instead; when it
     // gives .F., the partner pays by no revenue and this one is not used.
     std::optional<double> nPrzychodRyczaltu;
+    // The partner's share (percent) of each month, from the row's UDZIAL01..12; none: the whole.
+    std::optional<std::array<double, 12>> aUdzialy;
+    // The lump-sum register's revenue of each month of the year (DZIENNIK's booked rate columns
+    // K_7..K_16 but K_11, by MIES_KS), in grosze; zeros when the year's table cannot be read.
+    static std::array<long long, 12> przychodyRejestruRyczaltu(int rok);
     // The previous year's business income and its days of business, from which "Mały ZUS
     // plus" takes its base; without the income the variant's base is the user's to enter.
     std::optional<double> nDochodRokuPoprzedniego;

@@ -57,6 +57,15 @@ void EdycjaWspolnikow::przygotujKalkulatorZUS(ZusWspolnika& zus)
 {
     if (WorkSpace && !nowyRekord() && WorkSpace->maPole("PIT5L"))
         zus.nPIT5L = static_cast<int>(WorkSpace->pole("PIT5L").jakoLiczba());
+    // The lump-sum health base follows the partner's share of the register's revenue, as the
+    // closing computes it from the stored row.
+    if (WorkSpace && !nowyRekord())
+        for (int m = 1; m <= 12; ++m)
+            if (const std::string k = std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m);
+                WorkSpace->maPole(k)) {
+                if (!zus.aUdzialy) zus.aUdzialy.emplace();
+                (*zus.aUdzialy)[static_cast<std::size_t>(m - 1)] = WorkSpace->pole(k).jakoLiczba();
+            }
     ustawFeederyDla(zus);
     // The calculator reads the return form chosen on the form, 0 when it has none.
     QPointer<EdycjaWspolnikow> ja(this);
@@ -65,7 +74,8 @@ void EdycjaWspolnikow::przygotujKalkulatorZUS(ZusWspolnika& zus)
                   return p != nullptr ? p->pobierzDana() : Wartosc(0);
               })));
     // A lump-sum partner who pays by the previous year's revenue: the amount on the form. An
-    // unticked box says the partner does not pay by it, whatever the stored row held.
+    // unticked box says the partner does not pay by it, whatever the stored row held: the
+    // year's revenue from the register then sets each month's base.
     zus.ustaw("przychodRyczaltu", Wartosc(blokZ([ja](Argumenty) {
                   const PoleEdycyjne* wybor = ja ? ja->Pole[308] : nullptr;
                   const PoleEdycyjne* kwota = ja ? ja->Pole[309] : nullptr;

@@ -685,6 +685,44 @@ TEST_F(SkladkiWspolnika, LumpSumHealthFollowsThePreviousYearsRevenueOnTheForm)
     EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 626.93) << "January takes the year before's amounts";
 }
 
+// Without the previous year's revenue chosen, the editor's ZUS page takes each month's lump-sum
+// health base from the year's revenue from 1 January as the register holds it: 70 000 zl booked
+// in March, so from March the base is 100 % of 7 767,85 zl (699,11 zl), January and February
+// 60 % (376,16 zl in January of 6 965,94, 419,46 zl in February).
+TEST_F(SkladkiWspolnika, LumpSumHealthFollowsTheYearsRevenueOnTheZusPage)
+{
+    ASSERT_TRUE(XDLCREATE(korzen + "2024/DZIENNIK", "DZIENNIK"));
+    ASSERT_GT(OTWORZZBIOR("DZIENNIK"), 0);
+    ASSERT_TRUE(RECAPPEND());
+    biezacyObszar().ustawPole("ROK", Wartosc(2024));
+    biezacyObszar().ustawPole("MIES_KS", Wartosc(3));
+    biezacyObszar().ustawPole("KSIEGA", Wartosc(1));
+    biezacyObszar().ustawPole("K_7", Wartosc(70000.0));
+    RECUNLOCK();
+    ZAMKNIJZBIOR();
+    auto f = std::make_shared<Firma>();
+    f->IloscWspolnikow = f->IloscOsobFizycznych = 1;
+    f->ustawPole("FORMA_PRAW", Wartosc("F"));
+    f->ustawPole("RYCZALT", Wartosc(true));
+    Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+    otworz();
+    auto* zPrzychodu = dynamic_cast<PoleZaznaczenia*>(e->Pole[308]);
+    auto* automatycznie = dynamic_cast<PoleZaznaczenia*>(e->Pole[314]);
+    ASSERT_NE(zPrzychodu, nullptr);
+    ASSERT_NE(automatycznie, nullptr);
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, OSTRZEZENIE);
+        automatycznie->pole()->click();
+    }
+    ASSERT_FALSE(zPrzychodu->pobierzDana().jakoLogiczna());
+    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 376.16);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[1].zdrowotna, 419.46);
+    EXPECT_EQ(tabela().miesiace[2].podstawaZdrowotna, 7767.85);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[2].zdrowotna, 699.11);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 699.11);
+}
+
 // Another health calculation chosen for a month in the "Składka zdrowotna" window
 // recomputes that month at once: the table the save writes holds the flat rate's 4.9%,
 // not the 9% computed under the previous choice.

@@ -735,6 +735,39 @@ DeklaracjaKedu::Ubezpieczony zDeklaracji(const std::string& korzen, int rok, int
 
 } // namespace
 
+// Why a month of the calculator gives no amount due: no contribution rates of the month, or a
+// month insured for health without its health base; a month with both, or not insured for
+// health, or without insured days, gives its amount.
+TEST(Kedu, AMonthWithoutItsRatesOrHealthBaseGivesNoAmount)
+{
+    struct Przypadek {
+        const char* opis;
+        bool bezStawek, zdrowotne;
+        std::optional<double> podstawaZdrowotna;
+        std::optional<int> dni;
+        std::string poczatek; // of the reason; "" for none
+    };
+    const Przypadek przypadki[] = {
+        {"no rates", true, true, 4000.0, {}, "Brak stawek składek ZUS za miesiąc 01.2027: "},
+        {"no health base", false, true, {}, {}, "Brak podstawy składki zdrowotnej za miesiąc 01.2027: "},
+        {"health base entered", false, true, 4000.0, {}, ""},
+        {"not insured for health", false, false, {}, {}, ""},
+        {"no insured days", false, true, {}, 0, ""},
+    };
+    for (const auto& p : przypadki) {
+        ZusWspolnika::Miesiac m;
+        m.bezStawek = p.bezStawek;
+        m.zdrowotne = p.zdrowotne;
+        m.podstawaZdrowotna = p.podstawaZdrowotna;
+        m.dni = p.dni;
+        const std::string powod = Kedu::brakKwotyMiesiaca(m, 2027, 1);
+        if (p.poczatek.empty())
+            EXPECT_EQ(powod, "") << p.opis;
+        else
+            EXPECT_EQ(powod.rfind(p.poczatek, 0), 0u) << p.opis << ": " << powod;
+    }
+}
+
 // A man born in 1944 pays no Labour Fund: the table filled for him in a new partner's form
 // (the PESEL typed after the calculator was made) and his DRA give the same amount, 5 203,80
 // zł of 2025 with sickness: 1 015,78 + 416,30 + 127,49 + 86,90 = 1 646,47 (the Labour Fund
@@ -794,6 +827,112 @@ TEST_F(Skladki, ALumpSumOwnersHealthContributionIsNeverZero)
     EXPECT_EQ(u.zdrowotna, 46166);
     EXPECT_EQ(u.razem(), naGrosze(z.miesiace[2].emerytalna + z.miesiace[2].rentowa + z.miesiace[2].wypadkowa +
                                   z.miesiace[2].funduszPracy + z.miesiace[2].zdrowotna));
+}
+
+// A lump-sum owner who did not choose the previous year's revenue: each month's health base
+// follows the year's revenue from 1 January to that month as the register holds it (his share
+// of it), 60 %, 100 % or 180 % of the fourth quarter's average wage by 60 000 and 300 000 zl;
+// with the previous year's revenue chosen every month takes that. Against a model in grosze:
+// January 2026 takes 2024's 8 549,18 zl, the months after 2025's 9 228,64 zl.
+TEST_F(Skladki, ALumpSumOwnersHealthFollowsTheYearsRevenueMonthByMonth)
+{
+    firma("RYCZALT");
+    Z::ustaw("RokKsiegowy", 2026);
+    Z::ustaw("KatalogDanych", korzen + "2026/");
+    std::filesystem::create_directories(korzen + "2026");
+    // Revenue of the months: 55 000 by March, 68 700 in April, 301 000 in October.
+    const double przychody[12] = {20000, 20000, 15000, 13700, 30000, 40000, 50000, 30000, 40000, 42300, 1000, 2000};
+    ASSERT_TRUE(XDLCREATE(korzen + "2026/DZIENNIK", "DZIENNIK"));
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("DZIENNIK", {}, 2026));
+        for (int m = 1; m <= 12; ++m) {
+            // Half at 8,5 % (K_7), half at 3 % (K_15); K_11 holds no rate and counts no revenue.
+            for (const char* kolumna : {"K_7", "K_15"}) {
+                ASSERT_TRUE(RECAPPEND());
+                biezacyObszar().ustawPole("ROK", Wartosc(2026));
+                biezacyObszar().ustawPole("MIES_KS", Wartosc(m));
+                biezacyObszar().ustawPole("KSIEGA", Wartosc(1));
+                biezacyObszar().ustawPole(kolumna, Wartosc(przychody[m - 1] / 2));
+                biezacyObszar().ustawPole("K_11", Wartosc(999999.0));
+                RECUNLOCK();
+            }
+        }
+        // An entry of another year and one not booked count for nothing.
+        ASSERT_TRUE(RECAPPEND());
+        biezacyObszar().ustawPole("ROK", Wartosc(2025));
+        biezacyObszar().ustawPole("MIES_KS", Wartosc(1));
+        biezacyObszar().ustawPole("KSIEGA", Wartosc(1));
+        biezacyObszar().ustawPole("K_7", Wartosc(500000.0));
+        RECUNLOCK();
+        ASSERT_TRUE(RECAPPEND());
+        biezacyObszar().ustawPole("ROK", Wartosc(2026));
+        biezacyObszar().ustawPole("MIES_KS", Wartosc(1));
+        biezacyObszar().ustawPole("K_7", Wartosc(500000.0));
+        RECUNLOCK();
+    }
+    auto model = [&](int miesiac, double udzial, std::optional<double> zPoprzedniegoRoku) {
+        long long narastajaco = 0;
+        for (int m = 1; m <= miesiac; ++m)
+            narastajaco += std::llround(przychody[m - 1] * 100 * udzial / 100);
+        const long long przychod = zPoprzedniegoRoku ? std::llround(*zPoprzedniegoRoku * 100) : narastajaco;
+        const long long swp = miesiac == 1 ? 854918 : 922864;
+        const int procent = przychod <= 6000000 ? 60 : przychod <= 30000000 ? 100 : 180;
+        const long long podstawa = (swp * procent + 50) / 100;
+        return std::pair{podstawa, (podstawa * 9 + 50) / 100};
+    };
+    struct Przypadek {
+        const char* opis;
+        std::optional<double> udzial; // of every month; none: the row has no shares
+        std::optional<double> zPoprzedniegoRoku;
+        bool zapisane60 = false; // the table stored in January, every month at the 60 % base
+        bool automatycznie = false;
+    };
+    const Przypadek przypadki[] = {
+        {"a single owner", {}, {}},
+        {"a partner of half", 50.0, {}},
+        {"the previous year's revenue chosen", {}, 50000.0},
+        {"the bases stored at January's revenue", {}, {}, true},
+        {"the bases stored, the automatic box ticked", {}, {}, true, true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ZusWspolnika z;
+        z.nRok = 2026;
+        z.lPobranoOstatniRok = true;
+        z.nPrzychodRyczaltu = p.zPoprzedniegoRoku;
+        if (p.udzial) {
+            z.aUdzialy.emplace();
+            z.aUdzialy->fill(*p.udzial);
+        }
+        z.ustaw("nieObliczajZdrowotnego", Wartosc(!p.automatycznie));
+        z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, "S", false, true, Data(), Data(), "", "80010112345"));
+        if (p.zapisane60)
+            for (std::size_t i = 0; i < 12; ++i)
+                z.miesiace[i].podstawaZdrowotna = i == 0 ? 5129.51 : 5537.18;
+        z.fromArray(z.oblicz(z.toArray()));
+        for (int m = 1; m <= 12; ++m) {
+            const auto [podstawa, zdrowotna] = model(m, p.udzial.value_or(100), p.zPoprzedniegoRoku);
+            const auto& miesiac = z.miesiace[static_cast<std::size_t>(m - 1)];
+            ASSERT_TRUE(miesiac.podstawaZdrowotna.has_value()) << m;
+            EXPECT_EQ(naGrosze(*miesiac.podstawaZdrowotna), podstawa) << m;
+            EXPECT_EQ(naGrosze(miesiac.zdrowotna), zdrowotna) << m;
+        }
+    }
+    // The tiers the issue met: April at 100 % (830,58 zl), November at 180 %.
+    ZusWspolnika z;
+    z.nRok = 2026;
+    z.lPobranoOstatniRok = true;
+    z.ustaw("nieObliczajZdrowotnego", Wartosc(true));
+    z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, "S", false, true, Data(), Data(), "", "80010112345"));
+    z.fromArray(z.oblicz(z.toArray()));
+    EXPECT_DOUBLE_EQ(z.miesiace[2].zdrowotna, 498.35);
+    EXPECT_DOUBLE_EQ(z.miesiace[3].zdrowotna, 830.58);
+    EXPECT_DOUBLE_EQ(z.miesiace[10].zdrowotna, 1495.04);
+    // A base of the user's own, none of the three, stays his.
+    z.miesiace[5].podstawaZdrowotna = 9000.00;
+    z.fromArray(z.oblicz(z.toArray()));
+    EXPECT_DOUBLE_EQ(z.miesiace[5].zdrowotna, 810.00);
 }
 
 // A damaged value of the stored table (nan, an infinity, an exponent, a hexadecimal, 400
