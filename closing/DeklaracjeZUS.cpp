@@ -13,6 +13,7 @@
 #include "FormularzePit.h"
 #include "Kedu.h"
 #include "Komunikaty.h"
+#include "NumerNip.h"
 #include "ObszarRoboczy.h"
 #include "Opcje.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
@@ -150,7 +151,7 @@ bool ZakonczOkres::dodajDRADoPrzegladarki(std::vector<long>& dodane, const Dekla
         // The company's declaration is paid to the contribution account of the partner whose
         // NIP it bears; the rows stay the company's.
         for (const auto& [numer, w] : lista)
-            if (w && podstawy::NIP::tenSam(w->nip, tekstLubPusty(dra.cNIP))) {
+            if (w && tenSamNip(w->nip, tekstLubPusty(dra.cNIP))) {
                 rachunek = w->numerRachunkuSkladkowego;
                 break;
             }
@@ -322,7 +323,7 @@ void ZakonczOkres::przygotujDeklaracjeZUS()
                         const Wartosc ilu =
                             d->odpowiada("liczbaUbezpieczonych") ? d->liczbaUbezpieczonych() : Wartosc();
                         dopasowany = d->odpowiada("liczbaUbezpieczonych") && (ilu.jestNil() || ilu.jakoLiczba() == 1) &&
-                                     wspolnik && podstawy::NIP::tenSam(tekstLubPusty(d->cNIP), wspolnik->nip) &&
+                                     wspolnik && tenSamNip(tekstLubPusty(d->cNIP), wspolnik->nip) &&
                                      podstawy::NIP::tenSam(tekstLubPusty(d->cPESEL), wspolnik->zusPesel);
                         if (dopasowany) {
                             DBSELECTAREA(obszar);

@@ -15,7 +15,7 @@
 #include "ZmiennePubliczne.h"
 #include "accounting/FunkcjeKsiegowe.h"
 #include "years/MikroRachunek.h"
-#include "years/NIP.h"
+#include "NumerNip.h"
 
 #include <QByteArray>
 
@@ -128,8 +128,7 @@ void rodzajEDeklaracji(Przygotowanie& p)
                     t.linia("NIP", nip);
                 }
                 if (kwotaDoZaplaty(kwota) && !nip.empty())
-                    rachunek = podstawy::NIP::tenSam(nip, nipFirmy) ? mikrorachunekFirmy()
-                                                                    : podstawy::MikroRachunek::generuj(nip);
+                    rachunek = tenSamNip(nip, nipFirmy) ? mikrorachunekFirmy() : podstawy::MikroRachunek::generuj(nip);
                 t.kwota(kwota, termin, "na mikrorachunek", rachunek);
                 tekst = t.tekst();
             } else {

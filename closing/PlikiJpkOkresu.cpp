@@ -17,7 +17,7 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "accounting/FunkcjeKsiegowe.h"
-#include "years/NIP.h"
+#include "NumerNip.h"
 #include "years/Wspolnik.h"
 
 #include <cmath>
@@ -55,11 +55,11 @@ std::string rachunekPodatnika(const std::string& nip)
 {
     const auto f = firma();
     std::string rachunek;
-    if (f && podstawy::NIP::tenSam(nip, ALLTRIM(f->pole("NIP").jakoTekst()))) rachunek = ALLTRIM(mikrorachunekFirmy());
+    if (f && tenSamNip(nip, ALLTRIM(f->pole("NIP").jakoTekst()))) rachunek = ALLTRIM(mikrorachunekFirmy());
     if (!rachunek.empty()) return rachunek;
     if (KontekstZbioru wspolnicy; otworzTabeleOkresu(wspolnicy, "WSPOLNIK"))
         for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin(1)) {
-            if (o.usuniety() || !podstawy::NIP::tenSam(ALLTRIM(o.pole("NIP").jakoTekst()), nip)) continue;
+            if (o.usuniety() || !tenSamNip(ALLTRIM(o.pole("NIP").jakoTekst()), nip)) continue;
             podstawy::Wspolnik w;
             rachunek = ALLTRIM(w.wczytaj().mikroRachunek);
             break;

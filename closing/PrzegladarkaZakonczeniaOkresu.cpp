@@ -7,7 +7,7 @@
 #include "PoleTekstowe.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
-#include "years/NIP.h"
+#include "NumerNip.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -89,7 +89,7 @@ bool tenSamPodmiot(const Wartosc& a, const Wartosc& b)
 {
     if (a == b) return true;
     if (!a.jestTekstem() || !b.jestTekstem() || a.pusta() || b.pusta()) return false;
-    return podstawy::NIP::tenSam(a.tekst(), b.tekst());
+    return tenSamNip(a.tekst(), b.tekst());
 }
 
 bool pustyPesel(const Wartosc& pesel)

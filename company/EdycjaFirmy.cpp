@@ -8,6 +8,7 @@
 #include "years/MikroRachunek.h"
 #include "years/NIP.h"
 #include "Napis.h"
+#include "NumerNip.h"
 #include "OknoEdycjiOpcji.h"
 #include "Panel.h"
 #include "PolaIdentyfikatorow.h"
@@ -104,7 +105,7 @@ EdycjaFirmy* EdycjaFirmy::nowe(std::optional<std::string> tytul, std::shared_ptr
 void EdycjaFirmy::TworzPola()
 {
     // The rules of the identifiers library behind the framework's NIP and micro-account fields.
-    if (!PoleNIPu::sprawdzenie) PoleNIPu::sprawdzenie = [](const std::string& n) { return podstawy::NIP::crc(podstawy::NIP::normalizuj(n, true)); };
+    if (!PoleNIPu::sprawdzenie) PoleNIPu::sprawdzenie = [](const std::string& n) { return poprawnyNip(n); };
     if (!PoleMikrorachunku::generowanie)
         PoleMikrorachunku::generowanie = [](const std::string& n) { return podstawy::MikroRachunek::generuj(n); };
     if (!PoleREGONu::sprawdzenie) PoleREGONu::sprawdzenie = [](const std::string& r) { return RekordFirmy::poprawnyRegon(r); };

@@ -179,8 +179,10 @@ void EdycjaFirmy::zmianaFormyPrawnej()
 
 void EdycjaFirmy::zmianaNIPu()
 {
+    // The micro-account follows the number as it will be stored ("PL", blanks and dashes out).
     auto* mikro = Pole.jako<PoleMikrorachunku>(21);
-    if (mikro != nullptr && Pole[3] != nullptr) mikro->ustawDana(Wartosc(), Pole[3]->pobierzDana());
+    if (auto* nip = Pole.jako<PoleNIPu>(3); mikro != nullptr && nip != nullptr)
+        mikro->ustawDana(Wartosc(), Wartosc(nip->numer()));
 }
 
 const std::vector<std::string>& EdycjaFirmy::tekstyPodstawyZwolnienia()

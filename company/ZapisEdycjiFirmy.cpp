@@ -791,7 +791,8 @@ void EdycjaFirmy::zapiszPola(ZbiorRekordow& z)
     zPola("BEZ_F_OPD", 25);
     zPola("NAZWASKR", 1);
     zPola("NAZWAPELNA", 2);
-    zPola("NIP", 3);
+    // The number in its one form, as the micro-account and every comparison read it.
+    if (auto* nip = Pole.jako<PoleNIPu>(3)) zapiszKolumne(z, "NIP", Wartosc(nip->numer()));
     if (auto* nip = Pole.jako<PoleNIPu>(3)) zapiszKolumne(z, "NIP_KOD", Wartosc(nip->pobierzKod()));
     zPola("REGON", 4);
     zPola("EORI", 232);

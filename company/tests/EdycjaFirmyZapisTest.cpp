@@ -286,6 +286,32 @@ TEST(EdycjaFirmyZapis, EditSaveAndReloadGivesTheEdits)
     EXPECT_EQ(e->Pole.jako<PoleKontaBankowego>(19)->cWaluta, "EUR");
 }
 
+// A NIP typed in any form ("PL", blanks and dashes of any kind) is one number: stored in its one
+// form, with the micro-account derived from it as for the plain digits.
+TEST(EdycjaFirmyZapis, ANipInEveryFormIsStoredAsItsDigitsWithItsMicroAccount)
+{
+    const std::string mikro = podstawy::MikroRachunek::generuj("7740001454");
+    ASSERT_EQ(mikro.size(), 26u);
+    for (const char* nip : {"7740001454", "PL7740001454", "PL 774-000-14-54", "pl 7740001454",
+                            "PL\u00a0774\u2013000\u202f14\u201454", "774\u2212000\u200914 54"}) {
+        SCOPED_TRACE(nip);
+        DaneFirmy dane;
+        dane.firma(osobaFizyczna());
+        Sasiedzi sasiedzi;
+        {
+            testy::SkryptowanyRozmowca rozmowca;
+            Otwarty e;
+            e.ustaw(3, Wartosc(nip));
+            e.ustaw(21, Wartosc(std::string()));
+            e->zmianaNIPu();
+            EXPECT_EQ(e.tekst(21), mikro);
+            EXPECT_TRUE(e->zapisz());
+        }
+        EXPECT_EQ(ALLTRIM(dane.tekst("NIP")), "7740001454");
+        EXPECT_EQ(ALLTRIM(dane.tekst("MIKRO_R")), mikro);
+    }
+}
+
 // Each validation message for its bad input, in the order of the checks.
 TEST(EdycjaFirmyZapis, ValidationTellsTheFirstMissingOrWrongField)
 {
@@ -350,6 +376,14 @@ TEST(EdycjaFirmyZapis, ValidationTellsTheFirstMissingOrWrongField)
          false,
          3},
         {"NIP z prefiksem, spacjami i kreskami", {{3, "PL 774-000-14-54"}}, {}, true, 0},
+        {"NIP z twardymi spacjami i półpauzami", {{3, "PL\u00a0774\u2013000\u202f14\u201454"}}, {}, true, 0},
+        // Separators and the prefix alone hold no number: the NIP is missing.
+        {"sama kreska", {{3, "-"}}, {{K::Niepowodzenie, EdycjaFirmy::BRAK_NIP, false}}, false, 3},
+        {"sam prefiks", {{3, "PL"}}, {{K::Niepowodzenie, EdycjaFirmy::BRAK_NIP, false}}, false, 3},
+        {"prefiks i kreska", {{3, "PL-"}}, {{K::Niepowodzenie, EdycjaFirmy::BRAK_NIP, false}}, false, 3},
+        {"kreska w spacjach", {{3, " - "}}, {{K::Niepowodzenie, EdycjaFirmy::BRAK_NIP, false}}, false, 3},
+        {"mały prefiks", {{3, "pl"}}, {{K::Niepowodzenie, EdycjaFirmy::BRAK_NIP, false}}, false, 3},
+        {"dwie kreski", {{3, "--"}}, {{K::Niepowodzenie, EdycjaFirmy::BRAK_NIP, false}}, false, 3},
         {"wszystko wypełnione", {}, {}, true, 0},
     };
     DaneFirmy dane;
@@ -1035,7 +1069,7 @@ TEST(EdycjaFirmyDane, AccountsAndTextsThatCanBeStoredAreSavedWhole)
         {"polski IBAN", 19, "KONTO", "PL27114020040000300201355387"},
         {"polski w grupach, bez kodu kraju", 19, "KONTO", "27 1140 2004 0000 3002 0135 5387"},
         {"niemiecki IBAN", 19, "KONTO", "DE89370400440532013000"},
-        {"zagraniczny spoza rejestru z cyframi kontrolnymi", 19, "KONTO", "US70021000021123456789"},
+        {"brytyjski IBAN z literami", 19, "KONTO", "GB82WEST12345698765432"},
         {"konto VAT", 20, "KONTO_VAT", "61109010140000071219812874"},
         {"nazwa pełna na 200 znaków", 2, "NAZWAPELNA", std::string(200, 'N')},
         {"nazwa skrócona na 40 polskich liter", 1, "NAZWASKR", REPLICATE("Ż", 40)},

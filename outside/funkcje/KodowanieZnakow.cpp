@@ -319,27 +319,116 @@ std::string KodowanieZnakow::tekstPlikuUstawien(std::string_view bajty, bool& wC
     return wCp1250 ? cp1250().doUtf8(bajty) : std::string(bajty);
 }
 
-std::optional<std::string> liniaPlikuUstawien(std::string_view bajty)
+namespace {
+
+bool polskaLitera(char32_t z)
+{
+    return std::u32string_view(U"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").find(z) != std::u32string_view::npos;
+}
+
+bool malaLitera(char32_t z)
+{
+    return (z >= U'a' && z <= U'z') || (z >= 0xDF && z <= 0xFF && z != 0xF7) ||
+           std::u32string_view(U"ąćęłńśźżőűřšžťďňčěůĺľŕ").find(z) != std::u32string_view::npos;
+}
+
+bool wielkaLitera(char32_t z)
+{
+    return (z >= U'A' && z <= U'Z') || (z >= 0xC0 && z <= 0xDE && z != 0xD7) ||
+           std::u32string_view(U"ĄĆĘŁŃŚŹŻŐŰŘŠŽŤĎŇČĚŮĹĽŔ").find(z) != std::u32string_view::npos;
+}
+
+// The small letter of an ASCII or Polish capital; any other character as it is.
+char32_t malaPolska(char32_t z)
+{
+    if (z >= U'A' && z <= U'Z') return z + 32;
+    constexpr std::u32string_view wielkie = U"ĄĆĘŁŃÓŚŹŻ", male = U"ąćęłńóśźż";
+    const auto p = wielkie.find(z);
+    return p == std::u32string_view::npos ? z : male[p];
+}
+
+bool litera(char32_t z)
+{
+    return malaLitera(z) || wielkaLitera(z) || (z >= 0x100 && z <= 0x24F);
+}
+
+// What a description or a comment may hold besides letters: typographic dashes, quotes, the
+// ellipsis, the euro sign and the like.
+bool interpunkcja(char32_t z)
+{
+    return (z >= 0x2010 && z <= 0x2026) || z == 0x2030 || z == 0x2039 || z == 0x203A || z == 0x20AC ||
+           z == 0x2122 || z == 0xA0 || z == 0xA7 || z == 0xAB || z == 0xBB || z == 0xB0;
+}
+
+// How well one code page's reading of a line reads as a text: its letters count, the more
+// when they are Polish; signs no text holds (frames, blocks, controls) count against it, and
+// so do letters where no word has them: a capital after a small letter ("pieniĄdza"), "ń"
+// before a vowel, "ź" or "ć" before a letter no Polish word puts after them. Each byte counts
+// by what it means in the whole line, so a byte both pages read as a Polish letter decides
+// nothing by itself and a tie is not settled by such bytes alone.
+int ocenaOdczytu(const std::u32string& t)
+{
+    int ocena = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char32_t z = t[i];
+        if (z < 0x80) continue;
+        const char32_t przed = i > 0 ? t[i - 1] : U' ';
+        const char32_t po = i + 1 < t.size() ? t[i + 1] : U' ';
+        const char32_t poMala = malaPolska(po);
+        if (polskaLitera(z))
+            ocena += 3;
+        else if (litera(z) || interpunkcja(z))
+            ocena += 1;
+        else if (!(z >= 0xA1 && z <= 0xBF))
+            ocena -= 3;
+        // A letter of its own between blanks is no word ("Kredyt Ś rata" for a dash).
+        if (litera(z) && !litera(przed) && !litera(po)) ocena -= polskaLitera(z) ? 4 : 2;
+        if (wielkaLitera(z) && malaLitera(przed)) ocena -= 4;
+        // A low quote opens a quotation: after a letter it is another page's letter ("Caf‚").
+        if ((z == 0x201A || z == 0x201E) && litera(przed)) ocena -= 3;
+        const char32_t mala = malaPolska(z);
+        if (mala == U'ń' && std::u32string_view(U"aeiouyąęórlj").find(poMala) != std::u32string_view::npos)
+            ocena -= 3;
+        if (mala == U'ć' && litera(po) && std::u32string_view(U"wmk").find(poMala) == std::u32string_view::npos)
+            ocena -= 2;
+        if (mala == U'ź' && litera(po) && std::u32string_view(U"dlrnbź").find(poMala) == std::u32string_view::npos)
+            ocena -= 2;
+    }
+    return ocena;
+}
+
+} // namespace
+
+int przewagaCp852(std::string_view bajty)
+{
+    if (poprawnyUtf8(bajty)) return 0;
+    for (const char z : bajty)
+        if (static_cast<std::uint8_t>(z) >= 0x80 && KodowanieZnakow::cp1250().doUtf8(std::string_view(&z, 1)) == "?")
+            return 0;
+    return ocenaOdczytu(naZnaki(KodowanieZnakow::cp852().doUtf8(bajty))) -
+           ocenaOdczytu(naZnaki(KodowanieZnakow::cp1250().doUtf8(bajty)));
+}
+
+std::optional<std::string> liniaPlikuUstawien(std::string_view bajty, bool remisDlaCp852)
 {
     if (poprawnyUtf8(bajty)) return std::string(bajty);
-    // The bytes of the Polish letters in each code page: a line whose letters are all CP852's
-    // and none CP1250's was written in CP852 (a DOS editor's file).
-    static constexpr std::string_view polskieCp1250 =
-        "\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF";
-    static constexpr std::string_view polskieCp852 =
-        "\xA5\x86\xA9\x88\xE4\xA2\x98\xAB\xBE\xA4\x8F\xA8\x9D\xE3\xE0\x97\x8D\xBD";
-    std::size_t wCp1250 = 0, wCp852 = 0;
+    // A byte CP1250 has no character for leaves CP852 the only reading, taken only where it
+    // gives Polish letters (a DOS editor's file); a line of neither is read by no code page.
     bool pelnyCp1250 = true;
-    for (const char z : bajty) {
-        const auto b = static_cast<std::uint8_t>(z);
-        if (b < 0x80) continue;
-        if (polskieCp1250.find(z) != std::string_view::npos) ++wCp1250;
-        if (polskieCp852.find(z) != std::string_view::npos) ++wCp852;
-        if (KodowanieZnakow::cp1250().doUtf8(std::string_view(&z, 1)) == "?") pelnyCp1250 = false;
+    for (const char z : bajty)
+        if (static_cast<std::uint8_t>(z) >= 0x80 && KodowanieZnakow::cp1250().doUtf8(std::string_view(&z, 1)) == "?")
+            pelnyCp1250 = false;
+    const std::string cp852 = KodowanieZnakow::cp852().doUtf8(bajty);
+    const std::u32string znaki852 = naZnaki(cp852);
+    if (!pelnyCp1250) {
+        if (std::any_of(znaki852.begin(), znaki852.end(), polskaLitera)) return cp852;
+        return std::nullopt;
     }
-    if (wCp852 > wCp1250 || (!pelnyCp1250 && wCp852 > 0)) return KodowanieZnakow::cp852().doUtf8(bajty);
-    if (!pelnyCp1250) return std::nullopt;
-    return KodowanieZnakow::cp1250().doUtf8(bajty);
+    // Both read it: the reading whose letters read as words wins; a line equally good in both
+    // (a lone letter) takes the page the rest of its file was written in.
+    const std::string cp1250 = KodowanieZnakow::cp1250().doUtf8(bajty);
+    const int przewaga = ocenaOdczytu(znaki852) - ocenaOdczytu(naZnaki(cp1250));
+    return przewaga > 0 || (przewaga == 0 && remisDlaCp852) ? cp852 : cp1250;
 }
 
 const KodowanieZnakow* KodowanieZnakow::dlaBajtuJezyka(std::uint8_t bajt)

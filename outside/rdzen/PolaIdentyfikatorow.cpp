@@ -1,6 +1,7 @@
 #include "PolaIdentyfikatorow.h"
 
 #include "Komunikaty.h"
+#include "NumerNip.h"
 #include "Tekst.h"
 
 #include <QAction>
@@ -105,11 +106,25 @@ bool PoleNIPu::zagraniczny() const
     return litery > 0 && nip.compare(0, litery, "PL") != 0;
 }
 
+bool PoleNIPu::brakWartosci() const
+{
+    return PoleTekstowe::brakWartosci() || (!zagraniczny() && nipNormalny(getData()).empty());
+}
+
+std::string PoleNIPu::numer() const
+{
+    const std::string nip = ALLTRIM(getData());
+    return zagraniczny() ? nip : nipNormalny(nip);
+}
+
 bool PoleNIPu::poprawny() const
 {
     const std::string nip = ALLTRIM(getData());
+    if (nip.empty() || zagraniczny()) return true;
+    // "-" or "PL" is no number, though the check would read it as the empty field.
+    if (nipNormalny(nip).empty()) return false;
     // The check reads the "PL" prefix in capitals; a typed "pl" is the same prefix.
-    return nip.empty() || zagraniczny() || !sprawdzenie || sprawdzenie(UPPER(nip));
+    return !sprawdzenie || sprawdzenie(UPPER(nip));
 }
 
 bool PoleNIPu::waliduj(bool komunikat) const

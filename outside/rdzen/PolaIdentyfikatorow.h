@@ -32,8 +32,13 @@ public:
     // A foreign number: its country code, or the letters it begins with, other than "PL".
     bool zagraniczny() const;
     // True when the field is empty, holds a foreign number (not checked as a Polish one) or
-    // its number passes the check digit test.
+    // its number passes the check digit test; false for separators and a prefix with no digits.
     bool poprawny() const;
+    // A text of blanks, dashes and the "PL" prefix alone holds no number: the field is missing.
+    bool brakWartosci() const override;
+    // The number as it is stored, compared and derived from: a Polish one in its one normal form
+    // (nipNormalny: no prefix, blanks or dashes of any kind), a foreign one as typed, trimmed.
+    std::string numer() const;
     // poprawny(); with komunikat a wrong number is also reported to the user.
     bool waliduj(bool komunikat = false) const;
     // The check of a NIP, installed by the identifiers library; none: every number passes.

@@ -71,6 +71,8 @@ std::string powodSystemu(const std::error_code& e)
         return "część ścieżki nie jest folderem";
     case EISDIR:
         return "w miejscu pliku jest folder";
+    case ENAMETOOLONG:
+        return "nazwa jest zbyt długa";
     default:
         return "błąd systemu nr " + std::to_string(e.value());
     }
@@ -233,10 +235,14 @@ std::string bezpiecznaNazwa(const char* surowa)
         if (koniec == std::string::npos) koniec = nazwa.size();
         const std::string czesc = nazwa.substr(poczatek, koniec - poczatek);
         if (czesc == "..") rzuc("Archiwum zawiera pozycję wychodzącą poza folder: " + nazwa);
+        // No file system takes a longer name: the entry could never be unpacked.
+        if (czesc.size() > 255) rzuc("Archiwum zawiera pozycję o zbyt długiej nazwie: " + nazwa);
         if (!czesc.empty() && czesc != ".") wynik += (wynik.empty() ? "" : "/") + czesc;
         poczatek = koniec + 1;
     }
-    if (wynik.empty())
+    // "2024/." names its folder as itself: no archive the program makes holds it, and unpacked it
+    // would stand for the folder, not for an entry of it.
+    if (wynik.empty() || nazwa == "." || nazwa.ends_with("/."))
         rzuc("Archiwum zawiera pozycję o nazwie, która nie wskazuje pliku: \"" + std::string(surowa) + "\".");
     return wynik;
 }
@@ -647,6 +653,10 @@ bool usunPorzuconyZapis(const fs::path& archiwum)
 
 std::vector<std::string> TESTZIP(const fs::path& archiwum)
 {
+    // The very reading UNZIP starts with (the zip's central directory, every entry's header), so
+    // that an archive this test takes is one the unpacking takes: a zip wrapped in a compressor,
+    // or one whose directory lies past its end, is refused here and not only once unpacked.
+    rozmiarPoRozpakowaniu(archiwum);
     std::vector<std::string> nazwy;
     przejdz(archiwum, [&](archive*, const std::string& nazwa, bool) { nazwy.push_back(nazwa); });
     return nazwy;
@@ -681,7 +691,13 @@ void UNZIP(const fs::path& archiwum, const fs::path& katalog, std::vector<std::s
                 return;
             }
             if (utworzFolderDanych(cel.parent_path(), 0777, true) != 0) e = std::error_code(errno, std::generic_category());
-            if (e || fs::exists(fs::symlink_status(cel))) rzuc("Nie można rozpakować pozycji " + nazwa + ".");
+            if (e) rzuc("Nie można rozpakować pozycji " + nazwa + ".");
+            // The error-code form: a file-system error (a name too long) is told in Polish with the
+            // entry's name; a name not there yet is what is expected.
+            const fs::file_status stan = fs::symlink_status(cel, e);
+            if (e && e != std::errc::no_such_file_or_directory)
+                rzuc("Nie można rozpakować pozycji " + nazwa + ": " + powodSystemu(e) + ".");
+            if (fs::exists(stan)) rzuc("Nie można rozpakować pozycji " + nazwa + ".");
             std::ofstream f(cel, std::ios::binary);
             if (!f) rzuc("Nie można utworzyć pliku " + cel.string());
             std::array<char, 1 << 16> bufor{};

@@ -7,9 +7,13 @@
 
 namespace jx {
 
-// The one form a tax number is judged and compared in: every blank and dash out, and a leading
-// "PL" (in either case) out. Anything else stays, so that a letter in it is still refused.
+// The one form a tax number is stored, judged, compared and derived from: every blank and dash
+// out (of any kind: no-break and thin blanks, en and em dashes, the minus sign), and a leading
+// "PL" (in either case) out. Anything else stays, so that a letter in it is still refused; a
+// text of separators and the prefix alone gives "", no number.
 std::string nipNormalny(std::string_view numer);
+// The same without taking the prefix away (a number kept with its country).
+std::string nipBezSeparatorow(std::string_view numer);
 // Ten digits in the normal form whose last is the right check digit, and not ten equal digits (a
 // placeholder); false for an empty number, which proves no company.
 bool poprawnyNip(std::string_view numer);

@@ -518,45 +518,4 @@ std::optional<std::int64_t> liczbaCalkowita(std::string_view t)
     return w;
 }
 
-std::string cyfryNip(std::string_view numer, bool bezPrefiksu)
-{
-    std::string cyfry;
-    for (const char z : numer)
-        if (z != '-' && z != ' ') cyfry += z;
-    if (bezPrefiksu && cyfry.rfind("PL", 0) == 0) cyfry.erase(0, 2);
-    return cyfry;
-}
-
-std::string nipNormalny(std::string_view numer)
-{
-    std::string cyfry;
-    for (const char z : numer)
-        if (z != '-' && !std::isspace(static_cast<unsigned char>(z))) cyfry += z;
-    if (cyfry.size() >= 2 && (cyfry[0] == 'P' || cyfry[0] == 'p') && (cyfry[1] == 'L' || cyfry[1] == 'l'))
-        cyfry.erase(0, 2);
-    return cyfry;
-}
-
-bool poprawnyNip(std::string_view numer)
-{
-    const std::string cyfry = nipNormalny(numer);
-    // Letters or signs in place of digits make no tax number, whatever they would sum to.
-    if (cyfry.size() != 10 || !std::all_of(cyfry.begin(), cyfry.end(), [](char z) { return z >= '0' && z <= '9'; }))
-        return false;
-    // Ten equal digits always match their check digit: they are what a form holds where the
-    // number is not known yet, never a company's number.
-    if (cyfry.find_first_not_of(cyfry.front()) == std::string::npos) return false;
-    static constexpr int wagi[9] = {6, 5, 7, 2, 3, 4, 5, 6, 7};
-    int suma = 0;
-    for (std::size_t i = 0; i < 9; ++i)
-        suma += (cyfry[i] - '0') * wagi[i];
-    // A remainder of 10 matches no digit, so such a number is never valid.
-    return suma % 11 == cyfry[9] - '0';
-}
-
-bool tenSamNip(std::string_view pierwszy, std::string_view drugi)
-{
-    return poprawnyNip(pierwszy) && poprawnyNip(drugi) && nipNormalny(pierwszy) == nipNormalny(drugi);
-}
-
 } // namespace jx

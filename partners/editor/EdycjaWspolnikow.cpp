@@ -1,4 +1,5 @@
 #include "EdycjaWspolnikow.h"
+#include "NumerNip.h"
 #include "EdycjaWspolnikowWspolne.h"
 
 #include "DpiScale.h"
@@ -167,9 +168,7 @@ void EdycjaWspolnikow::TworzPola()
     fakty_ = FaktyFormy::biezace();
     // The NIP field checks its number by the identifiers library's rule.
     if (!PoleNIPu::sprawdzenie)
-        PoleNIPu::sprawdzenie = [](const std::string& n) {
-            return podstawy::NIP::crc(podstawy::NIP::normalizuj(n, true));
-        };
+        PoleNIPu::sprawdzenie = [](const std::string& n) { return poprawnyNip(n); };
     // The micro-account field derives its number from the NIP by the same library.
     if (!PoleMikrorachunku::generowanie)
         PoleMikrorachunku::generowanie = [](const std::string& n) { return podstawy::MikroRachunek::generuj(n); };

@@ -360,7 +360,8 @@ Wartosc EdycjaWspolnikow::wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_
     case Kodowanie::NumerZKodemKraju: {
         const auto* nip = dynamic_cast<const PoleNIPu*>(pole);
         if (kolumna == 1) return Wartosc(nip != nullptr ? nip->pobierzKod() : std::string());
-        return Wartosc(ALLTRIM(pustyTekst(w)));
+        // The number in its one form, as the accounts and every comparison read it.
+        return Wartosc(nip != nullptr ? nip->numer() : ALLTRIM(pustyTekst(w)));
     }
     case Kodowanie::KontoZNipem:
     case Kodowanie::FormaInnejDzialalnosci:

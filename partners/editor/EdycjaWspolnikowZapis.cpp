@@ -802,7 +802,8 @@ void EdycjaWspolnikow::zmianaNIPu()
     using namespace edycja_wspolnikow;
     auto* nip = Pole.jako<PoleNIPu>(NIP);
     if (nip == nullptr) return;
-    const Wartosc numer = nip->pobierzDana();
+    // The accounts follow the number as it will be stored ("PL", blanks and dashes out).
+    const Wartosc numer(nip->numer());
     if (auto* mikro = Pole.jako<PoleMikrorachunku>(17)) {
         // The field keeps its own number; only a blank one, or the one derived from the NIP it
         // knew, follows the new NIP.

@@ -164,6 +164,10 @@ TEST_F(RokZWspolnikami, OneEditorAtATimeAndItsNewRowIsWrittenOnlyWhenValid)
         {"Nowak", " ", "44051401359", "", "Pole pierwszego imienia nie zostało wypełnione"},
         {"Nowak", "Jan", "", "", brakPeselu},
         {"Nowak", "Jan", "44051401359", "123-456-32-19", "Numer NIP jest nieprawidłowy"},
+        // A dash or the prefix alone is no number: refused, never saved as one.
+        {"Nowak", "Jan", "44051401359", "-", "Numer NIP jest nieprawidłowy"},
+        {"Nowak", "Jan", "44051401359", "PL-", "Numer NIP jest nieprawidłowy"},
+        {"Nowak", "Jan", "44051401359", "\u00a0\u2013 ", "Numer NIP jest nieprawidłowy"},
         // A surname longer than its column is refused with the limit, never cut to it.
         {"Nowak-Wielkopolska-Brzęczyszczykiewiczówna", "Jan", "44051401359", "123-456-32-18",
          "Pole „Nazwisko” ma 42 znaki, a można w nim zapisać najwyżej 30 znaków."},
@@ -186,7 +190,8 @@ TEST_F(RokZWspolnikami, OneEditorAtATimeAndItsNewRowIsWrittenOnlyWhenValid)
     testy::przetworzZdarzenia();
     EXPECT_FALSE(e) << "a saved editor closes";
     EXPECT_EQ(EdycjaWspolnikow::iloscOtwartych(), 0);
-    EXPECT_EQ(wiersze(), (std::vector<std::vector<Wartosc>>{teksty({"Nowak", "Jan", "44051401359", "123-456-32-18"})}));
+    // The NIP in its one form, as every comparison and the accounts read it.
+    EXPECT_EQ(wiersze(), (std::vector<std::vector<Wartosc>>{teksty({"Nowak", "Jan", "44051401359", "1234563218"})}));
     QPointer<EdycjaWspolnikow> kolejny = EdycjaWspolnikow::nowe("kolejny");
     EXPECT_TRUE(kolejny) << "once closed, a new editor opens";
     if (kolejny) kolejny->destroy();

@@ -200,23 +200,102 @@ std::string bezBialych(std::string_view t)
     return std::string(t.substr(p, t.find_last_not_of(" \t\r\n") - p + 1));
 }
 
+// Where the line that starts at poczatek ends, its end included: LF, CRLF or a lone CR (a file
+// from an old Mac editor, or damaged), each one end; szerokosc is the width of a character
+// (2 in UTF-16), czytaj gives the character at a place.
+template <typename Czytaj>
+std::size_t koniecLinii(std::size_t poczatek, std::size_t rozmiar, std::size_t szerokosc, Czytaj czytaj)
+{
+    for (std::size_t i = poczatek; i + szerokosc <= rozmiar; i += szerokosc) {
+        const char32_t z = czytaj(i);
+        if (z == U'\n') return i + szerokosc;
+        if (z == U'\r') return i + szerokosc + szerokosc <= rozmiar && czytaj(i + szerokosc) == U'\n'
+                                   ? i + 2 * szerokosc
+                                   : i + szerokosc;
+    }
+    return rozmiar;
+}
+
+// A UTF-16 line (its units, the end included) in UTF-8; nullopt for a unit that is no character
+// (a half of a pair alone, an odd byte at the end).
+std::optional<std::string> zUtf16(std::string_view bajty, bool malyKoniec)
+{
+    if (bajty.size() % 2 != 0) return std::nullopt;
+    std::u32string znaki;
+    auto jednostka = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bajty[i]), b = static_cast<unsigned char>(bajty[i + 1]);
+        return static_cast<char32_t>(malyKoniec ? a | (b << 8) : (a << 8) | b);
+    };
+    for (std::size_t i = 0; i < bajty.size(); i += 2) {
+        const char32_t u = jednostka(i);
+        if (u >= 0xDC00 && u <= 0xDFFF) return std::nullopt;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 2 >= bajty.size()) return std::nullopt;
+            const char32_t d = jednostka(i + 2);
+            if (d < 0xDC00 || d > 0xDFFF) return std::nullopt;
+            znaki += 0x10000 + ((u - 0xD800) << 10) + (d - 0xDC00);
+            i += 2;
+        } else {
+            znaki += u;
+        }
+    }
+    return zZnakow(znaki);
+}
+
 // The file cut into its lines, each decoded on its own: one line in another code page (or one
-// byte that is no character) changes how no other line reads.
+// byte that is no character) changes how no other line reads. A file of UTF-16 (told by its
+// mark) is cut by its characters; the mark of any file is a line of its own, never moved.
 std::vector<LiniaUstawien> linieUstawien(const std::string& bajty)
 {
     std::vector<LiniaUstawien> linie;
-    std::optional<std::string> sekcja = std::string();
-    for (std::size_t poczatek = 0; poczatek < bajty.size();) {
-        const std::size_t koniec = std::min(bajty.find('\n', poczatek), bajty.size() - 1) + 1;
+    std::size_t poczatek = 0;
+    std::optional<bool> utf16; // its little-endian order; nullopt: a file of bytes
+    if (bajty.starts_with("\xFF\xFE"))
+        utf16 = true;
+    else if (bajty.starts_with("\xFE\xFF"))
+        utf16 = false;
+    const std::size_t znacznik = utf16 ? 2 : bajty.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    if (znacznik > 0) {
         LiniaUstawien l;
-        l.bajty = bajty.substr(poczatek, koniec - poczatek);
-        poczatek = koniec;
-        std::string_view tresc(l.bajty);
-        if (linie.empty() && tresc.starts_with("\xEF\xBB\xBF")) tresc.remove_prefix(3);
-        l.tekst = liniaPlikuUstawien(tresc);
-        // A key is plain letters, so even a line that cannot be read names its key; its section,
-        // its value and a section's name need the line read.
-        const std::string surowa = bezBialych(tresc);
+        l.bajty = bajty.substr(0, znacznik);
+        l.tekst = std::string();
+        l.sekcja = std::string();
+        linie.push_back(std::move(l));
+        poczatek = znacznik;
+    }
+    // Lines of bytes: the code page of each decided by the line's letters, a line that reads
+    // equally in both by the page the file's other lines tell.
+    std::vector<std::pair<std::size_t, std::size_t>> zakresy;
+    for (std::size_t p = poczatek; p < bajty.size();) {
+        const std::size_t k = utf16 ? koniecLinii(p, bajty.size(), 2,
+                                                  [&](std::size_t i) {
+                                                      const auto a = static_cast<unsigned char>(bajty[i]);
+                                                      const auto b = static_cast<unsigned char>(bajty[i + 1]);
+                                                      return static_cast<char32_t>(*utf16 ? a | (b << 8)
+                                                                                          : (a << 8) | b);
+                                                  })
+                                    : koniecLinii(p, bajty.size(), 1, [&](std::size_t i) {
+                                          return static_cast<char32_t>(static_cast<unsigned char>(bajty[i]));
+                                      });
+        // An odd byte at the end of UTF-16 is a line of its own, read by nothing.
+        zakresy.emplace_back(p, std::max(k, p + 1));
+        p = std::max(k, p + 1);
+    }
+    int wCp852 = 0, wCp1250 = 0;
+    if (!utf16)
+        for (const auto& [p, k] : zakresy) {
+            const int przewaga = przewagaCp852(std::string_view(bajty).substr(p, k - p));
+            wCp852 += przewaga > 0;
+            wCp1250 += przewaga < 0;
+        }
+    std::optional<std::string> sekcja = std::string();
+    for (const auto& [p, k] : zakresy) {
+        LiniaUstawien l;
+        l.bajty = bajty.substr(p, k - p);
+        l.tekst = utf16 ? zUtf16(l.bajty, *utf16) : liniaPlikuUstawien(l.bajty, wCp852 > wCp1250);
+        // A key is plain letters, so even a line of bytes that cannot be read names its key; its
+        // section, its value and a section's name need the line read.
+        const std::string surowa = bezBialych(utf16 ? l.tekst.value_or(std::string()) : l.bajty);
         if (!surowa.empty() && surowa.front() == '[') {
             sekcja = l.tekst ? std::optional(bezBialych(bezBialych(*l.tekst).substr(1, bezBialych(*l.tekst).size() - 2)))
                              : std::nullopt;
@@ -258,12 +337,46 @@ KluczReguly kluczReguly(const std::vector<LiniaUstawien>& linie, const char* sek
     return k;
 }
 
+// The typographic signs a description may hold, in the plain signs of a table whose code page
+// has no place for them; the letters stay as they are.
+std::string zwyklaInterpunkcja(const std::string& opis)
+{
+    static const std::pair<std::string_view, std::string_view> zamiany[] = {
+        {"\u2013", "-"},  {"\u2014", "-"},   {"\u2012", "-"},  {"\u2010", "-"}, {"\u2011", "-"},
+        {"\u2212", "-"},  {"\u201E", "\""}, {"\u201D", "\""}, {"\u201C", "\""}, {"\u00AB", "\""},
+        {"\u00BB", "\""}, {"\u201A", "'"},   {"\u2018", "'"},  {"\u2019", "'"}, {"\u2026", "..."},
+        {"\u20AC", "EUR"}, {"\u00A0", " "},   {"\u202F", " "},  {"\u2009", " "},
+    };
+    std::string wynik = opis;
+    for (const auto& [znak, zwykly] : zamiany)
+        wynik = STRTRAN(wynik, std::string(znak), std::string(zwykly));
+    return wynik;
+}
+
+// The rule as it goes into REGKS: its description as written where the table holds its signs,
+// else with the typographic ones plain (a description is never refused for a dash or a quote).
+ObszarRoboczy::WartosciWiersza reguleDoTabeli(const char* symbol, double konto, double rozrachunki,
+                                             const std::string& opis)
+{
+    auto wiersz = [&](const std::string& tekst) {
+        return ObszarRoboczy::WartosciWiersza{{"SYMBOL", Wartosc(std::string(symbol))},
+                                              {"WARUNEK", Wartosc(std::string())},
+                                              {"KONTO", Wartosc(konto)},
+                                              {"ROZRACH", Wartosc(rozrachunki)},
+                                              {"OPIS", Wartosc(tekst)}};
+    };
+    const ObszarRoboczy::WartosciWiersza jakNapisano = wiersz(opis);
+    if (!biezacyObszar().sprawdzWartosci(jakNapisano)) return jakNapisano;
+    return wiersz(zwyklaInterpunkcja(opis));
+}
+
 // What REGKS holds for a symbol without a condition: nothing, that very rule, or another one.
 enum class RegulaWTabeli { Brak, Ta, Inna };
 
 RegulaWTabeli regulaWTabeli(const char* symbol, double konto, double rozrachunki, const std::string& opis)
 {
-    if (regulaJest(symbol, konto, rozrachunki, opis)) return RegulaWTabeli::Ta;
+    if (regulaJest(symbol, konto, rozrachunki, opis) || regulaJest(symbol, konto, rozrachunki, zwyklaInterpunkcja(opis)))
+        return RegulaWTabeli::Ta;
     if (!XQL("FROM REGKS WHERE SYMBOL={1}", symbol)) return RegulaWTabeli::Brak;
     struct Zamkniecie {
         ~Zamkniecie() { XQLCLOSE(); }
@@ -318,11 +431,7 @@ std::string przeniesReguly(const std::filesystem::path& plik)
             continue;
         }
         if (wTabeli == RegulaWTabeli::Brak) {
-            const ObszarRoboczy::WartosciWiersza regula{{"SYMBOL", Wartosc(std::string(symbol))},
-                                                        {"WARUNEK", Wartosc(std::string())},
-                                                        {"KONTO", Wartosc(konto)},
-                                                        {"ROZRACH", Wartosc(rozrachunki)},
-                                                        {"OPIS", Wartosc(opis)}};
+            ObszarRoboczy::WartosciWiersza regula = reguleDoTabeli(symbol, konto, rozrachunki, opis);
             if (const auto odmowa = biezacyObszar().sprawdzWartosci(regula)) {
                 niePrzeniesione += std::string("\n") + symbol + ": " + *odmowa;
                 ZAMKNIJZBIOR();

@@ -1,7 +1,7 @@
 #include "ksef/FunkcjeKSeF.h"
 
 #include "warehouse/WspolneMagazynu.h"
-#include "years/NIP.h"
+#include "NumerNip.h"
 
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
@@ -205,9 +205,9 @@ bool FunkcjeKSeF::moznaWystawicPZ(const std::string& nip)
     using magazyn::czlonFirmy;
     if (czlonFirmy("gospodarkaMagazynowa").pusta()) return false;
     // Normalised before the ten digits are taken: "PL123-456-78-90" is 1234567890.
-    const std::string numer = NIP::normalizuj(nip, true).substr(0, 10);
-    if (ALLTRIM(numer).empty()) return false;
-    return !NIP::tenSam(numer, czlonFirmy("nip").jakoTekst());
+    const std::string numer = nipNormalny(nip).substr(0, 10);
+    if (numer.empty()) return false;
+    return !tenSamNip(numer, czlonFirmy("nip").jakoTekst());
 }
 
 namespace {

@@ -253,14 +253,10 @@ std::string KontrolaDanych::powodRachunku(const std::string& wartosc)
     if (numer.size() < 5 || !cyfra(numer[2]) || !cyfra(numer[3]))
         return std::string(kZlyRachunek) + "numer IBAN to kod kraju, dwie cyfry kontrolne i litery lub cyfry rachunku";
     const std::string_view uklad = ukladIBAN(kraj);
-    // A country the registry does not know is held at least to the check digits every IBAN has,
-    // and to the longest length one may have.
-    if (uklad.empty()) {
-        if (numer.size() > 34)
-            return std::string(kZlyRachunek) + "numer IBAN ma najwyżej 34 znaki, a podany numer ma " +
-                   znakow(numer.size());
-        return sprawdzCyfryKontrolne(numer);
-    }
+    // A country the registry does not list has no IBAN at all ("US", "ZZ"): its right check
+    // digits would make no account a bank takes.
+    if (uklad.empty())
+        return std::string(kZlyRachunek) + "kraj o kodzie " + kraj + " nie nadaje numerów IBAN";
     if (const std::size_t dlugosc = dlugoscUkladu(uklad); numer.size() != dlugosc)
         return std::string(kZlyRachunek) + "numer IBAN kraju " + kraj + " ma " + znakow(dlugosc) +
                ", a podany numer ma " + znakow(numer.size());

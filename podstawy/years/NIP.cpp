@@ -3,6 +3,7 @@
 #include "years/ArgumentyKlas.h"
 #include "years/Separatory.h"
 
+#include "NumerNip.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
 
@@ -21,9 +22,8 @@ bool pusty(const std::string& numer)
 std::string NIP::normalizuj(const std::string& numer, bool bezPrefiksu)
 {
     if (pusty(numer)) return numer;
-    std::string wynik = bezKresekISpacji(numer);
-    if (bezPrefiksu && STARTSWITH(wynik, "PL")) wynik.erase(0, 2);
-    return wynik;
+    // The one reading of a number: separators of any kind out, and the prefix in either case.
+    return bezPrefiksu ? nipNormalny(numer) : nipBezSeparatorow(numer);
 }
 
 bool NIP::tenSam(const std::string& pierwszy, const std::string& drugi)
@@ -52,8 +52,10 @@ void NIP::zarejestrujKlase()
         if (!numer.jestTekstem()) return Wartosc("");
         return Wartosc(normalizuj(numer.tekst(), argument(a, 1).jakoLogiczna()));
     });
+    // Modules compare a company's numbers by the one rule that proves a company: two empty
+    // numbers or two placeholders are no company at all.
     rejestr.metodaKlasy("NIP", "tenSam", [](Argumenty a) {
-        return Wartosc(!jestNieTekst(a, 2) && tenSam(tekstArgumentu(a, 0), tekstArgumentu(a, 1)));
+        return Wartosc(!jestNieTekst(a, 2) && tenSamNip(tekstArgumentu(a, 0), tekstArgumentu(a, 1)));
     });
     rejestr.metodaKlasy("NIP", "crc",
                         [](Argumenty a) { return Wartosc(!jestNieTekst(a, 1) && crc(tekstArgumentu(a, 0))); });

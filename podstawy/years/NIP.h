@@ -8,10 +8,13 @@ namespace jx::podstawy {
 
 class NIP {
 public:
-    // Without every "-" and blank; with bezPrefiksu also without a leading "PL".
-    // An empty number (an empty text or blanks only) comes back as it came.
+    // Without every blank and dash of any kind; with bezPrefiksu also without a leading "PL" in
+    // either case (nipNormalny). An empty number (an empty text or blanks only) comes back as it
+    // came.
     static std::string normalizuj(const std::string& numer, bool bezPrefiksu = false);
-    // The same number once both are normalised without the prefix.
+    // The same text once both are normalised without the prefix. It proves no company (two empty
+    // texts are equal here): a company's number is compared by tenSamNip, as the class method
+    // NIP:tenSam does.
     static bool tenSam(const std::string& pierwszy, const std::string& drugi);
     // True for an empty number and for ten digits whose last is the right check digit.
     static bool crc(const std::string& numer);

@@ -6,6 +6,7 @@
 
 #include "BladWykonania.h"
 #include "DostepDoPol.h"
+#include "NumerNip.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
 
@@ -36,7 +37,8 @@ Wartosc poleBiezacegoRekordu(std::string_view pole)
 
 std::string RachunekZNip::generuj(const std::string& nip) const
 {
-    const std::string cyfry = bezKresekISpacji(nip);
+    // The NIP as every other reading takes it: "PL 774-000-14-54" is 7740001454.
+    const std::string cyfry = nipNormalny(nip);
     // Letters in place of the NIP's digits would give an account number no bank knows.
     if (cyfry.size() != dlugoscNip || !sameCyfry(cyfry)) return {};
     std::string numer = std::string(poczatek) + cyfry;

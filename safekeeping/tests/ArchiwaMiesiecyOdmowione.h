@@ -7,6 +7,8 @@
 #include <archive_entry.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,10 +43,52 @@ inline bool zipZWpisow(const std::filesystem::path& plik, const WpisyArchiwum& w
     return dobrze;
 }
 
+// What is done to a zip once it is written: nothing, a compressor or uuencode around it (a
+// filter code of the archive library), or a comment of 63 KB after its directory.
+constexpr int kKomentarz63KB = -1;
+
+// The zip file wrapped as opakowanie says; false when the library refused a step.
+inline bool opakuj(const std::filesystem::path& plik, int opakowanie)
+{
+    if (opakowanie == 0) return true;
+    std::string bajty;
+    {
+        std::ifstream f(plik, std::ios::binary);
+        bajty.assign(std::istreambuf_iterator<char>(f), {});
+    }
+    if (opakowanie == kKomentarz63KB) {
+        // The end record's comment length (its last two bytes) and the comment itself.
+        if (bajty.size() < 22) return false;
+        const std::size_t dlugosc = 63 * 1024;
+        bajty[bajty.size() - 2] = static_cast<char>(dlugosc & 0xFF);
+        bajty[bajty.size() - 1] = static_cast<char>(dlugosc >> 8);
+        bajty += std::string(dlugosc, 'k');
+        std::ofstream(plik, std::ios::binary | std::ios::trunc) << bajty;
+        return true;
+    }
+    archive* a = archive_write_new();
+    bool dobrze = archive_write_set_format_raw(a) == ARCHIVE_OK && archive_write_add_filter(a, opakowanie) == ARCHIVE_OK &&
+                  archive_write_open_filename(a, plik.c_str()) == ARCHIVE_OK;
+    if (dobrze) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, "ST.zip");
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, static_cast<la_int64_t>(bajty.size()));
+        dobrze = archive_write_header(a, e) == ARCHIVE_OK &&
+                 archive_write_data(a, bajty.data(), bajty.size()) == static_cast<la_ssize_t>(bajty.size());
+        archive_entry_free(e);
+    }
+    dobrze = archive_write_close(a) == ARCHIVE_OK && dobrze;
+    archive_write_free(a);
+    return dobrze;
+}
+
 struct OdmowioneArchiwumMiesiaca {
     const char* opis;
     WpisyArchiwum wewnatrz;
     const char* powod; // the reader's words
+    int opakowanie = 0;  // done to the zip once written (opakuj)
 };
 
 inline const std::vector<OdmowioneArchiwumMiesiaca>& odmowioneArchiwaMiesiecy()
@@ -62,6 +106,19 @@ inline const std::vector<OdmowioneArchiwumMiesiaca>& odmowioneArchiwaMiesiecy()
         {"a line break in a name",
          {{"SRODKI.DBF", "a"}, {"AMOR\nTYZ.DBF", "b"}},
          "Archiwum zawiera pozycję o nazwie ze znakami sterującymi."},
+        // What the streaming reader would take but the unpacking, which reads the zip's directory,
+        // refuses: each refused by the very check the unpacking makes.
+        {"a name of 256 bytes",
+         {{"SRODKI.DBF", "a"}, {std::string(252, 'S') + ".DBF", "b"}},
+         "Archiwum zawiera pozycję o zbyt długiej nazwie: "},
+        {"an entry naming its folder as itself",
+         {{"SRODKI.DBF", "a"}, {"2024/.", "b"}},
+         "Archiwum zawiera pozycję o nazwie, która nie wskazuje pliku: \"2024/.\"."},
+        {"a zip in gzip", {{"SRODKI.DBF", "a"}}, "", ARCHIVE_FILTER_GZIP},
+        {"a zip in bzip2", {{"SRODKI.DBF", "a"}}, "", ARCHIVE_FILTER_BZIP2},
+        {"a zip in xz", {{"SRODKI.DBF", "a"}}, "", ARCHIVE_FILTER_XZ},
+        {"a uuencoded zip", {{"SRODKI.DBF", "a"}}, "", ARCHIVE_FILTER_UU},
+        {"a comment of 63 KB", {{"SRODKI.DBF", "a"}}, "", kKomentarz63KB},
     };
     return przypadki;
 }

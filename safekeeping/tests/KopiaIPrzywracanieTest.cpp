@@ -571,6 +571,7 @@ TEST_F(Kopia, ABackupCarryingAMonthArchiveTheReaderRefusesIsRefusedBeforeAnythin
                 const fs::path wewnetrzne = program / "ST-04.zip";
                 fs::remove(wewnetrzne);
                 archiwumZWpisow(wewnetrzne, p.wewnatrz);
+                ASSERT_TRUE(archiwa_miesiecy::opakuj(wewnetrzne, p.opakowanie));
                 const fs::path archiwum = kopiaZWpisami(
                     program / "kopia.zip",
                     {{"2011/FIRMA.DBF", tabelaFirmy("Kwiatek", "1234563218")}, {nazwa, czytajPlik(wewnetrzne)}});

@@ -312,6 +312,7 @@ TEST_F(KopieNaSerwerze, ABackupCarryingAMonthArchiveTheReaderRefusesChangesNeith
         fs::remove_all(program / "Kopie");
         fs::remove_all(korzen / "2011");
         archiwa_miesiecy::zipZWpisow(korzen / "2011" / "ST-04.zip", p.wewnatrz);
+        ASSERT_TRUE(archiwa_miesiecy::opakuj(korzen / "2011" / "ST-04.zip", p.opakowanie));
         std::string archiwum;
         {
             Rozmowy rozmowy;

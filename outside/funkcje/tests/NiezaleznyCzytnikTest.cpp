@@ -3,6 +3,7 @@
 
 #include "BladWykonania.h"
 #include "KodowanieZnakow.h"
+#include "LiniaUstawien.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
 
@@ -261,6 +262,39 @@ TEST(KodowanieZnakow, BytesThatAreNoUtf8AreRefusedAndASettingsTextReadInItsCodeP
         EXPECT_EQ(KodowanieZnakow::tekstPlikuUstawien(u.bajty, cp1250), u.tekst);
         EXPECT_EQ(cp1250, u.cp1250) << u.tekst;
     }
+}
+
+// A line of a settings file is read in the code page whose reading gives words: CP1250 and CP852
+// share the bytes of some Polish letters (0xA5 is "Ą" in one and "ą" in the other, 0x8F "Ź" and
+// "Ć"), so the bytes alone never decide, nor does a byte that is a letter in both.
+TEST(KodowanieZnakow, ASettingsLineIsReadInTheCodePageItsLettersMakeWordsIn)
+{
+    struct Przypadek {
+        const char* tekst;
+        const char* strona;
+    };
+    const Przypadek przypadki[] = {
+        {"FA=Zwrot pieniądza", "CP852"},  {"FA=Ćwiartka", "CP852"},       {"FA=Bär", "CP1250"},
+        {"FA=Źródło", "CP1250"},          {"FA=Źródło", "CP852"},         {"FA=Ćma", "CP1250"},
+        {"FA=Zażółć gęślą jaźń", "CP852"}, {"FA=Zażółć gęślą jaźń", "CP1250"}, {"FA=ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "CP852"},
+        {"FA=ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "CP1250"}, {"FA=Łódź", "CP852"},          {"FA=Müller Größe", "CP1250"},
+        {"FA=Café", "CP852"},             {"FA=Café", "CP1250"},          {"FA=Kredyt — rata", "CP1250"},
+        {"FA=Zakup paliwa – faktura", "CP1250"}, {"FA=Sprzedaż „detal” 5 € …", "CP1250"}, {"FA=Koń", "CP852"},
+    };
+    for (const auto& p : przypadki) {
+        const auto& strona = std::string(p.strona) == "CP852" ? KodowanieZnakow::cp852() : KodowanieZnakow::cp1250();
+        std::string bajty, brak;
+        ASSERT_TRUE(strona.zUtf8(p.tekst, bajty, brak)) << p.tekst;
+        EXPECT_EQ(jx::liniaPlikuUstawien(bajty), std::optional<std::string>(p.tekst)) << p.strona << " " << p.tekst;
+    }
+    // A lone letter reads equally in both: the page the rest of the file was written in decides.
+    EXPECT_EQ(jx::liniaPlikuUstawien("FA=\xA5", true), std::optional<std::string>("FA=ą"));
+    EXPECT_EQ(jx::liniaPlikuUstawien("FA=\xA5", false), std::optional<std::string>("FA=Ą"));
+    EXPECT_GT(jx::przewagaCp852(KodowanieZnakow::cp852().zUtf8("Zwrot pieniądza")), 0);
+    EXPECT_LT(jx::przewagaCp852(KodowanieZnakow::cp1250().zUtf8("Sprzedaż")), 0);
+    EXPECT_EQ(jx::przewagaCp852("Sprzedaż"), 0); // UTF-8
+    // A byte CP1250 has no character for and no Polish letter in CP852: read by neither.
+    EXPECT_EQ(jx::liniaPlikuUstawien("FA=Sprzeda\x81"), std::nullopt);
 }
 
 TEST(KodowanieZnakow, PolishTablesOfEveryLanguageByteAndNoneForAnUnknownByte)

@@ -254,6 +254,12 @@ TEST(Tekst, ATaxNumberIsJudgedInOneNormalFormAndPlaceholdersAreRefused)
         {"PL0000000000", false, "0000000000"},    {"DE7740001454", false, "DE7740001454"},
         {"PLPL7740001454", false, "PL7740001454"}, {"774000145", false, "774000145"},
         {"A7740001454", false, "A7740001454"},    {"", false, ""},
+        // Pasted from a PDF or a web page: no-break and thin blanks, en and em dashes, the minus.
+        {"PL\u00a0774\u2013000\u202f14\u201454", true, "7740001454"},
+        {"774\u2212000\u200914\u3000 54\u2010", true, "7740001454"},
+        {"pL 7740001454", true, "7740001454"},
+        // Separators and the prefix alone are no number at all.
+        {"PL", false, ""}, {"pl-", false, ""}, {" \u2013 ", false, ""}, {"--", false, ""},
     };
     for (const auto& p : przypadki) {
         EXPECT_EQ(jx::poprawnyNip(p.numer), p.poprawny) << "\"" << p.numer << "\"";

@@ -201,8 +201,11 @@ TEST(KopiaDokumentuSql, ARuleThatDoesNotFitTheServersTableStaysInTheFile)
             EXPECT_EQ(t.rfind("Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku", 0),
                       0u)
                 << t;
-            for (const char* w : {"\nPZ: ", "1234567", "\nFA: ", "„€”", "\nKFA: ", "„–”"})
+            for (const char* w : {"\nPZ: ", "1234567"})
                 EXPECT_NE(t.find(w), std::string::npos) << w << " in " << t;
+            // A dash or the euro sign the table cannot hold goes in as the plain signs: no refusal.
+            for (const char* w : {"\nFA: ", "\nKFA: "})
+                EXPECT_EQ(t.find(w), std::string::npos) << w << " in " << t;
         }
         PULAZBIOROW().zamknijWszystkie();
         std::vector<std::string> w;
@@ -211,11 +214,12 @@ TEST(KopiaDokumentuSql, ARuleThatDoesNotFitTheServersTableStaysInTheFile)
             w.push_back(RTRIM(biezacyObszar().pole("SYMBOL").jakoTekst()) + "|" + STRTRIM(biezacyObszar().pole("KONTO")) +
                         "|" + RTRIM(biezacyObszar().pole("OPIS").jakoTekst()));
         ZAMKNIJZBIOR();
-        EXPECT_EQ(w, std::vector<std::string>{"WZ|100|Wydanie"});
+        std::sort(w.begin(), w.end());
+        EXPECT_EQ(w, (std::vector<std::string>{"FA|203|Sprzedaż w EUR", "KFA|204|Korekta - zwrot", "WZ|100|Wydanie"}));
         IniFile po;
         ASSERT_TRUE(po.load(ini.string()));
-        EXPECT_EQ(po.get("Opis zdarzenia gospodarczego", "FA"), "Sprzedaż w €");
-        EXPECT_EQ(po.get("Opis zdarzenia gospodarczego", "KFA"), "Korekta – zwrot");
+        EXPECT_FALSE(po.istnieje("Opis zdarzenia gospodarczego", "FA"));
+        EXPECT_FALSE(po.istnieje("Opis zdarzenia gospodarczego", "KFA"));
         EXPECT_EQ(po.get("Księgowanie automatyczne", "PZ"), "1234567");
         EXPECT_FALSE(po.istnieje("Księgowanie automatyczne", "WZ"));
     }
@@ -297,6 +301,33 @@ TEST(KopiaDokumentuSql, RulesOfAFileOfMixedCodePagesMoveWholeOnTheServer)
     std::sort(w.begin(), w.end());
     EXPECT_EQ(w, (std::vector<std::string>{"FA|203|0|Sprzedaż towarów", "WZ|301|0|Wydanie"}));
     EXPECT_EQ(czytajPlik(ini), reszta);
+}
+
+// On the server as in files: lines ended by a lone CR, and CP852 letters on bytes CP1250 reads as
+// other Polish letters: every rule once, with its letters, and nothing else of the file moved.
+TEST(KopiaDokumentuSql, RulesOfAFileOfLoneCarriageReturnsAndCp852MoveWholeOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenDokumentow k(2024);
+    TabelaDbf::utworz(k.korzen() / "Tabele" / "REGKS.DBF", Katalog::tabela("REGKS")->pola);
+    TabeleNaSerwerzeTestowym serwer({"REGKS"});
+    ASSERT_EQ(serwer.przenies(), "");
+    SekcjaSieciowa::ustawKatalog("");
+    const auto ini = k.korzen() / "Ustawienia.ini";
+    const std::string kont = "[Ksi\xC4\x99gowanie automatyczne]\r";
+    std::ofstream(ini, std::ios::binary) << kont + "WZ=201\rPZ=202\r[Opis zdarzenia gospodarczego]\rWZ=Zwrot pieni\xA5"
+                                                   "dza\rPZ=\x8Fwiartka\r[Inne]\rA=1\r";
+    for (int start = 1; start <= 2; ++start)
+        KsiegowanieAutomatyczne::initClass();
+    std::vector<std::string> w;
+    ASSERT_TRUE(XQL("FROM REGKS"));
+    while (XQLNEXT())
+        w.push_back(RTRIM(biezacyObszar().pole("SYMBOL").jakoTekst()) + "|" + STRTRIM(biezacyObszar().pole("KONTO")) +
+                    "|" + RTRIM(biezacyObszar().pole("OPIS").jakoTekst()));
+    XQLCLOSE();
+    std::sort(w.begin(), w.end());
+    EXPECT_EQ(w, (std::vector<std::string>{"PZ|202|Ćwiartka", "WZ|201|Zwrot pieniądza"}));
+    EXPECT_EQ(czytajPlik(ini), kont + "[Opis zdarzenia gospodarczego]\r[Inne]\rA=1\r");
 }
 
 } // namespace testy_kopia_dokumentu_sql

@@ -19,6 +19,7 @@
 #include "Wyrazenie.h"
 
 #include <QDir>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -287,8 +288,7 @@ TEST(KsiegowanieAutomatyczne, ARuleAlreadyThereIsNotAddedAgain)
                                           "[Opis zdarzenia gospodarczego]\nWZ=Wydanie\n[Inna]\nKlucz=1\n");
 }
 
-// A rule the table cannot hold (a description with a character outside its code page, an
-// account longer than its column) is named and left in the INI file with its keys, the others
+// A rule the table cannot hold (an account longer than its column) is named and left in the INI file with its keys, the others
 // move; run after run nothing is doubled, no half rule appended, and the user told each time.
 TEST(KsiegowanieAutomatyczne, ARuleThatDoesNotFitTheTableStaysInTheFileAndTheOthersMove)
 {
@@ -302,8 +302,6 @@ TEST(KsiegowanieAutomatyczne, ARuleThatDoesNotFitTheTableStaysInTheFileAndTheOth
     const std::string tekst =
         "Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku \"" + plik +
         "\":\nPZ: Wartość 1234567 nie mieści się w polu KONTO (N 6,0) tabeli \"REGKS.DBF\"."
-        "\nFA: Znak „€” nie może być zapisany w polu OPIS tabeli REGKS."
-        "\nKFA: Znak „–” nie może być zapisany w polu OPIS tabeli REGKS."
         "\nPozostawiono je w tym pliku bez zmian.";
     for (int run = 1; run <= 3; ++run) {
         SCOPED_TRACE(run);
@@ -313,15 +311,16 @@ TEST(KsiegowanieAutomatyczne, ARuleThatDoesNotFitTheTableStaysInTheFileAndTheOth
             KsiegowanieAutomatyczne::initClass();
         }
         jx::PULAZBIOROW().zamknijWszystkie();
-        EXPECT_EQ(reguly(), std::vector<std::string>{"WZ||100|0|Wydanie"});
+        // The euro sign and the dash the table's code page has no place for go in as the plain
+        // signs: those rules move, never refused for a sign.
+        EXPECT_EQ(reguly(), (std::vector<std::string>{"FA||203|303|Sprzedaż w EUR", "KFA||204|0|Korekta - zwrot",
+                                                      "WZ||100|0|Wydanie"}));
         jx::IniFile po;
         ASSERT_TRUE(po.load(plik));
-        EXPECT_FALSE(po.istnieje("Księgowanie automatyczne", "WZ"));
-        EXPECT_EQ(po.get("Księgowanie automatyczne", "FA"), "203");
-        EXPECT_EQ(po.get("Rozrachunki automatyczne", "FA"), "303");
-        EXPECT_EQ(po.get("Opis zdarzenia gospodarczego", "FA"), "Sprzedaż w €");
-        EXPECT_EQ(po.get("Księgowanie automatyczne", "KFA"), "204");
-        EXPECT_EQ(po.get("Opis zdarzenia gospodarczego", "KFA"), "Korekta – zwrot");
+        for (const char* symbol : {"WZ", "FA", "KFA"})
+            for (const char* sekcja :
+                 {"Księgowanie automatyczne", "Rozrachunki automatyczne", "Opis zdarzenia gospodarczego"})
+                EXPECT_FALSE(po.istnieje(sekcja, symbol)) << sekcja << " " << symbol;
         EXPECT_EQ(po.get("Księgowanie automatyczne", "PZ"), "1234567");
         EXPECT_EQ(po.get("Inna", "Klucz"), "1");
     }
@@ -346,7 +345,10 @@ TEST(KsiegowanieAutomatyczne, RulesOfACp1250SettingsFileMoveOnceWithTheirLetters
 {
     const std::string tekst = std::string(kIniCzterechRegul) + "[Opis zdarzenia gospodarczego]\nPZ=Zakup – hurt\n";
     ASSERT_EQ(wCp1250("Księgowanie żółć"), "Ksi\xEAgowanie \xBF\xF3\xB3\xE6") << "the code page's own bytes";
-    const std::vector<std::string> poMigracji = {"FA||200|201|Sprzedaż towarów", "KFA||0|202|", "WZ||100|0|Wydanie"};
+    // The dash the table's code page has no place for goes in as the plain one: the rule is never
+    // refused for it, on no start.
+    const std::vector<std::string> poMigracji = {"FA||200|201|Sprzedaż towarów", "KFA||0|202|", "PZ||300|0|Zakup - hurt",
+                                                 "WZ||100|0|Wydanie"};
     int kroki = 0;
     for (int zabij = 1;; ++zabij) {
         SCOPED_TRACE("zabity po kroku " + std::to_string(zabij));
@@ -357,15 +359,10 @@ TEST(KsiegowanieAutomatyczne, RulesOfACp1250SettingsFileMoveOnceWithTheirLetters
         jx::TabelaDbf::zamknijNieuzywane();
         const int stan = jx::testy::migracjaRegulWDziecku(zabij);
         const bool zabity = WIFSIGNALED(stan);
-        const std::string odmowa =
-            "Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku \"" +
-            ini.string() + "\":\nPZ: Znak „–” nie może być zapisany w polu OPIS tabeli REGKS." +
-            "\nPozostawiono je w tym pliku bez zmian.";
         for (int run = 1; run <= 3; ++run) {
             SCOPED_TRACE("uruchomienie " + std::to_string(run));
             {
                 SkryptowanyRozmowca r;
-                r.oczekujNiepowodzenia(odmowa);
                 KsiegowanieAutomatyczne::initClass();
             }
             jx::PULAZBIOROW().zamknijWszystkie();
@@ -376,19 +373,17 @@ TEST(KsiegowanieAutomatyczne, RulesOfACp1250SettingsFileMoveOnceWithTheirLetters
         bool cp1250 = false;
         jx::IniFile po;
         po.load("", jx::KodowanieZnakow::tekstPlikuUstawien(bajty, cp1250));
-        for (const char* symbol : {"WZ", "FA", "KFA"})
+        for (const char* symbol : {"WZ", "FA", "KFA", "PZ"})
             for (const char* sekcja :
                  {"Księgowanie automatyczne", "Rozrachunki automatyczne", "Opis zdarzenia gospodarczego"})
                 EXPECT_FALSE(po.istnieje(sekcja, symbol)) << sekcja << " " << symbol;
-        EXPECT_EQ(po.get("Księgowanie automatyczne", "PZ"), "300");
-        EXPECT_EQ(po.get("Opis zdarzenia gospodarczego", "PZ"), "Zakup – hurt");
         EXPECT_EQ(po.get("Inna", "Klucz"), "1");
         if (!zabity) {
             kroki = zabij - 1;
             break;
         }
     }
-    EXPECT_GE(kroki, 3); // the three rules that move (and the file)
+    EXPECT_GE(kroki, 4); // the four rules that move (and the file)
 }
 
 
@@ -403,6 +398,17 @@ struct PlikUstawien {
     std::string poPrzeniesieniu;
     std::string odmowa; // the rules named as not moved, "" when all move
 };
+
+// A text in UTF-16 with its mark, little-endian, as a Windows editor saves "Unicode".
+std::string wUtf16(const std::string& utf8)
+{
+    std::string bajty = "\xFF\xFE";
+    for (const char16_t z : QString::fromStdString(utf8).toStdU16String()) {
+        bajty += static_cast<char>(z & 0xFF);
+        bajty += static_cast<char>(z >> 8);
+    }
+    return bajty;
+}
 
 std::vector<PlikUstawien> plikiUstawien()
 {
@@ -436,6 +442,25 @@ std::vector<PlikUstawien> plikiUstawien()
          {"WZ||301|0|"},
          opisow + "FA=Sprzeda\x81\n" + kont + "FA=203\n",
          "\nFA: nie można odczytać wiersza 2 (nie jest zapisany w UTF-8, CP1250 ani CP852)."},
+        // a file of UTF-16 with its mark: its lines moved, the rest kept in UTF-16
+        {"UTF-16",
+         wUtf16(kont + "FA=201\r\n" + opisow + "FA=Łódź – „x”\r\n[Inne]\r\nA=ż\r\n"),
+         {"FA||201|0|Łódź - \"x\""},
+         wUtf16(kont + opisow + "[Inne]\r\nA=ż\r\n"),
+         ""},
+        // lines ended by a lone CR (an old Mac editor's file, or a damaged one): each its own line
+        {"samo CR",
+         kont + "WZ=201\rPZ=202\n[Inne]\rKlucz=1\r" + opisow + "PZ=Przyj\xEA" "cie\r",
+         {"PZ||202|0|Przyjęcie", "WZ||201|0|"},
+         kont + "[Inne]\rKlucz=1\r" + opisow,
+         ""},
+        // CP852 letters on bytes CP1250 reads as other Polish letters, a CP1250 line with a German
+        // letter that is "ń" in CP852, and the typographic signs of a CP1250 description
+        {"wspolne bajty",
+         kont + "FA=201\nKFA=202\nWZ=203\n" + opisow + "FA=Zwrot pieni\xA5" "dza\nKFA=\x8Fwiartka\nWZ=B\xE4r \x96 \x84" "a\x94 5 \x80 \x85\n",
+         {"FA||201|0|Zwrot pieniądza", "KFA||202|0|Ćwiartka", "WZ||203|0|Bär - \"a\" 5 EUR ..."},
+         kont + opisow,
+         ""},
     };
 }
 

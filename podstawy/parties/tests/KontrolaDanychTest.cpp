@@ -71,8 +71,13 @@ TEST(KontrolaDanych, EachKindOfValueIsHeldToItsRule)
         {"niemiecki IBAN", konto, "DE89 3704 0044 0532 0130 00", ""},
         {"niemiecki ze złą cyfrą", konto, "DE89370400440532013001", kCyfryKontrolne},
         {"brytyjski IBAN z literami", konto, "GB82WEST12345698765432", ""},
-        {"zagraniczny spoza rejestru z cyframi kontrolnymi", konto, "US70 0210 0002 1123 4567 89", ""},
-        {"zagraniczny spoza rejestru bez cyfr kontrolnych", konto, "US 021000021 123456789", kCyfryKontrolne},
+        // A country the IBAN registry does not list has no IBAN, whatever its check digits.
+        {"zagraniczny spoza rejestru z cyframi kontrolnymi", konto, "US70 0210 0002 1123 4567 89",
+         "zawiera nieprawidłowy numer rachunku bankowego: kraj o kodzie US nie nadaje numerów IBAN"},
+        {"kod ZZ z cyframi kontrolnymi", konto, "ZZ68 0210 0002 1123 4567 89",
+         "zawiera nieprawidłowy numer rachunku bankowego: kraj o kodzie ZZ nie nadaje numerów IBAN"},
+        {"zagraniczny spoza rejestru bez cyfr kontrolnych", konto, "US 021000021 123456789",
+         "zawiera nieprawidłowy numer rachunku bankowego: kraj o kodzie US nie nadaje numerów IBAN"},
         {"zagraniczny spoza rejestru z literami zamiast cyfr kontrolnych", konto, "CA ROYC 00012 123 4567",
          "zawiera nieprawidłowy numer rachunku bankowego: numer IBAN to kod kraju, dwie cyfry kontrolne i litery lub "
          "cyfry rachunku"},
@@ -382,13 +387,12 @@ TEST(KontrolaDanych, AccountVectorsFollowTheIbanRegistry)
         wektory.push_back({iban(k.kod, rachunek.substr(0, rachunek.size() - 1)), false});
         wektory.push_back({iban(k.kod, rachunek + "00"), false});
     }
-    // Every other code: 30 digits with right check digits is no registry country's length, so it
-    // passes only where the program knows no layout either.
+    // Every other code is no country of the registry: refused even with right check digits.
     for (char a = 'A'; a <= 'Z'; ++a)
         for (char b = 'A'; b <= 'Z'; ++b) {
             const std::string kod{a, b};
             if (kod != "PL" && wedlugKodu.count(kod) == 0)
-                wektory.push_back({iban(kod, "012345678901234567890123456789"), true});
+                wektory.push_back({iban(kod, "012345678901234567890123456789"), false});
         }
     for (const auto& [numer, dobry] : std::vector<Wektor>{
              {"PL61109010140000071219812874", true},
@@ -403,9 +407,12 @@ TEST(KontrolaDanych, AccountVectorsFollowTheIbanRegistry)
              {"DE89370400440532013000", true},
              {"DE8937040044053201300", false},
              {"GB82WEST12345698765432", true},
-             // A country the registry lacks: the check digits every IBAN has, at most 34 characters.
+             // A country the registry lacks has no IBAN, even with its check digits right.
              {"US 021000021 123456789", false},
-             {iban("US", "021000021123456789"), true},
+             {iban("US", "021000021123456789"), false},
+             {iban("CA", "0001212345671234"), false},
+             {iban("JP", "0001212345671234"), false},
+             {iban("ZZ", "0001212345671234"), false},
              {iban("US", "0210000211234567890123456789012"), false},
              {"US00021000021123456789", false},
              {"XX00", false},

@@ -51,6 +51,12 @@ TEST_F(KlasyLat, EveryClassMethodAnswersByName)
         {"NIP", "normalizuj", {Wartosc()}, Wartosc()}, // an empty value comes back as it came
         {"NIP", "tenSam", {"PL 123-456-32-18", "1234563218"}, true},
         {"NIP", "tenSam", {"1234563218", "1234563219"}, false},
+        // A company's number by the one rule: any spelling of a valid number, never an empty
+        // number or a placeholder on both sides.
+        {"NIP", "tenSam", {"pl7740001454", "774\u2013000\u00a014\u201454"}, true},
+        {"NIP", "tenSam", {"", ""}, false},
+        {"NIP", "tenSam", {"0000000000", "0000000000"}, false},
+        {"NIP", "tenSam", {"PL-", "-"}, false},
         {"NIP", "crc", {"123-456-32-18"}, true},
         {"NIP", "crc", {"ABCDEFGHIJ"}, false},
         {"NIP", "crc", {}, true},

@@ -54,7 +54,15 @@ TEST(RachunekZNip, DerivedFromTenCharacterNip)
         {"1234563218", "88101000712222123456321800", "68600000020260011234563218"},
         {"111111111", "", ""},    // nine digits
         {"11111111111", "", ""},  // eleven digits
-        {"PL1111111111", "", ""}, // with the country code
+        // The country code and separators of any kind are the same number.
+        {"PL1111111111", mikro1111, nrs1111},
+        {"pl 111-111-11-11", mikro1111, nrs1111},
+        {"PL\u00a0111\u2013111\u202f11\u201411", mikro1111, nrs1111},
+        {"111\u2212111\u00a011\u200911", mikro1111, nrs1111},
+        {"DE1111111111", "", ""}, // another country's number is no Polish account
+        {"PLPL1111111111", "", ""},
+        {"PL-", "", ""}, // no digits: no NIP
+        {"-", "", ""},
         {"", "", ""},
         {"ABCDEFGHIJ", "", ""}, // letters make no account number
         {"111111111Ą", "", ""},

@@ -77,7 +77,12 @@ TEST(Nip, NormalisingRemovesSeparatorsAndOnlyAskedForPolishPrefix)
         {"DE123456789", true, "DE123456789"}, // no other country's prefix is removed
         {"12PL34", true, "12PL34"},           // only at the very start
         {"PLPL1234563218", true, "PL1234563218"},
-        {"pl1234563218", true, "pl1234563218"}, // the prefix is matched as written, in capitals
+        {"pl1234563218", true, "1234563218"}, // the prefix in either case
+        {"pl1234563218", false, "pl1234563218"},
+        {"PL\u00a0123\u2013456\u202f32\u201418", true, "1234563218"}, // blanks and dashes of any kind
+        {"123\u2212456\u200932\u300018", false, "1234563218"},
+        {"PL-", true, ""}, // no digits: nothing of a number is left
+        {" - ", true, ""},
         {"", true, ""},
         {"   ", false, "   "}, // an empty number comes back as it came
         {"   ", true, "   "},
@@ -97,10 +102,11 @@ TEST(Nip, SameNumberIgnoresSeparatorsAndPolishPrefix)
         {"PL 123-456-32-18", "1234563218", true},
         {"123-456-32-18", "123 456 32 18", true},
         {"PL1234563218", "PL1234563218", true},
-        {"", "", true},
+        {"pl1234563218", "123\u2013456\u00a032\u201418", true},
         {"1234563218", "1234563219", false},
         {"DE1234563218", "1234563218", false},
         {"   ", "", false}, // blanks are an empty number kept as it came, not the empty text
+        {"PL-", "-", true}, // the same text, though no number: tenSam proves no company
         {"12345632180", "1234563218", false},
     };
     for (const auto& p : przypadki)
