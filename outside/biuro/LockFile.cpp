@@ -252,6 +252,12 @@ std::optional<std::string> LockFile::czytaj(const std::string& sciezka, std::str
         QTemporaryDir tmp;
         const std::string lokalny = tmp.filePath("lock").toStdString();
         FtpsClient klient(folderFtp(sciezka));
+        // Asked first whether it is there: a transfer of a file that is not there leaves the server
+        // a data connection it has to give up on.
+        if (!klient.exists(nazwaPlikuFtp(sciezka))) {
+            if (powod && !klient.brakPliku()) *powod = klient.blad();
+            return std::nullopt;
+        }
         if (!tmp.isValid() || !klient.download(nazwaPlikuFtp(sciezka), lokalny)) {
             if (powod && !klient.brakPliku()) *powod = tmp.isValid() ? klient.blad() : "brak folderu tymczasowego";
             return std::nullopt;

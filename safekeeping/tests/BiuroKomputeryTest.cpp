@@ -377,6 +377,9 @@ TEST(BiuroKomputery, TwoComputersOpeningOneCompanyAtOneMomentOneGetsItTheOtherIs
 
 TEST(BiuroKomputery, TwoComputersOpeningOneCompanyOnTheFtpsServerAtOneMomentOneGetsItTheOtherIsTold)
 {
+    // Five rounds to a server: the test server stops answering after some two hundred connections
+    // of one client.
+    rundyOtwarcia(true, 5);
     rundyOtwarcia(true, 5);
 }
 
