@@ -821,7 +821,7 @@ void Biuro::checkIn()
                       "pozostaną w folderze \"" +
             folder + "\" i zostaną zaproponowane przy następnym otwarciu firmy.");
         if (!zapisac) {
-            if (stan().lock && stan().lock->stoi(blokada)) stan().lock->oddaj(blokada);
+            if (stan().lock && stan().lock->obowiazuje(blokada)) stan().lock->oddaj(blokada);
             if (oczekiwanie) oczekiwanie->destroy();
             return;
         }
@@ -856,7 +856,7 @@ void Biuro::checkIn()
     KopiaRobocza::usun(korzen);
     // Only this run's own lock is given back, as it stands when it goes: another computer's lock
     // belongs to the run that holds the company now.
-    if (stan().lock && stan().lock->stoi(blokada)) stan().lock->oddaj(blokada);
+    if (stan().lock && stan().lock->obowiazuje(blokada)) stan().lock->oddaj(blokada);
     if (oczekiwanie) oczekiwanie->destroy();
 }
 

@@ -382,7 +382,7 @@ bool LockFile::oddaj(const std::string& sciezka) const
     return ::unlink(zabrany.c_str()) == 0;
 }
 
-bool LockFile::stoi(const std::string& sciezka) const
+bool LockFile::obowiazuje(const std::string& sciezka) const
 {
     const auto l = load(sciezka);
     return l && !uuid.empty() && l->uuid == uuid;

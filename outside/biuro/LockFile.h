@@ -47,7 +47,7 @@ public:
     // this run). True when this run's lock was removed.
     bool oddaj(const std::string& sciezka) const;
     // Whether the lock file at the path is this run's lock as it stands now.
-    bool stoi(const std::string& sciezka) const;
+    bool obowiazuje(const std::string& sciezka) const;
 
     std::string tekst() const;
     // The first record of the text (a lock a second run appended to keeps its first).

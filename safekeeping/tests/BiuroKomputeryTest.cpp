@@ -105,13 +105,13 @@ private:
 };
 
 // The company's data: tables, a year with the company's NIP.
-std::map<std::string, std::string> danePoczatkowe()
+std::map<std::string, std::string> danePoczatkoweFirmy()
 {
     static const std::string firma = tabelaFirmy("Firma", "5260250274");
     return {{"Kontrola.dbf", "kontrola"}, {"Tabele/FIRMA.DBF", "firma"}, {"2026/FIRMA.DBF", firma}};
 }
 
-std::map<std::string, std::string> zawartoscArchiwum(const fs::path& archiwum)
+std::map<std::string, std::string> zawartoscArchiwumBiura(const fs::path& archiwum)
 {
     QTemporaryDir tmp;
     const fs::path cel = fs::path(tmp.path().toStdString()) / "x";
@@ -294,7 +294,7 @@ public:
         folderBiura = korzen / "serwer/biuro";
         fs::create_directories(folderBiura);
         const fs::path zrodloDanych = korzen / "dane";
-        for (const auto& [n, t] : danePoczatkowe())
+        for (const auto& [n, t] : danePoczatkoweFirmy())
             zapiszZFolderami(zrodloDanych / n, t);
         ZIP(folderBiura / "Firma.zip", zrodloDanych, FormatArchiwum::Zip);
         if (!ftps) {
@@ -324,10 +324,10 @@ public:
         return std::make_unique<Komputer>(korzen / ("program-" + nazwa), nazwa, ca);
     }
     fs::path blokada() const { return folderBiura / "Firma.lck"; }
-    std::map<std::string, std::string> archiwum() const { return zawartoscArchiwum(folderBiura / "Firma.zip"); }
+    std::map<std::string, std::string> archiwum() const { return zawartoscArchiwumBiura(folderBiura / "Firma.zip"); }
 };
 
-std::string pytanieOBlokadzie(const std::string& host)
+std::string pytanieOBlokadzieKomputera(const std::string& host)
 {
     return "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + host +
            "\".  Dane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać utracone.  Czy mimo to chcesz "
@@ -358,7 +358,7 @@ void rundyOtwarcia(bool ftps, int rundy)
         Komputer& nie = wa == "MAM" ? *b : *a;
         EXPECT_EQ(nie.wynik, "ODMOWA");
         ASSERT_EQ(nie.pytania.size(), 1u) << wszystkie(nie.komunikaty);
-        EXPECT_EQ(nie.pytania[0], pytanieOBlokadzie(ma.host));
+        EXPECT_EQ(nie.pytania[0], pytanieOBlokadzieKomputera(ma.host));
         const auto l = LockFile::load(biuro.blokada().string());
         ASSERT_TRUE(l.has_value());
         EXPECT_EQ(l->host, ma.host);
@@ -402,8 +402,8 @@ void martwaBlokadaDwaTak(bool ftps, bool naRaz)
     // Both asked about kompC's lock before either answers.
     ASSERT_TRUE(a->doPytania()) << a->wynik;
     ASSERT_TRUE(b->doPytania()) << b->wynik;
-    EXPECT_EQ(a->pytania.back(), pytanieOBlokadzie("kompC"));
-    EXPECT_EQ(b->pytania.back(), pytanieOBlokadzie("kompC"));
+    EXPECT_EQ(a->pytania.back(), pytanieOBlokadzieKomputera("kompC"));
+    EXPECT_EQ(b->pytania.back(), pytanieOBlokadzieKomputera("kompC"));
     std::string wa, wb;
     if (naRaz) {
         a->odpowiedz(true);
@@ -473,7 +473,7 @@ PoZabiciu zabityIZapisany(Biuro2& biuro)
     EXPECT_EQ(p.a->doKonca(), "OK");
     p.b->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
     EXPECT_EQ(p.b->doKonca({true}), "MAM");
-    EXPECT_EQ(wszystkie(p.b->pytania), pytanieOBlokadzie("kompA") + "\n");
+    EXPECT_EQ(wszystkie(p.b->pytania), pytanieOBlokadzieKomputera("kompA") + "\n");
     p.b->wyslij("ZAPISZ Tabele/B.TXT pracaB");
     EXPECT_EQ(p.b->doKonca(), "OK");
     p.b->wyslij("ZAMKNIJ");
