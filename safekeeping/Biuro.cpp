@@ -133,6 +133,17 @@ std::string sciezkaBlokady(const std::string& zrodlo)
     return zrodlo.substr(0, zrodlo.size() - 4) + ".lck";
 }
 
+// The record of the last check-in beside the archive: who wrote it, when, and the print of the
+// archive it wrote (so it tells only about the archive that still stands there).
+std::string sciezkaZapisu(const std::string& zrodlo)
+{
+    return zrodlo.substr(0, zrodlo.size() - 4) + ".zapis";
+}
+
+// The print of no archive at all (the SHA-256 of nothing): a copy started before its company's
+// archive existed records it, so an archive another computer wrote meanwhile is told apart.
+const std::string ODCISK_BRAKU = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+
 // The password of an FTP location never goes into the trace.
 std::string bezHasla(const std::string& zrodlo)
 {
@@ -206,6 +217,7 @@ struct PytanieOOdcisk {
     std::string odciskKopii;
     std::function<bool(const FirmaDanych&)> potrzebny;
     bool tenSam = false; // the archive still holds the bytes the copy was unpacked from
+    std::string teraz = {}; // the print of the archive as it stands ("" unknown, ODCISK_BRAKU none)
 };
 
 // The company the office archive holds as it is now (fetched from the FTP server for an FTP
@@ -215,14 +227,18 @@ struct PytanieOOdcisk {
 FirmaDanych firmaArchiwum(const std::string& archiwum, PytanieOOdcisk* pytanie = nullptr)
 {
     const auto zPliku = [&](const std::string& plik) {
+        if (pytanie) pytanie->teraz = odciskArchiwum(plik);
         auto firma = FirmaWKopii::zArchiwumZLatami(plik);
         if (pytanie && !pytanie->odciskKopii.empty() && pytanie->potrzebny(firma))
-            pytanie->tenSam = odciskArchiwum(plik) == pytanie->odciskKopii;
+            pytanie->tenSam = pytanie->teraz == pytanie->odciskKopii;
         return firma;
     };
     if (!ISFTP(archiwum)) {
         std::error_code ec;
-        if (!fs::is_regular_file(archiwum, ec)) return {};
+        if (!fs::is_regular_file(archiwum, ec)) {
+            if (pytanie && !istnieje(archiwum)) pytanie->teraz = ODCISK_BRAKU;
+            return {};
+        }
         return zPliku(archiwum);
     }
     QTemporaryDir tmp;
@@ -248,7 +264,7 @@ fs::path folderBezSeparatora(std::string t)
 // bytes the copy was unpacked from, by this run or a killed one: a company whose data entry was
 // not finished yet has no NIP, and its own archive must still take its work back).
 std::optional<std::string> innaFirmaArchiwum(const std::string& zrodlo, const std::string& pelna,
-                                             const std::string& korzen)
+                                             const std::string& korzen, std::string& odciskTeraz)
 {
     FirmaDanych wArchiwum;
     // Only an archive that names no company by its NIP is left to its bytes.
@@ -256,6 +272,7 @@ std::optional<std::string> innaFirmaArchiwum(const std::string& zrodlo, const st
                            [](const FirmaDanych& a) { return a.firma ? !a.firma->maNip() : a.saLata; }};
     try {
         wArchiwum = firmaArchiwum(zrodlo, &pytanie);
+        odciskTeraz = pytanie.teraz;
     } catch (const std::exception& e) {
         return "Nie można zapisać danych firmy na serwerze. Nie można odczytać archiwum \"" + pelna +
                "\", aby sprawdzić, której firmy dane zawiera: " + zKropka(powodPlikow(e)) +
@@ -289,24 +306,111 @@ std::optional<std::string> innaFirmaArchiwum(const std::string& zrodlo, const st
 // Packs the data root back: to a local archive in place (written beside it, tested and
 // renamed by ZIP), or through a tested temporary archive uploaded to the FTPS server. The reason
 // of a failure (a full disk named as such), or nullopt when the archive was written.
-std::optional<std::string> zapiszZPowrotem(const std::string& zrodlo, const std::string& korzen)
+std::optional<std::string> zapiszZPowrotem(const std::string& zrodlo, const std::string& korzen,
+                                           std::string& odciskZapisanego)
 {
     try {
         // Tables a working copy keeps on the server go back with the rows the program shows.
         if (std::string blad = tabeleSerweraDoPlikow(); !blad.empty()) return blad;
         if (!ISFTP(zrodlo)) {
             ZIP(zrodlo, korzen, FormatArchiwum::Zip);
+            odciskZapisanego = odciskArchiwum(zrodlo);
             return std::nullopt;
         }
         QTemporaryDir tmp;
         if (!tmp.isValid()) return "Nie można utworzyć folderu tymczasowego.";
         const std::string archiwum = tmp.filePath("dane.zip").toStdString();
         ZIP(archiwum, korzen, FormatArchiwum::Zip);
+        odciskZapisanego = odciskArchiwum(archiwum);
         FtpsClient klient(folderFtp(zrodlo));
         if (!klient.upload(nazwaPlikuFtp(zrodlo), archiwum)) return "Nie można przesłać archiwum na serwer FTP.";
         return std::nullopt;
     } catch (const std::exception& e) {
         return zKropka(powodPlikow(e));
+    }
+}
+
+// Who wrote the archive that stands now, and when, as the record of the last check-in says while
+// it names this very archive; otherwise another computer (or a hand outside the program), at the
+// time the disk gives the archive.
+struct Zapisujacy {
+    std::string kto;   // "na komputerze "B"" or "na innym komputerze"
+    std::string kiedy; // "" unknown
+};
+
+Zapisujacy ktoZapisal(const std::string& archiwum, const std::string& odciskTeraz)
+{
+    if (const auto zapis = LockFile::load(sciezkaZapisu(archiwum));
+        zapis && !zapis->odcisk.empty() && zapis->odcisk == odciskTeraz && !zapis->host.empty())
+        return {"na komputerze \"" + zapis->host + "\"", zapis->date};
+    Zapisujacy z{"na innym komputerze", {}};
+    if (!ISFTP(archiwum)) {
+        const QFileInfo info(QString::fromStdString(archiwum));
+        if (info.exists()) z.kiedy = dataICzas(info.lastModified());
+    }
+    return z;
+}
+
+// The archive as it stands at check-out (fetched once from an FTP server, for the window, its
+// print and the unpack alike).
+struct ArchiwumTeraz {
+    std::string odcisk; // "" unknown, ODCISK_BRAKU when there is none
+    std::string plik;   // a local file of it ("" none)
+};
+
+ArchiwumTeraz archiwumTeraz(const std::string& archiwum, const QTemporaryDir& tmp)
+{
+    ArchiwumTeraz a;
+    if (!ISFTP(archiwum)) {
+        std::error_code ec;
+        if (fs::is_regular_file(archiwum, ec)) {
+            a.plik = archiwum;
+            a.odcisk = odciskArchiwum(archiwum);
+        } else if (!istnieje(archiwum)) {
+            a.odcisk = ODCISK_BRAKU;
+        }
+        return a;
+    }
+    if (!tmp.isValid()) return a;
+    const std::string plik = tmp.filePath("dane.zip").toStdString();
+    FtpsClient klient(folderFtp(archiwum));
+    if (klient.download(nazwaPlikuFtp(archiwum), plik)) {
+        a.plik = plik;
+        a.odcisk = odciskArchiwum(plik);
+    } else if (klient.brakPliku()) {
+        a.odcisk = ODCISK_BRAKU;
+    }
+    return a;
+}
+
+// Another computer checked the company in since the copy was taken from the archive: the copy
+// recorded the print of what it came from, and the archive that stands now is another (an
+// archive gone since holds nobody's work).
+bool nowszeArchiwum(const std::string& odciskKopii, const std::string& odciskTeraz)
+{
+    return !odciskKopii.empty() && !odciskTeraz.empty() && odciskTeraz != ODCISK_BRAKU && odciskTeraz != odciskKopii;
+}
+
+// The number of files an archive holds (folder entries are those that other entries lie under);
+// -1 when it cannot be read.
+int plikiWArchiwum(const std::string& archiwum)
+{
+    try {
+        const auto wpisy = TESTZIP(archiwum);
+        int ile = 0;
+        for (const auto& w : wpisy) {
+            std::string folder = w;
+            while (!folder.empty() && folder.back() == '/')
+                folder.pop_back();
+            folder += '/';
+            const bool jestFolderem = std::any_of(wpisy.begin(), wpisy.end(), [&](const std::string& inny) {
+                return inny.size() > folder.size() && inny.compare(0, folder.size(), folder) == 0;
+            });
+            if (!jestFolderem && !w.empty() && w.back() != '/') ++ile;
+        }
+        return ile;
+    } catch (const std::exception&) {
+        return -1;
     }
 }
 
@@ -486,92 +590,146 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
 
     const std::string blokada = sciezkaBlokady(archiwum);
 
-    stan().lock = LockFile::load(blokada);
-    if (stan().lock) {
+    // The lock is taken only where none stands; one that stands is asked about, and replaced only
+    // while it is still the lock asked about: of two computers opening the company at once, or
+    // both answering "Tak" about one left lock, exactly one gets it.
+    LockFile nasz = LockFile::nowy();
+    auto wziecie = nasz.wez(blokada);
+    if (wziecie.wynik == LockFile::Wziecie::Wynik::Zajety) {
+        stan().lock = wziecie.posiadacz;
         const std::string pytanie = "Dane firmy \"" + nazwa + "\" zostały już otwarte na komputerze \"" +
-                                    stan().lock->host +
+                                    wziecie.posiadacz->host +
                                     "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
                                     "utracone.\r\nCzy mimo to chcesz otworzyć firmę?";
         // Unanswered, the question says no: the company stays with the computer that has it.
         if (!PYTANIENACZAS(pytanie, CZAS_PYTANIA_O_BLOKADE)) BLADKRYTYCZNY("Program zatrzymany");
-        LockFile::usun(blokada);
+        wziecie = nasz.zastap(blokada, wziecie.tekst);
+        if (wziecie.wynik == LockFile::Wziecie::Wynik::Zajety) {
+            const auto& jej = *wziecie.posiadacz;
+            BLADKRYTYCZNY("Dane firmy \"" + nazwa + "\" zostały w międzyczasie otwarte na komputerze \"" + jej.host +
+                          "\"" + (jej.date.empty() ? std::string() : " (" + jej.date + ")") + ". Program zatrzymany.");
+        }
     }
-
-    stan().lock = LockFile::nowy();
-    stan().lock->save(blokada);
+    if (wziecie.wynik != LockFile::Wziecie::Wynik::Wziety)
+        BLADKRYTYCZNY("Nie można oznaczyć danych firmy \"" + nazwa + "\" jako otwartych na tym komputerze: " +
+                      zKropka(wziecie.blad) + " Program zatrzymany.");
+    stan().lock = nasz;
     // The company is this run's now: the temporary archive a check-in killed while it packed
     // left beside the archive goes (one a live writer holds stays).
     if (!ftp) usunPorzuconyZapis(archiwum);
     zwolnijBlokade();
     if (!ftp) {
         const int fd = ::open(blokada.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd >= 0) {
-            ::flock(fd, LOCK_EX | LOCK_NB);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             stan().uchwytBlokady = fd;
-        }
+        else if (fd >= 0)
+            ::close(fd);
     }
     ZmiennePubliczne::ustaw("gFirmaZrodlo", archiwum);
 
     bool rozpakowac = true;
+    // The archive as it stands under this run's lock: what the copy is compared with, what the
+    // window describes, what is unpacked.
+    QTemporaryDir pobrane;
+    std::optional<ArchiwumTeraz> teraz;
+    // The local work that the server's newer data replace is kept in this folder.
+    std::string odlozona;
     if (QFileInfo(QString::fromStdString(kopia)).isDir()) {
-        if (mozeBycIstniejacaLokalna) {
-            rozpakowac = false;
-        } else {
-            OpisDanychLokalnych opis;
-            opis.przyciskiWypelniajaKolumne = true;
-            opis.naglowek = {"Na lokalnym komputerze odnaleziono dane firmy \"" + nazwa + "\",",
-                             "które nie zostały przesłane na serwer. ",
-                             "Mogło tak się stać jeżeli program nie został prawidłowo zamknięty,",
-                             "lub wystąpił problem w trakcie przesyłania danych na serwer."};
-            opis.kolumny[0] = {"Wgraj dane z serwera", "nadpisując dane lokalne"};
-            if (!ftp) {
-                int wArchiwum = -1;
-                try {
-                    // Folder entries are those that other entries lie under.
-                    const auto wpisy = TESTZIP(archiwum);
-                    int ile = 0;
-                    for (const auto& w : wpisy) {
-                        std::string folder = w;
-                        while (!folder.empty() && folder.back() == '/')
-                            folder.pop_back();
-                        folder += '/';
-                        const bool jestFolderem = std::any_of(wpisy.begin(), wpisy.end(), [&](const std::string& inny) {
-                            return inny.size() > folder.size() && inny.compare(0, folder.size(), folder) == 0;
-                        });
-                        if (!jestFolderem && !w.empty() && w.back() != '/') ++ile;
-                    }
-                    wArchiwum = ile;
-                } catch (const std::exception&) {
+        teraz = archiwumTeraz(archiwum, pobrane);
+        // Another computer checked in since the copy was taken: its work is in the archive only.
+        const bool nowsze = nowszeArchiwum(KopiaRobocza::odcisk(kopia), teraz->odcisk);
+        const Zapisujacy kto = nowsze ? ktoZapisal(archiwum, teraz->odcisk) : Zapisujacy{};
+        // With "-i" the copy is used without asking only while nobody wrote the archive since.
+        std::string wybor = "L";
+        bool okno = !mozeBycIstniejacaLokalna;
+        for (;;) {
+            if (okno) {
+                OpisDanychLokalnych opis;
+                opis.przyciskiWypelniajaKolumne = true;
+                opis.naglowek = {"Na lokalnym komputerze odnaleziono dane firmy \"" + nazwa + "\",",
+                                 "które nie zostały przesłane na serwer. ",
+                                 "Mogło tak się stać jeżeli program nie został prawidłowo zamknięty,",
+                                 "lub wystąpił problem w trakcie przesyłania danych na serwer."};
+                if (nowsze) {
+                    opis.naglowek[2] = "Od ich pobrania dane na serwerze zapisano " + kto.kto + ",";
+                    opis.naglowek[3] = (kto.kiedy.empty() ? std::string() : "dnia " + kto.kiedy + ", ") +
+                                       "a dane lokalne nie zawierają tych zmian.";
                 }
-                if (wArchiwum >= 0) opis.kolumny[0].push_back("Liczba plików: " + std::to_string(wArchiwum));
-                const QFileInfo info(QString::fromStdString(archiwum));
-                if (info.exists()) opis.kolumny[0].push_back("Dane z: " + dataICzas(info.lastModified()));
+                opis.kolumny[0] = {"Wgraj dane z serwera", "nadpisując dane lokalne"};
+                // The server's side as it stands (an FTP server's archive was fetched above).
+                if (!teraz->plik.empty()) {
+                    if (const int ile = plikiWArchiwum(teraz->plik); ile >= 0)
+                        opis.kolumny[0].push_back("Liczba plików: " + std::to_string(ile));
+                    std::string data;
+                    if (!ftp)
+                        data = dataICzas(QFileInfo(QString::fromStdString(archiwum)).lastModified());
+                    else if (const auto z = ktoZapisal(archiwum, teraz->odcisk); z.kto != "na innym komputerze")
+                        data = z.kiedy;
+                    if (!data.empty()) opis.kolumny[0].push_back("Dane z: " + data);
+                }
+                opis.kolumny[1] = {"Pracuj na danych lokalnych", "i zignoruj dane z serwera",
+                                   "Liczba plików: " + std::to_string(liczbaPlikowDanych(kopia))};
+                const std::string data = dataNajnowszegoPliku(kopia);
+                if (!data.empty()) opis.kolumny[1].push_back("Dane z: " + data);
+                opis.niekompletne = !QFileInfo(QString::fromStdString(kopia + "/Tabele")).isDir();
+                if (opis.niekompletne) {
+                    opis.kolumny[1].push_back("Dane lokalne najprawdopodobniej");
+                    opis.kolumny[1].push_back("są niekompletne");
+                }
+                opis.kolumny[2] = {"Jeśli nie jesteś pewien", "skontaktuj się z administratorem",
+                                   "lub pomocą techniczną"};
+                wybor = OknoDanychLokalnych::pokaz(opis);
             }
-            opis.kolumny[1] = {"Pracuj na danych lokalnych", "i zignoruj dane z serwera",
-                               "Liczba plików: " + std::to_string(liczbaPlikowDanych(kopia))};
-            const std::string data = dataNajnowszegoPliku(kopia);
-            if (!data.empty()) opis.kolumny[1].push_back("Dane z: " + data);
-            opis.niekompletne = !QFileInfo(QString::fromStdString(kopia + "/Tabele")).isDir();
-            if (opis.niekompletne) {
-                opis.kolumny[1].push_back("Dane lokalne najprawdopodobniej");
-                opis.kolumny[1].push_back("są niekompletne");
+            okno = true;
+            if (wybor == "S") {
+                // The local work that is not in the archive is kept beside, never lost unasked.
+                if (nowsze)
+                    odlozona = program + "/BiuroZachowane/" + nazwa + " " +
+                               QDateTime::currentDateTime().toString("yyyy-MM-dd HH.mm.ss").toStdString();
+                break;
             }
-            opis.kolumny[2] = {"Jeśli nie jesteś pewien", "skontaktuj się z administratorem", "lub pomocą techniczną"};
-            const std::string wybor = OknoDanychLokalnych::pokaz(opis);
-            if (wybor == "L")
-                rozpakowac = false;
-            else if (wybor != "S")
-                BLADKRYTYCZNY("Program zatrzymany");
+            if (wybor != "L") BLADKRYTYCZNY("Program zatrzymany");
+            if (nowsze) {
+                // The newer archive goes only by an explicit choice that names what is lost.
+                const std::string kiedy = kto.kiedy.empty() ? std::string() : " dnia " + kto.kiedy;
+                if (!PYTANIEDOMYSLNIENIE(
+                        "Dane firmy \"" + nazwa + "\" na serwerze zapisano " + kto.kto + kiedy +
+                        ", po pobraniu danych lokalnych na ten komputer.\r\nDane lokalne nie zawierają tych zmian: "
+                        "przy zamknięciu programu zastąpią one dane na serwerze, a zmiany zapisane " +
+                        kto.kto + " zostaną utracone.\r\n\r\nCzy mimo to chcesz pracować na danych lokalnych?\r\n\r\n"
+                        "Tak - praca na danych lokalnych, zmiany zapisane " +
+                        kto.kto + " zostaną utracone.\r\nNie - powrót do wyboru danych."))
+                    continue;
+                // Chosen: the copy now goes back over the archive as it stands.
+                try {
+                    KopiaRobocza::zapiszZrodlo(kopia, pelna, teraz->odcisk);
+                } catch (const std::exception& blad) {
+                    BLADKRYTYCZNY(powodPlikow(blad) + " Program zatrzymany.");
+                }
+            }
+            rozpakowac = false;
+            break;
         }
     }
 
     if (rozpakowac) {
         std::string doRozpakowania = archiwum;
-        QTemporaryDir tmp;
         if (ftp) {
-            doRozpakowania = tmp.filePath("dane.zip").toStdString();
-            if (!tmp.isValid() || !FtpsClient(folderFtp(archiwum)).download(plik, doRozpakowania))
-                BLADKRYTYCZNY("Nie można pobrać danych z serwera FTP");
+            if (teraz && !teraz->plik.empty()) {
+                doRozpakowania = teraz->plik;
+            } else {
+                doRozpakowania = pobrane.filePath("dane.zip").toStdString();
+                if (!pobrane.isValid() || !FtpsClient(folderFtp(archiwum)).download(plik, doRozpakowania))
+                    BLADKRYTYCZNY("Nie można pobrać danych z serwera FTP");
+            }
+        }
+        if (!odlozona.empty()) {
+            try {
+                KopiaRobocza::odloz(kopia, odlozona);
+            } catch (const std::exception& blad) {
+                BLADKRYTYCZNY("Nie można zachować danych lokalnych firmy \"" + nazwa + "\". " + powodPlikow(blad) +
+                              " Dane pozostaną bez zmian. Program zatrzymany.");
+            }
         }
         // A company whose archive does not exist yet starts in an empty working copy; its
         // archive is made at check-in.
@@ -584,14 +742,19 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
             if (!brakArchiwum) {
                 // Taken before the unpack: what the copy is made from, recorded with the swap.
                 KopiaRobocza::rozpakuj(doRozpakowania, kopia, odciskArchiwum(doRozpakowania));
+            } else {
+                // It came from no archive: one another computer writes meanwhile is newer.
+                KopiaRobocza::zapiszZrodlo(kopia, pelna, ODCISK_BRAKU);
             }
         } catch (const std::exception& blad) {
             // The working copy is not the company's data: nothing is packed back at the end.
             stan().rozpakowanieNieudane = true;
             BLADKRYTYCZNY("Nie można rozpakować danych firmy \"" + nazwa + "\". " + powodPlikow(blad));
         }
+        if (!odlozona.empty())
+            POWIADOMIENIE("Dane firmy \"" + nazwa + "\", które były na tym komputerze, zostały zachowane w folderze \"" +
+                          odlozona + "\".");
     }
-
     ZmiennePubliczne::ustaw("KatalogKorzenia", zSeparatorem(kopia));
     ZmiennePubliczne::ustaw("gFirma", nazwa);
     if (odswiezanie()) odswiezanie()();
@@ -631,7 +794,9 @@ void Biuro::checkIn()
         oczekiwanie->show();
     }
     // The record beside the copy names the archive; whose data each holds is read from the data.
-    if (const auto powod = innaFirmaArchiwum(zrodlo, pelna, tekstBiura("KatalogKorzenia"))) {
+    const std::string korzen = tekstBiura("KatalogKorzenia");
+    std::string odciskTeraz;
+    if (const auto powod = innaFirmaArchiwum(zrodlo, pelna, korzen, odciskTeraz)) {
         if (oczekiwanie) oczekiwanie->destroy();
         NIEPOWODZENIE(*powod);
         return;
@@ -639,22 +804,59 @@ void Biuro::checkIn()
     zwolnijBlokade();
 
     const std::string blokada = sciezkaBlokady(zrodlo);
-    const std::optional<LockFile> znaleziony = LockFile::load(blokada);
-    const bool nasz = znaleziony && stan().lock && znaleziony->uuid == stan().lock->uuid;
-    const bool zapisac = nasz || PYTANIE(pytanieOZapis(znaleziony));
+    const std::string nazwa = tekstBiura("gFirma");
+    const std::string folder = folderBezSeparatora(korzen).string();
+    bool zapisac = false;
+    if (nowszeArchiwum(KopiaRobocza::odcisk(korzen), odciskTeraz)) {
+        // Another computer checked in since this copy was taken: its work would be lost, so the
+        // copy goes over it only by a choice that says so, and otherwise stays on this computer.
+        const Zapisujacy kto = ktoZapisal(zrodlo, odciskTeraz);
+        zapisac = PYTANIEDOMYSLNIENIE(
+            "Dane firmy \"" + nazwa + "\" na serwerze zapisano " + kto.kto +
+            (kto.kiedy.empty() ? std::string() : " dnia " + kto.kiedy) +
+            ", po pobraniu ich na ten komputer, więc dane z tego komputera nie zawierają tych zmian.\r\n\r\nCzy "
+            "chcesz nadpisać dane na serwerze swoimi danymi?\r\n\r\nTak - dane na serwerze zostaną zastąpione "
+            "danymi z tego komputera, a zmiany zapisane " +
+            kto.kto + " zostaną utracone.\r\nNie - dane na serwerze pozostaną bez zmian, a dane z tego komputera "
+                      "pozostaną w folderze \"" +
+            folder + "\" i zostaną zaproponowane przy następnym otwarciu firmy.");
+        if (!zapisac) {
+            if (stan().lock && stan().lock->obowiazuje(blokada)) stan().lock->oddaj(blokada);
+            if (oczekiwanie) oczekiwanie->destroy();
+            return;
+        }
+    } else {
+        // The lock is read right before the archive is written: only this run's own lock lets it
+        // write without asking.
+        const std::optional<LockFile> znaleziony = LockFile::load(blokada);
+        const bool nasz = znaleziony && stan().lock && znaleziony->uuid == stan().lock->uuid;
+        zapisac = nasz || PYTANIE(pytanieOZapis(znaleziony));
+    }
 
-    const std::string korzen = tekstBiura("KatalogKorzenia");
-    if (const auto powod = zapisac ? zapiszZPowrotem(zrodlo, korzen) : std::nullopt) {
+    std::string odciskZapisanego;
+    if (const auto powod = zapisac ? zapiszZPowrotem(zrodlo, korzen, odciskZapisanego) : std::nullopt) {
         if (oczekiwanie) oczekiwanie->destroy();
         NIEPOWODZENIE("Nie można zapisać danych firmy na serwerze. " + *powod +
                       " Dane pozostaną na komputerze i zostaną zaproponowane przy następnym otwarciu firmy.");
         return;
     }
+    if (zapisac && !odciskZapisanego.empty()) {
+        // Who wrote the archive, for a computer whose older copy meets it later; and the copy,
+        // should this run be killed before it is removed, knows the archive for its own.
+        LockFile zapis = stan().lock ? *stan().lock : LockFile::nowy();
+        zapis.date = QDateTime::currentDateTime().toString("dd.MM.yyyy HH:mm:ss").toStdString();
+        zapis.odcisk = odciskZapisanego;
+        zapis.save(sciezkaZapisu(zrodlo));
+        try {
+            KopiaRobocza::zapiszZrodlo(korzen, pelna, odciskZapisanego);
+        } catch (const std::exception&) {
+        }
+    }
     TabelaDbf::zamknijNieuzywane();
     KopiaRobocza::usun(korzen);
-    // Only this run's own lock is removed: another computer's lock belongs to the run that holds
-    // the company now.
-    if (nasz) LockFile::usun(blokada);
+    // Only this run's own lock is given back, as it stands when it goes: another computer's lock
+    // belongs to the run that holds the company now.
+    if (stan().lock && stan().lock->obowiazuje(blokada)) stan().lock->oddaj(blokada);
     if (oczekiwanie) oczekiwanie->destroy();
 }
 

@@ -254,6 +254,21 @@ void KopiaRobocza::usun(const std::string& kopiaRobocza)
     fs::remove_all(usuwana, ec);
 }
 
+void KopiaRobocza::odloz(const std::string& kopiaRobocza, const std::string& cel)
+{
+    const fs::path kopia = bezUkosnika(kopiaRobocza);
+    const fs::path doCelu = bezUkosnika(cel);
+    std::error_code ec;
+    fs::create_directories(doCelu.parent_path(), ec);
+    if (istniejeObokKopii(doCelu)) throw BladArchiwum("Folder " + doCelu.string() + " już istnieje.");
+    TabelaDbf::zamknijNieuzywane(); // no descriptor keeps a file of the copy being moved
+    fs::rename(kopia, doCelu, ec);
+    if (ec) throw BladArchiwum("Nie można przenieść danych z folderu " + kopia.string() + " do folderu " +
+                               doCelu.string() + ".");
+    if (!utrwalFolder(kopia.parent_path()) || !utrwalFolder(doCelu.parent_path()))
+        throw BladArchiwum("Nie można zapisać na dysku zmian folderu " + doCelu.parent_path().string() + ".");
+}
+
 std::optional<std::string> KopiaRobocza::zrodlo(const std::string& kopiaRobocza)
 {
     const auto z = zapisZrodla(bezUkosnika(kopiaRobocza));

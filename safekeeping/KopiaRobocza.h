@@ -48,6 +48,11 @@ public:
     // is marked (".<copy>.niekompletna") before it is removed in place, and the next start
     // completes the removal of a marked copy. Its record of the archive goes with it.
     static void usun(const std::string& kopia);
+    // Puts the copy whole into the folder `cel` (made afresh, under a folder of its own), where
+    // nothing takes it for an archive's data: local work kept beside before the server's data
+    // replace it. Its record of the archive stays for the data that come in its place. Throws
+    // with the reason when it cannot be moved.
+    static void odloz(const std::string& kopia, const std::string& cel);
     // The office archive the copy holds the data of (its full path, as Biuro names it), recorded
     // beside the copy (".<copy>.zrodlo"); nullopt when nothing is recorded, as for a copy an
     // earlier version left. An empty text removes the record. A print recorded with the same

@@ -205,6 +205,7 @@ FtpsClient::FtpsClient(std::string folder) : folder_(std::move(folder))
 bool FtpsClient::download(const std::string& nazwa, const std::string& plikLokalny)
 {
     blad_.clear();
+    brakPliku_ = false;
     if (!ISFTP(folder_) || !nazwaDozwolona(nazwa)) {
         blad_ = "nieprawidłowa lokalizacja na serwerze FTP";
         return false;
@@ -222,7 +223,10 @@ bool FtpsClient::download(const std::string& nazwa, const std::string& plikLokal
     const bool zapisany = std::fflush(f.get()) == 0 && !std::ferror(f.get());
     f.reset();
     if (wynik != CURLE_OK || !zapisany) {
-        blad_ = wynik != CURLE_OK ? opisPrzyczyny(wynik) : "nie można zapisać pobranego pliku";
+        if (wynik != CURLE_OK)
+            ustawBlad(wynik);
+        else
+            blad_ = "nie można zapisać pobranego pliku";
         std::error_code e;
         std::filesystem::remove(plikLokalny, e);
         return false;
@@ -232,7 +236,18 @@ bool FtpsClient::download(const std::string& nazwa, const std::string& plikLokal
 
 bool FtpsClient::upload(const std::string& nazwa, const std::string& plikLokalny)
 {
+    return wyslij(nazwa, plikLokalny, false);
+}
+
+bool FtpsClient::dopisz(const std::string& nazwa, const std::string& plikLokalny)
+{
+    return wyslij(nazwa, plikLokalny, true);
+}
+
+bool FtpsClient::wyslij(const std::string& nazwa, const std::string& plikLokalny, bool dopisac)
+{
     blad_.clear();
+    brakPliku_ = false;
     if (!ISFTP(folder_) || !nazwaDozwolona(nazwa)) {
         blad_ = "nieprawidłowa lokalizacja na serwerze FTP";
         return false;
@@ -245,9 +260,11 @@ bool FtpsClient::upload(const std::string& nazwa, const std::string& plikLokalny
     }
     std::error_code e;
     const auto rozmiar = std::filesystem::file_size(plikLokalny, e);
-    const std::string tymczasowa = "." + nazwa + ".czesc";
+    // An append goes straight to the file: its text is small, and a whole file is never replaced.
+    const std::string tymczasowa = dopisac ? nazwa : "." + nazwa + ".czesc";
     curl_easy_setopt(c.get(), CURLOPT_URL, (folder_ + zakodowana(c.get(), tymczasowa)).c_str());
     curl_easy_setopt(c.get(), CURLOPT_UPLOAD, 1L);
+    if (dopisac) curl_easy_setopt(c.get(), CURLOPT_APPEND, 1L);
     curl_easy_setopt(c.get(), CURLOPT_READFUNCTION, &zPliku);
     curl_easy_setopt(c.get(), CURLOPT_READDATA, f.get());
     if (!e) curl_easy_setopt(c.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(rozmiar));
@@ -259,6 +276,10 @@ bool FtpsClient::upload(const std::string& nazwa, const std::string& plikLokalny
     CURLcode wynik = curl_easy_perform(c.get());
     f.reset();
     c.reset();
+    if (dopisac) {
+        if (wynik != CURLE_OK) ustawBlad(wynik);
+        return wynik == CURLE_OK;
+    }
     if (wynik == CURLE_OK) {
         // Only a file that arrived whole takes the name: its size on the server is checked
         // before the rename.
@@ -283,7 +304,7 @@ bool FtpsClient::upload(const std::string& nazwa, const std::string& plikLokalny
     }
     if (wynik != CURLE_OK) {
         remove(tymczasowa); // the part that arrived, when the connection still allows it
-        blad_ = opisPrzyczyny(wynik);
+        ustawBlad(wynik);
         return false;
     }
     return true;
@@ -292,6 +313,7 @@ bool FtpsClient::upload(const std::string& nazwa, const std::string& plikLokalny
 bool FtpsClient::remove(const std::string& nazwa)
 {
     blad_.clear();
+    brakPliku_ = false;
     if (!ISFTP(folder_) || !nazwaDozwolona(nazwa)) {
         blad_ = "nieprawidłowa lokalizacja na serwerze FTP";
         return false;
@@ -307,21 +329,51 @@ bool FtpsClient::remove(const std::string& nazwa)
     curl_easy_setopt(c.get(), CURLOPT_POSTQUOTE, polecenia.get());
     curl_easy_setopt(c.get(), CURLOPT_NOBODY, 1L);
     const CURLcode wynik = curl_easy_perform(c.get());
-    if (wynik != CURLE_OK) blad_ = opisPrzyczyny(wynik);
+    if (wynik != CURLE_OK) ustawBlad(wynik);
     return wynik == CURLE_OK;
 }
 
 bool FtpsClient::exists(const std::string& nazwa)
 {
     blad_.clear();
+    brakPliku_ = false;
     if (!ISFTP(folder_) || !nazwaDozwolona(nazwa)) return false;
     Uchwyt c = przygotuj(folder_);
     if (!c) return false;
     curl_easy_setopt(c.get(), CURLOPT_URL, (folder_ + zakodowana(c.get(), nazwa)).c_str());
     curl_easy_setopt(c.get(), CURLOPT_NOBODY, 1L);
     const CURLcode wynik = curl_easy_perform(c.get());
-    if (wynik != CURLE_OK) blad_ = opisPrzyczyny(wynik);
+    if (wynik != CURLE_OK) ustawBlad(wynik);
     return wynik == CURLE_OK;
+}
+
+bool FtpsClient::zmienNazwe(const std::string& z, const std::string& na)
+{
+    blad_.clear();
+    brakPliku_ = false;
+    if (!ISFTP(folder_) || !nazwaDozwolona(z) || !nazwaDozwolona(na)) {
+        blad_ = "nieprawidłowa lokalizacja na serwerze FTP";
+        return false;
+    }
+    Uchwyt r = przygotuj(folder_);
+    if (!r) {
+        blad_ = "nie można przygotować połączenia";
+        return false;
+    }
+    Lista po(curl_slist_append(nullptr, ("RNFR " + z).c_str()), &curl_slist_free_all);
+    curl_slist_append(po.get(), ("RNTO " + na).c_str());
+    curl_easy_setopt(r.get(), CURLOPT_URL, (folder_ + zakodowana(r.get(), z)).c_str());
+    curl_easy_setopt(r.get(), CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(r.get(), CURLOPT_POSTQUOTE, po.get());
+    const CURLcode wynik = curl_easy_perform(r.get());
+    if (wynik != CURLE_OK) ustawBlad(wynik);
+    return wynik == CURLE_OK;
+}
+
+void FtpsClient::ustawBlad(int wynik)
+{
+    blad_ = opisPrzyczyny(static_cast<CURLcode>(wynik));
+    brakPliku_ = wynik == CURLE_REMOTE_FILE_NOT_FOUND;
 }
 
 } // namespace jx

@@ -29,13 +29,27 @@ public:
     bool remove(const std::string& nazwa);
     // Whether the folder holds a file of this name (its size could be read).
     bool exists(const std::string& nazwa);
+    // Appends the local file to the file of that name (made when missing, APPE): the server
+    // writes one small append whole, so of two runs appending at once each text stands whole,
+    // one after the other. True when the server confirmed it.
+    bool dopisz(const std::string& nazwa, const std::string& plikLokalny);
+    // Renames a file of the folder (RNFR, RNTO): of two runs renaming one file away, only one
+    // finds it. True when the server confirmed it.
+    bool zmienNazwe(const std::string& z, const std::string& na);
+
+    // The last failure was the file's absence on the server.
+    bool brakPliku() const { return brakPliku_; }
 
     // The reason of the last failure in Polish ("" after a success).
     const std::string& blad() const { return blad_; }
 
 private:
+    bool wyslij(const std::string& nazwa, const std::string& plikLokalny, bool dopisac);
+    void ustawBlad(int wynik);
+
     std::string folder_;
     std::string blad_;
+    bool brakPliku_ = false;
 };
 
 // ISFTP: whether a company source names an FTP location ("ftp://" or "ftps://", any case).

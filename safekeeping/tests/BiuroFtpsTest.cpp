@@ -151,9 +151,13 @@ TEST_F(SerwerFtps, CheckOutWorkCheckInRoundTripsByteForByte)
     EXPECT_EQ(zawartoscArchiwumFtps(a), dane);
     EXPECT_FALSE(fs::exists(kopia()));
     EXPECT_FALSE(fs::exists(serwer / "biuro/Firma.lck"));
-    // No temporary upload is left on the server.
+    // No temporary upload is left on the server: the archive, and the record of who wrote it.
     for (const auto& e : fs::directory_iterator(serwer / "biuro"))
-        EXPECT_EQ(e.path().filename(), "Firma.zip");
+        EXPECT_TRUE(e.path().filename() == "Firma.zip" || e.path().filename() == "Firma.zapis") << e.path();
+    const auto zapis = LockFile::load((serwer / "biuro/Firma.zapis").string());
+    ASSERT_TRUE(zapis.has_value());
+    EXPECT_EQ(zapis->uuid, Biuro::oLockFile()->uuid);
+    EXPECT_EQ(zapis->odcisk.size(), 64u);
 }
 
 TEST_F(SerwerFtps, AnotherComputersLockOnTheServerIsKept)

@@ -32,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1662,6 +1664,98 @@ TEST(Biuro, TheCheckOutRefusesEveryArchiveTheRestoreRefuses)
         EXPECT_FALSE(fs::exists(b.program / "poza.txt"));
         Biuro::checkIn();
         EXPECT_EQ(czytajPlik(archiwum), bajty);
+    }
+}
+
+} // namespace testy_biuro
+
+namespace testy_biuro {
+
+// Three computers: A checks the company in; while it packs, B takes the company over (its "Tak"
+// replaces A's lock). A gives back only its own lock, so C, opening next, is asked about B's.
+TEST(Biuro, ACheckInNeverRemovesALockItDoesNotOwn)
+{
+    Biuro_ b;
+    b.archiwum("Firma", danePoczatkowe());
+    const fs::path blokada = b.program / "Biuro/Firma.lck";
+    LockFile::ustawNazweKomputera("kompA");
+    Biuro::checkOut("Firma.zip", false);
+    const auto aA = LockFile::load(blokada.string());
+    ASSERT_TRUE(aA.has_value());
+    EXPECT_EQ(aA->host, "kompA");
+    LockFile wB = LockFile::nowy();
+    wB.host = "kompB";
+    KopiaRobocza::ustawPunktKontrolny([&](const std::string& p) {
+        if (p != "odsuwanie") return;
+        // B, asked about A's lock, answered "Tak" just now.
+        const auto tekstA = LockFile::czytaj(blokada.string());
+        ASSERT_TRUE(tekstA.has_value());
+        EXPECT_EQ(wB.zastap(blokada.string(), *tekstA).wynik, LockFile::Wziecie::Wynik::Wziety);
+    });
+    Biuro::checkIn();
+    KopiaRobocza::ustawPunktKontrolny({});
+    ASSERT_TRUE(fs::exists(blokada));
+    EXPECT_EQ(LockFile::load(blokada.string())->uuid, wB.uuid);
+
+    Biuro::resetuj();
+    LockFile::ustawNazweKomputera("kompC");
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOBlokadzie("Firma", "kompB"), false);
+        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Program zatrzymany");
+        EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
+    }
+    EXPECT_EQ(LockFile::load(blokada.string())->uuid, wB.uuid);
+    LockFile::ustawNazweKomputera("");
+}
+
+// The lock itself, taken by threads at one moment as two computers would: exactly one takes it,
+// the other reads whose it is; a left lock replaced by two: one gets it; given back only by its
+// own run.
+TEST(Biuro, TheOfficeLockIsTakenByExactlyOne)
+{
+    QTemporaryDir tmp;
+    const std::string blokada = tmp.filePath("Firma.lck").toStdString();
+    for (int runda = 0; runda < 100; ++runda) {
+        SCOPED_TRACE(runda);
+        LockFile a = LockFile::nowy(), c = LockFile::nowy();
+        a.host = "kompA";
+        c.host = "kompB";
+        const bool zastapic = runda % 2 == 1;
+        std::string widziany;
+        if (zastapic) {
+            LockFile martwy = LockFile::nowy();
+            martwy.host = "kompC";
+            ASSERT_EQ(martwy.wez(blokada).wynik, LockFile::Wziecie::Wynik::Wziety);
+            widziany = *LockFile::czytaj(blokada);
+        }
+        std::atomic<int> gotowe{0};
+        LockFile::Wziecie wa, wc;
+        const auto bierz = [&](const LockFile& l, LockFile::Wziecie& w) {
+            ++gotowe;
+            while (gotowe.load() < 2) {
+            }
+            w = zastapic ? l.zastap(blokada, widziany) : l.wez(blokada);
+        };
+        std::thread ta(bierz, std::cref(a), std::ref(wa));
+        std::thread tc(bierz, std::cref(c), std::ref(wc));
+        ta.join();
+        tc.join();
+        using W = LockFile::Wziecie::Wynik;
+        ASSERT_TRUE((wa.wynik == W::Wziety) != (wc.wynik == W::Wziety));
+        const LockFile& ma = wa.wynik == W::Wziety ? a : c;
+        const LockFile::Wziecie& nie = wa.wynik == W::Wziety ? wc : wa;
+        EXPECT_EQ(nie.wynik, W::Zajety);
+        ASSERT_TRUE(nie.posiadacz.has_value());
+        EXPECT_EQ(nie.posiadacz->uuid, ma.uuid);
+        EXPECT_EQ(LockFile::load(blokada)->uuid, ma.uuid);
+        // Only its own run gives it back.
+        const LockFile& inny = &ma == &a ? c : a;
+        EXPECT_FALSE(inny.oddaj(blokada));
+        EXPECT_EQ(LockFile::load(blokada)->uuid, ma.uuid);
+        EXPECT_TRUE(ma.oddaj(blokada));
+        EXPECT_FALSE(fs::exists(blokada));
+        ASSERT_TRUE(fs::is_empty(tmp.path().toStdString()));
     }
 }
 

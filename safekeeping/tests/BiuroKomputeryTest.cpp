@@ -1,0 +1,590 @@
+// Office mode on two and three computers at once: each computer is this test program run as a
+// process of its own over a program folder of its own, with a host name of its own, driven line
+// by line (its questions answered by the test). One office folder on a disk, or one on the
+// FTPS server on 127.0.0.1.
+
+#include "Biuro.h"
+#include "FtpsClient.h"
+#include "KopiaRobocza.h"
+#include "LockFile.h"
+#include "OknoDanychLokalnych.h"
+#include "PlikiTestow.h"
+#include "TabelaFirmy.h"
+#include "Ustawienia.h"
+#include "Zip.h"
+#include "ZmiennePubliczne.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testy_biuro_komputery {
+
+using namespace jx;
+namespace fs = std::filesystem;
+using jx::testy::tabelaFirmy;
+using jx::testy::zapiszZFolderami;
+using jx::testy::zawartoscFolderu;
+using Z = ZmiennePubliczne;
+
+namespace {
+
+constexpr const char* KOMPUTER = "JX_KOMPUTER_BIURA";       // program folder|host
+constexpr const char* KOMPUTER_CA = "JX_KOMPUTER_BIURA_CA"; // the FTPS server's certificate
+
+std::string jednaLinia(std::string t)
+{
+    for (char& c : t)
+        if (c == '\r' || c == '\n') c = ' ';
+    return t;
+}
+
+// The computer's side: every message printed, every question answered from the standard input.
+class RozmowcaKomputera : public Rozmowca {
+public:
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        const bool pytanie = k.rodzaj == RodzajKomunikatu::Pytanie || k.rodzaj == RodzajKomunikatu::PytanieNaCzas ||
+                             k.rodzaj == RodzajKomunikatu::PytanieZAnulowaniem ||
+                             k.rodzaj == RodzajKomunikatu::PytanieZMozliwosciaUkrycia ||
+                             k.rodzaj == RodzajKomunikatu::PytanieZMozliwosciaZapamietania;
+        std::printf("%s %s\n", pytanie ? "PYTANIE" : "KOMUNIKAT", jednaLinia(k.tekst).c_str());
+        std::fflush(stdout);
+        Odpowiedz o;
+        if (pytanie) {
+            std::string odp;
+            std::getline(std::cin, odp);
+            o.tak = odp == "tak";
+        }
+        return o;
+    }
+};
+
+struct Koniec {
+    int kod;
+};
+
+// Presses the buttons of the local-data window, one a showing ("S", "L", "W"); the last again
+// on every later showing.
+class PrzyciskOkna {
+public:
+    explicit PrzyciskOkna(const std::string& przyciski)
+    {
+        QObject::connect(&zegar_, &QTimer::timeout, [this, przyciski] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == OknoDanychLokalnych::NAZWA && w->isVisible()) {
+                    const char c = przyciski.empty() ? 'W' : przyciski[std::min(ktory_, przyciski.size() - 1)];
+                    ++ktory_;
+                    const QString p = c == 'S' ? "Dane z serwera" : c == 'L' ? "Dane lokalne" : "Przerwij";
+                    for (auto* b : w->findChildren<QPushButton*>())
+                        if (b->text() == p) b->click();
+                }
+        });
+        zegar_.start(10);
+    }
+
+private:
+    QTimer zegar_;
+    std::size_t ktory_ = 0;
+};
+
+// The company's data: tables, a year with the company's NIP.
+std::map<std::string, std::string> danePoczatkoweFirmy()
+{
+    static const std::string firma = tabelaFirmy("Firma", "5260250274");
+    return {{"Kontrola.dbf", "kontrola"}, {"Tabele/FIRMA.DBF", "firma"}, {"2026/FIRMA.DBF", firma}};
+}
+
+std::map<std::string, std::string> zawartoscArchiwumBiura(const fs::path& archiwum)
+{
+    QTemporaryDir tmp;
+    const fs::path cel = fs::path(tmp.path().toStdString()) / "x";
+    UNZIP(archiwum, cel);
+    return zawartoscFolderu(cel);
+}
+
+// One computer: the test program in a process of its own.
+class Komputer {
+public:
+    std::string host;
+    std::vector<std::string> komunikaty; // what it showed since the last command
+    std::vector<std::string> pytania;
+
+    Komputer(const fs::path& program, const std::string& nazwa, const std::string& ca = {}) : host(nazwa)
+    {
+        auto srodowisko = QProcessEnvironment::systemEnvironment();
+        srodowisko.insert(KOMPUTER, QString::fromStdString(program.string() + "|" + nazwa));
+        if (!ca.empty()) srodowisko.insert(KOMPUTER_CA, QString::fromStdString(ca));
+        p_.setProcessEnvironment(srodowisko);
+        p_.setProcessChannelMode(QProcess::SeparateChannels);
+        p_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BiuroKomputery.Komputer"});
+        p_.waitForStarted(30000);
+    }
+    ~Komputer()
+    {
+        wyslij("KONIEC");
+        p_.closeWriteChannel();
+        if (!p_.waitForFinished(10000)) p_.kill();
+        p_.waitForFinished(5000);
+    }
+    void wyslij(const std::string& linia)
+    {
+        komunikaty.clear();
+        pytania.clear();
+        p_.write(QByteArray::fromStdString(linia + "\n"));
+        p_.waitForBytesWritten(5000);
+    }
+    void odpowiedz(bool tak)
+    {
+        p_.write(tak ? "tak\n" : "nie\n");
+        p_.waitForBytesWritten(5000);
+    }
+    // The next line it printed ("" when it printed nothing for a minute).
+    std::string linia()
+    {
+        while (!p_.canReadLine())
+            if (!p_.waitForReadyRead(60000)) return {};
+        return p_.readLine().trimmed().toStdString();
+    }
+    // Reads up to its next question; false when it finished the command first (the result is
+    // then in `wynik`).
+    bool doPytania()
+    {
+        for (;;) {
+            const std::string l = linia();
+            if (l.empty()) {
+                wynik = "BRAK ODPOWIEDZI";
+                return false;
+            }
+            if (l.rfind("PYTANIE ", 0) == 0) {
+                pytania.push_back(l.substr(8));
+                return true;
+            }
+            if (l.rfind("KOMUNIKAT ", 0) == 0) komunikaty.push_back(l.substr(10));
+            if (l.rfind("WYNIK ", 0) == 0) {
+                wynik = l.substr(6);
+                return false;
+            }
+        }
+    }
+    // Reads to the end of the command, every question answered as given.
+    std::string doKonca(const std::vector<bool>& odpowiedzi = {})
+    {
+        std::size_t i = 0;
+        while (doPytania())
+            odpowiedz(i < odpowiedzi.size() ? odpowiedzi[i++] : false);
+        return wynik;
+    }
+    std::string wynik;
+
+private:
+    QProcess p_;
+};
+
+std::string wszystkie(const std::vector<std::string>& t)
+{
+    std::string w;
+    for (const auto& l : t)
+        w += l + "\n";
+    return w;
+}
+
+} // namespace
+
+// The computer itself, run by the tests below.
+TEST(BiuroKomputery, Komputer)
+{
+    const char* opis = std::getenv(KOMPUTER);
+    if (opis == nullptr) GTEST_SKIP() << "one computer of the tests below";
+    const std::string t = opis;
+    const auto kreska = t.find('|');
+    const std::string program = t.substr(0, kreska), host = t.substr(kreska + 1);
+    LockFile::ustawNazweKomputera(host);
+    Ustawienia::ustawKatalog(program + "/Rdzen/JX/Ustawienia");
+    Ustawienia::zapomnij();
+    if (const char* ca = std::getenv(KOMPUTER_CA)) {
+        auto ini = Ustawienia::ini("Ustawienia");
+        ini->update(FtpsClient::SEKCJA_USTAWIEN, FtpsClient::KLUCZ_CA, ca);
+        ini->update(FtpsClient::SEKCJA_USTAWIEN, FtpsClient::KLUCZ_CZASU, "30");
+        ini->save();
+    }
+    RozmowcaKomputera rozmowca;
+    ustawRozmowce(&rozmowca);
+    ustawZakonczenieKrytyczne([](int kod) { throw Koniec{kod}; });
+    const auto wynik = [](const std::string& w) {
+        std::printf("WYNIK %s\n", w.c_str());
+        std::fflush(stdout);
+    };
+    std::string linia;
+    while (std::getline(std::cin, linia)) {
+        std::istringstream s(linia);
+        std::string polecenie;
+        s >> polecenie;
+        try {
+            if (polecenie == "OTWORZ") {
+                // OTWORZ <source> <buttons of the local-data window> <0|1: "-i">
+                std::string zrodlo, przycisk;
+                int i = 0;
+                s >> zrodlo >> przycisk >> i;
+                Biuro::resetuj();
+                Z::wyczysc();
+                Z::ustaw("KatalogProgramu", program);
+                Z::ustaw("gFirma", "");
+                Z::ustaw("lPominCheckInFirmy", false);
+                PrzyciskOkna okno(przycisk);
+                Biuro::checkOut(zrodlo, i != 0);
+                wynik("MAM");
+            } else if (polecenie == "ZAPISZ") {
+                std::string plik, tresc;
+                s >> plik >> tresc;
+                zapiszZFolderami(fs::path(Z::pobierz("KatalogKorzenia").jakoTekst()) / plik, tresc);
+                wynik("OK");
+            } else if (polecenie == "ZAMKNIJ") {
+                Biuro::checkIn();
+                wynik("OK");
+            } else if (polecenie == "PORZUC") {
+                // As a killed run: the lock and the working copy stay where they are.
+                Biuro::resetuj();
+                wynik("OK");
+            } else if (polecenie == "KONIEC") {
+                break;
+            }
+        } catch (const Koniec&) {
+            wynik("ODMOWA");
+        } catch (const std::exception& e) {
+            wynik(std::string("WYJATEK ") + jednaLinia(e.what()));
+        }
+    }
+    ustawRozmowce(nullptr);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+namespace {
+
+// An office folder on this computer's disk, or on the FTPS server, with the company's archive.
+class Biuro2 {
+public:
+    QTemporaryDir tmp;
+    fs::path korzen;
+    fs::path folderBiura;  // where the archive lies on the disk
+    std::string zrodlo;    // the source the computers open
+    std::string ca;        // the server's certificate (FTPS)
+    std::unique_ptr<QProcess> serwer;
+
+    explicit Biuro2(bool ftps)
+    {
+        korzen = tmp.path().toStdString();
+        folderBiura = korzen / "serwer/biuro";
+        fs::create_directories(folderBiura);
+        const fs::path zrodloDanych = korzen / "dane";
+        for (const auto& [n, t] : danePoczatkoweFirmy())
+            zapiszZFolderami(zrodloDanych / n, t);
+        ZIP(folderBiura / "Firma.zip", zrodloDanych, FormatArchiwum::Zip);
+        if (!ftps) {
+            zrodlo = (folderBiura / "Firma.zip").string();
+            return;
+        }
+        const fs::path cert = korzen / "cert";
+        fs::create_directories(cert);
+        serwer = std::make_unique<QProcess>();
+        serwer->start("/usr/bin/python3", {JX_SERWER_FTPS, QString::fromStdString((korzen / "serwer").string()),
+                                           QString::fromStdString(cert.string())});
+        serwer->waitForStarted(10000);
+        serwer->waitForReadyRead(20000);
+        zrodlo = "ftp://biuro:tajne@127.0.0.1:" + serwer->readLine().trimmed().toStdString() + "/biuro/Firma.zip";
+        ca = (cert / "serwer.pem").string();
+    }
+    ~Biuro2()
+    {
+        if (serwer) {
+            serwer->closeWriteChannel();
+            if (!serwer->waitForFinished(5000)) serwer->kill();
+            serwer->waitForFinished(5000);
+        }
+    }
+    std::unique_ptr<Komputer> komputer(const std::string& nazwa)
+    {
+        return std::make_unique<Komputer>(korzen / ("program-" + nazwa), nazwa, ca);
+    }
+    fs::path blokada() const { return folderBiura / "Firma.lck"; }
+    std::map<std::string, std::string> archiwum() const { return zawartoscArchiwumBiura(folderBiura / "Firma.zip"); }
+};
+
+std::string pytanieOBlokadzieKomputera(const std::string& host)
+{
+    return "Dane firmy \"Firma\" zostały już otwarte na komputerze \"" + host +
+           "\".  Dane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać utracone.  Czy mimo to chcesz "
+           "otworzyć firmę?";
+}
+
+void obaOtwieraja(Komputer& a, Komputer& b, const std::string& zrodlo)
+{
+    // Both are waiting for their command: sent together, they take the lock at one moment.
+    a.wyslij("OTWORZ " + zrodlo + " S 0");
+    b.wyslij("OTWORZ " + zrodlo + " S 0");
+}
+
+void rundyOtwarcia(bool ftps, int rundy)
+{
+    Biuro2 biuro(ftps);
+    auto a = biuro.komputer("kompA");
+    auto b = biuro.komputer("kompB");
+    for (int runda = 0; runda < rundy; ++runda) {
+        SCOPED_TRACE(runda);
+        obaOtwieraja(*a, *b, biuro.zrodlo);
+        // Each is told about the other's lock by the question, and says no.
+        const std::string wa = a->doKonca(), wb = b->doKonca();
+        ASSERT_TRUE((wa == "MAM") != (wb == "MAM"))
+            << wa << " / " << wb << "\n" << wszystkie(a->pytania) << wszystkie(a->komunikaty) << wszystkie(b->pytania)
+            << wszystkie(b->komunikaty);
+        Komputer& ma = wa == "MAM" ? *a : *b;
+        Komputer& nie = wa == "MAM" ? *b : *a;
+        EXPECT_EQ(nie.wynik, "ODMOWA");
+        ASSERT_EQ(nie.pytania.size(), 1u) << wszystkie(nie.komunikaty);
+        EXPECT_EQ(nie.pytania[0], pytanieOBlokadzieKomputera(ma.host));
+        const auto l = LockFile::load(biuro.blokada().string());
+        ASSERT_TRUE(l.has_value());
+        EXPECT_EQ(l->host, ma.host);
+        ma.wyslij("ZAMKNIJ");
+        ASSERT_EQ(ma.doKonca(), "OK") << wszystkie(ma.komunikaty);
+        ASSERT_FALSE(fs::exists(biuro.blokada()));
+    }
+}
+
+} // namespace
+
+TEST(BiuroKomputery, TwoComputersOpeningOneCompanyAtOneMomentOneGetsItTheOtherIsTold)
+{
+    rundyOtwarcia(false, 100);
+}
+
+TEST(BiuroKomputery, TwoComputersOpeningOneCompanyOnTheFtpsServerAtOneMomentOneGetsItTheOtherIsTold)
+{
+    // Five rounds to a server: the test server stops answering after some two hundred connections
+    // of one client.
+    rundyOtwarcia(true, 5);
+    rundyOtwarcia(true, 5);
+}
+
+namespace {
+
+void martwaBlokadaDwaTak(bool ftps, bool naRaz)
+{
+    Biuro2 biuro(ftps);
+    // A killed computer's lock beside the archive.
+    {
+        auto c = biuro.komputer("kompC");
+        c->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+        ASSERT_EQ(c->doKonca(), "MAM");
+        c->wyslij("PORZUC");
+        ASSERT_EQ(c->doKonca(), "OK");
+    }
+    auto a = biuro.komputer("kompA");
+    auto b = biuro.komputer("kompB");
+    obaOtwieraja(*a, *b, biuro.zrodlo);
+    // Both asked about kompC's lock before either answers.
+    ASSERT_TRUE(a->doPytania()) << a->wynik;
+    ASSERT_TRUE(b->doPytania()) << b->wynik;
+    EXPECT_EQ(a->pytania.back(), pytanieOBlokadzieKomputera("kompC"));
+    EXPECT_EQ(b->pytania.back(), pytanieOBlokadzieKomputera("kompC"));
+    std::string wa, wb;
+    if (naRaz) {
+        a->odpowiedz(true);
+        b->odpowiedz(true);
+        wa = a->doKonca();
+        wb = b->doKonca();
+    } else {
+        a->odpowiedz(true);
+        wa = a->doKonca();
+        b->odpowiedz(true);
+        wb = b->doKonca();
+    }
+    ASSERT_TRUE((wa == "MAM") != (wb == "MAM")) << wa << " / " << wb;
+    Komputer& ma = wa == "MAM" ? *a : *b;
+    Komputer& nie = wa == "MAM" ? *b : *a;
+    EXPECT_EQ(nie.wynik, "ODMOWA");
+    ASSERT_FALSE(nie.komunikaty.empty());
+    EXPECT_EQ(nie.komunikaty.back(), "Dane firmy \"Firma\" zostały w międzyczasie otwarte na komputerze \"" + ma.host +
+                                         "\" (" + nie.komunikaty.back().substr(nie.komunikaty.back().find('(') + 1,
+                                                                               19) +
+                                         "). Program zatrzymany.");
+    if (!naRaz) {
+        EXPECT_EQ(ma.host, "kompA");
+    }
+    // The one that has it checks in with its lock: nothing asked.
+    ma.wyslij("ZAPISZ Tabele/PRACA.TXT " + ma.host);
+    ASSERT_EQ(ma.doKonca(), "OK");
+    ma.wyslij("ZAMKNIJ");
+    ASSERT_EQ(ma.doKonca(), "OK");
+    EXPECT_TRUE(ma.pytania.empty()) << wszystkie(ma.pytania);
+    EXPECT_EQ(biuro.archiwum().at("Tabele/PRACA.TXT"), ma.host);
+}
+
+} // namespace
+
+TEST(BiuroKomputery, ADeadComputersLockAnsweredYesByTwoGoesToOne)
+{
+    for (const bool naRaz : {false, true}) {
+        SCOPED_TRACE(naRaz);
+        martwaBlokadaDwaTak(false, naRaz);
+    }
+}
+
+TEST(BiuroKomputery, ADeadComputersLockOnTheFtpsServerAnsweredYesByTwoGoesToOne)
+{
+    for (const bool naRaz : {false, true}) {
+        SCOPED_TRACE(naRaz);
+        martwaBlokadaDwaTak(true, naRaz);
+    }
+}
+
+namespace {
+
+// A works and is killed; B takes the company over, works and checks in; A starts again.
+struct PoZabiciu {
+    std::unique_ptr<Komputer> a, b;
+};
+
+PoZabiciu zabityIZapisany(Biuro2& biuro)
+{
+    PoZabiciu p{biuro.komputer("kompA"), biuro.komputer("kompB")};
+    p.a->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+    EXPECT_EQ(p.a->doKonca(), "MAM");
+    p.a->wyslij("ZAPISZ Tabele/A.TXT pracaA");
+    EXPECT_EQ(p.a->doKonca(), "OK");
+    p.a->wyslij("PORZUC");
+    EXPECT_EQ(p.a->doKonca(), "OK");
+    p.b->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+    EXPECT_EQ(p.b->doKonca({true}), "MAM");
+    EXPECT_EQ(wszystkie(p.b->pytania), pytanieOBlokadzieKomputera("kompA") + "\n");
+    p.b->wyslij("ZAPISZ Tabele/B.TXT pracaB");
+    EXPECT_EQ(p.b->doKonca(), "OK");
+    p.b->wyslij("ZAMKNIJ");
+    EXPECT_EQ(p.b->doKonca(), "OK");
+    EXPECT_EQ(biuro.archiwum().count("Tabele/B.TXT"), 1u);
+    return p;
+}
+
+std::string pytanieODanychLokalnych()
+{
+    return "Dane firmy \"Firma\" na serwerze zapisano na komputerze \"kompB\" dnia ";
+}
+
+void poZabiciuDaneLokalne(bool ftps)
+{
+    for (const bool zI : {false, true}) {
+        for (const bool tak : {false, true}) {
+            SCOPED_TRACE(std::string(zI ? "-i" : "Dane lokalne") + (tak ? ", tak" : ", nie"));
+            Biuro2 biuro(ftps);
+            auto p = zabityIZapisany(biuro);
+            // "Dane lokalne" (or "-i") meets the question naming B's check-in; "Nie" goes back to the
+            // window, whose "Przerwij" stops with nothing changed.
+            p.a->wyslij("OTWORZ " + biuro.zrodlo + (zI ? " W 1" : " LW 0"));
+            const std::string w = p.a->doKonca({tak});
+            ASSERT_EQ(p.a->pytania.size(), 1u) << wszystkie(p.a->komunikaty);
+            EXPECT_EQ(p.a->pytania[0].rfind(pytanieODanychLokalnych(), 0), 0u) << p.a->pytania[0];
+            EXPECT_NE(p.a->pytania[0].find("zmiany zapisane na komputerze \"kompB\" zostaną utracone"),
+                      std::string::npos);
+            if (!tak) {
+                EXPECT_EQ(w, "ODMOWA");
+                EXPECT_EQ(biuro.archiwum().count("Tabele/A.TXT"), 0u);
+                EXPECT_EQ(biuro.archiwum().count("Tabele/B.TXT"), 1u);
+                EXPECT_TRUE(fs::exists(biuro.korzen / "program-kompA/BiuroLokalne/Firma/Tabele/A.TXT"));
+                continue;
+            }
+            ASSERT_EQ(w, "MAM");
+            p.a->wyslij("ZAMKNIJ");
+            ASSERT_EQ(p.a->doKonca(), "OK");
+            EXPECT_TRUE(p.a->pytania.empty()) << wszystkie(p.a->pytania);
+            const auto arch = biuro.archiwum();
+            EXPECT_EQ(arch.count("Tabele/A.TXT"), 1u);
+            EXPECT_EQ(arch.count("Tabele/B.TXT"), 0u);
+        }
+    }
+}
+
+} // namespace
+
+TEST(BiuroKomputery, AKilledComputersLocalDataNeverReplaceALaterCheckInUnasked)
+{
+    // "Dane z serwera" after a newer check-in: B's work opens, A's is kept beside.
+    for (const bool ftps : {false, true}) {
+        SCOPED_TRACE(ftps);
+        Biuro2 biuro(ftps);
+        auto p = zabityIZapisany(biuro);
+        p.a->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+        ASSERT_EQ(p.a->doKonca(), "MAM") << wszystkie(p.a->komunikaty);
+        ASSERT_EQ(p.a->komunikaty.size(), 1u) << wszystkie(p.a->komunikaty);
+        const std::string& k = p.a->komunikaty[0];
+        const std::string poczatek = "Dane firmy \"Firma\", które były na tym komputerze, zostały zachowane w folderze \"";
+        ASSERT_EQ(k.rfind(poczatek, 0), 0u) << k;
+        const fs::path zachowane = k.substr(poczatek.size(), k.size() - poczatek.size() - 2);
+        EXPECT_EQ(jx::testy::czytajPlik(zachowane / "Tabele/A.TXT"), "pracaA");
+        p.a->wyslij("ZAMKNIJ");
+        ASSERT_EQ(p.a->doKonca(), "OK");
+        EXPECT_EQ(biuro.archiwum().count("Tabele/B.TXT"), 1u);
+        EXPECT_EQ(biuro.archiwum().count("Tabele/A.TXT"), 0u);
+    }
+}
+
+TEST(BiuroKomputery, AKilledComputersLocalDataOrDashIAskBeforeReplacingALaterCheckIn)
+{
+    poZabiciuDaneLokalne(false);
+}
+
+TEST(BiuroKomputery, AKilledComputersLocalDataOrDashIAskBeforeReplacingALaterCheckInOnTheFtpsServer)
+{
+    poZabiciuDaneLokalne(true);
+}
+
+TEST(BiuroKomputery, ACheckInAfterAnotherComputersCheckInAsksAndKeepsTheLocalWork)
+{
+    // A works; B takes the live company over ("Tak"), works and checks in; A checks in after.
+    for (const bool ftps : {false, true}) {
+        for (const bool tak : {false, true}) {
+            SCOPED_TRACE(std::to_string(ftps) + (tak ? " tak" : " nie"));
+            Biuro2 biuro(ftps);
+            auto a = biuro.komputer("kompA");
+            auto b = biuro.komputer("kompB");
+            a->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+            ASSERT_EQ(a->doKonca(), "MAM");
+            a->wyslij("ZAPISZ Tabele/A.TXT pracaA");
+            ASSERT_EQ(a->doKonca(), "OK");
+            b->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+            ASSERT_EQ(b->doKonca({true}), "MAM");
+            b->wyslij("ZAPISZ Tabele/B.TXT pracaB");
+            ASSERT_EQ(b->doKonca(), "OK");
+            b->wyslij("ZAMKNIJ");
+            ASSERT_EQ(b->doKonca(), "OK");
+            a->wyslij("ZAMKNIJ");
+            ASSERT_EQ(a->doKonca({tak}), "OK");
+            ASSERT_EQ(a->pytania.size(), 1u) << wszystkie(a->komunikaty);
+            EXPECT_EQ(a->pytania[0].rfind(pytanieODanychLokalnych(), 0), 0u) << a->pytania[0];
+            const auto arch = biuro.archiwum();
+            EXPECT_EQ(arch.count("Tabele/A.TXT"), tak ? 1u : 0u);
+            EXPECT_EQ(arch.count("Tabele/B.TXT"), tak ? 0u : 1u);
+            // Kept on A's computer when not written: offered at the next start.
+            EXPECT_EQ(fs::exists(biuro.korzen / "program-kompA/BiuroLokalne/Firma/Tabele/A.TXT"), !tak);
+            EXPECT_FALSE(fs::exists(biuro.blokada()));
+        }
+    }
+}
+
+} // namespace testy_biuro_komputery
