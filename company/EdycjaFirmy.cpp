@@ -27,6 +27,7 @@
 #include "SilnikXql.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZnajdzLubDopisz.h"
 #include "accounting/BiezacyWiersz.h"
 
 #include <QLineEdit>
@@ -89,14 +90,19 @@ EdycjaFirmy* EdycjaFirmy::nowe(std::optional<std::string> tytul, std::shared_ptr
     // On an SQL server the year's row must exist before the window reads it; a DBF table
     // gets its row when the first save finds it empty.
     if (XDLISSQLTABLE("FIRMA")) {
-        const Wartosc rok(static_cast<double>(podstawy::wiersz::rokKsiegowy()));
-        if (!XQLEXISTS("#SELECT * FROM FIRMA WHERE ROK={1}", Argumenty(&rok, 1))) {
-            if (XQL("#SELECT * FROM FIRMA", Argumenty())) {
-                RECAPPEND(true);
-                RECUNLOCK();
-                XQLCLOSE();
-            }
-        }
+        // The server's texts see this company's rows only; the row is looked up and appended
+        // through the one door, so two workstations opening the editor at once add it once.
+        const int rokKsiegowy = podstawy::wiersz::rokKsiegowy();
+        const Wartosc rok(static_cast<double>(rokKsiegowy));
+        const auto jest = [&rok] { return XQLEXISTS("#SELECT * FROM FIRMA WHERE ROK={1}", Argumenty(&rok, 1)); };
+        const auto dopisz = [] {
+            if (!XQL("#SELECT * FROM FIRMA", Argumenty())) return false;
+            const bool dopisany = RECAPPEND(true);
+            RECUNLOCK();
+            XQLCLOSE();
+            return dopisany;
+        };
+        znajdzLubDopisz("FIRMA " + std::to_string(rokKsiegowy), jest, dopisz);
     }
     e->init(tytul.value_or(TYTUL), std::move(obszar), r, przegladarka, pokaz);
     return e;

@@ -163,14 +163,16 @@ void Indeksowanie::Start(bool lPelne)
         KonwersjaStopek();
         PrzenoszenieTabel();
         XDLRESETLAZY();
+        // The server is reached before any table's structure is touched there: a start that
+        // cannot reach it says so once (and opens its settings), never once per table.
+        TestowaniePolaczenia();
+        // A failed connection has ended the program: nothing more is done on the data.
+        if (trwaZakonczenie()) return;
         // Data written by a newer program keep their structure: the older catalogue would
         // only register its tables, never reshape theirs.
         if (pelnaKonserwacja && !daneNowsze_) UaktualnienieStrukturyBazyDanych();
         else ZarejestrowanieLeniwychTabel();
         OczyszczaniePlikowTymczasowych();
-        TestowaniePolaczenia();
-        // A failed connection has ended the program: nothing more is done on the data.
-        if (trwaZakonczenie()) return;
         // A year deletion or roll-over the program did not live to finish is finished before the
         // years are used; so is a move of the booking accounts after a change of the lump-sum rates.
         UsunRok::dokonczPrzerwaneUsuwanie();

@@ -13,6 +13,7 @@
 #include "ZnajdzLubDopisz.h"
 #include "ZmiennePubliczne.h"
 
+#include <algorithm>
 #include <exception>
 #include <set>
 #include <string>
@@ -188,10 +189,12 @@ void poprawkiSql()
             baza.XQL("#UPDATE " + nazwa + " SET FIRMA_ID = 0 WHERE FIRMA_ID IS NULL");
             baza.XQLCLOSE();
         }
-        for (const char* kolumna : {"LPARA", "LFAKT", "LFISK"}) {
-            baza.XQL(std::string("#UPDATE OBROTYD SET ") + kolumna + " = 0 WHERE " + kolumna + " IS NULL");
-            baza.XQLCLOSE();
-        }
+        // Logical columns (boolean on the server), and only where the server keeps OBROTYD.
+        if (std::find(polecenia.begin(), polecenia.end(), "OBROTYD") != polecenia.end())
+            for (const char* kolumna : {"LPARA", "LFAKT", "LFISK"}) {
+                baza.XQL(std::string("#UPDATE OBROTYD SET ") + kolumna + " = FALSE WHERE " + kolumna + " IS NULL");
+                baza.XQLCLOSE();
+            }
     } catch (const std::exception& e) {
         sladPoprawek(e.what());
         baza.XQLCLOSE();

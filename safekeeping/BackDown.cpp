@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSettings>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -197,7 +198,11 @@ void wprowadz(const fs::path& skad, const fs::path& dokad, bool gora, std::vecto
     for (const auto& e : fs::directory_iterator(skad))
         pozycje.push_back(e.path());
     for (const auto& p : pozycje) {
-        if (gora && pasujeDoMaski(p.filename().string(), PLIK_BLOKADY)) continue;
+        // The archive's server settings never come in: which tables the data root keeps on the
+        // server and its company's number there belong to the installation (its Sql.ini, or
+        // none: a files installation stays on files).
+        if (gora && (pasujeDoMaski(p.filename().string(), PLIK_BLOKADY) || pasujeDoMaski(p.filename().string(), PLIK_SQL)))
+            continue;
         const fs::path cel = dokad / p.filename();
         std::error_code ec;
         if (fs::exists(fs::symlink_status(cel, ec))) {
@@ -208,6 +213,20 @@ void wprowadz(const fs::path& skad, const fs::path& dokad, bool gora, std::vecto
         dziennik.push_back({p, cel});
         punkt("wprowadz");
     }
+}
+
+// Whether the unpacked archive's settings list tables kept on an SQL server: a backup of an
+// installation that kept them there.
+bool tabeleSerweraWKopii(const fs::path& nowe)
+{
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(nowe, ec)) {
+        if (folder(e.path()) || !pasujeDoMaski(e.path().filename().string(), PLIK_SQL)) continue;
+        const QVariant v =
+            QSettings(QString::fromStdString(e.path().string()), QSettings::IniFormat).value("Sql/Tabele");
+        return !v.toStringList().join(',').trimmed().isEmpty();
+    }
+    return false;
 }
 
 bool cofnij(const std::vector<Przeniesienie>& dziennik)
@@ -753,6 +772,10 @@ bool BackDown::przywroc(const std::string& archiwum)
         for (const char* m : {"*.pdf", "*.jpg", "*.jpeg", "*.bmp"})
             maski.push_back(m);
 
+    // A server installation's backup restored where no table is kept on a server: its rows,
+    // which the backup holds in its files, stay in the files, and the user hears it.
+    const bool kopiaSerwera = tabeleSerweraWKopii(nowe) && tabeleSerwera().empty();
+
     zn = Znacznik{"wyprowadzanie", nowe, stare, kopiaBiezacych, maski};
     std::vector<Przeniesienie> wyprowadzone;
     std::vector<Przeniesienie> wprowadzone;
@@ -823,6 +846,11 @@ bool BackDown::przywroc(const std::string& archiwum)
             "programu z chwili wykonania kopii): " +
             blokady + ".";
     }
+    if (kopiaSerwera)
+        blokady = "\r\n\r\nKopia pochodzi z instalacji przechowującej tabele na serwerze SQL. Ta instalacja nie "
+                  "korzysta z serwera SQL, więc przywrócone dane pozostają w plikach programu, a serwera SQL nie "
+                  "zmieniono." +
+                  blokady;
     if (serwer.empty())
         POWIADOMIENIE("Przywrócono dane z kopii bezpieczeństwa." + blokady);
     else

@@ -14,6 +14,7 @@
 #include "SkryptowanyRozmowca.h"
 #include "SqlManager.h"
 #include "TabelaDbf.h"
+#include "TabeleSql.h"
 #include "Tekst.h"
 #include "Zakonczenie.h"
 #include "Zbiory.h"
@@ -251,8 +252,10 @@ TEST_F(PrzejscieNaSerwer, TheRunSwitchesEveryTableTheServerHoldsAndTheFilesComeB
     // The files stay as they were; the program's own reads give the same rows from the server.
     EXPECT_EQ(pliki(), przed);
     EXPECT_EQ(obszary(), przed);
+    // The company's rows, under the number the switch gave the data root.
     const WynikSql naSerwerze = PolaczenieSql::biezace().wykonaj(
-        "SELECT count(*) FROM dziennik WHERE rok IN (2023, 2024) AND coalesce(firma_id, 0) = 0");
+        "SELECT count(*) FROM dziennik WHERE rok IN (2023, 2024) AND coalesce(firma_id, 0) = $1",
+        {std::to_string(idFirmySql())});
     EXPECT_EQ(naSerwerze.tekst(0, 0), "6");
 
     // Work through the program's calls: a change with its memo, a new row, a deleted row.

@@ -209,6 +209,28 @@ TEST_F(PolaczenieSql, FailedConnectionStopsTheRunBeforeItsLaterSteps)
     for (const auto& l : slad()) EXPECT_EQ(l.find("TworzeniePlikowIndeksowych"), std::string::npos) << l;
 }
 
+// A single-user start that cannot reach the server: the one message and the settings come
+// before any table's structure is touched on the server (never a message per table).
+TEST_F(PolaczenieSql, AnUnreachableServerIsToldOnceBeforeAnyStructureUpdate)
+{
+    sql->skonfigurowany = true;
+    sql->bladPolaczenia = "brak serwera";
+    baza->katalog = {{"FIRMA"}, {"KASA"}, {"WPISY"}};
+    baza->tabeleSql = {"KASA", "WPISY"};
+    sql->aTable->push_back(Wartosc("KASA"));
+    sql->aTable->push_back(Wartosc("WPISY"));
+    testy::SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekujNiepowodzenia(kGlowa + "brak serwera" + kJeden).oczekujPowiadomienia("Zakończono konfigurację SQL.");
+    zamknijEdytorGdyOtwarty();
+    Indeksowanie::nowe({}, Wartosc(false), {}, {});
+    EXPECT_TRUE(edytor);
+    EXPECT_EQ(kody, std::vector<int>{1});
+    for (const auto& l : baza->wywolania) {
+        EXPECT_EQ(l.find("StructureUpdate"), std::string::npos) << l;
+        EXPECT_EQ(l.find("updateSQL"), std::string::npos) << l;
+    }
+}
+
 TEST_F(PolaczenieSql, ConfiguredServerShowsItsStepText)
 {
     sql->skonfigurowany = true;

@@ -592,9 +592,9 @@ TEST_F(Uzupelnianie, SqlFixUpsAreSentOnlyToAConfiguredServerAndStopAtTheFirstErr
 {
     const std::string dziennik = "#UPDATE DZIENNIK SET FIRMA_ID = 0 WHERE FIRMA_ID IS NULL";
     const std::string obrotyd = "#UPDATE OBROTYD SET FIRMA_ID = 0 WHERE FIRMA_ID IS NULL";
-    const std::vector<std::string> flagi = {"#UPDATE OBROTYD SET LPARA = 0 WHERE LPARA IS NULL",
-                                            "#UPDATE OBROTYD SET LFAKT = 0 WHERE LFAKT IS NULL",
-                                            "#UPDATE OBROTYD SET LFISK = 0 WHERE LFISK IS NULL"};
+    const std::vector<std::string> flagi = {"#UPDATE OBROTYD SET LPARA = FALSE WHERE LPARA IS NULL",
+                                            "#UPDATE OBROTYD SET LFAKT = FALSE WHERE LFAKT IS NULL",
+                                            "#UPDATE OBROTYD SET LFISK = FALSE WHERE LFISK IS NULL"};
     struct Przypadek {
         const char* opis;
         bool skonfigurowany;
@@ -606,7 +606,9 @@ TEST_F(Uzupelnianie, SqlFixUpsAreSentOnlyToAConfiguredServerAndStopAtTheFirstErr
     const Przypadek przypadki[] = {
         {"no server", false, {"DZIENNIK"}, -1, {}, ""},
         {"two tables", true, {"DZIENNIK", "OBROTYD"}, -1, {dziennik, obrotyd, flagi[0], flagi[1], flagi[2]}, ""},
-        {"no tables", true, {}, -1, flagi, ""},
+        // The logical columns are set only where the server keeps OBROTYD.
+        {"no tables", true, {}, -1, {}, ""},
+        {"without OBROTYD", true, {"DZIENNIK"}, -1, {dziennik}, ""},
         {"the second table fails",
          true,
          {"DZIENNIK", "OBROTYD"},

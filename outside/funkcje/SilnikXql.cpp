@@ -873,10 +873,19 @@ WynikSql wykonajNatywne(const Zapytanie& z, const PrzetlumaczoneSql& t, Argument
     return polaczenie.wykonaj(t.tekst, parametry);
 }
 
+// A "#" text as the server runs it: translated, and seeing the data root's company's rows only.
+PrzetlumaczoneSql natywneFirmy(const Zapytanie& z)
+{
+    PrzetlumaczoneSql t = przetlumaczSql(z.natywne);
+    // Every catalogue table: one this data root keeps in files may be another's on the server.
+    ograniczDoFirmy(t, idFirmySql(), [](const std::string& nazwa) { return Katalog::tabela(nazwa) != nullptr; });
+    return t;
+}
+
 // "#": the text translated and run on the SQL server; a SELECT's rows become the query's area.
 bool xqlNatywne(const Zapytanie& z, Argumenty wartosci)
 {
-    const PrzetlumaczoneSql t = przetlumaczSql(z.natywne);
+    const PrzetlumaczoneSql t = natywneFirmy(z);
     const WynikSql w = wykonajNatywne(z, t, wartosci);
     if (!t.zapytanie) return w.zmienione() > 0;
     const std::string tabela = aliasNatywny(z.natywne);
@@ -1017,7 +1026,7 @@ bool XQLEXISTS(std::string_view tekst, Argumenty wartosci)
 {
     const auto z = przeczytaj(tekst);
     if (z->rodzaj == Rodzaj::Natywne) {
-        const PrzetlumaczoneSql t = przetlumaczSql(z->natywne);
+        const PrzetlumaczoneSql t = natywneFirmy(*z);
         const WynikSql w = wykonajNatywne(*z, t, wartosci);
         return t.zapytanie ? w.wiersze() > 0 : w.zmienione() > 0;
     }
@@ -1031,7 +1040,7 @@ double XQLLICZBA(std::string_view tekst, Argumenty wartosci)
     const auto z = przeczytaj(tekst);
     if (z->rodzaj == Rodzaj::Natywne) {
         // As XQLEXISTS runs it: the rows of a SELECT, the rows another statement changed.
-        const PrzetlumaczoneSql t = przetlumaczSql(z->natywne);
+        const PrzetlumaczoneSql t = natywneFirmy(*z);
         const WynikSql w = wykonajNatywne(*z, t, wartosci);
         return static_cast<double>(t.zapytanie ? w.wiersze() : w.zmienione());
     }

@@ -232,21 +232,55 @@ bool SqlManager::niepowodzenie(bool cicho, const std::string& tekst)
 bool SqlManager::updateSQL(bool cicho, const std::vector<std::string>& tabele)
 {
     bool wszystkie = true;
+    // A connection lost on the way (the server restarted) is opened again once; when it cannot
+    // be, the tables not moved are named in one message, not one each.
+    bool ponowione = false;
+    std::vector<std::string> bezPolaczenia;
+    std::string powodPolaczenia;
     for (const std::string& nazwa : tabele) {
         const std::string n = wielkieLitery(ALLTRIM(nazwa));
         const OpisTabeli* t = tabelaTrwala(n);
         // Until its rows are on the server the table is its files' (what waits is settled there).
         std::erase_if(*aTable, [&](const Wartosc& w) { return wielkieLitery(w.jakoTekst()) == n; });
+        if (t && !bezPolaczenia.empty()) {
+            bezPolaczenia.push_back(n);
+            continue;
+        }
         std::string blad = t ? przeszkodaPrzeniesienia(n) : "tabela spoza katalogu";
-        if (t && blad.empty() && przeniesTabeleNaSerwer(*t, blad)) {
+        bool przeniesiona = t && blad.empty() && przeniesTabeleNaSerwer(*t, blad);
+        if (!przeniesiona && t && !ponowione && !PolaczenieSql::biezace().polaczone()) {
+            ponowione = true;
+            const std::string polaczenie = Connect(true);
+            if (polaczenie.empty()) {
+                blad.clear();
+                przeniesiona = przeszkodaPrzeniesienia(n).empty() && przeniesTabeleNaSerwer(*t, blad);
+            } else {
+                blad = polaczenie;
+            }
+        }
+        if (przeniesiona) {
             // Switched over only now that the server holds every row.
             if (!zawiera(*aTable, n)) aTable->push_back(n);
             continue;
         }
         // The table stays in its files: it is not kept on the server.
         std::erase_if(*aTable, [&](const Wartosc& w) { return wielkieLitery(w.jakoTekst()) == n; });
+        if (t && !PolaczenieSql::biezace().polaczone()) {
+            bezPolaczenia.push_back(n);
+            powodPolaczenia = blad;
+            continue;
+        }
         wszystkie = niepowodzenie(cicho, "Nie udało się przenieść tabeli " + n.substr(0, 200) +
                                              " na serwer SQL: " + blad + "\r\nTabela pozostaje w plikach DBF.");
+    }
+    if (!bezPolaczenia.empty()) {
+        std::string nazwy;
+        for (const std::string& n : bezPolaczenia)
+            nazwy += (nazwy.empty() ? "" : ", ") + n.substr(0, 200);
+        wszystkie = niepowodzenie(cicho, (bezPolaczenia.size() == 1 ? "Nie udało się przenieść tabeli " : "Nie udało się przenieść tabel ") +
+                                             nazwy + " na serwer SQL: " + powodPolaczenia +
+                                             (bezPolaczenia.size() == 1 ? "\r\nTabela pozostaje w plikach DBF."
+                                                                        : "\r\nTabele pozostają w plikach DBF."));
     }
     return wszystkie;
 }

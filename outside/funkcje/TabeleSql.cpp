@@ -238,29 +238,32 @@ long nadajIdFirmySql()
     const QString plik = plikUstawienSql();
     if (plik.isEmpty()) throw BladWykonania("Nie ustalono katalogu danych (KatalogKorzenia).");
     if (const auto n = numerFirmyZPliku(plik)) return *n;
-    // Tables moved before numbers were given carry 0: that stays this data root's number.
     const bool przeniesioneWczesniej =
         !czytajUstawieniaPliku(plik.toStdString()).value("Sql/Tabele").toString().trimmed().isEmpty();
     auto& p = PolaczenieSql::biezace();
     std::string numer = "0";
-    if (!przeniesioneWczesniej) {
+    {
         // Two data roots numbered at the same moment wait for each other: the one that comes
-        // second sees the first one's number taken.
+        // second sees the first one's number taken. The number is recorded in jx_firmy (0 as
+        // well) in the same transaction, before any row carries it: a company whose first move
+        // fails keeps its number, and no other data root is given it.
         TransakcjaSql transakcja;
         p.wykonaj("SELECT pg_advisory_xact_lock(74220001)");
         p.wykonaj("CREATE TABLE IF NOT EXISTS jx_firmy (firma_id numeric(10,0) PRIMARY KEY)");
-        // Taken: every number a server table's rows carry (no number is 0) and every one given.
-        const WynikSql tabele = p.wykonaj("SELECT table_name FROM information_schema.columns WHERE table_schema = "
-                                          "current_schema() AND column_name = 'firma_id' AND table_name <> 'jx_firmy'");
-        std::string zajete = "SELECT firma_id FROM jx_firmy";
-        for (int i = 0; i < tabele.wiersze(); ++i)
-            if (nazwaSqlPoprawna(tabele.tekst(i, 0)))
-                zajete += " UNION SELECT DISTINCT coalesce(firma_id, 0) FROM " + identyfikatorSql(tabele.tekst(i, 0));
-        const WynikSql w = p.wykonaj("SELECT CASE WHEN bool_or(z.firma_id = 0) THEN (max(z.firma_id) + 1)::bigint "
-                                     "ELSE 0 END::text FROM (" + zajete + ") z");
-        if (w.wiersze() == 1 && !w.pusta(0, 0)) numer = w.tekst(0, 0);
-        // 0, the number of rows written before numbers were given, is taken by its rows alone.
-        if (numer != "0") p.wykonaj("INSERT INTO jx_firmy (firma_id) VALUES ($1)", {numer});
+        if (!przeniesioneWczesniej) {
+            // Taken: every number a server table's rows carry and every one given.
+            const WynikSql tabele = p.wykonaj("SELECT table_name FROM information_schema.columns WHERE table_schema = "
+                                              "current_schema() AND column_name = 'firma_id' AND table_name <> 'jx_firmy'");
+            std::string zajete = "SELECT firma_id FROM jx_firmy";
+            for (int i = 0; i < tabele.wiersze(); ++i)
+                if (nazwaSqlPoprawna(tabele.tekst(i, 0)))
+                    zajete += " UNION SELECT DISTINCT coalesce(firma_id, 0) FROM " + identyfikatorSql(tabele.tekst(i, 0));
+            const WynikSql w = p.wykonaj("SELECT CASE WHEN bool_or(z.firma_id = 0) THEN (max(z.firma_id) + 1)::bigint "
+                                         "ELSE 0 END::text FROM (" + zajete + ") z");
+            if (w.wiersze() == 1 && !w.pusta(0, 0)) numer = w.tekst(0, 0);
+        }
+        // Tables moved before numbers were given carry 0: that stays this data root's number.
+        p.wykonaj("INSERT INTO jx_firmy (firma_id) VALUES ($1) ON CONFLICT DO NOTHING", {numer});
         transakcja.zatwierdz();
     }
     // The number is the data root's only once its file keeps it: a company whose number could
@@ -426,6 +429,24 @@ void wstawWierszePliku(const OpisTabeli& t, const fs::path& plik, int rok, long 
     }
 }
 
+// Before rows of the company are deleted (in the caller's transaction): the number must be one
+// the server records as given (jx_firmy). A number it does not record (written into Sql.ini by
+// hand, or by an older version) is recorded now only while the table holds no row of it; rows
+// of a number no data root was given are nobody's to delete, and the move is refused.
+void sprawdzNumerFirmy(const OpisTabeli& t, long firma)
+{
+    auto& p = PolaczenieSql::biezace();
+    const std::string numer = std::to_string(firma);
+    p.wykonaj("SELECT pg_advisory_xact_lock(74220001)");
+    p.wykonaj("CREATE TABLE IF NOT EXISTS jx_firmy (firma_id numeric(10,0) PRIMARY KEY)");
+    if (p.wykonaj("SELECT 1 FROM jx_firmy WHERE firma_id = $1", {numer}).wiersze() > 0) return;
+    if (p.wykonaj("SELECT 1 FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1 LIMIT 1", {numer}).wiersze() > 0)
+        throw BladWykonania("serwer SQL przechowuje w tej tabeli wiersze firmy o numerze " + numer +
+                            ", lecz nie zapisał tego numeru jako nadanego (tabela jx_firmy), więc nie wiadomo, czy są "
+                            "to wiersze tej firmy; nie usunięto ich");
+    p.wykonaj("INSERT INTO jx_firmy (firma_id) VALUES ($1)", {numer});
+}
+
 } // namespace
 
 bool przeniesTabeleNaSerwer(const OpisTabeli& t, std::string& blad)
@@ -436,6 +457,7 @@ bool przeniesTabeleNaSerwer(const OpisTabeli& t, std::string& blad)
         const long firma = nadajIdFirmySql();
         TransakcjaSql transakcja;
         aktualizujStruktureSql(t);
+        sprawdzNumerFirmy(t, firma);
         p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1", {std::to_string(firma)});
         for (const auto& [rok, plik] : plikiTabeli(t, true))
             wstawWierszePliku(t, plik, rok, firma);
@@ -463,6 +485,7 @@ void zapiszRokNaSerwerze(const OpisTabeli& t, const fs::path& plik, int rok)
     // A table the server does not hold yet is made only when there is a row to put in it.
     if (!jest && !wiersze) return;
     if (!jest) aktualizujStruktureSql(t);
+    sprawdzNumerFirmy(t, firma);
     p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2",
               {std::to_string(firma), std::to_string(rok)});
     if (wiersze) wstawWierszePliku(t, plik, rok, firma);
@@ -520,19 +543,26 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
 
             const fs::path nowy = plik.parent_path() / (plik.stem().string() + ".JXSQL.DBF");
             const fs::path nowyMemo = plik.parent_path() / (plik.stem().string() + ".JXSQL.DBT");
+            // The new file's record journal goes with it: a fetch killed halfway leaves no piece.
+            const fs::path nowyDziennik = plik.parent_path() / (plik.stem().string() + ".JXSQL.JXR");
             std::error_code e;
             usunPlikDanych(nowy);
             usunPlikDanych(nowyMemo);
+            usunPlikDanych(nowyDziennik);
             // A file written only in part (a full disk) does not stay beside the year's tables.
             struct Sprzatanie {
                 const fs::path& dbf;
                 const fs::path& dbt;
+                const fs::path& jxr;
                 ~Sprzatanie()
                 {
+                    std::error_code b;
+                    // The journal only of a file that was not put in place (a failed fetch).
+                    if (fs::exists(dbf, b)) usunPlikDanych(jxr);
                     usunPlikDanych(dbf);
                     usunPlikDanych(dbt);
                 }
-            } sprzatanie{nowy, nowyMemo};
+            } sprzatanie{nowy, nowyMemo, nowyDziennik};
             std::uint64_t licznik = 0;
             if (fs::exists(plik, e)) licznik = TabelaDbf::otworz(plik, TrybOtwarcia::Wylaczny)->licznikZmian();
             TabelaDbf::utworz(nowy, t.pola);

@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace jx {
 
@@ -621,6 +622,217 @@ PrzetlumaczoneSql przetlumaczSql(std::string_view natywne)
     w.porzadekPolski = polski.uzyte;
     if (!limit.empty()) o += " LIMIT " + limit;
     return w;
+}
+
+namespace {
+
+// A word or a quoted name of a translated text, outside its literals, with its parentheses level.
+struct SlowoSql {
+    std::size_t od = 0, doo = 0;
+    std::string duze; // in capitals, without quotes
+    int poziom = 0;
+    bool poKropce = false;  // qualified: a column or a schema's table
+    bool przedNawiasem = false; // a function's name
+    bool poPrzecinku = false;   // directly after a comma
+};
+
+std::vector<SlowoSql> slowaSql(const std::string& s)
+{
+    std::vector<SlowoSql> w;
+    int poziom = 0;
+    const std::size_t n = s.size();
+    const auto poprzedniZnak = [&](std::size_t i) {
+        while (i > 0 && std::isspace(static_cast<unsigned char>(s[i - 1])))
+            --i;
+        return i > 0 ? s[i - 1] : ' ';
+    };
+    const auto nastepnyZnak = [&](std::size_t i) {
+        while (i < n && std::isspace(static_cast<unsigned char>(s[i])))
+            ++i;
+        return i < n ? s[i] : ' ';
+    };
+    for (std::size_t i = 0; i < n;) {
+        const char c = s[i];
+        if (c == '\'') {
+            for (++i; i < n; ++i)
+                if (s[i] == '\'') {
+                    if (i + 1 < n && s[i + 1] == '\'') {
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+            ++i;
+            continue;
+        }
+        if (c == '(' || c == ')') {
+            poziom += c == '(' ? 1 : -1;
+            ++i;
+            continue;
+        }
+        if (c == '"' || std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            SlowoSql x;
+            x.od = i;
+            x.poziom = poziom;
+            x.poKropce = poprzedniZnak(i) == '.';
+            x.poPrzecinku = poprzedniZnak(i) == ',';
+            if (c == '"') {
+                const std::size_t j = s.find('"', i + 1);
+                x.doo = j == std::string::npos ? n : j + 1;
+                x.duze = wielkieLitery(s.substr(i + 1, x.doo - i - 2));
+            } else {
+                std::size_t j = i;
+                while (j < n && literaNazwy(s[j]))
+                    ++j;
+                x.doo = j;
+                x.duze = wielkieLitery(s.substr(i, j - i));
+            }
+            x.przedNawiasem = nastepnyZnak(x.doo) == '(';
+            i = x.doo;
+            w.push_back(std::move(x));
+            continue;
+        }
+        ++i;
+    }
+    return w;
+}
+
+// The words that end a FROM list at their level.
+bool slowoKluczoweKlauzuli(const std::string& duze)
+{
+    static const char* const kSlowa[] = {"WHERE",  "SET",    "ON",        "GROUP",  "ORDER", "HAVING",  "LIMIT",
+                                         "OFFSET", "UNION",  "INTERSECT", "EXCEPT", "SELECT", "VALUES", "RETURNING",
+                                         "WINDOW", "FETCH",  "FOR"};
+    return std::any_of(std::begin(kSlowa), std::end(kSlowa), [&](const char* s) { return duze == s; });
+}
+
+} // namespace
+
+void ograniczDoFirmy(PrzetlumaczoneSql& t, long firma, const std::function<bool(const std::string&)>& naSerwerze)
+{
+    const std::string pelny = t.tekst;
+    const auto odmowa = [&](const std::string& dlaczego) -> void {
+        throw BladWykonania("Nie można wykonać zapytania SQL \"" + pelny.substr(0, 200) + "\": " + dlaczego + ".");
+    };
+    const std::vector<SlowoSql> slowa = slowaSql(t.tekst);
+    if (slowa.empty()) return;
+    const std::string numer = std::to_string(firma);
+    const auto warunek = [&](const std::string& kto) { return "coalesce(" + kto + ".firma_id, 0) = " + numer; };
+
+    // The tables the text names, each once, in their order: a name right after FROM, JOIN,
+    // UPDATE or INTO, or after a comma of a FROM list (an alias, a column or a function of the
+    // same name is none).
+    std::vector<std::string> tabele;
+    std::vector<char> listaTabel(1, 0); // per parentheses level: inside a list of tables
+    for (std::size_t i = 0; i < slowa.size(); ++i) {
+        const SlowoSql& x = slowa[i];
+        if (listaTabel.size() <= static_cast<std::size_t>(std::max(x.poziom, 0)))
+            listaTabel.resize(static_cast<std::size_t>(x.poziom) + 1, 0);
+        char& lista = listaTabel[static_cast<std::size_t>(std::max(x.poziom, 0))];
+        const bool poSlowie = i > 0 && slowa[i - 1].poziom == x.poziom &&
+                              (slowa[i - 1].duze == "FROM" || slowa[i - 1].duze == "JOIN" ||
+                               slowa[i - 1].duze == "UPDATE" || slowa[i - 1].duze == "INTO" ||
+                               slowa[i - 1].duze == "ONLY");
+        // INSERT INTO t (columns): the table before its list of columns is no function.
+        const bool funkcja = x.przedNawiasem && !(poSlowie && slowa[i - 1].duze == "INTO");
+        if (!x.poKropce && !funkcja && (poSlowie || (lista && x.poPrzecinku)) && naSerwerze(x.duze) &&
+            std::find(tabele.begin(), tabele.end(), x.duze) == tabele.end())
+            tabele.push_back(x.duze);
+        if (x.duze == "FROM" || x.duze == "JOIN" || x.duze == "UPDATE" || x.duze == "USING")
+            lista = 1;
+        else if (slowoKluczoweKlauzuli(x.duze))
+            lista = 0;
+    }
+    if (tabele.empty()) return;
+
+    // The table an UPDATE, DELETE or INSERT writes (the server's table itself, never the WITH
+    // item of its name) and its name in the text.
+    std::string tekst = t.tekst;
+    const std::string rodzaj = slowa[0].duze;
+    if (rodzaj == "UPDATE" || rodzaj == "DELETE" || rodzaj == "INSERT") {
+        std::size_t k = 1;
+        if (rodzaj != "UPDATE") {
+            if (k >= slowa.size() || slowa[k].duze != (rodzaj == "DELETE" ? "FROM" : "INTO"))
+                odmowa("nie wskazano tabeli");
+            ++k;
+        }
+        if (k < slowa.size() && slowa[k].duze == "ONLY") ++k;
+        if (k >= slowa.size()) odmowa("nie wskazano tabeli");
+        const SlowoSql& cel = slowa[k];
+        if (naSerwerze(cel.duze)) {
+            if (rodzaj == "INSERT") {
+                // INSERT INTO t (columns) VALUES (...), (...): each row gets the company.
+                const std::size_t nawias = tekst.find_first_not_of(" \t\r\n", cel.doo);
+                if (nawias == std::string::npos || tekst[nawias] != '(')
+                    odmowa("dopisanie wierszy bez listy kolumn");
+                bool wartosci = false;
+                std::vector<std::size_t> wiersze; // where each row's values begin
+                for (std::size_t j = k + 1; j < slowa.size(); ++j) {
+                    if (slowa[j].poziom == cel.poziom + 1 && slowa[j].duze == "FIRMA_ID")
+                        odmowa("numer firmy nadaje program");
+                    if (slowa[j].poziom == cel.poziom && slowa[j].duze == "VALUES") wartosci = true;
+                    if (slowa[j].poziom == cel.poziom && (slowa[j].duze == "SELECT" || slowa[j].duze == "RETURNING"))
+                        odmowa("dopisanie wierszy inaczej niż przez VALUES");
+                }
+                if (!wartosci) odmowa("dopisanie wierszy inaczej niż przez VALUES");
+                const std::size_t poWartosciach = [&] {
+                    for (const SlowoSql& x : slowa)
+                        if (x.poziom == cel.poziom && x.duze == "VALUES") return x.doo;
+                    return tekst.size();
+                }();
+                int poziom = cel.poziom;
+                for (std::size_t j = poWartosciach; j < tekst.size(); ++j) {
+                    if (tekst[j] == '\'') { // a literal, '' inside
+                        for (++j; j < tekst.size(); ++j)
+                            if (tekst[j] == '\'') {
+                                if (j + 1 < tekst.size() && tekst[j + 1] == '\'') {
+                                    ++j;
+                                    continue;
+                                }
+                                break;
+                            }
+                        continue;
+                    }
+                    if (tekst[j] == '(' && poziom++ == cel.poziom) wiersze.push_back(j + 1);
+                    if (tekst[j] == ')') --poziom;
+                }
+                if (wiersze.empty()) odmowa("dopisanie wierszy bez wartości");
+                for (auto it = wiersze.rbegin(); it != wiersze.rend(); ++it)
+                    tekst.insert(*it, numer + ", ");
+                tekst.insert(nawias + 1, "firma_id, ");
+            } else {
+                // The name the text gives the table (an alias after it, AS or not).
+                std::string kto = "\"" + malymi(cel.duze) + "\"";
+                std::size_t dalej = k + 1;
+                if (dalej < slowa.size() && slowa[dalej].duze == "AS") ++dalej;
+                static const char* const kPoCelu[] = {"SET", "WHERE", "USING", "RETURNING", "FROM"};
+                if (dalej < slowa.size() && slowa[dalej].poziom == cel.poziom &&
+                    std::none_of(std::begin(kPoCelu), std::end(kPoCelu),
+                                 [&](const char* w) { return slowa[dalej].duze == w; }))
+                    kto = "\"" + malymi(slowa[dalej].duze) + "\"";
+                std::optional<std::size_t> gdzie, zwrot;
+                for (std::size_t j = k + 1; j < slowa.size(); ++j) {
+                    if (slowa[j].poziom != cel.poziom) continue;
+                    if (slowa[j].duze == "WHERE" && !gdzie) gdzie = j;
+                    if (slowa[j].duze == "RETURNING") zwrot = j;
+                }
+                const std::size_t koniec = zwrot ? slowa[*zwrot].od : tekst.size();
+                if (gdzie) {
+                    tekst = tekst.substr(0, slowa[*gdzie].od) + "WHERE " + warunek(kto) + " AND (" +
+                            tekst.substr(slowa[*gdzie].doo, koniec - slowa[*gdzie].doo) + ") " + tekst.substr(koniec);
+                } else {
+                    tekst = tekst.substr(0, koniec) + " WHERE " + warunek(kto) + " " + tekst.substr(koniec);
+                }
+            }
+        }
+    }
+
+    std::string z = "WITH ";
+    for (std::size_t i = 0; i < tabele.size(); ++i) {
+        const std::string nazwa = "\"" + malymi(tabele[i]) + "\"";
+        z += (i ? ", " : "") + nazwa + " AS NOT MATERIALIZED (SELECT * FROM " + nazwa + " WHERE " + warunek(nazwa) + ")";
+    }
+    t.tekst = z + " " + tekst;
 }
 
 // A namespace of this file alone: the parser's names are used unqualified here, and a using in

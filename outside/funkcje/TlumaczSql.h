@@ -43,6 +43,15 @@ struct PrzetlumaczoneSql {
 // joined to another text with "+".
 PrzetlumaczoneSql przetlumaczSql(std::string_view natywne);
 
+// The translated text limited to one company's rows (FIRMA_ID, NULL as 0), the one place every
+// native text passes before the server runs it: each table kept on the server (naSerwerze)
+// that the text names is read through a WITH item of its own name holding only that company's
+// rows (so subqueries and joins see no other company), the table an UPDATE or DELETE changes
+// gets the condition in its WHERE, and an INSERT's rows are stamped with the company (one given
+// by the text, INSERT ... SELECT or without a list of columns is refused). The text names the
+// years it wants, as a join's does.
+void ograniczDoFirmy(PrzetlumaczoneSql& t, long firma, const std::function<bool(const std::string&)>& naSerwerze);
+
 // A query of the program's own grammar that joins tables ("... FROM A JOIN B ON ..."), which
 // only the server can answer, written as one PostgreSQL SELECT over the server tables. Every
 // value (a "{n}" and a literal of the text alike) is a bound parameter in the type of the

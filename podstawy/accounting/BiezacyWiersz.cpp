@@ -41,6 +41,11 @@ std::optional<Wartosc> jesliJest(std::string_view kolumna)
     return dostepDoPol()->wartoscPola(obszar, pozycja);
 }
 
+std::string tekst(std::string_view kolumna)
+{
+    return pole(kolumna).jakoTekst();
+}
+
 int rokKsiegowy()
 {
     return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());

@@ -6,6 +6,7 @@
 #include "Wartosc.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace jx::podstawy::wiersz {
@@ -17,6 +18,11 @@ bool ma(std::string_view kolumna);
 Wartosc pole(std::string_view kolumna);
 // The column when the table has it.
 std::optional<Wartosc> jesliJest(std::string_view kolumna);
+// A document's text (a memo or text column) of the current row, read from the row itself: its
+// record in the table file, on the SQL server the row of its own jx_recno, company and year
+// that the area holds. Never looked up again by another key: an ID names no row (rows
+// without one carry 0, other companies and years use the same numbers).
+std::string tekst(std::string_view kolumna);
 
 // The accounting year (RokKsiegowy).
 int rokKsiegowy();

@@ -1,7 +1,7 @@
 // The memo texts of a document: the remarks UWAGI completed with the note of the exchange
 // rate applied and the names of the company's partners the document names by their PESEL,
-// and the notes NOTATKI and the description OPIS_KDBR, read or written. On an SQL table the
-// memo is read from the server by the row's ID.
+// and the notes NOTATKI and the description OPIS_KDBR, read or written. Each is read from the
+// current row itself (on the SQL server the row the area read by its own key).
 
 #include "accounting/FunkcjeKsiegowe.h"
 
@@ -9,11 +9,9 @@
 #include "vat/Kursy.h"
 #include "vat/Waluta.h"
 
-#include "BladWykonania.h"
 #include "Diagnostyka.h"
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
-#include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -22,44 +20,12 @@ namespace jx::podstawy {
 
 namespace {
 
-// The table of an SQL server whose rows have ID: the memo is read by the ID.
-bool zSerwera(const std::string& tabela)
-{
-    return XDLISSQLTABLE(tabela) && wiersz::ma("ID");
-}
-
-// The memo of the current row read from the server by its ID. The table name goes into the
-// query text, so only a table of the catalogue is named; the ID is a bound value. A failure
-// is reported and gives the empty text; the caller's work area is selected again.
-std::string odczytZSerwera(const std::string& pole, const std::string& tabela)
-{
-    const int poprzedni = SELECT();
-    std::string tekst;
-    bool otwarte = false;
-    try {
-        if (!Katalog::tabela(tabela)) throw BladWykonania("Nieznana tabela: " + tabela);
-        const Wartosc id = wiersz::pole("ID");
-        if (XQL("#SELECT " + pole + " FROM " + tabela + " WHERE ID={1}", id)) {
-            otwarte = true;
-            tekst = biezacyObszar().pole(pole).jakoTekst();
-            otwarte = false;
-            XQLCLOSE();
-        }
-    } catch (const std::exception& blad) {
-        if (otwarte) XQLCLOSE();
-        Diagnostyka::raportujBlad(blad);
-        tekst.clear();
-    }
-    DBSELECTAREA(poprzedni);
-    return tekst;
-}
-
 // NOTATKI and OPIS_KDBR: with a text, the text written into the row's field (the caller
-// holds the row's lock); without, the field.
+// holds the row's lock); without, the row's own text.
 std::string memo(const std::string& pole, const std::optional<std::string>& tekst, const std::string& tabela)
 {
-    if (zSerwera(tabela)) {
-        if (!tekst) return odczytZSerwera(pole, tabela);
+    if (!tekst) return wiersz::tekst(pole);
+    if (XDLISSQLTABLE(tabela)) {
         const int poprzedni = SELECT();
         try {
             biezacyObszar().ustawPole(pole, *tekst);
@@ -69,11 +35,8 @@ std::string memo(const std::string& pole, const std::optional<std::string>& teks
         DBSELECTAREA(poprzedni);
         return *tekst;
     }
-    if (tekst) {
-        biezacyObszar().ustawPole(pole, *tekst);
-        return *tekst;
-    }
-    return wiersz::pole(pole).jakoTekst();
+    biezacyObszar().ustawPole(pole, *tekst);
+    return *tekst;
 }
 
 // The names of the company's partners whose PESEL the row carries, each after one blank.
@@ -99,13 +62,7 @@ std::string wspolnicy(std::string tekst)
 
 std::string FunkcjeKsiegowe::UWAGI(const ArgumentyUwag& a)
 {
-    std::string tekst;
-    if (a.tekst)
-        tekst = *a.tekst;
-    else if (zSerwera(a.tabela))
-        tekst = odczytZSerwera("UWAGI", a.tabela);
-    else
-        tekst = wiersz::pole("UWAGI").jakoTekst();
+    std::string tekst = a.tekst ? *a.tekst : wiersz::tekst("UWAGI");
 
     const bool bezNoty = !wiersz::ustawienieFirmy("PKPIR_UKW").pusta();
     if (!bezNoty && wiersz::ma("WALUTA") && wiersz::ma("KURS") && wiersz::ma("TABELA") && wiersz::ma("TABELA_D")) {

@@ -251,6 +251,56 @@ TEST_F(KopieNaSerwerze, ARestoreBringsTheServerToTheRestoredRowsBeforeItIsTold)
     EXPECT_TRUE(XDLISSQLTABLE("KASA"));
 }
 
+// A server installation's backup restored on a files installation (a new computer): the archive's
+// server settings stay out, the rows stay in the restored files, the server's rows, written
+// after the backup, are untouched, and the user is told.
+TEST_F(KopieNaSerwerze, AServerBackupRestoredOnAFilesInstallationStaysOnFilesAndLeavesTheServer)
+{
+    std::string archiwum;
+    {
+        Rozmowy rozmowy;
+        archiwum = BackUp::nowe()->wykonajKopie((program / "Kopie").string(), "zip");
+    }
+    wierszNaSerwerze("po kopii");
+    const std::string firma = std::to_string(idFirmySql());
+    const auto naSerwerze = [&] {
+        return PolaczenieSql::biezace()
+            .wykonaj("SELECT count(*) FROM kasa WHERE coalesce(firma_id, 0) = $1", {firma})
+            .tekst(0, 0);
+    };
+    ASSERT_EQ(naSerwerze(), "2");
+
+    // The files installation: no server settings, a manager keeping no table there.
+    fs::remove(korzen / "Sql.ini");
+    auto ustawienia = testy::SerwerSqlTestowy::opcjeSerwera();
+    ustawienia->sql().serwer.clear();
+    auto plikowy = std::make_shared<SqlManager>();
+    ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(plikowy));
+    ASSERT_FALSE(XDLISSQLTABLE("KASA"));
+    ASSERT_FALSE(fs::exists(korzen / "Sql.ini"));
+    auto b = BackDown::nowe();
+    Rozmowy rozmowy;
+    ASSERT_TRUE(b->przywroc(archiwum));
+    if (b->okno()) b->okno()->close();
+    EXPECT_FALSE(fs::exists(korzen / "Sql.ini")) << czytaj(korzen / "Sql.ini");
+    const auto powiadomienia = rozmowy.teksty(RodzajKomunikatu::Powiadomienie);
+    ASSERT_FALSE(powiadomienia.empty());
+    EXPECT_EQ(powiadomienia.back().rfind("Przywrócono dane z kopii bezpieczeństwa.", 0), 0u) << powiadomienia.back();
+    EXPECT_NE(powiadomienia.back().find("przywrócone dane pozostają w plikach programu"), std::string::npos)
+        << powiadomienia.back();
+    EXPECT_TRUE(rozmowy.teksty(RodzajKomunikatu::Niepowodzenie).empty());
+    // The next start's manager keeps nothing on the server; the server is as it was.
+    auto start = std::make_shared<SqlManager>();
+    ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(start));
+    EXPECT_FALSE(XDLISSQLTABLE("KASA"));
+    testy::SerwerSqlTestowy::opcjeSerwera();
+    if (!PolaczenieSql::biezace().polaczone()) { ASSERT_EQ(menedzer->Connect(true), ""); }
+    EXPECT_EQ(naSerwerze(), "2");
+    auto t = TabelaDbf::otworz(korzen / "2024" / "KASA.DBF", TrybOtwarcia::Wspolny);
+    EXPECT_EQ(t->liczbaRekordow(), 1u);
+    ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+}
+
 // A restore killed once its files were restored but before the server held their rows (at the
 // swap's last stage, and just before the tables move): the next start moves them and says so;
 // nothing of the server is left as it was before the restore.

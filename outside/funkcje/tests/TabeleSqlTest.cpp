@@ -643,5 +643,119 @@ TEST_F(TabeleSql, TwoCompaniesOnOneDatabaseEachKeepAndSeeTheirOwnRowsOnly)
     }
 }
 
+// A connection lost between moves (the server restarted) is opened again once and the moves go
+// on; when it cannot be opened, the tables not moved are named in one message, each left in its
+// files.
+TEST_F(TabeleSql, ALostConnectionIsOpenedAgainOnceOrTheMovesAreRefusedOnce)
+{
+    plik("WPISY", 2024, {{{"NAZWA_SKR", "W"}}});
+    plik("KASA", 2024, {{{"NAZWA_SKR", "K"}}});
+    const auto zerwij = [] {
+        try {
+            PolaczenieSql::biezace().wykonaj("SELECT pg_terminate_backend(pg_backend_pid())");
+        } catch (const std::exception&) {
+        }
+        // The server's end is gone; the client learns it at its next statement.
+    };
+    zerwij();
+    ASSERT_TRUE(menedzer->updateSQL(true, {"WPISY", "KASA"})) << menedzer->ostatniBlad;
+    EXPECT_TRUE(XDLISSQLTABLE("WPISY"));
+    EXPECT_TRUE(XDLISSQLTABLE("KASA"));
+
+    // Lost again, and the server cannot be reached any more: one message names both tables.
+    zerwij();
+    auto o = SerwerSqlTestowy::opcjeSerwera();
+    o->sql().port = 1;
+    EXPECT_FALSE(menedzer->updateSQL(true, {"WPISY", "KASA"}));
+    EXPECT_EQ(menedzer->ostatniBlad.rfind("Nie udało się przenieść tabel WPISY, KASA na serwer SQL: ", 0), 0u)
+        << menedzer->ostatniBlad;
+    EXPECT_NE(menedzer->ostatniBlad.find("Tabele pozostają w plikach DBF."), std::string::npos) << menedzer->ostatniBlad;
+    EXPECT_FALSE(XDLISSQLTABLE("WPISY"));
+    EXPECT_FALSE(XDLISSQLTABLE("KASA"));
+    SerwerSqlTestowy::opcjeSerwera();
+    ASSERT_EQ(menedzer->Connect(true), "");
+}
+
+// A company's number is recorded on the server before any row carries it (0 as well): a first
+// move of an empty table, or one the server refuses halfway, leaves the number taken, so the
+// next company gets another and nothing of either is deleted; rows of a number the server
+// never gave are not deleted by a data root that names it.
+TEST_F(TabeleSql, ACompanysNumberIsItsOwnWhateverItsFirstMoveDid)
+{
+    auto& p = PolaczenieSql::biezace();
+    // A database without companies: every table carrying their numbers goes.
+    const WynikSql tabele = p.wykonaj("SELECT DISTINCT table_name FROM information_schema.columns WHERE table_schema = "
+                                      "current_schema() AND column_name = 'firma_id'");
+    for (int i = 0; i < tabele.wiersze(); ++i)
+        p.wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(tabele.tekst(i, 0)));
+    const std::string korzenA = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    testy::TymczasowyKorzen b;
+    const std::string korzenB = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    const auto przenies = [&](const std::string& korzen, const std::vector<std::string>& nazwy, bool udane) {
+        ZmiennePubliczne::ustaw("KatalogKorzenia", korzen);
+        fs::create_directories(fs::path(korzen) / "2024");
+        const fs::path plikT = fs::path(korzen) / "2024" / "WPISY.DBF";
+        fs::remove(plikT);
+        TabelaDbf::utworz(plikT, Katalog::tabela("WPISY")->pola);
+        auto t = TabelaDbf::otworz(plikT, TrybOtwarcia::Wylaczny);
+        for (const std::string& n : nazwy) {
+            std::vector<char> r = t->pustyRekord();
+            t->ustawWartosc(r.data(), t->pozycjaPola("NAZWA_SKR"), Wartosc(n));
+            t->dopiszRekord(r.data(), &r);
+        }
+        t.reset();
+        std::string blad;
+        EXPECT_EQ(przeniesTabeleNaSerwer(*Katalog::tabela("WPISY"), blad), udane) << blad;
+        return blad;
+    };
+    const auto nazwyFirmy = [&](long firma) {
+        std::string s;
+        const WynikSql w = p.wykonaj("SELECT nazwa_skr FROM wpisy WHERE coalesce(firma_id, 0) = $1 ORDER BY jx_recno",
+                                     {std::to_string(firma)});
+        for (int r = 0; r < w.wiersze(); ++r)
+            s += w.tekst(r, 0) + "|";
+        return s;
+    };
+    const auto numer = [](const std::string& korzen) {
+        ZmiennePubliczne::ustaw("KatalogKorzenia", korzen);
+        return idFirmySql();
+    };
+
+    // A moves its still-empty table, then B its rows: two numbers.
+    przenies(korzenA, {}, true);
+    przenies(korzenB, {"B jeden", "B dwa"}, true);
+    ASSERT_NE(numer(korzenA), numer(korzenB));
+    EXPECT_EQ(nazwyFirmy(numer(korzenA)), "");
+    EXPECT_EQ(nazwyFirmy(numer(korzenB)), "B jeden|B dwa|");
+    // A moves again with rows: B's stay.
+    przenies(korzenA, {"A jeden"}, true);
+    EXPECT_EQ(nazwyFirmy(numer(korzenA)), "A jeden|");
+    EXPECT_EQ(nazwyFirmy(numer(korzenB)), "B jeden|B dwa|");
+
+    // A first move the server refuses halfway: its number stays taken.
+    p.wykonaj("DROP TABLE IF EXISTS jx_firmy");
+    p.wykonaj("DELETE FROM wpisy");
+    for (const std::string& k : {korzenA, korzenB})
+        fs::remove(fs::path(k) / "Sql.ini");
+    p.wykonaj("ALTER TABLE wpisy ADD CONSTRAINT jx_test_odmowa CHECK (nazwa_skr <> 'odmowa')");
+    przenies(korzenA, {"A jeden", "odmowa"}, false);
+    przenies(korzenB, {"B jeden"}, true);
+    ASSERT_NE(numer(korzenA), numer(korzenB));
+    p.wykonaj("ALTER TABLE wpisy DROP CONSTRAINT jx_test_odmowa");
+    przenies(korzenA, {"A jeden", "A dwa"}, true);
+    EXPECT_EQ(nazwyFirmy(numer(korzenA)), "A jeden|A dwa|");
+    EXPECT_EQ(nazwyFirmy(numer(korzenB)), "B jeden|");
+
+    // A number written by hand that the server never gave, whose rows are there: nothing deleted.
+    p.wykonaj("INSERT INTO wpisy (nazwa_skr, rok, firma_id) VALUES ('C jeden', 2024, 9)");
+    fs::remove(fs::path(korzenA) / "Sql.ini");
+    QSettings(QString::fromStdString(korzenA + "/Sql.ini"), QSettings::IniFormat).setValue("Sql/FirmaId", 9);
+    const std::string blad = przenies(korzenA, {"A jeden"}, false);
+    EXPECT_NE(blad.find("nie usunięto ich"), std::string::npos) << blad;
+    EXPECT_EQ(nazwyFirmy(9), "C jeden|");
+    EXPECT_EQ(nazwyFirmy(numer(korzenB)), "B jeden|");
+    ZmiennePubliczne::ustaw("KatalogKorzenia", korzenA);
+}
+
 } // namespace
 } // namespace jx

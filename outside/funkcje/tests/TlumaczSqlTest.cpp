@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <set>
+
 namespace jx {
 namespace {
 
@@ -305,6 +309,55 @@ TEST(TlumaczSql, ALookUpsFirstAskBringsItsRowsWholeAlongTheTagWithEveryValueBoun
     }
 }
 
+// Every catalogue table a native text names is read as the company's rows only; a change
+// touches the company's rows only; an insert's rows get the company.
+TEST(TlumaczSql, NativeTextsAreLimitedToTheCompanysRows)
+{
+    const auto naSerwerze = [](const std::string& n) { return n == "FIRMA" || n == "OBROTYD" || n == "DZIENNIK"; };
+    const auto ograniczony = [&](const char* tekst) {
+        PrzetlumaczoneSql t = przetlumaczSql(tekst);
+        ograniczDoFirmy(t, 5, naSerwerze);
+        return t.tekst;
+    };
+    const std::string firma = "\"firma\" AS NOT MATERIALIZED (SELECT * FROM \"firma\" WHERE coalesce(\"firma\".firma_id, 0) = 5)";
+    const std::string obrotyd =
+        "\"obrotyd\" AS NOT MATERIALIZED (SELECT * FROM \"obrotyd\" WHERE coalesce(\"obrotyd\".firma_id, 0) = 5)";
+    const std::string dziennik =
+        "\"dziennik\" AS NOT MATERIALIZED (SELECT * FROM \"dziennik\" WHERE coalesce(\"dziennik\".firma_id, 0) = 5)";
+    struct Przypadek {
+        const char* wejscie;
+        std::string wyjscie;
+    };
+    const Przypadek przypadki[] = {
+        {"SELECT * FROM FIRMA WHERE ROK={1}", "WITH " + firma + " SELECT * FROM FIRMA WHERE ROK=$1"},
+        {"SELECT NOTATKI FROM [DZIENNIK] d, OBROTYD WHERE d.ID = OBROTYD.ID",
+         "WITH " + dziennik + ", " + obrotyd + " SELECT NOTATKI FROM \"dziennik\" d, OBROTYD WHERE d.ID = OBROTYD.ID"},
+        {"SELECT * FROM OBROTYD WHERE ID IN (SELECT ID FROM DZIENNIK)",
+         "WITH " + obrotyd + ", " + dziennik + " SELECT * FROM OBROTYD WHERE ID IN (SELECT ID FROM DZIENNIK)"},
+        // A column or an alias named like a table is no table; a table off the list is left.
+        {"SELECT FIRMA FROM KASA FIRMA", "SELECT FIRMA FROM KASA FIRMA"},
+        {"UPDATE OBROTYD SET LPARA = 'f' WHERE LPARA IS NULL",
+         "WITH " + obrotyd +
+             " UPDATE OBROTYD SET LPARA = 'f' WHERE coalesce(\"obrotyd\".firma_id, 0) = 5 AND ( LPARA IS NULL) "},
+        {"UPDATE OBROTYD o SET STAN = 1", "WITH " + obrotyd + " UPDATE OBROTYD o SET STAN = 1 WHERE coalesce(\"o\".firma_id, 0) = 5 "},
+        {"DELETE FROM FIRMA WHERE ROK = 2020 OR ROK = 2021",
+         "WITH " + firma + " DELETE FROM FIRMA WHERE coalesce(\"firma\".firma_id, 0) = 5 AND ( ROK = 2020 OR ROK = 2021) "},
+        {"INSERT INTO FIRMA (ROK, NAZWA) VALUES (2024, 'A (B)'), ({1}, 'C')",
+         "WITH " + firma + " INSERT INTO FIRMA (firma_id, ROK, NAZWA) VALUES (5, 2024, 'A (B)'), (5, $1, 'C')"},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(ograniczony(p.wejscie), p.wyjscie) << p.wejscie;
+    for (const char* odmowa : {"INSERT INTO FIRMA (ROK, FIRMA_ID) VALUES (2024, 7)", "INSERT INTO FIRMA VALUES (2024)",
+                               "INSERT INTO FIRMA (ROK) SELECT ROK FROM FIRMA"}) {
+        try {
+            ograniczony(odmowa);
+            ADD_FAILURE() << odmowa;
+        } catch (const BladWykonania& e) {
+            EXPECT_NE(std::string(e.what()).find("Nie można wykonać zapytania SQL"), std::string::npos) << e.what();
+        }
+    }
+}
+
 // The program's own native, "!" and "@" texts against the catalogue's tables on the server.
 class TekstyProgramu : public ::testing::Test {
 protected:
@@ -503,7 +556,7 @@ TEST_F(TekstyProgramu, JoinsOfServerTablesRunOnTheServer)
     while (XQLNEXT())
         ++wiersze;
     XQLCLOSE();
-    EXPECT_EQ(wiersze, 4);
+    EXPECT_EQ(wiersze, 3) << "the company's own rows, not company 7's";
 
     // A join with a table kept in files is not the server's.
     menedzer->aTable->pop_back();
@@ -586,22 +639,113 @@ TEST_F(TekstyProgramu, NativeQueryOfATableKeptOnTheServerWritesThrough)
     const WynikSql w = p.wykonaj("SELECT NAZWASKR FROM FIRMA WHERE ROK = 2023");
     ASSERT_EQ(w.wiersze(), 1);
     EXPECT_EQ(w.tekst(0, 0), "POPRAWIONA");
-    // Another company's row, chosen by a native text, stays that company's when written.
-    p.wykonaj("INSERT INTO FIRMA (NAZWASKR, ROK, FIRMA_ID) VALUES ('OBCA', 2023, 7)");
-    ASSERT_TRUE(XQL("#SELECT * FROM FIRMA WHERE NAZWASKR={1}", std::vector<Wartosc>{Wartosc("OBCA")}));
-    ASSERT_TRUE(RECLOCK());
-    biezacyObszar().ustawPole("NAZWAPELNA", Wartosc("Obca sp. z o.o."));
-    RECUNLOCK();
+    // Another company's row is not this company's to choose: a native text never finds it.
+    p.wykonaj("INSERT INTO FIRMA (NAZWASKR, NAZWAPELNA, ROK, FIRMA_ID) VALUES ('OBCA', 'Obca', 2023, 7)");
+    EXPECT_FALSE(XQL("#SELECT * FROM FIRMA WHERE NAZWASKR={1}", std::vector<Wartosc>{Wartosc("OBCA")}));
     XQLCLOSE();
+    EXPECT_FALSE(XQL("#UPDATE FIRMA SET NAZWAPELNA = 'Zmieniona' WHERE NAZWASKR={1}",
+                     std::vector<Wartosc>{Wartosc("OBCA")}));
     const WynikSql obca = p.wykonaj("SELECT NAZWAPELNA, FIRMA_ID, ROK FROM FIRMA WHERE NAZWASKR = 'OBCA'");
     ASSERT_EQ(obca.wiersze(), 1);
-    EXPECT_EQ(obca.tekst(0, 0), "Obca sp. z o.o.");
+    EXPECT_EQ(obca.tekst(0, 0), "Obca");
     EXPECT_EQ(std::stoi(obca.tekst(0, 1)), 7);
-    EXPECT_EQ(std::stoi(obca.tekst(0, 2)), 2023);
     // A column chosen by the text is only read: its rows are a table of their own.
     ASSERT_TRUE(XQL("#SELECT NAZWASKR FROM FIRMA WHERE ROK={1}", Argumenty(&zeszly, 1)));
     EXPECT_EQ(RTRIM(biezacyObszar().pole("NAZWASKR").jakoTekst()), "POPRAWIONA");
     XQLCLOSE();
+}
+
+// Every native text of the program (the whole literals its code gives XQL, XQLEXISTS and
+// XQLLICZBA, and the texts it builds) run against a database holding another company's rows
+// of every table and year: each gives what it gives without them, and leaves them as they were.
+TEST_F(TekstyProgramu, EveryNativeTextOfTheProgramSeesItsOwnCompanysRowsOnly)
+{
+    const std::regex wywolanie(R"re(\bXQL(?:EXISTS|LICZBA)?\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)([,)]))re");
+    const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+    std::set<std::string> teksty = {
+        // Built by the code: the warehouse documents of a counterparty, the data's completion.
+        "#SELECT * FROM OBROTYD WHERE NAZWA_SKR={1} AND SYMBOL IN ('PZ ','KPZ') AND ROK>={2} AND ROK<={3} ORDER BY [ID]",
+        "#SELECT * FROM OBROTYD WHERE SYMBOL IN ('WZ ','FA ') AND ROK>={2} AND ROK<={3} ORDER BY [ID]",
+        "#UPDATE DZIENNIK SET FIRMA_ID = 0 WHERE FIRMA_ID IS NULL",
+        "#SELECT NOTATKI FROM DZIENNIK WHERE ID={1}",
+    };
+    for (const auto& w : std::filesystem::recursive_directory_iterator(JX_ZRODLA)) {
+        const std::string sciezka = w.path().string();
+        if (w.path().extension() != ".cpp" || sciezka.find("/tests/") != std::string::npos ||
+            sciezka.find("/build") != std::string::npos || sciezka.find("/.") != std::string::npos)
+            continue;
+        const std::string tresc = testy::czytajPlik(w.path());
+        for (std::sregex_iterator i(tresc.begin(), tresc.end(), wywolanie), e; i != e; ++i) {
+            std::string t;
+            const std::string czesci = (*i)[1];
+            for (std::sregex_iterator j(czesci.begin(), czesci.end(), literal); j != std::sregex_iterator(); ++j)
+                t += (*j)[1];
+            if (t.rfind("#", 0) == 0 && t.back() != ' ' && t.find(" FROM ") + 6 < t.size()) teksty.insert(t);
+        }
+    }
+    ASSERT_GE(teksty.size(), 6u);
+    auto& p = PolaczenieSql::biezace();
+    const auto wiersze = [&](const char* tabela, long firma, int rok) {
+        const std::string nazwa = std::string(tabela) == "FIRMA" ? "NAZWASKR" : "NAZWA_SKR";
+        p.wykonaj(std::string("INSERT INTO ") + tabela + " (ID, ROK, FIRMA_ID, " + nazwa + ") VALUES (5, " +
+                  std::to_string(rok) + ", " + std::to_string(firma) + ", 'ABC')");
+    };
+    const auto stanFirmyB = [&] {
+        std::string s;
+        for (const char* t : {"FIRMA", "OBROTYD", "DZIENNIK"}) {
+            const WynikSql w = p.wykonaj(std::string("SELECT * FROM ") + t + " WHERE firma_id = 7 ORDER BY jx_recno");
+            for (int r = 0; r < w.wiersze(); ++r)
+                for (int k = 0; k < w.kolumny(); ++k)
+                    s += (w.pusta(r, k) ? std::string("NULL") : w.tekst(r, k)) + "|";
+        }
+        return s;
+    };
+    // What every text gives: the rows of a query (each field), else whether it changed rows.
+    const auto wyniki = [&] {
+        std::vector<std::string> w;
+        for (const std::string& t : teksty) {
+            const std::vector<Wartosc> wartosci = {Wartosc(2024), Wartosc(2020), Wartosc(2030)};
+            std::string s = t + ": ";
+            try {
+                if (!XQL(t, wartosci)) {
+                    s += "brak";
+                } else {
+                    ObszarRoboczy& o = biezacyObszar();
+                    while (XQLNEXT()) {
+                        for (std::size_t k = 0; k < o.liczbaPol(); ++k)
+                            if (UPPER(o.tabela().pola()[k].nazwa) != "JX_RECNO")
+                                s += RTRIM(o.pole(static_cast<int>(k)).jakoTekst()) + ",";
+                        s += "|";
+                    }
+                    XQLCLOSE();
+                }
+            } catch (const BladWykonania& b) {
+                s += b.tekst();
+            }
+            w.push_back(s);
+        }
+        return w;
+    };
+    p.wykonaj("DELETE FROM OBROTYD");
+    for (const int rok : {2023, 2024}) {
+        for (const char* t : {"FIRMA", "OBROTYD", "DZIENNIK"})
+            wiersze(t, 0, rok);
+    }
+    const std::vector<std::string> sama = wyniki();
+    // Company 7's rows of every table and year, the first ones of their IDs.
+    for (const char* t : {"FIRMA", "OBROTYD", "DZIENNIK"}) {
+        p.wykonaj(std::string("DELETE FROM ") + t);
+        for (const int rok : {2023, 2024})
+            wiersze(t, 7, rok);
+        for (const int rok : {2023, 2024})
+            wiersze(t, 0, rok);
+    }
+    const std::string przed = stanFirmyB();
+    const std::vector<std::string> obok = wyniki();
+    ASSERT_EQ(sama.size(), obok.size());
+    for (std::size_t i = 0; i < sama.size(); ++i)
+        EXPECT_EQ(obok[i], sama[i]);
+    EXPECT_EQ(stanFirmyB(), przed);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ inline std::vector<std::string> wierszeRejestru(const char* tabela)
     ObszarRoboczy& o = biezacyObszar();
     for (o.naPoczatek(); !o.eof(); o.pomin()) {
         const std::string numer = RTRIM(o.pole("NUMER_DOK").jakoTekst());
-        // The memo texts through their accessors (on the server read by the row's ID).
+        // The memo texts through their accessors (on the server the row's own).
         w.push_back(numer.empty() && RTRIM(o.pole("NAZWA_SKR").jakoTekst()).empty()
                         ? std::string("(pusty)")
                         : numer + "|" + RTRIM(o.pole("NAZWA_SKR").jakoTekst()) + "|" + STRTRIM(o.pole("BRUTTO")) + "|" +

@@ -83,6 +83,8 @@ protected:
     {
         for (const char* t : {"CENNIK", "DZIENNIK"})
             PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS " + jx::identyfikatorSql(t));
+        // A database without companies: the data root is given 0, as the expected rows say.
+        PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS jx_firmy");
     }
 
     // The server's rows: year, company, number, short name and full name.

@@ -113,16 +113,17 @@ TEST(KorektySql, LongTextsAreReadFromTheServersRow)
     biezacyObszar().idzDo(1);
     EXPECT_EQ(FunkcjeMagazynu::POWOD_K(), "");
 
-    // The server no longer has the row the area still shows: "".
+    // The texts are those of the row the area read (as on files), never another row's found
+    // again by its ID: deleted on the server by another workstation, it still reads its own.
     k.stanNa("OBROTYT", 3);
     EXPECT_EQ(ALLTRIM(FunkcjeMagazynu::NAZWA()), "Klucz dynamometryczny");
     ASSERT_TRUE(XQL("#DELETE FROM OBROTYT WHERE ID={1}", 103));
-    EXPECT_EQ(FunkcjeMagazynu::NAZWA(), "");
+    EXPECT_EQ(ALLTRIM(FunkcjeMagazynu::NAZWA()), "Klucz dynamometryczny");
 }
 
-// A failing server read gives "", is reported once, and leaves no query open and the caller's
-// area selected.
-TEST(KorektySql, AFailedServerReadIsReportedAndGivesNothing)
+// A text is the row's the area read: a column the server lost meanwhile changes nothing, nothing
+// is reported, no query is left open and the caller's area stays selected.
+TEST(KorektySql, ATextIsTheAreasRowsWithoutAnotherServerRead)
 {
     WYMAGA_SERWERA_SQL();
     KorzenMagazynu k;
@@ -136,7 +137,8 @@ TEST(KorektySql, AFailedServerReadIsReportedAndGivesNothing)
     const auto slad = k.korzen() / "slad.txt";
     Diagnostyka::wlacz(slad.string());
     const int obszar = SELECT();
-    EXPECT_EQ(FunkcjeMagazynu::OPIS_RZ(), "");
+    // The text is the row's the area read: no statement goes to the server for it.
+    EXPECT_EQ(FunkcjeMagazynu::OPIS_RZ(), "Opis pozycji B: źdźbło");
     EXPECT_EQ(SELECT(), obszar);
     EXPECT_EQ(biezacyObszar().numerRekordu(), 2u);
     // The next read of the same area works: nothing was left open over it.
@@ -148,7 +150,7 @@ TEST(KorektySql, AFailedServerReadIsReportedAndGivesNothing)
     int bledy = 0;
     for (std::string linia; std::getline(f, linia);)
         if (linia.find("Błąd:") != std::string::npos) ++bledy;
-    EXPECT_EQ(bledy, 1);
+    EXPECT_EQ(bledy, 0);
 }
 
 // On the server the lines go in one transaction: a correction killed at any line, or at any
