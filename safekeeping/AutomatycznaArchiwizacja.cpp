@@ -38,10 +38,14 @@ std::string tekst(const char* nazwa)
     const auto o = opcje();
     return o ? o->wartosc(nazwa).jakoTekst() : std::string();
 }
+// A number of days or months kept, within the room the options window allows: a value outside
+// it (set by a damaged file or another way) keeps the default, so it never deletes an archive.
 double liczbaArchiwizacji(const char* nazwa)
 {
     const auto o = opcje();
-    return o ? o->wartosc(nazwa).jakoLiczba() : 0;
+    const ZakresLiczbyOpcji* z = zakresLiczbyOpcji(nazwa);
+    const double domyslna = z ? z->domyslna : 0;
+    return o ? wZakresie(nazwa, o->wartosc(nazwa).jakoLiczba(), domyslna) : domyslna;
 }
 bool logiczna(const char* nazwa)
 {

@@ -50,21 +50,10 @@ QPointer<OknoEdycjiOpcji> otwarte_;
 
 const char* const PLIK_USTAWIEN = "Ustawienia";
 
-// A whole number that the user types, with its room and what to say when it is outside it.
-struct Liczba {
-    const char* nazwa;
-    int od;
-    int doLiczby;
-    const char* opis;
-};
-const Liczba LICZBY[] = {
-    {"Aktualizacja/Interwał", 1, 365, "Przypomnienie o aktualizacji"},
-    {"Kursy/CzasOczekiwania", 1, 300, "Czas oczekiwania na tabelę kursów"},
-    {"Archiwum/Interwał", 1, 365, "Przypomnienie o kopii bezpieczeństwa"},
-    {"ArchiwumDzienne", 1, 365, "Liczba dni przechowywania archiwów dziennych"},
-    {"ArchiwumMiesieczne", 1, 120, "Liczba miesięcy przechowywania archiwów miesięcznych"},
-    {"nPocztaPort", 1, 65535, "Port serwera poczty"},
-};
+// A whole number that the user types, with its room and what to say when it is outside it:
+// the rooms every reading of these settings keeps to.
+using Liczba = ZakresLiczbyOpcji;
+const auto& LICZBY = ZAKRESY_LICZB_OPCJI;
 
 std::string ustawienie(const std::string& nazwa, const std::string& domyslne = {})
 {
