@@ -11,6 +11,7 @@
 #include "RejestrKlas.h"
 #include "SqlManager.h"
 #include "Zip.h"
+#include "Sciezki.h"
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
@@ -78,6 +79,8 @@ std::string korzen()
 fs::path folderArchiwizacji(const std::string& rodzaj)
 {
     const fs::path f = KatalogiProgramu::archiwum(rodzaj);
+    if (const std::string odmowa = odmowaMiejscaArchiwum("Folder archiwów", f.string(), korzen()); !odmowa.empty())
+        throw BladArchiwum(odmowa);
     std::error_code ec;
     fs::create_directories(f, ec);
     if (ec || !fs::is_directory(f)) throw BladArchiwum("Nie można utworzyć folderu archiwów " + f.string() + ".");
@@ -155,6 +158,12 @@ void kopiaWChmurze(const fs::path& archiwum, const std::string& stempel)
     cel.replace("%id%", QString::fromStdString(firma), Qt::CaseInsensitive);
     cel.replace("%data%", QString::fromStdString(stempel), Qt::CaseInsensitive);
     const std::string sciezka = cel.toStdString();
+    // Never inside the data root: the next archive would hold this copy.
+    if (const std::string odmowa = odmowaMiejscaArchiwum("Plik archiwum w chmurze", sciezka, korzen());
+        !odmowa.empty()) {
+        NIEPOWODZENIE(odmowa + " Sprawdź opcje archiwizacji.");
+        return;
+    }
     std::error_code ec;
     fs::remove(sciezka, ec);
     if (fs::exists(sciezka)) {

@@ -12,9 +12,11 @@
 #include "OpisBledu.h"
 #include "PoleEdycyjne.h"
 #include "RejestrKlas.h"
+#include "Sciezki.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
 #include "Wyglad.h"
+#include "ZmiennePubliczne.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -541,11 +543,18 @@ std::string OknoEdycjiOpcji::blad() const
     if (const QLineEdit* k = pole("Archiwum/Katalog");
         k != nullptr && !k->text().trimmed().isEmpty() && !QFileInfo(k->text().trimmed()).isDir())
         return "Folder kopii bezpieczeństwa \"" + k->text().trimmed().toStdString() + "\" nie istnieje.";
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (const QLineEdit* k = pole("Archiwum/Katalog"); k != nullptr && !k->text().trimmed().isEmpty())
+        if (std::string o = odmowaMiejscaArchiwum("Folder kopii bezpieczeństwa", k->text().trimmed().toStdString(), korzen);
+            !o.empty())
+            return o;
     if (const QCheckBox* c = zaznaczenie("ArchiwumChmura"); c != nullptr && c->isChecked()) {
         const QString plik = pole("ArchiwumChmuraPlik")->text().trimmed();
         if (plik.isEmpty()) return "Podaj plik archiwum w chmurze albo wyłącz kopiowanie archiwum do chmury.";
         if (!QFileInfo(folderPliku(plik)).isDir())
             return "Folder pliku archiwum w chmurze \"" + folderPliku(plik).toStdString() + "\" nie istnieje.";
+        if (std::string o = odmowaMiejscaArchiwum("Plik archiwum w chmurze", plik.toStdString(), korzen); !o.empty())
+            return o;
     }
     return {};
 }
