@@ -521,11 +521,7 @@ void SilnikTabeliSql::ustawPoleZSerwera(char* rekord, int pozycja, const WynikSq
     case 'N':
     case 'F':
         if (!pusta && bajtyLiczbySql(p, w.widok(r, k), b)) return;
-        if (!pusta && bajtyUszkodzonejLiczbySql(p, w.widok(r, k), b)) {
-            // Named by the table's own name: the layout's file is no table of the user's.
-            wzor_->zglosUszkodzonaLiczbe(static_cast<std::uint32_t>(pozycja), {b, dl}, 0, opis_.nazwa + ".DBF");
-            return;
-        }
+        if (!pusta && bajtyUszkodzonejLiczbySql(p, w.widok(r, k), b)) return; // kept damaged, named where used
         break;
     case 'D':
         if (pusta) {

@@ -2292,7 +2292,8 @@ inline std::uint64_t dopiszCyfry(const char*& z, const char* koniec, std::uint64
     const PoleTabeli& p = t.pola()[c.pozycja];
     const WartoscZapisana w = liczbaPola(bajty, p, t.sciezka().filename().string(), 0);
     if (w.liczba) return *w.liczba;
-    if (!w.odmowa.empty()) t.zglosUszkodzonaLiczbe(c.pozycja, bajty);
+    // Named where it is used (odmowaPolaLiczbowego at every amount's door); a notice of every
+    // read would repeat what the repair and the stock recompute list themselves.
     return 0.0;
 }
 
@@ -2416,6 +2417,8 @@ void TabelaDbf::zglosUszkodzonaLiczbe(std::uint32_t pozycja, std::string_view ba
     const std::string klucz = sciezka_.string() + "\nliczba " + p.nazwa + "\n" + std::string(bajty);
     const std::string nazwa = tabela.empty() ? sciezka_.filename().string() : tabela;
     auto& z = niezgodnosci();
+    // The repair lists the fields it finds damaged itself.
+    if (z.wstrzymane.load() > 0) return;
     {
         std::lock_guard l(z.blokada);
         if (z.zgloszone.count(klucz)) return;
