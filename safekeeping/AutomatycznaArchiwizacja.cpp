@@ -11,6 +11,7 @@
 #include "RejestrKlas.h"
 #include "SqlManager.h"
 #include "Zip.h"
+#include "Sciezki.h"
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
@@ -38,10 +39,14 @@ std::string tekst(const char* nazwa)
     const auto o = opcje();
     return o ? o->wartosc(nazwa).jakoTekst() : std::string();
 }
+// A number of days or months kept, within the room the options window allows: a value outside
+// it (set by a damaged file or another way) keeps the default, so it never deletes an archive.
 double liczbaArchiwizacji(const char* nazwa)
 {
     const auto o = opcje();
-    return o ? o->wartosc(nazwa).jakoLiczba() : 0;
+    const ZakresLiczbyOpcji* z = zakresLiczbyOpcji(nazwa);
+    const double domyslna = z ? z->domyslna : 0;
+    return o ? wZakresie(nazwa, o->wartosc(nazwa).jakoLiczba(), domyslna) : domyslna;
 }
 bool logiczna(const char* nazwa)
 {
@@ -74,6 +79,8 @@ std::string korzen()
 fs::path folderArchiwizacji(const std::string& rodzaj)
 {
     const fs::path f = KatalogiProgramu::archiwum(rodzaj);
+    if (const std::string odmowa = odmowaMiejscaArchiwum("Folder archiwów", f.string(), korzen()); !odmowa.empty())
+        throw BladArchiwum(odmowa);
     std::error_code ec;
     fs::create_directories(f, ec);
     if (ec || !fs::is_directory(f)) throw BladArchiwum("Nie można utworzyć folderu archiwów " + f.string() + ".");
@@ -151,6 +158,12 @@ void kopiaWChmurze(const fs::path& archiwum, const std::string& stempel)
     cel.replace("%id%", QString::fromStdString(firma), Qt::CaseInsensitive);
     cel.replace("%data%", QString::fromStdString(stempel), Qt::CaseInsensitive);
     const std::string sciezka = cel.toStdString();
+    // Never inside the data root: the next archive would hold this copy.
+    if (const std::string odmowa = odmowaMiejscaArchiwum("Plik archiwum w chmurze", sciezka, korzen());
+        !odmowa.empty()) {
+        NIEPOWODZENIE(odmowa + " Sprawdź opcje archiwizacji.");
+        return;
+    }
     std::error_code ec;
     fs::remove(sciezka, ec);
     if (fs::exists(sciezka)) {

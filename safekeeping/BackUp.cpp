@@ -1,4 +1,5 @@
 #include "BackUp.h"
+#include "Sciezki.h"
 
 #include "PowodBledu.h"
 
@@ -150,27 +151,6 @@ void BackUp::poZakonczeniu()
     zapiszDateArchiwum(Data::dzis());
 }
 
-namespace {
-
-// The folder is the other one or lies in it, links and ".." on either path resolved as far as the
-// folders exist.
-bool wewnatrzFolderu(const std::string& folder, const std::string& inny)
-{
-    if (folder.empty() || inny.empty()) return false;
-    const auto postac = [](const std::string& s) {
-        std::error_code ec;
-        fs::path p = fs::weakly_canonical(fs::absolute(s, ec), ec).lexically_normal();
-        if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
-        return p;
-    };
-    const fs::path f = postac(folder), k = postac(inny);
-    auto a = f.begin(), b = k.begin();
-    for (; a != f.end() && b != k.end(); ++a, ++b)
-        if (*a != *b) return false;
-    return b == k.end();
-}
-
-} // namespace
 
 std::string BackUp::wykonajKopie(const std::string& katalog, const std::string& format)
 {
@@ -179,7 +159,7 @@ std::string BackUp::wykonajKopie(const std::string& katalog, const std::string& 
     std::string korzen = cKatalogArchiwizacji;
     if (korzen.size() >= 3 && korzen.compare(korzen.size() - 3, 3, "*.*") == 0) korzen.resize(korzen.size() - 3);
     // A copy kept in the folder it archives would carry every earlier copy in the next one.
-    if (wewnatrzFolderu(katalog, korzen))
+    if (!odmowaMiejscaArchiwum("Folder kopii bezpieczeństwa", katalog, korzen).empty())
         throw BladArchiwum("Folder kopii bezpieczeństwa " + katalog +
                            " jest folderem danych albo leży w nim, więc każda kolejna kopia zawierałaby poprzednie. "
                            "Wskaż folder poza folderem danych " +

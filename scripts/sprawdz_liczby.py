@@ -47,12 +47,23 @@ RE_WSKAZNIK_CZLONKA = re.compile(r"&\s*\w+\s*::\s*(" + CZLONKOWIE + r")\b(?!\s*\
 RE_WOLNA = re.compile(
     r"\b((?:str|wcs)to(?:d|f|ld|l|ul|ll|ull|q|uq|imax|umax)(?:_l)?|sto(?:d|f|ld|i|l|ul|ll|ull)|"
     r"ato(?:f|i|l|ll|q)|from_chars|v?(?:s|sw|f|fw|w)?scanf(?:_s)?|num_get)\b")
-# A QVariant's conversion to a number (of a text it may hold).
-TYP_LICZBY = (r"(?:const\s+)?(?:(?:un)?signed\s+)?(?:double|float|int|long\s+long|long|short|char|qreal|"
-              r"q(?:u)?int(?:8|16|32|64)|qu?longlong|(?:std\s*::\s*)?u?int(?:8|16|32|64|max)_t|(?:std\s*::\s*)?size_t|"
-              r"unsigned)")
+# A QVariant's conversion to a number (of a text it may hold): every integral and floating type,
+# as the language spells it (any order of its words) or as a typedef of the libraries.
+SLOWA_TYPU = r"(?:(?:un)?signed|short|long|int|char|double|float|bool)"
+TYP_LICZBY = (r"(?:const\s+)?(?:" + SLOWA_TYPU + r"(?:\s+" + SLOWA_TYPU + r")*|qreal|"
+              r"q(?:u)?int(?:8|16|32|64|ptr)?|qu?longlong|qsizetype|qptrdiff|uint|ulong|ushort|uchar|"
+              r"(?:std\s*::\s*)?u?int(?:_fast|_least)?(?:8|16|32|64|max|ptr)_t|(?:std\s*::\s*)?s?size_t|"
+              r"(?:std\s*::\s*)?ptrdiff_t|char(?:8|16|32)_t|wchar_t)")
 RE_RZUTOWANIE = re.compile(
     r"(?:(?:\.|->)\s*(value)|\b(qvariant_cast|lexical_cast))\s*<\s*(" + TYP_LICZBY + r")\s*>\s*\(")
+# A stream iterator reads numbers from the text of its stream.
+RE_ITERATOR = re.compile(r"\b(istream_iterator)\s*<\s*(" + TYP_LICZBY + r")\s*(?:,[^<>;]*)?>")
+# A spin box reads the number typed into it: its value (of a variable of the type or of a child
+# found by it) and its text reading, called or overridden.
+RE_DEKLARACJA_POKRETLA = re.compile(r"\b(?:QSpinBox|QDoubleSpinBox)\s*(?:\*|&)?\s*(?:const\s+)?([A-Za-z_]\w*)\s*[;,()={\[]")
+RE_POKRETLO_ZNALEZIONE = re.compile(r"\b(?:QSpinBox|QDoubleSpinBox)\s*\*\s*>\s*\([^;]*?\)\s*->\s*(value)\s*\(")
+RE_TEKST_POKRETLA = re.compile(r"\b(valueFromText)\s*\(")
+RE_WSKAZNIK_POKRETLA = re.compile(r"&\s*(?:QSpinBox|QDoubleSpinBox)\s*::\s*(value|valueFromText)\b(?!\s*\()")
 # Streams that read text: a variable or parameter of such a type, then >> on it; or >> straight
 # on a temporary one. A QDataStream reads bytes, no text.
 TYP_STRUMIENIA = (r"(?:std\s*::\s*)?(?:w?istringstream|w?stringstream|w?istream|w?ifstream|w?fstream|"
@@ -64,6 +75,11 @@ RE_ZNACZACE = re.compile(r"[(){};]|^[ \t]*#", re.M)
 SLOWA_NIE_FUNKCJI = {"if", "for", "while", "switch", "catch", "return", "sizeof", "decltype", "alignof",
                      "static_assert", "noexcept", "requires", "alignas", "throw", "co_return", "new", "delete",
                      "typeid", "defined"}
+SLOWA_KLUCZOWE = {"return", "co_return", "co_yield", "co_await", "throw", "case", "else", "do", "new", "delete",
+                  "sizeof", "not", "and", "or", "xor", "bitand", "bitor", "compl", "const", "constexpr", "static",
+                  "inline", "auto", "typename", "template", "operator", "goto", "default", "public", "private",
+                  "protected", "extern", "volatile", "mutable", "register", "thread_local", "consteval",
+                  "constinit", "explicit", "friend", "virtual", "using", "namespace", "typedef"}
 POMIJANE_KATALOGI = {".git", "tests", "bench", "node_modules", "__pycache__"}
 ROZSZERZENIA = (".cpp", ".cc", ".cxx", ".c", ".h", ".hpp", ".hh")
 
@@ -139,12 +155,17 @@ def nazwa_przed(czysty, poczatek):
     k = j
     while k > 0 and (czysty[k - 1].isalnum() or czysty[k - 1] == "_"):
         k -= 1
+    # A keyword before "::" (return ::strtod(...), case, throw, else) names no namespace: the
+    # name is the global one.
+    if czysty[k:j] in SLOWA_KLUCZOWE:
+        return ""
     return czysty[k:j]
 
 
-def wywolania(tekst):
+def wywolania(tekst, pokretla_obok=frozenset()):
     """The readings of a number from a text: (offset, kind) in the text with comments and
-    literals blanked, and that text."""
+    literals blanked, and that text. pokretla_obok: names of spin boxes declared in the file's
+    header (a class's members)."""
     czysty = bez_komentarzy(tekst)
     znalezione = []
     for m in RE_CZLONEK.finditer(czysty):
@@ -165,6 +186,21 @@ def wywolania(tekst):
         nazwa = m.group(1) or m.group(2)
         typ = re.sub(r"\s+", " ", m.group(3)).replace("std :: ", "std::")
         znalezione.append((m.start(1) if m.group(1) else m.start(2), f"{nazwa}<{typ}>"))
+    for m in RE_ITERATOR.finditer(czysty):
+        typ = re.sub(r"\s+", " ", m.group(2)).replace("std :: ", "std::")
+        znalezione.append((m.start(1), f"istream_iterator<{typ}>"))
+    pokretla = {m.group(1) for m in RE_DEKLARACJA_POKRETLA.finditer(czysty)} | set(pokretla_obok)
+    if pokretla:
+        re_pokretlo = re.compile(r"(?<![\w.>:])(" + "|".join(re.escape(n) for n in sorted(pokretla)) +
+                                 r")\s*(?:\.|->)\s*(value)\s*\(")
+        for m in re_pokretlo.finditer(czysty):
+            znalezione.append((m.start(2), "QSpinBox::value"))
+    for m in RE_POKRETLO_ZNALEZIONE.finditer(czysty):
+        znalezione.append((m.start(1), "QSpinBox::value"))
+    for m in RE_TEKST_POKRETLA.finditer(czysty):
+        znalezione.append((m.start(1), "valueFromText"))
+    for m in RE_WSKAZNIK_POKRETLA.finditer(czysty):
+        znalezione.append((m.start(1), "&QSpinBox::" + m.group(1)))
     strumienie = {m.group(1) for m in RE_DEKLARACJA_STRUMIENIA.finditer(czysty)}
     if strumienie:
         re_zmienna = re.compile(r"(?<![\w.>:])(" + "|".join(re.escape(n) for n in sorted(strumienie)) +
@@ -325,7 +361,13 @@ def main(argv):
     for wzgledna, sciezka in pliki_drzewa(a.korzen):
         with open(sciezka, encoding="utf-8", errors="replace") as f:
             tekst = f.read()
-        znalezione, czysty = wywolania(tekst)
+        # The spin boxes the header of the same name declares (members the file's code uses).
+        pokretla_obok = set()
+        naglowek = os.path.splitext(sciezka)[0] + ".h"
+        if naglowek != sciezka and os.path.exists(naglowek):
+            with open(naglowek, encoding="utf-8", errors="replace") as f:
+                pokretla_obok = {m.group(1) for m in RE_DEKLARACJA_POKRETLA.finditer(bez_komentarzy(f.read()))}
+        znalezione, czysty = wywolania(tekst, pokretla_obok)
         if not znalezione:
             continue
         ciala = funkcje(czysty)

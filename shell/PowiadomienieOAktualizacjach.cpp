@@ -9,6 +9,7 @@
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
 #include "SprawdzWersje.h"
+#include "Opcje.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
 #include "ZmiennePubliczne.h"
@@ -22,8 +23,8 @@ constexpr const char* AKAPIT_AKTUALIZACJI = "\r\n\r\n";
 
 int interwal(const IniFile& ini)
 {
-    const int dni = static_cast<int>(VAL(ini.get(SEKCJA, "Interwał")));
-    return dni == 0 ? 30 : dni;
+    // Within the room the options window allows: a damaged value is the default, named once.
+    return static_cast<int>(liczbaUstawienia(ini.get(SEKCJA, "Interwał"), "Aktualizacja/Interwał", 30, "Ustawienia.ini"));
 }
 
 std::string biezacaWersja()

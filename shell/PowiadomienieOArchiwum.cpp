@@ -6,6 +6,7 @@
 #include "PoleOpisu.h"
 #include "PrzyciskZIkona.h"
 #include "RejestrKlas.h"
+#include "Opcje.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
 
@@ -26,8 +27,9 @@ Data ostatnie(const IniFile& ini)
 bool PowiadomienieOArchiwum::potrzebneArchiwum(const Data& dzis)
 {
     const auto ini = Ustawienia::ini("Ustawienia", true);
-    int dni = static_cast<int>(VAL(ini->get(SEKCJA_ARCHIWUM, "Interwał")));
-    if (dni == 0) dni = 30;
+    // Within the room the options window allows: a damaged value is the default, named once.
+    const int dni = static_cast<int>(
+        liczbaUstawienia(ini->get(SEKCJA_ARCHIWUM, "Interwał"), "Archiwum/Interwał", 30, "Ustawienia.ini"));
     const Data data = ostatnie(*ini);
     // No known backup counts as one made before every day.
     return data.pusta() || data + dni <= dzis;

@@ -68,4 +68,24 @@ fs::path plikTabeli(const fs::path& sciezka)
     return folder / wielkieLitery(nazwa);
 }
 
+std::string odmowaMiejscaArchiwum(const std::string& opis, const std::string& sciezka, const std::string& korzen)
+{
+    if (sciezka.empty() || korzen.empty()) return {};
+    const auto postac = [](const std::string& t) {
+        std::error_code ec;
+        std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(t, ec), ec).lexically_normal();
+        if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+        return p;
+    };
+    const std::filesystem::path f = postac(sciezka), k = postac(korzen);
+    auto a = f.begin(), b = k.begin();
+    for (; a != f.end() && b != k.end(); ++a, ++b)
+        if (*a != *b) return {};
+    if (b != k.end()) return {};
+    return opis + " " + sciezka +
+           " jest w folderze danych albo jest nim, więc każde kolejne archiwum zawierałoby poprzednie. Wskaż miejsce "
+           "poza folderem danych " +
+           korzen + ".";
+}
+
 } // namespace jx

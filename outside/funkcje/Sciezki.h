@@ -32,4 +32,11 @@ std::optional<int> rokZNazwyFolderu(std::string_view nazwa);
 // ASCII upper case (table and field names).
 std::string wielkieLitery(std::string_view t);
 
+// The one check of a place archives are written to (the backup folder, the cloud copy's file,
+// the daily and monthly archives' folders): none may be the data root or lie in it, or every
+// archive would carry the ones before it. Links and ".." on either path are resolved as far as
+// the folders exist. Gives why `sciezka` (described as `opis`, e.g. "Plik archiwum w chmurze")
+// is refused, or "" when it lies outside `korzen` (or either is empty).
+std::string odmowaMiejscaArchiwum(const std::string& opis, const std::string& sciezka, const std::string& korzen);
+
 } // namespace jx

@@ -1,5 +1,6 @@
 #include "SilnikTabeli.h"
 
+#include "ObszarRoboczy.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
 
@@ -19,6 +20,56 @@ bool tekstPolaLiczbowego(const PoleTabeli& p, double wartosc, std::string& tekst
     if (n < 0) return false;
     tekst.assign(b, std::min(static_cast<std::size_t>(n), sizeof b - 1));
     return n <= p.dlugosc;
+}
+
+WartoscZapisana liczbaPola(std::string_view bajty, const PoleTabeli& p, const std::string& tabela,
+                           std::uint32_t wiersz)
+{
+    // Every digit the field holds may stand before or after the point: the width bounds both.
+    const int szerokosc = std::max(p.dlugosc, 1);
+    MiejsceWartosci miejsce{"tabeli „" + tabela + "”", p.nazwa, wiersz ? std::to_string(wiersz) : std::string()};
+    WartoscZapisana w = czytajZapisana(bajty, szerokosc, szerokosc, miejsce);
+    if (w.odmowa.empty()) {
+        // A negative zero as the plain reading has it ("-0.00" read alike on every path).
+        if (w.liczba && *w.liczba == 0 && bajty.find('-') != std::string_view::npos) w.liczba = -0.0;
+        return w;
+    }
+    std::string widoczne;
+    bool inne = false;
+    for (const char c : bajty) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F) {
+            widoczne += c;
+        } else {
+            char kod[8];
+            std::snprintf(kod, sizeof kod, "<%02X>", b);
+            widoczne += kod;
+            inne = true;
+        }
+    }
+    if (inne) {
+        w.odmowa = czytajZapisana(widoczne, szerokosc, szerokosc, miejsce).odmowa;
+        if (w.odmowa.empty()) w.odmowa = "Zapisana wartość „" + widoczne + "” nie jest liczbą";
+    }
+    return w;
+}
+
+std::string odmowaPolaLiczbowego(const ObszarRoboczy& obszar, std::string_view pole)
+{
+    const int poz = obszar.pozycjaPola(pole);
+    if (poz < 0 || obszar.eof()) return {};
+    const PoleTabeli& p = obszar.tabela().pola()[static_cast<std::size_t>(poz)];
+    if (p.typ != 'N' && p.typ != 'F') return {};
+    const std::span<const char> r = obszar.rekord();
+    if (p.przesuniecie + static_cast<std::size_t>(p.dlugosc) > r.size()) return {};
+    // A query's result on the server is a table of its own: named by what it reads.
+    const std::filesystem::path& plik = obszar.tabela().sciezka();
+    const std::string tabela = plik.parent_path().filename().string().starts_with("jx-wynik-")
+                                   ? obszar.alias() + ".DBF"
+                                   : plik.filename().string();
+    return liczbaPola({r.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc)}, p, tabela,
+                      obszar.numerRekordu())
+        .odmowa;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // opened (otworzSilnikTabeli).
 
 #include "KodowanieZnakow.h"
+#include "Liczby.h"
 #include "Wartosc.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 namespace jx {
 
 class TabelaDbf;
+class ObszarRoboczy;
 
 // A column of a table: name (up to 10 characters, capitals), type C N D L M F I,
 // length in bytes and decimals (N, F).
@@ -37,6 +39,18 @@ struct PoleTabeli {
 // program's one rounding rule, no "-0", right-aligned to its width. False (tekst as far as it
 // goes) when it does not fit the width or is no finite number.
 bool tekstPolaLiczbowego(const PoleTabeli& p, double wartosc, std::string& tekst);
+
+// The one reading of a number field's bytes (N, F), in files and on the server alike: blanks
+// are no number; a sign, digits and one point within the field's width are the number; anything
+// else (an exponent, hexadecimal, nan, inf, a comma, blanks among the digits, other bytes) is a
+// damaged field, refused naming the table (its file name), the field and the row (0: not known).
+// Bytes that are no printable ASCII are named by their codes.
+WartoscZapisana liczbaPola(std::string_view bajty, const PoleTabeli& p, const std::string& tabela,
+                           std::uint32_t wiersz);
+// The same for a field of the current record of an area: "" when it holds a number or nothing
+// (or is no number field), else why it is refused. An amount is never computed from a field
+// so refused: the caller leaves the amount none with this reason.
+std::string odmowaPolaLiczbowego(const ObszarRoboczy& obszar, std::string_view pole);
 
 enum class TrybOtwarcia { Wspolny, Wylaczny };
 

@@ -521,6 +521,7 @@ void SilnikTabeliSql::ustawPoleZSerwera(char* rekord, int pozycja, const WynikSq
     case 'N':
     case 'F':
         if (!pusta && bajtyLiczbySql(p, w.widok(r, k), b)) return;
+        if (!pusta && bajtyUszkodzonejLiczbySql(p, w.widok(r, k), b)) return; // kept damaged, named where used
         break;
     case 'D':
         if (pusta) {

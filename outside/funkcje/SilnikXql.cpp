@@ -762,8 +762,7 @@ fs::path tabelaWyniku(const WynikSql& w)
     for (int r = 0; r < w.wiersze(); ++r) {
         std::vector<char> rekord = t->pustyRekord();
         for (int k = 0; k < w.kolumny(); ++k) {
-            const PoleTabeli& p = pola[static_cast<std::size_t>(k)];
-            t->ustawWartosc(rekord.data(), k, wartoscSql(p, w, r, k));
+            ustawPoleZTekstuSql(*t, rekord.data(), k, w, r, k);
         }
         t->dopiszRekord(rekord.data(), &rekord);
     }

@@ -2339,20 +2339,19 @@ inline std::uint64_t dopiszCyfry(const char*& z, const char* koniec, std::uint64
     return m;
 }
 
-// The uncommon forms of a number field (blanks inside, a comma, an exponent, more than 15
-// digits) as strtod reads them; what it cannot read is 0. Apart from wartosc, which a walk
-// calls for every field: its buffer would make every call pay for a bigger frame.
-[[gnu::noinline]] double liczbaOgolnie(std::string_view bajty)
+// The uncommon forms of a number field (left-aligned, a plus, more than 15 digits) by the one
+// reading of a stored number; a damaged field (an exponent, hexadecimal, nan, blanks among the
+// digits, other bytes) is told once, naming the table, field and rows, and reads as no number.
+// Apart from wartosc, which a walk calls for every field: its work would make every call pay
+// for a bigger frame.
+[[gnu::noinline]] double liczbaOgolnie(TabelaDbf& t, const TabelaDbf::CzytnikPola& c, std::string_view bajty)
 {
-    char liczba[32];
-    std::size_t n = 0;
-    for (char c : bajty)
-        if (c != ' ' && n < sizeof liczba - 1) liczba[n++] = c == ',' ? '.' : c;
-    liczba[n] = 0;
-    if (n == 0) return 0.0;
-    char* koniec = nullptr;
-    const double v = std::strtod(liczba, &koniec);
-    return koniec && *koniec == 0 && std::isfinite(v) ? v : 0.0;
+    const PoleTabeli& p = t.pola()[c.pozycja];
+    const WartoscZapisana w = liczbaPola(bajty, p, t.sciezka().filename().string(), 0);
+    if (w.liczba) return *w.liczba;
+    // Named where it is used (odmowaPolaLiczbowego at every amount's door); a notice of every
+    // read would repeat what the repair and the stock recompute list themselves.
+    return 0.0;
 }
 
 [[gnu::noinline]] Data dataOgolnie(std::string_view bajty)
@@ -2366,7 +2365,7 @@ inline std::uint64_t dopiszCyfry(const char*& z, const char* koniec, std::uint64
 // call for a field, so a flag does not pay for the registers and frame of a number.
 namespace {
 
-Wartosc czytajLiczbe(TabelaDbf&, const char* b, const TabelaDbf::CzytnikPola& c)
+Wartosc czytajLiczbe(TabelaDbf& t, const char* b, const TabelaDbf::CzytnikPola& c)
 {
     // The usual form, [blanks][-]digits[.digits] of up to 15 digits, is exact as an
     // integer divided by a power of ten: the same double strtod gives, without its cost.
@@ -2391,7 +2390,7 @@ Wartosc czytajLiczbe(TabelaDbf&, const char* b, const TabelaDbf::CzytnikPola& c)
         if (poKropce > 0) v /= kPotegi[poKropce];
         return Wartosc(minus ? -v : v);
     }
-    return Wartosc(liczbaOgolnie({b, c.dlugosc}));
+    return Wartosc(liczbaOgolnie(t, c, {b, c.dlugosc}));
 }
 
 // A number field of 1 to 6 decimals and 8 to 16 places, in the layout the program writes it:
@@ -2467,6 +2466,59 @@ Wartosc czytajNic(TabelaDbf&, const char*, const TabelaDbf::CzytnikPola&)
 }
 
 } // namespace
+
+void TabelaDbf::zglosUszkodzonaLiczbe(std::uint32_t pozycja, std::string_view bajty, std::uint32_t wiersz,
+                                      const std::string& tabela)
+{
+    const PoleTabeli& p = pola_.at(pozycja);
+    const std::string klucz = sciezka_.string() + "\nliczba " + p.nazwa + "\n" + std::string(bajty);
+    const std::string nazwa = tabela.empty() ? sciezka_.filename().string() : tabela;
+    auto& z = niezgodnosci();
+    // The repair lists the fields it finds damaged itself.
+    if (z.wstrzymane.load() > 0) return;
+    {
+        std::lock_guard l(z.blokada);
+        if (z.zgloszone.count(klucz)) return;
+    }
+    // The rows holding these bytes, found once: the reading of a field does not know its row.
+    std::vector<std::uint32_t> wiersze;
+    bool dalsze = false;
+    if (wiersz) {
+        wiersze.push_back(wiersz);
+    } else if (tabela.empty()) {
+        try {
+            const std::uint32_t liczba = liczbaRekordow();
+            constexpr std::uint32_t kNaRaz = 256;
+            std::vector<char> bufor(static_cast<std::size_t>(kNaRaz) * dlugoscRekordu_);
+            for (std::uint32_t n = 1; n <= liczba && !dalsze;) {
+                const std::uint32_t ile = czytajRekordy(n, std::min(kNaRaz, liczba - n + 1), bufor.data());
+                if (ile == 0) break;
+                for (std::uint32_t i = 0; i < ile; ++i) {
+                    const char* r = bufor.data() + static_cast<std::size_t>(i) * dlugoscRekordu_;
+                    if (std::string_view(r + p.przesuniecie, bajty.size()) != bajty) continue;
+                    if (wiersze.size() == 5) {
+                        dalsze = true;
+                        break;
+                    }
+                    wiersze.push_back(n + i);
+                }
+                n += ile;
+            }
+        } catch (const std::exception&) {
+            // rows that cannot be read are not named; the value still is
+        }
+    }
+    std::string tekst = liczbaPola(bajty, p, nazwa, wiersze.empty() ? 0 : wiersze[0]).odmowa;
+    if (wiersze.size() > 1) {
+        tekst += " (tak samo w wierszach";
+        for (std::size_t i = 1; i < wiersze.size(); ++i)
+            tekst += (i > 1 ? ", " : " ") + std::to_string(wiersze[i]);
+        tekst += dalsze ? " i dalszych)" : ")";
+    }
+    tekst += ". Pole pokazano jako puste: wpisz właściwą wartość i zapisz.";
+    std::lock_guard l(z.blokada);
+    if (z.zgloszone.insert(klucz).second) z.czekajace.emplace_back(sciezka_, tekst);
+}
 
 Wartosc TabelaDbf::czytajTekst(TabelaDbf& t, const char* b, const CzytnikPola& c)
 {

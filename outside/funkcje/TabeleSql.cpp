@@ -315,10 +315,10 @@ Wartosc wartoscSql(const PoleTabeli& p, const WynikSql& w, int wiersz, int kolum
     case 'F':
     case 'I': {
         if (pusta) return Wartosc(0.0);
-        // A number no table file holds (NaN, which a numeric column takes) reads as a damaged
-        // file's number does, as 0: the rows read the same in both modes.
-        const double v = std::stod(t);
-        return Wartosc(std::isfinite(v) ? v : 0.0);
+        // A number no table file holds (NaN, digits past the width) reads as a damaged file's
+        // number does, as none: bajtyUszkodzonejLiczbySql keeps it damaged in the record, so
+        // that it is named wherever it is read.
+        return Wartosc(liczbaPola(t, p, {}, 0).liczba.value_or(0.0));
     }
     case 'D':
         return pusta ? Wartosc(Data()) : Wartosc(Data::zIso(t));
@@ -362,6 +362,28 @@ bool bajtyLiczbySql(const PoleTabeli& p, std::string_view tekst, char* pole)
     std::memset(pole, ' ', dl - bajty.size());
     std::memcpy(pole + dl - bajty.size(), bajty.data(), bajty.size());
     return true;
+}
+
+bool bajtyUszkodzonejLiczbySql(const PoleTabeli& p, std::string_view tekst, char* pole)
+{
+    if ((p.typ != 'N' && p.typ != 'F') || p.dlugosc <= 0) return false;
+    if (liczbaPola(tekst, p, {}, 0).odmowa.empty()) return false;
+    const auto dl = static_cast<std::size_t>(p.dlugosc);
+    if (tekst.size() > dl) {
+        std::memset(pole, '*', dl);
+    } else {
+        std::memset(pole, ' ', dl - tekst.size());
+        std::memcpy(pole + dl - tekst.size(), tekst.data(), tekst.size());
+    }
+    return true;
+}
+
+void ustawPoleZTekstuSql(TabelaDbf& tabela, char* rekord, int pozycja, const WynikSql& w, int wiersz, int kolumna)
+{
+    const PoleTabeli& p = tabela.pola().at(static_cast<std::size_t>(pozycja));
+    if (!w.pusta(wiersz, kolumna) && bajtyUszkodzonejLiczbySql(p, w.widok(wiersz, kolumna), rekord + p.przesuniecie))
+        return;
+    tabela.ustawWartosc(rekord, pozycja, wartoscSql(p, w, wiersz, kolumna));
 }
 
 bool bajtyDatySql(std::string_view tekst, char* pole)
@@ -572,8 +594,7 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
                 for (const int r : wiersze) {
                     rekord = cel->pustyRekord();
                     for (std::size_t k = 0; k < t.pola.size(); ++k)
-                        cel->ustawWartosc(rekord.data(), static_cast<int>(k),
-                                          wartoscSql(t.pola[k], w, r, static_cast<int>(k)));
+                        ustawPoleZTekstuSql(*cel, rekord.data(), static_cast<int>(k), w, r, static_cast<int>(k));
                     cel->dopiszRekord(rekord.data(), &rekord);
                 }
                 // The index files of the old file no longer describe it: a counter they do not

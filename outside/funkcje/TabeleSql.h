@@ -50,6 +50,15 @@ Wartosc wartoscSql(const PoleTabeli& p, const WynikSql& w, int wiersz, int kolum
 // most 15 digits, so a double keeps it exactly) and fits: the same bytes as through the value.
 // False, nothing written, for any other text.
 bool bajtyLiczbySql(const PoleTabeli& p, std::string_view tekst, char* pole);
+// The bytes of an N or F field for a server's text that the one reading of a stored number
+// refuses (NaN, which a numeric column takes, digits past the field's width): the text itself
+// when it fits the field, else stars, so that every later reading of the row refuses it as it
+// refuses a damaged number in a file, never a 0 in silence. False, nothing written, for a
+// number (or nothing).
+bool bajtyUszkodzonejLiczbySql(const PoleTabeli& p, std::string_view tekst, char* pole);
+// A column's text from the server into its field of a record (a query's result, a copy into a
+// file): a damaged number kept damaged, anything else through its value.
+void ustawPoleZTekstuSql(TabelaDbf& tabela, char* rekord, int pozycja, const WynikSql& w, int wiersz, int kolumna);
 // The same for a D field and the server's text "YYYY-MM-DD" of a valid date.
 bool bajtyDatySql(std::string_view tekst, char* pole);
 

@@ -2,10 +2,13 @@
 #include "PlikiDanych.h"
 
 #include "BladWykonania.h"
+#include "Cytat.h"
 #include "Data.h"
+#include "Liczby.h"
 #include "OpisBledu.h"
 #include "RejestrKlas.h"
 #include "SekretyOpcji.h"
+#include "TabelaDbf.h"
 #include "UstawieniaDanych.h"
 #include "ZmiennePubliczne.h"
 
@@ -110,20 +113,17 @@ QString tekstWartosci(const Wartosc& w)
 }
 
 // A stored text read back as the type of the default; text that does not fit keeps the default.
-Wartosc wartoscZTekstu(const QString& t, const Wartosc& wzor)
+Wartosc wartoscZTekstu(const QString& t, const Wartosc& wzor, const std::string& nazwa, const std::string& plik)
 {
     switch (wzor.typ()) {
     case Wartosc::Typ::Logiczna:
         if (t == "tak") return true;
         if (t == "nie") return false;
         return wzor;
-    case Wartosc::Typ::Liczba: {
-        // The file's own format (the program writes numbers as Qt does, an exponent for large
-        // ones); a word (nan, inf) or a number beyond any option keeps the default.
-        bool ok = false;
-        const double n = t.toDouble(&ok);
-        return ok && std::isfinite(n) && std::fabs(n) < 1e15 ? Wartosc(n) : wzor;
-    }
+    case Wartosc::Typ::Liczba:
+        // By the one reading, within the option's room: a word (nan, inf), an exponent, hex or
+        // a number outside the room keeps the default and is named.
+        return Wartosc(liczbaUstawienia(t.toStdString(), nazwa, wzor.liczba(), plik));
     case Wartosc::Typ::Data:
         return t.isEmpty() ? Wartosc(Data()) : Wartosc(STOD(t.toStdString()));
     default:
@@ -162,6 +162,38 @@ void zapiszPlik(const std::string& plik, const std::function<void(QSettings&)>& 
 }
 
 } // namespace
+
+const ZakresLiczbyOpcji* zakresLiczbyOpcji(std::string_view nazwa)
+{
+    for (const ZakresLiczbyOpcji& z : ZAKRESY_LICZB_OPCJI)
+        if (QString::fromUtf8(z.nazwa).compare(QString::fromUtf8(nazwa.data(), static_cast<qsizetype>(nazwa.size())),
+                                               Qt::CaseInsensitive) == 0)
+            return &z;
+    return nullptr;
+}
+
+double liczbaUstawienia(const std::string& tekst, std::string_view nazwa, double domyslna, const std::string& plik)
+{
+    const ZakresLiczbyOpcji* z = zakresLiczbyOpcji(nazwa);
+    const std::string klucz(nazwa);
+    const WartoscZapisana w = czytajZapisana(tekst, 9, z ? 0 : 6, {plik, klucz, {}});
+    if (!w.liczba && w.odmowa.empty()) return domyslna; // nothing stored
+    std::string odmowa = w.odmowa;
+    if (w.liczba && z && (*w.liczba < z->od || *w.liczba > z->doLiczby))
+        odmowa = "Zapisana wartość „" + cytat(tekst, 24) + "” w " + plik + ", pole „" + klucz +
+                 "”, jest poza zakresem od " + std::to_string(z->od) + " do " + std::to_string(z->doLiczby);
+    if (odmowa.empty()) return *w.liczba;
+    TabelaDbf::zglosBlad(odmowa + ". Przyjęto wartość domyślną " + QString::number(domyslna, 'g', 15).toStdString() +
+                         "; właściwą ustawisz w opcjach programu.");
+    return domyslna;
+}
+
+double wZakresie(std::string_view nazwa, double liczba, double domyslna)
+{
+    const ZakresLiczbyOpcji* z = zakresLiczbyOpcji(nazwa);
+    if (!std::isfinite(liczba)) return domyslna;
+    return z && (liczba < z->od || liczba > z->doLiczby) ? domyslna : liczba;
+}
 
 std::string Opcje::plikOpcji()
 {
@@ -209,7 +241,7 @@ void Opcje::wczytaj()
     for (auto& [k, p] : pozycje_) {
         if (!p.zapisywana) continue;
         const QString nazwa = QStringLiteral("Opcje/") + QString::fromStdString(nazwy_.at(k));
-        if (s.contains(nazwa)) p.w = wartoscZTekstu(s.value(nazwa).toString(), p.w);
+        if (s.contains(nazwa)) p.w = wartoscZTekstu(s.value(nazwa).toString(), p.w, nazwy_.at(k), plik);
     }
     const std::string sep = separatorDaty();
     if (!sep.empty() && sep != jx::separatorDaty()) ustawSeparatorDaty(sep);
@@ -298,7 +330,7 @@ void OpcjeSql::wczytaj()
     if (plik.empty() || !QFileInfo::exists(QString::fromStdString(plik))) return;
     const QVariantMap s = czytajUstawieniaPliku(plik);
     serwer = s.value("Sql/Serwer").toString().toStdString();
-    port = s.value("Sql/Port", 5432).toInt();
+    port = static_cast<int>(liczbaUstawienia(s.value("Sql/Port").toString().toStdString(), "Sql/Port", 5432, plik));
     if (port <= 0 || port > 65535) port = 5432;
     baza = s.value("Sql/Baza").toString().toStdString();
     uzytkownik = s.value("Sql/Uzytkownik").toString().toStdString();

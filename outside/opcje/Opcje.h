@@ -13,6 +13,36 @@ class QWidget;
 
 namespace jx {
 
+// A whole number of the options and settings (Opcje.ini, Ustawienia.ini) with the room the
+// options window allows it, its default and its label there. Every reading of such a number
+// keeps to this room, so no stored value outside it (a damaged file's) decides anything, such
+// as which archives are deleted.
+struct ZakresLiczbyOpcji {
+    const char* nazwa; // an option's name, or "Section/Key" of Ustawienia.ini
+    int od;
+    int doLiczby;
+    int domyslna;
+    const char* opis;
+};
+inline constexpr ZakresLiczbyOpcji ZAKRESY_LICZB_OPCJI[] = {
+    {"Aktualizacja/Interwał", 1, 365, 30, "Przypomnienie o aktualizacji"},
+    {"Kursy/CzasOczekiwania", 1, 300, 15, "Czas oczekiwania na tabelę kursów"},
+    {"Archiwum/Interwał", 1, 365, 30, "Przypomnienie o kopii bezpieczeństwa"},
+    {"ArchiwumDzienne", 1, 365, 14, "Liczba dni przechowywania archiwów dziennych"},
+    {"ArchiwumMiesieczne", 1, 120, 12, "Liczba miesięcy przechowywania archiwów miesięcznych"},
+    {"nPocztaPort", 1, 65535, 587, "Port serwera poczty"},
+    {"Sql/Port", 1, 65535, 5432, "Port serwera SQL"},
+};
+// The room of a number by its name (case ignored); nullptr for one without a room of its own.
+const ZakresLiczbyOpcji* zakresLiczbyOpcji(std::string_view nazwa);
+// A number stored in a settings file, by the one reading of a stored number: within its room
+// (a number with a room of its own) or of at most 9 digits before the point and 6 after; an
+// empty text is the default, silently; anything else is the default too, and the value is
+// named once (the file, the key) to the user. Never throws.
+double liczbaUstawienia(const std::string& tekst, std::string_view nazwa, double domyslna, const std::string& plik);
+// A number already read (an option's value) kept to its room: outside it, the default.
+double wZakresie(std::string_view nazwa, double liczba, double domyslna);
+
 // Opcje:sql: the SQL server options: server, port, database and user, kept with the data they
 // serve in the data root's "Sql.ini" (every workstation of that data reads the same). No
 // password is kept here, shown or written anywhere: the connection takes it from PostgreSQL's

@@ -4,6 +4,7 @@
 #include "Firma.h"
 #include "Liczby.h"
 #include "RejestrKlas.h"
+#include "SilnikTabeli.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -34,13 +36,28 @@ struct Parametry {
     double emerytalna = 0, rentowa = 0, chorobowa = 0, wypadkowa = 0, fp = 0, stawkaZdrowotna = 0; // percent
 };
 
-// The month's row of the contribution table; none when the table or the row is missing.
+// Why a month's row of the contribution table was refused (a damaged rate or base), by
+// rok * 12 + miesiac, as last read: the month then has no rates, as without its row, and the
+// message of the missing rates names the field.
+std::map<int, std::string>& odmowyStawek()
+{
+    static std::map<int, std::string> o;
+    return o;
+}
+
+// The month's row of the contribution table; none when the table or the row is missing, or
+// when a number of the row is damaged (never a contribution from it).
 std::optional<Parametry> parametry(int rok, int miesiac)
 {
     try {
         if (!XQL("FROM WSPLAC WHERE ROK={1} AND MIESIAC={2}", rok, miesiac)) return std::nullopt;
         const ObszarRoboczy& o = biezacyObszar();
-        auto liczba = [&o](const char* pole) { return o.maPole(pole) ? o.pole(pole).jakoLiczba() : 0.0; };
+        std::string odmowa;
+        auto liczba = [&o, &odmowa](const char* pole) {
+            if (!o.maPole(pole)) return 0.0;
+            if (odmowa.empty()) odmowa = odmowaPolaLiczbowego(o, pole);
+            return o.pole(pole).jakoLiczba();
+        };
         Parametry p;
         p.podstawa = liczba("PODSTAWA_S");
         p.preferencyjna = liczba("PODSTAWA_P");
@@ -55,6 +72,11 @@ std::optional<Parametry> parametry(int rok, int miesiac)
         p.fp = liczba("FP");
         p.stawkaZdrowotna = liczba("ZDROWOTNE");
         XQLCLOSE();
+        if (!odmowa.empty()) {
+            odmowyStawek()[rok * 12 + miesiac] = odmowa;
+            return std::nullopt;
+        }
+        odmowyStawek().erase(rok * 12 + miesiac);
         return p;
     } catch (const std::exception&) {
         XQLCLOSE();
@@ -922,7 +944,12 @@ std::string ZusWspolnika::komunikatBrakuStawek(const Wartosc& tablica, int rok)
         if (j > i) lista += "-" + miesiac(miesiace[j]);
         i = j + 1;
     }
-    return "Brak stawek składek ZUS za miesiące: " + lista + ". Składki tych miesięcy nie zostały obliczone.";
+    std::string powody;
+    for (const int m : miesiace)
+        if (const auto o = odmowyStawek().find(rok * 12 + m); o != odmowyStawek().end())
+            powody += " " + o->second + ".";
+    return "Brak stawek składek ZUS za miesiące: " + lista + ". Składki tych miesięcy nie zostały obliczone." +
+           powody;
 }
 
 const std::vector<ZusWspolnika::Wypelnienie>& ZusWspolnika::wypelnienia()

@@ -12,9 +12,11 @@
 #include "OpisBledu.h"
 #include "PoleEdycyjne.h"
 #include "RejestrKlas.h"
+#include "Sciezki.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
 #include "Wyglad.h"
+#include "ZmiennePubliczne.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,21 +52,10 @@ QPointer<OknoEdycjiOpcji> otwarte_;
 
 const char* const PLIK_USTAWIEN = "Ustawienia";
 
-// A whole number that the user types, with its room and what to say when it is outside it.
-struct Liczba {
-    const char* nazwa;
-    int od;
-    int doLiczby;
-    const char* opis;
-};
-const Liczba LICZBY[] = {
-    {"Aktualizacja/Interwał", 1, 365, "Przypomnienie o aktualizacji"},
-    {"Kursy/CzasOczekiwania", 1, 300, "Czas oczekiwania na tabelę kursów"},
-    {"Archiwum/Interwał", 1, 365, "Przypomnienie o kopii bezpieczeństwa"},
-    {"ArchiwumDzienne", 1, 365, "Liczba dni przechowywania archiwów dziennych"},
-    {"ArchiwumMiesieczne", 1, 120, "Liczba miesięcy przechowywania archiwów miesięcznych"},
-    {"nPocztaPort", 1, 65535, "Port serwera poczty"},
-};
+// A whole number that the user types, with its room and what to say when it is outside it:
+// the rooms every reading of these settings keeps to.
+using Liczba = ZakresLiczbyOpcji;
+const auto& LICZBY = ZAKRESY_LICZB_OPCJI;
 
 std::string ustawienie(const std::string& nazwa, const std::string& domyslne = {})
 {
@@ -552,11 +543,18 @@ std::string OknoEdycjiOpcji::blad() const
     if (const QLineEdit* k = pole("Archiwum/Katalog");
         k != nullptr && !k->text().trimmed().isEmpty() && !QFileInfo(k->text().trimmed()).isDir())
         return "Folder kopii bezpieczeństwa \"" + k->text().trimmed().toStdString() + "\" nie istnieje.";
+    const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    if (const QLineEdit* k = pole("Archiwum/Katalog"); k != nullptr && !k->text().trimmed().isEmpty())
+        if (std::string o = odmowaMiejscaArchiwum("Folder kopii bezpieczeństwa", k->text().trimmed().toStdString(), korzen);
+            !o.empty())
+            return o;
     if (const QCheckBox* c = zaznaczenie("ArchiwumChmura"); c != nullptr && c->isChecked()) {
         const QString plik = pole("ArchiwumChmuraPlik")->text().trimmed();
         if (plik.isEmpty()) return "Podaj plik archiwum w chmurze albo wyłącz kopiowanie archiwum do chmury.";
         if (!QFileInfo(folderPliku(plik)).isDir())
             return "Folder pliku archiwum w chmurze \"" + folderPliku(plik).toStdString() + "\" nie istnieje.";
+        if (std::string o = odmowaMiejscaArchiwum("Plik archiwum w chmurze", plik.toStdString(), korzen); !o.empty())
+            return o;
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "AutomatycznaArchiwizacja.h"
 #include "KatalogiProgramu.h"
 #include "KorzenDanych.h"
+#include "Sciezki.h"
 #include "SkryptowanyRozmowca.h"
 #include "Zip.h"
 
@@ -106,8 +107,10 @@ TEST_F(Automatyczne, DayAfterDayAndMonthAfterMonthTheNumberKeptIsWhatTheOptionsS
     };
     const Przypadek przypadki[] = {
         {"3 days, 12 months", 3, 12, 4, 12},
-        {"no daily, 2 months", 0, 2, 0, 2},
-        {"1 day, no monthly", 1, 0, 2, 0},
+        // 0 is outside the room the options window allows (1-365 days, 1-120 months): a
+        // damaged value, which keeps the default (14 days, 12 months), never deletes them all
+        {"0 days, 2 months", 0, 2, 15, 2},
+        {"1 day, 0 months", 1, 0, 2, 12},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -193,6 +196,56 @@ TEST_F(Automatyczne, TheDailyArchiveIsCopiedToTheCloudFolderUnderTheCompanysName
     EXPECT_TRUE(fs::exists(dzienne() / "2025-06-15_13-00-00.zip"));
     ZmiennePubliczne::usun("gFirmaZrodlo");
     ZmiennePubliczne::usun("gFirma");
+}
+
+// The cloud copy's file inside the data root (as the file itself, a folder of it, or through
+// ".." or a link) is refused before anything is removed or written there: the next archive
+// would hold this one. The daily archive itself is made.
+TEST_F(Automatyczne, TheCloudCopysFileInsideTheDataRootIsRefusedAndNothingIsWrittenThere)
+{
+    opcje()->ustawWartosc("ArchiwumChmura", true);
+    fs::create_directories(korzen / "Chmura");
+    fs::create_directory_symlink(korzen, program / "DoDanych");
+    int godzina = 12;
+    for (const fs::path& cel : {korzen / "chmura.zip", korzen / "Chmura" / "%id%.zip",
+                                program / "Chmura" / ".." / fs::path(korzen).filename() / "c.zip",
+                                program / "DoDanych" / "c.zip"}) {
+        SCOPED_TRACE(cel.string());
+        opcje()->ustawWartosc("ArchiwumChmuraPlik", cel.string());
+        ustawDzien(QDate(2025, 6, 15), QTime(godzina++, 0, 0));
+        std::string sciezka = cel.string();
+        if (const auto id = sciezka.find("%id%"); id != std::string::npos) sciezka.replace(id, 4, "Firma podstawowa");
+        const std::string odmowa = odmowaMiejscaArchiwum("Plik archiwum w chmurze", sciezka, korzen.string() + "/");
+        ASSERT_NE(odmowa.find("jest w folderze danych albo jest nim"), std::string::npos) << odmowa;
+        {
+            testy::SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujNiepowodzenia(odmowa + " Sprawdź opcje archiwizacji.");
+            AutomatycznaArchiwizacja::wykonaj(true, 0);
+        }
+        EXPECT_EQ(nazwy(korzen / "Chmura"), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(korzen / "chmura.zip"));
+        EXPECT_FALSE(fs::exists(korzen / "c.zip"));
+    }
+    EXPECT_EQ(nazwy(dzienne()).size(), 4u);
+}
+
+// A retention outside the room the options window allows (0, -1, 1e-300 days, 0 or 1000
+// months, as a damaged options file or another way may leave it) keeps the default and deletes
+// nothing the default keeps: yesterday's and five days' old archives stay, and today's is made.
+TEST_F(Automatyczne, ARetentionOutsideItsRoomDeletesNoRecentArchive)
+{
+    for (const double zla : {0.0, -0.0, -1.0, 1e-300, 1000.0}) {
+        SCOPED_TRACE(zla);
+        opcje()->ustawWartosc("ArchiwumDzienne", zla);
+        opcje()->ustawWartosc("ArchiwumMiesieczne", zla);
+        for (const char* n : {"2025-06-14_10-00-00.zip", "2025-06-10_10-00-00.zip", "2025-06-15_08-00-00.zip"})
+            zapisz(dzienne() / n, "stare");
+        zapisz(miesieczne() / "2025-04.zip", "stare");
+        AutomatycznaArchiwizacja::wykonaj(false, -1);
+        for (const char* n : {"2025-06-14_10-00-00.zip", "2025-06-10_10-00-00.zip", "2025-06-15_08-00-00.zip"})
+            EXPECT_TRUE(fs::exists(dzienne() / n)) << n;
+        EXPECT_TRUE(fs::exists(miesieczne() / "2025-04.zip"));
+    }
 }
 
 } // namespace testy_automatyczna_archiwizacja

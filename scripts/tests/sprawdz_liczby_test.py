@@ -74,6 +74,33 @@ class SprawdzenieLiczb(unittest.TestCase):
             ("long double l = strtold_l(s, nullptr, lokalizacja);", "strtold_l"),
             ("std::uintmax_t u = std::strtoumax(s, nullptr, 10);", "strtoumax"),
             ("int n = 0; std::sscanf(s, \"%d\", &n);", "sscanf"),
+            # a keyword before "::" names no namespace
+            ("return ::strtod(s, nullptr);", "strtod"),
+            ("return ::atoi(s);", "atoi"),
+            ("throw ::atoi(s);", "atoi"),
+            ("switch (k) { case 1: return ::strtol(s, nullptr, 10); }", "strtol"),
+            ("if (a) return 0; else return ::atof(s);", "atof"),
+            # every integral and floating type of a QVariant's value
+            ("auto n = v.value<uint>();", "value<uint>"),
+            ("auto n = v.value<ulong>();", "value<ulong>"),
+            ("auto n = v.value<qsizetype>();", "value<qsizetype>"),
+            ("auto n = v.value<long double>();", "value<long double>"),
+            ("auto n = v.value<unsigned long long>();", "value<unsigned long long>"),
+            ("auto n = v.value<long int>();", "value<long int>"),
+            ("auto n = v.value<std::int_fast32_t>();", "value<std::int_fast32_t>"),
+            ("auto n = v.value<qlonglong>();", "value<qlonglong>"),
+            ("auto n = v.value<bool>();", "value<bool>"),
+            ("auto n = qvariant_cast<ushort>(v);", "qvariant_cast<ushort>"),
+            # stream iterators
+            ("std::vector<double> w{std::istream_iterator<double>(we), {}};", "istream_iterator<double>"),
+            ("std::istream_iterator<unsigned long, char> i(we);", "istream_iterator<unsigned long>"),
+            # spin boxes: their value, found by type or declared, and their text reading
+            ("QSpinBox* p = new QSpinBox; int n = p->value();", "QSpinBox::value"),
+            ("QDoubleSpinBox p; double d = p.value();", "QSpinBox::value"),
+            ("double d = findChild<QDoubleSpinBox*>(\"kwota\")->value();", "QSpinBox::value"),
+            ("double d = pole->valueFromText(t);", "valueFromText"),
+            ("auto f = &QDoubleSpinBox::valueFromText;", "&QSpinBox::valueFromText"),
+            ("auto f = &QSpinBox::value;", "&QSpinBox::value"),
         ]
         for kod, nazwa in przypadki:
             with self.subTest(kod=kod):
@@ -88,6 +115,18 @@ class SprawdzenieLiczb(unittest.TestCase):
                                    "    if (we >> n) return n;\n    return 0;\n}\n}\n")])
         self.assertEqual(kod, 1, wynik)
         self.assertIn("a/Wejscie.cpp:5: >> (in czytaj)", wynik)
+
+    def test_a_spin_box_the_header_declares_is_found_in_its_file(self):
+        kod, wynik = self.drzewo([("a/Pole.h", "class Pole {\n    QSpinBox* licznik_ = nullptr;\n};\n"),
+                                  ("a/Pole.cpp", "int Pole::dana() const\n{\n    return licznik_->value();\n}\n")])
+        self.assertEqual(kod, 1, wynik)
+        self.assertIn("a/Pole.cpp:3: QSpinBox::value (in Pole::dana)", wynik)
+
+    def test_other_values_and_namespaces_pass(self):
+        kod, wynik = self.drzewo([("a/Inne.cpp",
+                                   "void f()\n{\n    auto s = v.value<QString>();\n    auto d = Data::stod(t);\n"
+                                   "    auto x = mapa.value(k);\n    std::istream_iterator<std::string> i(we);\n}\n")])
+        self.assertEqual(kod, 0, wynik)
 
     def test_a_listed_call_is_allowed_by_its_function_and_kind_not_by_a_count(self):
         plik = ("f/Format.cpp",

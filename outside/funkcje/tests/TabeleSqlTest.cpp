@@ -2,6 +2,8 @@
 #include "TabeleSql.h"
 #include "BladWykonania.h"
 #include "Katalog.h"
+#include "ObszarRoboczy.h"
+#include "Zbiory.h"
 #include "PolaczenieSql.h"
 #include "PomocTabel.h"
 #include "SerwerSqlTestowy.h"
@@ -163,6 +165,15 @@ TEST_F(TabeleSql, ANumberNoFileHoldsReadsFromTheServerAsAFilesDamagedNumber)
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(RTRIM(w[0].at("NAZWA_SKR").jakoTekst()), "Kowalski");
     EXPECT_EQ(w[0].at("WARTOSC_R").jakoLiczba(), 0.0);
+    // Kept damaged in the file, not made 0: named by its table, field and row where it is read.
+    const int n = PULAZBIOROW().otworz(p);
+    ASSERT_GE(n, 0);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
+    o.naPoczatek();
+    ASSERT_FALSE(o.eof());
+    const std::string odmowa = odmowaPolaLiczbowego(o, "WARTOSC_R");
+    EXPECT_NE(odmowa.find("„NaN” w tabeli „WPISY.DBF”, pole „WARTOSC_R”, wiersz 1"), std::string::npos) << odmowa;
+    PULAZBIOROW().zamknij(n);
 }
 
 TEST_F(TabeleSql, ServerSideWritesReachTheFilesAsOtherReadersReadThem)
@@ -471,6 +482,36 @@ TEST_F(BajtyZSerwera, PlainNumbersAndDatesGetTheBytesOfTheirValueAndOtherTextsAr
         EXPECT_EQ(*w, p.bajty);
         const bool data = std::string(p.pole) == "D";
         EXPECT_EQ(w, przezWartosc(p.pole, data ? Wartosc(Data::zIso(p.tekst)) : Wartosc(std::stod(p.tekst))));
+    }
+}
+
+// A server's number that the one reading refuses (NaN, which a numeric column takes, an
+// infinity, an exponent, hex, 400 digits, other bytes) is written into its field as bytes that
+// every later reading refuses in turn, so it is named wherever the row is read and never becomes
+// 0 in silence; a number (or nothing) is not taken here.
+TEST_F(BajtyZSerwera, ANumberTheReadingRefusesStaysDamagedInItsField)
+{
+    for (const std::string& zly : {std::string("NaN"), std::string("Infinity"), std::string("-Infinity"),
+                                   std::string("1e300"), std::string("0x10"), std::string(400, '9'),
+                                   std::string("\x01\xff", 2), std::string("1,5")}) {
+        for (const char* pole : {"N2", "N0", "F3", "W2"}) {
+            SCOPED_TRACE(std::string(pole) + " " + zly.substr(0, 12));
+            std::vector<char> r = t->pustyRekord();
+            const PoleTabeli& p = t->pola()[static_cast<std::size_t>(t->pozycjaPola(pole))];
+            ASSERT_TRUE(bajtyUszkodzonejLiczbySql(p, zly, r.data() + p.przesuniecie));
+            const std::string b = bajty(pole, r);
+            const WartoscZapisana w = liczbaPola(b, p, "T.DBF", 3);
+            EXPECT_FALSE(w.liczba);
+            EXPECT_NE(w.odmowa.find("w tabeli „T.DBF”, pole „" + std::string(pole) + "”, wiersz 3"), std::string::npos)
+                << w.odmowa;
+            EXPECT_EQ(liczbaPola(zly, p, "T.DBF", 3).liczba, std::nullopt);
+        }
+    }
+    for (const char* dobry : {"12.50", "-0.5", "7", ""}) {
+        std::vector<char> r = t->pustyRekord();
+        const PoleTabeli& p = t->pola()[static_cast<std::size_t>(t->pozycjaPola("N2"))];
+        EXPECT_FALSE(bajtyUszkodzonejLiczbySql(p, dobry, r.data() + p.przesuniecie)) << dobry;
+        EXPECT_EQ(r, t->pustyRekord());
     }
 }
 

@@ -3,14 +3,18 @@
 // other programs leave them, in both Polish code pages.
 
 #include "KodowanieZnakow.h"
+#include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
+#include "TabelaDbf.h"
 #include "Zbiory.h"
 
 #include "Data.h"
 #include "Tekst.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include <iconv.h>
 
@@ -97,6 +101,13 @@ void zapiszTabele(const fs::path& plik, const std::vector<PoleTabeli>& pola, std
     testy::zapiszPlik(plik, n);
 }
 
+// Whether a number field's bytes are no number: not blanks around [sign]digits[.digits].
+bool uszkodzona(const std::string& b)
+{
+    static const std::regex liczba("^ *([-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+))? *$");
+    return !std::regex_match(b, liczba);
+}
+
 // The plain reading of one field's bytes.
 Wartosc wzorzec(const PoleTabeli& p, const std::string& b, const char* strona)
 {
@@ -105,13 +116,12 @@ Wartosc wzorzec(const PoleTabeli& p, const std::string& b, const char* strona)
         return Wartosc(iconvem(b, strona, "UTF-8"));
     case 'N':
     case 'F': {
-        std::string t;
-        for (char c : b)
-            if (c != ' ') t += c == ',' ? '.' : c;
+        // A number is a sign, digits and one point with blanks around them; anything else is a
+        // damaged field, read as no number (and named, see sprawdzTabele).
+        if (uszkodzona(b)) return Wartosc(0.0);
+        const std::string t = std::regex_replace(b, std::regex("^ +| +$"), "");
         if (t.empty()) return Wartosc(0.0);
-        char* koniec = nullptr;
-        const double v = std::strtod(t.c_str(), &koniec);
-        return Wartosc(*koniec == 0 && std::isfinite(v) ? v : 0.0);
+        return Wartosc(std::strtod(t.c_str(), nullptr));
     }
     case 'D':
         return Wartosc(Data::stod(b));
@@ -180,6 +190,17 @@ void sprawdzTabele(const fs::path& plik, const std::vector<PoleTabeli>& pola, st
                          std::to_string(pola[i].dlugosc) + "," + std::to_string(pola[i].dziesietne) + "): \"" +
                          wiersze[w][i] + "\"");
             porownajWartosci(o.pole(static_cast<int>(i)), wzorzec(pola[i], wiersze[w][i], strona));
+            if (pola[i].typ == 'N' || pola[i].typ == 'F') {
+                // A damaged number is named by its table, field and row; a number never is.
+                const std::string odmowa = odmowaPolaLiczbowego(o, pola[i].nazwa);
+                if (uszkodzona(wiersze[w][i]))
+                    EXPECT_NE(odmowa.find("w tabeli „" + plik.filename().string() + "”, pole „" + pola[i].nazwa +
+                                          "”, wiersz " + std::to_string(w + 1) + ", "),
+                              std::string::npos)
+                        << odmowa;
+                else
+                    EXPECT_EQ(odmowa, "");
+            }
         }
     }
     EXPECT_EQ(w, wiersze.size());
@@ -411,6 +432,66 @@ TEST(WartosciPol, NumbersOfEveryLayoutReadAsStrtodReadsThem)
         wiersze.push_back(w);
     }
     sprawdzTabele(k.korzen / "LICZBY.DBF", pola, 0x64, "CP852", wiersze);
+}
+
+namespace {
+struct ZapisPowiadomien : Rozmowca {
+    std::vector<std::string> teksty;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        teksty.push_back(k.tekst);
+        return {};
+    }
+};
+} // namespace
+
+// Each kind of damage another program may leave in a number field (a word, hexadecimal, an
+// exponent, a comma, other bytes, a sign alone) reads as no number, never as what strtod would
+// make of it, and is told once, naming the table, the field and every row holding it; the
+// area's reading names its own row, so an amount is never computed from it.
+TEST(WartosciPol, ADamagedNumberIsNoneAndNamedByTableFieldAndRows)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const std::vector<PoleTabeli> pola = {{"NAZWA", 'C', 4, 0}, {"KWOTA", 'N', 14, 2}, {"STOPA", 'F', 8, 2}};
+    const std::vector<std::string> zle = {"nan", "-nan", "inf", "0x10", "-0x10", "1e300", "1E2", "1,5",
+                                          "1 234", "--1", "+-1", "1.2.3", "-", ".", std::string("\x01\xff", 2),
+                                          std::string("1\0", 2)};
+    std::vector<std::vector<std::string>> wiersze;
+    for (const std::string& zly : zle)
+        wiersze.push_back({"zly ", std::string(14 - zly.size(), ' ') + zly, "    2.50"});
+    wiersze.push_back({"dobr", "      12345.67", std::string(8 - zle[0].size(), ' ') + zle[0]});
+    const fs::path plik = k.korzen / "KWOTY.DBF";
+    zapiszTabele(plik, pola, 0x64, wiersze);
+    ZapisPowiadomien r;
+    ustawRozmowce(&r);
+    TabelaDbf::powiadomONiezgodnosciach(); // what earlier tests left to be told
+    r.teksty.clear();
+    const int n = PULAZBIOROW().otworz(plik);
+    ASSERT_GE(n, 0);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(n);
+    std::uint32_t w = 0;
+    for (o.naPoczatek(); !o.eof(); o.pomin(), ++w) {
+        SCOPED_TRACE("wiersz " + std::to_string(w + 1));
+        if (w < zle.size()) {
+            EXPECT_EQ(o.pole("KWOTA").typ(), Wartosc::Typ::Liczba);
+            EXPECT_EQ(o.pole("KWOTA").liczba(), 0.0);
+            const std::string odmowa = odmowaPolaLiczbowego(o, "KWOTA");
+            EXPECT_NE(odmowa.find("w tabeli „KWOTY.DBF”, pole „KWOTA”, wiersz " + std::to_string(w + 1) + ", "),
+                      std::string::npos)
+                << odmowa;
+            EXPECT_EQ(odmowaPolaLiczbowego(o, "STOPA"), "");
+            EXPECT_EQ(o.pole("STOPA").liczba(), 2.5);
+        } else {
+            EXPECT_EQ(o.pole("KWOTA").liczba(), 12345.67);
+            EXPECT_EQ(o.pole("STOPA").liczba(), 0.0);
+            EXPECT_NE(odmowaPolaLiczbowego(o, "STOPA").find("pole „STOPA”, wiersz " + std::to_string(w + 1)),
+                      std::string::npos);
+        }
+        EXPECT_EQ(odmowaPolaLiczbowego(o, "NAZWA"), "") << "not a number field";
+    }
+    PULAZBIOROW().zamknij(n);
+    ustawRozmowce(nullptr);
 }
 
 } // namespace testy_wartosci_pol

@@ -1,6 +1,8 @@
 #include "Opcje.h"
 #include "BladWykonania.h"
 #include "Data.h"
+#include "Komunikaty.h"
+#include "TabelaDbf.h"
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -208,6 +211,84 @@ TEST_F(OpcjeWKatalogu, ALinkAtASettingsFileOrBesideItIsReplacedNeverFollowed)
         q.sql().wczytaj();
         EXPECT_EQ(q.sql().serwer, "127.0.0.1");
     }
+}
+
+namespace {
+struct ZapisUwag : Rozmowca {
+    std::vector<std::string> teksty;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        teksty.push_back(k.tekst);
+        return {};
+    }
+};
+} // namespace
+
+// Every number of the options file holding a damaged value (a word, hex, an exponent, 400
+// digits, other bytes) or one outside the room the options window allows (a retention of 0,
+// -1 or 1e-300 days) keeps its default, and each is named once with its file and key; the
+// settings' intervals and the server's port alike. A value within its room is taken.
+TEST_F(OpcjeWKatalogu, EveryStoredNumberIsReadWithinItsRoomAndADamagedOneIsNamedOnce)
+{
+    QDir().mkpath(katalog.path() + "/Rdzen/JX/Ustawienia");
+    const char* liczbowe[] = {"trybMenu", "wielkoscPaskaNarzedzi", "skalowanie", "maxIloscIkonPaskaNarzedzi",
+                              "ArchiwumDzienne", "ArchiwumMiesieczne", "nPocztaPort"};
+    const std::vector<std::string> zle = {"nan", "0x10", "1e300", "1e-300", std::string(400, '9'),
+                                          std::string("\x01\xff", 2), "-1", "0", "-0", "99999"};
+    ZapisUwag r;
+    ustawRozmowce(&r);
+    TabelaDbf::powiadomONiezgodnosciach();
+    for (const std::string& zly : zle) {
+        SCOPED_TRACE(zly.substr(0, 12));
+        QFile f(plik());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        std::string tekst = "[Opcje]\n";
+        for (const char* n : liczbowe)
+            tekst += std::string(n) + "=" + zly + "\n";
+        f.write(tekst.c_str());
+        f.close();
+        Opcje domyslne;
+        Opcje o;
+        r.teksty.clear();
+        o.wczytaj();
+        Opcje ponownie;
+        ponownie.wczytaj();
+        TabelaDbf::powiadomONiezgodnosciach();
+        const bool wZakresieBezZakresu = zly == "-1" || zly == "0" || zly == "-0" || zly == "99999";
+        std::size_t nazwane = 0;
+        for (const char* n : liczbowe) {
+            const ZakresLiczbyOpcji* z = zakresLiczbyOpcji(n);
+            if (!z && wZakresieBezZakresu) {
+                EXPECT_EQ(o.wartosc(n).liczba(), std::stod(zly)) << n << ": a number, no room of its own";
+                continue;
+            }
+            if (z && zly == "99999" && std::string(n) == "nPocztaPort") {
+                EXPECT_EQ(o.wartosc(n).liczba(), 99999.0 > z->doLiczby ? z->domyslna : 99999.0);
+            }
+            EXPECT_EQ(o.wartosc(n), domyslne.wartosc(n)) << n;
+            ++nazwane;
+            const auto tekstO = std::count_if(r.teksty.begin(), r.teksty.end(), [&](const std::string& t) {
+                return t.find("Opcje.ini, pole „" + std::string(n) + "”") != std::string::npos;
+            });
+            EXPECT_EQ(tekstO, 1) << n << " named once";
+        }
+        EXPECT_EQ(r.teksty.size(), nazwane);
+        for (const std::string& t : r.teksty)
+            EXPECT_NE(t.find("Przyjęto wartość domyślną"), std::string::npos) << t;
+        // The settings' intervals, and the server's port, by the same reading.
+        EXPECT_EQ(liczbaUstawienia(zly, "Archiwum/Interwał", 30, "Ustawienia.ini"), 30.0);
+        EXPECT_EQ(liczbaUstawienia(zly, "Aktualizacja/Interwał", 30, "Ustawienia.ini"), 30.0);
+        EXPECT_EQ(liczbaUstawienia(zly, "Sql/Port", 5432, "Sql.ini"), 5432.0);
+        TabelaDbf::powiadomONiezgodnosciach();
+    }
+    EXPECT_EQ(liczbaUstawienia("", "Archiwum/Interwał", 30, "Ustawienia.ini"), 30.0);
+    EXPECT_EQ(liczbaUstawienia(" 7 ", "Archiwum/Interwał", 30, "Ustawienia.ini"), 7.0);
+    EXPECT_EQ(liczbaUstawienia("365", "ArchiwumDzienne", 14, "Opcje.ini"), 365.0);
+    EXPECT_EQ(wZakresie("ArchiwumDzienne", 1e-300, 14), 14.0);
+    EXPECT_EQ(wZakresie("ArchiwumDzienne", -1, 14), 14.0);
+    EXPECT_EQ(wZakresie("ArchiwumMiesieczne", 121, 12), 12.0);
+    EXPECT_EQ(wZakresie("ArchiwumMiesieczne", 120, 12), 120.0);
+    ustawRozmowce(nullptr);
 }
 
 } // namespace testy_opcje

@@ -13,6 +13,8 @@
 
 #include <QTemporaryDir>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -1014,6 +1016,61 @@ TEST_F(Skladki, ADamagedStoredValueIsTakenAsEmptyNamedAndNeverEndsAComputation)
             EXPECT_EQ(RTRIM(biezacyObszar().pole("ZUS_WSP").jakoTekst()), zepsuty) << "left as stored, not erased";
             ZAMKNIJZBIOR();
         }
+}
+
+// A rate of the contribution table damaged in its file (another program's bytes: nan, hex,
+// an exponent, binary bytes) is never read as a number: the month has no rates, as without its
+// row, its contributions are none, and the words name the table, the field and the row. The
+// other months are computed as before.
+TEST_F(Skladki, ADamagedRateInTheContributionTableMakesItsMonthNoneAndIsNamed)
+{
+    ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+    std::uint32_t numer = 0;
+    for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin())
+        if (biezacyObszar().pole("ROK").jakoLiczba() == 2026 && biezacyObszar().pole("MIESIAC").jakoLiczba() == 3)
+            numer = biezacyObszar().numerRekordu();
+    ASSERT_GT(numer, 0u);
+    const PoleTabeli pole = biezacyObszar().tabela().pola()[static_cast<std::size_t>(
+        biezacyObszar().pozycjaPola("EMERYTALNE"))];
+    const std::size_t dlugoscRekordu = biezacyObszar().tabela().dlugoscRekordu();
+    ZAMKNIJZBIOR();
+    PULAZBIOROW().zamknijWszystkie();
+    const std::string plik = korzen + "Tabele/WSPLAC.DBF";
+    std::uint16_t naglowek = 0;
+    {
+        std::ifstream f(plik, std::ios::binary);
+        f.seekg(8);
+        f.read(reinterpret_cast<char*>(&naglowek), 2);
+    }
+    for (const std::string& zly : {std::string("nan"), std::string("0x10"), std::string("1e2"),
+                                  std::string("1,6"), std::string("\x01\xff")}) {
+        SCOPED_TRACE(zly);
+        std::string bajty(static_cast<std::size_t>(pole.dlugosc) - zly.size(), ' ');
+        bajty += zly;
+        {
+            std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(static_cast<std::streamoff>(naglowek + (numer - 1) * dlugoscRekordu + pole.przesuniecie));
+            f.write(bajty.data(), static_cast<std::streamsize>(bajty.size()));
+        }
+        ZusWspolnika z;
+        z.nRok = 2026;
+        z.lPobranoOstatniRok = true;
+        for (auto& m : z.miesiace)
+            m.wariant = "S", m.podstawa = 5000.00;
+        const Wartosc tabela = z.oblicz(z.toArray());
+        z.fromArray(tabela);
+        EXPECT_TRUE(z.miesiace[2].bezStawek);
+        const Tablica& marzec = *(*tabela.tablica())[2].tablica();
+        EXPECT_TRUE(marzec[ZusWspolnika::EMERYTALNA].jestNil()) << marzec[ZusWspolnika::EMERYTALNA].opis();
+        EXPECT_FALSE(z.miesiace[1].bezStawek);
+        EXPECT_DOUBLE_EQ(z.miesiace[1].emerytalna, 976.00);
+        const std::string slowa = ZusWspolnika::komunikatBrakuStawek(tabela, 2026);
+        EXPECT_NE(slowa.find("Brak stawek składek ZUS za miesiące: 03.2026."), std::string::npos) << slowa;
+        EXPECT_NE(slowa.find("w tabeli „WSPLAC.DBF”, pole „EMERYTALNE”, wiersz " + std::to_string(numer)),
+                  std::string::npos)
+            << slowa;
+        PULAZBIOROW().zamknijWszystkie();
+    }
 }
 
 // A stored KEDU declaration with an amount that is no amount: that amount is none in its
