@@ -25,6 +25,7 @@
 #include "accounting/FunkcjeKsiegowe.h"
 #include "years/NIP.h"
 #include "years/OsobaWspolpracujaca.h"
+#include "years/PESEL.h"
 #include "years/Wspolnik.h"
 
 #include <algorithm>
@@ -324,7 +325,7 @@ void ZakonczOkres::przygotujDeklaracjeZUS()
                             d->odpowiada("liczbaUbezpieczonych") ? d->liczbaUbezpieczonych() : Wartosc();
                         dopasowany = d->odpowiada("liczbaUbezpieczonych") && (ilu.jestNil() || ilu.jakoLiczba() == 1) &&
                                      wspolnik && tenSamNip(tekstLubPusty(d->cNIP), wspolnik->nip) &&
-                                     podstawy::NIP::tenSam(tekstLubPusty(d->cPESEL), wspolnik->zusPesel);
+                                     podstawy::PESEL::tenSam(tekstLubPusty(d->cPESEL), wspolnik->peselZus());
                         if (dopasowany) {
                             DBSELECTAREA(obszar);
                             dodajDRADoPrzegladarki(dodane, *d, wspolnik, lista);

@@ -8,6 +8,7 @@
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
 #include "NumerNip.h"
+#include "PESEL.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -89,7 +90,7 @@ bool tenSamPodmiot(const Wartosc& a, const Wartosc& b)
 {
     if (a == b) return true;
     if (!a.jestTekstem() || !b.jestTekstem() || a.pusta() || b.pusta()) return false;
-    return tenSamNip(a.tekst(), b.tekst());
+    return tenSamNip(a.tekst(), b.tekst()) || podstawy::PESEL::tenSam(a.tekst(), b.tekst());
 }
 
 bool pustyPesel(const Wartosc& pesel)

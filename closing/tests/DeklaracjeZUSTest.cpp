@@ -471,6 +471,28 @@ TEST_F(DeklaracjeZUS, TheEmployeesDraIsListedOnce)
                                           "\r\nTermin zapłaty: " + tekstTerminu());
 }
 
+// A partner whose row holds no ZUS PESEL is declared to ZUS under his PESEL: his own DRA is
+// found by that number, as KEDU finds him, and listed with its XML.
+TEST_F(DeklaracjeZUS, APartnersDraIsFoundByHisPeselWithoutAZusPesel)
+{
+    wspolnicy({ANNA});
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("WSPOLNIK", {}, ROK));
+        ASSERT_TRUE(RECLOCK());
+        biezacyObszar().ustawPole("Z_PESEL", Wartosc(""));
+        RECUNLOCK();
+    }
+    dopisz("ZUS DRA", MIESIAC, "01032025", {ubezpieczony(1)}, ANNA);
+    const double kwota = skladki(1);
+    const auto wiersze = przygotuj();
+    ASSERT_EQ(wiersze.size(), 2u);
+    EXPECT_EQ(nazwaPliku(wiersze[0]), "ZUS DRA 2025-03 01 - Anna Nowak.pdf");
+    EXPECT_DOUBLE_EQ(P::element(wiersze[0], "KWOTA").jakoLiczba(), kwota);
+    EXPECT_EQ(nazwaPliku(wiersze[1]), "ZUS DRA 2025-03 01 - Anna Nowak.xml");
+    EXPECT_EQ(ileOtwartychFormularzy(), 2);
+}
+
 // Two partners registered with ZUS under their PESELs but without one on their rows: each keeps
 // his own DRA's amount, as an empty PESEL is no one's identity.
 TEST_F(DeklaracjeZUS, PartnersDrasWithoutAPeselKeepTheirAmounts)

@@ -104,6 +104,28 @@ TEST(FormularzeOkresuSql, GeneratedPairsOfRowsAreOnePersonOnlyByEveryKeyOnTheSer
     });
 }
 
+// The father and son of one name with the partners' tables on the server.
+TEST(FormularzeOkresuSql, AFatherAndSonOfOneNameNeverTakeEachOthersDecemberOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    ojciecISynSprawdzeni([] {
+        auto tabele = std::make_shared<testy::TabeleNaSerwerzeTestowym>(std::vector<std::string>{"WSPOLNIK"});
+        EXPECT_EQ(tabele->przenies(), "");
+        return std::shared_ptr<void>(tabele);
+    });
+}
+
+// Blanks of every kind in last year's NIP on the server: the same number.
+TEST(FormularzeOkresuSql, LastYearsNipWithBlanksOfEveryKindOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    for (const char* nip : {"526\u00A0000\u00A012\u00A046", "PL\u00A0526-000-12-46"}) {
+        SCOPED_TRACE(nip);
+        const Styczen w = styczen2025(true, {{"Jan", "Kowalski", "", nip}}, {{}}, {}, naSerwerze());
+        EXPECT_EQ(P::element(w.wiersz, "KWOTA"), Wartosc(1556.0));
+    }
+}
+
 // Two partners without a PESEL, or one person on two rows, keep their own lump-sum amounts with
 // the tables on the server as on the files.
 TEST(FormularzeOkresuSql, EveryPartnersLumpSumKeepsItsAmountOnTheServer)

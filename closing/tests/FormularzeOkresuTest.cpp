@@ -710,6 +710,12 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
          {{"Jan", "Kowalski", "", "5260001246"}}, nullptr},
         {"the NIP with its prefix and dashes in one year", {{"Jan", "Kowalski", "", "5260001246"}},
          {{"Jan", "Kowalski", "", "PL 526-000-12-46"}}, nullptr},
+        // ... and with the blanks of other kinds a row typed before the paste cleaning, or brought
+        // by an importer, holds.
+        {"the NIP with no-break blanks last year", {{"Jan", "Kowalski", "", "526\u00A0000\u00A012\u00A046"}},
+         {{}}, nullptr},
+        {"the NIP with no-break blanks this year", {{"Jan", "Kowalski", "", "5260001246"}},
+         {{"Jan", "Kowalski", "", "PL\u00A0526\u00A0000\u00A012\u00A046"}}, nullptr},
     };
     for (const auto& c : przypadki)
         for (const bool ryczalt : {true, false}) {
@@ -738,6 +744,13 @@ TEST(FormularzeOkresu, JanuaryFindsLastYearsRowOfTheSamePerson)
 TEST(FormularzeOkresu, GeneratedPairsOfRowsAreOnePersonOnlyByEveryKey)
 {
     parySprawdzone({});
+}
+
+// A father and his son of one name, the son's key mistyped in one year and corrected in the
+// other: neither takes the other's December through the name, and the son is told with both rows.
+TEST(FormularzeOkresu, AFatherAndSonOfOneNameNeverTakeEachOthersDecember)
+{
+    ojciecISynSprawdzeni({});
 }
 
 // Last year's December is computed from that year's row as this year's months are: a row

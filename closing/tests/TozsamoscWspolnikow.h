@@ -184,6 +184,113 @@ inline int sprawdzPary(std::mt19937& los, int n, const PrzedPrzygotowaniem& prze
     return sprawdzone;
 }
 
+// A father and his son of one name. The father's rows hold the name alone; the son's hold his
+// PESEL, NIP and birth date, one of them mistyped in one year and right in the other. Last
+// year's December of the son (1 485,31, with sickness) and of the father (1 370,30, without) tell
+// whose money a row took. Every case has its own names and numbers, all in one table a year.
+struct OjciecISyn {
+    int literowka;      // 0 a PESEL serial digit, 1 a PESEL date digit, 2 the NIP's last digit, 3 the birth date by a day
+    bool literowkaWtedy; // the typo in last year's son's row (corrected this year), else in this year's
+    int ojciec;          // 0 the father's rows in both years, 1 only this year's, 2 only last year's
+};
+
+inline std::string zLiterowka(std::string numer, std::size_t miejsce)
+{
+    numer[miejsce] = numer[miejsce] == '9' ? '0' : static_cast<char>(numer[miejsce] + 1);
+    return numer;
+}
+
+// For each of this year's rows the December it takes: the son's never (his rows disagree in the
+// typo, so he is told with both rows named), the father's his own where he has a row last year,
+// else none.
+inline void ojciecISynSprawdzeni(const PrzedPrzygotowaniem& przedPrzygotowaniem)
+{
+    Okres o(2025, 1);
+    Z::ustaw("RokKsiegowy", Wartosc(2025));
+    EXPECT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+    ZusWspolnika nieubezpieczony;
+    nieubezpieczony.nRok = 2025;
+    const Wiersz synWtedy = wspolnikRokuPoprzedniego(2024, true, false, false);
+    const Wiersz ojciecWtedy = wspolnikRokuPoprzedniego(2024, false, false, false);
+    Wiersz wzorTeraz = synWtedy;
+    for (auto& [pole, wartosc] : wzorTeraz)
+        if (pole == "ZUS_WSP") wartosc = Wartosc(nieubezpieczony.toXML());
+    struct Oczekiwany {
+        std::string opis;
+        bool syn;
+        double grudzien;
+        int wierszSyna2024 = 0;
+    };
+    std::vector<OjciecISyn> przypadki;
+    for (int literowka = 0; literowka < 4; ++literowka)
+        for (const bool wtedy : {true, false})
+            for (int ojciec = 0; ojciec < 3; ++ojciec) przypadki.push_back({literowka, wtedy, ojciec});
+    std::vector<Wiersz> rok2024, rok2025;
+    std::vector<Oczekiwany> oczekiwane; // one for each of this year's rows
+    const auto osoba = [](Wiersz w, const std::string& nazwisko, const std::string& pesel, const std::string& nip,
+                          const Data& urodzenie) {
+        for (auto& [pole, wartosc] : w) {
+            if (pole == "IMIE") wartosc = Wartosc("Jan");
+            if (pole == "NAZWISKO") wartosc = Wartosc(nazwisko);
+            if (pole == "PESEL") wartosc = Wartosc(pesel);
+            if (pole == "NIP") wartosc = Wartosc(nip);
+        }
+        if (!urodzenie.pusta()) w.emplace_back("DATAURODZE", urodzenie);
+        return w;
+    };
+    for (std::size_t n = 0; n < przypadki.size(); ++n) {
+        const OjciecISyn& c = przypadki[n];
+        const int i = static_cast<int>(n) + 100;
+        const std::string nazwisko = "Kowalski-" + std::to_string(i);
+        const std::string pesel = peselPary(i, 1), nip = nipPary(i, 1);
+        const Data urodzony = dataPary(i, 1);
+        std::string zlyPesel = pesel, zlyNip = nip;
+        Data zlaData = urodzony;
+        if (c.literowka == 0) zlyPesel = zLiterowka(pesel, 7);
+        if (c.literowka == 1) zlyPesel = zLiterowka(pesel, 5);
+        if (c.literowka == 2) zlyNip = zLiterowka(nip, 9);
+        if (c.literowka == 3) zlaData = urodzony + 1;
+        const std::string opis = "typo " + std::to_string(c.literowka) + (c.literowkaWtedy ? " last year" : " this year") +
+                                 ", father " + std::to_string(c.ojciec) + ", " + nazwisko;
+        const bool ojciecTeraz = c.ojciec != 2, ojciecWtedyJest = c.ojciec != 1;
+        if (ojciecWtedyJest) rok2024.push_back(osoba(ojciecWtedy, nazwisko, "", "", {}));
+        const int wierszSyna = static_cast<int>(rok2024.size()) + 1;
+        rok2024.push_back(c.literowkaWtedy ? osoba(synWtedy, nazwisko, zlyPesel, zlyNip, zlaData)
+                                           : osoba(synWtedy, nazwisko, pesel, nip, urodzony));
+        rok2025.push_back(c.literowkaWtedy ? osoba(wzorTeraz, nazwisko, pesel, nip, urodzony)
+                                           : osoba(wzorTeraz, nazwisko, zlyPesel, zlyNip, zlaData));
+        oczekiwane.push_back({opis + ": the son", true, 0.0, wierszSyna});
+        if (ojciecTeraz) {
+            rok2025.push_back(osoba(wzorTeraz, nazwisko, "", "", {}));
+            oczekiwane.push_back({opis + ": the father", false, ojciecWtedyJest ? 1370.30 : 0.0});
+        }
+    }
+    o.korzen.tabela("WSPOLNIK", 2024, rok2024);
+    o.korzen.tabela("WSPOLNIK", 2025, rok2025);
+    const std::shared_ptr<void> zachowany = przedPrzygotowaniem ? przedPrzygotowaniem() : nullptr;
+    KontekstZbioru wspolnicy;
+    ASSERT_TRUE(wspolnicy.otworz("WSPOLNIK", {}, 2025));
+    ObszarRoboczy& obszar = biezacyObszar();
+    std::size_t r = 0;
+    for (obszar.naPoczatek(); !obszar.eof() && r < oczekiwane.size(); obszar.pomin(), ++r) {
+        const Oczekiwany& e = oczekiwane[r];
+        SCOPED_TRACE(e.opis);
+        const std::uint32_t wiersz = obszar.numerRekordu();
+        const SkladkiZaplacone s = skladkiZaplaconeWspolnika(2025);
+        EXPECT_EQ(s.spoleczne[0], e.grudzien);
+        EXPECT_EQ(s.grudzienNieodliczony.empty(), e.grudzien != 0.0) << s.grudzienNieodliczony;
+        if (e.syn) {
+            // The refusal names this year's row and last year's row of the son.
+            EXPECT_NE(s.grudzienNieodliczony.find("wiersz " + std::to_string(wiersz) + " roku 2025"), std::string::npos)
+                << s.grudzienNieodliczony;
+            EXPECT_NE(s.grudzienNieodliczony.find("wiersz " + std::to_string(e.wierszSyna2024) + " roku 2024"),
+                      std::string::npos)
+                << s.grudzienNieodliczony;
+        }
+    }
+    EXPECT_EQ(r, oczekiwane.size());
+}
+
 // The generator's run: JX_ZIARNO_TOZSAMOSCI gives the seed, JX_PARY_TOZSAMOSCI the number of
 // owner-years (520 by default); the seed is printed on a failure.
 inline void parySprawdzone(const PrzedPrzygotowaniem& przedPrzygotowaniem)

@@ -109,17 +109,36 @@ std::string PolaczenieSql::polacz(const UstawieniaSql& u)
                "kropki, myślniki i dwukropki (bez nazwy użytkownika i hasła).";
     const std::string port = std::to_string(u.port);
     // Keywords and values apart, so that no setting can add a keyword of its own.
-    // An empty user leaves libpq's default (the system user's name).
+    // An empty user leaves libpq's default (the system user's name), so it comes last.
+    // Keepalives on both ends: a workstation that froze or lost its network has its session
+    // (and the row locks it holds) ended by the server within minutes, and a server gone is
+    // found by the workstation as well, instead of whenever the system's defaults would.
     const char* klucze[] = {"host",
                             "port",
                             "dbname",
                             "connect_timeout",
                             "application_name",
                             "client_encoding",
+                            "keepalives",
+                            "keepalives_idle",
+                            "keepalives_interval",
+                            "keepalives_count",
+                            "options",
                             u.uzytkownik.empty() ? nullptr : "user",
                             nullptr};
-    const char* wartosci[] = {u.serwer.c_str(), port.c_str(),         u.baza.c_str(), "5", "Jx",
-                              "UTF8",           u.uzytkownik.c_str(), nullptr};
+    const char* wartosci[] = {u.serwer.c_str(),
+                              port.c_str(),
+                              u.baza.c_str(),
+                              "5",
+                              "Jx",
+                              "UTF8",
+                              "1",
+                              "60",
+                              "10",
+                              "6",
+                              "-c tcp_keepalives_idle=60 -c tcp_keepalives_interval=10 -c tcp_keepalives_count=6",
+                              u.uzytkownik.c_str(),
+                              nullptr};
     pol_ = PQconnectdbParams(klucze, wartosci, 0);
     if (!pol_ || PQstatus(pol_) != CONNECTION_OK) {
         std::string blad = pol_ ? pierwszaLinia(PQerrorMessage(pol_)) : "brak pamięci";

@@ -58,6 +58,7 @@ bool ubezpieczony(const ZusWspolnika::Miesiac& m)
 struct Osoba {
     std::uint32_t rekord = 0;
     std::string pesel, nip, nazwa;
+    std::string podpis;            // surname and first name as written, for the messages
     Data zapisana;                 // the stored birth date
     Data urodzenie;                // stored, else the PESEL's
     bool urodzenieZPeselem = true; // false: the stored date is not the one the row's PESEL holds
@@ -85,7 +86,8 @@ std::vector<Osoba> osoby(ObszarRoboczy& o)
         // Every key in its normal form. A number with a wrong check digit stays a key: as a
         // typo it may still deny a row that is another person's.
         const podstawy::Wspolnik::Identyfikator id = podstawy::Wspolnik::IdentyfikatorWspolnika();
-        Osoba s{o.numerRekordu(), LEN(id[1]) == 11 ? id[1] : std::string(), id[0], ALLTRIM(id[2]), {}, {}, true};
+        Osoba s{o.numerRekordu(), LEN(id[1]) == 11 ? id[1] : std::string(), id[0], ALLTRIM(id[2]), {}, {}, {}, true};
+        s.podpis = ALLTRIM(ALLTRIM(o.pole("NAZWISKO").jakoTekst()) + " " + ALLTRIM(o.pole("IMIE").jakoTekst()));
         if (!firmy.empty() && s.nip == firmy) s.nip.clear();
         const Data zPeselu = s.pesel.empty() ? Data() : podstawy::PESEL::data(s.pesel);
         if (o.maPole("DATAURODZE") && o.pole("DATAURODZE").jestData()) s.zapisana = o.pole("DATAURODZE").data();
@@ -131,6 +133,7 @@ constexpr std::array<Klucz, 5> KLUCZE = {{
     {"tę samą datę urodzenia", "tą samą datą urodzenia", "inną datę urodzenia", dataUrodzenia},
 }};
 constexpr std::size_t KLUCZE_SZUKANIA = KLUCZE.size() - 1;
+constexpr std::size_t KLUCZ_NAZWY = 3; // surname and first name alone
 
 // The first key filled on both rows in which they differ; KLUCZE.size() when every key filled on
 // both agrees. Only such rows can be one person: a PESEL shared by a row of another NIP or
@@ -159,6 +162,13 @@ std::size_t wspolnyKlucz(const Osoba& a, const Osoba& b)
     return KLUCZE.size();
 }
 
+// The row as the user finds it in the partners' list of its year.
+std::string opisWiersza(const Osoba& o, int rok)
+{
+    return "wiersz " + std::to_string(o.rekord) + " roku " + std::to_string(rok) +
+           (o.podpis.empty() ? std::string(" (bez nazwiska)") : " (" + o.podpis + ")");
+}
+
 constexpr const char* NIE_ZNALEZIONO_WSPOLNIKA = "nie znaleziono tego wspólnika po numerze PESEL, NIP ani po nazwisku i imieniu";
 
 // The previous year's row of the person on row `ten` of this year: the one row that a key of the
@@ -168,13 +178,18 @@ constexpr const char* NIE_ZNALEZIONO_WSPOLNIKA = "nie znaleziono tego wspólnika
 // again by NIP for another). The person's row is not told when another row that no one else has
 // fits a key of the person as well: the keys point to different rows.
 std::variant<std::uint32_t, std::string> tenSamWRoku(const std::vector<Osoba>& teraz, std::uint32_t ten,
-                                                     const std::vector<Osoba>& wtedy)
+                                                     const std::vector<Osoba>& wtedy, int rok)
 {
+    const auto obaWiersze = [&](const Osoba& tu, const Osoba& tam) {
+        return " (" + opisWiersza(tu, rok) + ", " + opisWiersza(tam, rok - 1) + ")";
+    };
     std::vector<bool> wolnyTeraz(teraz.size(), true), wolnyWtedy(wtedy.size(), true);
     std::size_t osoba = teraz.size();
     for (std::size_t i = 0; i < teraz.size(); ++i)
         if (teraz[i].rekord == ten) osoba = i;
     std::optional<std::pair<std::size_t, std::size_t>> znaleziony; // the row of last year and its key
+    // For each row of last year, the first key it lends nothing by (KLUCZE.size(): none).
+    std::vector<std::size_t> zablokowanyOd(wtedy.size(), KLUCZE.size());
     for (std::size_t k = 0; k < KLUCZE_SZUKANIA; ++k) {
         const Klucz& klucz = KLUCZE[k];
         // A row that a key finds and this key denies stands in the way of this key's other
@@ -187,11 +202,25 @@ std::variant<std::uint32_t, std::string> tenSamWRoku(const std::vector<Osoba>& t
             return !x.empty() && !y.empty() && x != y && wspolnyKlucz(a, b) != KLUCZE.size() &&
                    (da.empty() || db.empty() || da == db);
         };
+        // Two rows that a stronger key found and another key denies are one person mistyped or two
+        // persons: neither lends its money to anyone by this weaker key, in either year (the son
+        // whose corrected NIP denies his own row of last year never takes his father's row by the
+        // name, nor the father the son's).
+        // Rows of another name and another birth date are two persons whatever number they share.
+        const auto zaprzeczony = [&](const Osoba& a, const Osoba& b) {
+            const std::string na = KLUCZE[KLUCZ_NAZWY].wartosc(a), nb = KLUCZE[KLUCZ_NAZWY].wartosc(b);
+            const std::string da = dataUrodzenia(a), db = dataUrodzenia(b);
+            const bool innaOsoba = !na.empty() && !nb.empty() && na != nb && !da.empty() && !db.empty() && da != db;
+            return !innaOsoba && wspolnyKlucz(a, b) < k && niezgodnyKlucz(a, b) != KLUCZE.size();
+        };
         std::vector<bool> zablokowanyTeraz(teraz.size(), false), zablokowanyWtedy(wtedy.size(), false);
         for (std::size_t i = 0; i < teraz.size(); ++i)
             for (std::size_t j = 0; j < wtedy.size(); ++j)
-                if (wolnyTeraz[i] && wolnyWtedy[j] && wDrodze(teraz[i], wtedy[j]))
+                if (wolnyTeraz[i] && wolnyWtedy[j] &&
+                    (wDrodze(teraz[i], wtedy[j]) || zaprzeczony(teraz[i], wtedy[j]))) {
                     zablokowanyTeraz[i] = zablokowanyWtedy[j] = true;
+                    if (zaprzeczony(teraz[i], wtedy[j])) zablokowanyOd[j] = std::min(zablokowanyOd[j], k);
+                }
         std::vector<std::pair<std::size_t, std::size_t>> pary;
         for (std::size_t i = 0; i < teraz.size(); ++i) {
             const std::string wartosc = klucz.wartosc(teraz[i]);
@@ -203,7 +232,7 @@ std::variant<std::uint32_t, std::string> tenSamWRoku(const std::vector<Osoba>& t
                     tam.push_back(j);
             std::size_t tu = 0;
             for (std::size_t n = 0; n < teraz.size(); ++n)
-                if (wolnyTeraz[n] && klucz.wartosc(teraz[n]) == wartosc &&
+                if (wolnyTeraz[n] && !zablokowanyTeraz[n] && klucz.wartosc(teraz[n]) == wartosc &&
                     (tam.size() != 1 || zgodne(teraz[n], wtedy[tam.front()])))
                     ++tu;
             if (tam.size() == 1 && tu == 1)
@@ -227,24 +256,27 @@ std::variant<std::uint32_t, std::string> tenSamWRoku(const std::vector<Osoba>& t
                                "wiadomo, czy to ta sama osoba");
         if (!wtedy[j].urodzenieZPeselem)
             return std::string("data urodzenia wiersza wspólnika z ") + KLUCZE[k].przez +
-                   " w poprzednim roku nie zgadza się z jego numerem PESEL, więc nie wiadomo, czy to ta sama osoba";
+                   " w poprzednim roku nie zgadza się z jego numerem PESEL, więc nie wiadomo, czy to ta sama osoba" +
+                   obaWiersze(o, wtedy[j]);
         for (std::size_t n = 0; n < wtedy.size(); ++n) {
             if (n == j || !wolnyWtedy[n] || !zgodne(o, wtedy[n])) continue;
             const std::size_t inny = wspolnyKlucz(o, wtedy[n]);
-            if (inny == KLUCZE.size()) continue;
+            // (a row another key of someone denies lends nothing by a weaker key)
+            if (inny == KLUCZE.size() || inny >= zablokowanyOd[n]) continue;
             return std::string("jeden wiersz wspólnika ma ") + KLUCZE[k].opis + ", a inny " + KLUCZE[inny].opis +
-                   ", więc nie wiadomo, czyje to składki";
+                   ", więc nie wiadomo, czyje to składki (" + opisWiersza(wtedy[j], rok - 1) + ", " +
+                   opisWiersza(wtedy[n], rok - 1) + ")";
         }
         return wtedy[j].rekord;
     }
     // A row that a key finds but another key of it denies: said, as the user may have typed a
-    // number wrong on either row.
+    // number wrong on either row; both rows named.
     for (const Osoba& w : wtedy) {
         const std::size_t wspolny = wspolnyKlucz(o, w);
         const std::size_t rozny = niezgodnyKlucz(o, w);
         if (wspolny != KLUCZE.size() && rozny != KLUCZE.size())
             return std::string("wiersz wspólnika z ") + KLUCZE[wspolny].przez + " ma " + KLUCZE[rozny].inny +
-                   ", więc nie wiadomo, czy to ta sama osoba";
+                   ", więc nie wiadomo, czy to ta sama osoba" + obaWiersze(o, w);
     }
     return std::string(NIE_ZNALEZIONO_WSPOLNIKA);
 }
@@ -273,7 +305,7 @@ GrudzienPoprzedni grudzienDoZaplatyWStyczniu(ObszarRoboczy& biezacy, int rok)
     // A year without partners has nothing to take: no one was looked for.
     const std::vector<Osoba> wtedy = osoby(o);
     if (wtedy.empty()) return g;
-    const auto wiersz = tenSamWRoku(teraz, ten, wtedy);
+    const auto wiersz = tenSamWRoku(teraz, ten, wtedy, rok);
     if (const auto* powod = std::get_if<std::string>(&wiersz)) {
         g.nieodliczony = "Składki za grudzień " + std::to_string(poprzedni) + " nie zostały odliczone: w danych roku " +
                          std::to_string(poprzedni) + " " + *powod + ".";

@@ -10,7 +10,7 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
-#include "years/NIP.h"
+#include "years/PESEL.h"
 #include "years/Wspolnik.h"
 
 #include <QXmlStreamReader>
@@ -49,12 +49,12 @@ long long zZlotych(const QString& t, const MiejsceWartosci& miejsce, std::vector
 // The partner's number as ZUS knows him: his ZUS PESEL, else his PESEL.
 std::string peselZus(const podstawy::Wspolnik& w)
 {
-    return ALLTRIM(w.zusPesel).empty() ? w.pesel : w.zusPesel;
+    return w.peselZus();
 }
 
 bool tenSam(const DeklaracjaKedu::Ubezpieczony& u, const podstawy::Wspolnik& w)
 {
-    return !u.pesel.empty() && (podstawy::NIP::tenSam(u.pesel, w.zusPesel) || podstawy::NIP::tenSam(u.pesel, w.pesel));
+    return podstawy::PESEL::tenSam(u.pesel, w.zusPesel) || podstawy::PESEL::tenSam(u.pesel, w.pesel);
 }
 
 const podstawy::Wspolnik* wspolnikZ(const Wartosc& w)

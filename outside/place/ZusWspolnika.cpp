@@ -10,6 +10,7 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "accounting/FunkcjeKsiegowe.h"
+#include "years/PESEL.h"
 #include "years/Wspolnik.h"
 
 #include <QXmlStreamReader>
@@ -863,7 +864,7 @@ std::optional<std::pair<double, bool>> skladkiSpoleczneRoku(const std::string& p
     ObszarRoboczy& o = biezacyObszar();
     if (!o.maPole("PESEL") || !o.maPole("ZUS_WSP")) return std::nullopt;
     for (o.naPoczatek(); !o.eof(); o.pomin()) {
-        if (ALLTRIM(o.pole("PESEL").jakoTekst()) != ALLTRIM(pesel)) continue;
+        if (!podstawy::PESEL::tenSam(o.pole("PESEL").jakoTekst(), pesel)) continue;
         ZusWspolnika z;
         z.fromXML(o.pole("ZUS_WSP").jakoTekst());
         long long suma = 0;

@@ -7,53 +7,10 @@ namespace jx {
 
 namespace {
 
-// The length of the UTF-8 sequence a lead byte opens and the code point it spells; a byte that
-// opens none stands for itself (and is never a separator).
-std::size_t znak(std::string_view t, std::size_t i, char32_t& kod)
-{
-    const auto b = static_cast<unsigned char>(t[i]);
-    const std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (n <= 1 || i + n > t.size()) {
-        kod = b;
-        return 1;
-    }
-    kod = b & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto c = static_cast<unsigned char>(t[i + k]);
-        if ((c & 0xC0) != 0x80) {
-            kod = b;
-            return 1;
-        }
-        kod = (kod << 6) | (c & 0x3F);
-    }
-    return n;
-}
-
-// What people and pasted texts put between the groups of a number: blanks of every width (the
-// no-break and thin ones of a PDF or a web page), invisible breaks, and every dash and minus.
-bool separator(char32_t z)
-{
-    switch (z) {
-    case U' ': case U'\t': case U'\n': case U'\r': case U'\v': case U'\f': case U'-':
-    case 0x00A0: case 0x00AD: case 0x1680: case 0x180E: case 0x2028: case 0x2029: case 0x202F:
-    case 0x205F: case 0x2212: case 0x3000: case 0xFE58: case 0xFE63: case 0xFEFF: case 0xFF0D:
-        return true;
-    default:
-        return (z >= 0x2000 && z <= 0x200B) || (z >= 0x2010 && z <= 0x2015);
-    }
-}
-
+// Every blank, format mark and dash out, by the runtime's one rule for typed numbers.
 std::string bezSeparatorow(std::string_view numer)
 {
-    std::string wynik;
-    wynik.reserve(numer.size());
-    for (std::size_t i = 0; i < numer.size();) {
-        char32_t kod = 0;
-        const std::size_t n = znak(numer, i, kod);
-        if (!separator(kod)) wynik.append(numer.substr(i, n));
-        i += n;
-    }
-    return wynik;
+    return bezOdstepowIKresek(numer);
 }
 
 bool prefiksPolski(std::string_view t)

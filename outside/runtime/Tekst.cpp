@@ -518,4 +518,38 @@ std::optional<std::int64_t> liczbaCalkowita(std::string_view t)
     return w;
 }
 
+namespace {
+
+// A blank, an invisible format mark or a dash of any kind: what a number typed, pasted from a
+// page or brought by an importer may hold between its digits.
+bool separatorNumeru(char32_t z)
+{
+    switch (z) {
+    case U'\t': case U'\n': case U'\v': case U'\f': case U'\r': case U' ': case U'-':
+    case 0x0085: case 0x00A0: case 0x00AD: case 0x1680: case 0x180E:
+    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x2060: case 0x2212:
+    case 0x3000: case 0xFE58: case 0xFE63: case 0xFEFF: case 0xFF0D:
+        return true;
+    default:
+        // the spaces of every width, the zero-width ones, and the hyphens and dashes
+        return (z >= 0x2000 && z <= 0x200D) || (z >= 0x2010 && z <= 0x2015);
+    }
+}
+
+} // namespace
+
+std::string bezOdstepowIKresek(std::string_view numer)
+{
+    std::string wynik;
+    wynik.reserve(numer.size());
+    for (std::size_t i = 0; i < numer.size();) {
+        const std::size_t od = i;
+        const char32_t z = dekoduj(numer, i);
+        // A byte that is no UTF-8 stays as it is: it is no blank of a known kind.
+        const bool calyZnak = z < 0x80 || i - od > 1;
+        if (!calyZnak || !separatorNumeru(z)) wynik.append(numer.substr(od, i - od));
+    }
+    return wynik;
+}
+
 } // namespace jx

@@ -82,6 +82,9 @@ std::optional<std::string> zHex(std::string_view t);
 // file holds; nullopt for anything else or a number beyond 64 bits.
 std::optional<std::int64_t> liczbaCalkowita(std::string_view t);
 
+// A typed number (tax, personal, account) without its separators: every blank of any Unicode
+// kind (the no-break and thin ones too), the invisible format marks and every kind of dash out.
+std::string bezOdstepowIKresek(std::string_view numer);
 // A Polish tax number (NIP) as a company is told by: blanks and dashes taken out (and a leading
 // "PL" with bezPrefiksu); an empty or blank number comes back empty.
 std::string cyfryNip(std::string_view numer, bool bezPrefiksu = false);

@@ -480,7 +480,8 @@ struct DoPowiedzenia {
 // A marker that proves nothing is set aside beside itself under a name of its own (never over
 // another file), so that it is kept for the user and holds up no later deletion, and the user
 // is told which document and why; nothing is deleted. Where it cannot be moved it stays.
-void odlozZnacznik(const std::string& poczatekKomunikatu, DoPowiedzenia& powiedz)
+void odlozZnacznik(const std::string& poczatekKomunikatu, DoPowiedzenia& powiedz,
+                   const std::string& przerwane = "Nie usunięto żadnej zapłaty")
 {
     const std::filesystem::path plik = FunkcjeKsiegowe::plikPrzerwanegoUsuwania();
     std::filesystem::path cel;
@@ -496,7 +497,7 @@ void odlozZnacznik(const std::string& poczatekKomunikatu, DoPowiedzenia& powiedz
             blad = errno == EEXIST ? "zbyt wiele odłożonych znaczników" : powod;
     }
     if (!cel.empty()) utrwalFolder(plik.parent_path()); // set aside for good: it holds up nothing after a power cut
-    const std::string poczatek = poczatekKomunikatu + ". Nie usunięto żadnej zapłaty; ";
+    const std::string poczatek = poczatekKomunikatu + ". " + przerwane + "; ";
     if (!cel.empty())
         powiedz.blad(poczatek + "znacznik przeniesiono do pliku \"" + cel.string() +
                       "\". Sprawdź dokument i jego zapłaty.");
@@ -505,11 +506,31 @@ void odlozZnacznik(const std::string& poczatekKomunikatu, DoPowiedzenia& powiedz
                       plik.string() + "\". Sprawdź dokument i jego zapłaty, a potem usuń ten plik.");
 }
 
-void odlozZnacznik(const KluczRozliczenia& k, const std::string& powod, DoPowiedzenia& powiedz)
+// What the run cut short did to the payments the marker lists, as they stand now (read only):
+// this finishing changes none of them.
+std::string coZrobionoPrzedPrzerwaniem(const KluczRozliczenia& k, const std::vector<std::string>& zaplaty)
+{
+    if (zaplaty.empty()) return "Nie usunięto żadnej zapłaty";
+    const std::string ile = std::to_string(zaplaty.size());
+    std::optional<int> zrobione;
+    try {
+        zrobione = UsuwanieZaplat::zrobione(k, zaplaty);
+    } catch (const std::exception&) {
+    }
+    if (!zrobione)
+        return "Teraz nie zmieniono żadnej zapłaty; nie można odczytać, które z zapłat dokumentu (" + ile +
+               ") przerwane usuwanie zdążyło usunąć lub zmienić";
+    if (*zrobione == 0) return "Nie usunięto żadnej zapłaty (przerwane usuwanie nie zmieniło żadnej z " + ile + ")";
+    return "Przerwane usuwanie zdążyło usunąć lub zmienić " + std::to_string(*zrobione) + " z " + ile +
+           " zapłat dokumentu; teraz nie zmieniono żadnej";
+}
+
+void odlozZnacznik(const KluczRozliczenia& k, const std::string& powod, DoPowiedzenia& powiedz,
+                   const std::vector<std::string>& zaplaty = {})
 {
     odlozZnacznik("Nie dokończono przerwanego usuwania dokumentu " + nazwaDokumentu(k) + " z dnia " +
                       ALLTRIM(DTOC(k.data)) + " roku " + std::to_string(k.rok) + ": " + powod,
-                  powiedz);
+                  powiedz, coZrobionoPrzedPrzerwaniem(k, zaplaty));
 }
 
 // Why the marker does not prove its row gone; nullopt when it does, "" when its row stands
@@ -580,7 +601,7 @@ void dokonczZeZnacznika(DoPowiedzenia& powiedz)
         return;
     }
     if (powod) {
-        odlozZnacznik(z.k, *powod, powiedz);
+        odlozZnacznik(z.k, *powod, powiedz, z.zaplaty);
         return;
     }
     const UsuwanieZaplat::Dokonczenie w = UsuwanieZaplat::dokoncz(z.k, z.zaplaty, punktUsuwania);

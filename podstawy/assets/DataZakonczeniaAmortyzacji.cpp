@@ -52,6 +52,36 @@ private:
     std::map<int, std::optional<std::array<bool, 13>>> lata_;
 };
 
+// The change documents of the asset not settled yet (one dated in the last computed month, or
+// entered after its month was computed): the month each will count in, as the charges will
+// take it (an improvement from the month after its document, a change in its own month), and
+// the initial value it adds.
+std::vector<std::pair<int, double>> nierozliczoneDokumenty(const std::string& nrInwen, const Data& zakupu)
+{
+    using namespace aktywa;
+    std::vector<std::pair<int, double>> wynik;
+    if (ALLTRIM(nrInwen).empty()) return wynik;
+    ZachowanieObszaru zachowanie;
+    for (int rok = pierwszyRokDokumentow(zakupu); rok <= rokKsiegowy(); ++rok) {
+        if (!XQL("FROM DOKUMENT WHERE ROK={1} AND NR_INWEN={2}", rok, nrInwen)) continue;
+        while (XQLNEXT()) {
+            const ObszarRoboczy& d = biezacyObszar();
+            const Data data = pole(d, "DATA_DOK").jakoData();
+            if (pole(d, "ROZLICZ").jakoLogiczna() || data.pusta()) continue;
+            const std::string rodzaj = ALLTRIM(pole(d, "DOKUMENT").jakoTekst());
+            int r = data.rok(), m = data.miesiac();
+            if (rodzaj == "MT") {
+                nastepny(r, m);
+                wynik.emplace_back(r * 100 + m, pole(d, "WARTOSC").jakoLiczba());
+            } else if (rodzaj == "PK") {
+                wynik.emplace_back(r * 100 + m, pole(d, "ZM_WINWEN").jakoLiczba());
+            }
+        }
+        XQLCLOSE();
+    }
+    return wynik;
+}
+
 } // namespace
 
 std::string FunkcjeAmortyzacji::dataZakonczeniaAmortyzacji()
@@ -84,9 +114,12 @@ std::string FunkcjeAmortyzacji::dataZakonczeniaAmortyzacji()
                                      pole(*o, "DATA_ZAK").jakoData()));
     DBSELECTAREA(obszar);
 
-    // 4. Forward projection.
+    // 4. Forward projection, its charges from the value they will be computed from: the
+    // documents not settled yet count as the saving computation of their month will count them.
     if (pozostalo > 0) {
         if (pole(*o, "BRAK_AMO").jakoLogiczna()) return {};
+        const auto nierozliczone = nierozliczoneDokumenty(nrInwen, pole(*o, "DATA_ZAK").jakoData());
+        DBSELECTAREA(obszar);
         nastepny(rok, miesiac);
         int budzet = 120, zerowe = 0, zawieszone = 0;
         ZawieszeniaProjekcji zawieszenia;
@@ -96,6 +129,7 @@ std::string FunkcjeAmortyzacji::dataZakonczeniaAmortyzacji()
             p.rok = rok;
             p.miesiac = miesiac;
             p.doUmorzenia = naZlote(pozostalo);
+            p.nierozliczone = nierozliczone;
             DBSELECTAREA(obszar);
             const Wynik w = przelicz(p, zawieszenie);
             const Grosze odpis = naGrosze(w.odpis);

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace jx::podstawy {
@@ -84,6 +86,9 @@ public:
         std::optional<double> wykorzystanyLimit;
         bool wedlugCzestotliwosci = true;
         std::optional<Data> likwidacji;
+        // A projection's change documents not settled yet: from the month "yyyymm" (as a number)
+        // each counts in, the initial value it adds, as a saving computation would settle it.
+        std::vector<std::pair<int, double>> nierozliczone;
     };
     // The suspension of a month as the computation asks it; CzyFirmaZawieszona by default.
     using Zawieszenie = std::function<bool(int rok, int miesiac)>;

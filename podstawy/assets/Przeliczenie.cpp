@@ -272,7 +272,10 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
 
     // 7-10. What remains counts the change of depreciation the month settles, so a charge never
     // takes the asset below nothing.
-    const Grosze podstawa = naGrosze(WartoscPoczatkowaRozliczona(s.nrInwen, s.wartoscPoczatkowa, s.zakupu));
+    Grosze podstawa = naGrosze(WartoscPoczatkowaRozliczona(s.nrInwen, s.wartoscPoczatkowa, s.zakupu));
+    for (const auto& [od, wartosc] : a.nierozliczone)
+        if (od <= rok * 100 + miesiac) podstawa += naGrosze(wartosc);
+    podstawa = std::max<Grosze>(podstawa, 0);
     const Grosze umorzenie = naGrosze(s.umorzenie) + zmianaUmorzenia;
     Grosze pozostalo = a.doUmorzenia ? naGrosze(*a.doUmorzenia) : std::max<Grosze>(podstawa - umorzenie, 0);
     DBSELECTAREA(obszarSrodka);
@@ -360,6 +363,7 @@ FunkcjeAmortyzacji::Wynik FunkcjeAmortyzacji::przeliczMiesiac(const Parametry& a
                 p.zapisz = zapisz;
                 p.wedlugCzestotliwosci = false;
                 p.likwidacji = likwidacji; // the months summed end where this call's liquidation does
+                p.nierozliczone = a.nierozliczone;
                 DBSELECTAREA(obszarSrodka);
                 odpis += naGrosze(przeliczMiesiac(p, zawieszenie, true).odpis);
             }

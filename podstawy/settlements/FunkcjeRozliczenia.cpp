@@ -1200,6 +1200,29 @@ std::vector<std::string> UsuwanieZaplat::opis() const
     return w;
 }
 
+std::optional<int> UsuwanieZaplat::zrobione(const KluczRozliczenia& k, const std::vector<std::string>& opis)
+{
+    const ZachowajObszar obszar;
+    std::vector<Zmiana> zmiany;
+    for (const std::string& l : opis)
+        if (const auto z = Zmiana::zOpisu(l)) zmiany.push_back(*z);
+    if (zmiany.empty()) return 0;
+    Stan s; // closes the area on every way out
+    s.obszar = PULAZBIOROW().otworz(sciezkaTabeli("ZAPLATK", k.rok));
+    if (s.obszar <= 0) {
+        s.obszar = 0;
+        return std::nullopt;
+    }
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(s.obszar);
+    int wynik = 0;
+    for (const Zmiana& z : zmiany) {
+        o.idzDo(z.rekord);
+        const bool nieMa = o.eof() || o.usuniety();
+        if (z.usun ? nieMa : !nieMa && zaplataDokumentu(o, k) && z.zrobiona(o)) ++wynik;
+    }
+    return wynik;
+}
+
 UsuwanieZaplat::Dokonczenie UsuwanieZaplat::dokoncz(const KluczRozliczenia& k, const std::vector<std::string>& opis,
                                                     const std::function<void()>& poZmianie)
 {

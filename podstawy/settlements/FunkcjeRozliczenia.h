@@ -72,6 +72,10 @@ public:
     // poZmianie is called after each payment changed.
     static Dokonczenie dokoncz(const KluczRozliczenia& k, const std::vector<std::string>& opis,
                                const std::function<void()>& poZmianie = {});
+    // Read only: how many payments of opis stand as the plan leaves them (deleted, or written
+    // with the planned amount), that is what a run cut short changed; nullopt when the table
+    // cannot be read.
+    static std::optional<int> zrobione(const KluczRozliczenia& k, const std::vector<std::string>& opis);
     // Called by przygotuj after each search for the document's payments, before their locks
     // (a test enters a payment there).
     static inline std::function<void()> poWyszukaniuZaplat;

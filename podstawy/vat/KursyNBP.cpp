@@ -236,17 +236,17 @@ OdpowiedzZrodla zPliku(const std::string& tekst, const Zapytanie& z)
     if (const auto o = czytajPola(x, pozycja, {{"przelicznik", &przelicznik}, {"kurs_sredni", &kursSredni}}))
         return *o;
     if (!kursSredni) return nieczytelna("brak kursu średniego");
-    // The file quotes the rate of as many units as its own przelicznik says.
+    // The file quotes the rate of as many units as its own przelicznik says, a required part of
+    // the row as its currency is: a row without it (or with it only in another namespace) would
+    // quote a hundred forints as one.
+    if (!przelicznik) return nieczytelna("pozycja waluty " + z.kod + " bez przelicznika");
     // A whole number of digits and nothing else: "1e2" or "100abc" read by their first
     // digits would quote a hundred units as one, and none at all quotes nothing.
-    int dzielnik = 1;
-    if (przelicznik) {
-        const std::string jednostki = ALLTRIM(*przelicznik);
-        const bool cyfry = !jednostki.empty() && jednostki.size() <= 6 &&
-                           std::all_of(jednostki.begin(), jednostki.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!cyfry || std::stoi(jednostki) == 0) return nieczytelna("przelicznik " + *przelicznik);
-        dzielnik = std::stoi(jednostki);
-    }
+    const std::string jednostki = ALLTRIM(*przelicznik);
+    const bool cyfry = !jednostki.empty() && jednostki.size() <= 6 &&
+                       std::all_of(jednostki.begin(), jednostki.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!cyfry || std::stoi(jednostki) == 0) return nieczytelna("przelicznik " + *przelicznik);
+    const int dzielnik = std::stoi(jednostki);
     const KursZTekstu k = kursZTekstu(kSerwis, *kursSredni, z.mnoznik, dzielnik);
     if (k.odmowa) return *k.odmowa;
     const std::string numerTabeli = ALLTRIM(numer.value_or(""));

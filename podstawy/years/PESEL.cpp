@@ -55,6 +55,12 @@ std::string PESEL::normalizuj(const std::string& numer)
     return wynik;
 }
 
+bool PESEL::tenSam(const std::string& pierwszy, const std::string& drugi)
+{
+    const std::string a = normalizuj(pierwszy);
+    return !a.empty() && a == normalizuj(drugi);
+}
+
 Data PESEL::data(const std::string& numer)
 {
     const std::u32string znaki = naZnaki(numer);

@@ -21,6 +21,9 @@ public:
     static std::string plec(const std::string& numer);
     // True for eleven digits whose last is the right check digit.
     static bool crc(const std::string& numer);
+    // Two numbers of one person: equal in the normal form, neither empty there. Wherever two
+    // stored PESELs are compared, this is the comparison.
+    static bool tenSam(const std::string& pierwszy, const std::string& drugi);
 
     static constexpr const char* brakNumeru = "99999999999";
 

@@ -2,15 +2,15 @@
 // Blanks and dashes in typed numbers (tax, personal and account numbers) are only
 // separators; every operation on such a number first takes them out.
 
+#include "Tekst.h"
+
 #include <string>
 
 namespace jx::podstawy {
 
-inline std::string bezKresekISpacji(std::string tekst)
+inline std::string bezKresekISpacji(const std::string& tekst)
 {
-    std::erase(tekst, '-');
-    std::erase(tekst, ' ');
-    return tekst;
+    return bezOdstepowIKresek(tekst);
 }
 
 inline bool jestCyfra(char32_t znak)

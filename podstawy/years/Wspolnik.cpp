@@ -70,7 +70,7 @@ std::string formaDzialalnosci(std::string_view kolumna)
 
 std::string bezKresekISpacjiWspolnika(const std::string& t)
 {
-    return STRTRAN(STRTRAN(t, "-"), " ");
+    return bezOdstepowIKresek(t);
 }
 
 std::string peselJakoKlucz(std::string pesel)
@@ -162,6 +162,11 @@ std::string Wspolnik::ZusTypIdentyfikatora() const
         if (zusTypIdentyfikatora == 2) return "2";
     }
     return "P";
+}
+
+std::string Wspolnik::peselZus() const
+{
+    return ALLTRIM(zusPesel).empty() ? pesel : zusPesel;
 }
 
 std::string Wspolnik::ZusIdentyfikator() const

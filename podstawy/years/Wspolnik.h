@@ -48,6 +48,8 @@ public:
     std::string ZusTypIdentyfikatora() const;
     // By name _ZusIdentyfikator.
     std::string ZusIdentyfikator() const;
+    // The PESEL the partner's ZUS declarations carry: his ZUS PESEL, else his own.
+    std::string peselZus() const;
 
     std::string nazwaKlasy() const override { return "Wspolnik"; }
     Wartosc wyslij(std::string_view metoda, Argumenty argumenty) override;

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 namespace testy_silnik_xql {
 
 using namespace jx;
@@ -230,15 +233,81 @@ TEST(SilnikXql, QueryRowsAreLockedWrittenThroughAndDeleted)
 TEST(SilnikXql, UsesTheIndexWhoseLeadingFieldsAreFixed)
 {
     Dane d;
-    // Record 5 taken out of the index file behind the engine's back: a query through the
-    // index no longer sees it, a query that must read the table still does.
+    // Record 1 taken out of the index file behind the engine's back (the table's last record
+    // stays in it, so the file is taken as current): a query through the index no longer sees
+    // it, a query that must read the table still does.
     IndeksNtx klucz(plikIndeksu(d.korzen.korzen / "2024" / "DOKUMENTY.DBF", "KLUCZ"));
-    ASSERT_TRUE(klucz.usun(STR(2024, 4) + PADR("ABC", 10) + PADR("14/2024", 20), 5));
-    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC"}), (Numery{2, 1}));
-    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE ROK={1}", {2024}), (Numery{2, 1, 4, 3}));
+    ASSERT_TRUE(klucz.usun(STR(2024, 4) + PADR("ABC", 10) + PADR("FV 12/2024", 20), 1));
+    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC"}), (Numery{2, 5}));
+    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE ROK={1}", {2024}), (Numery{2, 5, 4, 3}));
     EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE NAZWA_SKR={1}", {"ABC"}), (Numery{2, 5, 1})) << "another tag";
-    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE DATA={1}", {Data(2024, 3, 3)}), (Numery{5}));
-    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE KWOTA={1}", {30}), (Numery{5})) << "no tag fits: the table is read";
+    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE DATA={1}", {Data(2024, 3, 1)}), (Numery{1}));
+    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE KWOTA={1}", {100}), (Numery{1})) << "no tag fits: the table is read";
+}
+
+// Another program appends to the table and leaves the index files as they were (the change
+// counter untouched): no index file is trusted for the rows it lacks, and every query the tags
+// would serve answers as one that reads the table, however the records end (deleted ones too).
+TEST(SilnikXql, AnIndexFileLeftBehindByAnotherProgramsAppendIsNotTrusted)
+{
+    const auto dopiszObok = [](const fs::path& dbf, std::uint32_t wzor, char znacznik) {
+        PULAZBIOROW().zamknijWszystkie();
+        std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+        unsigned char n[32];
+        f.read(reinterpret_cast<char*>(n), 32);
+        const std::uint32_t liczba = n[4] | (n[5] << 8) | (n[6] << 16) | (static_cast<std::uint32_t>(n[7]) << 24);
+        const std::uint32_t naglowek = n[8] | (n[9] << 8), dlugosc = n[10] | (n[11] << 8);
+        std::string rekord(dlugosc, ' ');
+        f.seekg(naglowek + (wzor - 1) * dlugosc);
+        f.read(rekord.data(), dlugosc);
+        rekord[0] = znacznik;
+        f.seekp(naglowek + liczba * dlugosc);
+        f.write(rekord.data(), dlugosc);
+        f.put('\x1A');
+        const std::uint32_t nowa = liczba + 1;
+        const char b[4] = {static_cast<char>(nowa & 0xFF), static_cast<char>((nowa >> 8) & 0xFF),
+                           static_cast<char>((nowa >> 16) & 0xFF), static_cast<char>(nowa >> 24)};
+        f.seekp(4);
+        f.write(b, 4);
+        ASSERT_TRUE(f.good());
+    };
+    struct Zapytanie {
+        const char* tekst;
+        std::vector<Wartosc> wartosci;
+    };
+    const Zapytanie zapytania[] = {
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", {2024, "ABC", "14/2024"}},
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC"}},
+        {"FROM DOKUMENTY WHERE NAZWA_SKR={1}", {"ABC"}},
+        {"FROM DOKUMENTY WHERE DATA={1}", {Data(2024, 3, 3)}},
+    };
+    const auto posortowane = [](Numery n) {
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    // The answers as the table gives them: each query's condition with a term no tag serves.
+    const auto zTabeli = [&](const Zapytanie& z) {
+        return posortowane(wiersze(std::string(z.tekst) + " AND KWOTA<>{5}",
+                                   [&] {
+                                       auto w = z.wartosci;
+                                       w.resize(4);
+                                       w.push_back(-12345);
+                                       return w;
+                                   }()));
+    };
+    for (const char* koniec : {"a live row", "a live row and a deleted one after it"}) {
+        SCOPED_TRACE(koniec);
+        Dane d;
+        const fs::path dbf = d.korzen.korzen / "2024" / "DOKUMENTY.DBF";
+        dopiszObok(dbf, 5, ' ');
+        if (std::string(koniec).find("deleted") != std::string::npos) dopiszObok(dbf, 2, '*');
+        for (const Zapytanie& z : zapytania) {
+            SCOPED_TRACE(z.tekst);
+            EXPECT_EQ(posortowane(wiersze(z.tekst, z.wartosci)), zTabeli(z));
+        }
+        EXPECT_EQ(posortowane(wiersze(zapytania[0].tekst, zapytania[0].wartosci)), (Numery{5, 6}));
+        EXPECT_EQ(XQLLICZBA(std::string("@") + zapytania[1].tekst, Argumenty(zapytania[1].wartosci)), 4);
+    }
 }
 
 TEST(SilnikXql, RowFoundThroughAnIndexKeyIsCheckedAgainstItsRecord)

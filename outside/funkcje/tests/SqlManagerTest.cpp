@@ -97,6 +97,26 @@ TEST_F(SqlManagerTest, ConnectsListsTheServerTablesAndDisconnects)
     EXPECT_THROW(PolaczenieSql::biezace().wykonaj("SELECT 1"), BladWykonania);
 }
 
+// The session asks the server for keepalives on its socket: a workstation that froze or lost
+// its network has its session, and the row locks it holds, ended in bounded time.
+TEST_F(SqlManagerTest, TheSessionAsksForKeepalives)
+{
+    WYMAGA_SERWERA_SQL();
+    SerwerSqlTestowy::opcjeSerwera();
+    SqlManager m;
+    ASSERT_EQ(m.Connect(true), "");
+    auto& p = PolaczenieSql::biezace();
+    const std::pair<const char*, const char*> ustawienia[] = {
+        {"tcp_keepalives_idle", "60"}, {"tcp_keepalives_interval", "10"}, {"tcp_keepalives_count", "6"}};
+    const bool tcp = p.wykonaj("SELECT inet_client_addr() IS NOT NULL").tekst(0, 0) == "t";
+    for (const auto& [nazwa, wartosc] : ustawienia) {
+        // (Over a local socket the server keeps no TCP settings: they read 0 there.)
+        const std::string w =
+            p.wykonaj(std::string("SELECT setting FROM pg_settings WHERE name = '") + nazwa + "'").tekst(0, 0);
+        EXPECT_EQ(w, tcp ? wartosc : "0") << nazwa;
+    }
+}
+
 TEST_F(SqlManagerTest, RefusedStatementRaisesTheServersMessageAndBoundValuesStayValues)
 {
     WYMAGA_SERWERA_SQL();

@@ -237,6 +237,24 @@ TEST(Tekst, ATaxNumberIsValidOnlyWithTenDigitsAndItsCheckDigit)
     EXPECT_EQ(jx::cyfryNip("PL 123", false), "PL123");
 }
 
+// A number pasted from a page or brought by an importer holds blanks and dashes of every kind:
+// none of them is part of it. A byte that is no UTF-8 stays, so that it is still refused.
+TEST(Tekst, ANumberLosesEveryKindOfBlankAndDash)
+{
+    const char* odstepy[] = {" ", "\t", "\u00A0", "\u2009", "\u202F", "\u2007", "\u200B", "\u3000", "\uFEFF",
+                             "-", "\u2010", "\u2011", "\u2013", "\u2014", "\u2212", "\u00AD"};
+    for (const char* z : odstepy) {
+        const std::string nip = std::string("725") + z + "180" + z + "11" + z + "26";
+        EXPECT_EQ(jx::bezOdstepowIKresek(nip), "7251801126") << nip;
+        EXPECT_EQ(jx::nipNormalny(nip), "7251801126") << nip;
+        EXPECT_EQ(jx::nipNormalny(std::string("PL") + z + nip), "7251801126") << nip;
+        EXPECT_TRUE(jx::tenSamNip(nip, "7251801126")) << nip;
+        EXPECT_EQ(jx::cyfryNip(nip), "7251801126") << nip;
+    }
+    EXPECT_EQ(jx::bezOdstepowIKresek("12\xA0" "34"), "12\xA0" "34");
+    EXPECT_EQ(jx::bezOdstepowIKresek("Łódź 1"), "Łódź1");
+}
+
 // Every proof of a company and every NIP field judge a number by this one rule: the spellings
 // people type are one number, and the placeholders a check digit cannot catch are no number.
 TEST(Tekst, ATaxNumberIsJudgedInOneNormalFormAndPlaceholdersAreRefused)

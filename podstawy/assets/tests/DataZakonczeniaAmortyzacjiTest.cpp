@@ -142,4 +142,43 @@ TEST(DataZakonczeniaAmortyzacji, BackwardSearchForTheLastCharge)
     EXPECT_EQ(F::dataZakonczeniaAmortyzacji(), "Czerwiec 2024");
 }
 
+// An improvement dated in the last computed month waits unsettled for the next month's
+// computation, which counts it: the projection charges from that value too. 12 000.00 at 10 %
+// from January 2024, 6 000.00 dated 2024-12-20, December computed: 16 800.00 left at 150.00 a
+// month, used up in April 2034. Under every frequency the end is the one of the same asset
+// whose improvement is already in its initial value (the model), and an improvement of
+// November, settled with December, gives the same.
+TEST(DataZakonczeniaAmortyzacji, AnImprovementInTheLastComputedMonthCountsInTheProjection)
+{
+    const testy::Pola wspolne = {{"ST_AMORT", 10},           {"UMORZENIE", 1200},
+                                 {"MIES_NAMOR", "202401"},   {"DATA_PRZ", Data(2023, 12, 15)},
+                                 {"DATA_ZAK", Data(2023, 12, 15)}, {"DATA_OAM", Data(2024, 12, 31)}};
+    for (const char* czestotliwosc : {"M", "K", "R"}) {
+        SCOPED_TRACE(czestotliwosc);
+        testy::SrodkiTestowe t;
+        const auto srodek = [&](const char* nr, double wartosc) {
+            testy::Pola pola = wspolne;
+            pola.emplace_back("WART_POCZ", wartosc);
+            pola.emplace_back("CZEST_O", czestotliwosc);
+            t.srodek(nr, pola);
+        };
+        srodek("MODEL", 18000);
+        srodek("GRUDZIEN", 12000);
+        t.dokument("GRUDZIEN", {{"DOKUMENT", "MT"}, {"DATA_DOK", Data(2024, 12, 20)}, {"WARTOSC", 6000}});
+        srodek("LISTOPAD", 12000);
+        t.dokument("LISTOPAD",
+                   {{"DOKUMENT", "MT"}, {"DATA_DOK", Data(2024, 11, 20)}, {"WARTOSC", 6000}, {"ROZLICZ", true}});
+        t.naSrodku("MODEL");
+        const std::string model = F::dataZakonczeniaAmortyzacji();
+        if (std::string(czestotliwosc) == "M") {
+            EXPECT_EQ(model, "Kwiecień 2034");
+        }
+        for (const char* nr : {"GRUDZIEN", "LISTOPAD"}) {
+            SCOPED_TRACE(nr);
+            t.naSrodku(nr);
+            EXPECT_EQ(F::dataZakonczeniaAmortyzacji(), model);
+        }
+    }
+}
+
 } // namespace testy_data_zakonczenia_amortyzacji

@@ -604,6 +604,105 @@ TEST_F(ZaplatyTest, ADeletionsOpenQuestionHoldsNoOtherDeletionUp)
     pytanieObokUsuwania(k, [] { PULAZBIOROW().zamknijWszystkie(); });
 }
 
+// Another program appends a payment to ZAPLATK and leaves its index files as they were: the
+// one-document recompute, the all-years recompute and the one-document recompute again each
+// give the sum of the table's rows, as one without index files does.
+TEST_F(ZaplatyTest, APaymentAppendedBesideTheIndexFilesCountsInEveryRecompute)
+{
+    namespace fs = std::filesystem;
+    dokumentUsuwanyZZaplatami(k);
+    FunkcjeRozliczenia::aktualizujZaplacono("KLI", "FV 2", sty2024, 2024); // the index files made
+    ASSERT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{30});
+    // A copy of a payment of KLI/FV 2 (record 11) put at the table's end by hand.
+    PULAZBIOROW().zamknijWszystkie();
+    {
+        std::fstream f(k.plik("ZAPLATK"), std::ios::in | std::ios::out | std::ios::binary);
+        unsigned char n[32];
+        f.read(reinterpret_cast<char*>(n), 32);
+        const std::uint32_t liczba = n[4] | (n[5] << 8) | (n[6] << 16) | (static_cast<std::uint32_t>(n[7]) << 24);
+        const std::uint32_t naglowek = n[8] | (n[9] << 8), dlugosc = n[10] | (n[11] << 8);
+        std::string rekord(dlugosc, ' ');
+        f.seekg(naglowek + 10 * dlugosc);
+        f.read(rekord.data(), dlugosc);
+        f.seekp(naglowek + liczba * dlugosc);
+        f.write(rekord.data(), dlugosc);
+        f.put('\x1A');
+        const std::uint32_t nowa = liczba + 1;
+        const char b[4] = {static_cast<char>(nowa & 0xFF), static_cast<char>((nowa >> 8) & 0xFF),
+                           static_cast<char>((nowa >> 16) & 0xFF), static_cast<char>(nowa >> 24)};
+        f.seekp(4);
+        f.write(b, 4);
+        ASSERT_TRUE(f.good());
+    }
+    ASSERT_EQ(stanDokumentu("KLI", "FV 2").zaplaty, (std::vector<double>{10, 10, 10, 10}));
+    FunkcjeRozliczenia::aktualizujZaplacono("KLI", "FV 2", sty2024, 2024);
+    EXPECT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{40}) << "one document";
+    {
+        SkryptowanyRozmowca r;
+        r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+        r.oczekujPowiadomienia("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+        EXPECT_TRUE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+    }
+    EXPECT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{40}) << "all years";
+    FunkcjeRozliczenia::aktualizujZaplacono("KLI", "FV 2", sty2024, 2024);
+    EXPECT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{40}) << "one document again";
+    EXPECT_EQ(FunkcjeRozliczenia::zaplaconoZaDokument({"KLI", "FV 2", sty2024, 2024}), Dziesietna::zLiczby(40));
+}
+
+// A deletion killed at each step in a company whose data lost its valid NIP: the marker proves
+// nothing then and is set aside, changing nothing, and the user is told what the killed run did
+// to the document's payments (as many as are gone), never that none was deleted.
+TEST_F(ZaplatyTest, ASetAsideDeletionSaysWhatTheKilledRunDeleted)
+{
+    dokumentUsuwanyZZaplatami(k);
+    SekcjaSieciowa::ustawKatalog(k.korzen().string());
+    const auto nipFirmy = [&](const char* nip) {
+        PULAZBIOROW().zamknijWszystkie();
+        ASSERT_GT(OTWORZZBIOR(k.plik("FIRMA").string(), Wartosc(0), false), 0);
+        ASSERT_TRUE(RECLOCK());
+        biezacyObszar().ustawPole("NIP", Wartosc(nip));
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+    };
+    const int kroki = usunWDziecku(k, 0);
+    ASSERT_GT(kroki, 10);
+    int powiedziane = 0, zCzescia = 0;
+    for (int zabij = 1; zabij <= kroki; ++zabij) {
+        SCOPED_TRACE("zabity w kroku " + std::to_string(zabij));
+        PULAZBIOROW().zamknijWszystkie();
+        odtworzUsuwany(k);
+        nipFirmy("774-000-14-54");
+        EXPECT_EQ(usunWDziecku(k, zabij), -1);
+        PULAZBIOROW().zamknijWszystkie();
+        nipFirmy("");
+        const StanDokumentu przed = stanDokumentu("KLI", "FV 1");
+        ZapisujeKomunikaty komunikaty;
+        podstawy::FunkcjeKsiegowe::dokonczPrzerwaneUsuwanie();
+        EXPECT_EQ(stanDokumentu("KLI", "FV 1"), przed) << "nothing changed";
+        for (const Komunikat& m : komunikaty.pokazane) {
+            if (m.tekst.find("Nie dokończono przerwanego usuwania") == std::string::npos) continue;
+            ++powiedziane;
+            const std::size_t usuniete = 10 - przed.zaplaty.size();
+            if (usuniete == 0) {
+                EXPECT_NE(m.tekst.find("Nie usunięto żadnej zapłaty (przerwane usuwanie nie zmieniło żadnej z 10)"),
+                          std::string::npos)
+                    << m.tekst;
+            } else {
+                ++zCzescia;
+                EXPECT_EQ(m.tekst.find("Nie usunięto żadnej zapłaty"), std::string::npos) << m.tekst;
+                EXPECT_NE(m.tekst.find("Przerwane usuwanie zdążyło usunąć lub zmienić " + std::to_string(usuniete) +
+                                       " z 10 zapłat dokumentu; teraz nie zmieniono żadnej"),
+                          std::string::npos)
+                    << m.tekst;
+            }
+        }
+        for (const auto& p : odlozoneZnaczniki())
+            std::filesystem::remove(p);
+    }
+    EXPECT_GT(powiedziane, 0);
+    EXPECT_GT(zCzescia, 0) << "some kill fell between the payments";
+}
+
 // What the next start meets after a deletion killed once the row had gone (its payments all
 // there, its cash document too): a marker it cannot read is set aside and told, and holds up no
 // later deletion; a payment held by another workstation

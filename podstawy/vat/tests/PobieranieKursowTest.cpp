@@ -410,6 +410,61 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
     serwer_.milcz(false);
 }
 
+// The unit count is a required part of a table file's row: a row without it, or with it only
+// in another namespace, is refused with the row named and the saved rate kept; units of 1, 100
+// and 10 000 give the same exact rate per the dictionary's 100.
+TEST_F(PobieranieKursow, ATableFilesRowWithoutItsUnitIsRefusedAndTheSavedRateKept)
+{
+    const std::string wiersz = "<przelicznik>100</przelicznik><kod_waluty>HUF</kod_waluty><kurs_sredni>1,0923</kurs_sredni>";
+    struct Przypadek {
+        const char* opis;
+        std::string wiersz;
+        const char* kurs; // nullptr: refused
+    };
+    const Przypadek przypadki[] = {
+        {"bez przelicznika", "<kod_waluty>HUF</kod_waluty><kurs_sredni>1,0515</kurs_sredni>", nullptr},
+        {"przelicznik w obcej przestrzeni nazw",
+         "<x:przelicznik xmlns:x=\"urn:inna\">100</x:przelicznik><kod_waluty>HUF</kod_waluty>"
+         "<kurs_sredni>1,0517</kurs_sredni>",
+         nullptr},
+        {"przelicznik 1", "<przelicznik>1</przelicznik><kod_waluty>HUF</kod_waluty><kurs_sredni>0,010923</kurs_sredni>",
+         "1.0923"},
+        {"przelicznik 100", wiersz, "1.0923"},
+        {"przelicznik 10000",
+         "<przelicznik>10000</przelicznik><kod_waluty>HUF</kod_waluty><kurs_sredni>109,23</kurs_sredni>", "1.0923"},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        KontekstZbioru::zamknijWszystkie();
+        const auto plik = sciezkaTabeli("KURS");
+        for (const auto& e : std::filesystem::directory_iterator(plik.parent_path()))
+            if (UPPER(e.path().stem().string()) == "KURS") std::filesystem::remove(e.path());
+        if (p.kurs)
+            dopisz("KURS", {});
+        else
+            dopisz("KURS", {{{"WALUTA", Wartosc("HUF")},
+                             {"DATA", Wartosc(PIATEK_POBIERANIA)},
+                             {"KURS", Wartosc(4.2718)},
+                             {"TABELA", Wartosc("053/A/NBP/2024")}}});
+        plikZZamiana(wiersz, p.wiersz);
+        auto nbp = std::make_shared<KursyNBP>();
+        Zapis zapis;
+        const KursWDniu k = Kursy::pobierz("HUF", PIATEK_POBIERANIA, nullptr, 30, nbp);
+        if (p.kurs) {
+            EXPECT_EQ(k.kurs, dPobierania(p.kurs));
+            EXPECT_TRUE(zapis.teksty.empty());
+            EXPECT_EQ(kursy(), (std::vector<std::pair<std::string, double>>{{"HUF", 1.0923}}));
+        } else {
+            ASSERT_EQ(zapis.teksty.size(), 1u);
+            EXPECT_EQ(zapis.teksty[0], "Nie można pobrać kursu walut HUF z dnia " + DTOC(PIATEK_POBIERANIA) +
+                                           "\nOdpowiedź serwisu kursów NBP jest nieczytelna (pozycja waluty HUF bez "
+                                           "przelicznika).");
+            EXPECT_EQ(kursy(), (std::vector<std::pair<std::string, double>>{{"HUF", 4.2718}}));
+        }
+        czekajNaWatki(*nbp);
+    }
+}
+
 // An answer is taken only for the day and the currency asked, and one that gives any field
 // twice is refused, in JSON and in XML: the rate saved for that day stays, the user is told why.
 TEST_F(PobieranieKursow, AnAnswerAboutAnotherDayOrCurrencyOrWithAFieldTwiceIsRefused)

@@ -72,6 +72,22 @@ TEST(Pesel, NormalisingKeepsOnlyElevenCharacterNumbers)
         EXPECT_EQ(PESEL::normalizuj(p.numer), p.wynik) << "\"" << p.numer << "\"";
 }
 
+// Two stored PESELs are one number whatever blanks or dashes of any kind they are written with;
+// an empty or placeholder number is nobody's.
+TEST(Pesel, TwoNumbersAreOneWithoutTheirBlanksOfAnyKind)
+{
+    for (const char* z : {" ", "-", "\u00A0", "\u2009", "\u202F", "\u2013", "\u200B"}) {
+        const std::string numer = std::string("900515") + z + "12340";
+        EXPECT_EQ(PESEL::normalizuj(numer), "90051512340") << numer;
+        EXPECT_TRUE(PESEL::tenSam(numer, "90051512340")) << numer;
+        EXPECT_TRUE(PESEL::tenSam(" 90051512340", numer)) << numer;
+    }
+    EXPECT_FALSE(PESEL::tenSam("90051512340", "90051512341"));
+    EXPECT_FALSE(PESEL::tenSam("", ""));
+    EXPECT_FALSE(PESEL::tenSam("99999999999", "99999999999"));
+    EXPECT_FALSE(PESEL::tenSam("9005151234", "9005151234"));
+}
+
 TEST(Pesel, OnlyElevenDigitsCanPass)
 {
     const std::string cyfry = "8503151234412345";

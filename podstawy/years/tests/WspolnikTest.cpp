@@ -3,6 +3,7 @@
 // closing inventory switch and the number of partners.
 
 #include "years/Wspolnik.h"
+#include "years/KluczeOsoby.h"
 #include "years/IBAN.h"
 #include "years/KlasyLat.h"
 #include "years/MikroRachunek.h"
@@ -99,6 +100,16 @@ protected:
 
 const Wiersz kowalski = {{"NAZWISKO", "Kowalski"}, {"IMIE", "Jan"}, {"NIP", "123-456-32-18"}, {"PESEL", "44051401458"}};
 const Wiersz zolc = {{"NAZWISKO", "Żółć"}, {"IMIE", "Łucja"}, {"NIP", ""}, {"PESEL", "1234"}};
+
+// The keys of a person compare his numbers without their blanks and dashes of any kind: the
+// no-break or thin ones a row typed before the paste cleaning or brought by an importer holds.
+TEST(Wspolnik, APersonsKeysHoldNoBlankOfAnyKind)
+{
+    for (const char* z : {" ", "-", "\u00A0", "\u2009", "\u202F", "\u2013"}) {
+        EXPECT_EQ(jx::podstawy::kluczPeselOsoby(std::string("900515") + z + "12340"), "90051512340") << z;
+        EXPECT_EQ(jx::podstawy::kluczNipOsoby(std::string("725") + z + "180" + z + "11" + z + "26"), "7251801126") << z;
+    }
+}
 
 } // namespace
 
