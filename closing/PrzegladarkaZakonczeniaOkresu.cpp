@@ -8,7 +8,7 @@
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
 #include "NumerNip.h"
-#include "PESEL.h"
+#include "years/PESEL.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
