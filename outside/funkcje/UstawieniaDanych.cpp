@@ -8,7 +8,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace jx {
 
@@ -54,11 +56,27 @@ private:
 QVariantMap czytajUstawieniaPliku(const std::filesystem::path& plik)
 {
     QVariantMap w;
+    const auto wczytaj = [&w](const QString& sciezka) {
+        const QSettings s(sciezka, QSettings::IniFormat);
+        for (const QString& k : s.allKeys())
+            w.insert(k, s.value(k));
+    };
+    // Read from an anonymous file in memory: a full temporary folder must not make the settings
+    // look empty (Sql.ini read as empty would take the server's tables for the files' tables).
+    struct stat st {};
+    const bool jest = ::stat(plik.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const std::string tresc = jest ? czytajPlikDanych(plik, kNajwiecej) : std::string();
+    if (tresc.empty()) return w;
+    const int fd = ::memfd_create("jx-ustawienia", MFD_CLOEXEC);
+    if (fd >= 0) {
+        const bool zapisane = ::write(fd, tresc.data(), tresc.size()) == static_cast<ssize_t>(tresc.size());
+        if (zapisane) wczytaj(QStringLiteral("/proc/self/fd/") + QString::number(fd));
+        ::close(fd);
+        if (zapisane) return w;
+    }
     const KopiaUstawien kopia(plik);
     if (!kopia.gotowa()) return w;
-    const QSettings s(kopia.sciezka(), QSettings::IniFormat);
-    for (const QString& k : s.allKeys())
-        w.insert(k, s.value(k));
+    wczytaj(kopia.sciezka());
     return w;
 }
 

@@ -207,7 +207,9 @@ bool FunkcjeKSeF::moznaWystawicPZ(const std::string& nip)
     // Normalised before the ten digits are taken: "PL123-456-78-90" is 1234567890.
     const std::string numer = nipNormalny(nip).substr(0, 10);
     if (numer.empty()) return false;
-    return !tenSamNip(numer, czlonFirmy("nip").jakoTekst());
+    // Not a proof of whose data these are, only the company's own number kept out, written in any
+    // form, valid or not.
+    return nipNormalny(czlonFirmy("nip").jakoTekst()).substr(0, 10) != numer;
 }
 
 namespace {

@@ -253,8 +253,11 @@ TEST(Program, DiagnosticsTraceTheOfficeSourceWithoutItsPassword)
     for (const auto& argumenty : wywolania) {
         KatalogProgramuTestowy k;
         testy::SkryptowanyRozmowca rozmowca;
-        // no FTPS server answers there: the check-out stops the program
-        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Nie można pobrać danych z serwera FTP");
+        // no FTPS server answers there: taking the office lock, the check-out's first step, stops
+        // the program
+        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny,
+                         "Nie można oznaczyć danych firmy \"abc\" jako otwartych na tym komputerze: brak połączenia "
+                         "z serwerem FTP. Program zatrzymany.");
         ustawZakonczenieKrytyczne([](int kod) {
             APPQUIT(kod);
             throw testy::ZakonczenieProgramu(kod);
