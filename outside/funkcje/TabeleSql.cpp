@@ -10,7 +10,6 @@
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
 
-#include <QFileInfo>
 #include <QSettings>
 
 #include "PlikiDanych.h"
@@ -224,8 +223,9 @@ std::optional<long> numerFirmyZPliku(const QString& plik)
 long idFirmySql()
 {
     const QString plik = plikUstawienSql();
-    if (plik.isEmpty() || !QFileInfo::exists(plik)) return 0;
+    if (plik.isEmpty()) return 0;
     try {
+        // Asked at every query: the file is read again only when it changed.
         return numerFirmyZPliku(plik).value_or(0);
     } catch (const BladWykonania&) {
         // No company has such a number: nothing of the server's answers to it.

@@ -8,6 +8,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <mutex>
+#include <unordered_map>
+
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,8 +60,15 @@ private:
 
 } // namespace
 
-QVariantMap czytajUstawieniaPliku(const std::filesystem::path& plik)
+namespace {
+
+std::atomic<std::uint64_t> gOdczyty{0};
+
+// The file's bytes read and parsed, without memory; przeczytany tells whether the file was read
+// whole (what failed to be read, lacking a descriptor, say, is not what the file holds).
+QVariantMap czytajZPliku(const std::filesystem::path& plik, bool& przeczytany)
 {
+    przeczytany = false;
     QVariantMap w;
     const auto wczytaj = [&w](const QString& sciezka) {
         const QSettings s(sciezka, QSettings::IniFormat);
@@ -66,17 +80,98 @@ QVariantMap czytajUstawieniaPliku(const std::filesystem::path& plik)
     struct stat st {};
     const bool jest = ::stat(plik.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     const std::string tresc = jest ? czytajPlikDanych(plik, kNajwiecej) : std::string();
-    if (tresc.empty()) return w;
+    if (tresc.empty()) {
+        przeczytany = jest && st.st_size == 0;
+        return w;
+    }
+    ++gOdczyty;
     const int fd = ::memfd_create("jx-ustawienia", MFD_CLOEXEC);
     if (fd >= 0) {
         const bool zapisane = ::write(fd, tresc.data(), tresc.size()) == static_cast<ssize_t>(tresc.size());
         if (zapisane) wczytaj(QStringLiteral("/proc/self/fd/") + QString::number(fd));
         ::close(fd);
+        przeczytany = zapisane;
         if (zapisane) return w;
     }
     const KopiaUstawien kopia(plik);
     if (!kopia.gotowa()) return w;
     wczytaj(kopia.sciezka());
+    przeczytany = true;
+    return w;
+}
+
+// What tells one state of a file from another without reading it: a change in place moves its
+// times (the change time even when the modification time is set back), a file put in its place
+// has another inode (or, reusing a freed one, other times).
+struct Tozsamosc {
+    dev_t urzadzenie = 0;
+    ino_t wezel = 0;
+    mode_t tryb = 0;
+    off_t rozmiar = 0;
+    std::int64_t zmieniony = 0, zmienionyStan = 0; // st_mtim, st_ctim in ns
+    bool operator==(const Tozsamosc&) const = default;
+};
+
+std::int64_t wNs(const timespec& t)
+{
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+struct Zapamietane {
+    Tozsamosc tozsamosc;
+    QVariantMap wartosci;
+};
+
+std::mutex gBlokadaPamieci;
+std::unordered_map<std::string, Zapamietane> gPamiec;
+
+void zapomnij(const std::filesystem::path& plik)
+{
+    std::lock_guard l(gBlokadaPamieci);
+    gPamiec.erase(plik.string());
+}
+
+} // namespace
+
+std::uint64_t liczbaOdczytowUstawien()
+{
+    return gOdczyty.load();
+}
+
+QVariantMap czytajUstawieniaPliku(const std::filesystem::path& plik)
+{
+    // The file itself, not what a link in its place leads to: a link is another file, which the
+    // door refuses.
+    struct stat st {};
+    if (::lstat(plik.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            zapomnij(plik);
+            return {}; // no such file: nothing to read
+        }
+        bool przeczytany = false;
+        return czytajZPliku(plik, przeczytany);
+    }
+    const Tozsamosc t{st.st_dev, st.st_ino, st.st_mode, st.st_size, wNs(st.st_mtim), wNs(st.st_ctim)};
+    const std::string klucz = plik.string();
+    {
+        std::lock_guard l(gBlokadaPamieci);
+        if (const auto it = gPamiec.find(klucz); it != gPamiec.end() && it->second.tozsamosc == t)
+            return it->second.wartosci;
+    }
+    // Taken before the bytes are read: a change after the read that keeps the file's times can
+    // only come within the timestamp's granularity of them.
+    timespec teraz {};
+    ::clock_gettime(CLOCK_REALTIME, &teraz);
+    bool przeczytany = false;
+    QVariantMap w = czytajZPliku(plik, przeczytany);
+    const std::int64_t niepewny = std::chrono::nanoseconds(kNiepewnyZnacznikCzasu).count();
+    std::lock_guard l(gBlokadaPamieci);
+    if (przeczytany && wNs(teraz) - std::max(t.zmieniony, t.zmienionyStan) > niepewny) {
+        if (gPamiec.size() >= 64) gPamiec.clear(); // a handful of files: memory never grows with use
+        gPamiec[klucz] = Zapamietane{t, w};
+    } else {
+        gPamiec.erase(klucz);
+    }
     return w;
 }
 
@@ -90,7 +185,9 @@ std::string zmienUstawieniaPliku(const std::filesystem::path& plik, const std::f
         s.sync();
         if (s.status() != QSettings::NoError) return "nie można przygotować ustawień w folderze tymczasowym";
     }
-    return zapiszPlikDanych(plik, kopia.tresc());
+    const std::string blad = zapiszPlikDanych(plik, kopia.tresc());
+    zapomnij(plik);
+    return blad;
 }
 
 } // namespace jx

@@ -9,6 +9,8 @@
 
 #include <QVariant>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,7 +21,14 @@ namespace jx {
 
 // The file's values by their keys ("Sql/Serwer"), read through the door: empty when there is no
 // such file or it cannot be read (a link on its way under the data root, a folder in its place).
+// Kept in memory by the file's identity (device, inode, size, modification and change times in
+// ns, or its absence): a file changed or replaced is read again, an unchanged one is not. A file
+// written in the last kNiepewnyZnacznikCzasu may change again within its timestamp's granularity
+// (a jiffy; two seconds on FAT) without its identity changing: it is read again until it is older.
 QVariantMap czytajUstawieniaPliku(const std::filesystem::path& plik);
+inline constexpr std::chrono::milliseconds kNiepewnyZnacznikCzasu{2500};
+// How many times a settings file's bytes were read and parsed (not taken from memory).
+std::uint64_t liczbaOdczytowUstawien();
 
 // Changes the file's settings: zmien gets them (what the file holds, nothing when it cannot be
 // read through the door) and sets what it will; the file is then written whole through the door

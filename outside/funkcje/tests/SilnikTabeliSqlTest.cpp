@@ -11,6 +11,7 @@
 #include "TabelaDbf.h"
 #include "TabeleSql.h"
 #include "Tekst.h"
+#include "UstawieniaDanych.h"
 #include "Zbiory.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <thread>
 
 namespace jx {
 namespace {
@@ -1066,6 +1069,87 @@ TEST_F(TabelaNaSerwerze, AFullOrMissingMemoryFileSystemLeavesTheCopyOnTheDisk)
         EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << "the reader failed (see its output above)";
     }
     p.wykonaj("DROP TABLE IF EXISTS DZIENNIK");
+}
+
+// The data root's company number is taken from Sql.ini at every query, but the file is read again
+// only when it changed: written in place with the same size (its times differ), replaced by
+// another file of the same size and modification time (its inode differs), or removed. A query
+// after each sees the rows of the number the file holds now, in the area's query and a native one.
+TEST_F(TabelaNaSerwerze, SqlIniChangedReplacedOrRemovedIsSeenByTheNextQueryAndAnUnchangedOneIsNotReadAgain)
+{
+    const fs::path ini = korzen.korzen / "Sql.ini";
+    const auto tresc = [](char firma) { return std::string("[Sql]\nFirmaId=") + firma + "\nTabele=KASA\n"; };
+    const auto wMiejscu = [&](const std::string& t) {
+        const int fd = ::open(ini.c_str(), O_WRONLY | O_TRUNC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, t.data(), t.size()), static_cast<ssize_t>(t.size()));
+        ::close(fd);
+    };
+    const auto czasy = [&] {
+        struct stat st {};
+        ::stat(ini.c_str(), &st);
+        return st;
+    };
+    // The names of 2024's rows the data root sees: the area's query, then the native one.
+    const auto widziane = [&] {
+        std::vector<std::string> w;
+        if (XQL("SELECT * FROM KASA WHERE ROK = {1}", std::vector<Wartosc>{Wartosc(2024)})) {
+            w = nazwy();
+            XQLCLOSE();
+        }
+        w.push_back("|");
+        if (XQL("#SELECT NAZWA_SKR FROM KASA WHERE ROK = 2024 ORDER BY NAZWA_SKR", Argumenty())) {
+            const std::vector<std::string> natywne = nazwy();
+            w.insert(w.end(), natywne.begin(), natywne.end());
+            XQLCLOSE();
+        }
+        return w;
+    };
+    const std::vector<std::string> firma7 = {"cudzy", "|", "cudzy"};
+    const auto bezCudzego = [](const std::vector<std::string>& w) {
+        return std::find(w.begin(), w.end(), "cudzy") == w.end() && std::find(w.begin(), w.end(), "pierwszy") != w.end();
+    };
+
+    wMiejscu(tresc('0'));
+    std::this_thread::sleep_for(kNiepewnyZnacznikCzasu + std::chrono::milliseconds(100));
+    EXPECT_TRUE(bezCudzego(widziane()));
+    const std::uint64_t odczyty = liczbaOdczytowUstawien();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(idFirmySql(), 0);
+        EXPECT_TRUE(bezCudzego(widziane()));
+    }
+    EXPECT_EQ(liczbaOdczytowUstawien(), odczyty) << "an unchanged Sql.ini is not read again";
+
+    // In place, the same size: its inode stays, its times move.
+    wMiejscu(tresc('7'));
+    EXPECT_EQ(idFirmySql(), 7);
+    EXPECT_EQ(widziane(), firma7);
+
+    // Another file of the same size and modification time renamed over it: its inode differs.
+    std::this_thread::sleep_for(kNiepewnyZnacznikCzasu + std::chrono::milliseconds(100));
+    EXPECT_EQ(widziane(), firma7);
+    const struct stat stary = czasy();
+    {
+        std::ofstream(korzen.korzen / "Sql.ini.nowy") << tresc('0');
+        const struct timespec t[2] = {stary.st_atim, stary.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (korzen.korzen / "Sql.ini.nowy").c_str(), t, 0), 0);
+        fs::rename(korzen.korzen / "Sql.ini.nowy", ini);
+    }
+    EXPECT_EQ(czasy().st_size, stary.st_size);
+    EXPECT_EQ(czasy().st_mtim.tv_nsec, stary.st_mtim.tv_nsec);
+    EXPECT_EQ(idFirmySql(), 0);
+    EXPECT_TRUE(bezCudzego(widziane()));
+
+    // Removed: no number given, 0; an absent file is not read either.
+    fs::remove(ini);
+    const std::uint64_t przedUsunieciem = liczbaOdczytowUstawien();
+    EXPECT_EQ(idFirmySql(), 0);
+    EXPECT_TRUE(bezCudzego(widziane()));
+    EXPECT_EQ(liczbaOdczytowUstawien(), przedUsunieciem);
+    // And written again: seen at once.
+    std::ofstream(ini) << tresc('7');
+    EXPECT_EQ(idFirmySql(), 7);
+    EXPECT_EQ(widziane(), firma7);
 }
 
 } // namespace
