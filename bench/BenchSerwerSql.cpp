@@ -16,14 +16,15 @@
 #include "SilnikXql.h"
 #include "SqlManager.h"
 #include "TabelaDbf.h"
-#include "Zbiory.h"
 #include "WspolneBench.h"
+#include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 
@@ -91,6 +92,9 @@ const Dane& dane()
                   "FROM generate_series(1, 100000) g");
         p.wykonaj("ANALYZE kasa");
         m->aTable->push_back(Wartosc("KASA"));
+        // As the program keeps it after the move: the company's number and the table listed, read
+        // by the layer at every query as the program reads them.
+        std::ofstream(d.korzen / "Sql.ini") << "[Sql]\nFirmaId=0\nTabele=KASA\n";
         return d;
     }();
     return d;
@@ -155,6 +159,27 @@ template <bool serwer> void BM_Przejscie(benchmark::State& stan)
 BENCHMARK(BM_Przejscie<false>)->Name("BM_PrzejscieDbf")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Przejscie<true>)->Name("BM_PrzejscieSerwer")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The server's statements (round trips) an operation took, as a counter: what it costs there
+// whatever the machine's load.
+class Polecenia {
+public:
+    explicit Polecenia(benchmark::State& stan, bool serwer) : stan_(stan), serwer_(serwer)
+    {
+        if (serwer_) przed_ = PolaczenieSql::biezace().liczbaPolecen();
+    }
+    ~Polecenia()
+    {
+        if (serwer_ && stan_.iterations() > 0)
+            stan_.counters["polecenia"] = static_cast<double>(PolaczenieSql::biezace().liczbaPolecen() - przed_) /
+                                          static_cast<double>(stan_.iterations());
+    }
+
+private:
+    benchmark::State& stan_;
+    bool serwer_;
+    std::uint64_t przed_ = 0;
+};
+
 // The engine chooser of the mode: none (files) or the server's.
 void tryb(bool serwer)
 {
@@ -218,8 +243,11 @@ template <bool serwer, bool otwarta> void BM_Wyszukanie(benchmark::State& stan)
     // The first statement after the rows were loaded is planned against fresh statistics and
     // costs far more than any later one: it is not what a look-up costs.
     szukaj();
-    for (auto _ : stan)
-        if (!szukaj()) stan.SkipWithError("not found");
+    {
+        const Polecenia polecenia(stan, serwer);
+        for (auto _ : stan)
+            if (!szukaj()) stan.SkipWithError("not found");
+    }
     if (obszar) pula.zamknij(obszar);
 }
 BENCHMARK(BM_Wyszukanie<false, true>)->Name("BM_WyszukanieOtwartejDbf")->Iterations(200)->Unit(benchmark::kMicrosecond);
@@ -247,15 +275,18 @@ template <bool serwer, bool dopisanie> void BM_Zapis(benchmark::State& stan)
     ObszarRoboczy& o = *pula.obszar(obszar);
     o.naPoczatek();
     long i = 0;
-    for (auto _ : stan) {
-        if (dopisanie) {
-            RECAPPEND();
-            o.ustawPole("NAZWA_SKR", Wartosc("ZZ" + std::to_string(++i)));
-        } else {
-            RECLOCK();
-            o.ustawPole("NUMER_DOK", Wartosc("K" + std::to_string(++i)));
+    {
+        const Polecenia polecenia(stan, serwer);
+        for (auto _ : stan) {
+            if (dopisanie) {
+                RECAPPEND();
+                o.ustawPole("NAZWA_SKR", Wartosc("ZZ" + std::to_string(++i)));
+            } else {
+                RECLOCK();
+                o.ustawPole("NUMER_DOK", Wartosc("K" + std::to_string(++i)));
+            }
+            RECUNLOCK();
         }
-        RECUNLOCK();
     }
     pula.zamknij(obszar);
 }

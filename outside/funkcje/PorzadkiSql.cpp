@@ -109,9 +109,37 @@ std::string skryptPorownan()
     return t;
 }
 
-const char* const kFunkcjeSa = "to_regprocedure('jx_kolejnosc(text)') IS NOT NULL AND "
-                               "to_regprocedure('jx_dtos(date)') IS NOT NULL AND "
-                               "to_regprocedure('jx_miedzy(text,text,text)') IS NOT NULL";
+const char* const kFunkcjeSa =
+    "to_regprocedure('jx_kolejnosc(text)') IS NOT NULL AND "
+    "to_regprocedure('jx_dtos(date)') IS NOT NULL AND "
+    "to_regprocedure('jx_miedzy(text,text,text)') IS NOT NULL AND "
+    "to_regprocedure('jx_zablokuj_wiersz(integer,integer,bigint,bigint,integer,anyelement)') "
+    "IS NOT NULL";
+
+// A record's lock and its row in one statement: the table's key shared and the record's key
+// taken (or neither), then the row read by a statement of its own, whose snapshot is taken after
+// the locks: a write another program made and unlocked before is seen (a statement reading the
+// row itself would read it as it stood when that statement began). The row only while it is of
+// the company and year given (NULL: any; a table without years gets NULL); none when it is gone.
+std::string skryptBlokadyWiersza()
+{
+    return "CREATE OR REPLACE FUNCTION jx_zablokuj_wiersz(klucz integer, numer integer, wiersz bigint, firma bigint, "
+           "rok integer, wzor anyelement, OUT zablokowany boolean, OUT stan anyelement) LANGUAGE plpgsql VOLATILE AS "
+           "$jx$\n"
+           "BEGIN\n"
+           "  zablokowany := false;\n"
+           "  IF NOT pg_try_advisory_lock_shared(klucz, 0) THEN RETURN; END IF;\n"
+           "  IF NOT pg_try_advisory_lock(klucz, numer) THEN\n"
+           "    PERFORM pg_advisory_unlock_shared(klucz, 0);\n"
+           "    RETURN;\n"
+           "  END IF;\n"
+           "  zablokowany := true;\n"
+           "  EXECUTE format('SELECT * FROM %s WHERE jx_recno = $1', pg_typeof(wzor)) ||\n"
+           "    CASE WHEN firma IS NULL THEN '' ELSE ' AND coalesce(firma_id, 0) = $2' END ||\n"
+           "    CASE WHEN rok IS NULL THEN '' ELSE ' AND coalesce(rok, 0) = $3' END\n"
+           "    INTO stan USING wiersz, firma, rok;\n"
+           "END $jx$;\n";
+}
 
 std::string skryptFunkcji()
 {
@@ -122,7 +150,7 @@ std::string skryptFunkcji()
            "') $jx$;\n"
            "CREATE OR REPLACE FUNCTION jx_dtos(date) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
            "$jx$ SELECT coalesce(to_char($1, 'YYYYMMDD'), '        ') $jx$;\n" +
-           skryptPorownan();
+           skryptPorownan() + skryptBlokadyWiersza();
 }
 
 // The sort key of a tag's key expression, as the server's index holds it.
@@ -253,12 +281,21 @@ std::string kluczIndeksuSql(const KluczIndeksu& klucz, const std::vector<PoleTab
     return sql;
 }
 
+namespace {
+// The structure version of this session at which the functions were last found there.
+std::optional<std::uint64_t>& funkcjeSprawdzone()
+{
+    static std::optional<std::uint64_t> w;
+    return w;
+}
+} // namespace
+
 void utworzFunkcjeSql()
 {
     auto& p = PolaczenieSql::biezace();
     std::lock_guard l(p.blokada());
     // Asked once while this session changes no structure: a native text asks before it runs.
-    static std::optional<std::uint64_t> sprawdzone;
+    auto& sprawdzone = funkcjeSprawdzone();
     if (sprawdzone == p.wersjaStruktury()) return;
     const auto sa = [&] { return p.wykonaj(std::string("SELECT ") + kFunkcjeSa).tekst(0, 0) == "t"; };
     if (!sa()) {
@@ -309,6 +346,7 @@ void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
     if (w.tekst(0, 0) == "t" && w.tekst(0, 1) == std::to_string(tagi.size() + 1) &&
         w.tekst(0, 2) == std::to_string(tagi.size())) {
         zapamietaj.udane = true;
+        funkcjeSprawdzone() = p.wersjaStruktury(); // asked with the indexes
         return;
     }
     if (w.tekst(0, 0) != "t") utworzFunkcjeSql();
@@ -414,7 +452,6 @@ public:
         if (tag == 0) return numer > 1 ? numer - 1 : 0;
         return wZakresie(obok(skad(o, numer), true));
     }
-
 
     int numer(const Wartosc& t) const
     {

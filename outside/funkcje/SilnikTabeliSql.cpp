@@ -237,8 +237,7 @@ BladWykonania bladKopiiRoboczej(const std::string& tabela, std::string powodPami
 // Makes a scratch copy by zrob(pamiec): in memory where the system has it, and on the disk
 // (the temporary folder) where memory has no room or refuses the write. Only when both fail is
 // the copy not made, both reasons told.
-template <class F>
-auto wPamieciLubNaDysku(const std::string& tabela, F&& zrob)
+template <class F> auto wPamieciLubNaDysku(const std::string& tabela, F&& zrob)
 {
     std::string powodPamieci = PamiecRobocza::instancja().powod();
     if (!PamiecRobocza::instancja().folder().empty()) {
@@ -279,7 +278,8 @@ public:
             // A forked child numbers its patterns in a folder of its own: two children of one
             // parent would otherwise make the same next pattern in the parent's folder.
             wzorce_.clear();
-            for (fs::path& k : katalogi_) k.clear();
+            for (fs::path& k : katalogi_)
+                k.clear();
         }
         if (const auto it = wzorce_.find(uklad); it != wzorce_.end()) return it->second;
         auto t = wPamieciLubNaDysku(opis.nazwa, [&](bool pamiec) {
@@ -347,8 +347,8 @@ void SilnikTabeliSql::przygotujRobocze()
     } catch (const BladWykonania&) {
         throw;
     } catch (...) {
-        throw BladWykonania("Nie można odczytać tabeli " + opis_.nazwa + " z serwera: " +
-                            powodKopiiRoboczej(opis_.nazwa) + ".");
+        throw BladWykonania("Nie można odczytać tabeli " + opis_.nazwa +
+                            " z serwera: " + powodKopiiRoboczej(opis_.nazwa) + ".");
     }
 }
 
@@ -928,24 +928,45 @@ bool SilnikTabeliSql::zablokujRekord(std::uint32_t numer, const void* kto, bool 
             const auto it = rekordy_.find(numer);
             if (it != rekordy_.end() && it->second == kto) return true;
             const bool zajety = (it != rekordy_.end()) || (plik_ && plik_ != kto);
-            if (!zajety) {
-                const std::int64_t r = wiersz(numer);
-                if (blokada(0, true, false)) {
-                    if (blokada(r, false, false)) {
-                        rekordy_[numer] = kto;
-                        // Start from what other programs wrote.
-                        std::vector<std::optional<std::string>> w;
-                        const std::string gdzie = tenWiersz(w, std::to_string(r));
-                        dociagnij(gdzie, w, numer);
-                        return true;
-                    }
-                    zwolnij(0, true);
-                }
+            if (!zajety && zablokujICzytaj(numer)) {
+                rekordy_[numer] = kto;
+                return true;
             }
             if (!czekaj) return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+// The record's lock (the table's key shared and the record's own) and its row as it stands, in
+// one statement and one round trip; false, holding nothing, when another holds either.
+bool SilnikTabeliSql::zablokujICzytaj(std::uint32_t numer)
+{
+    utworzFunkcjeSql();
+    std::string sql = "SELECT z.zablokowany, (z.stan).jx_recno";
+    for (const PoleTabeli& p : opis_.pola)
+        sql += ", (z.stan)." + identyfikatorSql(p.nazwa);
+    sql += " FROM jx_zablokuj_wiersz(hashtext($1), $2::integer, $2::integer::bigint, $3::bigint, $4::integer, NULL::" +
+           identyfikatorSql(opis_.nazwa) + ") z";
+    // Start from what other programs wrote: the row of this engine's company and year only.
+    const std::int64_t r = wiersz(numer);
+    const WynikSql w = PolaczenieSql::biezace().wykonaj(
+        sql, {klucz_, std::to_string(r), wybrane_ ? std::nullopt : ParametrSql(std::to_string(firma_)),
+              wybrane_ || opis_.pojedyncza ? std::nullopt : ParametrSql(std::to_string(rok_))});
+    if (w.wiersze() != 1 || w.tekst(0, 0) != "t") return false;
+    try {
+        if (w.pusta(0, 1))
+            miejsce(numer)[0] = '*'; // deleted by another program meanwhile
+        else
+            miejsce(numer) = rekordZ(w, 0, 2);
+    } catch (...) {
+        // Not read: not held either.
+        zwolnij(r, false);
+        zwolnij(0, true);
+        throw;
+    }
+    ++wersja_;
+    return true;
 }
 
 void SilnikTabeliSql::odblokujRekord(std::uint32_t numer, const void* kto)
@@ -954,8 +975,10 @@ void SilnikTabeliSql::odblokujRekord(std::uint32_t numer, const void* kto)
     const auto it = rekordy_.find(numer);
     if (it == rekordy_.end() || it->second != kto) return;
     rekordy_.erase(it);
-    zwolnij(wiersz(numer), false);
-    zwolnij(0, true);
+    // Both keys in one statement.
+    PolaczenieSql::biezace().wykonaj(
+        "SELECT pg_advisory_unlock(hashtext($1), $2::integer), pg_advisory_unlock_shared(hashtext($1), 0)",
+        {klucz_, std::to_string(wiersz(numer))});
 }
 
 bool SilnikTabeliSql::maBlokadeRekordu(std::uint32_t numer, const void* kto) const

@@ -117,6 +117,7 @@ private:
     void stempluj(std::vector<std::optional<std::string>>& w, bool dopisanie) const;
     bool stemplujRok(bool dopisanie) const { return !opis_.pojedyncza && (dopisanie || !wybrane_); }
     bool blokada(std::int64_t wiersz, bool wspolna, bool czekaj);
+    bool zablokujICzytaj(std::uint32_t numer);
     void zwolnij(std::int64_t wiersz, bool wspolna);
     // Both field writes of many records; byly, when given, is the value each must still hold.
     std::vector<std::uint32_t> zapiszPola(int pozycja, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci,

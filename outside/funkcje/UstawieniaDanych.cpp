@@ -88,10 +88,17 @@ QVariantMap czytajZPliku(const std::filesystem::path& plik, bool& przeczytany)
     const int fd = ::memfd_create("jx-ustawienia", MFD_CLOEXEC);
     if (fd >= 0) {
         const bool zapisane = ::write(fd, tresc.data(), tresc.size()) == static_cast<ssize_t>(tresc.size());
-        if (zapisane) wczytaj(QStringLiteral("/proc/self/fd/") + QString::number(fd));
+        // The settings store keeps what it parsed by the file's name and reads it again only when
+        // the size or the modification time (in ms) differs; the descriptor's number, and so the
+        // name, is used again by the next read. A time of its own for each read: another file of
+        // the same size is never taken for this one's parse.
+        static std::atomic<std::int64_t> odczyt{0};
+        const timespec czas[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(1'000'000'000 + ++odczyt), 0}};
+        const bool oznaczone = zapisane && ::futimens(fd, czas) == 0;
+        if (oznaczone) wczytaj(QStringLiteral("/proc/self/fd/") + QString::number(fd));
         ::close(fd);
-        przeczytany = zapisane;
-        if (zapisane) return w;
+        przeczytany = oznaczone;
+        if (oznaczone) return w;
     }
     const KopiaUstawien kopia(plik);
     if (!kopia.gotowa()) return w;
@@ -160,7 +167,7 @@ QVariantMap czytajUstawieniaPliku(const std::filesystem::path& plik)
     }
     // Taken before the bytes are read: a change after the read that keeps the file's times can
     // only come within the timestamp's granularity of them.
-    timespec teraz {};
+    timespec teraz{};
     ::clock_gettime(CLOCK_REALTIME, &teraz);
     bool przeczytany = false;
     QVariantMap w = czytajZPliku(plik, przeczytany);

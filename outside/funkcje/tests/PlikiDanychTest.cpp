@@ -7,12 +7,13 @@
 #include "BladWykonania.h"
 #include "DziennikRekordow.h"
 #include "ObszarRoboczy.h"
-#include "Trwalosc.h"
 #include "Pliki.h"
 #include "PlikiTestow.h"
 #include "PomocTabel.h"
-#include "TabeleDoKopii.h"
 #include "TabelaDbf.h"
+#include "TabeleDoKopii.h"
+#include "Trwalosc.h"
+#include "UstawieniaDanych.h"
 #include "ZmiennePubliczne.h"
 #include "ZnacznikZmiany.h"
 
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -173,8 +175,8 @@ TEST(PlikiDanych, ATableReadOnlyToProveItsCompanyWritesNothing)
 {
     struct Przypadek {
         const char* opis;
-        std::string dopisz;    // bytes added at the file's end
-        std::uint32_t liczba;  // the header's count written (0: as it is)
+        std::string dopisz;   // bytes added at the file's end
+        std::uint32_t liczba; // the header's count written (0: as it is)
     };
     const Przypadek przypadki[] = {
         {"whole", "", 0},
@@ -325,8 +327,7 @@ TEST(PlikiDanych, AFileWrittenWholeNeverWritesThroughALinkOnItsWay)
             } else {
                 fs::create_directories(plik.parent_path());
                 testy::zapiszPlik(plik, "stare");
-                const fs::path dowiazanie =
-                    p.gdzie == Gdzie::Plik ? plik : fs::path(plik.string() + w.przyrostek);
+                const fs::path dowiazanie = p.gdzie == Gdzie::Plik ? plik : fs::path(plik.string() + w.przyrostek);
                 if (p.gdzie == Gdzie::Plik) fs::remove(plik);
                 fs::create_symlink(zewnatrz / "moje.txt", dowiazanie);
             }
@@ -625,7 +626,7 @@ TEST(PlikiDanych, AReadOnlyUsersCopyOfATableWithAnUnsettledRecordIsRefusedNaming
     if (::geteuid() != 0) GTEST_SKIP() << "only root can read as another user";
     struct Przypadek {
         const char* opis;
-        std::size_t zapisane; // bytes of the new record the killed writer put in place, of 111
+        std::size_t zapisane;         // bytes of the new record the killed writer put in place, of 111
         const char* coNazwane;        // what the refusal names
         bool czekajacaLiczba = false; // rows 11-12 appended whose count waits in the journal instead
     };
@@ -695,7 +696,7 @@ TEST(PlikiDanych, AReadOnlyUsersCopyOfATableWithAnUnsettledRecordIsRefusedNaming
             }
             std::string powod;
             w += COPYFILE(p.string(), (cele / "WERSJE.DBF").string(), true, &powod) ? "skopiowana\n"
-                                                                                   : "kopia: " + powod + "\n";
+                                                                                    : "kopia: " + powod + "\n";
             return w;
         });
         for (const char* krok : {"ustalanie: ", "kopia: "}) {
@@ -794,6 +795,28 @@ TEST(PlikiDanych, ACopyBesideLiveWritersIsWholeOrRefused)
     EXPECT_GT(cale, 0) << "no copy was made beside the writers";
     std::error_code e;
     fs::remove(cel, e);
+}
+
+// Settings files of one size read one after the other, each just written (so read from its
+// bytes every time): each gives its own values, never the other's. Two data roots' Sql.ini of
+// one size differ in the company's number alone.
+TEST(PlikiDanych, SettingsFilesOfOneSizeReadOneAfterTheOtherEachGiveTheirOwnValues)
+{
+    const testy::TymczasowyKorzen korzen;
+    std::vector<fs::path> pliki;
+    for (int i = 0; i < 3; ++i) {
+        const fs::path folder = korzen.korzen / ("firma" + std::to_string(i));
+        fs::create_directories(folder);
+        pliki.push_back(folder / "Sql.ini");
+        std::ofstream(pliki.back()) << "[Sql]\nFirmaId=" << i << "\nTabele=KASA\n";
+    }
+    int bledne = 0;
+    for (int runda = 0; runda < 300; ++runda)
+        for (int i = 0; i < 3; ++i)
+            if (czytajUstawieniaPliku(pliki[static_cast<std::size_t>(i)]).value("Sql/FirmaId").toString() !=
+                QString::number(i))
+                ++bledne;
+    EXPECT_EQ(bledne, 0) << "of 900 reads";
 }
 
 } // namespace testy_pliki_danych

@@ -861,8 +861,9 @@ public:
             ::dup2(wyjscie[1], 1);
             for (int fd : {wejscie[0], wejscie[1], wyjscie[0], wyjscie[1]})
                 ::close(fd);
-            ::execlp("psql", "psql", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-h", serwer.host.c_str(), "-p", port.c_str(),
-                     "-U", serwer.uzytkownik.c_str(), "-d", serwer.baza.c_str(), static_cast<char*>(nullptr));
+            ::execlp("psql", "psql", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-h", serwer.host.c_str(), "-p",
+                     port.c_str(), "-U", serwer.uzytkownik.c_str(), "-d", serwer.baza.c_str(),
+                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(wejscie[0]);
@@ -924,13 +925,13 @@ TEST_F(TabelaNaSerwerze, WalksAndQueriesSeeRowsCommittedBeforeThemWhateverTheirN
     EXPECT_EQ(nazwy(), (std::vector<std::string>{"pierwszy", "drugi", "wolny", "szybki"})) << "a walk in record order";
     DBSELECTAREA(wgTagu);
     biezacyObszar().naPoczatek();
-    EXPECT_EQ(nazwy(), (std::vector<std::string>{"drugi", "pierwszy", "szybki", "wolny"})) << "a walk in the tag's order";
+    EXPECT_EQ(nazwy(), (std::vector<std::string>{"drugi", "pierwszy", "szybki", "wolny"}))
+        << "a walk in the tag's order";
     ASSERT_TRUE(XQL("SELECT * FROM KASA WHERE NAZWA_SKR = {1}", std::vector<Wartosc>{Wartosc("wolny")}));
     EXPECT_EQ(RTRIM(biezacyObszar().pole("NUMER_DOK").jakoTekst()), "W") << "a query";
     XQLCLOSE();
     EXPECT_EQ(XQLLICZBA("@SELECT * FROM KASA WHERE ROK = {1}", std::vector<Wartosc>{Wartosc(2024)}), 4);
 }
-
 
 // The memo texts of DZIENNIK's rows on the server, one per row, long enough that a small memory
 // file system cannot hold them all.
@@ -953,7 +954,8 @@ std::string ustawPamiec(const std::string& rodzaj)
     if (::unshare(CLONE_NEWNS) != 0) return blad("unshare");
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return blad("mount --make-rprivate");
     const auto maly = [&](const char* gdzie, const char* opcje, unsigned long flagi) {
-        return ::mount("tmpfs", gdzie, "tmpfs", flagi, opcje) == 0 ? std::string() : blad(std::string("mount ") + gdzie);
+        return ::mount("tmpfs", gdzie, "tmpfs", flagi, opcje) == 0 ? std::string()
+                                                                   : blad(std::string("mount ") + gdzie);
     };
     const auto wypelnij = [](const fs::path& folder) {
         std::ofstream f(folder / "wypelnienie", std::ios::binary);
@@ -1071,6 +1073,65 @@ TEST_F(TabelaNaSerwerze, AFullOrMissingMemoryFileSystemLeavesTheCopyOnTheDisk)
     p.wykonaj("DROP TABLE IF EXISTS DZIENNIK");
 }
 
+// A record's lock takes its keys and reads its row in one statement, and its release both keys
+// in one: the row as another program left it, while it is of the year and company; otherwise a
+// deleted record. A change under the lock is then one more statement.
+TEST_F(TabelaNaSerwerze, ARecordsLockReadsItsRowAsItStandsInOneStatement)
+{
+    struct Przypadek {
+        const char* opis;
+        const char* zmiana; // what another program did to the row meanwhile
+        bool usuniety;
+    };
+    const Przypadek przypadki[] = {
+        {"changed", "UPDATE KASA SET NUMER_DOK = 'obcy' WHERE NAZWA_SKR = 'pierwszy'", false},
+        {"moved to another company", "UPDATE KASA SET FIRMA_ID = 7 WHERE NAZWA_SKR = 'pierwszy'", true},
+        {"moved to another year", "UPDATE KASA SET ROK = 2023 WHERE NAZWA_SKR = 'pierwszy'", true},
+        {"deleted", "DELETE FROM KASA WHERE NAZWA_SKR = 'pierwszy'", true},
+    };
+    auto& p = PolaczenieSql::biezace();
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        p.wykonaj("DELETE FROM KASA WHERE NAZWA_SKR = 'pierwszy'");
+        p.wykonaj("INSERT INTO KASA (NAZWA_SKR, NUMER_DOK, ROK, FIRMA_ID) VALUES ('pierwszy', 'swoj', 2024, 0)");
+        ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+        ObszarRoboczy& o = biezacyObszar();
+        std::uint32_t numer = 0;
+        for (o.naPoczatek(); !o.eof() && !numer; o.pomin())
+            if (RTRIM(o.pole("NAZWA_SKR").jakoTekst()) == "pierwszy") numer = o.numerRekordu();
+        ASSERT_NE(numer, 0u);
+        o.idzDo(numer);
+        ASSERT_EQ(RTRIM(o.pole("NUMER_DOK").jakoTekst()), "swoj");
+        p.wykonaj(c.zmiana);
+        const std::uint64_t przed = p.liczbaPolecen();
+        ASSERT_TRUE(o.zablokujRekord());
+        EXPECT_EQ(p.liczbaPolecen() - przed, 1u) << "the lock and the row in one statement";
+        EXPECT_EQ(o.usuniety(), c.usuniety);
+        if (!c.usuniety) {
+            EXPECT_EQ(RTRIM(o.pole("NUMER_DOK").jakoTekst()), "obcy");
+            o.ustawPole("DATA_DOK", Wartosc(Data(2024, 5, 6)));
+        }
+        o.odblokujRekordy();
+        EXPECT_LE(p.liczbaPolecen() - przed, 3u) << "the lock and the row, the change, the release";
+        // Nothing stays held: another session takes the record's key and the table's at once.
+        const WynikSql w = p.wykonaj(
+            "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid() AND granted");
+        EXPECT_EQ(w.tekst(0, 0), "0");
+        ZAMKNIJZBIOR();
+        if (!c.usuniety) {
+            const WynikSql r = p.wykonaj("SELECT NUMER_DOK, DATA_DOK FROM KASA WHERE NAZWA_SKR = 'pierwszy'");
+            ASSERT_EQ(r.wiersze(), 1);
+            EXPECT_EQ(RTRIM(r.tekst(0, 0)), "obcy") << "the other program's change kept";
+            EXPECT_EQ(r.tekst(0, 1), "2024-05-06");
+        } else {
+            EXPECT_EQ(
+                p.wykonaj("SELECT 1 FROM KASA WHERE NAZWA_SKR = 'pierwszy' AND FIRMA_ID = 0 AND ROK = 2024").wiersze(),
+                0)
+                << "nothing written back over another company's or year's row";
+        }
+    }
+}
+
 // The data root's company number is taken from Sql.ini at every query, but the file is read again
 // only when it changed: written in place with the same size (its times differ), replaced by
 // another file of the same size and modification time (its inode differs), or removed. A query
@@ -1107,7 +1168,8 @@ TEST_F(TabelaNaSerwerze, SqlIniChangedReplacedOrRemovedIsSeenByTheNextQueryAndAn
     };
     const std::vector<std::string> firma7 = {"cudzy", "|", "cudzy"};
     const auto bezCudzego = [](const std::vector<std::string>& w) {
-        return std::find(w.begin(), w.end(), "cudzy") == w.end() && std::find(w.begin(), w.end(), "pierwszy") != w.end();
+        return std::find(w.begin(), w.end(), "cudzy") == w.end() &&
+               std::find(w.begin(), w.end(), "pierwszy") != w.end();
     };
 
     wMiejscu(tresc('0'));
