@@ -975,10 +975,14 @@ void SilnikTabeliSql::odblokujRekord(std::uint32_t numer, const void* kto)
     const auto it = rekordy_.find(numer);
     if (it == rekordy_.end() || it->second != kto) return;
     rekordy_.erase(it);
-    // Both keys in one statement.
-    PolaczenieSql::biezace().wykonaj(
-        "SELECT pg_advisory_unlock(hashtext($1), $2::integer), pg_advisory_unlock_shared(hashtext($1), 0)",
-        {klucz_, std::to_string(wiersz(numer))});
+    // Both keys in one statement, sent without waiting for its answer (read before the next
+    // statement): the server lets them go as it gets it, and a change written under the lock
+    // costs one round trip more than the lock itself.
+    auto& p = PolaczenieSql::biezace();
+    const std::string sql =
+        "SELECT pg_advisory_unlock(hashtext($1), $2::integer), pg_advisory_unlock_shared(hashtext($1), 0)";
+    const std::vector<ParametrSql> parametry{klucz_, std::to_string(wiersz(numer))};
+    if (!p.wyslijNaprzod(sql, parametry)) p.wykonaj(sql, parametry);
 }
 
 bool SilnikTabeliSql::maBlokadeRekordu(std::uint32_t numer, const void* kto) const
