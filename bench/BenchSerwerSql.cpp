@@ -7,7 +7,10 @@
 // The operations of the work areas and queries in both modes (the same data: KASA of 2024 with
 // JX_BENCH_WIERSZE rows; the server also holds 100,000 rows of 2023): open of the 2023 and the
 // 2024 table, a point look-up by the tag's key with the table open and not yet open, a key
-// change, an append, and a walk of 10,000 rows in the tag's order.
+// change under the record's lock, an append, and a walk of 10,000 rows in the tag's order. The
+// data root holds its Sql.ini as the program leaves it after a move (the company's number, the
+// table listed), read by the layer as in the program; each server case prints the statements an
+// operation sent (`polecenia`).
 
 #include "IndeksyTabel.h"
 #include "Katalog.h"

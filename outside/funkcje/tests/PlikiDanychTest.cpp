@@ -24,7 +24,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -798,8 +800,9 @@ TEST(PlikiDanych, ACopyBesideLiveWritersIsWholeOrRefused)
 }
 
 // Settings files of one size read one after the other, each just written (so read from its
-// bytes every time): each gives its own values, never the other's. Two data roots' Sql.ini of
-// one size differ in the company's number alone.
+// bytes every time), and then from several threads at once, each file kept unchanged long enough
+// to be taken from memory meanwhile: each gives its own values, never the other's. Two data roots'
+// Sql.ini of one size differ in the company's number alone.
 TEST(PlikiDanych, SettingsFilesOfOneSizeReadOneAfterTheOtherEachGiveTheirOwnValues)
 {
     const testy::TymczasowyKorzen korzen;
@@ -810,13 +813,28 @@ TEST(PlikiDanych, SettingsFilesOfOneSizeReadOneAfterTheOtherEachGiveTheirOwnValu
         pliki.push_back(folder / "Sql.ini");
         std::ofstream(pliki.back()) << "[Sql]\nFirmaId=" << i << "\nTabele=KASA\n";
     }
-    int bledne = 0;
-    for (int runda = 0; runda < 300; ++runda)
-        for (int i = 0; i < 3; ++i)
-            if (czytajUstawieniaPliku(pliki[static_cast<std::size_t>(i)]).value("Sql/FirmaId").toString() !=
-                QString::number(i))
-                ++bledne;
-    EXPECT_EQ(bledne, 0) << "of 900 reads";
+    const auto czytaj = [&](int rundy) {
+        int bledne = 0;
+        for (int runda = 0; runda < rundy; ++runda)
+            for (int i = 0; i < 3; ++i)
+                if (czytajUstawieniaPliku(pliki[static_cast<std::size_t>(i)]).value("Sql/FirmaId").toString() !=
+                    QString::number(i))
+                    ++bledne;
+        return bledne;
+    };
+    EXPECT_EQ(czytaj(300), 0) << "of 900 reads";
+
+    std::atomic<int> bledne{0};
+    std::vector<std::thread> watki;
+    const auto koniec = std::chrono::steady_clock::now() + kNiepewnyZnacznikCzasu + std::chrono::milliseconds(300);
+    for (int w = 0; w < 4; ++w)
+        watki.emplace_back([&] {
+            while (std::chrono::steady_clock::now() < koniec)
+                bledne += czytaj(10);
+        });
+    for (auto& w : watki)
+        w.join();
+    EXPECT_EQ(bledne.load(), 0) << "read from four threads at once";
 }
 
 } // namespace testy_pliki_danych
