@@ -2,6 +2,7 @@
 
 #include "PlikiDanych.h"
 
+#include <atomic>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -69,7 +70,13 @@ QVariantMap czytajUstawieniaPliku(const std::filesystem::path& plik)
     if (tresc.empty()) return w;
     const int fd = ::memfd_create("jx-ustawienia", MFD_CLOEXEC);
     if (fd >= 0) {
-        const bool zapisane = ::write(fd, tresc.data(), tresc.size()) == static_cast<ssize_t>(tresc.size());
+        bool zapisane = ::write(fd, tresc.data(), tresc.size()) == static_cast<ssize_t>(tresc.size());
+        // The next read gets the same name (/proc/self/fd/N) and may hold as many bytes: Qt keeps
+        // a file's values by its name, size and time, so each read gets a time of its own, else
+        // it would be given the values of the read before.
+        static std::atomic<long> odczyt{0};
+        const timespec czasy[2] = {{0, UTIME_OMIT}, {1'000'000'000L + ++odczyt, 0}};
+        zapisane = zapisane && ::futimens(fd, czasy) == 0;
         if (zapisane) wczytaj(QStringLiteral("/proc/self/fd/") + QString::number(fd));
         ::close(fd);
         if (zapisane) return w;
