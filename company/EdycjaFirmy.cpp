@@ -239,11 +239,15 @@ void EdycjaFirmy::tworzPierwszaZakladke(int rok)
     new Napis(p, {10, y}, "Nr zezwolenia");
     Pole.ustaw(126, new PoleTekstowe(p, {110, y}, {170, 20}, 30))->create(1609);
     new Napis(p, {300, y}, "BDO");
-    Pole.ustaw(125, new PoleTekstowe(p, {350, y}, {130, 20}, 30))
-        ->create(std::string("Wprowadź numer BDO jeżeli dotyczy"));
+    // BDO and KRS are numbers of digits: a paste is cleaned as every identifier's is (no-break
+    // blanks, dashes), another character refused by name.
+    auto* bdo = new PoleTekstowe(p, {350, y}, {130, 20}, 30);
+    bdo->dozwoloneZnaki(QStringLiteral("[0-9]"));
+    Pole.ustaw(125, bdo)->create(std::string("Wprowadź numer BDO jeżeli dotyczy"));
     new Napis(p, {486, y}, "KRS");
-    Pole.ustaw(127, new PoleTekstowe(p, {520, y}, {120, 20}, 10))
-        ->create(std::string("Wprowadź numer KRS jeżeli dotyczy"));
+    auto* krs = new PoleTekstowe(p, {520, y}, {120, 20}, 10);
+    krs->dozwoloneZnaki(QStringLiteral("[0-9]"));
+    Pole.ustaw(127, krs)->create(std::string("Wprowadź numer KRS jeżeli dotyczy"));
 
     // P5
     y -= 30;

@@ -37,6 +37,7 @@ public:
     std::vector<std::string> nazwyPol() const override { return z_->nazwyPol(); }
     bool maPole(const std::string& n) const override { return z_->maPole(n); }
     Wartosc pole(const std::string& n) const override { return z_->pole(n); }
+    std::string odmowaPola(const std::string& n) const override { return z_->odmowaPola(n); }
     void ustawPole(const std::string& n, const Wartosc& w) override { z_->ustawPole(n, w); }
     bool zablokujRekord() override { return z_->zablokujRekord(); }
     void odblokujRekord() override { z_->odblokujRekord(); }

@@ -29,6 +29,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 
@@ -290,6 +291,33 @@ int rokPierwszegoStartu()
 
 namespace {
 
+// The maintenance run of -x opens no window: what it tells (the contributions' data completed,
+// a failure) goes to the standard error stream; a question, which needs its answer, is asked
+// as before.
+class TekstyNaWyjscie : public Rozmowca {
+public:
+    TekstyNaWyjscie() : poprzedni_(&rozmowca()) { ustawRozmowce(this); }
+    ~TekstyNaWyjscie() override { ustawRozmowce(poprzedni_); }
+    TekstyNaWyjscie(const TekstyNaWyjscie&) = delete;
+    TekstyNaWyjscie& operator=(const TekstyNaWyjscie&) = delete;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        switch (k.rodzaj) {
+        case RodzajKomunikatu::Niepowodzenie:
+        case RodzajKomunikatu::Powiadomienie:
+        case RodzajKomunikatu::Infobox:
+        case RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia:
+            std::fprintf(stderr, "%s\n", k.tekst.c_str());
+            return {};
+        default:
+            return poprzedni_->pokaz(k);
+        }
+    }
+
+private:
+    Rozmowca* poprzedni_;
+};
+
 bool wybierzRokDanych()
 {
     firmaZalozonaTeraz = false;
@@ -301,11 +329,15 @@ bool wybierzRokDanych()
     if (std::filesystem::is_directory(sciezkaZ(dane), blad)) {
         const bool szybko = przelacznikPrzebiegu("-i") || przelacznikPrzebiegu("-d");
         krok(szybko ? "Indeksowanie szybkie" : "Indeksowanie");
-        uslugiStartu().indeksowanie(szybko);
         if (przelacznikPrzebiegu("-x")) {
+            {
+                TekstyNaWyjscie bezOkien;
+                uslugiStartu().indeksowanie(szybko);
+            }
             koniec(0);
             return false;
         }
+        uslugiStartu().indeksowanie(szybko);
         return rokWybrany();
     }
     if (DaneRoczne::istniejaJakiekolwiekDane()) {

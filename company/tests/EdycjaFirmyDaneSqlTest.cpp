@@ -114,6 +114,8 @@ TEST(EdycjaFirmyWklejanie, PastedIdentifiersAreStoredCleanOrRefusedByNameInBothM
         {20, "KONTO_VAT", "\u2002PL27\u20131140\u20132004\u20130000\u20133002\u20130135\u20135387\u00a0",
          "PL27 1140 2004 0000 3002 0135 5387", ""},
         {43, "EMAIL", " biuro@firma.pl", "biuro@firma.pl", ""},
+        {125, "BDO", "\u00a0000\u00a0012\u202f345\u00a0", "000012345", ""},
+        {127, "KRS", "\u20020000\u2013012\u00a0345", "0000012345", ""},
         {223, "EMAIL_US", "\u00a0kontakt@firma.pl\t", "kontakt@firma.pl", ""},
         {19, "KONTO", "PL27/1140/2004/0000/3002/0135/5387", "PL61109010140000071219812874",
          "Pole \"Konto\" " + kZlyRachunek + "w polskim numerze rachunku mogą być tylko cyfry."},

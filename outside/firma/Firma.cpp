@@ -1,14 +1,17 @@
 #include "Firma.h"
 
+#include "Liczby.h"
 #include "PlikiDanych.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
 #include "SilnikXql.h"
+#include "TabelaDbf.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -236,10 +239,12 @@ std::string zakoduj(const Wartosc& w)
     if (w.jestLogiczna()) return std::string("L:") + (w.logiczna() ? "T" : "F");
     if (w.jestData()) return "D:" + DTOS(w.jakoData());
     if (w.jestLiczba()) {
-        std::ostringstream o;
-        o.precision(17);
-        o << w.liczba();
-        return "N:" + o.str();
+        // The shortest decimal that reads back exactly, never with an exponent: the reading
+        // refuses exponents as damage. A number no setting holds is not written as one.
+        char b[400];
+        const auto [koniec, blad] = std::to_chars(b, b + sizeof b, w.liczba(), std::chars_format::fixed);
+        if (blad != std::errc() || !std::isfinite(w.liczba())) return "N:";
+        return "N:" + std::string(b, koniec);
     }
     std::string t;
     for (char c : w.jakoTekst()) {
@@ -251,7 +256,7 @@ std::string zakoduj(const Wartosc& w)
     return "C:" + t;
 }
 
-Wartosc odkoduj(const std::string& t)
+Wartosc odkoduj(const std::string& nazwa, const std::string& t)
 {
     if (t.size() < 2 || t[1] != ':') return Wartosc(t);
     const std::string v = t.substr(2);
@@ -261,14 +266,13 @@ Wartosc odkoduj(const std::string& t)
     case 'D':
         return Wartosc(STOD(v));
     case 'N': {
-        // The program writes a number as the C++ stream does (an exponent for large ones); a
-        // word (nan, inf), a hexadecimal, anything after the number or one beyond any setting
-        // is no setting: the default applies.
-        if (v.empty() || v.find_first_not_of("0123456789.+-eE") != std::string::npos) return {};
-        char* koniec = nullptr;
-        const double n = std::strtod(v.c_str(), &koniec);
-        if (koniec != v.c_str() + v.size() || !std::isfinite(n) || std::fabs(n) >= 1e15) return {};
-        return Wartosc(n);
+        // By the one reading of a stored number, within the room of every setting (below 10^15,
+        // the decimals a double writes): a word (nan, inf), hexadecimal, an exponent, 400 digits
+        // or anything after the number is no setting. The default applies, and it is named once.
+        const WartoscZapisana w = czytajZapisana(v, 15, 17, {"UstawieniaFirmy.txt", nazwa, {}});
+        if (!w.odmowa.empty())
+            TabelaDbf::zglosBlad(w.odmowa + ". Przyjęto wartość domyślną; właściwą ustawisz w danych firmy.");
+        return w.liczba ? Wartosc(*w.liczba) : Wartosc();
     }
     default: {
         std::string w;
@@ -324,7 +328,7 @@ void UstawieniaFirmy::wczytaj()
     while (std::getline(in, linia)) {
         const auto rowna = linia.find('=');
         if (rowna == std::string::npos || rowna == 0) continue;
-        wartosci_[klucz(linia.substr(0, rowna))] = odkoduj(linia.substr(rowna + 1));
+        wartosci_[klucz(linia.substr(0, rowna))] = odkoduj(linia.substr(0, rowna), linia.substr(rowna + 1));
     }
 }
 

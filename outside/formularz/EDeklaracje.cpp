@@ -1,5 +1,7 @@
 #include "EDeklaracje.h"
 
+#include "Liczby.h"
+
 #include "Drukarka.h"
 #include "Tekst.h"
 #include "WydrukPdf.h"
@@ -117,9 +119,9 @@ std::string drukujBiezacaEDeklaracje()
     for (const auto& [n, w] : f->pola)
         s += "<tr><td>" + h(n) + "</td><td>" + h(w) + "</td></tr>";
     // The amount as every amount is printed: a decimal comma (the XML keeps its point).
-    bool liczba = false;
-    const double kwota = QString::fromStdString(f->kwota).trimmed().toDouble(&liczba);
-    s += "<tr><td><b>Kwota</b></td><td><b>" + (liczba ? KWOTA(kwota) : h(f->kwota)) +
+    // Read as every stored number is: a damaged one is shown as it stands, never as an amount.
+    const WartoscZapisana kwota = czytajZapisana(f->kwota, 13, 2, {"deklaracji " + f->formularz, "Kwota", {}});
+    s += "<tr><td><b>Kwota</b></td><td><b>" + (kwota.liczba ? KWOTA(*kwota.liczba) : h(f->kwota)) +
          "</b></td></tr></table></body></html>";
     std::string tytul = f->formularz;
     if (f->podatnik && !f->podatnik->cNIP.empty()) tytul += " " + f->podatnik->cNIP;

@@ -6,6 +6,7 @@
 #include "EDeklaracje.h"
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
+#include "SilnikTabeli.h"
 #include "SilnikXql.h"
 #include "SkladkiZaplacone.h"
 #include "Tekst.h"
@@ -246,6 +247,25 @@ DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int mi
     d.kwotaZmniejszajaca = !logicznePola(o, "ULGA");
     for (int m = 1; m <= 12; ++m)
         d.udzial[static_cast<std::size_t>(m - 1)] = liczbaPola(o, "UDZIAL" + dwieCyfry(m));
+    // A damaged number the advance is computed from (the partner's shares and other businesses'
+    // figures up to the month, the period, the year's scale) leaves it none, the field named.
+    std::string uszkodzone;
+    const auto sprawdz = [&](const std::string& nazwa) {
+        if (uszkodzone.empty() && o.maPole(nazwa)) uszkodzone = odmowaPolaLiczbowego(o, nazwa);
+    };
+    sprawdz("POD_OKRES");
+    for (int m = 1; m <= miesiac && m <= 12; ++m) {
+        sprawdz("UDZIAL" + dwieCyfry(m));
+        for (const char* inna : {"D1", "D2"})
+            for (const char* kolumna : {"UDZ", "PRZ", "KOS", "ZUS", "ZD"})
+                sprawdz(std::string(inna) + kolumna + dwieCyfry(m));
+    }
+    if (uszkodzone.empty() && !liniowy) uszkodzone = podstawy::PodatekDochodowy::odmowaSkali(rok);
+    if (uszkodzone.empty() && liniowy) uszkodzone = odmowaLimituZdrowotnych(rok, miesiac);
+    if (!uszkodzone.empty()) {
+        brakDanych = uszkodzone + ". Zaliczka nie została wyliczona.";
+        return d;
+    }
     // The partner's own contributions paid in each month, as the row's setting of when they
     // are paid says; those booked into the tax book are among its costs already.
     const bool spoleczneWKsiedze = logicznePola(o, "PKPIR");
@@ -272,6 +292,23 @@ DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int mi
 }
 
 } // namespace
+
+std::string odmowaLimituZdrowotnych(int rok, int miesiac)
+{
+    if (rok < 2022) return {};
+    const int poprzedni = SELECT();
+    std::string odmowa;
+    try {
+        if (XQL("FROM WSPLAC WHERE ROK={1} AND MIESIAC={2}", rok, miesiac)) {
+            odmowa = odmowaPolaLiczbowego(biezacyObszar(), "MAX_ODL_Z");
+            XQLCLOSE();
+        }
+    } catch (const std::exception&) {
+        XQLCLOSE();
+    }
+    DBSELECTAREA(poprzedni);
+    return odmowa;
+}
 
 double limitOdliczeniaZdrowotnych(int rok, int miesiac)
 {

@@ -106,5 +106,7 @@ ZaliczkaPit obliczZaliczke(const DaneZaliczki& dane);
 // row of the month (MAX_ODL_Z), else the amount the law set for the year; 0 before 2022, when
 // the health contribution was deducted from the tax, not from income.
 double limitOdliczeniaZdrowotnych(int rok, int miesiac);
+// Why the month's stored limit cannot be read (a damaged number, named); "" when it can or is absent.
+std::string odmowaLimituZdrowotnych(int rok, int miesiac);
 
 } // namespace jx

@@ -2467,59 +2467,6 @@ Wartosc czytajNic(TabelaDbf&, const char*, const TabelaDbf::CzytnikPola&)
 
 } // namespace
 
-void TabelaDbf::zglosUszkodzonaLiczbe(std::uint32_t pozycja, std::string_view bajty, std::uint32_t wiersz,
-                                      const std::string& tabela)
-{
-    const PoleTabeli& p = pola_.at(pozycja);
-    const std::string klucz = sciezka_.string() + "\nliczba " + p.nazwa + "\n" + std::string(bajty);
-    const std::string nazwa = tabela.empty() ? sciezka_.filename().string() : tabela;
-    auto& z = niezgodnosci();
-    // The repair lists the fields it finds damaged itself.
-    if (z.wstrzymane.load() > 0) return;
-    {
-        std::lock_guard l(z.blokada);
-        if (z.zgloszone.count(klucz)) return;
-    }
-    // The rows holding these bytes, found once: the reading of a field does not know its row.
-    std::vector<std::uint32_t> wiersze;
-    bool dalsze = false;
-    if (wiersz) {
-        wiersze.push_back(wiersz);
-    } else if (tabela.empty()) {
-        try {
-            const std::uint32_t liczba = liczbaRekordow();
-            constexpr std::uint32_t kNaRaz = 256;
-            std::vector<char> bufor(static_cast<std::size_t>(kNaRaz) * dlugoscRekordu_);
-            for (std::uint32_t n = 1; n <= liczba && !dalsze;) {
-                const std::uint32_t ile = czytajRekordy(n, std::min(kNaRaz, liczba - n + 1), bufor.data());
-                if (ile == 0) break;
-                for (std::uint32_t i = 0; i < ile; ++i) {
-                    const char* r = bufor.data() + static_cast<std::size_t>(i) * dlugoscRekordu_;
-                    if (std::string_view(r + p.przesuniecie, bajty.size()) != bajty) continue;
-                    if (wiersze.size() == 5) {
-                        dalsze = true;
-                        break;
-                    }
-                    wiersze.push_back(n + i);
-                }
-                n += ile;
-            }
-        } catch (const std::exception&) {
-            // rows that cannot be read are not named; the value still is
-        }
-    }
-    std::string tekst = liczbaPola(bajty, p, nazwa, wiersze.empty() ? 0 : wiersze[0]).odmowa;
-    if (wiersze.size() > 1) {
-        tekst += " (tak samo w wierszach";
-        for (std::size_t i = 1; i < wiersze.size(); ++i)
-            tekst += (i > 1 ? ", " : " ") + std::to_string(wiersze[i]);
-        tekst += dalsze ? " i dalszych)" : ")";
-    }
-    tekst += ". Pole pokazano jako puste: wpisz właściwą wartość i zapisz.";
-    std::lock_guard l(z.blokada);
-    if (z.zgloszone.insert(klucz).second) z.czekajace.emplace_back(sciezka_, tekst);
-}
-
 Wartosc TabelaDbf::czytajTekst(TabelaDbf& t, const char* b, const CzytnikPola& c)
 {
     // Decoded straight into the value when it fits there (a usual field's width),

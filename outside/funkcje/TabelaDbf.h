@@ -325,12 +325,6 @@ public:
     void zglosUwage(const std::string& tekst);
     // An error found where no one could be told (a sync before the event loop waits), told so.
     static void zglosBlad(const std::string& tekst);
-    // A number field of these bytes that the one reading refuses, told once per table, field and
-    // bytes with the rows holding them (wiersz when the caller knows it, else found in the table);
-    // tabela names another table whose record this table lays out (a server's), then no rows
-    // are looked for here.
-    void zglosUszkodzonaLiczbe(std::uint32_t pozycja, std::string_view bajty, std::uint32_t wiersz = 0,
-                               const std::string& tabela = {});
     // ---- durability (Trwalosc.h) ----
     // The table's files written since their last sync reach the disk: the DBT and what the
     // journal's redo relies on, the journal with this process's pending writes, the records in

@@ -529,8 +529,18 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
                                      {std::to_string(firma)});
         std::map<int, std::vector<int>> wierszeRoku;
         const int kolumnaRoku = static_cast<int>(t.pola.size());
-        for (int r = 0; r < w.wiersze(); ++r)
-            wierszeRoku[t.pojedyncza ? 0 : static_cast<int>(std::stod(w.tekst(r, kolumnaRoku)))].push_back(r);
+        for (int r = 0; r < w.wiersze(); ++r) {
+            if (t.pojedyncza) {
+                wierszeRoku[0].push_back(r);
+                continue;
+            }
+            // The year a row belongs to decides the file it goes to: a damaged one goes nowhere.
+            const WartoscZapisana rokWiersza = czytajZapisana(
+                w.tekst(r, kolumnaRoku), 4, 0, {"tabeli „" + t.nazwa + "” na serwerze SQL", "ROK", std::to_string(r + 1)});
+            if (!rokWiersza.liczba)
+                throw BladWykonania(rokWiersza.odmowa.empty() ? "wiersz " + std::to_string(r + 1) + " bez roku" : rokWiersza.odmowa);
+            wierszeRoku[static_cast<int>(*rokWiersza.liczba)].push_back(r);
+        }
         std::map<int, fs::path> pliki = plikiTabeli(t, false);
         if (!t.pojedyncza) {
             // Years the server holds rows of, whose year folder exists, get their file too; rows

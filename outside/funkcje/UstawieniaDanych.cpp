@@ -2,6 +2,7 @@
 
 #include "PlikiDanych.h"
 
+#include <atomic>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,7 @@
 #include "Kartoteki.h"
 
+#include "Opcje.h"
+
 #include "Data.h"
 #include "KlientHttp.h"
 #include "Komunikaty.h"
@@ -70,8 +72,10 @@ std::chrono::milliseconds czasOczekiwania()
 {
     const std::string t = ALLTRIM(
         Ustawienia::ini("Ustawienia", false)->get(RejestrKartoteki::SEKCJA_USTAWIEN, RejestrKartoteki::KLUCZ_CZASU));
-    const double sekundy = VAL(t);
-    if (sekundy <= 0) return RejestrKartoteki::kCzasDomyslny;
+    // By the one reading within its room: a damaged or 400-digit value keeps the default, named.
+    const double sekundy = liczbaUstawienia(t, std::string(RejestrKartoteki::SEKCJA_USTAWIEN) + "/" +
+                                                   RejestrKartoteki::KLUCZ_CZASU,
+                                            static_cast<double>(RejestrKartoteki::kCzasDomyslny.count()), "Ustawienia.ini");
     return std::chrono::milliseconds(static_cast<long long>(sekundy * 1000));
 }
 

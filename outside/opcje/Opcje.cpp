@@ -243,6 +243,14 @@ void Opcje::wczytaj()
         const QString nazwa = QStringLiteral("Opcje/") + QString::fromStdString(nazwy_.at(k));
         if (s.contains(nazwa)) p.w = wartoscZTekstu(s.value(nazwa).toString(), p.w, nazwy_.at(k), plik);
     }
+    // Only the separators the options window offers: a digit (or anything else) would make
+    // every typed date unreadable. The default is kept and the value named once.
+    if (const std::string zapisany = separatorDaty(); zapisany != "." && zapisany != "-" && zapisany != "/") {
+        TabelaDbf::zglosBlad("Zapisana wartość „" + cytat(zapisany, 24) + "” w " + plik +
+                             ", pole „separatorDaty”, nie jest separatorem daty (kropka, myślnik albo ukośnik). "
+                             "Przyjęto wartość domyślną .; właściwą ustawisz w opcjach programu.");
+        pozycje_[klucz("separatorDaty")].w = Wartosc(std::string("."));
+    }
     const std::string sep = separatorDaty();
     if (!sep.empty() && sep != jx::separatorDaty()) ustawSeparatorDaty(sep);
 }

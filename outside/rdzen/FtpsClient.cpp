@@ -1,5 +1,7 @@
 #include "FtpsClient.h"
 
+#include "Opcje.h"
+
 #include "IniFile.h"
 #include "Ustawienia.h"
 
@@ -71,9 +73,8 @@ long czasSekund()
 {
     const std::string t =
         Ustawienia::ini("Ustawienia", false)->get(FtpsClient::SEKCJA_USTAWIEN, FtpsClient::KLUCZ_CZASU);
-    bool ok = false;
-    const long s = QString::fromStdString(t).trimmed().toLong(&ok);
-    return ok && s > 0 ? s : 30;
+    return static_cast<long>(liczbaUstawienia(
+        t, std::string(FtpsClient::SEKCJA_USTAWIEN) + "/" + FtpsClient::KLUCZ_CZASU, 30, "Ustawienia.ini"));
 }
 
 // What a request without a body receives (the size and the headers the library makes up for

@@ -8,6 +8,7 @@
 #include "PoleZlotowki.h"
 #include "ProstaPrzegladarka.h"
 #include "PrzyciskZIkona.h"
+#include "TabelaDbf.h"
 #include "Tekst.h"
 #include "Wyglad.h"
 #include "ZnajdzLubDopisz.h"
@@ -315,7 +316,22 @@ void OknoEdycji::zapamietajWiersz()
     wczytany_.zapomnij();
     if (!WorkSpace || nowyRekord()) return;
     ZbiorRekordow& z = *WorkSpace;
-    if (z.numerRekordu() == Rekord || z.idzDo(Rekord)) wczytany_.zapamietaj(z);
+    if (z.numerRekordu() == Rekord || z.idzDo(Rekord)) {
+        wczytany_.zapamietaj(z);
+        zglosUszkodzoneLiczby(z);
+    }
+}
+
+void OknoEdycji::zglosUszkodzoneLiczby(const ZbiorRekordow& z)
+{
+    // A number another program damaged in the row is shown as none: the window opens, the
+    // field is named once (its table, field and row), and no amount comes from it.
+    std::string odmowy;
+    for (const std::string& kolumna : z.nazwyPol())
+        if (const std::string o = z.odmowaPola(kolumna); !o.empty()) odmowy += o + ". ";
+    if (odmowy.empty()) return;
+    TabelaDbf::zglosBlad(odmowy + "Wpisz właściwe wartości i zapisz; do tego czasu nie liczy się z nich żadnej kwoty.");
+    TabelaDbf::powiadomONiezgodnosciach();
 }
 
 std::string OknoEdycji::nazwaPolaKolumny(const std::string& kolumna, const Wartosc& wpisana)

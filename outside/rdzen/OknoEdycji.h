@@ -125,6 +125,8 @@ protected:
     virtual std::string nazwaPolaKolumny(const std::string& kolumna, const Wartosc& wpisana);
     // The row as loaded (after WypelnijPola); a subclass that reloads the fields calls it again.
     void zapamietajWiersz();
+    // Names the damaged numbers of the row once, by a notice that holds nothing up.
+    static void zglosUszkodzoneLiczby(const ZbiorRekordow& z);
     // A column's value as the window loaded it (or as the user has since accepted another's);
     // nullptr for a new row or a column the row lacks.
     const Wartosc* wartoscWczytana(const std::string& kolumna) const

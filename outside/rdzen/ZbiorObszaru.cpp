@@ -3,6 +3,7 @@
 #include "BladWykonania.h"
 #include "ObszarRoboczy.h"
 #include "OtwieranieZbiorow.h"
+#include "SilnikTabeli.h"
 #include "Zbiory.h"
 
 namespace jx {
@@ -119,6 +120,10 @@ bool ZbiorObszaru::maPole(const std::string& nazwa) const
 Wartosc ZbiorObszaru::pole(const std::string& nazwa) const
 {
     return obszar().pole(nazwa);
+}
+std::string ZbiorObszaru::odmowaPola(const std::string& nazwa) const
+{
+    return odmowaPolaLiczbowego(obszar(), nazwa);
 }
 void ZbiorObszaru::ustawPole(const std::string& nazwa, const Wartosc& wartosc)
 {

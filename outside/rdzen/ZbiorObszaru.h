@@ -38,6 +38,7 @@ public:
     std::vector<std::string> nazwyPol() const override;
     bool maPole(const std::string& nazwa) const override;
     Wartosc pole(const std::string& nazwa) const override;
+    std::string odmowaPola(const std::string& nazwa) const override;
     void ustawPole(const std::string& nazwa, const Wartosc& wartosc) override;
     bool zablokujRekord() override;
     void odblokujRekord() override;

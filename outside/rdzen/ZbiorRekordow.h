@@ -38,6 +38,13 @@ public:
     virtual std::vector<std::string> nazwyPol() const = 0;
     virtual bool maPole(const std::string& nazwa) const = 0;
     virtual Wartosc pole(const std::string& nazwa) const = 0;
+    // Why a number field of the current row holds no number (damaged by another program),
+    // naming the table, field and row; "" when it holds one or nothing.
+    virtual std::string odmowaPola(const std::string& nazwa) const
+    {
+        (void)nazwa;
+        return {};
+    }
     // Writes a field of the current row; the row must be locked.
     virtual void ustawPole(const std::string& nazwa, const Wartosc& wartosc) = 0;
 

@@ -21,6 +21,8 @@
 #include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
+#include "SilnikTabeli.h"
+#include "PomocTabel.h"
 #include "RejestrKlas.h"
 #include "SerwerTestowy.h"
 #include "SkryptowanyRozmowca.h"
@@ -802,6 +804,51 @@ TEST_F(WczytanieWspolnika, TheListPrintsAPartnerWithADamagedStoredZusValueAndNam
         plan->destroy();
     }
     RejestrKlas::instancja().usun("Druki");
+}
+
+// A share of the row damaged in its file by another program (nan, hex, an exponent, bytes): the
+// owner's editor and the partners' list open, the editor names the field once (its table, field
+// and row) by a notice that holds nothing up, and a second open does not repeat it.
+TEST_F(WczytanieWspolnika, ADamagedShareOpensTheEditorAndTheListAndIsNamedOnce)
+{
+    firma("", 2);
+    int szerokosc = 0;
+    for (const PoleTabeli& p : Katalog::tabela("WSPOLNIK")->pola)
+        if (p.nazwa == "UDZIAL03") szerokosc = p.dlugosc;
+    for (const std::string& zly : testy::uszkodzoneLiczby(szerokosc)) {
+        SCOPED_TRACE(zly);
+        std::vector<std::pair<std::string, Wartosc>> kolumny = {
+            {"NAZWISKO", Wartosc("Kowalska")}, {"IMIE", Wartosc("Anna")}, {"PESEL", Wartosc("44051401359")}};
+        for (int m = 1; m <= 12; ++m)
+            kolumny.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), Wartosc(50.0));
+        const long numer = dopiszWiersz(kolumny);
+        PULAZBIOROW().zamknijWszystkie();
+        testy::zepsujPole(korzen + "2026/WSPOLNIK.DBF", static_cast<std::uint32_t>(numer), "UDZIAL03", zly);
+        for (int otwarcie = 0; otwarcie < 2; ++otwarcie) {
+            testy::SkryptowanyRozmowca rozmowca;
+            if (otwarcie == 0) {
+                ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+                biezacyObszar().idzDo(static_cast<std::uint32_t>(numer));
+                const std::string odmowa = odmowaPolaLiczbowego(biezacyObszar(), "UDZIAL03");
+                ZAMKNIJZBIOR();
+                ASSERT_NE(odmowa.find("w tabeli „WSPOLNIK.DBF”, pole „UDZIAL03”, wiersz " + std::to_string(numer)),
+                          std::string::npos)
+                    << odmowa;
+                rozmowca.oczekujPowiadomienia(odmowa + ". Wpisz właściwe wartości i zapisz; do tego czasu nie liczy "
+                                                       "się z nich żadnej kwoty.");
+            }
+            QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
+            ASSERT_TRUE(e);
+            testy::przetworzZdarzenia();
+            e->destroy();
+            testy::przetworzZdarzenia();
+            QPointer<PlanWspolnikow> plan = PlanWspolnikow::nowe();
+            ASSERT_TRUE(plan);
+            plan->destroy();
+            testy::przetworzZdarzenia();
+            EXPECT_TRUE(rozmowca.wszystkiePokazane());
+        }
+    }
 }
 
 // "Drukuj zestawienie" prints every partner of the year that is not deleted, each with the

@@ -12,6 +12,7 @@
 #include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
 #include "SerwerSqlTestowy.h"
+#include "SilnikTabeli.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
 #include "ZusWspolnika.h"
@@ -220,6 +221,46 @@ TEST(ZapisWspolnikaSql, ADamagedStoredZusValueIsNamedShownEmptyAndMendedInBothMo
             ASSERT_TRUE(zapisany.podstawaUbezpieczeniaSpolecznegoPelna(1).has_value());
             EXPECT_DOUBLE_EQ(*zapisany.podstawaUbezpieczeniaSpolecznegoPelna(1), 4694.40);
         }
+}
+
+// A share the server holds as NaN (written there by another tool; no file can hold it): the
+// owner's editor opens and names the field once, by its table, field and row, as the files' damaged
+// share is named; a second open does not repeat it.
+TEST(ZapisWspolnikaSql, ADamagedShareOnTheServerOpensTheOwnersEditorAndIsNamedOnce)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenWlasciciela k;
+    std::optional<TabeleNaSerwerzeTestowym> serwer;
+    serwer.emplace(std::vector<std::string>{"WSPOLNIK", "FIRMA"});
+    {
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer->przenies(), "");
+    }
+    PolaczenieSql::biezace().wykonaj("UPDATE WSPOLNIK SET UDZIAL03 = 'NaN'");
+    std::string odmowa;
+    {
+        ASSERT_GT(OTWORZZBIOR("WSPOLNIK", Wartosc(0), false), 0);
+        biezacyObszar().idzDo(k.numer);
+        odmowa = odmowaPolaLiczbowego(biezacyObszar(), "UDZIAL03");
+        ZAMKNIJZBIOR();
+    }
+    EXPECT_NE(odmowa.find("„NaN” w tabeli „WSPOLNIK.DBF”, pole „UDZIAL03”, wiersz " + std::to_string(k.numer)),
+              std::string::npos)
+        << odmowa;
+    for (int otwarcie = 0; otwarcie < 2; ++otwarcie) {
+        SkryptowanyRozmowca rozmowca;
+        if (otwarcie == 0)
+            rozmowca.oczekujPowiadomienia(odmowa + ". Wpisz właściwe wartości i zapisz; do tego czasu nie liczy się z "
+                                                   "nich żadnej kwoty.");
+        QPointer<EdycjaWspolnikow> e;
+        ASSERT_NO_THROW(e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, k.numer));
+        ASSERT_TRUE(e);
+        for (int i = 0; i < 100 && !rozmowca.wszystkiePokazane(); ++i)
+            przetworzZdarzenia();
+        EXPECT_TRUE(rozmowca.wszystkiePokazane());
+        e->destroy();
+        przetworzZdarzenia();
+    }
 }
 
 // Two workstations editing one owner, in files and with the rows on the server: another program

@@ -32,7 +32,8 @@ public:
     static std::string NumerycznyMiesiacAmortyzacji(const Wartosc& miesiac, std::optional<int> rok = {});
     // The key of the month after it.
     static std::string NastepnyNumerycznyMiesiacAmortyzacji(const Wartosc& miesiac, std::optional<int> rok = {});
-    // The year's de-minimis limit of WSST; 999999999 when the year has no row.
+    // The year's de-minimis limit of WSST; 999999999 when the year has no row. A damaged stored
+    // limit is refused (BladWykonania naming the table, field and row): no charge comes from it.
     static double limitDeMinimis(std::optional<int> rok = {});
     // Whether the company's activity is suspended in that month (month 0 is December of the
     // year before). Another year is asked of that year's company, which is loaded for the

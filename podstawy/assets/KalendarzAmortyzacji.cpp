@@ -3,9 +3,11 @@
 #include "assets/FunkcjeAmortyzacji.h"
 #include "assets/WspolneAktywow.h"
 
+#include "BladWykonania.h"
 #include "Diagnostyka.h"
 #include "Firma.h"
 #include "Sciezki.h"
+#include "SilnikTabeli.h"
 #include "SilnikXql.h"
 
 #include <algorithm>
@@ -96,8 +98,13 @@ double FunkcjeAmortyzacji::limitDeMinimis(std::optional<int> rok)
     ZachowanieObszaru zachowanie;
     double limit = 999999999.0;
     if (XQL("FROM WSST WHERE ROK={1}", r)) {
+        // A damaged limit gives no charge: never one computed from the limit read as 0.
+        const std::string odmowa = odmowaPolaLiczbowego(biezacyObszar(), "LIMITDM");
         limit = biezacyObszar().pole("LIMITDM").jakoLiczba();
         XQLCLOSE();
+        if (!odmowa.empty())
+            throw BladWykonania(odmowa + ". Limitu jednorazowej amortyzacji roku " + std::to_string(r) +
+                                " nie można odczytać, więc odpis nie został obliczony.");
     }
     return limit;
 }

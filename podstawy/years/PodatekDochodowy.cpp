@@ -2,6 +2,7 @@
 
 #include "Katalog.h"
 #include "RejestrKlas.h"
+#include "SilnikTabeli.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -44,9 +45,13 @@ bool czyOdliczacKwoteWolna()
 // The first tax year of the income-tax law: the fallback of the scale tax looks no further back.
 constexpr int pierwszyRokUstawy = 1992;
 
-double liczbaPola(const ObszarRoboczy& obszar, const std::string& nazwa)
+// A column of the year's row; a damaged one is noted in odmowa (the first such) and reads as 0,
+// which no tax is then computed from.
+double liczbaPola(const ObszarRoboczy& obszar, const std::string& nazwa, std::string& odmowa)
 {
-    return obszar.maPole(nazwa) ? obszar.pole(nazwa).jakoLiczba() : 0.0;
+    if (!obszar.maPole(nazwa)) return 0.0;
+    if (odmowa.empty()) odmowa = odmowaPolaLiczbowego(obszar, nazwa);
+    return obszar.pole(nazwa).jakoLiczba();
 }
 
 // The year's row of the table ROK in the data root's "Tabele", read by the query of the
@@ -62,13 +67,13 @@ std::optional<ParametryRoku> wierszRokuZTabeli(int rok)
     p.rok = rok;
     for (std::size_t i = 0; i < 4; ++i) {
         const std::string numer = std::to_string(i + 1);
-        p.stawki[i] = liczbaPola(obszar, "STAWKA" + numer);
-        p.progiRup[i] = liczbaPola(obszar, "PROG_RUP" + numer);
-        if (i < 3) p.progi[i] = liczbaPola(obszar, "PROG_POD" + numer);
+        p.stawki[i] = liczbaPola(obszar, "STAWKA" + numer, p.odmowa);
+        p.progiRup[i] = liczbaPola(obszar, "PROG_RUP" + numer, p.odmowa);
+        if (i < 3) p.progi[i] = liczbaPola(obszar, "PROG_POD" + numer, p.odmowa);
     }
-    p.iloscPr = static_cast<int>(liczbaPola(obszar, "ILOSC_PR"));
-    p.kwotaZmniejszajaca = liczbaPola(obszar, "KW_ZM_POD");
-    p.kwotaWolna = liczbaPola(obszar, "ULGA_POD");
+    p.iloscPr = static_cast<int>(liczbaPola(obszar, "ILOSC_PR", p.odmowa));
+    p.kwotaZmniejszajaca = liczbaPola(obszar, "KW_ZM_POD", p.odmowa);
+    p.kwotaWolna = liczbaPola(obszar, "ULGA_POD", p.odmowa);
     return p;
 }
 
@@ -239,12 +244,18 @@ ZrodloRoku PodatekDochodowy::zrodloDomyslne()
     return ZrodloRoku{wierszRokuZTabeli, [] { return XDLDATA("ROK"); }};
 }
 
+std::string PodatekDochodowy::odmowaSkali(Rok rok)
+{
+    const auto wiersz = wierszSkali(rok.value_or(rokKsiegowy()));
+    return wiersz ? wiersz->odmowa : std::string();
+}
+
 double PodatekDochodowy::obliczPodatek(double dochod, Rok rok, Miesiac miesiac)
 {
     const int r = rok.value_or(rokKsiegowy());
     const int m = miesiac.value_or(miesiacKsiegowy());
     const auto wiersz = wierszSkali(r);
-    if (!wiersz) return 0.0;
+    if (!wiersz || !wiersz->odmowa.empty()) return 0.0;
     return podatekZeSkali(*wiersz, dochod, r, m, czyOdliczacKwoteWolna());
 }
 
@@ -303,6 +314,7 @@ StawkaPodatku PodatekDochodowy::stawkaPodatku(double dochod, Rok rok, Miesiac mi
     const int r = rok.value_or(rokKsiegowy());
     const int m = miesiac.value_or(miesiacKsiegowy());
     if (const auto w = wierszTabeli(zrodlo(), r)) {
+        if (!w->odmowa.empty()) return {0.0, true};
         const auto tabela = tabelaPrzedzialow(*w, pierwszaStawka(Regula::Stawka, r, m, w->stawki[0]));
         for (const Przedzial& p : tabela)
             if (!p.granica || dochod < *p.granica) return {p.stawka, p.kwotaZmniejszajaca};
@@ -320,6 +332,7 @@ std::vector<CzescPrzedzialu> PodatekDochodowy::stawkiPodatku(double poczatek, do
     const int r = rok.value_or(rokKsiegowy());
     const int m = miesiac.value_or(miesiacKsiegowy());
     if (const auto w = wierszTabeli(zrodlo(), r)) {
+        if (!w->odmowa.empty()) return {};
         std::vector<CzescPrzedzialu> czesci;
         double od = poczatek;
         for (const Przedzial& p : tabelaPrzedzialow(*w, pierwszaStawka(Regula::Stawka, r, m, w->stawki[0]))) {
@@ -346,7 +359,7 @@ double PodatekDochodowy::ulgaPodatkowa(Rok rok, Miesiac miesiac)
     const int m = miesiac.value_or(miesiacKsiegowy());
     const ZrodloRoku z = zrodlo();
     if (const auto w = wierszTabeli(z, r))
-        return obliczUlgePodatkowa(r, m, w->kwotaZmniejszajaca, w->stawki[0], w->kwotaWolna);
+        return w->odmowa.empty() ? obliczUlgePodatkowa(r, m, w->kwotaZmniejszajaca, w->stawki[0], w->kwotaWolna) : 0.0;
 
     if (const auto wiersz = wierszWbudowany(wierszeWbudowane(z), r)) {
         double kwotaWolna = 0.0, kwota = 0.0, stawka = 0.0;
@@ -397,7 +410,10 @@ void PodatekDochodowy::zarejestrujKlase()
     auto& rejestr = RejestrKlas::instancja();
     const char* klasa = "PodatekDochodowy";
     rejestr.zarejestruj(klasa);
+    // A year whose row holds a damaged number gives no tax, rate or relief: none, never 0.
+    rejestr.metodaKlasy(klasa, "odmowaSkali", [](Argumenty a) { return Wartosc(odmowaSkali(liczbaCalkowita(a, 0))); });
     rejestr.metodaKlasy(klasa, "obliczPodatek", [](Argumenty a) {
+        if (!odmowaSkali(liczbaCalkowita(a, 1)).empty()) return Wartosc();
         return Wartosc(obliczPodatek(liczba(a, 0), liczbaCalkowita(a, 1), liczbaCalkowita(a, 2)));
     });
     rejestr.metodaKlasy(klasa, "obliczPodatekLiniowy",
@@ -406,10 +422,12 @@ void PodatekDochodowy::zarejestrujKlase()
         return Wartosc(obliczKwoteZmniejszajacaPodatek(liczbaCalkowita(a, 0), liczba(a, 1), liczba(a, 2)));
     });
     rejestr.metodaKlasy(klasa, "stawkaPodatku", [](Argumenty a) {
+        if (!odmowaSkali(liczbaCalkowita(a, 1)).empty()) return Wartosc();
         const StawkaPodatku s = stawkaPodatku(liczba(a, 0), liczbaCalkowita(a, 1), liczbaCalkowita(a, 2));
         return Wartosc{Wartosc(s.stawka), Wartosc(s.kwotaZmniejszajaca)};
     });
     rejestr.metodaKlasy(klasa, "stawkiPodatku", [](Argumenty a) {
+        if (!odmowaSkali(liczbaCalkowita(a, 2)).empty()) return Wartosc();
         Tablica wiersze;
         for (const CzescPrzedzialu& c :
              stawkiPodatku(liczba(a, 0), liczba(a, 1), liczbaCalkowita(a, 2), liczbaCalkowita(a, 3)))
@@ -418,6 +436,7 @@ void PodatekDochodowy::zarejestrujKlase()
         return Wartosc(std::move(wiersze));
     });
     rejestr.metodaKlasy(klasa, "ulgaPodatkowa", [](Argumenty a) {
+        if (!odmowaSkali(liczbaCalkowita(a, 0)).empty()) return Wartosc();
         return Wartosc(ulgaPodatkowa(liczbaCalkowita(a, 0), liczbaCalkowita(a, 1)));
     });
     rejestr.metodaKlasy(klasa, "ulgaDlaKlasySredniej",

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace jx::podstawy {
@@ -21,6 +22,8 @@ struct ParametryRoku {
     int iloscPr = 0;                  // ILOSC_PR, number of rates less three
     double kwotaZmniejszajaca = 0;    // KW_ZM_POD, 0 = derived from ULGA_POD
     double kwotaWolna = 0;            // ULGA_POD
+    // Why the row gives no tax (a damaged number, named by table, field and row); "" when it does.
+    std::string odmowa;
 
     // A row of built-in pairs {name, value}; names are compared in capitals, a column
     // that the row does not carry stays 0.
@@ -58,6 +61,9 @@ public:
 
     // The scale tax of an income, two decimals, never below 0. A year without a ROK row
     // takes the built-in row of the year, else the newest earlier year's row.
+    // A year whose own row holds a damaged number has no scale: every amount below is then 0
+    // and means nothing, so a caller asks odmowaSkali first and gives none with its reason.
+    static std::string odmowaSkali(Rok rok = {});
     static double obliczPodatek(double dochod, Rok rok = {}, Miesiac miesiac = {});
     // The flat 19 % tax.
     static double obliczPodatekLiniowy(double dochod);

@@ -4,6 +4,7 @@
 #include "years/Wspolnik.h"
 
 #include "DostepDoPol.h"
+#include "Liczby.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
 #include "vat/Dziesietna.h"
@@ -20,7 +21,12 @@ std::vector<std::pair<double, double>> Wspolnik::parsujZmiany(const std::string&
     for (const std::string& pozycja : ASPLIT(zmiany, ";")) {
         const std::vector<std::string> czesci = ASPLIT(pozycja, "=");
         if (czesci.size() != 2) continue; // an item without "=" or with two is no change
-        wynik.emplace_back(VAL(ALLTRIM(czesci[0])), VAL(ALLTRIM(czesci[1])));
+        // Read as every stored number is: a day or share that is no plain decimal (an exponent,
+        // hex, nan, 400 digits) makes the item no change, as a malformed item is.
+        const WartoscZapisana dzien = czytajZapisana(ALLTRIM(czesci[0]), 2, 0, {"zmiany udziału", "dzień", {}});
+        const WartoscZapisana udzial = czytajZapisana(ALLTRIM(czesci[1]), 3, 6, {"zmiany udziału", "udział", {}});
+        if (!dzien.liczba || !udzial.liczba) continue;
+        wynik.emplace_back(*dzien.liczba, *udzial.liczba);
     }
     return wynik;
 }

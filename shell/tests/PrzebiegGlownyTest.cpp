@@ -233,6 +233,34 @@ TEST(GlownyPrzebieg, DataRootAndSwitchesChooseThePathTheYearAndTheExitCode)
     }
 }
 
+// The maintenance run of -x opens no window: the notice of the contributions' data it completed
+// goes to the standard error stream, not to a window that waits for the user; without -x the
+// same notice is shown as before. A question is still asked.
+TEST(GlownyPrzebieg, TheMaintenanceRunOfDashXWaitsOnNoNotice)
+{
+    const std::string tekst = "Uzupełniono automatycznie dane składek na ubezpieczenie społeczne, zdrowotne i "
+                              "fundusze pozaubezpieczeniowe.";
+    for (const std::string przelacznik : {"-x", ""}) {
+        SCOPED_TRACE(przelacznik);
+        KatalogProgramuTestowy k;
+        Skrypt skrypt(Data(Data::dzis().rok(), 7, 15));
+        uslugiStartu().indeksowanie = [&](bool) {
+            POWIADOMIENIE(tekst);
+            NIEPOWODZENIE("Nie można odczytać tabeli.");
+            (void)PYTANIE("Czy odtworzyć indeks?");
+        };
+        Zapisujacy rozmowca;
+        QDir().mkpath(QString::fromStdString(k.sciezka("Dane/") + std::to_string(Data::dzis().rok())));
+        const Wynik w = uruchomZ(przelacznik.empty() ? std::vector<std::string>{} : std::vector<std::string>{przelacznik});
+        EXPECT_EQ(w.kod, 0);
+        const bool okna = przelacznik.empty();
+        EXPECT_EQ(rozmowca.pokazano(RodzajKomunikatu::Powiadomienie, tekst), okna);
+        EXPECT_EQ(rozmowca.pokazano(RodzajKomunikatu::Niepowodzenie, "Nie można odczytać tabeli."), okna);
+        EXPECT_TRUE(rozmowca.pokazano(RodzajKomunikatu::Pytanie, "Czy odtworzyć indeks?"));
+        EXPECT_EQ(&jx::rozmowca(), &rozmowca) << "the run's responder given back";
+    }
+}
+
 // In January the first start asks for the year; a question closed without a button keeps
 // the current year.
 TEST(GlownyPrzebieg, JanuaryQuestionChoosesTheYearOfAFirstStart)

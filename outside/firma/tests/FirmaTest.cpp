@@ -1,5 +1,7 @@
 #include "Firma.h"
 #include "Katalog.h"
+#include "Komunikaty.h"
+#include "TabelaDbf.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -143,26 +145,66 @@ TEST(UstawieniaFirmy, SettingsReadAsMembers)
 }
 
 // A number of the company settings file that is no finite number in range (a word, an
-// infinity, an exponent beyond any setting, a hexadecimal, 400 digits, a number with more after
-// it) is no setting: the default applies; the program's own numbers read back.
-TEST(UstawieniaFirmy, ANumberThatIsNoneInRangeIsNoSetting)
+// infinity, an exponent, a hexadecimal, 400 digits, a number with more after it, bytes) is no
+// setting: the default applies and the value is named once, by a notice that holds nothing up;
+// the program's own numbers (tiny and large ones too, written without an exponent) read back.
+TEST(UstawieniaFirmy, ANumberThatIsNoneInRangeIsNoSettingAndIsNamedOnce)
 {
     QTemporaryDir tmp;
     const std::string dane = tmp.path().toStdString() + "/Dane/";
     std::filesystem::create_directories(dane + "Tabele");
     ZmiennePubliczne::ustaw("KatalogKorzenia", dane);
+    TabelaDbf::powiadomONiezgodnosciach(); // what earlier tests left to be told
+    const std::vector<std::pair<std::string, std::string>> zle = {
+        {"A", "nan"},   {"B", "inf"},    {"C", "1e300"}, {"D", "-0x10"},          {"E", std::string(400, '9')},
+        {"F", "12abc"}, {"J", "1e+06"},  {"K", "1,5"},   {"L", "\x01\xff"}, {"M", "1000000000000000"}};
     {
         std::ofstream f(dane + "Tabele/UstawieniaFirmy.txt");
-        f << "A=N:nan\nB=N:inf\nC=N:1e300\nD=N:-0x10\nE=N:" << std::string(400, '9') << "\nF=N:12abc\nG=N:\n"
-          << "H=N:1234.5\nI=N:-0.25\nJ=N:1e+06\n";
+        for (const auto& [k, v] : zle)
+            f << k << "=N:" << v << "\n";
+        f << "G=N:\nH=N:1234.5\nI=N:-0.25\n";
     }
-    UstawieniaFirmy u;
-    ASSERT_NO_THROW(u.wczytaj());
-    for (const char* k : {"A", "B", "C", "D", "E", "F", "G"})
-        EXPECT_TRUE(u.pobierz(k).jestNil()) << k;
-    EXPECT_EQ(u.pobierz("H"), Wartosc(1234.5));
-    EXPECT_EQ(u.pobierz("I"), Wartosc(-0.25));
-    EXPECT_EQ(u.pobierz("J"), Wartosc(1e6));
+    {
+        struct Zapis : Rozmowca {
+            std::vector<Komunikat> pokazane;
+            Odpowiedz pokaz(const Komunikat& k) override
+            {
+                pokazane.push_back(k);
+                return {};
+            }
+        } r;
+        ustawRozmowce(&r);
+        struct Odlacz {
+            ~Odlacz() { ustawRozmowce(nullptr); }
+        } odlacz;
+        for (int raz = 0; raz < 2; ++raz) {
+            UstawieniaFirmy u;
+            ASSERT_NO_THROW(u.wczytaj());
+            for (const auto& [k, v] : zle)
+                EXPECT_TRUE(u.pobierz(k).jestNil()) << k;
+            EXPECT_TRUE(u.pobierz("G").jestNil());
+            EXPECT_EQ(u.pobierz("H"), Wartosc(1234.5));
+            EXPECT_EQ(u.pobierz("I"), Wartosc(-0.25));
+            TabelaDbf::powiadomONiezgodnosciach();
+        }
+        ASSERT_EQ(r.pokazane.size(), zle.size()) << "each named once";
+        for (std::size_t i = 0; i < zle.size(); ++i) {
+            EXPECT_NE(r.pokazane[i].tekst.find("UstawieniaFirmy.txt, pole „" + zle[i].first + "”"), std::string::npos)
+                << r.pokazane[i].tekst;
+            EXPECT_NE(r.pokazane[i].tekst.find("Przyjęto wartość domyślną"), std::string::npos) << r.pokazane[i].tekst;
+        }
+    }
+    // The program's own numbers, written and read back exactly.
+    {
+        UstawieniaFirmy u;
+        const double liczby[] = {0.1, 1234.56, 0.00001, 123456789012.25, -7, 1e-9};
+        for (std::size_t i = 0; i < std::size(liczby); ++i)
+            u.zapisz("N" + std::to_string(i), Wartosc(liczby[i]));
+        UstawieniaFirmy ponownie;
+        ponownie.wczytaj();
+        for (std::size_t i = 0; i < std::size(liczby); ++i)
+            EXPECT_EQ(ponownie.pobierz("N" + std::to_string(i)), Wartosc(liczby[i])) << liczby[i];
+    }
     ZmiennePubliczne::wyczysc();
 }
 

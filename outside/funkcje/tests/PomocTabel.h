@@ -61,6 +61,45 @@ inline void zapiszPlik(const std::filesystem::path& p, const std::string& tresc)
     out << tresc;
 }
 
+// The damages another program leaves in a number field: each must be named and never read as
+// a number (the width of a file's field bounds them; the server's NaN and long digits are its own).
+// A field narrower than a damage gets the damages that fit it (a letter, a byte at least).
+inline std::vector<std::string> uszkodzoneLiczby(int szerokosc = 20)
+{
+    static const std::vector<std::string> zle = {"nan", "0x10", "1e300", "-inf", "1,5", "1 2", std::string("\x01\xff", 2),
+                                                 "x", std::string("\xff", 1)};
+    std::vector<std::string> pasujace;
+    for (const std::string& z : zle)
+        if (z.size() <= static_cast<std::size_t>(szerokosc)) pasujace.push_back(z);
+    return pasujace;
+}
+
+// Writes these bytes, right-aligned, into field pole of row wiersz of a closed table file, as
+// another program would: past the table layer, which never writes such a value.
+inline void zepsujPole(const std::filesystem::path& plik, std::uint32_t wiersz, const std::string& pole,
+                       const std::string& bajty)
+{
+    std::size_t przesuniecie = 0, dlugosc = 0, dlugoscRekordu = 0;
+    {
+        auto t = TabelaDbf::otworz(plik, TrybOtwarcia::Wspolny);
+        const int poz = t->pozycjaPola(pole);
+        ASSERT_GE(poz, 0) << pole;
+        przesuniecie = t->pola()[static_cast<std::size_t>(poz)].przesuniecie;
+        dlugosc = static_cast<std::size_t>(t->pola()[static_cast<std::size_t>(poz)].dlugosc);
+        dlugoscRekordu = t->dlugoscRekordu();
+    }
+    ASSERT_LE(bajty.size(), dlugosc) << pole;
+    std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
+    unsigned char naglowek[2] = {};
+    f.seekg(8);
+    f.read(reinterpret_cast<char*>(naglowek), 2);
+    const std::size_t poczatek = naglowek[0] | (static_cast<std::size_t>(naglowek[1]) << 8);
+    const std::string pelne = std::string(dlugosc - bajty.size(), ' ') + bajty;
+    f.seekp(static_cast<std::streamoff>(poczatek + (wiersz - 1) * dlugoscRekordu + przesuniecie));
+    f.write(pelne.data(), static_cast<std::streamsize>(pelne.size()));
+    ASSERT_TRUE(f.good());
+}
+
 // Appends a row with these fields to a table opened by its name (the selected work area
 // stays as it was).
 inline void dopiszWiersz(const std::string& tabela, const std::vector<std::pair<std::string, Wartosc>>& pola)

@@ -5,6 +5,7 @@
 
 #include "Katalog.h"
 #include "PomocTabel.h"
+#include "TabeleSql.h"
 #include "Tekst.h"
 
 #include <filesystem>
@@ -121,7 +122,10 @@ inline std::vector<UszkodzenieZnacznika> uszkodzeniaZnacznika()
          },
          "nie jest kompletny"},
         {"zepsuta wartość", [](const fs::path& p) { zamienLinieZnacznika(p, "nip", "nip=zz"); }, "jest uszkodzony"},
-        {"innej firmy (serwera)", [](const fs::path& p) { zamienLinieZnacznika(p, "firma", "firma=7"); },
+        // Another number than the company's own: a fixed one is the company's own once the test
+        // server has numbered that many data roots.
+        {"innej firmy (serwera)",
+         [](const fs::path& p) { zamienLinieZnacznika(p, "firma", "firma=" + std::to_string(idFirmySql() + 1)); },
          "dotyczy innej firmy"},
         {"innej firmy (NIP)", [](const fs::path& p) { zamienLinieZnacznika(p, "nip", "nip=" + naHex("5260250995")); },
          "dotyczy innej firmy"},

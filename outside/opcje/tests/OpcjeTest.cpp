@@ -1,4 +1,5 @@
 #include "Opcje.h"
+#include "UstawieniaDanych.h"
 #include "BladWykonania.h"
 #include "Data.h"
 #include "Komunikaty.h"
@@ -223,6 +224,61 @@ struct ZapisUwag : Rozmowca {
     }
 };
 } // namespace
+
+// Two settings files of one size read in turn, and one file rewritten with other values of its
+// size: each read gives the file's values as they stand, never the values of the read before
+// (the reading goes through a file in memory whose name the next read gets again).
+TEST_F(OpcjeWKatalogu, EachReadOfASettingsFileGivesItsOwnValues)
+{
+    const std::filesystem::path a = katalog.path().toStdString() + "/a.ini", b = katalog.path().toStdString() + "/b.ini";
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        std::ofstream(a) << "[S]\nk=" << (i % 10) << "\n";
+        std::ofstream(b) << "[S]\nk=" << ((i + 5) % 10) << "\n";
+        EXPECT_EQ(czytajUstawieniaPliku(a).value("S/k").toString().toStdString(), std::to_string(i % 10));
+        EXPECT_EQ(czytajUstawieniaPliku(b).value("S/k").toString().toStdString(), std::to_string((i + 5) % 10));
+    }
+}
+
+// The date separator of the options file is one the options window offers: a digit, a letter,
+// two signs, a blank or bytes keep the default ".", named once; the three offered are taken.
+TEST_F(OpcjeWKatalogu, ADateSeparatorTheWindowDoesNotOfferKeepsTheDefaultAndIsNamedOnce)
+{
+    QDir().mkpath(katalog.path() + "/Rdzen/JX/Ustawienia");
+    struct Przypadek {
+        std::string zapisany;
+        std::string przyjety;
+    };
+    const Przypadek przypadki[] = {{"1", "."}, {"0", "."}, {"a", "."}, {"..", "."}, {" ", "."},
+                                   {std::string("\xff", 1), "."}, {".", "."}, {"-", "-"}, {"/", "/"}};
+    ZapisUwag r;
+    ustawRozmowce(&r);
+    TabelaDbf::powiadomONiezgodnosciach();
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.zapisany);
+        QFile f(plik());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(("[Opcje]\nseparatorDaty=\"" + p.zapisany + "\"\n").c_str());
+        f.close();
+        r.teksty.clear();
+        for (int raz = 0; raz < 2; ++raz) {
+            Opcje o;
+            o.wczytaj();
+            EXPECT_EQ(o.separatorDaty(), p.przyjety);
+            EXPECT_EQ(jx::separatorDaty(), p.przyjety);
+            TabelaDbf::powiadomONiezgodnosciach();
+        }
+        if (p.zapisany == p.przyjety) {
+            EXPECT_TRUE(r.teksty.empty());
+        } else {
+            ASSERT_EQ(r.teksty.size(), 1u) << "named once";
+            EXPECT_NE(r.teksty[0].find("pole „separatorDaty”, nie jest separatorem daty"), std::string::npos)
+                << r.teksty[0];
+        }
+    }
+    ustawSeparatorDaty(".");
+    ustawRozmowce(nullptr);
+}
 
 // Every number of the options file holding a damaged value (a word, hex, an exponent, 400
 // digits, other bytes) or one outside the room the options window allows (a retention of 0,

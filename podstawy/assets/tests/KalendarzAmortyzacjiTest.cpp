@@ -7,6 +7,8 @@
 #include "RejestrKlas.h"
 #include "Zbiory.h"
 
+#include "BladWykonania.h"
+
 #include <gtest/gtest.h>
 
 namespace testy_kalendarz_amortyzacji {
@@ -89,6 +91,38 @@ TEST(KalendarzAmortyzacji, DeMinimisLimitByYear)
     for (const auto& [rok, limit] : przypadki)
         EXPECT_DOUBLE_EQ(F::limitDeMinimis(rok), limit) << rok;
     EXPECT_DOUBLE_EQ(F::limitDeMinimis(), 230000); // RokKsiegowy
+}
+
+// A limit damaged in its file by another program is refused, naming the table, field and row:
+// never a charge from the limit read as 0 (or from no limit at all); other years read as before.
+TEST(KalendarzAmortyzacji, ADamagedDeMinimisLimitIsRefusedByName)
+{
+    for (const std::string& zly : testy::uszkodzoneLiczby()) {
+        SCOPED_TRACE(zly);
+        testy::TymczasowyKorzen korzen;
+        const std::string wsst = (korzen.korzen / "Tabele" / "WSST").string();
+        ASSERT_TRUE(XDLCREATE(wsst, "WSST"));
+        std::uint32_t wiersz = 0, numer = 0;
+        for (const WierszDanych& w : Katalog::tabela("WSST")->dane) {
+            testy::dopiszWiersz(wsst, w);
+            ++numer;
+            for (const auto& [pole, wartosc] : w)
+                if (pole == "ROK" && wartosc.jakoLiczba() == 2024) wiersz = numer;
+        }
+        ASSERT_GT(wiersz, 0u);
+        PULAZBIOROW().zamknijWszystkie();
+        testy::zepsujPole(wsst + ".DBF", wiersz, "LIMITDM", zly);
+        try {
+            (void)F::limitDeMinimis(2024);
+            ADD_FAILURE() << "a limit from a damaged field";
+        } catch (const BladWykonania& b) {
+            EXPECT_NE(b.tekst().find("w tabeli „WSST.DBF”, pole „LIMITDM”, wiersz " + std::to_string(wiersz)),
+                      std::string::npos)
+                << b.tekst();
+        }
+        EXPECT_DOUBLE_EQ(F::limitDeMinimis(2025), 214000);
+        PULAZBIOROW().zamknijWszystkie();
+    }
 }
 
 namespace {

@@ -627,6 +627,13 @@ protected:
         ZAMKNIJZBIOR();
     }
 
+    static int szerokosc(const std::string& pole)
+    {
+        for (const PoleTabeli& p : Katalog::tabela("ROK")->pola)
+            if (p.nazwa == pole) return p.dlugosc;
+        return 0;
+    }
+
     jx::testy::TymczasowyKorzen korzen_{2024};
 
 private:
@@ -656,6 +663,43 @@ TEST_F(TabelaRok, RowOfTheYearIsReadAndTheCallersWorkAreaSelectedAgain)
 
     EXPECT_EQ(SELECT(), obszar);
     EXPECT_EQ(biezacyObszar().numerRekordu(), 2u);
+}
+
+// A number of the year's own row damaged in its file (another program's nan, hex, exponent,
+// comma, bytes): the year has no scale. No tax, rate or relief comes from it (nor from the
+// built-in row or the year before, which are not the user's), and the reason names the table,
+// the field and the row; the other year's row is read as before.
+TEST_F(TabelaRok, ADamagedNumberOfTheYearsRowGivesNoTaxAndNamesItsField)
+{
+    zarejestrujKlasyLat();
+    const auto& rejestr = RejestrKlas::instancja();
+    auto wywolaj = [&](const char* metoda, Tablica argumenty) {
+        return rejestr.wywolaj("podatekdochodowy", metoda, argumenty);
+    };
+    for (const char* pole : {"STAWKA1", "STAWKA2", "PROG_POD1", "PROG_RUP1", "ILOSC_PR", "KW_ZM_POD", "ULGA_POD"})
+        for (const std::string& zly : jx::testy::uszkodzoneLiczby(szerokosc(pole))) {
+            SCOPED_TRACE(std::string(pole) + " " + zly);
+            KontekstZbioru::zamknijWszystkie();
+            std::filesystem::remove(korzen_.korzen / "Tabele" / "ROK.DBF");
+            utworzTabele({
+                {{"ROK_KS", 2023}, {"PROG_POD1", 1000}, {"STAWKA1", 10}, {"STAWKA2", 20}, {"ILOSC_PR", -1}},
+                {{"ROK_KS", 2024}, {"PROG_POD1", 500}, {"STAWKA1", 12}, {"STAWKA2", 32}, {"ILOSC_PR", -1}},
+            });
+            KontekstZbioru::zamknijWszystkie();
+            jx::testy::zepsujPole(korzen_.korzen / "Tabele" / "ROK.DBF", 2, pole, zly);
+
+            const std::string odmowa = PodatekDochodowy::odmowaSkali(2024);
+            EXPECT_NE(odmowa.find("w tabeli „ROK.DBF”, pole „" + std::string(pole) + "”, wiersz 2"), std::string::npos)
+                << odmowa;
+            EXPECT_TRUE(wywolaj("obliczPodatek", {800, 2024, 5}).jestNil());
+            EXPECT_TRUE(wywolaj("stawkaPodatku", {800, 2024, 5}).jestNil());
+            EXPECT_TRUE(wywolaj("stawkiPodatku", {400, 800, 2024, 5}).jestNil());
+            EXPECT_TRUE(wywolaj("ulgaPodatkowa", {2024, 5}).jestNil());
+            EXPECT_TRUE(PodatekDochodowy::stawkiPodatku(400, 800, 2024, 5).empty());
+            // The other year is untouched.
+            EXPECT_EQ(PodatekDochodowy::odmowaSkali(2023), "");
+            EXPECT_DOUBLE_EQ(wywolaj("obliczPodatek", {1500, 2023, 5}).liczba(), 200.00);
+        }
 }
 
 TEST_F(TabelaRok, WithoutTheTableTheBuiltInRowsAnswer)

@@ -45,8 +45,17 @@ TEST(UdzialyWspolnika, ParsesChangeTextsLeniently)
         {"10;15=1=2;20=40", {{20, 40}}}, // no "=" or two "=": skipped
         {" 10 = 33.333333 ; 20=40 ", {{10, 33.333333}, {20, 40}}},
         {"20=40;10=30", {{20, 40}, {10, 30}}},  // kept in the order of the text
-        {"xx=30;31=150", {{0, 30}, {31, 150}}}, // not validated
+        {"31=150", {{31, 150}}},                // the range is the editor's to check
         {"    ", {}},                           // a blank column
+        // A day or share that is no plain decimal is no change, never a number read from it
+        // (a word read as day 0 moved the change to the month's start).
+        {"xx=30;20=40", {{20, 40}}},
+        {"10=1e300;20=40", {{20, 40}}},
+        {"10=0x10;20=40", {{20, 40}}},
+        {"10=nan;0x1=40;20=40", {{20, 40}}},
+        {"10=" + std::string(400, '9') + ";20=40", {{20, 40}}},
+        {"10=3" + std::string("\xff", 1) + ";20=40", {{20, 40}}},
+        {"1e1=30;20=40", {{20, 40}}},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(Wspolnik::parsujZmiany(p.tekst), p.zmiany) << '"' << p.tekst << '"';
