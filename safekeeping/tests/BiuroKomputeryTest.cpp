@@ -587,4 +587,86 @@ TEST(BiuroKomputery, ACheckInAfterAnotherComputersCheckInAsksAndKeepsTheLocalWor
     }
 }
 
+namespace {
+
+// Two office folders on this computer's disk, each with an archive "Firma.zip" of a company of its
+// own (two NIPs), and one program folder run twice: two copies of the program on one computer.
+struct DwaBiura {
+    QTemporaryDir tmp;
+    fs::path korzen = tmp.path().toStdString();
+    fs::path archiwum(int i) const { return korzen / ("biuro" + std::to_string(i)) / "Firma.zip"; }
+    DwaBiura()
+    {
+        const char* nipy[] = {"5260250274", "1234563218"};
+        for (int i = 1; i <= 2; ++i) {
+            const fs::path dane = korzen / ("dane" + std::to_string(i));
+            zapiszZFolderami(dane / "Kontrola.dbf", "kontrola");
+            zapiszZFolderami(dane / "Tabele/FIRMA.DBF", "firma" + std::to_string(i));
+            zapiszZFolderami(dane / "2026/FIRMA.DBF", tabelaFirmy("Firma", nipy[i - 1]));
+            fs::create_directories(archiwum(i).parent_path());
+            ZIP(archiwum(i), dane, FormatArchiwum::Zip);
+        }
+    }
+    std::unique_ptr<Komputer> kopiaProgramu() { return std::make_unique<Komputer>(korzen / "program", "kompA"); }
+};
+
+} // namespace
+
+TEST(BiuroKomputery, TwoCompaniesOfOneNameFromTwoOfficeFoldersOpenAtOnceOnOneComputer)
+{
+    // The first copy of the program is open, waits at the question about a lock left in its office
+    // folder, or at the question whether a copy that records no archive is its company's data;
+    // the second opens the other office folder's company of the same name meanwhile.
+    enum class Gdzie { Otwarta, PrzyBlokadzie, PrzyNieznanejKopii };
+    for (const Gdzie gdzie : {Gdzie::Otwarta, Gdzie::PrzyBlokadzie, Gdzie::PrzyNieznanejKopii}) {
+        SCOPED_TRACE(static_cast<int>(gdzie));
+        DwaBiura b;
+        if (gdzie == Gdzie::PrzyBlokadzie) {
+            LockFile obca = LockFile::nowy();
+            obca.host = "kompC";
+            ASSERT_TRUE(obca.save((b.archiwum(1).parent_path() / "Firma.lck").string()));
+        }
+        if (gdzie == Gdzie::PrzyNieznanejKopii) {
+            zapiszZFolderami(b.korzen / "program/BiuroLokalne/Firma/Tabele/FIRMA.DBF", "nieznana");
+            zapiszZFolderami(b.korzen / "program/BiuroLokalne/Firma/2026/FIRMA.DBF", tabelaFirmy("Firma", "5260250274"));
+        }
+        auto pierwsza = b.kopiaProgramu();
+        auto druga = b.kopiaProgramu();
+        pierwsza->wyslij("OTWORZ " + b.archiwum(1).string() + " S 0");
+        if (gdzie == Gdzie::Otwarta) {
+            ASSERT_EQ(pierwsza->doKonca(), "MAM") << wszystkie(pierwsza->komunikaty);
+        } else {
+            ASSERT_TRUE(pierwsza->doPytania()) << pierwsza->wynik << wszystkie(pierwsza->komunikaty);
+        }
+        druga->wyslij("OTWORZ " + b.archiwum(2).string() + " S 0");
+        ASSERT_EQ(druga->doKonca(), "MAM") << wszystkie(druga->pytania) << wszystkie(druga->komunikaty);
+        if (gdzie != Gdzie::Otwarta) {
+            pierwsza->odpowiedz(true);
+            ASSERT_EQ(pierwsza->doKonca({true}), "MAM") << wszystkie(pierwsza->komunikaty);
+        }
+        // Each works on its own company and writes it into its own archive only.
+        pierwsza->wyslij("ZAPISZ Tabele/PRACA.TXT pierwsza");
+        ASSERT_EQ(pierwsza->doKonca(), "OK");
+        druga->wyslij("ZAPISZ Tabele/PRACA.TXT druga");
+        ASSERT_EQ(druga->doKonca(), "OK");
+        druga->wyslij("ZAMKNIJ");
+        ASSERT_EQ(druga->doKonca(), "OK") << wszystkie(druga->komunikaty);
+        pierwsza->wyslij("ZAMKNIJ");
+        ASSERT_EQ(pierwsza->doKonca(), "OK") << wszystkie(pierwsza->komunikaty);
+        EXPECT_EQ(zawartoscArchiwumBiura(b.archiwum(1)).at("Tabele/PRACA.TXT"), "pierwsza");
+        EXPECT_EQ(zawartoscArchiwumBiura(b.archiwum(2)).at("Tabele/PRACA.TXT"), "druga");
+        EXPECT_EQ(zawartoscArchiwumBiura(b.archiwum(2)).at("Tabele/FIRMA.DBF"), "firma2");
+    }
+    // One archive opened twice on one computer is still refused, with the message that says so.
+    DwaBiura b;
+    auto pierwsza = b.kopiaProgramu();
+    auto druga = b.kopiaProgramu();
+    pierwsza->wyslij("OTWORZ " + b.archiwum(1).string() + " S 0");
+    ASSERT_EQ(pierwsza->doKonca(), "MAM");
+    druga->wyslij("OTWORZ " + b.archiwum(1).string() + " S 0");
+    EXPECT_EQ(druga->doKonca(), "ODMOWA");
+    EXPECT_TRUE(druga->pytania.empty()) << wszystkie(druga->pytania);
+    EXPECT_EQ(wszystkie(druga->komunikaty), "Program jest już otwarty dla wybranej firmy\n");
+}
+
 } // namespace testy_biuro_komputery
