@@ -589,6 +589,51 @@ TEST(BiuroKomputery, ACheckInAfterAnotherComputersCheckInAsksAndKeepsTheLocalWor
 
 namespace {
 
+// A opens; B answers "Tak" about A's lock and takes the company over; A checks in, asked whether
+// to write over B's open company. Whatever A answers, B's lock stays: C is asked about B's.
+void cudzaBlokadaZostaje(bool ftps)
+{
+    for (const bool zapisac : {false, true}) {
+        SCOPED_TRACE(zapisac ? "A writes" : "A does not write");
+        Biuro2 biuro(ftps);
+        auto a = biuro.komputer("kompA");
+        auto b = biuro.komputer("kompB");
+        auto c = biuro.komputer("kompC");
+        a->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+        ASSERT_EQ(a->doKonca(), "MAM");
+        b->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+        ASSERT_EQ(b->doKonca({true}), "MAM");
+        a->wyslij("ZAMKNIJ");
+        ASSERT_EQ(a->doKonca({zapisac}), "OK") << wszystkie(a->komunikaty);
+        ASSERT_EQ(a->pytania.size(), 1u) << wszystkie(a->komunikaty);
+        const auto l = LockFile::load(biuro.blokada().string());
+        ASSERT_TRUE(l.has_value());
+        EXPECT_EQ(l->host, "kompB");
+        c->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+        EXPECT_EQ(c->doKonca(), "ODMOWA");
+        ASSERT_EQ(c->pytania.size(), 1u) << wszystkie(c->komunikaty);
+        EXPECT_EQ(c->pytania[0], pytanieOBlokadzieKomputera("kompB"));
+        // B gives its own lock back at its check-in.
+        b->wyslij("ZAMKNIJ");
+        ASSERT_EQ(b->doKonca({true}), "OK") << wszystkie(b->komunikaty);
+        EXPECT_FALSE(fs::exists(biuro.blokada()));
+    }
+}
+
+} // namespace
+
+TEST(BiuroKomputery, ACheckInNeverRemovesALockItDoesNotOwn)
+{
+    cudzaBlokadaZostaje(false);
+}
+
+TEST(BiuroKomputery, ACheckInNeverRemovesALockItDoesNotOwnOnTheFtpsServer)
+{
+    cudzaBlokadaZostaje(true);
+}
+
+namespace {
+
 // Two office folders on this computer's disk, each with an archive "Firma.zip" of a company of its
 // own (two NIPs), and one program folder run twice: two copies of the program on one computer.
 struct DwaBiura {
