@@ -377,10 +377,8 @@ TEST(BiuroKomputery, TwoComputersOpeningOneCompanyAtOneMomentOneGetsItTheOtherIs
 
 TEST(BiuroKomputery, TwoComputersOpeningOneCompanyOnTheFtpsServerAtOneMomentOneGetsItTheOtherIsTold)
 {
-    // Five rounds to a server: the test server stops answering after some two hundred connections
-    // of one client.
-    rundyOtwarcia(true, 5);
-    rundyOtwarcia(true, 5);
+    // One server for every round: it serves some thousand connections of the two computers.
+    rundyOtwarcia(true, 100);
 }
 
 namespace {
