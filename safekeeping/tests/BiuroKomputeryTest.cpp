@@ -632,13 +632,21 @@ TEST(BiuroKomputery, ACheckInNeverRemovesALockItDoesNotOwnOnTheFtpsServer)
 
 namespace {
 
-// Two office folders on this computer's disk, each with an archive "Firma.zip" of a company of its
-// own (two NIPs), and one program folder run twice: two copies of the program on one computer.
+// Two office folders on this computer's disk or on the FTPS server, each with an archive
+// "Firma.zip" of a company of its own (two NIPs), and one program folder run twice: two copies of
+// the program on one computer.
 struct DwaBiura {
     QTemporaryDir tmp;
     fs::path korzen = tmp.path().toStdString();
-    fs::path archiwum(int i) const { return korzen / ("biuro" + std::to_string(i)) / "Firma.zip"; }
-    DwaBiura()
+    std::string ftp; // "ftp://.../" on the FTPS server, "" on the disk
+    std::string ca;
+    std::unique_ptr<QProcess> serwer;
+    fs::path archiwum(int i) const { return korzen / "serwer" / ("biuro" + std::to_string(i)) / "Firma.zip"; }
+    std::string zrodlo(int i) const
+    {
+        return ftp.empty() ? archiwum(i).string() : ftp + "biuro" + std::to_string(i) + "/Firma.zip";
+    }
+    explicit DwaBiura(bool ftps)
     {
         const char* nipy[] = {"5260250274", "1234563218"};
         for (int i = 1; i <= 2; ++i) {
@@ -649,21 +657,41 @@ struct DwaBiura {
             fs::create_directories(archiwum(i).parent_path());
             ZIP(archiwum(i), dane, FormatArchiwum::Zip);
         }
+        if (!ftps) return;
+        const fs::path cert = korzen / "cert";
+        fs::create_directories(cert);
+        serwer = std::make_unique<QProcess>();
+        serwer->start("/usr/bin/python3", {JX_SERWER_FTPS, QString::fromStdString((korzen / "serwer").string()),
+                                           QString::fromStdString(cert.string())});
+        serwer->waitForStarted(10000);
+        serwer->waitForReadyRead(20000);
+        ftp = "ftp://biuro:tajne@127.0.0.1:" + serwer->readLine().trimmed().toStdString() + "/";
+        ca = (cert / "serwer.pem").string();
     }
-    std::unique_ptr<Komputer> kopiaProgramu() { return std::make_unique<Komputer>(korzen / "program", "kompA"); }
+    ~DwaBiura()
+    {
+        if (serwer) {
+            serwer->closeWriteChannel();
+            if (!serwer->waitForFinished(5000)) serwer->kill();
+            serwer->waitForFinished(5000);
+        }
+    }
+    std::unique_ptr<Komputer> kopiaProgramu() { return std::make_unique<Komputer>(korzen / "program", "kompA", ca); }
 };
 
 } // namespace
 
-TEST(BiuroKomputery, TwoCompaniesOfOneNameFromTwoOfficeFoldersOpenAtOnceOnOneComputer)
+namespace {
+
+void dwieFirmyJednejNazwy(bool ftps)
 {
     // The first copy of the program is open, waits at the question about a lock left in its office
     // folder, or at the question whether a copy that records no archive is its company's data;
     // the second opens the other office folder's company of the same name meanwhile.
     enum class Gdzie { Otwarta, PrzyBlokadzie, PrzyNieznanejKopii };
     for (const Gdzie gdzie : {Gdzie::Otwarta, Gdzie::PrzyBlokadzie, Gdzie::PrzyNieznanejKopii}) {
-        SCOPED_TRACE(static_cast<int>(gdzie));
-        DwaBiura b;
+        SCOPED_TRACE(std::to_string(ftps) + " " + std::to_string(static_cast<int>(gdzie)));
+        DwaBiura b(ftps);
         if (gdzie == Gdzie::PrzyBlokadzie) {
             LockFile obca = LockFile::nowy();
             obca.host = "kompC";
@@ -675,13 +703,13 @@ TEST(BiuroKomputery, TwoCompaniesOfOneNameFromTwoOfficeFoldersOpenAtOnceOnOneCom
         }
         auto pierwsza = b.kopiaProgramu();
         auto druga = b.kopiaProgramu();
-        pierwsza->wyslij("OTWORZ " + b.archiwum(1).string() + " S 0");
+        pierwsza->wyslij("OTWORZ " + b.zrodlo(1) + " S 0");
         if (gdzie == Gdzie::Otwarta) {
             ASSERT_EQ(pierwsza->doKonca(), "MAM") << wszystkie(pierwsza->komunikaty);
         } else {
             ASSERT_TRUE(pierwsza->doPytania()) << pierwsza->wynik << wszystkie(pierwsza->komunikaty);
         }
-        druga->wyslij("OTWORZ " + b.archiwum(2).string() + " S 0");
+        druga->wyslij("OTWORZ " + b.zrodlo(2) + " S 0");
         ASSERT_EQ(druga->doKonca(), "MAM") << wszystkie(druga->pytania) << wszystkie(druga->komunikaty);
         if (gdzie != Gdzie::Otwarta) {
             pierwsza->odpowiedz(true);
@@ -701,15 +729,27 @@ TEST(BiuroKomputery, TwoCompaniesOfOneNameFromTwoOfficeFoldersOpenAtOnceOnOneCom
         EXPECT_EQ(zawartoscArchiwumBiura(b.archiwum(2)).at("Tabele/FIRMA.DBF"), "firma2");
     }
     // One archive opened twice on one computer is still refused, with the message that says so.
-    DwaBiura b;
+    DwaBiura b(ftps);
     auto pierwsza = b.kopiaProgramu();
     auto druga = b.kopiaProgramu();
-    pierwsza->wyslij("OTWORZ " + b.archiwum(1).string() + " S 0");
+    pierwsza->wyslij("OTWORZ " + b.zrodlo(1) + " S 0");
     ASSERT_EQ(pierwsza->doKonca(), "MAM");
-    druga->wyslij("OTWORZ " + b.archiwum(1).string() + " S 0");
+    druga->wyslij("OTWORZ " + b.zrodlo(1) + " S 0");
     EXPECT_EQ(druga->doKonca(), "ODMOWA");
     EXPECT_TRUE(druga->pytania.empty()) << wszystkie(druga->pytania);
     EXPECT_EQ(wszystkie(druga->komunikaty), "Program jest już otwarty dla wybranej firmy\n");
+}
+
+} // namespace
+
+TEST(BiuroKomputery, TwoCompaniesOfOneNameFromTwoOfficeFoldersOpenAtOnceOnOneComputer)
+{
+    dwieFirmyJednejNazwy(false);
+}
+
+TEST(BiuroKomputery, TwoCompaniesOfOneNameFromTwoFoldersOnTheFtpsServerOpenAtOnceOnOneComputer)
+{
+    dwieFirmyJednejNazwy(true);
 }
 
 } // namespace testy_biuro_komputery
