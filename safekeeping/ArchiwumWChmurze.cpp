@@ -20,6 +20,8 @@
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -74,10 +76,22 @@ void punktChmury(const std::string& nazwa)
 // Who a working copy belongs to: the portal account it was taken out for and the company whose
 // data it holds, recorded beside it (".<copy>.konto"); a copy set aside carries its record beside
 // it in the folder of copies set aside, with whether the user gave it up.
+// The portal's archive the copy was taken from, as far as it is known: the print of its bytes,
+// its size and the time of its check-in as the portal told them. A copy begun where the portal
+// held no archive records that (sha256 "brak"): an archive found there later is another's.
+struct OdciskArchiwum {
+    std::string sha256;     // "" unknown
+    long long rozmiar = -1; // -1 unknown
+    std::string zapisano;   // "" unknown
+    bool znany() const { return !sha256.empty() || rozmiar >= 0 || !zapisano.empty(); }
+};
+constexpr const char* BEZ_ARCHIWUM = "brak";
+
 struct WlascicielKopii {
     std::string konto;
     std::string nip;
     bool porzucona = false; // set aside on the user's "Wgraj dane z serwera": never offered again
+    OdciskArchiwum archiwum;
 };
 
 fs::path bezSeparatoraChmury(std::string t)
@@ -128,7 +142,7 @@ ZapisKopii czytajZapis(const fs::path& plik)
     if (t->back() != '\n') return uszkodzony("plik jest niepełny");
     if (t->find('\0') != std::string::npos) return uszkodzony("plik zawiera niedozwolone znaki");
     ZapisKopii z{ZapisKopii::Stan::Caly, {}, {}};
-    int konta = 0, nipy = 0, porzucenia = 0;
+    int konta = 0, nipy = 0, porzucenia = 0, odciski = 0, rozmiary = 0, daty = 0;
     std::size_t od = 0;
     while (od < t->size()) {
         const std::size_t koniec = t->find('\n', od);
@@ -145,6 +159,21 @@ ZapisKopii czytajZapis(const fs::path& plik)
         } else if (wiersz == "porzucona=1") {
             z.wlasciciel.porzucona = true;
             ++porzucenia;
+        } else if (wiersz.rfind("sha256=", 0) == 0) {
+            const std::string o = wiersz.substr(7);
+            if (o != BEZ_ARCHIWUM && (o.size() != 64 || o.find_first_not_of("0123456789abcdef") != std::string::npos))
+                return uszkodzony("plik zawiera nieprawidłowy odcisk archiwum");
+            z.wlasciciel.archiwum.sha256 = o;
+            ++odciski;
+        } else if (wiersz.rfind("rozmiar=", 0) == 0) {
+            const std::string r = wiersz.substr(8);
+            if (r.empty() || r.size() > 18 || r.find_first_not_of("0123456789") != std::string::npos)
+                return uszkodzony("plik zawiera nieprawidłowy rozmiar archiwum");
+            z.wlasciciel.archiwum.rozmiar = std::stoll(r);
+            ++rozmiary;
+        } else if (wiersz.rfind("zapisano=", 0) == 0) {
+            z.wlasciciel.archiwum.zapisano = wiersz.substr(9);
+            ++daty;
         } else {
             return uszkodzony("plik zawiera nieznany wiersz");
         }
@@ -152,7 +181,8 @@ ZapisKopii czytajZapis(const fs::path& plik)
     }
     if (konta == 0) return uszkodzony("plik nie wskazuje konta");
     if (konta > 1) return uszkodzony("plik wskazuje więcej niż jedno konto");
-    if (nipy > 1 || porzucenia > 1) return uszkodzony("plik zawiera powtórzone wiersze");
+    if (nipy > 1 || porzucenia > 1 || odciski > 1 || rozmiary > 1 || daty > 1)
+        return uszkodzony("plik zawiera powtórzone wiersze");
     return z;
 }
 
@@ -199,9 +229,14 @@ void zapiszWlasciciela(const fs::path& plik, const WlascicielKopii& w)
     const auto wiersz = [](const std::string& t) {
         return t.find_first_of(std::string("\0\r\n", 3)) == std::string::npos;
     };
-    if (!wiersz(w.konto) || !wiersz(w.nip)) throw BladArchiwum("Nie można zapisać pliku " + plik.string() + ".");
+    if (!wiersz(w.konto) || !wiersz(w.nip) || !wiersz(w.archiwum.zapisano))
+        throw BladArchiwum("Nie można zapisać pliku " + plik.string() + ".");
     zwolnijMiejsceZapisu(plik);
-    if (!zapiszPlikCaly(plik, "konto=" + w.konto + "\nnip=" + w.nip + "\n" + (w.porzucona ? "porzucona=1\n" : "")))
+    std::string tresc = "konto=" + w.konto + "\nnip=" + w.nip + "\n" + (w.porzucona ? "porzucona=1\n" : "");
+    if (!w.archiwum.sha256.empty()) tresc += "sha256=" + w.archiwum.sha256 + "\n";
+    if (w.archiwum.rozmiar >= 0) tresc += "rozmiar=" + std::to_string(w.archiwum.rozmiar) + "\n";
+    if (!w.archiwum.zapisano.empty()) tresc += "zapisano=" + w.archiwum.zapisano + "\n";
+    if (!zapiszPlikCaly(plik, tresc))
         throw BladArchiwum("Nie można zapisać pliku " + plik.string() + ".");
 }
 
@@ -329,7 +364,7 @@ Przywrocona przywrocOdlozona(const fs::path& kopia, const std::string& konto, co
     const auto& [f, w] = odlozone.back();
     // Back in place, the copy is this account's, as proved above.
     zapiszWlasciciela(plikWlasciciela(kopia),
-                      WlascicielKopii{konto, FirmaWKopii::nipPolski(nipKonta) ? nipKonta : w.nip});
+                      WlascicielKopii{konto, FirmaWKopii::nipPolski(nipKonta) ? nipKonta : w.nip, false, w.archiwum});
     punktChmury("powrot-zapis");
     fs::rename(f, kopia, ec);
     // Not moved, the copy stays set aside whole with its record, the record just written names
@@ -392,13 +427,98 @@ bool naLiscie(const std::string& rozszerzenie, const char* lista)
     return l.contains(QString::fromStdString(rozszerzenie), Qt::CaseInsensitive);
 }
 
-std::string wyborDanychLokalnych(const std::string& kopia)
+// The SHA-256 of a file's bytes in hex; "" when it cannot be read.
+std::string odciskPliku(const std::string& plik)
+{
+    QFile f(QString::fromStdString(plik));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f)) return {};
+    return h.result().toHex().toStdString();
+}
+
+// The archive the portal holds now, as made from the zip this run took down or sent up: the
+// print and size of those very bytes, and the portal's check-in time when its answer tells about
+// these bytes (and not about an archive another computer checked in meanwhile).
+OdciskArchiwum odciskZZipu(const std::string& zip)
+{
+    OdciskArchiwum o;
+    o.sha256 = odciskPliku(zip);
+    std::error_code ec;
+    const auto rozmiar = fs::file_size(zip, ec);
+    if (!ec) o.rozmiar = static_cast<long long>(rozmiar);
+    if (const auto opis = PortalApi::companyArchiveInfo(); opis && opis->jest) {
+        const bool teSame = opis->sha256.empty() ? opis->rozmiar >= 0 && opis->rozmiar == o.rozmiar
+                                                 : opis->sha256 == o.sha256;
+        if (teSame) o.zapisano = opis->zapisano;
+    }
+    return o;
+}
+
+// The same archive as the copy's, as far as the portal tells: the prints when both are known,
+// otherwise the size and the check-in time; every part known on both sides must agree.
+enum class StanArchiwum { Ten, Nowszy, Nieznany };
+
+StanArchiwum porownajArchiwum(const OdciskArchiwum& kopii, const std::optional<OpisArchiwumPortalu>& teraz)
+{
+    if (!teraz || !kopii.znany()) return StanArchiwum::Nieznany;
+    // An archive gone since holds nobody's work.
+    if (!teraz->jest) return StanArchiwum::Ten;
+    if (kopii.sha256 == BEZ_ARCHIWUM) return StanArchiwum::Nowszy;
+    bool porownane = false;
+    if (!kopii.sha256.empty() && !teraz->sha256.empty()) {
+        if (kopii.sha256 != teraz->sha256) return StanArchiwum::Nowszy;
+        porownane = true;
+    }
+    if (kopii.rozmiar >= 0 && teraz->rozmiar >= 0) {
+        if (kopii.rozmiar != teraz->rozmiar) return StanArchiwum::Nowszy;
+        porownane = true;
+    }
+    if (!kopii.zapisano.empty() && !teraz->zapisano.empty()) {
+        if (kopii.zapisano != teraz->zapisano) return StanArchiwum::Nowszy;
+        porownane = true;
+    }
+    return porownane ? StanArchiwum::Ten : StanArchiwum::Nieznany;
+}
+
+// The portal's check-in time in the program's date format ("" not told, or not a time).
+std::string dataPortalu(const std::string& iso)
+{
+    if (iso.empty()) return {};
+    const QDateTime t = QDateTime::fromString(QString::fromStdString(iso), Qt::ISODateWithMs);
+    return t.isValid() ? dataICzas(t.toLocalTime()) : std::string();
+}
+
+// Who checked the portal's archive in, for the user: "na komputerze "B"" or "na innym komputerze".
+std::string ktoZapisalWChmurze(const OpisArchiwumPortalu& opis)
+{
+    return opis.komputer.empty() ? std::string("na innym komputerze") : "na komputerze \"" + opis.komputer + "\"";
+}
+
+std::string kiedyZapisalWChmurze(const OpisArchiwumPortalu& opis)
+{
+    const std::string d = dataPortalu(opis.zapisano);
+    return d.empty() ? std::string() : " dnia " + d;
+}
+
+// The local-data window; with the portal's archive as it stands (when the portal tells it), and
+// when another computer checked in since the copy was taken, who and when.
+std::string wyborDanychLokalnych(const std::string& kopia, const std::optional<OpisArchiwumPortalu>& teraz,
+                                 bool nowsze)
 {
     OpisDanychLokalnych opis;
     opis.naglowek = {"Na lokalnym komputerze odnaleziono dane,", "które nie zostały przesłane na serwer.",
                      "Mogło tak się stać jeżeli program nie został prawidłowo zamknięty,",
                      "lub wystąpił problem w trakcie przesyłania danych na serwer."};
+    if (nowsze && teraz) {
+        const std::string kiedy = dataPortalu(teraz->zapisano);
+        opis.naglowek[2] = "Od ich pobrania dane w chmurze zapisano " + ktoZapisalWChmurze(*teraz) + ",";
+        opis.naglowek[3] = (kiedy.empty() ? std::string() : "dnia " + kiedy + ", ") +
+                           "a dane lokalne nie zawierają tych zmian.";
+    }
     opis.kolumny[0] = {"Wgraj dane z serwera", "nadpisując dane lokalne"};
+    if (teraz && teraz->jest)
+        if (const std::string d = dataPortalu(teraz->zapisano); !d.empty()) opis.kolumny[0].push_back("Dane z: " + d);
     opis.kolumny[1] = {"Pracuj na danych lokalnych", "i zignoruj dane z serwera",
                        "Liczba plików: " + std::to_string(liczbaPlikowDanych(kopia))};
     const std::string data = dataNajnowszegoPliku(kopia);
@@ -476,7 +596,7 @@ void ArchiwumWChmurze::checkOut()
     const std::string konto = PortalLogowanie::konto();
     const std::string nipKonta = PortalLogowanie::nipFirmy();
     const fs::path sciezkaKopii = bezSeparatoraChmury(kopia);
-    const WlascicielKopii tegoKonta{konto, nipKonta};
+    const WlascicielKopii tegoKonta{konto, nipKonta, false, {}};
     // In this order: the copy in the way goes aside first, so a copy of this account set aside
     // earlier can take its place.
     fs::path odlozonaTeraz;
@@ -516,30 +636,71 @@ void ArchiwumWChmurze::checkOut()
     }
 
     bool zSerwera = false;
+    // The local work that the portal's newer data replace is kept beside, never lost unasked.
+    std::optional<WlascicielKopii> odlozyc;
     if (QFileInfo(QString::fromStdString(kopia)).isDir()) {
-        const std::string wybor = wyborDanychLokalnych(kopia);
-        if (wybor == "L") {
+        // The copy's record (this account's, as proved above) knows the archive it was taken from;
+        // the portal tells the archive as it stands, as far as it can.
+        const ZapisKopii zapis = czytajZapis(plikWlasciciela(sciezkaKopii));
+        const OdciskArchiwum odcisk = zapis.caly() ? zapis.wlasciciel.archiwum : OdciskArchiwum{};
+        const auto teraz = PortalApi::companyArchiveInfo();
+        const bool nowsze = porownajArchiwum(odcisk, teraz) == StanArchiwum::Nowszy;
+        for (;;) {
+            const std::string wybor = wyborDanychLokalnych(kopia, teraz, nowsze);
+            if (wybor == "S") {
+                zSerwera = true;
+                if (nowsze) {
+                    WlascicielKopii w = zapis.caly() ? zapis.wlasciciel : tegoKonta;
+                    w.porzucona = true;
+                    odlozyc = w;
+                }
+                break;
+            }
+            if (wybor != "L") BLADKRYTYCZNY("Program zatrzymany");
+            WlascicielKopii w = tegoKonta;
+            w.archiwum = odcisk;
+            if (nowsze) {
+                // The newer archive goes only by an explicit choice that names what is lost.
+                const std::string kto = ktoZapisalWChmurze(*teraz);
+                if (!PYTANIEDOMYSLNIENIE(
+                        "Dane firmy w chmurze zapisano " + kto + kiedyZapisalWChmurze(*teraz) +
+                        ", po pobraniu danych lokalnych na ten komputer.\r\nDane lokalne nie zawierają tych zmian: "
+                        "przy zamknięciu programu zastąpią one dane w chmurze, a zmiany zapisane " +
+                        kto + " zostaną utracone.\r\n\r\nCzy mimo to chcesz pracować na danych lokalnych?\r\n\r\n"
+                              "Tak - praca na danych lokalnych, zmiany zapisane " +
+                        kto + " zostaną utracone.\r\nNie - powrót do wyboru danych."))
+                    continue;
+                // Chosen: the copy now goes up over the archive as it stands.
+                w.archiwum = {teraz->sha256, teraz->rozmiar, teraz->zapisano};
+            }
             try {
-                zapiszWlasciciela(plikWlasciciela(sciezkaKopii), tegoKonta);
+                zapiszWlasciciela(plikWlasciciela(sciezkaKopii), w);
             } catch (const std::exception& blad) {
                 BLADKRYTYCZNY(powodPlikow(blad));
             }
             pobrane_ = true;
             return;
         }
-        if (wybor != "S") BLADKRYTYCZNY("Program zatrzymany");
-        zSerwera = true;
     }
 
     QTemporaryDir tmp;
     const std::string zip = tmp.filePath("archiwum.zip").toStdString();
     std::string odpowiedz(256, ' ');
     if (tmp.isValid() && PortalApi::companyArchiveCheckout(zip, odpowiedz)) {
+        fs::path odlozona;
+        try {
+            if (odlozyc) odlozona = odlozKopie(sciezkaKopii, *odlozyc);
+        } catch (const std::exception& blad) {
+            BLADKRYTYCZNY("Nie można zachować danych lokalnych. " + powodPlikow(blad) +
+                          " Dane pozostaną bez zmian. Program zatrzymany.");
+        }
         try {
             KopiaRobocza::rozpakuj(zip, kopia);
             // The account's own archive: its company's NIP is noted when the portal tells none, so
-            // that no other company's data go up in its place.
+            // that no other company's data go up in its place. The archive it came from is known
+            // by its bytes.
             WlascicielKopii w = tegoKonta;
+            w.archiwum = odciskZZipu(zip);
             if (const auto firma = firmaKopii(sciezkaKopii);
                 !FirmaWKopii::nipPolski(w.nip) && firma && FirmaWKopii::nipPolski(firma->nip))
                 w.nip = firma->nip;
@@ -548,6 +709,10 @@ void ArchiwumWChmurze::checkOut()
             // Not checked out: nothing of this copy goes back over the portal's archive.
             BLADKRYTYCZNY("Nie można rozpakować danych pobranych z chmury. " + powodPlikow(blad));
         }
+        if (!odlozona.empty())
+            POWIADOMIENIE("Dane, które były na tym komputerze i nie zostały przesłane do chmury, zostały zachowane w "
+                          "folderze \"" +
+                          odlozona.string() + "\".");
         pobrane_ = true;
         return;
     }
@@ -567,7 +732,10 @@ void ArchiwumWChmurze::checkOut()
                               opisFirmyKopii(firma) + ". Nie zostały one usunięte: przeniesiono je do folderu \"" +
                               odlozona.string() + "\".");
             }
-            zapiszWlasciciela(plikWlasciciela(sciezkaKopii), tegoKonta);
+            // Begun where the portal holds no archive: one found there later is another computer's.
+            WlascicielKopii w = tegoKonta;
+            w.archiwum.sha256 = BEZ_ARCHIWUM;
+            zapiszWlasciciela(plikWlasciciela(sciezkaKopii), w);
         } catch (const std::exception& blad) {
             BLADKRYTYCZNY("Nie można odłożyć danych lokalnych. " + powodPlikow(blad));
         }
@@ -616,9 +784,9 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
     // names this account, and the data name no other company by its NIP than the account's (the
     // portal's, else the one noted when the account's archive came down). A copy without such a
     // record, or with a damaged one, stays on this computer.
+    const std::string k = Z::pobierz("KatalogKorzenia").jakoTekst();
+    const fs::path sciezka = bezSeparatoraChmury(k.empty() ? kopiaRobocza() : k);
     {
-        std::string k = Z::pobierz("KatalogKorzenia").jakoTekst();
-        const fs::path sciezka = bezSeparatoraChmury(k.empty() ? kopiaRobocza() : k);
         const std::string konto = PortalLogowanie::konto();
         const ZapisKopii zapis = czytajZapis(plikWlasciciela(sciezka));
         const auto firma = firmaKopii(sciezka);
@@ -633,6 +801,23 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
                                      " na tym komputerze należą do konta \"" + konto +
                                      "\", na które zalogowano się w portalu") +
                           ", więc nie zostały przesłane do chmury. Dane pozostaną na komputerze.");
+            pobrane_ = false;
+            return;
+        }
+    }
+    // Another computer checked the company in since this copy was taken: its work would be lost,
+    // so the copy goes up over it only by a choice that says so, and otherwise stays here.
+    if (const auto teraz = PortalApi::companyArchiveInfo();
+        porownajArchiwum(czytajZapis(plikWlasciciela(sciezka)).wlasciciel.archiwum, teraz) == StanArchiwum::Nowszy) {
+        const std::string kto = ktoZapisalWChmurze(*teraz);
+        if (!PYTANIEDOMYSLNIENIE(
+                "Dane firmy w chmurze zapisano " + kto + kiedyZapisalWChmurze(*teraz) +
+                ", po pobraniu ich na ten komputer, więc dane z tego komputera nie zawierają tych zmian.\r\n\r\n"
+                "Czy chcesz zastąpić dane w chmurze swoimi danymi?\r\n\r\nTak - dane w chmurze zostaną zastąpione "
+                "danymi z tego komputera, a zmiany zapisane " +
+                kto + " zostaną utracone.\r\nNie - dane w chmurze pozostaną bez zmian, a dane z tego komputera "
+                      "pozostaną w folderze \"" +
+                sciezka.string() + "\" i zostaną zaproponowane przy następnym uruchomieniu programu.")) {
             pobrane_ = false;
             return;
         }
@@ -701,6 +886,18 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
             if (referencja.empty() || !PortalApi::companyArchiveCheckin(referencja, ostateczne)) {
                 ostateczne = false;
                 NIEPOWODZENIE("Nie można przesłać danych do chmury. Dane pozostaną na komputerze.");
+            } else {
+                // The copy knows the archive it is now: should it stay (an upload in the middle of
+                // the run, a removal that fails), it is no older than the portal's.
+                try {
+                    const ZapisKopii zapis = czytajZapis(plikWlasciciela(sciezka));
+                    if (zapis.caly()) {
+                        WlascicielKopii w = zapis.wlasciciel;
+                        w.archiwum = odciskZZipu(zip);
+                        zapiszWlasciciela(plikWlasciciela(sciezka), w);
+                    }
+                } catch (const std::exception&) {
+                }
             }
         }
     }
@@ -708,7 +905,6 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
         TabelaDbf::zamknijNieuzywane();
         KopiaRobocza::usun(korzen);
         // The copy's record goes with it, once it is gone.
-        const fs::path sciezka = bezSeparatoraChmury(korzen);
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(sciezka, ec))) fs::remove(plikWlasciciela(sciezka), ec);
     }

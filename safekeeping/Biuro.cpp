@@ -51,8 +51,9 @@ struct Stan {
     // The archive could not be unpacked: the working copy is not the company's data, so it is
     // never packed back over the archive.
     bool rozpakowanieNieudane = false;
-    // This run's hold on the working copy, for the whole run.
+    // This run's hold on the working copy, and on its archive on this computer, for the whole run.
     std::optional<KopiaRobocza::Zajecie> zajecie;
+    std::optional<KopiaRobocza::Zajecie> zajecieArchiwum;
 };
 
 Stan& stan()
@@ -496,8 +497,15 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     const std::string kopiaNazwy = program + "/BiuroLokalne/" + nazwa;
     const std::string kopiaWlasna = kopiaWlasnaArchiwum(kopiaNazwy, pelna);
     std::string kopia = kopiaNazwy;
-    // Held before the lock file is looked at: a second copy started while this one still
-    // checks out stops here rather than at the question about this run's own lock.
+    // One copy of the program per archive on this computer, the archive known by its full path
+    // (its office folder and name), never by the company's name alone: held before the lock file
+    // is looked at, a second copy opening this archive while this one still checks out stops here
+    // rather than at the question about this run's own lock, and one opening another office
+    // folder's company of the same name goes on.
+    auto zajecieArchiwum = KopiaRobocza::zajmij(kopiaWlasna);
+    if (!zajecieArchiwum || KopiaRobocza::zajeta(kopiaWlasna))
+        BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+    // The copy named by the company alone is held too while it is this archive's.
     auto zajecie = KopiaRobocza::zajmij(kopiaNazwy);
     const auto zapisane = zrodloKopii(kopiaNazwy);
     const bool wolne = zajecie && !KopiaRobocza::zajeta(kopiaNazwy);
@@ -525,9 +533,9 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
             if (kopiaNaDysku(kopiaNazwy)) powiedzOObcej();
         }
     } else if (!wolne) {
-        // Held by a run that has not recorded its archive yet: the same archive, as far as
-        // anyone can tell.
-        BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
+        // Held by a run that has not recorded its archive yet: another archive's (a run of this
+        // one would hold this archive's hold), so this archive gets a copy of its own.
+        obok = true;
     } else if (kopiaNaDysku(kopiaNazwy)) {
         // A copy that records no archive: whose data it holds is the user's to say.
         std::string znane = "liczba plików: " + std::to_string(liczbaPlikowDanych(kopiaNazwy));
@@ -540,15 +548,16 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
             "firma zostanie otwarta z danych archiwum.");
     }
     if (obok) {
-        zajecie.reset();
+        // The archive's own copy: its hold is the archive's, held above.
+        zajecie = std::move(zajecieArchiwum);
+        zajecieArchiwum.reset();
         kopia = kopiaWlasna;
-        zajecie = KopiaRobocza::zajmij(kopia);
-        if (!zajecie || KopiaRobocza::zajeta(kopia)) BLADKRYTYCZNY("Program jest już otwarty dla wybranej firmy");
         if (const auto jej = zrodloKopii(kopia); jej && *jej != pelna)
             BLADKRYTYCZNY("Dane firmy \"" + nazwa + "\" na tym komputerze w folderze \"" + kopia +
                           "\" pochodzą z archiwum \"" + *jej + "\". Program zatrzymany.");
     }
     stan().zajecie = std::move(zajecie);
+    stan().zajecieArchiwum = std::move(zajecieArchiwum);
     // A check-out killed while swapping in the server's data is completed before the copy is
     // looked at: it is then the new data, whole.
     try {

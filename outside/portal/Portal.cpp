@@ -50,6 +50,7 @@ bool PortalApi::companyArchiveCheckin(const std::string& referencja, bool ostate
 {
     return uslugaPortalu().companyArchiveCheckin(referencja, ostateczne);
 }
+std::optional<OpisArchiwumPortalu> PortalApi::companyArchiveInfo() { return uslugaPortalu().companyArchiveInfo(); }
 
 bool PortalApi::PatchCompanySetting(int rok, const std::string& tekst)
 {

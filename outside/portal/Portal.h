@@ -10,6 +10,16 @@
 
 namespace jx {
 
+// What the portal tells of the company's archive as it stands, without taking it out: each part
+// only as far as the service knows it.
+struct OpisArchiwumPortalu {
+    bool jest = false;      // the portal holds an archive of the company
+    std::string zapisano;   // when it was checked in (ISO 8601), "" not told
+    long long rozmiar = -1; // its size in bytes, -1 not told
+    std::string sha256;     // the SHA-256 of its bytes in hex, "" not told
+    std::string komputer;   // the computer that checked it in, "" not told
+};
+
 // The portal's service behind the cloud archive calls. No portal connection is built into this
 // program yet: the default service is not logged in, so the cloud mode ends at its check-out.
 // Tests install a local fake.
@@ -24,6 +34,9 @@ public:
     virtual bool companyArchiveCheckin(const std::string& referencja, bool ostateczne) = 0;
     // The web address of the cloud archive's site, quoted when the archive is locked.
     virtual std::string adresStronyArchiwum() = 0;
+    // The company's archive as it stands (no check-out, no lock); nullopt when the service cannot
+    // tell.
+    virtual std::optional<OpisArchiwumPortalu> companyArchiveInfo() { return std::nullopt; }
     // The account logged in, as the portal names it; "" when the service cannot tell. The cloud
     // working copy is bound to it.
     virtual std::string konto() { return ""; }
@@ -77,6 +90,7 @@ struct PortalApi {
     static bool companyArchiveCheckout(const std::string& plikZip, std::string& odpowiedz);
     static std::string postBinaryData(const std::string& plik);
     static bool companyArchiveCheckin(const std::string& referencja, bool ostateczne);
+    static std::optional<OpisArchiwumPortalu> companyArchiveInfo();
 
     static bool PatchCompanySetting(int rok, const std::string& tekst);
     static bool PatchNaturalPerson(int rok, const std::string& tekst);

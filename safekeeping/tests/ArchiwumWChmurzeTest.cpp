@@ -19,6 +19,7 @@
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -1469,6 +1470,325 @@ TEST(ArchiwumWChmurze, AnOlderCopySetAsideIsNeverOfferedOverANewerOne)
         }
         EXPECT_EQ(zawartoscFolderu(c.kopia()), niewyslane2);
         EXPECT_EQ(odlozone(c.program), Foldery{niewyslane1});
+    }
+}
+
+} // namespace testy_archiwum_w_chmurze
+
+namespace testy_archiwum_w_chmurze {
+
+namespace {
+
+// Every message kept, each question answered in turn ("Nie" once the answers run out); a critical
+// error ends the program as a throw.
+class ZapisujacyRozmowca : public Rozmowca {
+public:
+    std::vector<Komunikat> pokazane;
+    std::vector<bool> odpowiedzi;
+    ZapisujacyRozmowca()
+    {
+        ustawRozmowce(this);
+        ustawZakonczenieKrytyczne([](int kod) { throw ZakonczenieProgramu(kod); });
+    }
+    ~ZapisujacyRozmowca() override
+    {
+        ustawRozmowce(nullptr);
+        ustawZakonczenieKrytyczne({});
+    }
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        pokazane.push_back(k);
+        Odpowiedz o;
+        if (k.rodzaj == RodzajKomunikatu::Pytanie && ktora_ < odpowiedzi.size()) o.tak = odpowiedzi[ktora_++];
+        return o;
+    }
+    std::vector<std::string> teksty(RodzajKomunikatu rodzaj) const
+    {
+        std::vector<std::string> t;
+        for (const auto& k : pokazane)
+            if (k.rodzaj == rodzaj) t.push_back(k.tekst);
+        return t;
+    }
+
+private:
+    std::size_t ktora_ = 0;
+};
+
+// Presses the local-data window's buttons in turn ("S", "L", "W"), one a showing, and keeps what
+// each showing said.
+class PrzyciskiOkna {
+public:
+    std::vector<std::string> naglowki; // each showing's text, its lines joined by "|"
+    explicit PrzyciskiOkna(std::string przyciski) : przyciski_(std::move(przyciski))
+    {
+        QObject::connect(&zegar_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == OknoDanychLokalnych::NAZWA && w->isVisible() && !w->property("nacisniety").toBool()) {
+                    w->setProperty("nacisniety", true);
+                    std::string tekst;
+                    for (auto* l : w->findChildren<QLabel*>())
+                        tekst += l->text().toStdString() + "|";
+                    naglowki.push_back(tekst);
+                    const char c = ktory_ < przyciski_.size() ? przyciski_[ktory_] : 'W';
+                    ++ktory_;
+                    const QString p = c == 'S' ? "Dane z serwera" : c == 'L' ? "Dane lokalne" : "Przerwij";
+                    for (auto* b : w->findChildren<QPushButton*>())
+                        if (b->text() == p) b->click();
+                }
+        });
+        zegar_.start(10);
+    }
+
+private:
+    std::string przyciski_;
+    std::size_t ktory_ = 0;
+    QTimer zegar_;
+};
+
+constexpr const char* NIP_CHMURY = "1234563218";
+
+// Two computers on one portal account: each a program folder of its own, the portal telling the
+// computer of each check-in. Like the real portal, a check-out locks the archive for its computer.
+struct DwaKomputeryChmury {
+    QTemporaryDir tmp;
+    fs::path korzen = tmp.path().toStdString();
+    std::shared_ptr<PortalTestowy> portal = PortalTestowy::zainstaluj();
+    testy::PrzywrocPortal przywroc;
+    std::vector<int> kody;
+
+    DwaKomputeryChmury()
+    {
+        resetujZakonczenie();
+        ustawKoniecProcesu([this](int kod) { kody.push_back(kod); });
+        portal->blokuje = true;
+        portal->nipFirmyKonta = NIP_CHMURY;
+        const fs::path z = korzen / "naPortal";
+        for (const auto& [n, t] : dane())
+            zapiszZFolderami(z / n, t);
+        portal->wgraj(z);
+    }
+    ~DwaKomputeryChmury()
+    {
+        ArchiwumWChmurze::resetuj();
+        resetujZakonczenie();
+        Z::wyczysc();
+    }
+    static std::map<std::string, std::string> dane()
+    {
+        return {{"Kontrola.dbf", "kontrola"},
+                {"Tabele/FIRMA.DBF", "firma"},
+                {"2026/FIRMA.DBF", testy::tabelaFirmy("Kwiatek", NIP_CHMURY)}};
+    }
+    fs::path kopia(const std::string& host) const { return korzen / ("program-" + host) / "DaneLokalne"; }
+    // The computer's run begins (the run before on this process ends as a killed one would:
+    // nothing checked in, its hold gone).
+    void komputer(const std::string& host)
+    {
+        ArchiwumWChmurze::resetuj();
+        Z::wyczysc();
+        Z::ustaw("KatalogProgramu", (korzen / ("program-" + host)).string());
+        Z::ustaw("KatalogKorzenia", kopia(host).string() + "/");
+        portal->komputer = host;
+    }
+    std::map<std::string, std::string> archiwum() const
+    {
+        QTemporaryDir t;
+        const fs::path cel = fs::path(t.path().toStdString()) / "x";
+        portal->rozpakuj(cel);
+        return zawartoscFolderu(cel);
+    }
+    // A takes the company out, works and is killed; B finds the archive locked, has it unlocked on
+    // the portal's site, takes it out, works and checks in.
+    void zabityIZapisany()
+    {
+        komputer("kompA");
+        {
+            ZapisujacyRozmowca r;
+            ArchiwumWChmurze::checkOut();
+            ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
+        }
+        zapiszZFolderami(kopia("kompA") / "Tabele/A.TXT", "pracaA");
+        komputer("kompB");
+        {
+            ZapisujacyRozmowca r;
+            ArchiwumWChmurze::checkOut();
+            ASSERT_FALSE(ArchiwumWChmurze::lCheckedOut());
+            ASSERT_EQ(kody, std::vector<int>{1});
+            ASSERT_EQ(r.teksty(RodzajKomunikatu::Niepowodzenie).size(), 1u);
+            EXPECT_EQ(r.teksty(RodzajKomunikatu::Niepowodzenie)[0].rfind("Archiwum jest zablokowane.", 0), 0u);
+        }
+        portal->odblokuj();
+        komputer("kompB");
+        {
+            ZapisujacyRozmowca r;
+            ArchiwumWChmurze::checkOut();
+            ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
+            zapiszZFolderami(kopia("kompB") / "Tabele/B.TXT", "pracaB");
+            ArchiwumWChmurze::checkIn();
+            EXPECT_TRUE(r.pokazane.empty());
+        }
+        ASSERT_EQ(archiwum().count("Tabele/B.TXT"), 1u);
+        kody.clear();
+    }
+};
+
+// What the portal tells of its archive: the print, the date and size, or both.
+struct OdpowiedzPortalu {
+    const char* opis;
+    bool odcisk;
+    bool dataIRozmiar;
+};
+constexpr OdpowiedzPortalu ODPOWIEDZI_PORTALU[] = {
+    {"odcisk, data i rozmiar", true, true}, {"sam odcisk", true, false}, {"data i rozmiar", false, true}};
+
+const std::string POCZATEK_PYTANIA = "Dane firmy w chmurze zapisano na komputerze \"kompB\" dnia ";
+
+} // namespace
+
+TEST(ArchiwumWChmurze, AKilledComputersLocalDataNeverReplaceALaterCheckInFromAnotherComputerUnasked)
+{
+    struct Przypadek {
+        const char* opis;
+        std::string przyciski;
+        std::vector<bool> odpowiedzi;
+        bool zatrzymany;
+        bool pracaA; // A's work goes up, over B's
+    };
+    const Przypadek przypadki[] = {
+        {"Dane lokalne, Tak", "L", {true}, false, true},
+        {"Dane lokalne, Nie, Przerwij", "LW", {false}, true, false},
+        {"Dane lokalne, Nie, Dane z serwera", "LS", {false}, false, false},
+        {"Dane z serwera", "S", {}, false, false},
+    };
+    for (const auto& odpowiedz : ODPOWIEDZI_PORTALU) {
+        for (const auto& p : przypadki) {
+            SCOPED_TRACE(std::string(odpowiedz.opis) + ": " + p.opis);
+            DwaKomputeryChmury c;
+            c.portal->podajeOdcisk = odpowiedz.odcisk;
+            c.portal->podajeDateIRozmiar = odpowiedz.dataIRozmiar;
+            c.zabityIZapisany();
+            if (HasFatalFailure()) return;
+            // A starts again: the window tells who checked in since, and when (when told).
+            c.komputer("kompA");
+            const int pobraniaPrzed = c.portal->pobrania;
+            ZapisujacyRozmowca r;
+            r.odpowiedzi = p.odpowiedzi;
+            PrzyciskiOkna okno(p.przyciski);
+            if (p.zatrzymany) {
+                EXPECT_THROW(ArchiwumWChmurze::checkOut(), ZakonczenieProgramu);
+            } else {
+                ArchiwumWChmurze::checkOut();
+            }
+            ASSERT_FALSE(okno.naglowki.empty());
+            EXPECT_NE(okno.naglowki[0].find("Od ich pobrania dane w chmurze zapisano na komputerze \"kompB\",|" +
+                                            std::string(odpowiedz.dataIRozmiar ? "dnia " : "a dane lokalne")),
+                      std::string::npos)
+                << okno.naglowki[0];
+            const auto pytania = r.teksty(RodzajKomunikatu::Pytanie);
+            ASSERT_EQ(pytania.size(), p.przyciski[0] == 'L' ? 1u : 0u);
+            for (const auto& t : pytania) {
+                EXPECT_EQ(t.rfind(odpowiedz.dataIRozmiar ? POCZATEK_PYTANIA
+                                                         : "Dane firmy w chmurze zapisano na komputerze \"kompB\", po",
+                                  0),
+                          0u)
+                    << t;
+                EXPECT_NE(t.find("zmiany zapisane na komputerze \"kompB\" zostaną utracone"), std::string::npos);
+            }
+            if (p.zatrzymany) {
+                // Nothing changed: B's work on the portal, A's on A's computer, the portal not asked
+                // for the archive.
+                EXPECT_EQ(c.portal->pobrania, pobraniaPrzed);
+                EXPECT_EQ(c.archiwum().count("Tabele/B.TXT"), 1u);
+                EXPECT_EQ(czytajPlik(c.kopia("kompA") / "Tabele/A.TXT"), "pracaA");
+                continue;
+            }
+            ASSERT_TRUE(ArchiwumWChmurze::lCheckedOut());
+            if (!p.pracaA) {
+                // B's work came down; A's is kept beside and the user told where.
+                EXPECT_EQ(zawartoscFolderu(c.kopia("kompA")).count("Tabele/B.TXT"), 1u);
+                EXPECT_FALSE(fs::exists(c.kopia("kompA") / "Tabele/A.TXT"));
+                const auto powiadomienia = r.teksty(RodzajKomunikatu::Powiadomienie);
+                ASSERT_EQ(powiadomienia.size(), 1u);
+                const std::string poczatek = "Dane, które były na tym komputerze i nie zostały przesłane do chmury, "
+                                             "zostały zachowane w folderze \"";
+                ASSERT_EQ(powiadomienia[0].rfind(poczatek, 0), 0u) << powiadomienia[0];
+                const fs::path zachowane =
+                    powiadomienia[0].substr(poczatek.size(), powiadomienia[0].size() - poczatek.size() - 2);
+                EXPECT_EQ(czytajPlik(zachowane / "Tabele/A.TXT"), "pracaA");
+            }
+            // The check-in asks nothing more: the choice was made.
+            const std::size_t przedZamknieciem = r.pokazane.size();
+            ArchiwumWChmurze::checkIn();
+            EXPECT_EQ(r.pokazane.size(), przedZamknieciem);
+            const auto arch = c.archiwum();
+            EXPECT_EQ(arch.count("Tabele/A.TXT"), p.pracaA ? 1u : 0u);
+            EXPECT_EQ(arch.count("Tabele/B.TXT"), p.pracaA ? 0u : 1u);
+        }
+    }
+}
+
+TEST(ArchiwumWChmurze, ACheckInAfterAnotherComputersCheckInAsksAndKeepsTheLocalWork)
+{
+    // A works; the archive is unlocked on the portal's site, B takes it out, works and checks in;
+    // A checks in after.
+    for (const auto& odpowiedz : ODPOWIEDZI_PORTALU) {
+        for (const bool tak : {false, true}) {
+            SCOPED_TRACE(std::string(odpowiedz.opis) + (tak ? ", tak" : ", nie"));
+            DwaKomputeryChmury c;
+            c.portal->podajeOdcisk = odpowiedz.odcisk;
+            c.portal->podajeDateIRozmiar = odpowiedz.dataIRozmiar;
+            c.zabityIZapisany();
+            if (HasFatalFailure()) return;
+            // A's run goes on where it was.
+            c.komputer("kompA");
+            ArchiwumWChmurze::ustawLCheckedOut(true);
+            ZapisujacyRozmowca r;
+            r.odpowiedzi = {tak};
+            ArchiwumWChmurze::checkIn();
+            const auto pytania = r.teksty(RodzajKomunikatu::Pytanie);
+            ASSERT_EQ(pytania.size(), 1u);
+            EXPECT_EQ(pytania[0].rfind("Dane firmy w chmurze zapisano na komputerze \"kompB\"", 0), 0u) << pytania[0];
+            EXPECT_NE(pytania[0].find("a dane z tego komputera pozostaną w folderze \"" + c.kopia("kompA").string() +
+                                      "\""),
+                      std::string::npos)
+                << pytania[0];
+            const auto arch = c.archiwum();
+            EXPECT_EQ(arch.count("Tabele/A.TXT"), tak ? 1u : 0u);
+            EXPECT_EQ(arch.count("Tabele/B.TXT"), tak ? 0u : 1u);
+            EXPECT_FALSE(ArchiwumWChmurze::lCheckedOut());
+            // Not sent, A's work stays on A's computer and is offered at its next start.
+            EXPECT_EQ(fs::exists(c.kopia("kompA") / "Tabele/A.TXT"), !tak);
+        }
+    }
+}
+
+TEST(ArchiwumWChmurze, TheComputersOwnCheckInOrAnUnchangedArchiveAsksNothing)
+{
+    // A uploads in the middle of its run and is killed: its own check-in is no other computer's.
+    // A portal that tells nothing of its archive leaves the window as it was.
+    for (const bool opis : {true, false}) {
+        SCOPED_TRACE(opis);
+        DwaKomputeryChmury c;
+        c.portal->podajeOpis = opis;
+        c.komputer("kompA");
+        {
+            ZapisujacyRozmowca r;
+            ArchiwumWChmurze::checkOut();
+            zapiszZFolderami(c.kopia("kompA") / "Tabele/A.TXT", "pracaA");
+            ArchiwumWChmurze::checkIn(false);
+            EXPECT_TRUE(r.pokazane.empty());
+        }
+        zapiszZFolderami(c.kopia("kompA") / "Tabele/A2.TXT", "pracaA2");
+        c.komputer("kompA");
+        ZapisujacyRozmowca r;
+        PrzyciskiOkna okno("L");
+        ArchiwumWChmurze::checkOut();
+        ASSERT_EQ(okno.naglowki.size(), 1u);
+        EXPECT_NE(okno.naglowki[0].find("Mogło tak się stać jeżeli program nie został prawidłowo zamknięty,"),
+                  std::string::npos);
+        ArchiwumWChmurze::checkIn();
+        EXPECT_TRUE(r.pokazane.empty()) << r.pokazane[0].tekst;
+        EXPECT_EQ(c.archiwum().at("Tabele/A2.TXT"), "pracaA2");
     }
 }
 

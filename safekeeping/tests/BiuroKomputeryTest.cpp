@@ -377,10 +377,8 @@ TEST(BiuroKomputery, TwoComputersOpeningOneCompanyAtOneMomentOneGetsItTheOtherIs
 
 TEST(BiuroKomputery, TwoComputersOpeningOneCompanyOnTheFtpsServerAtOneMomentOneGetsItTheOtherIsTold)
 {
-    // Five rounds to a server: the test server stops answering after some two hundred connections
-    // of one client.
-    rundyOtwarcia(true, 5);
-    rundyOtwarcia(true, 5);
+    // One server for every round: it serves some thousand connections of the two computers.
+    rundyOtwarcia(true, 100);
 }
 
 namespace {
@@ -585,6 +583,173 @@ TEST(BiuroKomputery, ACheckInAfterAnotherComputersCheckInAsksAndKeepsTheLocalWor
             EXPECT_FALSE(fs::exists(biuro.blokada()));
         }
     }
+}
+
+namespace {
+
+// A opens; B answers "Tak" about A's lock and takes the company over; A checks in, asked whether
+// to write over B's open company. Whatever A answers, B's lock stays: C is asked about B's.
+void cudzaBlokadaZostaje(bool ftps)
+{
+    for (const bool zapisac : {false, true}) {
+        SCOPED_TRACE(zapisac ? "A writes" : "A does not write");
+        Biuro2 biuro(ftps);
+        auto a = biuro.komputer("kompA");
+        auto b = biuro.komputer("kompB");
+        auto c = biuro.komputer("kompC");
+        a->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+        ASSERT_EQ(a->doKonca(), "MAM");
+        b->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+        ASSERT_EQ(b->doKonca({true}), "MAM");
+        a->wyslij("ZAMKNIJ");
+        ASSERT_EQ(a->doKonca({zapisac}), "OK") << wszystkie(a->komunikaty);
+        ASSERT_EQ(a->pytania.size(), 1u) << wszystkie(a->komunikaty);
+        const auto l = LockFile::load(biuro.blokada().string());
+        ASSERT_TRUE(l.has_value());
+        EXPECT_EQ(l->host, "kompB");
+        c->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+        EXPECT_EQ(c->doKonca(), "ODMOWA");
+        ASSERT_EQ(c->pytania.size(), 1u) << wszystkie(c->komunikaty);
+        EXPECT_EQ(c->pytania[0], pytanieOBlokadzieKomputera("kompB"));
+        // B gives its own lock back at its check-in.
+        b->wyslij("ZAMKNIJ");
+        ASSERT_EQ(b->doKonca({true}), "OK") << wszystkie(b->komunikaty);
+        EXPECT_FALSE(fs::exists(biuro.blokada()));
+    }
+}
+
+} // namespace
+
+TEST(BiuroKomputery, ACheckInNeverRemovesALockItDoesNotOwn)
+{
+    cudzaBlokadaZostaje(false);
+}
+
+TEST(BiuroKomputery, ACheckInNeverRemovesALockItDoesNotOwnOnTheFtpsServer)
+{
+    cudzaBlokadaZostaje(true);
+}
+
+namespace {
+
+// Two office folders on this computer's disk or on the FTPS server, each with an archive
+// "Firma.zip" of a company of its own (two NIPs), and one program folder run twice: two copies of
+// the program on one computer.
+struct DwaBiura {
+    QTemporaryDir tmp;
+    fs::path korzen = tmp.path().toStdString();
+    std::string ftp; // "ftp://.../" on the FTPS server, "" on the disk
+    std::string ca;
+    std::unique_ptr<QProcess> serwer;
+    fs::path archiwum(int i) const { return korzen / "serwer" / ("biuro" + std::to_string(i)) / "Firma.zip"; }
+    std::string zrodlo(int i) const
+    {
+        return ftp.empty() ? archiwum(i).string() : ftp + "biuro" + std::to_string(i) + "/Firma.zip";
+    }
+    explicit DwaBiura(bool ftps)
+    {
+        const char* nipy[] = {"5260250274", "1234563218"};
+        for (int i = 1; i <= 2; ++i) {
+            const fs::path dane = korzen / ("dane" + std::to_string(i));
+            zapiszZFolderami(dane / "Kontrola.dbf", "kontrola");
+            zapiszZFolderami(dane / "Tabele/FIRMA.DBF", "firma" + std::to_string(i));
+            zapiszZFolderami(dane / "2026/FIRMA.DBF", tabelaFirmy("Firma", nipy[i - 1]));
+            fs::create_directories(archiwum(i).parent_path());
+            ZIP(archiwum(i), dane, FormatArchiwum::Zip);
+        }
+        if (!ftps) return;
+        const fs::path cert = korzen / "cert";
+        fs::create_directories(cert);
+        serwer = std::make_unique<QProcess>();
+        serwer->start("/usr/bin/python3", {JX_SERWER_FTPS, QString::fromStdString((korzen / "serwer").string()),
+                                           QString::fromStdString(cert.string())});
+        serwer->waitForStarted(10000);
+        serwer->waitForReadyRead(20000);
+        ftp = "ftp://biuro:tajne@127.0.0.1:" + serwer->readLine().trimmed().toStdString() + "/";
+        ca = (cert / "serwer.pem").string();
+    }
+    ~DwaBiura()
+    {
+        if (serwer) {
+            serwer->closeWriteChannel();
+            if (!serwer->waitForFinished(5000)) serwer->kill();
+            serwer->waitForFinished(5000);
+        }
+    }
+    std::unique_ptr<Komputer> kopiaProgramu() { return std::make_unique<Komputer>(korzen / "program", "kompA", ca); }
+};
+
+} // namespace
+
+namespace {
+
+void dwieFirmyJednejNazwy(bool ftps)
+{
+    // The first copy of the program is open, waits at the question about a lock left in its office
+    // folder, or at the question whether a copy that records no archive is its company's data;
+    // the second opens the other office folder's company of the same name meanwhile.
+    enum class Gdzie { Otwarta, PrzyBlokadzie, PrzyNieznanejKopii };
+    for (const Gdzie gdzie : {Gdzie::Otwarta, Gdzie::PrzyBlokadzie, Gdzie::PrzyNieznanejKopii}) {
+        SCOPED_TRACE(std::to_string(ftps) + " " + std::to_string(static_cast<int>(gdzie)));
+        DwaBiura b(ftps);
+        if (gdzie == Gdzie::PrzyBlokadzie) {
+            LockFile obca = LockFile::nowy();
+            obca.host = "kompC";
+            ASSERT_TRUE(obca.save((b.archiwum(1).parent_path() / "Firma.lck").string()));
+        }
+        if (gdzie == Gdzie::PrzyNieznanejKopii) {
+            zapiszZFolderami(b.korzen / "program/BiuroLokalne/Firma/Tabele/FIRMA.DBF", "nieznana");
+            zapiszZFolderami(b.korzen / "program/BiuroLokalne/Firma/2026/FIRMA.DBF", tabelaFirmy("Firma", "5260250274"));
+        }
+        auto pierwsza = b.kopiaProgramu();
+        auto druga = b.kopiaProgramu();
+        pierwsza->wyslij("OTWORZ " + b.zrodlo(1) + " S 0");
+        if (gdzie == Gdzie::Otwarta) {
+            ASSERT_EQ(pierwsza->doKonca(), "MAM") << wszystkie(pierwsza->komunikaty);
+        } else {
+            ASSERT_TRUE(pierwsza->doPytania()) << pierwsza->wynik << wszystkie(pierwsza->komunikaty);
+        }
+        druga->wyslij("OTWORZ " + b.zrodlo(2) + " S 0");
+        ASSERT_EQ(druga->doKonca(), "MAM") << wszystkie(druga->pytania) << wszystkie(druga->komunikaty);
+        if (gdzie != Gdzie::Otwarta) {
+            pierwsza->odpowiedz(true);
+            ASSERT_EQ(pierwsza->doKonca({true}), "MAM") << wszystkie(pierwsza->komunikaty);
+        }
+        // Each works on its own company and writes it into its own archive only.
+        pierwsza->wyslij("ZAPISZ Tabele/PRACA.TXT pierwsza");
+        ASSERT_EQ(pierwsza->doKonca(), "OK");
+        druga->wyslij("ZAPISZ Tabele/PRACA.TXT druga");
+        ASSERT_EQ(druga->doKonca(), "OK");
+        druga->wyslij("ZAMKNIJ");
+        ASSERT_EQ(druga->doKonca(), "OK") << wszystkie(druga->komunikaty);
+        pierwsza->wyslij("ZAMKNIJ");
+        ASSERT_EQ(pierwsza->doKonca(), "OK") << wszystkie(pierwsza->komunikaty);
+        EXPECT_EQ(zawartoscArchiwumBiura(b.archiwum(1)).at("Tabele/PRACA.TXT"), "pierwsza");
+        EXPECT_EQ(zawartoscArchiwumBiura(b.archiwum(2)).at("Tabele/PRACA.TXT"), "druga");
+        EXPECT_EQ(zawartoscArchiwumBiura(b.archiwum(2)).at("Tabele/FIRMA.DBF"), "firma2");
+    }
+    // One archive opened twice on one computer is still refused, with the message that says so.
+    DwaBiura b(ftps);
+    auto pierwsza = b.kopiaProgramu();
+    auto druga = b.kopiaProgramu();
+    pierwsza->wyslij("OTWORZ " + b.zrodlo(1) + " S 0");
+    ASSERT_EQ(pierwsza->doKonca(), "MAM");
+    druga->wyslij("OTWORZ " + b.zrodlo(1) + " S 0");
+    EXPECT_EQ(druga->doKonca(), "ODMOWA");
+    EXPECT_TRUE(druga->pytania.empty()) << wszystkie(druga->pytania);
+    EXPECT_EQ(wszystkie(druga->komunikaty), "Program jest już otwarty dla wybranej firmy\n");
+}
+
+} // namespace
+
+TEST(BiuroKomputery, TwoCompaniesOfOneNameFromTwoOfficeFoldersOpenAtOnceOnOneComputer)
+{
+    dwieFirmyJednejNazwy(false);
+}
+
+TEST(BiuroKomputery, TwoCompaniesOfOneNameFromTwoFoldersOnTheFtpsServerOpenAtOnceOnOneComputer)
+{
+    dwieFirmyJednejNazwy(true);
 }
 
 } // namespace testy_biuro_komputery

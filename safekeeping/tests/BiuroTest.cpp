@@ -575,7 +575,8 @@ TEST(Biuro, ACheckOutKilledAtAnyStepOfTheSwapLeavesOneWholeCopyForTheNextCheckIn
         EXPECT_EQ(zawartoscFolderu(kopia), oczekiwane);
         std::vector<std::string> obok;
         for (const auto& e : fs::directory_iterator(kopia.parent_path()))
-            if (e.path().filename() != "Firma" && e.path().filename() != ".Firma.uzywana" &&
+            // The holds of the copy and of its archive on this computer are lock files that stay.
+            if (e.path().filename() != "Firma" && e.path().extension() != ".uzywana" &&
                 e.path().filename() != ".Firma.zrodlo")
                 obok.push_back(e.path().filename().string());
         EXPECT_TRUE(obok.empty()) << testing::PrintToString(obok);
@@ -1315,15 +1316,45 @@ TEST(Biuro, OneArchiveReachedThroughALinkedFolderIsOneArchive)
 
 TEST(Biuro, AWorkingCopyHeldByAnotherRunStopsTheCheckOut)
 {
+    // A run of this very archive holds the archive's hold on this computer: refused.
+    {
+        Biuro_ b;
+        b.archiwum("Firma", danePoczatkowe());
+        Biuro::checkOut("Firma.zip", false);
+        const fs::path kopia = Z::pobierz("KatalogKorzenia").jakoTekst();
+        Biuro::resetuj();
+        Z::ustaw("gFirma", "");
+        LockFile::usun((b.program / "Biuro/Firma.lck").string());
+        const fs::path hold = kopia.parent_path().parent_path() /
+                              ("." + kopia.parent_path().filename().string() + "-" +
+                               KatalogiProgramu::skrotZrodla(KatalogiProgramu::pelnaSciezkaZrodla(
+                                   (b.program / "Biuro/Firma.zip").string())) +
+                               ".uzywana");
+        const int fd = ::open(hold.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0) << hold;
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Program jest już otwarty dla wybranej firmy");
+        EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
+        EXPECT_FALSE(fs::exists(b.program / "Biuro/Firma.lck"));
+        ::close(fd);
+    }
+    // The copy named by the company is in use by a run that records no archive (no run of this
+    // archive, which would hold the archive's hold): it stays untouched, and this archive opens in
+    // a copy of its own.
     Biuro_ b;
     b.archiwum("Firma", danePoczatkowe());
-    fs::create_directories(b.kopia("Firma"));
+    zapiszZFolderami(b.kopia("Firma") / "Tabele/INNA.DBF", "w użyciu");
     const int fd = ::open(b.kopia("Firma").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    SkryptowanyRozmowca rozmowca;
-    rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Program jest już otwarty dla wybranej firmy");
-    EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
-    EXPECT_FALSE(fs::exists(b.program / "Biuro/Firma.lck"));
+    {
+        SkryptowanyRozmowca rozmowca;
+        Biuro::checkOut("Firma.zip", false);
+    }
+    EXPECT_NE(Z::pobierz("KatalogKorzenia").jakoTekst(), b.kopia("Firma").string() + "/");
+    EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), (std::map<std::string, std::string>{{"Tabele/INNA.DBF", "w użyciu"}}));
+    Biuro::checkIn();
+    EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), danePoczatkowe());
     ::close(fd);
 }
 

@@ -1914,7 +1914,8 @@ TEST_F(Kopia, ARestoreKilledInOfficeModeLeavesNothingForTheServersDataToMergeWit
     const auto obokKopii = [&] {
         std::vector<std::string> w;
         for (const auto& e : fs::directory_iterator(kopiaRobocza.parent_path()))
-            if (e.path().filename() != "Firma" && e.path().filename() != ".Firma.uzywana" &&
+            // The holds of the copy and of its archive on this computer are lock files that stay.
+            if (e.path().filename() != "Firma" && e.path().extension() != ".uzywana" &&
                 e.path().filename() != ".Firma.zrodlo")
                 w.push_back(e.path().filename().string());
         return w;

@@ -6,8 +6,11 @@
 #   --zwlekaj        a loaded server, for uploads only: it sends first on a data connection (as a
 #                    TLS 1.3 server does with its session tickets, which an uploading client never
 #                    reads) and starts reading the upload only a second later
-# Prints the port on its first line once it listens; ends when its standard input closes.
+# Prints the port on its first line once it listens; ends when its standard input closes. Its log
+# goes to serwer.log in the certificate folder: a log on the standard error that nobody reads
+# fills the pipe after some two hundred connections and the server stops in its next write.
 import argparse
+import logging
 import os
 import sys
 import threading
@@ -92,6 +95,8 @@ obsluga.authorizer = autoryzacja
 obsluga.dtp_handler = PrzerywanyDTP
 obsluga.passive_ports = None
 
+logging.basicConfig(filename=os.path.join(katalog_cert, "serwer.log"), level=logging.INFO,
+                    format="%(asctime)s %(message)s")
 serwer = FTPServer(("127.0.0.1", 0), obsluga)
 print(serwer.socket.getsockname()[1], flush=True)
 

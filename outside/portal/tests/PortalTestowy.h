@@ -6,6 +6,9 @@
 #include "Portal.h"
 #include "Zip.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -26,6 +29,19 @@ public:
     int pobrania = 0;
     std::string kontoPortalu = "konto-testowe"; // the account logged in
     std::string nipFirmyKonta;                  // the account's company NIP ("" not told)
+    // The computer whose session calls now (tests of two computers switch it), and what the
+    // portal tells of its archive: the print, the date and size, or nothing at all.
+    std::string komputer = "komputer";
+    bool podajeOpis = true;
+    bool podajeOdcisk = true;
+    bool podajeDateIRozmiar = true;
+    // Like the portal, a check-out locks the archive for its computer until a final check-in
+    // (off unless a test asks for it); a locked archive is refused to other computers.
+    bool blokuje = false;
+    std::string blokada;        // the computer that holds the archive, "" none
+    std::string zapisano;       // when the archive was checked in (ISO 8601)
+    std::string zapisalKomputer; // the computer that checked it in
+    void odblokuj() { blokada.clear(); }
 
     static std::shared_ptr<PortalTestowy> zainstaluj()
     {
@@ -38,7 +54,12 @@ public:
     std::filesystem::path archiwum() const { return katalog() / "archiwum.zip"; }
     bool maArchiwum() const { return std::filesystem::exists(archiwum()); }
     // The portal's archive made from a folder.
-    void wgraj(const std::filesystem::path& folder) { ZIP(archiwum(), folder, FormatArchiwum::Zip); }
+    void wgraj(const std::filesystem::path& folder)
+    {
+        ZIP(archiwum(), folder, FormatArchiwum::Zip);
+        zapisano = teraz();
+        zapisalKomputer.clear();
+    }
     // The portal's archive unpacked into a folder that does not exist yet.
     void rozpakuj(const std::filesystem::path& folder) const { UNZIP(archiwum(), folder); }
 
@@ -49,6 +70,11 @@ public:
             odpowiedz = odmowa;
             return false;
         }
+        if (blokuje && !blokada.empty() && blokada != komputer) {
+            odpowiedz = "locked";
+            return false;
+        }
+        if (blokuje) blokada = komputer;
         ++pobrania;
         std::filesystem::copy_file(archiwum(), plikZip, std::filesystem::copy_options::overwrite_existing);
         return true;
@@ -67,7 +93,28 @@ public:
         std::filesystem::copy_file(katalog() / referencja, archiwum(),
                                    std::filesystem::copy_options::overwrite_existing);
         zwroty.push_back(ostateczne);
+        zapisano = teraz();
+        zapisalKomputer = komputer;
+        if (ostateczne && blokada == komputer) blokada.clear();
         return true;
+    }
+    std::optional<OpisArchiwumPortalu> companyArchiveInfo() override
+    {
+        if (!podajeOpis) return std::nullopt;
+        OpisArchiwumPortalu o;
+        o.jest = maArchiwum();
+        if (!o.jest) return o;
+        if (podajeOdcisk) {
+            QFile f(QString::fromStdString(archiwum().string()));
+            QCryptographicHash h(QCryptographicHash::Sha256);
+            if (f.open(QIODevice::ReadOnly) && h.addData(&f)) o.sha256 = h.result().toHex().toStdString();
+        }
+        if (podajeDateIRozmiar) {
+            o.zapisano = zapisano;
+            o.rozmiar = static_cast<long long>(std::filesystem::file_size(archiwum()));
+        }
+        o.komputer = zapisalKomputer;
+        return o;
     }
     std::string adresStronyArchiwum() override { return "https://portal.test"; }
     std::string konto() override { return kontoPortalu; }
@@ -149,6 +196,10 @@ private:
         return przyjete;
     }
     std::filesystem::path katalog() const { return tmp_.path().toStdString(); }
+    static std::string teraz()
+    {
+        return QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
+    }
     QTemporaryDir tmp_;
 };
 
