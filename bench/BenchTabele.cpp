@@ -5,6 +5,7 @@
 //                   (the order set to 0, as a report over the whole table walks it)
 //   SqliteWszystkichPol  every column of every row of the same rows in an in-memory SQLite
 //                   table, through one prepared SELECT
+//   PrzejsciaMalejTabeli  walks from the top of a table of 20 or 250 rows, one after another
 // Rates are per second of wall time: a long walk reads its next blocks on another thread,
 // which the walking thread's own processor time would leave out.
 
@@ -288,5 +289,36 @@ void BM_OdczytPojedynczychRekordow(benchmark::State& stan)
     stan.SetItemsProcessed(stan.iterations());
 }
 BENCHMARK(BM_OdczytPojedynczychRekordow)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A look-up walking a small dictionary from the top, again and again (a completion matching each
+// built-in row, a key looked for before its append): each walk reads the table as it stands,
+// so it pays for reading its block afresh. Rows: the first argument.
+void BM_PrzejsciaMalejTabeli(benchmark::State& stan)
+{
+    static const bench::Folder folder;
+    const fs::path maly = folder.sciezka / "MALA.DBF";
+    const auto ile = static_cast<long>(stan.range(0));
+    std::error_code e;
+    fs::remove(maly, e);
+    TabelaDbf::utworz(maly, dwadziesciaPol());
+    auto& pula = PulaZbiorow::biezaca();
+    const int n = pula.otworz(maly);
+    ObszarRoboczy& o = *pula.obszar(n);
+    for (long w = 0; w < ile; ++w) {
+        o.dopisz();
+        o.ustawPole(8, Wartosc(static_cast<double>(w)));
+        o.odblokujRekordy();
+    }
+    long wiersze = 0;
+    for (auto _ : stan) {
+        for (o.naPoczatek(); !o.eof(); o.pomin()) {
+            benchmark::DoNotOptimize(o.pole(8));
+            ++wiersze;
+        }
+    }
+    pula.zamknij(n);
+    stan.SetItemsProcessed(wiersze);
+}
+BENCHMARK(BM_PrzejsciaMalejTabeli)->Arg(20)->Arg(250)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -107,8 +107,8 @@ Wartosc bezRyczaltu(const Wartosc& wiersz)
     return Wartosc(std::move(pary));
 }
 
-// One member of the family: each built-in row matched by its key, then appended when the
-// key is missing or written over an empty tax scale.
+// One member of the family: the built-in rows whose key is missing appended, or each built-in
+// row written over the empty tax scale of the row that carries its key.
 void uzupelnijTabele(Indeksowanie& run, const char* opis, const std::string& nazwa, const std::string& klucz,
                      Akcja akcja)
 {
@@ -120,18 +120,11 @@ void uzupelnijTabele(Indeksowanie& run, const char* opis, const std::string& naz
         // The rows are scanned from the top of the file, whatever index the table has.
         tabela.ustawPorzadek(nullptr);
         const Wartosc wbudowane = XDLDATA(nazwa);
-        if (akcja == Akcja::DopiszBrakujacy)
+        if (akcja == Akcja::DopiszBrakujacy) {
             dopiszBrakujace(tabela, nazwa, klucz, wbudowane);
-        else
-        for (const Wartosc& wiersz : *wbudowane.tablica()) {
-            const Wartosc wartoscKlucza = wymaganaPara(wiersz, klucz);
-            const bool jest = znajdzKlucz(tabela, klucz, wartoscKlucza);
-            if (akcja == Akcja::DopiszBrakujacy) {
-                // An append that fails writes the row nowhere.
-                if (jest || !RECAPPEND(true)) continue;
-                zapiszPary(tabela, wiersz);
-                RECUNLOCK();
-            } else if (jest && pustaSkala(tabela)) {
+        } else {
+            for (const Wartosc& wiersz : *wbudowane.tablica()) {
+                if (!znajdzKlucz(tabela, klucz, wymaganaPara(wiersz, klucz)) || !pustaSkala(tabela)) continue;
                 // A year held by another workstation is filled at a later run.
                 if (!RECLOCK()) continue;
                 // Only what is empty is filled, as the row stands under the lock (which read

@@ -271,6 +271,10 @@ void ObszarRoboczy::naPoczatek()
 {
     zapisz();
     bof_ = false;
+    // A walk from either end reads the table as it stands: blocks an earlier walk read may miss
+    // what another program wrote or finished since (a look-up walking again inside a key's
+    // section would append that row twice). Only a table no other program can write keeps them.
+    if (!tabela_->wylaczny()) porzucBloki();
     tabela_->poczatekPrzejscia();
     for (std::uint32_t n = pierwszy(); n != 0; n = nastepny(n)) {
         czytaj(n, false);
@@ -284,6 +288,7 @@ void ObszarRoboczy::naKoniec()
 {
     zapisz();
     bof_ = false;
+    if (!tabela_->wylaczny()) porzucBloki(); // as naPoczatek
     tabela_->poczatekPrzejscia();
     for (std::uint32_t n = ostatni(); n != 0; n = poprzedni(n)) {
         czytaj(n, false);

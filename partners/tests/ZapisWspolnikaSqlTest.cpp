@@ -350,6 +350,92 @@ TEST(ZapisWspolnikaSql, AnotherProgramsSavedChangeIsKeptAndOneToTheSameFieldIsAs
     }
 }
 
+// Another program saves the business start date in its owner editor while the editor here is
+// open, in files and with both rows on the server: a save here of the suspended months alone
+// keeps the other's date; a date typed here as well is not written over the other's, and the user
+// is told both.
+TEST(ZapisWspolnikaSql, TheStartDateAnotherProgramSavedIsNeitherUndoneNorOverwrittenInBothModes)
+{
+    WYMAGA_SERWERA_SQL();
+    for (const bool naSerwerze : {false, true}) {
+        SCOPED_TRACE(naSerwerze ? "serwer" : "pliki");
+        KorzenWlasciciela k;
+        std::optional<TabeleNaSerwerzeTestowym> serwer;
+        if (naSerwerze) {
+            serwer.emplace(std::vector<std::string>{"WSPOLNIK", "FIRMA"});
+            SkryptowanyRozmowca rozmowca;
+            ASSERT_EQ(serwer->przenies(), "");
+        }
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string bylTmp = tmp ? tmp : "";
+        std::filesystem::create_directories(k.korzen + "robocze");
+        ::setenv("TMPDIR", (k.korzen + "robocze").c_str(), 1);
+        const long numer = k.numer;
+        const auto przedRozwidleniem = [] {
+            PULAZBIOROW().zamknijWszystkie();
+            PolaczenieSql::biezace().rozlacz();
+        };
+        const auto dataInnego = [numer](Data d) {
+            return [numer, d] {
+                QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+                if (!e) throw std::runtime_error("edytor właściciela nie został otwarty");
+                e->Pole[158]->ustawDana(Wartosc(d));
+                if (!e->zapisz()) throw std::runtime_error("edytor właściciela nie zapisał zmian");
+            };
+        };
+        // The company row's start date and suspended months.
+        const auto firma = [] {
+            std::pair<Data, std::string> w;
+            if (OTWORZZBIOR("FIRMA", Wartosc(0), false) <= 0) return w;
+            biezacyObszar().naPoczatek();
+            w = {biezacyObszar().pole("DATA_R_DZ").jakoData(), RTRIM(biezacyObszar().pole("ZAWIESZONA").jakoTekst())};
+            ZAMKNIJZBIOR();
+            return w;
+        };
+        {
+            przedRozwidleniem();
+            ProgramObok inny(dataInnego(Data(2021, 6, 1)));
+            QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+            ASSERT_TRUE(e);
+            inny.start();
+            EXPECT_EQ(inny.zakoncz(), "");
+            EXPECT_EQ(firma().first, Data(2021, 6, 1));
+            e->Pole[331]->ustawDana(Wartosc(true));
+            e->Pole.jako<PrzyciskMiesiecy>(332)->ustawMiesiac(2, true);
+            {
+                SkryptowanyRozmowca nicNiePokazano;
+                EXPECT_TRUE(e->zapisz());
+            }
+            przetworzZdarzenia();
+            const auto w = firma();
+            EXPECT_EQ(w.first, Data(2021, 6, 1)) << "the other program's start date undone";
+            EXPECT_EQ(w.second, "NTNNNNNNNNNN");
+        }
+        {
+            przedRozwidleniem();
+            ProgramObok inny(dataInnego(Data(2022, 7, 1)));
+            QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+            ASSERT_TRUE(e);
+            inny.start();
+            EXPECT_EQ(inny.zakoncz(), "");
+            e->Pole[158]->ustawDana(Wartosc(Data(2023, 3, 1)));
+            {
+                SkryptowanyRozmowca r;
+                r.oczekujNiepowodzenia("Pole „Data rozpoczęcia działalności” zostało w tym czasie zmienione na "
+                                       "innym stanowisku na „" +
+                                       DTOC(Data(2022, 7, 1)) + "”. W tym oknie wpisano „" + DTOC(Data(2023, 3, 1)) +
+                                       "”. Dane właściciela zostały zapisane, a w danych firmy pozostawiono wartość "
+                                       "zapisaną na innym stanowisku.");
+                EXPECT_TRUE(e->zapisz());
+                EXPECT_TRUE(r.wszystkiePokazane());
+            }
+            przetworzZdarzenia();
+            EXPECT_EQ(firma().first, Data(2022, 7, 1)) << "the other program's start date overwritten unasked";
+        }
+        bylTmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp.c_str(), 1);
+    }
+}
+
 // A PESEL, an account or an insurance code pasted from a web page or a PDF, in files and on the
 // server: its blanks, dashes and full-width digits are cleaned and the clean value is stored; a
 // character that is none of the number's stays and the save is refused naming the field, never

@@ -1535,4 +1535,66 @@ TEST(Wspolbieznosc, ARecordHeldLockedIsReadAsItStandsOnEveryMoveToIt)
     }
 }
 
+// A walk from the top or the bottom reads the table as it stands: a block (or an order's copy)
+// read by an earlier walk may miss a row another program wrote or finished since, and a look-up
+// that walks again inside the key's section would then append that row a second time.
+TEST(Wspolbieznosc, AWalkFromEitherEndSeesWhatAnotherProgramWroteSinceTheLastWalk)
+{
+    struct Poczatek {
+        const char* nazwa;
+        std::function<void(ObszarRoboczy&)> idz;
+        std::function<void(ObszarRoboczy&)> dalej;
+    };
+    const Poczatek poczatki[] = {
+        {"naPoczatek", [](ObszarRoboczy& o) { o.naPoczatek(); }, [](ObszarRoboczy& o) { o.pomin(1); }},
+        {"naKoniec", [](ObszarRoboczy& o) { o.naKoniec(); }, [](ObszarRoboczy& o) { o.pomin(-1); }},
+    };
+    for (const bool zIndeksem : {false, true}) {
+        for (const Poczatek& p : poczatki) {
+            SCOPED_TRACE(std::string(p.nazwa) + (zIndeksem ? ", w porządku indeksu" : ""));
+            TymczasowyKorzen k;
+            Zamykanie z;
+            ustawTagiTabeli("ZAPISY", {{"NR", "NR"}});
+            const fs::path plik = k.korzen / "2024" / "ZAPISY.DBF";
+            TabelaDbf::utworz(plik, {{"NR", 'N', 5, 0}, {"INNA", 'C', 10, 0}});
+            {
+                ASSERT_GT(OTWORZZBIOR("ZAPISY"), 0);
+                ObszarRoboczy& o = biezacyObszar();
+                for (int i = 1; i <= 3; ++i) {
+                    o.dopisz();
+                    o.ustawPole("NR", Wartosc(i));
+                    o.ustawPole("INNA", Wartosc(std::string("stara")));
+                    o.odblokujRekordy();
+                }
+                PULAZBIOROW().zamknijWszystkie();
+            }
+            ASSERT_GT(OTWORZZBIOR("ZAPISY"), 0);
+            ObszarRoboczy& o = biezacyObszar();
+            ORDSETFOCUS(Wartosc(zIndeksem ? 1 : 0));
+            const auto przejscie = [&] {
+                std::map<int, std::string> w;
+                for (p.idz(o); !o.eof() && !o.bof(); p.dalej(o))
+                    w[static_cast<int>(o.pole("NR").jakoLiczba())] = RTRIM(o.pole("INNA").jakoTekst());
+                return w;
+            };
+            ASSERT_EQ(przejscie().size(), 3u);
+            const pid_t dziecko = wDziecku([&] {
+                if (OTWORZZBIOR("ZAPISY") <= 0) throw 1;
+                ObszarRoboczy& d = biezacyObszar();
+                d.idzDo(2);
+                if (!d.zablokujRekord()) throw 1;
+                d.ustawPole("INNA", Wartosc(std::string("jego")));
+                d.odblokujRekordy();
+                d.dopisz();
+                d.ustawPole("NR", Wartosc(4));
+                d.ustawPole("INNA", Wartosc(std::string("nowa")));
+                d.odblokujRekordy();
+            });
+            ASSERT_EQ(czekajNa(dziecko), 0);
+            const std::map<int, std::string> oczekiwane = {{1, "stara"}, {2, "jego"}, {3, "stara"}, {4, "nowa"}};
+            EXPECT_EQ(przejscie(), oczekiwane);
+        }
+    }
+}
+
 } // namespace testy_wspolbieznosc
