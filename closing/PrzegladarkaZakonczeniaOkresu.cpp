@@ -107,6 +107,9 @@ PrzegladarkaZakonczeniaOkresu::PrzegladarkaZakonczeniaOkresu(QWidget* rodzic, Po
     *aArray = pustaTablica();
     lZmiennaIloscWierszy = false;
     pustyWiersz = [] { return pustyWierszDokumentow(); };
+    // Tab goes on to the window's buttons (the arrows move among the cells): a list that kept
+    // Tab among its cells left the buttons out of reach of the keyboard.
+    setTabKeyNavigation(false);
 
     addColumn([](const Wartosc& w) { return zaznaczenie(w, PLIK, ZALACZ); }, 5, "Załącz", 'B');
     addColumn(

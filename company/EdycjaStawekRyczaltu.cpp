@@ -10,6 +10,7 @@
 #include "Napis.h"
 #include "OknoNormalne.h"
 #include "ParserXql.h"
+#include "SilnikXql.h"
 #include "PoleLiczby.h"
 #include "PoleObrotowe.h"
 #include "PoleZlotowki.h"
@@ -515,6 +516,11 @@ void EdycjaStawekRyczaltu::ZapiszZmiany()
 
 void EdycjaStawekRyczaltu::otworz(std::optional<int> rok, bool lExit)
 {
+    prowadz(rok, lExit, true);
+}
+
+void EdycjaStawekRyczaltu::prowadz(std::optional<int> rok, bool lExit, bool pobrac)
+{
     const int nRok = rok.value_or(podstawy::wiersz::rokKsiegowy());
     const int obszar = SELECT();
     if (PULAZBIOROW().obszar(obszar) == nullptr)
@@ -527,7 +533,7 @@ void EdycjaStawekRyczaltu::otworz(std::optional<int> rok, bool lExit)
     e->prowadzonyStart_ = false;
     bool potwierdzono = lExit;
     QEventLoop petla;
-    e->rozpocznijProwadzenie(nRok, petla, potwierdzono);
+    e->rozpocznijProwadzenie(nRok, petla, potwierdzono, pobrac || e->Typ.empty());
 
     for (;;) {
         if (!potwierdzono && e) petla.exec();
@@ -544,6 +550,28 @@ void EdycjaStawekRyczaltu::otworz(std::optional<int> rok, bool lExit)
         potwierdzono = false; // the user was told; the window stays for another try
     }
     if (e) e->zakonczProwadzenie();
+}
+
+bool EdycjaStawekRyczaltu::zaproponuj(int rok)
+{
+    struct Powrot {
+        int obszar = SELECT();
+        bool zapytanie = false;
+        ~Powrot()
+        {
+            if (zapytanie) XQLCLOSE();
+            DBSELECTAREA(obszar);
+        }
+    } powrot;
+    {
+        KontekstZbioru tabela;
+        if (!tabela.otworz("ROK")) return false;
+        uzupelnijPusteStawki(rok);
+    }
+    if (!XQL("FROM ROK WHERE ROK_KS={1}", Wartosc(rok))) return false;
+    powrot.zapytanie = true;
+    prowadz(rok, false, false);
+    return true;
 }
 
 } // namespace jx

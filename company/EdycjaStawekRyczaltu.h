@@ -93,6 +93,11 @@ public:
     // (ROK): the list starts with the year's defaults and is stored when the user
     // confirms, or at once when lExit is true.
     static void otworz(std::optional<int> rok = {}, bool lExit = false);
+    // A company that has just become a lump-sum one: the year's blank rates get the built-in
+    // ones (a company's own kept) and the editor is shown over the year's row, so the user
+    // sees and confirms what every lump sum of the year will be taken at. The caller's area
+    // stays selected; false when the year has no row to show.
+    static bool zaproponuj(int rok);
     // Repoints the accounts of the current year (KONTA.KSIEGA) from the rate columns of
     // the old rates to those of the new. Each is a year (its ROK row's rates) or an
     // array of nine rates; anything else counts as nine zeros.
@@ -106,6 +111,9 @@ public:
     QPointer<OknoModalne> OknoKolumny;
 
 private:
+    // otworz's guided editing; pobrac false shows a row's own rates as they are (the defaults
+    // a button away), a row without any still starts from the defaults.
+    static void prowadz(std::optional<int> rok, bool lExit, bool pobrac);
     int biezacyWiersz() const;
     // The year's defaults shown over a row that held no layout yet.
     std::optional<std::vector<Kolumna>> wczytaneDomyslne_;

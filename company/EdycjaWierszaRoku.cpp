@@ -39,7 +39,7 @@ void EdycjaWierszaRoku::ulozPrzyciski()
     Uklad::umiesc(Przycisk[2], {365, 10}, {100, 25});
 }
 
-void EdycjaWierszaRoku::rozpocznijProwadzenie(int rok, QEventLoop& petla, bool& potwierdzono)
+void EdycjaWierszaRoku::rozpocznijProwadzenie(int rok, QEventLoop& petla, bool& potwierdzono, bool pobrac)
 {
     wylaczPrzyciskiPoruszania();
     Pole[1]->disable();
@@ -53,7 +53,7 @@ void EdycjaWierszaRoku::rozpocznijProwadzenie(int rok, QEventLoop& petla, bool& 
         petla.quit();
     };
     Przycisk[0]->activate = [this](PrzyciskZIkona&) { zakonczProwadzenie_(); };
-    przyciskPobierz()->activate(*przyciskPobierz());
+    if (pobrac) przyciskPobierz()->activate(*przyciskPobierz());
 }
 
 void EdycjaWierszaRoku::zakonczProwadzenie()

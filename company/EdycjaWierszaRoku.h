@@ -25,9 +25,10 @@ protected:
     // The button row at its places: "Zapisz" and "Pobierz" centred under otworz.
     void ulozPrzyciski();
     // The guided mode of otworz: the year fixed in its field, the moving buttons off, the
-    // defaults fetched once. The confirming button (or the frame's close) sets potwierdzono
-    // and ends petla; the window's destruction ends it too.
-    void rozpocznijProwadzenie(int rok, QEventLoop& petla, bool& potwierdzono);
+    // defaults fetched once unless pobrac is false (a row's own values shown as they are).
+    // The confirming button (or the frame's close) sets potwierdzono and ends petla; the
+    // window's destruction ends it too.
+    void rozpocznijProwadzenie(int rok, QEventLoop& petla, bool& potwierdzono, bool pobrac = true);
     // Leaves the guided mode and closes the window.
     void zakonczProwadzenie();
 

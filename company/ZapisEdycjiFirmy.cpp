@@ -571,10 +571,10 @@ void EdycjaFirmy::ZapiszZmiany()
 void EdycjaFirmy::uzupelnijStawkiRyczaltuRoku()
 {
     // A company that now pays the lump sum needs its year's rates: a year row made with the
-    // tax scale alone gets the built-in ones (its own rates stay), so no lump sum reads 0 %.
+    // tax scale alone gets the built-in ones (its own rates stay), so no lump sum reads 0 %,
+    // and the user is shown them to confirm or change.
     try {
-        KontekstZbioru rok;
-        if (rok.otworz("ROK")) EdycjaStawekRyczaltu::uzupelnijPusteStawki(podstawy::wiersz::rokKsiegowy());
+        EdycjaStawekRyczaltu::zaproponuj(podstawy::wiersz::rokKsiegowy());
     } catch (const std::exception& blad) {
         Diagnostyka::raportujBlad(blad);
     }

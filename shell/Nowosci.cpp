@@ -43,12 +43,10 @@ void Nowosci::content()
 {
     oStatic = new XbpStaticScalable(this, {80, 20}, ROZMIAR_OGLOSZENIA);
     oStatic->setObjectName("oStatic");
-    for (const auto& [y, tekst] :
-         {std::pair{140, "W programie dostępna jest integracja z KSeF 2.0:"},
-          std::pair{120, "- wyślesz wystawione faktury do KSeF (interaktywnie i wsadowo),"},
-          std::pair{100, "- pobierzesz faktury z KSeF do zaksięgowania,"},
-          std::pair{80, "- skorzystasz z trybu OFFLINE z wykorzystaniem certyfikatu offline."}})
-        new Napis(oStatic, {0, y}, tekst);
+    // Only what the program does: it keeps an invoice's KSeF number, it does not send or fetch
+    // invoices, and says so.
+    for (const Linia& l : TEKSTY_OGLOSZENIA)
+        new Napis(oStatic, {0, l.y}, l.tekst);
 
     auto* film = new Napis(oStatic, {0, 20}, "Zobacz film wprowadzający w serwisie");
     oFilm = new HyperLacze(oStatic, LayoutManager::flowPos(film), "YouTube", [] {

@@ -19,6 +19,17 @@ public:
     // The introductory video and the manual's topic the links open.
     static constexpr const char* ADRES_FILMU = "https://www.youtube.com/@velmory";
     static constexpr const char* TEMAT_INSTRUKCJI = "sprzedaz/dokumenty/ksef.html";
+    // The announcement's lines, bottom-up positions inside its container.
+    struct Linia {
+        int y;
+        const char* tekst;
+    };
+    static constexpr Linia TEKSTY_OGLOSZENIA[] = {
+        {140, "W programie obsłużysz numery KSeF faktur:"},
+        {120, "- numer KSeF faktury przechodzi do jej zapisu w księgach,"},
+        {100, "- program ostrzeże przed ponownym księgowaniem tej faktury."},
+        {80, "Wysyłanie i pobieranie faktur z KSeF odbywa się poza programem."},
+    };
 
     // Nowosci():new(): builds and shows the window.
     static Nowosci* nowe();

@@ -13,6 +13,7 @@
 #include "Kedu.h"
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
+#include "PomocWydrukowOkresu.h"
 #include "Opcje.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
 #include "SkryptowanyRozmowca.h"
@@ -405,6 +406,11 @@ TEST_F(DeklaracjeZUS, ADraOfAMonthWithoutContributionRatesGivesNoAmount)
               std::string::npos)
         << opis;
     EXPECT_NE(opis.find("aktualizacja programu"), std::string::npos) << opis;
+    // The printed form says the same: no amount, the missing rates named.
+    const std::string pdf = testy::jednymWierszem(testy::tekstPdf(el(wiersze[0], "PLIK")));
+    EXPECT_NE(pdf.find("Do zapłaty: brak kwoty"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("Brak stawek składek ZUS za miesiąc 03.2025"), std::string::npos) << pdf;
+    EXPECT_EQ(pdf.find("0,00"), std::string::npos) << pdf;
 }
 
 TEST_F(DeklaracjeZUS, WithoutTheMonthsDraThePartnerTakesTheForm)

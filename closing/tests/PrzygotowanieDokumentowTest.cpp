@@ -625,6 +625,41 @@ TEST_F(Przygotowanie, TheTaxBookAndTheVatRegistersAreInDateOrder)
     }
 }
 
+// The tax book and both VAT registers write a document's date alike, whatever separator the
+// screen's dates use: an office comparing the prints reads one form.
+TEST_F(Przygotowanie, EveryRegisterPrintsItsDatesInOneForm)
+{
+    const std::string poprzedni = separatorDaty();
+    QTemporaryDir folder;
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(folder.path().toStdString()));
+    for (const char* separator : {"-", "/", "."}) {
+        SCOPED_TRACE(separator);
+        ustawSeparatorDaty(separator);
+        PlanKsiazki ksiazka;
+        ksiazka.filtruj(3);
+        PlanEwidencjiVat sprzedaz(true);
+        sprzedaz.filtruj(3);
+        PlanEwidencjiVat zakupy(false);
+        zakupy.filtruj(3);
+        const struct {
+            const char* nazwa;
+            std::string wydruk;
+            const char* data;
+        } wydruki[] = {{"książka", tekstPdf(ksiazka.drukuj()), "05.03.2025"},
+                       {"sprzedaż", tekstPdf(sprzedaz.drukuj()), "05.03.2025"},
+                       {"zakupy", tekstPdf(zakupy.drukuj()), "09.03.2025"}};
+        for (const auto& w : wydruki) {
+            EXPECT_NE(w.wydruk.find(w.data), std::string::npos) << w.nazwa << "\n" << w.wydruk;
+            for (const char* inna : {"05-03-2025", "05/03/2025", "09-03-2025", "09/03/2025"})
+                EXPECT_EQ(w.wydruk.find(inna), std::string::npos) << w.nazwa << "\n" << w.wydruk;
+        }
+    }
+    ustawSeparatorDaty(poprzedni);
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(false));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(""));
+}
+
 } // namespace
 
 namespace {

@@ -28,10 +28,15 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace testy_zakoncz_okres {
 
@@ -320,6 +325,48 @@ TEST_F(Zamkniecie, PreparingNothingLeavesOneEmptyRow)
     ASSERT_EQ(okno->oPrzegladarka->iloscWierszy(), 1);
     EXPECT_TRUE(okno->oPrzegladarka->czyWierszToWpis(1));
     EXPECT_EQ(okno->oOpis->pobierzDana(), Wartosc(""));
+}
+
+// The prepared window by the keyboard alone: Tab walks from the list of documents on to the
+// window's buttons (the list does not keep it among its cells), and Space presses the button
+// the focus is on, as Return does.
+TEST_F(Zamkniecie, TabReachesTheButtonsAndSpacePressesTheFocusedOne)
+{
+    ZakonczOkres::ustawPrzygotowanie([](ZakonczOkres& o) {
+        Z::ustaw("cDrukPDFNazwaPliku", Wartosc("/tmp/zamkniecie/PIT-5.pdf"));
+        o.oPrzegladarka->dodajZalacznik(true, "PIT", "PIT-5", 300.0, Wartosc(Data(2025, 4, 22)), "PL 10", "PIT 300");
+        o.oPrzegladarka->dodajInfo("VAT-7", "VAT", "VAT-7", 50.0, Wartosc(), Wartosc(), "VAT 50");
+    });
+    testy::SkryptowanyRozmowca r;
+    okno = ZakonczOkres::nowe();
+    ASSERT_TRUE(okno);
+    okno->aPrzycisk[ZakonczOkres::PRZYGOTUJ]->nacisnij();
+    okno->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(okno));
+    okno->oPrzegladarka->setFocus();
+    testy::przetworzZdarzenia();
+    ASSERT_EQ(QApplication::focusWidget(), okno->oPrzegladarka);
+
+    std::map<int, int> nacisniete;
+    for (const auto b : {ZakonczOkres::DRUKUJ, ZakonczOkres::ZAPISZ, ZakonczOkres::WYSLIJ, ZakonczOkres::ANULUJ})
+        okno->aPrzycisk[b]->activate = [&nacisniete, b](PrzyciskZIkona&) { ++nacisniete[b]; };
+    // Tab at most once round the window's controls: each button it reaches is pressed by Space.
+    std::vector<int> osiagniete;
+    for (int krok = 0; krok < 20 && osiagniete.size() < 4; ++krok) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        testy::przetworzZdarzenia();
+        QWidget* f = QApplication::focusWidget();
+        for (const auto b : {ZakonczOkres::DRUKUJ, ZakonczOkres::ZAPISZ, ZakonczOkres::WYSLIJ, ZakonczOkres::ANULUJ})
+            if (f == okno->aPrzycisk[b] &&
+                std::find(osiagniete.begin(), osiagniete.end(), static_cast<int>(b)) == osiagniete.end()) {
+                osiagniete.push_back(b);
+                QTest::keyClick(f, Qt::Key_Space);
+                testy::przetworzZdarzenia();
+                EXPECT_EQ(nacisniete[b], 1) << "Space on button " << b;
+            }
+        ASSERT_TRUE(okno);
+    }
+    EXPECT_EQ(osiagniete.size(), 4u) << "Tab reached only some of the buttons";
 }
 
 TEST_F(Zamkniecie, TheSymbolFollowsTheOption)

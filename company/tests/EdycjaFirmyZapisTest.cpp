@@ -2,6 +2,7 @@
 // its consequences, the quick start and the register fill against a local server.
 
 #include "EdycjaFirmy.h"
+#include "EdycjaStawekRyczaltu.h"
 #include "FirmaTestowa.h"
 
 #include "Firma.h"
@@ -505,37 +506,97 @@ TEST(EdycjaFirmyZapis, RefusedChangeOfTaxationKeepsTheStoredForm)
     }
 }
 
-// A company that becomes a lump-sum one finds its year's rates: a year row made with the tax
-// scale alone gets the built-in ones, a row with rates of the company's own keeps them.
-TEST(EdycjaFirmyZapis, TheChangeToTheLumpSumGivesTheYearItsBlankRates)
+// The lump-sum rates editor as the user meets it after saving: what it showed, confirmed at once
+// or (with zmien) after the first rate was changed to 9 %.
+class EdytorStawek {
+public:
+    explicit EdytorStawek(bool zmien = false)
+    {
+        QObject::connect(&zegar_, &QTimer::timeout, [this, zmien] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* e = dynamic_cast<EdycjaStawekRyczaltu*>(w);
+                if (e == nullptr || !e->isVisible() || e->Przycisk.empty() || e == ostatni_) continue;
+                ostatni_ = e;
+                ++pokazany;
+                tytul = e->title();
+                pokazane = e->Typ;
+                if (zmien && !e->Typ.empty()) e->Typ.front().wartosc = 9;
+                e->Przycisk[0]->nacisnij();
+            }
+        });
+        zegar_.start(5);
+    }
+    int pokazany = 0;
+    std::string tytul;
+    std::vector<EdycjaStawekRyczaltu::Kolumna> pokazane;
+
+private:
+    QTimer zegar_;
+    QWidget* ostatni_ = nullptr;
+};
+
+// A company that becomes a lump-sum one, new at "Nowa firma" or by a change of the form, is
+// shown its year's rates to confirm: a year row made with the tax scale alone shows and stores
+// the built-in ones, a row with rates of the company's own shows those, and what the user
+// changes there is what the year keeps. A company that stays on the tax book is not asked.
+TEST(EdycjaFirmyZapis, BecomingALumpSumCompanyShowsTheYearsRatesToConfirm)
 {
     struct Przypadek {
         const char* opis;
+        bool nowa;     // "Nowa firma" rather than the change of an existing company's form
+        bool ryczalt;  // the lump sum chosen
         double wlasna; // the row's first rate before; 0: none
-        double stawkar1, stawkar9;
+        bool zmien;    // the user changes the first rate shown to 9 %
+        int pokazany;
+        double pierwszaPokazana, stawkar1, stawkar9;
     };
     const Przypadek przypadki[] = {
-        {"the scale alone", 0, 17, 3},
-        {"a rate of its own", 8.5, 8.5, 0},
+        {"change, the scale alone", false, true, 0, false, 1, 17, 17, 3},
+        {"change, a rate of its own", false, true, 8.5, false, 1, 8.5, 8.5, 0},
+        {"change, the user's own rate typed", false, true, 0, true, 1, 17, 9, 3},
+        {"new company, the scale alone", true, true, 0, false, 1, 17, 17, 3},
+        {"new company, a rate of its own", true, true, 8.5, false, 1, 8.5, 8.5, 0},
+        {"new company on the tax book", true, false, 0, false, 0, 0, 0, 0},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         DaneFirmy dane;
+        Sasiedzi sasiedzi;
         std::filesystem::create_directories(dane.korzen.korzen / "Tabele");
         ASSERT_TRUE(XDLCREATE((dane.korzen.korzen / "Tabele" / "ROK").string(), "ROK"));
         Wiersz rok{{"ROK_KS", Wartosc(2025)}, {"PROG_POD1", Wartosc(120000.0)}};
         if (p.wlasna != 0) rok["STAWKAR1"] = Wartosc(p.wlasna);
         dane.dopisz("ROK", rok);
-        dane.firma(z(osobaFizyczna(), {}));
         testy::SkryptowanyRozmowca rozmowca;
-        Otwarty e;
-        e.kliknij(7);
-        rozmowca.oczekujPytania(ZmianaFormyOpodatkowania::pytanie(true, false, false), true);
-        EXPECT_TRUE(e->zapisz());
-        EXPECT_TRUE(dane.kolumna("FIRMA", "RYCZALT").jakoLogiczna());
+        EdytorStawek uzytkownik(p.zmien);
+        if (p.nowa) {
+            testy::pominSzybkiStart();
+            Otwarty e(0);
+            e.ustaw(1, Wartosc("Nowa"));
+            e.ustaw(2, Wartosc("Nowa Firma"));
+            e.ustaw(3, Wartosc(kNip));
+            e.ustaw(4, Wartosc("123456785"));
+            e.ustaw(5, Wartosc(kUrzad));
+            if (p.ryczalt) e.kliknij(7);
+            EXPECT_TRUE(e->zapisz());
+        } else {
+            dane.firma(z(osobaFizyczna(), {}));
+            Otwarty e;
+            e.kliknij(7);
+            rozmowca.oczekujPytania(ZmianaFormyOpodatkowania::pytanie(true, false, false), true);
+            EXPECT_TRUE(e->zapisz());
+        }
+        EXPECT_EQ(dane.kolumna("FIRMA", "RYCZALT").jakoLogiczna(), p.ryczalt);
+        EXPECT_EQ(uzytkownik.pokazany, p.pokazany);
+        if (p.pokazany > 0) {
+            EXPECT_EQ(uzytkownik.tytul, "Edycja stawek ryczałtu");
+            ASSERT_FALSE(uzytkownik.pokazane.empty());
+            EXPECT_EQ(uzytkownik.pokazane.front().wartosc, p.pierwszaPokazana);
+        }
         EXPECT_EQ(dane.kolumna("ROK", "STAWKAR1").jakoLiczba(), p.stawkar1);
         EXPECT_EQ(dane.kolumna("ROK", "STAWKAR9").jakoLiczba(), p.stawkar9);
         EXPECT_EQ(dane.kolumna("ROK", "PROG_POD1").jakoLiczba(), 120000.0);
+        EXPECT_EQ(dane.wierszy("ROK"), 1);
     }
 }
 

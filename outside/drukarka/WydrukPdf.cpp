@@ -8,6 +8,7 @@
 #include "Pliki.h"
 #include "Trwalosc.h"
 #include "ZmiennePubliczne.h"
+#include "Data.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QTextOption>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -192,6 +194,14 @@ std::string drukujDoPlikuOkresu(const std::string& nazwa, const std::string& tyt
     Z::ustaw("cDrukPDFNazwaPliku", Wartosc(plik));
     if (!plik.empty()) Z::ustaw("DrukarkaOrientacja", Wartosc(poziomo ? ORIENTACJA_POZIOMA : ORIENTACJA_PIONOWA));
     return plik;
+}
+
+std::string tekstDatyWydruku(const Data& data)
+{
+    if (data.pusta()) return {};
+    char tekst[16];
+    std::snprintf(tekst, sizeof tekst, "%02d.%02d.%04d", data.dzien(), data.miesiac(), data.rok());
+    return tekst;
 }
 
 std::string drukujDokumentPdf(const std::string& tytul, const std::string& html, bool poziomo)

@@ -27,6 +27,12 @@ namespace jx {
 constexpr int ORIENTACJA_PIONOWA = 1;
 constexpr int ORIENTACJA_POZIOMA = 2;
 
+class Data;
+
+// A date as every print writes it, "dd.mm.yyyy" whatever separator the screen's dates use (a
+// print made in any process or mode reads the same); nothing for an empty date.
+std::string tekstDatyWydruku(const Data& data);
+
 // Prints the page. The full name of the PDF written, or empty when none was.
 // A PDF written that no program could show is not lost: the user is told where it is
 // (pokazWydruk).

@@ -40,7 +40,7 @@ std::string tekst(const ObszarRoboczy& o, const char* kolumna)
 {
     if (!o.maPole(kolumna)) return {};
     const Wartosc w = o.pole(kolumna);
-    if (w.jestData()) return w.data().pusta() ? std::string() : DTOC(w.data());
+    if (w.jestData()) return tekstDatyWydruku(w.data());
     return w.jestNil() ? std::string() : ALLTRIM(w.jakoTekst());
 }
 

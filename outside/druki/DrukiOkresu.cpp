@@ -48,7 +48,7 @@ std::multimap<std::string, Dokument> dokumentyRoku(int rok)
             const ObszarRoboczy& o = biezacyObszar();
             Dokument d;
             const Data data = o.maPole("DATA") ? o.pole("DATA").jakoData() : Data();
-            d.data = data.pusta() ? std::string() : DTOC(data);
+            d.data = tekstDatyWydruku(data);
             d.numer = tekstKolumny(o, "NUMER_DOK");
             d.kontrahent = tekstKolumny(o, "NAZWA_PEL");
             if (d.kontrahent.empty()) d.kontrahent = tekstKolumny(o, "NAZWA_SKR");
@@ -92,7 +92,7 @@ std::string DRUKUJDOWODWEWNETRZNY(const Wartosc&, const std::vector<std::uint32_
         const Data d = dw.maPole("DATA") ? dw.pole("DATA").jakoData() : Data();
         dowody.push_back({numerDowoduWewnetrznego(rok, static_cast<int>(liczba(dw, "MIESIAC")),
                                                   static_cast<int>(liczba(dw, "NUMER"))),
-                          d.pusta() ? std::string() : DTOC(d)});
+                          tekstDatyWydruku(d)});
     }
     dw.idzDo(pozycja);
     if (dowody.empty()) return {};

@@ -33,7 +33,7 @@ std::string miesiacRok(const Data& d)
 
 std::string dzien(const Data& d)
 {
-    return dwieCyfry(d.dzien()) + "." + miesiacRok(d);
+    return tekstDatyWydruku(d);
 }
 
 // An amount of the file through the one reading of stored values: what is no decimal amount

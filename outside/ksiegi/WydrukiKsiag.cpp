@@ -96,7 +96,7 @@ PozycjaWydruku pozycja(const ObszarRoboczy& o)
 {
     PozycjaWydruku p;
     const Data d = o.maPole("DATA") ? o.pole("DATA").jakoData() : Data();
-    p.data = d.pusta() ? std::string() : DTOC(d);
+    p.data = tekstDatyWydruku(d);
     p.numer = tekst(o, "NUMER_DOK");
     p.kontrahent = tekst(o, "NAZWA_PEL");
     if (p.kontrahent.empty()) p.kontrahent = tekst(o, "NAZWA_SKR");

@@ -232,6 +232,13 @@ std::string Kedu::brakKwotyMiesiaca(const ZusWspolnika::Miesiac& m, int rok, int
                ": składki zdrowotnej nie obliczono, więc kwota do zapłaty nie została podana. Wpisz podstawę w "
                "danych wspólnika (Kartoteki i ustawienia → Firma → Wspólnicy, zakładka \"ZUS i ubezpieczenie "
                "zdrowotne\").";
+    // A month of business with no insurance marked at all (an owner entered by his name alone):
+    // the contributions were never set up, and 0 zł would read as nothing owed.
+    if (m.wariant.empty() && !m.zdrowotne && m.dni.value_or(1) > 0)
+        return "Brak ubezpieczeń za miesiąc " + okres +
+               ": w danych wspólnika nie zaznaczono żadnego ubezpieczenia tego miesiąca, więc kwota do zapłaty nie "
+               "została podana. Zaznacz ubezpieczenia w danych wspólnika (Kartoteki i ustawienia → Firma → "
+               "Wspólnicy, zakładka \"ZUS i ubezpieczenie zdrowotne\").";
     return {};
 }
 

@@ -408,16 +408,24 @@ TEST(Nowosci, AnnouncementLinksAndLayout)
     std::map<std::string, Pozycja> napisy;
     for (auto* n : okno->oStatic->findChildren<Napis*>())
         napisy[n->caption()] = Uklad::pozycja(n);
-    for (const auto& w : {Wiersz{"W programie dostępna jest integracja z KSeF 2.0:", 0, 140},
-                          Wiersz{"- wyślesz wystawione faktury do KSeF (interaktywnie i wsadowo),", 0, 120},
-                          Wiersz{"- pobierzesz faktury z KSeF do zaksięgowania,", 0, 100},
-                          Wiersz{"- skorzystasz z trybu OFFLINE z wykorzystaniem certyfikatu offline.", 0, 80},
+    for (const auto& w : {Wiersz{"W programie obsłużysz numery KSeF faktur:", 0, 140},
+                          Wiersz{"- numer KSeF faktury przechodzi do jej zapisu w księgach,", 0, 120},
+                          Wiersz{"- program ostrzeże przed ponownym księgowaniem tej faktury.", 0, 100},
+                          Wiersz{"Wysyłanie i pobieranie faktur z KSeF odbywa się poza programem.", 0, 80},
                           Wiersz{"Zobacz film wprowadzający w serwisie", 0, 20}, Wiersz{"Przeczytaj także", 0, 0}}) {
         SCOPED_TRACE(w.tekst);
         ASSERT_EQ(napisy.count(w.tekst), 1u);
         EXPECT_EQ(napisy[w.tekst].x, w.x);
         EXPECT_EQ(napisy[w.tekst].y, w.y);
     }
+    // The announcement promises nothing the program does not do: it neither sends invoices to
+    // KSeF nor fetches them, and has no offline mode.
+    for (const auto& [tekst, pozycja] : napisy)
+        for (const char* obietnica : {"wyślesz", "pobierzesz", "OFFLINE", "offline", "integracja"})
+            EXPECT_EQ(tekst.find(obietnica), std::string::npos) << tekst;
+    // Each line reads whole inside the announcement's width.
+    for (auto* n : okno->oStatic->findChildren<Napis*>())
+        EXPECT_LE(n->x() + n->sizeHint().width(), okno->oStatic->width()) << n->caption();
     // Each link follows its label on the same line, and the closing text follows the link.
     struct Lacze {
         HyperLacze* lacze;

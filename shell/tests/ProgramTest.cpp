@@ -6,6 +6,7 @@
 #include "Dokumenty.h"
 #include "EdycjaFirmy.h"
 #include "EdycjaRoku.h"
+#include "EdycjaStawekRyczaltu.h"
 #include "Firma.h"
 #include "PozycjeMenuFunkcyjnego.h"
 #include "PoleSkaliPodatkowej.h"
@@ -134,6 +135,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -386,7 +388,9 @@ protected:
         return widoczne<EdycjaFirmy>();
     }
 
-    void pierwszyStart()
+    // ryczalt: the company set up on the lump-sum register; the rates editor it is then shown
+    // is confirmed as it stands, its first rate and count kept in pokazaneStawki.
+    void pierwszyStart(bool ryczalt = false)
     {
         uzytkownik.potem("okno pierwszego startu", [] {
             // In January the program asks which year to begin with: the current one.
@@ -400,16 +404,33 @@ protected:
             przycisk(okno, "Nowa firma")->nacisnij();
             return true;
         });
-        uzytkownik.potem("edytor nowej firmy", [] {
+        uzytkownik.potem("edytor nowej firmy", [ryczalt] {
             auto* e = edytorNowejFirmy();
             if (e == nullptr) return false;
             EXPECT_EQ(e->windowTitle().toStdString().find(EdycjaFirmy::TYTUL_NOWEJ_FIRMY) != std::string::npos, true);
             e->Pole[1]->ustawDana(Wartosc("Kwiatek"));
             e->Pole[2]->ustawDana(Wartosc("Kwiaciarnia Kwiatek Jan Kowalski"));
             e->Pole[3]->ustawDana(Wartosc(NIP_FIRMY));
-            EXPECT_TRUE(e->zapisz());
+            if (!ryczalt) {
+                EXPECT_TRUE(e->zapisz());
+                return true;
+            }
+            // The save then shows the rates editor and waits in it for the next step's user.
+            e->Pole.jako<PoleZaznaczenia>(7)->pole()->click();
+            QTimer::singleShot(0, e, [e] { EXPECT_TRUE(e->zapisz()); });
             return true;
         });
+        if (ryczalt)
+            uzytkownik.potem("edytor stawek ryczałtu", [this] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* e = dynamic_cast<EdycjaStawekRyczaltu*>(w);
+                        e != nullptr && e->isVisible() && !e->Przycisk.empty()) {
+                        pokazaneStawki = e->Typ;
+                        e->Przycisk[0]->nacisnij();
+                        return true;
+                    }
+                return false;
+            });
         uzytkownik.potem("edytor danych właściciela", [] {
             auto* e = widoczne<EdycjaWspolnikow>();
             if (e == nullptr) return false;
@@ -494,6 +515,7 @@ protected:
 
     Rozmowca rozmowca;
     Uzytkownik uzytkownik;
+    std::vector<EdycjaStawekRyczaltu::Kolumna> pokazaneStawki;
     int kodKonca = -1;
     QElapsedTimer czekano_;
 };
@@ -504,6 +526,34 @@ bool ma(const std::vector<std::string>& kroki, const std::string& nazwa)
 }
 
 // First start to "Zakończ", then a restart that finds the company, the owner and the toolbar.
+// "Nowa firma" on the lump-sum register: the rates editor is shown before the owner's data,
+// holding the year's rates (17 % ... 3 %), and what it confirmed is the year's row.
+TEST_F(Program, ALumpSumCompanyOfTheFirstStartIsShownItsYearsRates)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula("Uzupełniono automatycznie", {});
+    pierwszyStart(true);
+    oknoGlowne();
+    std::vector<double> stawki;
+    uzytkownik.potem("stawki roku", [&] {
+        KontekstZbioru rok;
+        if (!rok.otworz("ROK")) return true;
+        for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin())
+            if (static_cast<int>(o.pole("ROK_KS").jakoLiczba()) == QDate::currentDate().year())
+                for (int n = 1; n <= 9; ++n)
+                    stawki.push_back(o.pole("STAWKAR" + std::to_string(n)).jakoLiczba());
+        return true;
+    });
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(kodKonca, 0);
+    ASSERT_FALSE(pokazaneStawki.empty()) << "the rates editor was not shown";
+    EXPECT_EQ(pokazaneStawki.front().wartosc, 17);
+    EXPECT_EQ(stawki, (std::vector<double>{17, 15, 14, 12.5, 12, 10, 8.5, 5.5, 3}));
+    const auto kroki = przebieg();
+    EXPECT_TRUE(ma(kroki, "EdycjaWspolnikow"));
+}
+
 TEST_F(Program, FirstStartNewCompanyOwnerMainWindowAndEndThenARestartFindsThem)
 {
     KatalogProgramuTestowy k;
@@ -1821,6 +1871,92 @@ std::string zapiszJpkMiesiaca(int rok, int miesiac)
     ZAMKNIJZBIOR();
     DBSELECTAREA(poprzedni);
     return xml;
+}
+
+// A lump-sum company as its owner sets it up and works a quarter: "Nowa firma" on the lump-sum
+// register (the year's rates shown and confirmed), the revenue of January to March in three
+// register columns, and the closing of each month: its lump sum is the month's revenue at the
+// year's rates, rounded to whole złoty, as the act computes it.
+TEST_F(Program, ALumpSumCompanysFirstQuarterIsTaxedAtTheYearsRates)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    rozmowca.regula("Uzupełniono automatycznie", {});
+    pierwszyStart(true);
+    oknoGlowne();
+    const int rok = QDate::currentDate().year();
+    // The month's revenue by register column: K_7 at 17 %, K_13 at 10 %, K_16 at 3 %.
+    struct Przychod {
+        int miesiac;
+        const char* kolumna;
+        double kwota;
+        double stawka;
+    };
+    const std::vector<Przychod> przychody = {
+        {1, "K_7", 4000.00, 17},  {1, "K_16", 12500.50, 3}, {2, "K_13", 7300.00, 10},
+        {2, "K_16", 899.99, 3},   {3, "K_7", 1234.56, 17},  {3, "K_13", 10000.00, 10},
+        {3, "K_16", 20000.00, 3},
+    };
+    std::map<int, Wartosc> kwoty;
+    std::map<int, std::string> opisy;
+    std::vector<std::string> zerowe;
+    uzytkownik.potem("dokumenty kwartału i zamknięcia miesięcy", [&] {
+        zamknijPowiadomienia();
+        {
+            KontekstZbioru dziennik;
+            EXPECT_TRUE(dziennik.otworz("DZIENNIK")) << dziennik.blad();
+            int n = 0;
+            for (const auto& p : przychody) {
+                EXPECT_TRUE(RECAPPEND());
+                ObszarRoboczy& o = biezacyObszar();
+                o.ustawPole("ROK", Wartosc(rok));
+                o.ustawPole("NUMER_DOK", Wartosc("R " + std::to_string(++n)));
+                o.ustawPole("DATA", Wartosc(Data(rok, p.miesiac, 10)));
+                o.ustawPole("MIES_KS", Wartosc(p.miesiac));
+                o.ustawPole("DZIEN", Wartosc(10));
+                o.ustawPole("KSIEGA", Wartosc(1));
+                o.ustawPole(p.kolumna, Wartosc(p.kwota));
+                RECUNLOCK();
+            }
+        }
+        for (int m = 1; m <= 3; ++m) {
+            QPointer<ZakonczOkres> z = ZakonczOkres::nowe(Wartosc(rok), Wartosc(m));
+            if (z == nullptr) return false;
+            z->przygotujDokumenty();
+            for (const Wartosc& w : *z->oPrzegladarka->aArray) {
+                const std::string opis = PrzegladarkaZakonczeniaOkresu::element(w, "OPIS").jakoTekst();
+                if (opis.rfind("Podatek ryczałtowy", 0) == 0) {
+                    kwoty[m] = PrzegladarkaZakonczeniaOkresu::element(w, "KWOTA");
+                    opisy[m] = opis;
+                }
+                // No row of the month says an amount of 0,00 zł is due.
+                if (opis.find(" 0,00 zł") != std::string::npos)
+                    zerowe.push_back(std::to_string(m) + ": " + opis);
+            }
+            z->destroy();
+        }
+        return true;
+    });
+    zakoncz();
+    EXPECT_EQ(uruchom(), 0);
+    ASSERT_FALSE(pokazaneStawki.empty()) << "the rates editor was not shown";
+    for (int m = 1; m <= 3; ++m) {
+        // The model: each rate's revenue of the month (in grosze) times the rate, summed, then
+        // to whole złoty.
+        std::map<double, std::int64_t> wedlugStawek;
+        for (const auto& p : przychody)
+            if (p.miesiac == m) wedlugStawek[p.stawka] += std::llround(p.kwota * 100);
+        double grosze = 0;
+        for (const auto& [stawka, przychod] : wedlugStawek)
+            grosze += static_cast<double>(przychod) * stawka / 100;
+        const double model = std::round(grosze / 100);
+        SCOPED_TRACE(m);
+        ASSERT_TRUE(kwoty[m].jestLiczba()) << opisy[m];
+        EXPECT_EQ(kwoty[m].jakoLiczba(), model) << opisy[m];
+    }
+    // The owner was entered by his name alone: his DRA names the missing insurance rather than
+    // an amount of 0,00 zł.
+    EXPECT_TRUE(zerowe.empty()) << zerowe.front();
 }
 
 // The period closing from the toolbar: the window opens for the accounting month, prepares

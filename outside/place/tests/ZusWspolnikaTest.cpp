@@ -737,9 +737,10 @@ DeklaracjaKedu::Ubezpieczony zDeklaracji(const std::string& korzen, int rok, int
 
 } // namespace
 
-// Why a month of the calculator gives no amount due: no contribution rates of the month, or a
-// month insured for health without its health base; a month with both, or not insured for
-// health, or without insured days, gives its amount.
+// Why a month of the calculator gives no amount due: no contribution rates of the month, a
+// month insured for health without its health base, or a month of business insured for nothing
+// at all; a month with its rates and bases, or socially insured alone, or without insured
+// days, gives its amount.
 TEST(Kedu, AMonthWithoutItsRatesOrHealthBaseGivesNoAmount)
 {
     struct Przypadek {
@@ -748,6 +749,7 @@ TEST(Kedu, AMonthWithoutItsRatesOrHealthBaseGivesNoAmount)
         std::optional<double> podstawaZdrowotna;
         std::optional<int> dni;
         std::string poczatek; // of the reason; "" for none
+        const char* wariant = "S";
     };
     const Przypadek przypadki[] = {
         {"no rates", true, true, 4000.0, {}, "Brak stawek składek ZUS za miesiąc 01.2027: "},
@@ -755,9 +757,12 @@ TEST(Kedu, AMonthWithoutItsRatesOrHealthBaseGivesNoAmount)
         {"health base entered", false, true, 4000.0, {}, ""},
         {"not insured for health", false, false, {}, {}, ""},
         {"no insured days", false, true, {}, 0, ""},
+        {"insured for nothing", false, false, {}, {}, "Brak ubezpieczeń za miesiąc 01.2027: ", ""},
+        {"insured for nothing, no insured days", false, false, {}, 0, "", ""},
     };
     for (const auto& p : przypadki) {
         ZusWspolnika::Miesiac m;
+        m.wariant = p.wariant;
         m.bezStawek = p.bezStawek;
         m.zdrowotne = p.zdrowotne;
         m.podstawaZdrowotna = p.podstawaZdrowotna;
