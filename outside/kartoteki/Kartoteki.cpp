@@ -72,10 +72,12 @@ std::chrono::milliseconds czasOczekiwania()
 {
     const std::string t = ALLTRIM(
         Ustawienia::ini("Ustawienia", false)->get(RejestrKartoteki::SEKCJA_USTAWIEN, RejestrKartoteki::KLUCZ_CZASU));
-    // By the one reading within its room: a damaged or 400-digit value keeps the default, named.
+    // By the one reading (seconds, a fraction too): a damaged or 400-digit value keeps the
+    // default, named; none above five minutes or below nothing.
     const double sekundy = liczbaUstawienia(t, std::string(RejestrKartoteki::SEKCJA_USTAWIEN) + "/" +
                                                    RejestrKartoteki::KLUCZ_CZASU,
                                             static_cast<double>(RejestrKartoteki::kCzasDomyslny.count()), "Ustawienia.ini");
+    if (sekundy <= 0 || sekundy > 300) return RejestrKartoteki::kCzasDomyslny;
     return std::chrono::milliseconds(static_cast<long long>(sekundy * 1000));
 }
 

@@ -32,7 +32,6 @@ inline constexpr ZakresLiczbyOpcji ZAKRESY_LICZB_OPCJI[] = {
     {"ArchiwumMiesieczne", 1, 120, 12, "Liczba miesięcy przechowywania archiwów miesięcznych"},
     {"nPocztaPort", 1, 65535, 587, "Port serwera poczty"},
     {"Sql/Port", 1, 65535, 5432, "Port serwera SQL"},
-    {"Kartoteki/CzasOczekiwania", 1, 300, 15, "Czas oczekiwania na odpowiedź rejestru"},
     {"FTPS/CzasOczekiwania", 1, 600, 30, "Czas oczekiwania na serwer FTP"},
 };
 // The room of a number by its name (case ignored); nullptr for one without a room of its own.
