@@ -57,7 +57,7 @@ constexpr std::uint32_t kZnakSum = 0x594D5553; // "SUMY"
 // The rows' check words: two slots of 16 bytes for each of kWierszySum rows (a row's number
 // modulo it), from the first page after the pending part's room (which the file takes only as
 // writes need it, so this is a hole until rows are appended).
-constexpr std::size_t kWierszySum = 4096;
+constexpr std::size_t kWierszySum = 1024;
 constexpr std::size_t kSlotSumy = 16;
 constexpr std::size_t kZajete = 32; // a bit for each entry taken, so a reader looks at one word
 constexpr std::size_t kSlowa = 64;
@@ -503,7 +503,8 @@ void usunPorzuconeNowe(const fs::path& sciezka)
 
 // A journal made whole (owner, mode, size, header) under a name of its own and then put at its
 // path, unless another program put one there first (then -2): no program ever sees it half made.
-int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t rozmiar, const unsigned char* glowa)
+int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t rozmiar, const unsigned char* glowa,
+                 std::size_t sumyOd)
 {
     const fs::path tymczasowy = obokDziennika(sciezka, "nowy");
     const int fd = otworzPlikDanych(tymczasowy, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
@@ -524,8 +525,11 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
         // A file system without modes: what it shows is checked at the open.
     }
     // Its space is taken now: a full disk is met here, never at a write into its mapping.
+    // (And the rows' check words' room: an append or a commit never meets a full disk there.)
     const auto zajmijMiejsce = [&] {
-        const int blad = ::posix_fallocate(fd, 0, static_cast<off_t>(std::min(rozmiar, kZarezerwowanyPoczatek)));
+        int blad = ::posix_fallocate(fd, 0, static_cast<off_t>(std::min(rozmiar, kZarezerwowanyPoczatek)));
+        if (blad == 0 && sumyOd != 0)
+            blad = ::posix_fallocate(fd, static_cast<off_t>(sumyOd), static_cast<off_t>(kWierszySum * 2 * kSlotSumy));
         errno = blad;
         return blad == 0;
     };
@@ -1155,7 +1159,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             std::memcpy(glowa + kDopisane, &przeniesioneDopisane, 4);
             const std::uint32_t sumy = przeniesioneDopisane == 0 || sumyPrzeniesione ? kZnakSum : 0;
             std::memcpy(glowa + kSumy, &sumy, 4);
-            fd = nowyDziennik(sciezka, tabela, rozmiar, glowa);
+            fd = nowyDziennik(sciezka, tabela, rozmiar, glowa, sumy == kZnakSum ? poczatekSum(dlugoscWpisu) : 0);
             std::memset(glowa + kRodowod, 0, 8);
             std::memset(glowa + kDopisane, 0, 4);
             std::memset(glowa + kSumy, 0, 4);
@@ -2027,7 +2031,7 @@ std::uint32_t liczbaWNaglowkuTabeli(int fdTabeli)
 
 } // namespace
 
-bool DziennikRekordow::zapiszSume(std::uint32_t numer, const char* bajty)
+bool DziennikRekordow::zapiszSume(std::uint32_t numer, const char* bajty, std::uint32_t ktory)
 {
     if (!sumy_ || tylkoOdczyt_ || numer == 0) return true;
     const std::size_t n = dlugoscRekordu_;
@@ -2037,7 +2041,8 @@ bool DziennikRekordow::zapiszSume(std::uint32_t numer, const char* bajty)
     const ssize_t r = ::pread(fd_, s, sizeof s, static_cast<off_t>(gdzie));
     if (r < 0) return false;
     if (r != static_cast<ssize_t>(sizeof s)) std::memset(s, 0, sizeof s);
-    const std::uint32_t proces = static_cast<std::uint32_t>(tenProces());
+    const std::uint32_t proces =
+        ktory != 0 ? ktory : static_cast<std::uint32_t>(static_cast<std::uint64_t>(tenProces()) & kMaskaProcesu);
     for (const SlotSumy& x : s)
         if (x.numer == numer && x.suma == suma && x.proces == proces) return true;
     // The slot whose word proves the bytes the file holds now stays: a power cut before the new
@@ -2251,10 +2256,14 @@ void DziennikRekordow::dokonczOczekujace(std::uint32_t numer)
         // A row past the header's count made good keeps the word of its bytes, on the disk
         // before its entry goes.
         std::vector<char> teraz(dlugoscRekordu_);
+        std::uint32_t pisarz = 0; // the writer of that entry
+        for (const auto& [i, s] : wziete)
+            if (i == najnowszy) pisarz = static_cast<std::uint32_t>(procesZ(s));
         if (sumy_ && numer > liczbaWNaglowkuTabeli(fdTabeli_) &&
             ::pread(fdTabeli_, teraz.data(), dlugoscRekordu_, static_cast<off_t>(gdzie)) ==
                 static_cast<ssize_t>(dlugoscRekordu_) &&
-            std::memcmp(teraz.data(), nowe, dlugoscRekordu_) == 0 && zapiszSume(numer, teraz.data()))
+            std::memcmp(teraz.data(), nowe, dlugoscRekordu_) == 0 &&
+            zapiszSume(numer, teraz.data(), pisarz))
             ::fdatasync(fd_);
     }
     for (const auto& w : wziete)

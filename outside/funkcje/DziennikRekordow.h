@@ -200,9 +200,9 @@ public:
     // neither word (a page or a sector of it lost, a write never committed) was never a row.
     // A journal of an earlier build keeps none (sumyWierszy false): its rows are judged as before.
     bool sumyWierszy() const { return sumy_; }
-    // Keeps the check word of row numer's bytes (dlugoscRekordu of them). False when it cannot
-    // be written (errno set).
-    bool zapiszSume(std::uint32_t numer, const char* bajty);
+    // Keeps the check word of row numer's bytes (dlugoscRekordu of them), naming the program that
+    // wrote them (proces; 0: this one). False when it cannot be written (errno set).
+    bool zapiszSume(std::uint32_t numer, const char* bajty, std::uint32_t proces = 0);
     enum class StanWiersza { Zatwierdzony, Niezatwierdzony, Nieznany };
     // What the check words say of row numer holding bajty: its word is kept (Zatwierdzony), none
     // is (Niezatwierdzony), or its words were taken by a later row of the same slot (Nieznany).

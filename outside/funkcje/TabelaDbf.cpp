@@ -1834,6 +1834,8 @@ void TabelaDbf::przyjmijZatwierdzone()
         if (caly && !zaslepka) {
             potwierdzone.emplace_back(n, proces);
         } else {
+            // (A placeholder its program kept the word of: an append whose fields were never
+            // committed; that program's later rows were appended after it, never committed either.)
             if (proces != 0) niepewnyOd.emplace(proces, n);
             if (!zaslepka) niepotwierdzone.push_back(n);
         }
@@ -2330,10 +2332,10 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
                                 "\": " + opisBleduSystemu(errno) + ".");
         }
         ++wersja_;
-        // A row with values keeps the check word of its bytes (a placeholder none: it is no row
-        // until its fields are committed). One that cannot be written now is written by the commit.
-        const bool zaslepka = bufor[0] == '*' && std::equal(bufor + 1, bufor + dlugoscRekordu_, pusty_.begin() + 1);
-        if (dziennik_ && !zaslepka) dziennik_->zapiszSume(numer, bufor);
+        // The row keeps the check word of its bytes (a placeholder's too: it names the program
+        // whose later rows an open then knows were appended after an append not committed). One
+        // that cannot be written now is written by the commit.
+        if (dziennik_) dziennik_->zapiszSume(numer, bufor);
         zablokujRekord(numer, kto, true);
         {
             std::lock_guard d(blokadaDopisanych_);
