@@ -2,7 +2,6 @@
 
 #include "PlikiDanych.h"
 
-#include <atomic>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
