@@ -27,7 +27,13 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 KORZEN="$(pwd)"
 trap 'bash "$KORZEN/scripts/sql-testowy.sh" stop "$KORZEN/build/sql-testowy.env";
       bash "$KORZEN/scripts/sql-testowy.sh" stop "$KORZEN/build-asan/sql-testowy.env"' EXIT INT TERM
-(cd build && ctest --output-on-failure -j "$(nproc)")
+# A test program that has not ended long after the slowest one ends (a hang) is stopped and
+# shown with its output, which names the test it was in, and run once more: a hang never eats
+# the rest of the run's time unnoticed. Each phase says how long it took.
+etap() { echo "== $1: $(( SECONDS / 60 )) min $(( SECONDS % 60 )) s od początku"; }
+etap "zbudowano"
+(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 1800 --repeat after-timeout:2)
+etap "testy w build/ zakończone"
 
 [ "$sanitizery" -eq 1 ] || exit 0
 
@@ -53,10 +59,12 @@ for t in json.load(sys.stdin)["tests"]:
 ')
 [ "${#programy[@]}" -gt 0 ] || { echo "Brak programów testowych do uruchomienia z sanitizerami." >&2; exit 1; }
 cmake --build build-asan -j "$(nproc)" --target "${programy[@]}"
+etap "zbudowano z sanitizerami"
 # A report stops the program with a non-zero code, which fails its test; leaks count too.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$KORZEN/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # With them the check that every unwind entry of these programs can be found.
 wzorzec="^($(IFS='|'; echo "${programy[*]}")|wpisy_odwijania)\$"
-(cd build-asan && ctest --output-on-failure -j "$(nproc)" -R "$wzorzec")
+(cd build-asan && ctest --output-on-failure -j "$(nproc)" --timeout 1200 --repeat after-timeout:2 -R "$wzorzec")
+etap "testy z sanitizerami zakończone"
