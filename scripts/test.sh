@@ -29,7 +29,10 @@ trap 'bash "$KORZEN/scripts/sql-testowy.sh" stop "$KORZEN/build/sql-testowy.env"
       bash "$KORZEN/scripts/sql-testowy.sh" stop "$KORZEN/build-asan/sql-testowy.env"' EXIT INT TERM
 # A test program that has not ended long after the slowest one ends (a hang) is stopped and
 # shown with its output, which names the test it was in, and run once more: a hang never eats
-# the rest of the run's time unnoticed. Each phase says how long it took.
+# the rest of the run's time unnoticed. (Under the sanitizers a process forked while another
+# of its threads is inside the allocator can wait for ever: this runtime does not take the
+# allocator's lock around fork, and many tests fork another workstation.) Each phase says how
+# long it took.
 etap() { echo "== $1: $(( SECONDS / 60 )) min $(( SECONDS % 60 )) s od początku"; }
 etap "zbudowano"
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 1800 --repeat after-timeout:2)
@@ -66,5 +69,5 @@ export LSAN_OPTIONS="suppressions=$KORZEN/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # With them the check that every unwind entry of these programs can be found.
 wzorzec="^($(IFS='|'; echo "${programy[*]}")|wpisy_odwijania)\$"
-(cd build-asan && ctest --output-on-failure -j "$(nproc)" --timeout 1200 --repeat after-timeout:2 -R "$wzorzec")
+(cd build-asan && ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat after-timeout:2 -R "$wzorzec")
 etap "testy z sanitizerami zakończone"
