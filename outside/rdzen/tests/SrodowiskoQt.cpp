@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,10 @@ public:
         static char nazwa[] = "rdzen_testy";
         static char* argv[] = {nazwa, nullptr};
         app_ = new QApplication(argc, argv);
+        // Qt's pooled threads (image conversions) stay until the end: one ending while a test
+        // forks another workstation could leave the child waiting for ever on a lock of the
+        // sanitizers' allocator, which this runtime does not take around fork.
+        QThreadPool::globalInstance()->setExpiryTimeout(-1);
         ustawWygladProgramu();
         zainstalujZdarzenia();
     }
