@@ -48,6 +48,44 @@ void zmienWlasciciela(EdycjaWspolnikow& e)
     e.Pole.jako<PrzyciskMiesiecy>(332)->ustawMiesiac(4, true);
 }
 
+// The children are other programs: this process's connection goes before each fork and comes
+// back when next needed; their engines keep their scratch files in the root (TMPDIR pointed
+// there for the object's life).
+class ProgramyNaKorzeniu {
+public:
+    explicit ProgramyNaKorzeniu(const std::string& korzen)
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        bylTmp_ = tmp ? tmp : "";
+        std::filesystem::create_directories(korzen + "robocze");
+        ::setenv("TMPDIR", (korzen + "robocze").c_str(), 1);
+    }
+    ProgramyNaKorzeniu(const ProgramyNaKorzeniu&) = delete;
+    ProgramyNaKorzeniu& operator=(const ProgramyNaKorzeniu&) = delete;
+    ~ProgramyNaKorzeniu() { bylTmp_.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp_.c_str(), 1); }
+
+    static void przedRozwidleniem()
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        PolaczenieSql::biezace().rozlacz();
+    }
+
+private:
+    std::string bylTmp_;
+};
+
+// The owner's and the company's rows left in files, or moved to the server (naSerwerze): whether
+// the move went through.
+bool tabeleWlasciciela(std::optional<TabeleNaSerwerzeTestowym>& serwer, bool naSerwerze)
+{
+    if (!naSerwerze) return true;
+    serwer.emplace(std::vector<std::string>{"WSPOLNIK", "FIRMA"});
+    SkryptowanyRozmowca rozmowca;
+    const std::string blad = serwer->przenies();
+    EXPECT_EQ(blad, "");
+    return blad.empty();
+}
+
 } // namespace
 
 TEST(ZapisWspolnikaSql, BothRowsAreOldOrBothNewAfterTheNextStart)
@@ -67,20 +105,8 @@ TEST(ZapisWspolnikaSql, BothRowsAreOldOrBothNewAfterTheNextStart)
             SkryptowanyRozmowca rozmowca;
             ASSERT_EQ(serwer.przenies(), "");
         }
-        // The children are other programs: this process's connection goes before each fork
-        // and comes back when next needed; their engines keep their scratch files in the root.
-        const char* tmp = std::getenv("TMPDIR");
-        const std::string bylTmp = tmp ? tmp : "";
-        std::filesystem::create_directories(k.korzen + "robocze");
-        ::setenv("TMPDIR", (k.korzen + "robocze").c_str(), 1);
-        zapisyZabite(
-            k, zmienWlasciciela,
-            [] {
-                PULAZBIOROW().zamknijWszystkie();
-                PolaczenieSql::biezace().rozlacz();
-            },
-            0, p.wCzasie);
-        bylTmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp.c_str(), 1);
+        ProgramyNaKorzeniu programy(k.korzen);
+        zapisyZabite(k, zmienWlasciciela, ProgramyNaKorzeniu::przedRozwidleniem, 0, p.wCzasie);
     }
 }
 
@@ -275,20 +301,10 @@ TEST(ZapisWspolnikaSql, AnotherProgramsSavedChangeIsKeptAndOneToTheSameFieldIsAs
         SCOPED_TRACE(naSerwerze ? "serwer" : "pliki");
         KorzenWlasciciela k;
         std::optional<TabeleNaSerwerzeTestowym> serwer;
-        if (naSerwerze) {
-            serwer.emplace(std::vector<std::string>{"WSPOLNIK", "FIRMA"});
-            SkryptowanyRozmowca rozmowca;
-            ASSERT_EQ(serwer->przenies(), "");
-        }
-        const char* tmp = std::getenv("TMPDIR");
-        const std::string bylTmp = tmp ? tmp : "";
-        std::filesystem::create_directories(k.korzen + "robocze");
-        ::setenv("TMPDIR", (k.korzen + "robocze").c_str(), 1);
+        ASSERT_TRUE(tabeleWlasciciela(serwer, naSerwerze));
+        ProgramyNaKorzeniu programy(k.korzen);
         const long numer = k.numer;
-        const auto przedRozwidleniem = [] {
-            PULAZBIOROW().zamknijWszystkie();
-            PolaczenieSql::biezace().rozlacz();
-        };
+        const auto przedRozwidleniem = ProgramyNaKorzeniu::przedRozwidleniem;
         const auto zapisInnego = [numer](int pole, std::string wartosc) {
             return [numer, pole, wartosc] {
                 QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
@@ -346,7 +362,6 @@ TEST(ZapisWspolnikaSql, AnotherProgramsSavedChangeIsKeptAndOneToTheSameFieldIsAs
             e->destroy();
             przetworzZdarzenia();
         }
-        bylTmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp.c_str(), 1);
     }
 }
 
@@ -361,20 +376,10 @@ TEST(ZapisWspolnikaSql, TheStartDateAnotherProgramSavedIsNeitherUndoneNorOverwri
         SCOPED_TRACE(naSerwerze ? "serwer" : "pliki");
         KorzenWlasciciela k;
         std::optional<TabeleNaSerwerzeTestowym> serwer;
-        if (naSerwerze) {
-            serwer.emplace(std::vector<std::string>{"WSPOLNIK", "FIRMA"});
-            SkryptowanyRozmowca rozmowca;
-            ASSERT_EQ(serwer->przenies(), "");
-        }
-        const char* tmp = std::getenv("TMPDIR");
-        const std::string bylTmp = tmp ? tmp : "";
-        std::filesystem::create_directories(k.korzen + "robocze");
-        ::setenv("TMPDIR", (k.korzen + "robocze").c_str(), 1);
+        ASSERT_TRUE(tabeleWlasciciela(serwer, naSerwerze));
+        ProgramyNaKorzeniu programy(k.korzen);
         const long numer = k.numer;
-        const auto przedRozwidleniem = [] {
-            PULAZBIOROW().zamknijWszystkie();
-            PolaczenieSql::biezace().rozlacz();
-        };
+        const auto przedRozwidleniem = ProgramyNaKorzeniu::przedRozwidleniem;
         const auto dataInnego = [numer](Data d) {
             return [numer, d] {
                 QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
@@ -432,7 +437,6 @@ TEST(ZapisWspolnikaSql, TheStartDateAnotherProgramSavedIsNeitherUndoneNorOverwri
             przetworzZdarzenia();
             EXPECT_EQ(firma().first, Data(2022, 7, 1)) << "the other program's start date overwritten unasked";
         }
-        bylTmp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", bylTmp.c_str(), 1);
     }
 }
 
