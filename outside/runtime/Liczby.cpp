@@ -194,10 +194,12 @@ WartoscZapisana czytajZapisana(std::string_view tekst, int cyfry, int miejsca, c
     if (tekst.empty()) return {};
     auto odmowa = [&](const std::string& dlaczego) {
         std::string m = "Zapisana wartość „" + cytat(tekst, 24) + "”";
+        const bool wskazana = !miejsce.plik.empty() || !miejsce.pole.empty() || !miejsce.wiersz.empty();
         if (!miejsce.plik.empty()) m += " w " + miejsce.plik;
         if (!miejsce.pole.empty()) m += ", pole „" + miejsce.pole + "”";
         if (!miejsce.wiersz.empty()) m += ", wiersz " + miejsce.wiersz;
-        return WartoscZapisana{std::nullopt, m + ", " + dlaczego};
+        // "Zapisana wartość „x” nie jest liczbą" alone; after its place a comma closes the place.
+        return WartoscZapisana{std::nullopt, m + (wskazana ? ", " : " ") + dlaczego};
     };
     std::string_view t = tekst;
     const bool ujemna = t.front() == '-';

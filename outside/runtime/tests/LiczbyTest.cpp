@@ -315,6 +315,9 @@ TEST(Liczby, AStoredValueThatIsNoDecimalInRangeIsRefusedByItsPlace)
                                 "” w tabeli ZUS (WSPOLNIK.ZUS_WSP), pole „podstawa”, wiersz 1" + powod);
         EXPECT_LT(w.odmowa.size(), 200u) << "a long value is cut in the message";
     }
+    // Without a place the reason follows the value itself.
+    EXPECT_EQ(czytajZapisana("1e3", 13, 4, {}).odmowa,
+              "Zapisana wartość „1e3” nie jest liczbą (cyfry z kropką dziesiętną)");
 }
 
 } // namespace testy_liczby
