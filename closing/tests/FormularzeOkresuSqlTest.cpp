@@ -6,6 +6,7 @@
 #include "OkresFormularzy.h"
 #include "TozsamoscWspolnikow.h"
 
+#include "PolaczenieSql.h"
 #include "SerwerSqlTestowy.h"
 #include "TabeleNaSerwerzeTestowym.h"
 
@@ -150,6 +151,42 @@ TEST(FormularzeOkresuSql, TheLumpSumTakesTheHealthContributionOfTheYearsRevenueO
     WYMAGA_SERWERA_SQL();
     const Wartosc w = ryczaltPoProguPrzychodu(naSerwerze());
     EXPECT_EQ(P::element(w, "KWOTA"), Wartosc(1952.0));
+}
+
+// The sums over the documents' table with a number the server holds as NaN (no file can hold
+// it): the lists reading it are not made and the warning names the table and field, as on the
+// files (FormularzeOkresuTest).
+TEST(FormularzeOkresuSql, ASumOverADamagedDocumentNumberIsNoneAndNamesItOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    struct Przypadek {
+        const char* pole;
+        const char* numer;
+        std::set<std::string> nieudane;
+    };
+    const Przypadek przypadki[] = {
+        {"K_7", "FV 1/03", {"PKPIR", "PKPIR-SUMY"}},
+        {"K_7", "FV 4/02", {"PKPIR-SUMY"}},
+        {"KSIEGA", "FZ 2/03", {"PKPIR", "PKPIR-SUMY"}},
+        {"NETTO22", "FV 1/03", {"EWIDENCJA-VAT-SPRZEDAŻY"}},
+        {"VAT22", "FZ 2/03", {"EWIDENCJA-VAT-ZAKUPÓW"}},
+    };
+    const PrzedPrzygotowaniem dziennikNaSerwerze = [] {
+        auto tabele = std::make_shared<testy::TabeleNaSerwerzeTestowym>(std::vector<std::string>{"DZIENNIK"});
+        EXPECT_EQ(tabele->przenies(), "");
+        return std::shared_ptr<void>(tabele);
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(std::string(c.pole) + " " + c.numer);
+        const auto wiersze = ksiegiMarca(
+            [&](Okres&) {
+                PolaczenieSql::biezace().wykonaj(std::string("UPDATE dziennik SET ") + c.pole +
+                                                 " = 'NaN' WHERE trim(numer_dok) = '" + c.numer + "'");
+            },
+            dziennikNaSerwerze);
+        // A field too narrow for "NaN" shows its damage as the record holds it.
+        sprawdzKsiegiMarca(wiersze, c.nieudane, std::string("w tabeli „DZIENNIK.DBF”, pole „") + c.pole + "”");
+    }
 }
 
 } // namespace

@@ -1166,7 +1166,7 @@ TEST(FormularzeOkresu, AnAdvanceFromADamagedShareOrScaleIsNotGiven)
     };
     const Przypadek przypadki[] = {
         {"WSPOLNIK", "UDZIAL02", 1}, {"WSPOLNIK", "UDZIAL01", 1}, {"WSPOLNIK", "POD_OKRES", 1}, {"ROK", "STAWKA1", 1},
-        {"ROK", "PROG_POD1", 1}};
+        {"ROK", "PROG_POD1", 1}, {"DZIENNIK", "K_7", 1}};
     for (const Przypadek& c : przypadki) {
         int szerokosc = 0;
         for (const PoleTabeli& p : Katalog::tabela(c.tabela)->pola)
@@ -1224,6 +1224,45 @@ TEST(FormularzeOkresu, AnAdvanceFromADamagedShareOrScaleIsNotGiven)
             }
         }
     }
+}
+
+// A damaged amount, or a number deciding what is summed, in the documents' table: the book, its
+// sums and the VAT registers that read it are not made, the warning names table, field and row;
+// no sum is printed around it, and the lists that do not read it come out as before.
+TEST(FormularzeOkresu, ASumOverADamagedDocumentNumberIsNoneAndNamesIt)
+{
+    struct Przypadek {
+        const char* pole;
+        std::uint32_t wiersz;
+        std::set<std::string> nieudane;
+    };
+    const Przypadek przypadki[] = {
+        {"K_7", 1, {"PKPIR", "PKPIR-SUMY"}},
+        {"K_7", 3, {"PKPIR-SUMY"}}, // February's: the sums from January
+        {"KSIEGA", 2, {"PKPIR", "PKPIR-SUMY"}},
+        {"NETTO22", 1, {"EWIDENCJA-VAT-SPRZEDAŻY"}},
+        {"VAT22", 2, {"EWIDENCJA-VAT-ZAKUPÓW"}},
+    };
+    for (const Przypadek& c : przypadki) {
+        int szerokosc = 0;
+        for (const PoleTabeli& p : Katalog::tabela("DZIENNIK")->pola)
+            if (p.nazwa == c.pole) szerokosc = p.dlugosc;
+        // Every damage on the first case, three on the others: the door is the same.
+        std::vector<std::string> zle = testy::uszkodzoneLiczby(szerokosc);
+        if (&c != &przypadki[0] && zle.size() > 6) zle = {zle[0], zle[2], zle[6]};
+        for (const std::string& zly : zle) {
+            SCOPED_TRACE(std::string(c.pole) + " " + std::to_string(c.wiersz) + " " + zly);
+            const auto wiersze = ksiegiMarca([&](Okres& o) {
+                PULAZBIOROW().zamknijWszystkie();
+                testy::zepsujPole(o.korzen.plik("DZIENNIK", 2025), c.wiersz, c.pole, zly);
+            });
+            sprawdzKsiegiMarca(wiersze, c.nieudane,
+                               std::string("w tabeli „DZIENNIK.DBF”, pole „") + c.pole + "”, wiersz " +
+                                   std::to_string(c.wiersz));
+        }
+    }
+    // Undamaged, every list comes out.
+    sprawdzKsiegiMarca(ksiegiMarca([](Okres&) {}), {}, "");
 }
 
 // The act's advance apart from the program's code, in whole grosze: the income from January

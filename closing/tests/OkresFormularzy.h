@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace testy_formularze_okresu {
 
@@ -300,6 +301,55 @@ inline Wartosc ryczaltPoProguPrzychodu(const PrzedPrzygotowaniem& przedPrzygotow
     for (const Wartosc& r : o.przygotuj())
         if (s(r, "KOD") == "PPE") return r;
     return {};
+}
+
+// A tax-book month, March 2025, with the book, its sums and both VAT registers asked for: row 1
+// FV 1/03 (column 7, a sale), row 2 FZ 2/03 (column 13, a purchase), row 3 FV 4/02 (February's
+// sale, in the sums from January only). zepsuj damages one stored number once the tables stand
+// where przedPrzygotowaniem put them; the rows of the preparation.
+inline std::vector<Wartosc> ksiegiMarca(const std::function<void(Okres&)>& zepsuj,
+                                        const PrzedPrzygotowaniem& przedPrzygotowaniem = {})
+{
+    Okres o(2025, 3);
+    for (const char* n : {"ZOKNPKPR", "ZOKNPKPRS", "ZOKNEVS", "ZOKNEVZ"})
+        o.ustawienia->zapisz(n, Wartosc(false));
+    for (const char* n : {"ZOKNPIT5", "ZOKNPIT5L"})
+        o.ustawienia->zapisz(n, Wartosc(true));
+    auto dokument = [](const char* numer, int miesiac, int ksiega, const char* kolumna, double netto, int rejestr) {
+        return Wiersz{{"ROK", 2025},     {"NUMER_DOK", numer},     {"DATA", Data(2025, miesiac, 5)},
+                      {"MIES_KS", miesiac}, {"DZIEN", 5},          {"KSIEGA", ksiega},
+                      {kolumna, netto},  {"REJESTR", rejestr},     {"NETTO22", netto},
+                      {"VAT22", netto * 0.23}, {"BRUTTO", netto * 1.23}, {"NAZWA_PEL", "Kontrahent"}};
+    };
+    o.korzen.tabela("DZIENNIK", 2025,
+                    {dokument("FV 1/03", 3, 7, "K_7", 1000, 1), dokument("FZ 2/03", 3, 13, "K_13", 200, 2),
+                     dokument("FV 4/02", 2, 7, "K_7", 500, 1)});
+    const std::shared_ptr<void> zachowany = przedPrzygotowaniem ? przedPrzygotowaniem() : nullptr;
+    zepsuj(o);
+    return o.przygotuj();
+}
+
+// The kinds of ksiegiMarca that must end with a warning naming the damaged field (miejsce: its
+// table, field and, where known, row) and no print; the others come out as before.
+inline void sprawdzKsiegiMarca(const std::vector<Wartosc>& wiersze, const std::set<std::string>& nieudane,
+                               const std::string& miejsce)
+{
+    std::set<std::string> bledy;
+    std::size_t wydruki = 0;
+    for (const Wartosc& w : wiersze) {
+        const std::string nazwa = s(w, "NAZWA");
+        const std::string poczatek = "Nie przygotowano dokumentów ";
+        if (nazwa.rfind(poczatek, 0) == 0) {
+            const std::string rodzaj = nazwa.substr(poczatek.size(), nazwa.find(':') - poczatek.size());
+            bledy.insert(rodzaj);
+            EXPECT_NE(nazwa.find(miejsce), std::string::npos) << nazwa;
+            EXPECT_EQ(s(w, "PLIK"), "") << nazwa;
+        } else if (!s(w, "PLIK").empty()) {
+            ++wydruki;
+        }
+    }
+    EXPECT_EQ(bledy, nieudane);
+    EXPECT_EQ(wydruki, 4 - nieudane.size()) << "the book, its sums and the two VAT registers";
 }
 
 // A row of EDEK: a declaration sent, its signed XML (Base64) and its receipt.
