@@ -189,6 +189,34 @@ TEST(FormularzeOkresuSql, ASumOverADamagedDocumentNumberIsNoneAndNamesItOnTheSer
     }
 }
 
+// The lump sum from a rate, a share or a revenue the server holds as NaN: no tax, the field
+// named, as on the files (FormularzeOkresuTest).
+TEST(FormularzeOkresuSql, ALumpSumFromADamagedRateShareOrRevenueIsNotGivenOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    struct Przypadek {
+        const char* tabela;
+        const char* pole;
+        const char* gdzie;
+    };
+    const Przypadek przypadki[] = {
+        {"ROK", "STAWKAR1", ""}, {"WSPOLNIK", "UDZIAL03", ""}, {"DZIENNIK", "K_7", " WHERE trim(numer_dok) = 'R 2'"}};
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.pole);
+        ryczaltZUszkodzonym(
+            [&](Okres&) {
+                PolaczenieSql::biezace().wykonaj(std::string("UPDATE ") + c.tabela + " SET " + c.pole + " = 'NaN'" +
+                                                 c.gdzie);
+            },
+            std::string("w tabeli „") + c.tabela + ".DBF”, pole „" + c.pole + "”",
+            [&] {
+                auto tabele = std::make_shared<testy::TabeleNaSerwerzeTestowym>(std::vector<std::string>{c.tabela});
+                EXPECT_EQ(tabele->przenies(), "");
+                return std::shared_ptr<void>(tabele);
+            });
+    }
+}
+
 } // namespace
 
 } // namespace testy_formularze_okresu

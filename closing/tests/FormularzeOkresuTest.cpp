@@ -978,6 +978,37 @@ TEST(FormularzeOkresu, TheLumpSumOfRevenueWithoutItsRateIsNotGiven)
     }
 }
 
+// A damaged number the lump sum is computed from (the year's rate, the partner's share, a
+// revenue of the register): no tax, and the row or the warning names its table, field and row;
+// never a tax at a rate, share or revenue read as 0.
+TEST(FormularzeOkresu, ALumpSumFromADamagedRateShareOrRevenueIsNotGiven)
+{
+    struct Przypadek {
+        const char* tabela;
+        const char* pole;
+        std::uint32_t wiersz;
+    };
+    const Przypadek przypadki[] = {{"ROK", "STAWKAR1", 1}, {"WSPOLNIK", "UDZIAL03", 1}, {"DZIENNIK", "K_7", 2}};
+    for (const Przypadek& c : przypadki) {
+        // Every damage that fits the rate's field, three on the others: the door is the same.
+        std::vector<std::string> zle = testy::uszkodzoneLiczby(5);
+        if (&c != &przypadki[0]) zle = {zle[0], zle[2], zle[6]};
+        for (const std::string& zly : zle) {
+            SCOPED_TRACE(std::string(c.pole) + " " + zly);
+            ryczaltZUszkodzonym(
+                [&](Okres& o) {
+                    PULAZBIOROW().zamknijWszystkie();
+                    const std::filesystem::path plik = std::string(c.tabela) == "ROK"
+                                                           ? o.korzen.korzen() / "Tabele" / "ROK.DBF"
+                                                           : o.korzen.plik(c.tabela, 2025);
+                    testy::zepsujPole(plik, c.wiersz, c.pole, zly);
+                },
+                std::string("w tabeli „") + c.tabela + ".DBF”, pole „" + c.pole + "”, wiersz " +
+                    std::to_string(c.wiersz));
+        }
+    }
+}
+
 // Contributions the year's revenue could not take: November's printout carries them to the
 // next months, December's says they do not pass to the next year (the act takes off the
 // contributions paid in the tax year from that year's revenue). 30 000 zl a month from January

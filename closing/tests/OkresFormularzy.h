@@ -352,6 +352,35 @@ inline void sprawdzKsiegiMarca(const std::vector<Wartosc>& wiersze, const std::s
     EXPECT_EQ(wydruki, 4 - nieudane.size()) << "the book, its sums and the two VAT registers";
 }
 
+// The lump sum of March 2025 (okresRyczaltu: 8.5 % in ROK's STAWKAR1 row 1, 10 000 zl in each
+// of the months, documents R 1 to R 3 in rows 1 to 3) with one stored number damaged by zepsuj
+// once the tables stand where przedPrzygotowaniem put them: no row of the lump sum carries an
+// amount, and one says why, naming miejsce (table, field and, where known, row).
+inline void ryczaltZUszkodzonym(const std::function<void(Okres&)>& zepsuj, const std::string& miejsce,
+                                const PrzedPrzygotowaniem& przedPrzygotowaniem = {})
+{
+    Okres o(2025, 3);
+    ASSERT_NO_FATAL_FAILURE(okresRyczaltu(o, {{1, 10000}, {2, 10000}, {3, 10000}}));
+    o.korzen.tabela("WSPOLNIK", 2025, {wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 13, 100)});
+    const std::shared_ptr<void> zachowany = przedPrzygotowaniem ? przedPrzygotowaniem() : nullptr;
+    zepsuj(o);
+    bool nazwany = false;
+    for (const Wartosc& r : o.przygotuj()) {
+        const std::string opis = s(r, "NAZWA") + " " + s(r, "OPIS");
+        if (s(r, "KOD") == "PPE") {
+            EXPECT_TRUE(P::element(r, "KWOTA").jestNil()) << opis;
+            EXPECT_EQ(opis.find("Do zapłaty"), std::string::npos) << opis;
+            if (!s(r, "PLIK").empty()) {
+                const std::string pdf = testy::jednymWierszem(tekstPdf(s(r, "PLIK")));
+                EXPECT_NE(pdf.find(miejsce), std::string::npos) << pdf;
+                EXPECT_EQ(pdf.find("Podatek ryczałtowy:"), std::string::npos) << pdf;
+            }
+        }
+        if (opis.find(miejsce) != std::string::npos) nazwany = true;
+    }
+    EXPECT_TRUE(nazwany) << miejsce;
+}
+
 // A row of EDEK: a declaration sent, its signed XML (Base64) and its receipt.
 inline Wiersz edek(const std::string& nazwa, const std::string& xml, const std::string& podpis, const std::string& upo)
 {
