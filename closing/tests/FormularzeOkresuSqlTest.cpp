@@ -217,6 +217,30 @@ TEST(FormularzeOkresuSql, ALumpSumFromADamagedRateShareOrRevenueIsNotGivenOnTheS
     }
 }
 
+// The advance from a share, the year's scale or a revenue the server holds as NaN: no advance,
+// the field named, as on the files (FormularzeOkresuTest).
+TEST(FormularzeOkresuSql, AnAdvanceFromADamagedShareOrScaleIsNotGivenOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    const std::pair<const char*, const char*> przypadki[] = {
+        {"WSPOLNIK", "UDZIAL02"}, {"WSPOLNIK", "POD_OKRES"}, {"ROK", "STAWKA1"}, {"ROK", "PROG_POD1"},
+        {"DZIENNIK", "K_7"}};
+    for (const auto& [tabela, pole] : przypadki) {
+        SCOPED_TRACE(pole);
+        zaliczkaZUszkodzonym(
+            tabela,
+            [&](Okres&) {
+                PolaczenieSql::biezace().wykonaj(std::string("UPDATE ") + tabela + " SET " + pole + " = 'NaN'");
+            },
+            std::string("w tabeli „") + tabela + ".DBF”, pole „" + pole + "”",
+            [&] {
+                auto tabele = std::make_shared<testy::TabeleNaSerwerzeTestowym>(std::vector<std::string>{tabela});
+                EXPECT_EQ(tabele->przenies(), "");
+                return std::shared_ptr<void>(tabele);
+            });
+    }
+}
+
 } // namespace
 
 } // namespace testy_formularze_okresu

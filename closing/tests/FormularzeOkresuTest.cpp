@@ -1208,51 +1208,17 @@ TEST(FormularzeOkresu, AnAdvanceFromADamagedShareOrScaleIsNotGiven)
             zle = {zle[0], zle[2], zle[6]};
         for (const std::string& zly : zle) {
             SCOPED_TRACE(std::string(c.pole) + " " + zly);
-            Okres o(2026, 2);
-            Z::ustaw("CzyOdliczacKwoteWolna", Wartosc(true));
-            o.korzen.tabela("DZIENNIK", 2026,
-                            {{{"ROK", 2026},
-                              {"NUMER_DOK", "FV 1/02"},
-                              {"DATA", Data(2026, 2, 1)},
-                              {"MIES_KS", 2},
-                              {"KSIEGA", 7},
-                              {"K_7", 50000.0}}});
-            Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
-                        {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 0},
-                        {"POD_OKRES", 0},         {"PKPIR", true},          {"PKPIR_Z", true}};
-            for (int m = 1; m <= 12; ++m)
-                w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
-            o.korzen.tabela("WSPOLNIK", 2026, {w});
-            const std::filesystem::path rok = o.korzen.korzen() / "Tabele" / "ROK.DBF";
-            std::filesystem::create_directories(rok.parent_path());
-            TabelaDbf::utworz(rok, Katalog::tabela("ROK")->pola);
-            testy::KorzenDokumentow::dopisz(rok, {{{"ROK_KS", 2026},
-                                            {"STAWKA1", 12},
-                                            {"STAWKA2", 32},
-                                            {"PROG_POD1", 120000},
-                                            {"ILOSC_PR", -1},
-                                            {"KW_ZM_POD", 3600}}});
-            PULAZBIOROW().zamknijWszystkie();
-            const std::filesystem::path plik =
-                std::string(c.tabela) == "ROK" ? rok : o.korzen.plik(c.tabela, 2026);
-            testy::zepsujPole(plik, static_cast<std::uint32_t>(c.wiersz), c.pole, zly);
-            const auto wiersze = o.przygotuj();
-            ASSERT_EQ(wiersze.size(), 2u) << "PIT-5 and PIT-5L";
-            // The scale is PIT-5's alone: the flat tax's advance is computed as before.
-            const bool skala = std::string(c.tabela) == "ROK";
-            for (std::size_t i = 0; i < wiersze.size(); ++i) {
-                const std::string opis = s(wiersze[i], "OPIS");
-                if (skala && i == 1) {
-                    EXPECT_EQ(P::element(wiersze[i], "KWOTA"), Wartosc(9500.0)) << opis;
-                    continue;
-                }
-                EXPECT_TRUE(P::element(wiersze[i], "KWOTA").jestNil()) << P::element(wiersze[i], "KWOTA").opis();
-                EXPECT_EQ(opis.find("Do zapłaty"), std::string::npos) << opis;
-                const std::string miejsce = std::string("w tabeli „") + c.tabela + ".DBF”, pole „" + c.pole +
-                                            "”, wiersz " + std::to_string(c.wiersz);
-                EXPECT_NE(opis.find(miejsce), std::string::npos) << opis;
-                EXPECT_NE(opis.find("Zaliczka nie została wyliczona."), std::string::npos) << opis;
-            }
+            zaliczkaZUszkodzonym(
+                c.tabela,
+                [&](Okres& o) {
+                    PULAZBIOROW().zamknijWszystkie();
+                    const std::filesystem::path plik = std::string(c.tabela) == "ROK"
+                                                           ? o.korzen.korzen() / "Tabele" / "ROK.DBF"
+                                                           : o.korzen.plik(c.tabela, 2026);
+                    testy::zepsujPole(plik, static_cast<std::uint32_t>(c.wiersz), c.pole, zly);
+                },
+                std::string("w tabeli „") + c.tabela + ".DBF”, pole „" + c.pole + "”, wiersz " +
+                    std::to_string(c.wiersz));
         }
     }
 }
