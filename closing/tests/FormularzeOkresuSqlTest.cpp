@@ -6,6 +6,7 @@
 #include "OkresFormularzy.h"
 #include "TozsamoscWspolnikow.h"
 
+#include "PolaczenieSql.h"
 #include "SerwerSqlTestowy.h"
 #include "TabeleNaSerwerzeTestowym.h"
 
@@ -150,6 +151,94 @@ TEST(FormularzeOkresuSql, TheLumpSumTakesTheHealthContributionOfTheYearsRevenueO
     WYMAGA_SERWERA_SQL();
     const Wartosc w = ryczaltPoProguPrzychodu(naSerwerze());
     EXPECT_EQ(P::element(w, "KWOTA"), Wartosc(1952.0));
+}
+
+// The sums over the documents' table with a number the server holds as NaN (no file can hold
+// it): the lists reading it are not made and the warning names the table and field, as on the
+// files (FormularzeOkresuTest).
+TEST(FormularzeOkresuSql, ASumOverADamagedDocumentNumberIsNoneAndNamesItOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    struct Przypadek {
+        const char* pole;
+        const char* numer;
+        std::set<std::string> nieudane;
+    };
+    const Przypadek przypadki[] = {
+        {"K_7", "FV 1/03", {"PKPIR", "PKPIR-SUMY"}},
+        {"K_7", "FV 4/02", {"PKPIR-SUMY"}},
+        {"KSIEGA", "FZ 2/03", {"PKPIR", "PKPIR-SUMY"}},
+        {"NETTO22", "FV 1/03", {"EWIDENCJA-VAT-SPRZEDAŻY"}},
+        {"VAT22", "FZ 2/03", {"EWIDENCJA-VAT-ZAKUPÓW"}},
+    };
+    const PrzedPrzygotowaniem dziennikNaSerwerze = [] {
+        auto tabele = std::make_shared<testy::TabeleNaSerwerzeTestowym>(std::vector<std::string>{"DZIENNIK"});
+        EXPECT_EQ(tabele->przenies(), "");
+        return std::shared_ptr<void>(tabele);
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(std::string(c.pole) + " " + c.numer);
+        const auto wiersze = ksiegiMarca(
+            [&](Okres&) {
+                PolaczenieSql::biezace().wykonaj(std::string("UPDATE dziennik SET ") + c.pole +
+                                                 " = 'NaN' WHERE trim(numer_dok) = '" + c.numer + "'");
+            },
+            dziennikNaSerwerze);
+        // A field too narrow for "NaN" shows its damage as the record holds it.
+        sprawdzKsiegiMarca(wiersze, c.nieudane, std::string("w tabeli „DZIENNIK.DBF”, pole „") + c.pole + "”");
+    }
+}
+
+// The lump sum from a rate, a share or a revenue the server holds as NaN: no tax, the field
+// named, as on the files (FormularzeOkresuTest).
+TEST(FormularzeOkresuSql, ALumpSumFromADamagedRateShareOrRevenueIsNotGivenOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    struct Przypadek {
+        const char* tabela;
+        const char* pole;
+        const char* gdzie;
+    };
+    const Przypadek przypadki[] = {
+        {"ROK", "STAWKAR1", ""}, {"WSPOLNIK", "UDZIAL03", ""}, {"DZIENNIK", "K_7", " WHERE trim(numer_dok) = 'R 2'"}};
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.pole);
+        ryczaltZUszkodzonym(
+            [&](Okres&) {
+                PolaczenieSql::biezace().wykonaj(std::string("UPDATE ") + c.tabela + " SET " + c.pole + " = 'NaN'" +
+                                                 c.gdzie);
+            },
+            std::string("w tabeli „") + c.tabela + ".DBF”, pole „" + c.pole + "”",
+            [&] {
+                auto tabele = std::make_shared<testy::TabeleNaSerwerzeTestowym>(std::vector<std::string>{c.tabela});
+                EXPECT_EQ(tabele->przenies(), "");
+                return std::shared_ptr<void>(tabele);
+            });
+    }
+}
+
+// The advance from a share, the year's scale or a revenue the server holds as NaN: no advance,
+// the field named, as on the files (FormularzeOkresuTest).
+TEST(FormularzeOkresuSql, AnAdvanceFromADamagedShareOrScaleIsNotGivenOnTheServer)
+{
+    WYMAGA_SERWERA_SQL();
+    const std::pair<const char*, const char*> przypadki[] = {
+        {"WSPOLNIK", "UDZIAL02"}, {"WSPOLNIK", "POD_OKRES"}, {"ROK", "STAWKA1"}, {"ROK", "PROG_POD1"},
+        {"DZIENNIK", "K_7"}};
+    for (const auto& [tabela, pole] : przypadki) {
+        SCOPED_TRACE(pole);
+        zaliczkaZUszkodzonym(
+            tabela,
+            [&](Okres&) {
+                PolaczenieSql::biezace().wykonaj(std::string("UPDATE ") + tabela + " SET " + pole + " = 'NaN'");
+            },
+            std::string("w tabeli „") + tabela + ".DBF”, pole „" + pole + "”",
+            [&] {
+                auto tabele = std::make_shared<testy::TabeleNaSerwerzeTestowym>(std::vector<std::string>{tabela});
+                EXPECT_EQ(tabele->przenies(), "");
+                return std::shared_ptr<void>(tabele);
+            });
+    }
 }
 
 } // namespace

@@ -978,6 +978,37 @@ TEST(FormularzeOkresu, TheLumpSumOfRevenueWithoutItsRateIsNotGiven)
     }
 }
 
+// A damaged number the lump sum is computed from (the year's rate, the partner's share, a
+// revenue of the register): no tax, and the row or the warning names its table, field and row;
+// never a tax at a rate, share or revenue read as 0.
+TEST(FormularzeOkresu, ALumpSumFromADamagedRateShareOrRevenueIsNotGiven)
+{
+    struct Przypadek {
+        const char* tabela;
+        const char* pole;
+        std::uint32_t wiersz;
+    };
+    const Przypadek przypadki[] = {{"ROK", "STAWKAR1", 1}, {"WSPOLNIK", "UDZIAL03", 1}, {"DZIENNIK", "K_7", 2}};
+    for (const Przypadek& c : przypadki) {
+        // Every damage that fits the rate's field, three on the others: the door is the same.
+        std::vector<std::string> zle = testy::uszkodzoneLiczby(5);
+        if (&c != &przypadki[0]) zle = {zle[0], zle[2], zle[6]};
+        for (const std::string& zly : zle) {
+            SCOPED_TRACE(std::string(c.pole) + " " + zly);
+            ryczaltZUszkodzonym(
+                [&](Okres& o) {
+                    PULAZBIOROW().zamknijWszystkie();
+                    const std::filesystem::path plik = std::string(c.tabela) == "ROK"
+                                                           ? o.korzen.korzen() / "Tabele" / "ROK.DBF"
+                                                           : o.korzen.plik(c.tabela, 2025);
+                    testy::zepsujPole(plik, c.wiersz, c.pole, zly);
+                },
+                std::string("w tabeli „") + c.tabela + ".DBF”, pole „" + c.pole + "”, wiersz " +
+                    std::to_string(c.wiersz));
+        }
+    }
+}
+
 // Contributions the year's revenue could not take: November's printout carries them to the
 // next months, December's says they do not pass to the next year (the act takes off the
 // contributions paid in the tax year from that year's revenue). 30 000 zl a month from January
@@ -1166,7 +1197,7 @@ TEST(FormularzeOkresu, AnAdvanceFromADamagedShareOrScaleIsNotGiven)
     };
     const Przypadek przypadki[] = {
         {"WSPOLNIK", "UDZIAL02", 1}, {"WSPOLNIK", "UDZIAL01", 1}, {"WSPOLNIK", "POD_OKRES", 1}, {"ROK", "STAWKA1", 1},
-        {"ROK", "PROG_POD1", 1}};
+        {"ROK", "PROG_POD1", 1}, {"DZIENNIK", "K_7", 1}};
     for (const Przypadek& c : przypadki) {
         int szerokosc = 0;
         for (const PoleTabeli& p : Katalog::tabela(c.tabela)->pola)
@@ -1177,53 +1208,58 @@ TEST(FormularzeOkresu, AnAdvanceFromADamagedShareOrScaleIsNotGiven)
             zle = {zle[0], zle[2], zle[6]};
         for (const std::string& zly : zle) {
             SCOPED_TRACE(std::string(c.pole) + " " + zly);
-            Okres o(2026, 2);
-            Z::ustaw("CzyOdliczacKwoteWolna", Wartosc(true));
-            o.korzen.tabela("DZIENNIK", 2026,
-                            {{{"ROK", 2026},
-                              {"NUMER_DOK", "FV 1/02"},
-                              {"DATA", Data(2026, 2, 1)},
-                              {"MIES_KS", 2},
-                              {"KSIEGA", 7},
-                              {"K_7", 50000.0}}});
-            Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
-                        {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 0},
-                        {"POD_OKRES", 0},         {"PKPIR", true},          {"PKPIR_Z", true}};
-            for (int m = 1; m <= 12; ++m)
-                w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
-            o.korzen.tabela("WSPOLNIK", 2026, {w});
-            const std::filesystem::path rok = o.korzen.korzen() / "Tabele" / "ROK.DBF";
-            std::filesystem::create_directories(rok.parent_path());
-            TabelaDbf::utworz(rok, Katalog::tabela("ROK")->pola);
-            testy::KorzenDokumentow::dopisz(rok, {{{"ROK_KS", 2026},
-                                            {"STAWKA1", 12},
-                                            {"STAWKA2", 32},
-                                            {"PROG_POD1", 120000},
-                                            {"ILOSC_PR", -1},
-                                            {"KW_ZM_POD", 3600}}});
-            PULAZBIOROW().zamknijWszystkie();
-            const std::filesystem::path plik =
-                std::string(c.tabela) == "ROK" ? rok : o.korzen.plik(c.tabela, 2026);
-            testy::zepsujPole(plik, static_cast<std::uint32_t>(c.wiersz), c.pole, zly);
-            const auto wiersze = o.przygotuj();
-            ASSERT_EQ(wiersze.size(), 2u) << "PIT-5 and PIT-5L";
-            // The scale is PIT-5's alone: the flat tax's advance is computed as before.
-            const bool skala = std::string(c.tabela) == "ROK";
-            for (std::size_t i = 0; i < wiersze.size(); ++i) {
-                const std::string opis = s(wiersze[i], "OPIS");
-                if (skala && i == 1) {
-                    EXPECT_EQ(P::element(wiersze[i], "KWOTA"), Wartosc(9500.0)) << opis;
-                    continue;
-                }
-                EXPECT_TRUE(P::element(wiersze[i], "KWOTA").jestNil()) << P::element(wiersze[i], "KWOTA").opis();
-                EXPECT_EQ(opis.find("Do zapłaty"), std::string::npos) << opis;
-                const std::string miejsce = std::string("w tabeli „") + c.tabela + ".DBF”, pole „" + c.pole +
-                                            "”, wiersz " + std::to_string(c.wiersz);
-                EXPECT_NE(opis.find(miejsce), std::string::npos) << opis;
-                EXPECT_NE(opis.find("Zaliczka nie została wyliczona."), std::string::npos) << opis;
-            }
+            zaliczkaZUszkodzonym(
+                c.tabela,
+                [&](Okres& o) {
+                    PULAZBIOROW().zamknijWszystkie();
+                    const std::filesystem::path plik = std::string(c.tabela) == "ROK"
+                                                           ? o.korzen.korzen() / "Tabele" / "ROK.DBF"
+                                                           : o.korzen.plik(c.tabela, 2026);
+                    testy::zepsujPole(plik, static_cast<std::uint32_t>(c.wiersz), c.pole, zly);
+                },
+                std::string("w tabeli „") + c.tabela + ".DBF”, pole „" + c.pole + "”, wiersz " +
+                    std::to_string(c.wiersz));
         }
     }
+}
+
+// A damaged amount, or a number deciding what is summed, in the documents' table: the book, its
+// sums and the VAT registers that read it are not made, the warning names table, field and row;
+// no sum is printed around it, and the lists that do not read it come out as before.
+TEST(FormularzeOkresu, ASumOverADamagedDocumentNumberIsNoneAndNamesIt)
+{
+    struct Przypadek {
+        const char* pole;
+        std::uint32_t wiersz;
+        std::set<std::string> nieudane;
+    };
+    const Przypadek przypadki[] = {
+        {"K_7", 1, {"PKPIR", "PKPIR-SUMY"}},
+        {"K_7", 3, {"PKPIR-SUMY"}}, // February's: the sums from January
+        {"KSIEGA", 2, {"PKPIR", "PKPIR-SUMY"}},
+        {"NETTO22", 1, {"EWIDENCJA-VAT-SPRZEDAŻY"}},
+        {"VAT22", 2, {"EWIDENCJA-VAT-ZAKUPÓW"}},
+    };
+    for (const Przypadek& c : przypadki) {
+        int szerokosc = 0;
+        for (const PoleTabeli& p : Katalog::tabela("DZIENNIK")->pola)
+            if (p.nazwa == c.pole) szerokosc = p.dlugosc;
+        // Every damage on the first case, three on the others: the door is the same.
+        std::vector<std::string> zle = testy::uszkodzoneLiczby(szerokosc);
+        if (&c != &przypadki[0] && zle.size() > 6) zle = {zle[0], zle[2], zle[6]};
+        for (const std::string& zly : zle) {
+            SCOPED_TRACE(std::string(c.pole) + " " + std::to_string(c.wiersz) + " " + zly);
+            const auto wiersze = ksiegiMarca([&](Okres& o) {
+                PULAZBIOROW().zamknijWszystkie();
+                testy::zepsujPole(o.korzen.plik("DZIENNIK", 2025), c.wiersz, c.pole, zly);
+            });
+            sprawdzKsiegiMarca(wiersze, c.nieudane,
+                               std::string("w tabeli „DZIENNIK.DBF”, pole „") + c.pole + "”, wiersz " +
+                                   std::to_string(c.wiersz));
+        }
+    }
+    // Undamaged, every list comes out.
+    sprawdzKsiegiMarca(ksiegiMarca([](Okres&) {}), {}, "");
 }
 
 // The act's advance apart from the program's code, in whole grosze: the income from January

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace testy_formularze_okresu {
 
@@ -300,6 +301,133 @@ inline Wartosc ryczaltPoProguPrzychodu(const PrzedPrzygotowaniem& przedPrzygotow
     for (const Wartosc& r : o.przygotuj())
         if (s(r, "KOD") == "PPE") return r;
     return {};
+}
+
+// A tax-book month, March 2025, with the book, its sums and both VAT registers asked for: row 1
+// FV 1/03 (column 7, a sale), row 2 FZ 2/03 (column 13, a purchase), row 3 FV 4/02 (February's
+// sale, in the sums from January only). zepsuj damages one stored number once the tables stand
+// where przedPrzygotowaniem put them; the rows of the preparation.
+inline std::vector<Wartosc> ksiegiMarca(const std::function<void(Okres&)>& zepsuj,
+                                        const PrzedPrzygotowaniem& przedPrzygotowaniem = {})
+{
+    Okres o(2025, 3);
+    for (const char* n : {"ZOKNPKPR", "ZOKNPKPRS", "ZOKNEVS", "ZOKNEVZ"})
+        o.ustawienia->zapisz(n, Wartosc(false));
+    for (const char* n : {"ZOKNPIT5", "ZOKNPIT5L"})
+        o.ustawienia->zapisz(n, Wartosc(true));
+    auto dokument = [](const char* numer, int miesiac, int ksiega, const char* kolumna, double netto, int rejestr) {
+        return Wiersz{{"ROK", 2025},     {"NUMER_DOK", numer},     {"DATA", Data(2025, miesiac, 5)},
+                      {"MIES_KS", miesiac}, {"DZIEN", 5},          {"KSIEGA", ksiega},
+                      {kolumna, netto},  {"REJESTR", rejestr},     {"NETTO22", netto},
+                      {"VAT22", netto * 0.23}, {"BRUTTO", netto * 1.23}, {"NAZWA_PEL", "Kontrahent"}};
+    };
+    o.korzen.tabela("DZIENNIK", 2025,
+                    {dokument("FV 1/03", 3, 7, "K_7", 1000, 1), dokument("FZ 2/03", 3, 13, "K_13", 200, 2),
+                     dokument("FV 4/02", 2, 7, "K_7", 500, 1)});
+    const std::shared_ptr<void> zachowany = przedPrzygotowaniem ? przedPrzygotowaniem() : nullptr;
+    zepsuj(o);
+    return o.przygotuj();
+}
+
+// The kinds of ksiegiMarca that must end with a warning naming the damaged field (miejsce: its
+// table, field and, where known, row) and no print; the others come out as before.
+inline void sprawdzKsiegiMarca(const std::vector<Wartosc>& wiersze, const std::set<std::string>& nieudane,
+                               const std::string& miejsce)
+{
+    std::set<std::string> bledy;
+    std::size_t wydruki = 0;
+    for (const Wartosc& w : wiersze) {
+        const std::string nazwa = s(w, "NAZWA");
+        const std::string poczatek = "Nie przygotowano dokumentów ";
+        if (nazwa.rfind(poczatek, 0) == 0) {
+            const std::string rodzaj = nazwa.substr(poczatek.size(), nazwa.find(':') - poczatek.size());
+            bledy.insert(rodzaj);
+            EXPECT_NE(nazwa.find(miejsce), std::string::npos) << nazwa;
+            EXPECT_EQ(s(w, "PLIK"), "") << nazwa;
+        } else if (!s(w, "PLIK").empty()) {
+            ++wydruki;
+        }
+    }
+    EXPECT_EQ(bledy, nieudane);
+    EXPECT_EQ(wydruki, 4 - nieudane.size()) << "the book, its sums and the two VAT registers";
+}
+
+// The lump sum of March 2025 (okresRyczaltu: 8.5 % in ROK's STAWKAR1 row 1, 10 000 zl in each
+// of the months, documents R 1 to R 3 in rows 1 to 3) with one stored number damaged by zepsuj
+// once the tables stand where przedPrzygotowaniem put them: no row of the lump sum carries an
+// amount, and one says why, naming miejsce (table, field and, where known, row).
+inline void ryczaltZUszkodzonym(const std::function<void(Okres&)>& zepsuj, const std::string& miejsce,
+                                const PrzedPrzygotowaniem& przedPrzygotowaniem = {})
+{
+    Okres o(2025, 3);
+    ASSERT_NO_FATAL_FAILURE(okresRyczaltu(o, {{1, 10000}, {2, 10000}, {3, 10000}}));
+    o.korzen.tabela("WSPOLNIK", 2025, {wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 13, 100)});
+    const std::shared_ptr<void> zachowany = przedPrzygotowaniem ? przedPrzygotowaniem() : nullptr;
+    zepsuj(o);
+    bool nazwany = false;
+    for (const Wartosc& r : o.przygotuj()) {
+        const std::string opis = s(r, "NAZWA") + " " + s(r, "OPIS");
+        if (s(r, "KOD") == "PPE") {
+            EXPECT_TRUE(P::element(r, "KWOTA").jestNil()) << opis;
+            EXPECT_EQ(opis.find("Do zapłaty"), std::string::npos) << opis;
+            if (!s(r, "PLIK").empty()) {
+                const std::string pdf = testy::jednymWierszem(tekstPdf(s(r, "PLIK")));
+                EXPECT_NE(pdf.find(miejsce), std::string::npos) << pdf;
+                EXPECT_EQ(pdf.find("Podatek ryczałtowy:"), std::string::npos) << pdf;
+            }
+        }
+        if (opis.find(miejsce) != std::string::npos) nazwany = true;
+    }
+    EXPECT_TRUE(nazwany) << miejsce;
+}
+
+// February 2026's advances (PIT-5 and PIT-5L) of a tax-book owner, 50 000 zl of revenue, with
+// one stored number of tabela damaged by zepsuj once the tables stand where przedPrzygotowaniem
+// put them: no advance that reads it carries an amount, and its row names miejsce (table, field
+// and, where known, row). The scale is PIT-5's alone: the flat tax's advance stays 9 500 zl.
+inline void zaliczkaZUszkodzonym(const std::string& tabela, const std::function<void(Okres&)>& zepsuj,
+                                 const std::string& miejsce, const PrzedPrzygotowaniem& przedPrzygotowaniem = {})
+{
+    Okres o(2026, 2);
+    Z::ustaw("CzyOdliczacKwoteWolna", Wartosc(true));
+    o.korzen.tabela("DZIENNIK", 2026,
+                    {{{"ROK", 2026},
+                      {"NUMER_DOK", "FV 1/02"},
+                      {"DATA", Data(2026, 2, 1)},
+                      {"MIES_KS", 2},
+                      {"KSIEGA", 7},
+                      {"K_7", 50000.0}}});
+    Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
+                {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 0},
+                {"POD_OKRES", 0},         {"PKPIR", true},          {"PKPIR_Z", true}};
+    for (int m = 1; m <= 12; ++m)
+        w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+    o.korzen.tabela("WSPOLNIK", 2026, {w});
+    const std::filesystem::path rok = o.korzen.korzen() / "Tabele" / "ROK.DBF";
+    std::filesystem::create_directories(rok.parent_path());
+    TabelaDbf::utworz(rok, Katalog::tabela("ROK")->pola);
+    testy::KorzenDokumentow::dopisz(rok, {{{"ROK_KS", 2026},
+                                    {"STAWKA1", 12},
+                                    {"STAWKA2", 32},
+                                    {"PROG_POD1", 120000},
+                                    {"ILOSC_PR", -1},
+                                    {"KW_ZM_POD", 3600}}});
+    const std::shared_ptr<void> zachowany = przedPrzygotowaniem ? przedPrzygotowaniem() : nullptr;
+    zepsuj(o);
+    const auto wiersze = o.przygotuj();
+    ASSERT_EQ(wiersze.size(), 2u) << "PIT-5 and PIT-5L";
+    const bool skala = tabela == "ROK";
+    for (std::size_t i = 0; i < wiersze.size(); ++i) {
+        const std::string opis = s(wiersze[i], "OPIS");
+        if (skala && i == 1) {
+            EXPECT_EQ(P::element(wiersze[i], "KWOTA"), Wartosc(9500.0)) << opis;
+            continue;
+        }
+        EXPECT_TRUE(P::element(wiersze[i], "KWOTA").jestNil()) << P::element(wiersze[i], "KWOTA").opis();
+        EXPECT_EQ(opis.find("Do zapłaty"), std::string::npos) << opis;
+        EXPECT_NE(opis.find(miejsce), std::string::npos) << opis;
+        EXPECT_NE(opis.find("Zaliczka nie została wyliczona."), std::string::npos) << opis;
+    }
 }
 
 // A row of EDEK: a declaration sent, its signed XML (Base64) and its receipt.

@@ -3,6 +3,7 @@
 #include "Drukarka.h"
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
+#include "SilnikTabeli.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "WydrukPdf.h"
@@ -52,10 +53,10 @@ std::multimap<std::string, Dokument> dokumentyRoku(int rok)
             d.numer = tekstKolumny(o, "NUMER_DOK");
             d.kontrahent = tekstKolumny(o, "NAZWA_PEL");
             if (d.kontrahent.empty()) d.kontrahent = tekstKolumny(o, "NAZWA_SKR");
-            d.kwota = naGrosze(liczba(o, "BRUTTO"));
+            d.kwota = groszeDoSumy(o, "BRUTTO");
             if (d.kwota == 0)
                 for (int k = 7; k <= 16; ++k)
-                    d.kwota += naGrosze(liczba(o, "K_" + std::to_string(k)));
+                    d.kwota += groszeDoSumy(o, "K_" + std::to_string(k));
             wynik.emplace(d.numer, d);
         }
         XQLCLOSE();

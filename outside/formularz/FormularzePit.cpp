@@ -1,5 +1,7 @@
 #include "FormularzePit.h"
 
+#include "BladWykonania.h"
+
 #include "FormularzBiezacy.h"
 
 #include "Drukarka.h"
@@ -390,8 +392,13 @@ void PrzeczytajForm(int miesiac, std::optional<long> rekord)
                 daneWspolnika(o, r == Rodzaj::pit5l, f.rok, miesiac, f.brakDanych, f.uwaga, f.pominieteDzialalnosci);
             for (const auto& inna : d.inneDzialalnosci)
                 f.inneDzialalnosci.push_back(inna.nazwa);
-            for (int m = 1; m <= miesiac && m <= 12; ++m)
-                d.dochodKsiazki[static_cast<std::size_t>(m - 1)] = dochodKsiazkiWMiesiacu(m);
+            try {
+                for (int m = 1; m <= miesiac && m <= 12; ++m)
+                    d.dochodKsiazki[static_cast<std::size_t>(m - 1)] = dochodKsiazkiWMiesiacu(m);
+            } catch (const BladWykonania& e) {
+                // A damaged amount of the book: no advance rather than one without it.
+                if (f.brakDanych.empty()) f.brakDanych = std::string(e.what()) + " Zaliczka nie została wyliczona.";
+            }
             f.kwartalnie = d.kwartalnie;
             f.kwotaZmniejszajaca = d.kwotaZmniejszajaca;
             f.udzial = miesiac >= 1 && miesiac <= 12 ? d.udzial[static_cast<std::size_t>(miesiac - 1)] : 0;

@@ -1,5 +1,6 @@
 #include "SilnikTabeli.h"
 
+#include "BladWykonania.h"
 #include "ObszarRoboczy.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
@@ -70,6 +71,22 @@ std::string odmowaPolaLiczbowego(const ObszarRoboczy& obszar, std::string_view p
     return liczbaPola({r.data() + p.przesuniecie, static_cast<std::size_t>(p.dlugosc)}, p, tabela,
                       obszar.numerRekordu())
         .odmowa;
+}
+
+double liczbaDoSumy(const ObszarRoboczy& obszar, std::string_view pole)
+{
+    if (!obszar.maPole(pole)) return 0.0;
+    const double v = obszar.pole(pole).jakoLiczba();
+    // A damaged field reads as 0: only then are its bytes looked at again.
+    if (v == 0.0)
+        if (std::string odmowa = odmowaPolaLiczbowego(obszar, pole); !odmowa.empty())
+            throw BladWykonania(odmowa + ".");
+    return v;
+}
+
+std::int64_t groszeDoSumy(const ObszarRoboczy& obszar, std::string_view pole)
+{
+    return naGrosze(liczbaDoSumy(obszar, pole));
 }
 
 namespace {

@@ -51,6 +51,13 @@ WartoscZapisana liczbaPola(std::string_view bajty, const PoleTabeli& p, const st
 // (or is no number field), else why it is refused. An amount is never computed from a field
 // so refused: the caller leaves the amount none with this reason.
 std::string odmowaPolaLiczbowego(const ObszarRoboczy& obszar, std::string_view pole);
+// A number field of the current record taken into a sum over a table (the books, the registers,
+// the period's sums): its value, 0 when the area has no such field; a damaged field throws
+// BladWykonania naming the table, field and row, so no sum is ever made around it (read as 0 it
+// would change the sum in silence). Also for the numbers that decide what a sum takes.
+double liczbaDoSumy(const ObszarRoboczy& obszar, std::string_view pole);
+// The same in whole grosze.
+std::int64_t groszeDoSumy(const ObszarRoboczy& obszar, std::string_view pole);
 
 enum class TrybOtwarcia { Wspolny, Wylaczny };
 

@@ -3,6 +3,7 @@
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "RejestrKlas.h"
+#include "SilnikTabeli.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -20,7 +21,7 @@ void DochodRocznyObliczenia::przygotuj()
     std::int64_t suma = 0;
     while (XQLNEXT()) {
         const ObszarRoboczy& o = biezacyObszar();
-        suma += naGrosze(o.pole("K_7").jakoLiczba()) + naGrosze(o.pole("K_8").jakoLiczba());
+        suma += groszeDoSumy(o, "K_7") + groszeDoSumy(o, "K_8");
     }
     nPrzychod = zGroszy(suma);
 }

@@ -3,6 +3,7 @@
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "RejestrKlas.h"
+#include "SilnikTabeli.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -17,8 +18,8 @@ namespace {
 // first of its month.
 Data dzienKsiegowania(const ObszarRoboczy& o, int rok)
 {
-    const int miesiac = static_cast<int>(o.pole("MIES_KS").jakoLiczba());
-    const int dzien = std::max(1, static_cast<int>(o.pole("DZIEN").jakoLiczba()));
+    const int miesiac = static_cast<int>(liczbaDoSumy(o, "MIES_KS"));
+    const int dzien = std::max(1, static_cast<int>(liczbaDoSumy(o, "DZIEN")));
     return Data(rok, miesiac, dzien);
 }
 
@@ -35,7 +36,7 @@ std::int64_t przychodRoku(int rok, const Data& od, const Data& doDnia)
         const Data dzien = dzienKsiegowania(o, rok);
         if (dzien.pusta() || dzien < od || doDnia < dzien) continue;
         for (int kod = 7; kod <= 16; ++kod)
-            suma += naGrosze(o.pole("K_" + std::to_string(kod)).jakoLiczba());
+            suma += groszeDoSumy(o, "K_" + std::to_string(kod));
     }
     return suma;
 }

@@ -1,9 +1,11 @@
 #include "WydrukiKsiag.h"
 
+#include "BladWykonania.h"
 #include "Drukarka.h"
 #include "EwidencjaVat.h"
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
+#include "SilnikTabeli.h"
 #include "SilnikXql.h"
 #include "SkladkiZaplacone.h"
 #include "Tekst.h"
@@ -41,9 +43,10 @@ std::string okres(int miesiac)
     return std::to_string(rokKsiegowy()) + "-" + dwieCyfry(miesiac);
 }
 
+// Every number of a row these lists sum or choose by: a damaged one stops the list naming it.
 double liczba(const ObszarRoboczy& o, const std::string& nazwa)
 {
-    return o.maPole(nazwa) ? o.pole(nazwa).jakoLiczba() : 0;
+    return liczbaDoSumy(o, nazwa);
 }
 
 std::string tekst(const ObszarRoboczy& o, const std::string& nazwa)
@@ -53,7 +56,7 @@ std::string tekst(const ObszarRoboczy& o, const std::string& nazwa)
 
 std::int64_t grosze(const ObszarRoboczy& o, const std::string& nazwa)
 {
-    return naGrosze(liczba(o, nazwa));
+    return groszeDoSumy(o, nazwa);
 }
 
 // Walks the year's posted documents; the work area that was selected is selected again.
@@ -199,18 +202,30 @@ std::vector<PozycjaWydruku> pozycjeVat(int miesiac, bool sprzedaz)
     });
 }
 
-// The lump-sum rates of the year's ROK row by slot (1 to 10; slot 5 has none).
-std::array<double, 11> stawkiRyczaltu()
+// The lump-sum rates of the year's ROK row by slot (1 to 10; slot 5 has none). A damaged rate
+// is no rate, and is named in uszkodzone (table, field and row), so that no tax is computed
+// without it and the user learns which one to mend.
+struct StawkiRyczaltu {
+    std::array<double, 11> stawki{};
+    std::string uszkodzone;
+    double operator[](std::size_t slot) const { return stawki[slot]; }
+};
+
+StawkiRyczaltu stawkiRyczaltu()
 {
-    std::array<double, 11> s{};
+    StawkiRyczaltu s;
     const int poprzedni = SELECT();
     if (XQL("FROM ROK WHERE ROK_KS={1}", rokKsiegowy())) {
         if (XQLNEXT()) {
             const ObszarRoboczy& o = biezacyObszar();
             for (int slot = 1; slot <= 10; ++slot) {
                 if (slot == 5) continue;
-                const int kolumna = slot < 5 ? slot : slot - 1;
-                s[static_cast<std::size_t>(slot)] = liczba(o, "STAWKAR" + std::to_string(kolumna));
+                const std::string pole = "STAWKAR" + std::to_string(slot < 5 ? slot : slot - 1);
+                if (!o.maPole(pole)) continue;
+                if (const std::string odmowa = odmowaPolaLiczbowego(o, pole); !odmowa.empty())
+                    s.uszkodzone += (s.uszkodzone.empty() ? "" : " ") + odmowa + ".";
+                else
+                    s.stawki[static_cast<std::size_t>(slot)] = o.pole(pole).jakoLiczba();
             }
         }
         XQLCLOSE();
@@ -328,7 +343,7 @@ struct PodatekRyczaltowy {
 // The register columns (by their number, slot 1 is column 7) holding revenue in the months up to
 // miesiac while the year has no rate for them; "" when every such revenue has its rate.
 std::string kolumnyBezStawki(const std::array<PrzychodRyczaltu, 12>& przychody, int miesiac,
-                             const std::array<double, 11>& stawki)
+                             const StawkiRyczaltu& stawki)
 {
     std::string lista;
     for (std::size_t slot = 1; slot <= 10; ++slot) {
@@ -341,7 +356,7 @@ std::string kolumnyBezStawki(const std::array<PrzychodRyczaltu, 12>& przychody, 
     return lista;
 }
 
-PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std::array<double, 11>& stawki)
+PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const StawkiRyczaltu& stawki)
 {
     const int rok = rokKsiegowy();
     const auto przychody = przychodRyczaltuWMiesiacach();
@@ -397,6 +412,11 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
                            bez +
                            ". Podatek nie został wyliczony. Wprowadź stawki w Kartoteki i ustawienia → Podatki → "
                            "Edycja stawek ryczałtu.";
+    // A damaged rate is no rate either: named, whatever revenue its column holds.
+    if (!stawki.uszkodzone.empty())
+        wynik.brakDanych = "Uszkodzona stawka ryczałtu roku " + std::to_string(rok) + ": " + stawki.uszkodzone +
+                           " Podatek nie został wyliczony. Popraw stawki w Kartoteki i ustawienia → Podatki → "
+                           "Edycja stawek ryczałtu.";
     // Contributions of an insured month paid within the year so far that could not be
     // computed for want of their rates: a tax that leaves them out would be too high.
     if (const std::string bez = w.skladki.bezStawekDo(miesiac, rok); !bez.empty())
@@ -419,10 +439,17 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const std
 // settled quarterly).
 std::optional<PodatekRyczaltowy> rozliczenieRyczaltu(int pozycja, int miesiac)
 {
-    const auto wspolnicy = wspolnicyRyczaltu(pozycja);
-    if (pozycja < 1 || static_cast<std::size_t>(pozycja) > wspolnicy.size()) return std::nullopt;
-    if (miesiac < 1 || miesiac > 12 || (kwartalnie(miesiac) && miesiac % 3 != 0)) return std::nullopt;
-    return podatekRyczaltowy(wspolnicy[static_cast<std::size_t>(pozycja - 1)], miesiac, stawkiRyczaltu());
+    if (pozycja < 1 || miesiac < 1 || miesiac > 12 || (kwartalnie(miesiac) && miesiac % 3 != 0)) return std::nullopt;
+    try {
+        const auto wspolnicy = wspolnicyRyczaltu(pozycja);
+        if (static_cast<std::size_t>(pozycja) > wspolnicy.size()) return std::nullopt;
+        return podatekRyczaltowy(wspolnicy[static_cast<std::size_t>(pozycja - 1)], miesiac, stawkiRyczaltu());
+    } catch (const BladWykonania& e) {
+        // A damaged share or revenue: no tax, and why.
+        PodatekRyczaltowy brak;
+        brak.brakDanych = std::string(e.what()) + " Podatek nie został wyliczony.";
+        return brak;
+    }
 }
 
 } // namespace
@@ -599,7 +626,8 @@ std::string PlanRyczaltu::drukuj()
     for (auto g : suma)
         s.push_back(kw(g));
     const std::string tytul = "Ewidencja przychodów " + okres(miesiac_);
-    return drukujDokumentPdf(tytul, strona(tytul, "Okres: " + okres(miesiac_), naglowki, wiersze, s), true);
+    const std::string stopka = stawki.uszkodzone.empty() ? std::string() : "<p><b>" + h(stawki.uszkodzone) + "</b></p>";
+    return drukujDokumentPdf(tytul, strona(tytul, "Okres: " + okres(miesiac_), naglowki, wiersze, s, stopka), true);
 }
 
 Wartosc EwidencjaPrzychodowSumy::kwota() const

@@ -16,7 +16,9 @@
 #include "RamkaPrzyciskow.h"
 #include "RejestrKlas.h"
 #include "SkrotyKlawiszowe.h"
+#include "SilnikTabeli.h"
 #include "SlotyWspolnika.h"
+#include "TabelaDbf.h"
 #include "Tekst.h"
 #include "XbpStaticScalable.h"
 #include "Zbiory.h"
@@ -249,6 +251,32 @@ std::vector<std::string> PlanWspolnikow::SprawdzSumeUdzialow(std::optional<doubl
     return bledy;
 }
 
+void PlanWspolnikow::zglosUszkodzoneLiczby()
+{
+    // Each row's damaged numbers in the words of the partner's editor, so that the list and the
+    // editor name a row once between them; the window opens all the same.
+    const int poprzedni = SELECT();
+    if (OTWORZZBIOR("WSPOLNIK") <= 0) {
+        DBSELECTAREA(poprzedni);
+        return;
+    }
+    bool sa = false;
+    ObszarRoboczy& obszar = biezacyObszar();
+    for (obszar.naPoczatek(); !obszar.eof(); obszar.pomin(1)) {
+        if (obszar.usuniety()) continue;
+        std::string odmowy;
+        for (const PoleTabeli& p : obszar.tabela().pola())
+            if (const std::string o = odmowaPolaLiczbowego(obszar, p.nazwa); !o.empty()) odmowy += o + ". ";
+        if (odmowy.empty()) continue;
+        TabelaDbf::zglosBlad(odmowy +
+                             "Wpisz właściwe wartości i zapisz; do tego czasu nie liczy się z nich żadnej kwoty.");
+        sa = true;
+    }
+    ZAMKNIJZBIOR();
+    DBSELECTAREA(poprzedni);
+    if (sa) TabelaDbf::powiadomONiezgodnosciach();
+}
+
 PlanWspolnikow* PlanWspolnikow::nowe(QWidget* rodzic)
 {
     return utworzPlan(rodzic, &PlanWspolnikow::init);
@@ -287,6 +315,7 @@ bool PlanWspolnikow::init(QWidget* rodzic)
     Przegladarka->addColumnWyrazenie("KOD_T_UB", 10, "Kod tytułu\rubezpieczeń");
     Przegladarka->addColumn([this] { return Wartosc(Udzial()); }, 40, "Udział");
     Przegladarka->create();
+    zglosUszkodzoneLiczby();
 
     const bool pkpir = firma() && firma()->pkpir();
     Ramka = new RamkaPrzyciskow(drawingArea());
@@ -372,10 +401,24 @@ void PlanWspolnikow::drawingAreaResize()
 
 namespace {
 
-// The "Udział" text of the current row of a browsed record set or of a work area.
+// Why a number field of the row is refused ("" when it holds a number or nothing).
+std::string odmowaPolaWiersza(const ZbiorRekordow& wiersz, const std::string& pole)
+{
+    return wiersz.odmowaPola(pole);
+}
+std::string odmowaPolaWiersza(const ObszarRoboczy& wiersz, const std::string& pole)
+{
+    return odmowaPolaLiczbowego(wiersz, pole);
+}
+
+// The "Udział" text of the current row of a browsed record set or of a work area. A damaged
+// share is shown as such, never as a share read as 0 (the window names it when it opens).
 template <class Wiersz> std::string udzialWiersza(const Wiersz& wiersz)
 {
     if (wiersz.eof()) return "";
+    for (int m = 1; m <= 12; ++m)
+        if (const std::string pole = kolumnaMiesiaca("UDZIAL", m); !odmowaPolaWiersza(wiersz, pole).empty())
+            return "uszkodzony udział (" + pole + ")";
     std::array<double, 12> udzialyMiesiecy{};
     std::array<std::string, 12> zmiany;
     bool stale = true;

@@ -82,6 +82,8 @@ public:
     static void zarejestrujKlase();
 
 private:
+    // Names once each row's damaged numbers (its shares among them) as the partner's editor does.
+    void zglosUszkodzoneLiczby();
     bool init(QWidget* rodzic);
     void showInfo(int pasek, bool pokaz);
 

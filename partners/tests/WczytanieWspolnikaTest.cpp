@@ -851,6 +851,55 @@ TEST_F(WczytanieWspolnika, ADamagedShareOpensTheEditorAndTheListAndIsNamedOnce)
     }
 }
 
+// The list opened alone names a damaged share once, in the editor's words (the editor opened
+// after it does not repeat it), and its "Udział" column shows the share as damaged, never as
+// a share read as 0.
+TEST_F(WczytanieWspolnika, ADamagedShareIsNamedByTheListOpenedAloneAndShownAsDamaged)
+{
+    firma("", 2);
+    // Another month's share than the editor's test: a notice is named once in a run.
+    int szerokosc = 0;
+    for (const PoleTabeli& p : Katalog::tabela("WSPOLNIK")->pola)
+        if (p.nazwa == "UDZIAL05") szerokosc = p.dlugosc;
+    std::vector<std::string> zle = testy::uszkodzoneLiczby(szerokosc);
+    zle = {zle[0], zle[2], zle[6]};
+    for (const std::string& zly : zle) {
+        SCOPED_TRACE(zly);
+        std::vector<std::pair<std::string, Wartosc>> kolumny = {
+            {"NAZWISKO", Wartosc("Kowalska")}, {"IMIE", Wartosc("Anna")}, {"PESEL", Wartosc("44051401359")}};
+        for (int m = 1; m <= 12; ++m)
+            kolumny.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), Wartosc(50.0));
+        const long numer = dopiszWiersz(kolumny);
+        PULAZBIOROW().zamknijWszystkie();
+        testy::zepsujPole(korzen + "2026/WSPOLNIK.DBF", static_cast<std::uint32_t>(numer), "UDZIAL05", zly);
+        ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        biezacyObszar().idzDo(static_cast<std::uint32_t>(numer));
+        const std::string odmowa = odmowaPolaLiczbowego(biezacyObszar(), "UDZIAL05");
+        ZAMKNIJZBIOR();
+        ASSERT_FALSE(odmowa.empty());
+        for (int otwarcie = 0; otwarcie < 2; ++otwarcie) {
+            testy::SkryptowanyRozmowca rozmowca;
+            if (otwarcie == 0)
+                rozmowca.oczekujPowiadomienia(odmowa + ". Wpisz właściwe wartości i zapisz; do tego czasu nie liczy "
+                                                       "się z nich żadnej kwoty.");
+            QPointer<PlanWspolnikow> plan = PlanWspolnikow::nowe();
+            ASSERT_TRUE(plan);
+            testy::przetworzZdarzenia();
+            ASSERT_TRUE(plan->WorkSpace);
+            ASSERT_TRUE(plan->WorkSpace->idzDo(numer));
+            EXPECT_EQ(plan->Udzial(), "uszkodzony udział (UDZIAL05)");
+            plan->destroy();
+            testy::przetworzZdarzenia();
+            QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
+            ASSERT_TRUE(e);
+            testy::przetworzZdarzenia();
+            e->destroy();
+            testy::przetworzZdarzenia();
+            EXPECT_TRUE(rozmowca.wszystkiePokazane());
+        }
+    }
+}
+
 // "Drukuj zestawienie" prints every partner of the year that is not deleted, each with the
 // share the list's "Udział" column shows (a decimal comma on paper), and leaves the list's
 // cursor on the row it stood on.

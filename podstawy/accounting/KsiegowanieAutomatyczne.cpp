@@ -6,6 +6,7 @@
 #include "Katalog.h"
 #include "LiniaUstawien.h"
 #include "Komunikaty.h"
+#include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "Pliki.h"
 #include "RejestrKlas.h"
@@ -404,8 +405,15 @@ std::string przeniesReguly(const std::filesystem::path& plik)
         std::string nieczytelny;
         for (const KluczReguly* k : {&kont, &rozrach, &opisu})
             if (nieczytelny.empty()) nieczytelny = k->nieczytelny;
-        const double konto = VAL(kont.wartosc);
-        const double rozrachunki = VAL(rozrach.wartosc);
+        // The account numbers through the one stored-number reading: a value that is no number
+        // (an exponent, hexadecimal, digits past a number's room) keeps its rule in the file.
+        const auto numerKonta = [&nieczytelny](const std::string& wartosc) {
+            const WartoscZapisana w = czytajZapisana(wartosc, 15, 15, {});
+            if (nieczytelny.empty() && !w.odmowa.empty()) nieczytelny = w.odmowa;
+            return w.liczba.value_or(0);
+        };
+        const double konto = numerKonta(kont.wartosc);
+        const double rozrachunki = numerKonta(rozrach.wartosc);
         if (nieczytelny.empty() && konto == 0 && rozrachunki == 0) continue;
         if (!nieczytelny.empty()) {
             niePrzeniesione += std::string("\n") + symbol + ": " + nieczytelny + ".";

@@ -5,6 +5,7 @@
 
 #include "years/DaneRoczne.h"
 
+#include "BladWykonania.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "RejestrKlas.h"
@@ -53,14 +54,20 @@ std::optional<double> FunkcjeKsiegowe::przychodRoku(int rok, bool flagaA, bool f
         return std::nullopt;
     }
     auto& rejestr = RejestrKlas::instancja();
-    if (*ryczalt) {
-        const Wartosc argumenty[] = {PIERWSZYDZIENROKU(rok), OSTATNIDZIENROKU(rok), 0, flagaA, flagaB};
-        return liczbaLubNic(rejestr.wywolaj("EwidencjaPrzychodow", "przychodZaOkres", argumenty));
+    try {
+        if (*ryczalt) {
+            const Wartosc argumenty[] = {PIERWSZYDZIENROKU(rok), OSTATNIDZIENROKU(rok), 0, flagaA, flagaB};
+            return liczbaLubNic(rejestr.wywolaj("EwidencjaPrzychodow", "przychodZaOkres", argumenty));
+        }
+        const Wartosc argumentRoku[] = {rok};
+        const ObiektPtr obliczenia = rejestr.utworz("DochodRocznyObliczenia", argumentRoku);
+        obliczenia->wyslij("przygotuj", {});
+        return liczbaLubNic(obliczenia->wyslij("nPrzychod", {}));
+    } catch (const BladWykonania& e) {
+        // A damaged amount of the year's documents: no revenue rather than one without it.
+        NIEPOWODZENIE(bladPrzychodu(rok, e.what()));
+        return std::nullopt;
     }
-    const Wartosc argumentRoku[] = {rok};
-    const ObiektPtr obliczenia = rejestr.utworz("DochodRocznyObliczenia", argumentRoku);
-    obliczenia->wyslij("przygotuj", {});
-    return liczbaLubNic(obliczenia->wyslij("nPrzychod", {}));
 }
 
 Data FunkcjeKsiegowe::DataPowrotuNaPKPiR()

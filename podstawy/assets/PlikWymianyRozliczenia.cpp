@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "FunkcjeWyrazen.h"
+#include "Liczby.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
 
@@ -17,6 +18,10 @@ namespace {
 constexpr std::string_view SYGNATURA = "JXWARTOSC 1\n";
 // Deeper nesting is no file of ours; the limit keeps the reader's recursion small.
 constexpr int NAJWIEKSZA_GLEBOKOSC = 32;
+// The digits a finite double needs in plain form: 309 before the point, and after it the 324
+// zeros and digits of the smallest one.
+constexpr int NAJWIECEJ_CYFR = 309;
+constexpr int NAJWIECEJ_MIEJSC = 400;
 
 bool rowneNazwy(std::string_view a, std::string_view b)
 {
@@ -74,32 +79,58 @@ private:
         return liczbaCalkowita(n) && znak(':') && bajty(n, wynik) && znak('\n');
     }
 
-    // N<numeral>\n: [-]digits[.digits][(e|E)[+|-]digits], finite.
+    // N<numeral>\n: [-]digits[.digits], finite, read by the one reading of a stored number.
+    // Earlier versions wrote the shortest numeral, which has an exponent ("1e+05", "1.5e-05"):
+    // [(e|E)[+|-]digits] is still taken, its digits moved past the point into plain ones, so
+    // that the files users have read as before and every number passes the same reading.
     bool liczba(double& wynik)
     {
-        const std::size_t od = p_;
         auto cyfry = [this] {
             const std::size_t s = p_;
             while (p_ < t_.size() && t_[p_] >= '0' && t_[p_] <= '9')
                 ++p_;
-            return p_ > s;
+            return t_.substr(s, p_ - s);
         };
-        if (p_ < t_.size() && t_[p_] == '-') ++p_;
-        if (!cyfry()) return false;
+        const bool minus = p_ < t_.size() && t_[p_] == '-';
+        if (minus) ++p_;
+        const std::string_view calkowite = cyfry();
+        if (calkowite.empty()) return false;
+        std::string_view ulamek;
         if (p_ < t_.size() && t_[p_] == '.') {
             ++p_;
-            if (!cyfry()) return false;
+            ulamek = cyfry();
+            if (ulamek.empty()) return false;
         }
+        long wykladnik = 0;
         if (p_ < t_.size() && (t_[p_] == 'e' || t_[p_] == 'E')) {
             ++p_;
+            const bool ujemny = p_ < t_.size() && t_[p_] == '-';
             if (p_ < t_.size() && (t_[p_] == '+' || t_[p_] == '-')) ++p_;
-            if (!cyfry()) return false;
+            const std::string_view w = cyfry();
+            // A double's exponent has three digits at most; more is no file of ours.
+            if (w.empty() || w.size() > 4) return false;
+            for (const char c : w)
+                wykladnik = wykladnik * 10 + (c - '0');
+            if (ujemny) wykladnik = -wykladnik;
         }
-        const char* poczatek = t_.data() + od;
-        const char* koniec = t_.data() + p_;
-        const auto [gdzie, blad] = std::from_chars(poczatek, koniec, wynik);
-        if (blad != std::errc() || gdzie != koniec || !std::isfinite(wynik)) return false;
-        return znak('\n');
+        if (!znak('\n')) return false;
+        std::string dziesietna = zwyklaLiczba(calkowite, ulamek, wykladnik);
+        if (minus) dziesietna.insert(0, 1, '-');
+        const WartoscZapisana w = czytajZapisana(dziesietna, NAJWIECEJ_CYFR, NAJWIECEJ_MIEJSC, {});
+        if (!w.liczba) return false;
+        wynik = minus && *w.liczba == 0 ? -0.0 : *w.liczba;
+        return true;
+    }
+
+    // The digits with the point moved by wykladnik places: plain digits, one point.
+    static std::string zwyklaLiczba(std::string_view calkowite, std::string_view ulamek, long wykladnik)
+    {
+        const std::string cyfry = std::string(calkowite) + std::string(ulamek);
+        const long kropka = static_cast<long>(calkowite.size()) + wykladnik; // digits before the point
+        if (kropka <= 0) return "0." + std::string(static_cast<std::size_t>(-kropka), '0') + cyfry;
+        if (kropka >= static_cast<long>(cyfry.size()))
+            return cyfry + std::string(static_cast<std::size_t>(kropka) - cyfry.size(), '0');
+        return cyfry.substr(0, static_cast<std::size_t>(kropka)) + "." + cyfry.substr(static_cast<std::size_t>(kropka));
     }
 
     bool wartosc(Wartosc& wynik, int glebokosc)
@@ -219,9 +250,10 @@ void dopisz(std::string& wynik, const Wartosc& w, int glebokosc)
         return;
     case Wartosc::Typ::Liczba: {
         if (!std::isfinite(w.liczba())) RAISEERROR("Liczba pliku wymiany musi być skończona.");
-        char bufor[64];
-        const auto [koniec, blad] = std::to_chars(bufor, bufor + sizeof bufor, w.liczba());
-        (void)blad;
+        // The shortest plain decimal that reads back to the same double: never an exponent.
+        char bufor[512];
+        const auto [koniec, blad] = std::to_chars(bufor, bufor + sizeof bufor, w.liczba(), std::chars_format::fixed);
+        if (blad != std::errc()) RAISEERROR("Liczby pliku wymiany nie można zapisać.");
         wynik += 'N';
         wynik.append(bufor, koniec);
         wynik += '\n';

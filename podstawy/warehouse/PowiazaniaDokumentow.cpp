@@ -8,6 +8,7 @@
 #include "warehouse/WspolneMagazynu.h"
 
 #include "Katalog.h"
+#include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
@@ -55,7 +56,12 @@ bool poprawnaLiczba(const std::string& t, double& wynik)
             return false;
     }
     if (cyfry == 0) return false;
-    wynik = VAL(t);
+    // Through the one reading of a stored number: a run of digits past what a number holds is
+    // no number of a document (VAL would end the look-up with an error).
+    const WartoscZapisana w = czytajZapisana(t[0] == '+' ? std::string_view(t).substr(1) : std::string_view(t), 15, 15,
+                                             {"numerze dokumentu", "", ""});
+    if (!w.liczba) return false;
+    wynik = *w.liczba;
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include "years/Wspolnik.h"
 
+#include "Liczby.h"
+#include "TabelaDbf.h"
 #include "Tekst.h"
 
 #include <pugixml.hpp>
@@ -48,7 +50,11 @@ Wspolnik::OkresZwolnienia okresZElementu(const pugi::xml_node& element)
     okres.powod = element.attribute("powod").as_string();
     okres.od = dataZTekstu(element.attribute("od").as_string());
     okres.doDnia = dataZTekstu(element.attribute("do").as_string());
-    okres.kod = VAL(element.attribute("kod").as_string());
+    // Through the one reading of a stored number: a damaged code is no code, and is named.
+    const WartoscZapisana kod =
+        czytajZapisana(element.attribute("kod").as_string(), 15, 15, {"okresach zwolnienia wspólnika", "kod", ""});
+    if (!kod.odmowa.empty()) TabelaDbf::zglosBlad(kod.odmowa + ".");
+    okres.kod = kod.liczba.value_or(0);
     return okres;
 }
 

@@ -326,6 +326,36 @@ TEST(KsiegowanieAutomatyczne, ARuleThatDoesNotFitTheTableStaysInTheFileAndTheOth
     }
 }
 
+// An account that is no number in the file (an exponent, hexadecimal, more digits than a number
+// holds) is never moved as part of itself nor ends the move: its rule stays in the file, named.
+TEST(KsiegowanieAutomatyczne, AnAccountThatIsNoNumberStaysInTheFileAndIsNamed)
+{
+    KorzenRegul korzen({});
+    const auto ini = korzen.korzen() / "Ustawienia.ini";
+    const std::string dlugi(400, '9');
+    std::ofstream(ini) << "[Księgowanie automatyczne]\nWZ=1e3\nFA=0x10\nPZ=" << dlugi
+                       << "\nKFA=204\n[Rozrachunki automatyczne]\nRA=-inf\n";
+    const std::string plik = ini.string();
+    const std::string tekst =
+        "Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku \"" + plik +
+        "\":\nWZ: Zapisana wartość „1e3”, nie jest liczbą (cyfry z kropką dziesiętną)."
+        "\nPZ: Zapisana wartość „999999999999999999999999…”, ma za wiele cyfr przed kropką (400, najwyżej 15)."
+        "\nFA: Zapisana wartość „0x10”, nie jest liczbą (cyfry z kropką dziesiętną)."
+        "\nRA: Zapisana wartość „-inf”, nie jest liczbą (cyfry z kropką dziesiętną)."
+        "\nPozostawiono je w tym pliku bez zmian.";
+    SkryptowanyRozmowca r;
+    r.oczekujNiepowodzenia(tekst);
+    ASSERT_NO_THROW(KsiegowanieAutomatyczne::initClass());
+    jx::PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(reguly(), (std::vector<std::string>{"KFA||204|0|"}));
+    jx::IniFile po;
+    ASSERT_TRUE(po.load(plik));
+    EXPECT_EQ(po.get("Księgowanie automatyczne", "WZ"), "1e3");
+    EXPECT_EQ(po.get("Księgowanie automatyczne", "FA"), "0x10");
+    EXPECT_EQ(po.get("Księgowanie automatyczne", "PZ"), dlugi);
+    EXPECT_EQ(po.get("Rozrachunki automatyczne", "RA"), "-inf");
+}
+
 namespace {
 
 // A settings file as Windows writes it: the text in CP1250.

@@ -8,11 +8,15 @@
 
 #include "assets/FunkcjeSrodkowTrwalych.h"
 
+#include "BladWykonania.h"
+#include "Katalog.h"
 #include "PolaczenieSql.h"
+#include "PomocTabel.h"
 #include "SerwerSqlTestowy.h"
 #include "SilnikTabeli.h"
 #include "SilnikXql.h"
 #include "SqlManager.h"
+#include "TabeleNaSerwerzeTestowym.h"
 
 #include <algorithm>
 #include <functional>
@@ -266,6 +270,30 @@ TEST_F(AmortyzacjaNaSerwerze, AMonthCopyIsValuedFromItsOwnTables)
                        {"ROZLICZ", true}});
     EXPECT_DOUBLE_EQ(F::WartoscInwentarzowaSrodkaTrwalego("S1", "202403").liczba(), 12700.00);
     EXPECT_DOUBLE_EQ(F::WartoscPoczatkowa("S1", 12000, Data(2024, 1, 5)), 12000.00 + 6000.00 - 13000.00);
+}
+
+// The de-minimis limit the server holds as NaN (no file can hold it): refused by name as the
+// files' damaged limit is (KalendarzAmortyzacjiTest), never a charge from it read as 0; another
+// year's limit is read as before.
+TEST(KalendarzAmortyzacjiSql, ADamagedDeMinimisLimitOnTheServerIsRefusedByName)
+{
+    WYMAGA_SERWERA_SQL();
+    testy::TymczasowyKorzen korzen;
+    const std::string wsst = (korzen.korzen / "Tabele" / "WSST").string();
+    ASSERT_TRUE(XDLCREATE(wsst, "WSST"));
+    for (const WierszDanych& w : Katalog::tabela("WSST")->dane)
+        testy::dopiszWiersz(wsst, w);
+    PULAZBIOROW().zamknijWszystkie();
+    testy::TabeleNaSerwerzeTestowym serwer({"WSST"});
+    ASSERT_EQ(serwer.przenies(), "");
+    PolaczenieSql::biezace().wykonaj("UPDATE wsst SET limitdm = 'NaN' WHERE rok = 2024");
+    try {
+        (void)F::limitDeMinimis(2024);
+        ADD_FAILURE() << "a limit from a damaged field";
+    } catch (const BladWykonania& b) {
+        EXPECT_NE(b.tekst().find("„NaN” w tabeli „WSST.DBF”, pole „LIMITDM”"), std::string::npos) << b.tekst();
+    }
+    EXPECT_DOUBLE_EQ(F::limitDeMinimis(2025), 214000);
 }
 
 INSTANTIATE_TEST_SUITE_P(JednaZTabel, AmortyzacjaCzesciowoNaSerwerze,

@@ -129,6 +129,35 @@ TEST(PlikWymianyRozliczenia, OnlyAWellFormedValueIsRead)
     EXPECT_THROW(zapiszWartoscWymiany(Wartosc(std::nan(""))), std::exception);
 }
 
+// Numbers are written as plain decimals, never with an exponent, and read back to the same
+// double; the exponent form earlier versions wrote ("1e-05", "1e+05") still reads as it did;
+// anything else is refused.
+TEST(PlikWymianyRozliczenia, NumbersAreWrittenPlainAndEarlierExponentsStillRead)
+{
+    for (const double x : {0.00001, 100000.0, 1e300, -1e-9, 5e-324, 1.7976931348623157e308, 123.456, -0.1, 0.0,
+                           1e21, 0.1 + 0.2}) {
+        SCOPED_TRACE(x);
+        const std::string zapis = zapiszWartoscWymiany(Wartosc(x));
+        EXPECT_EQ(zapis.find_first_of("eE", std::string("JXWARTOSC 1\n").size()), std::string::npos) << zapis;
+        const auto odczyt = czytajWartoscWymiany(zapis);
+        ASSERT_TRUE(odczyt) << zapis;
+        EXPECT_EQ(odczyt->liczba(), x) << zapis;
+    }
+    EXPECT_EQ(zapiszWartoscWymiany(Wartosc(0.00001)), "JXWARTOSC 1\nN0.00001\n");
+    EXPECT_EQ(zapiszWartoscWymiany(Wartosc(100000.0)), "JXWARTOSC 1\nN100000\n");
+    const std::pair<const char*, double> wczesniejsze[] = {
+        {"N1e-05", 0.00001}, {"N1e+05", 100000}, {"N1.5e-05", 0.000015}, {"N-2.5e3", -2500}, {"N4.9e-324", 5e-324},
+        {"N1.7976931348623157e+308", 1.7976931348623157e308}, {"N12.5E1", 125}};
+    for (const auto& [tekst, liczba] : wczesniejsze) {
+        const auto odczyt = czytajWartoscWymiany(std::string("JXWARTOSC 1\n") + tekst + "\n");
+        ASSERT_TRUE(odczyt) << tekst;
+        EXPECT_EQ(odczyt->liczba(), liczba) << tekst;
+    }
+    for (const char* zly : {"N0x10", "N+1", "N 1", "Ninf", "N1e99999", "N1e", "N1,5", "N" "1.0e400", "N.5"})
+        EXPECT_FALSE(czytajWartoscWymiany(std::string("JXWARTOSC 1\n") + zly + "\n")) << zly;
+    EXPECT_FALSE(czytajWartoscWymiany("JXWARTOSC 1\nN" + std::string(400, '9') + "\n"));
+}
+
 TEST(PlikWymianyRozliczenia, CursorReadsTypedValuesInOrder)
 {
     YQBinEksport e;

@@ -148,6 +148,9 @@ inline std::vector<PrzypadekDokumentu> przypadkiDokumentow()
         {"PZ 1x/03/2024", "", {}},
         {"PZ 17/3a/2024", "", {}},
         {"PZ 17/04/2024", "", {}},
+        // A part of more digits than a number holds is no number, not an error.
+        {"PZ " + std::string(400, '9') + "/03/2024", "", {}},
+        {"PZ 17/03/" + std::string(400, '9'), "", {}},
         // Quotes and Polish letters are only values.
         {"PZ' OR 1=1 --", "", {}},
         {"Faktura zażółć 'x'", "", {}},

@@ -119,6 +119,20 @@ TEST(OkresyZwolnienia, SkipsOtherElementsAndUnreadableTexts)
               (Okresy{Okres{"", Data(2024, 5, 6), Data(2024, 5, 6), 0}}));
 }
 
+// A code another program damaged (an exponent, hexadecimal, a word, 400 digits, digits with
+// letters after them) is no code, never a number made of part of it, and never ends the read.
+TEST(OkresyZwolnienia, ADamagedCodeIsNoCode)
+{
+    for (const std::string& kod : {std::string("1e3"), std::string("0x10"), std::string("nan"), std::string(400, '9'),
+                                   std::string("12abc"), std::string("-inf")}) {
+        SCOPED_TRACE(kod);
+        const std::string xml = "<okresZwolnienia powod=\"Inny\" od=\"2024-05-06\" do=\"2024-05-06\" kod=\"" + kod + "\"/>";
+        Okresy okresy;
+        ASSERT_NO_THROW(okresy = Wspolnik::okresyZwolnieniaZXML(xml));
+        EXPECT_EQ(okresy, Okresy{inny});
+    }
+}
+
 TEST(OkresyZwolnienia, FullNamesOfTheReasons)
 {
     EXPECT_EQ(Wspolnik::powodOkresuZwolnieniaPelen("L4"), "L4");
