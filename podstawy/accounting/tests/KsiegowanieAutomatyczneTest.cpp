@@ -338,10 +338,10 @@ TEST(KsiegowanieAutomatyczne, AnAccountThatIsNoNumberStaysInTheFileAndIsNamed)
     const std::string plik = ini.string();
     const std::string tekst =
         "Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku \"" + plik +
-        "\":\nWZ: Zapisana wartość „1e3”, nie jest liczbą (cyfry z kropką dziesiętną)."
-        "\nPZ: Zapisana wartość „999999999999999999999999…”, ma za wiele cyfr przed kropką (400, najwyżej 15)."
-        "\nFA: Zapisana wartość „0x10”, nie jest liczbą (cyfry z kropką dziesiętną)."
-        "\nRA: Zapisana wartość „-inf”, nie jest liczbą (cyfry z kropką dziesiętną)."
+        "\":\nWZ: Zapisana wartość „1e3” nie jest liczbą (cyfry z kropką dziesiętną)."
+        "\nPZ: Zapisana wartość „999999999999999999999999…” ma za wiele cyfr przed kropką (400, najwyżej 15)."
+        "\nFA: Zapisana wartość „0x10” nie jest liczbą (cyfry z kropką dziesiętną)."
+        "\nRA: Zapisana wartość „-inf” nie jest liczbą (cyfry z kropką dziesiętną)."
         "\nPozostawiono je w tym pliku bez zmian.";
     SkryptowanyRozmowca r;
     r.oczekujNiepowodzenia(tekst);
