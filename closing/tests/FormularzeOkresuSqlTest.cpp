@@ -144,12 +144,18 @@ TEST(FormularzeOkresuSql, EveryPartnersLumpSumKeepsItsAmountOnTheServer)
 }
 
 // The health tier of the year's revenue read from the documents' table on the server, as on
-// the files (FormularzeOkresuTest): March's lump sum 1 952 zl.
+// the files (FormularzeOkresuTest): March's lump sum 1 952 zl, and month by month through
+// both limits of the year.
 TEST(FormularzeOkresuSql, TheLumpSumTakesTheHealthContributionOfTheYearsRevenueOnTheServer)
 {
     WYMAGA_SERWERA_SQL();
     const Wartosc w = ryczaltPoProguPrzychodu(naSerwerze());
     EXPECT_EQ(P::element(w, "KWOTA"), Wartosc(1952.0));
+    for (const MiesiacProgu& m : miesiacePoProgach()) {
+        SCOPED_TRACE(std::to_string(m.miesiac) + ": " + std::to_string(m.procent) + " %");
+        const Wartosc r = ryczaltPoProguPrzychodu(naSerwerze(), m.miesiac, przychodyPoProgach(m.miesiac));
+        EXPECT_EQ(P::element(r, "KWOTA"), Wartosc(m.podatek)) << s(r, "OPIS");
+    }
 }
 
 } // namespace
