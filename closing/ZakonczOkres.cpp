@@ -1,6 +1,7 @@
 #include "ZakonczOkres.h"
 
 #include "Firma.h"
+#include "GlowneOkno.h"
 #include "Komunikaty.h"
 #include "LayoutManager.h"
 #include "Napis.h"
@@ -20,8 +21,11 @@
 #include "years/DaneRoczne.h"
 #include "years/Wspolnik.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QWindow>
 
 namespace jx {
 
@@ -108,6 +112,13 @@ std::string ZakonczOkres::identyfikatorWspolnika(const podstawy::Wspolnik& w, co
 
 ZakonczOkres* ZakonczOkres::nowe(const Wartosc& rok, const Wartosc& miesiac)
 {
+    // One closing at a time: the open one is brought forward.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* otwarte = dynamic_cast<ZakonczOkres*>(w); otwarte != nullptr && otwarte->isVisible()) {
+            otwarte->raise();
+            otwarte->activateWindow();
+            return otwarte;
+        }
     const Wartosc gOkno = publiczna("GOkno");
     if (gOkno.jestObiektem() && gOkno.obiekt() && gOkno.obiekt()->wyslij("IloscOkien", {}).jakoLiczba() != 0) {
         if (!PYTANIE(PYTANIE_O_OKNA)) return nullptr;
@@ -209,9 +220,27 @@ void ZakonczOkres::init(const Wartosc& rok, const Wartosc& miesiac)
     // "Zapisz"), unless the list of documents takes it.
     aPrzycisk[PRZYGOTUJ]->setDefault(true);
 
+    // Over the main window the closing keeps the user in it without blocking the program's
+    // end (Program → Zakończ): the main window itself takes nothing else while it is open.
+    if (GlowneOkno* glowne = GlowneOkno::instancja(); glowne != nullptr && glowne->isVisible()) {
+        setWindowModality(Qt::NonModal);
+        przywrocGlowne_ = glowne->tylkoKoniec();
+        if (QWindow* w = (winId(), windowHandle()); w != nullptr) w->setTransientParent(glowne->windowHandle());
+    }
     pokaz();
     centruj();
     poleMiesiaca->setFocus();
+}
+
+ZakonczOkres::~ZakonczOkres()
+{
+    if (przywrocGlowne_) przywrocGlowne_();
+}
+
+void ZakonczOkres::closeEvent(QCloseEvent* zdarzenie)
+{
+    OknoNormalne::closeEvent(zdarzenie);
+    if (zdarzenie->isAccepted() && przywrocGlowne_) przywrocGlowne_();
 }
 
 int ZakonczOkres::nRok() const

@@ -24,6 +24,7 @@ class Wspolnik;
 class DeklaracjaKedu;
 
 class ObszarRoboczy;
+
 class OknoOczekiwania;
 class PoleZwijane;
 class PoleWyboruMiesiaca;
@@ -148,10 +149,17 @@ public:
                                         const Wartosc& alternatywny, const std::string& rachunek,
                                         const std::string& xml = {});
 
+    ~ZakonczOkres() override;
+
+protected:
+    void closeEvent(QCloseEvent* zdarzenie) override;
+
 private:
     ZakonczOkres() = default;
     void init(const Wartosc& rok, const Wartosc& miesiac);
     void niedostepne(const std::string& nazwa);
+    // Turns the main window back on once this window is closed.
+    std::function<void()> przywrocGlowne_;
 };
 
 } // namespace jx

@@ -182,13 +182,15 @@ void Okno::StworzMenu()
         atrybut = ATRYBUT_CIEMNY;
     }
 
-    dodajMenu(pasek, "~Program",
-              {poNazwie("~Opcje\tCTRL+SHIFT+O", {"OknoEdycjiOpcji", "Stworz", {}}),
-               poNazwie("~Notatki\tCTRL+N", {"OknoEdycjiNotatek", "new", {}}),
-               separator(),
-               // The main loop ends the program once it has the end event (4) that closing posts.
-               {"~Zakończ", [this] { close(); }, 0, true}},
-              atrybut);
+    QMenu* program = dodajMenu(pasek, "~Program",
+                               {poNazwie("~Opcje\tCTRL+SHIFT+O", {"OknoEdycjiOpcji", "Stworz", {}}),
+                                poNazwie("~Notatki\tCTRL+N", {"OknoEdycjiNotatek", "new", {}}),
+                                separator(),
+                                // The main loop ends the program once it has the end event (4)
+                                // that closing posts.
+                                {"~Zakończ", [this] { close(); }, 0, true}},
+                               atrybut);
+    if (program != nullptr && !program->actions().isEmpty()) ustawAkcjeKonca(program->actions().back());
 
     if (!tdi()) {
         MenuOkno = dodajMenu(pasek, "~Okna",

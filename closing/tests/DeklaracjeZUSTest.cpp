@@ -413,6 +413,39 @@ TEST_F(DeklaracjeZUS, ADraOfAMonthWithoutContributionRatesGivesNoAmount)
     EXPECT_EQ(pdf.find("0,00"), std::string::npos) << pdf;
 }
 
+// A tax-scale owner insured for health in the month whose health base was never typed: his DRA
+// gives no amount, names the missing base and where it is entered, and prints no health
+// contribution of 0,00 zł.
+TEST_F(DeklaracjeZUS, ADraOfAMonthInsuredForHealthWithoutItsBaseGivesNoAmount)
+{
+    wspolnicy({ANNA});
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("WSPOLNIK", {}, ROK));
+        ZusWspolnika z;
+        z.nRok = ROK;
+        z.fromDB();
+        z.miesiace[MIESIAC - 1].podstawaZdrowotna.reset();
+        z.fromArray(z.oblicz(z.toArray()));
+        ASSERT_TRUE(z.miesiace[MIESIAC - 1].zdrowotne);
+        ASSERT_TRUE(RECLOCK());
+        biezacyObszar().ustawPole("ZUS_WSP", Wartosc(z.toXML()));
+        RECUNLOCK();
+    }
+    const auto wiersze = przygotuj();
+    ASSERT_EQ(wiersze.size(), 1u);
+    EXPECT_TRUE(P::element(wiersze[0], "KWOTA").jestNil());
+    const std::string opis = el(wiersze[0], "OPIS");
+    const std::string brak = "Brak podstawy składki zdrowotnej za miesiąc 03.2025";
+    EXPECT_EQ(opis.find("0,00"), std::string::npos) << opis;
+    EXPECT_NE(opis.find(brak), std::string::npos) << opis;
+    EXPECT_NE(opis.find("zakładka \"ZUS i ubezpieczenie zdrowotne\""), std::string::npos) << opis;
+    const std::string pdf = testy::jednymWierszem(testy::tekstPdf(el(wiersze[0], "PLIK")));
+    EXPECT_NE(pdf.find("Do zapłaty: brak kwoty"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find(brak), std::string::npos) << pdf;
+    EXPECT_EQ(pdf.find("Składka zdrowotna: 0,00"), std::string::npos) << pdf;
+}
+
 TEST_F(DeklaracjeZUS, WithoutTheMonthsDraThePartnerTakesTheForm)
 {
     for (const bool bezKedu : {true, false}) {

@@ -145,12 +145,77 @@ TEST(FormularzeOkresuSql, EveryPartnersLumpSumKeepsItsAmountOnTheServer)
 }
 
 // The health tier of the year's revenue read from the documents' table on the server, as on
-// the files (FormularzeOkresuTest): March's lump sum 1 952 zl.
+// the files (FormularzeOkresuTest): March's lump sum 1 952 zl, and month by month through
+// both limits of the year.
 TEST(FormularzeOkresuSql, TheLumpSumTakesTheHealthContributionOfTheYearsRevenueOnTheServer)
 {
     WYMAGA_SERWERA_SQL();
     const Wartosc w = ryczaltPoProguPrzychodu(naSerwerze());
     EXPECT_EQ(P::element(w, "KWOTA"), Wartosc(1952.0));
+    for (const MiesiacProgu& m : miesiacePoProgach()) {
+        SCOPED_TRACE(std::to_string(m.miesiac) + ": " + std::to_string(m.procent) + " %");
+        const Wartosc r = ryczaltPoProguPrzychodu(naSerwerze(), m.miesiac, przychodyPoProgach(m.miesiac));
+        EXPECT_EQ(P::element(r, "KWOTA"), Wartosc(m.podatek)) << s(r, "OPIS");
+    }
+}
+
+// A month the program has no contribution rates for (the rates of March on are gone), the
+// partner paying in the same month, on the files and with the partners' and documents' tables
+// on the server: no row of the month says 0,00 zł is due; the lump sum and the partner's DRA
+// give no amount and name the missing rates of 03.2025.
+TEST(FormularzeOkresuSql, TheLumpSumAndDraOfAMonthWithoutContributionRatesAreNoneInBothModes)
+{
+    WYMAGA_SERWERA_SQL();
+    for (const bool serwer : {false, true}) {
+        SCOPED_TRACE(serwer ? "serwer" : "pliki");
+        Okres o(2025, 3);
+        ASSERT_NO_FATAL_FAILURE(okresRyczaltu(o, {{1, 25000}, {2, 25000}, {3, 25000}}));
+        o.korzen.tabela("WSPOLNIK", 2025, {wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 1, 100, true)});
+        ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+        for (ObszarRoboczy& w = biezacyObszar(); !w.eof(); w.pomin())
+            if (w.pole("ROK").jakoLiczba() == 2025 && w.pole("MIESIAC").jakoLiczba() >= 3) {
+                ASSERT_TRUE(RECLOCK());
+                w.ustawPole("ROK", Wartosc(1999));
+                RECUNLOCK();
+            }
+        ZAMKNIJZBIOR();
+        const std::shared_ptr<void> tabele = serwer ? naSerwerze()() : nullptr;
+        bool ryczalt = false;
+        for (const Wartosc& r : o.przygotuj()) {
+            SCOPED_TRACE(s(r, "KOD") + " " + s(r, "NAZWA"));
+            const std::string opis = s(r, "OPIS");
+            const Wartosc kwota = P::element(r, "KWOTA");
+            EXPECT_EQ(opis.find(" 0,00 zł"), std::string::npos) << opis;
+            EXPECT_FALSE(kwota.jestLiczba() && kwota.jakoLiczba() == 0) << opis;
+            if (s(r, "KOD") != "PPE") continue;
+            ryczalt = true;
+            EXPECT_TRUE(kwota.jestNil()) << opis;
+            EXPECT_NE(opis.find("Brak stawek składek ZUS za miesiące: 03.2025"), std::string::npos) << opis;
+            const std::string pdf = testy::jednymWierszem(tekstPdf(s(r, "PLIK")));
+            EXPECT_NE(pdf.find("Brak stawek składek ZUS za miesiące: 03.2025"), std::string::npos) << pdf;
+            EXPECT_EQ(pdf.find("Podatek ryczałtowy: 0,00"), std::string::npos) << pdf;
+        }
+        EXPECT_TRUE(ryczalt);
+        // The month's DRA of the partner, from the form (no declaration of the payroll module).
+        ASSERT_TRUE(o.okno);
+        QTemporaryDir wydruki;
+        ZmiennePubliczne::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
+        ZmiennePubliczne::ustaw("cDrukPDFAutomatyczny", Wartosc(wydruki.path().toStdString() + "/"));
+        {
+            testy::SkryptowanyRozmowca r;
+            o.okno->oPrzegladarka->aArray->clear();
+            o.okno->przygotujDeklaracjeZUS();
+        }
+        ASSERT_EQ(o.okno->oPrzegladarka->aArray->size(), 1u);
+        const Wartosc dra = o.okno->oPrzegladarka->aArray->front();
+        const std::string opis = s(dra, "OPIS");
+        EXPECT_TRUE(P::element(dra, "KWOTA").jestNil()) << opis;
+        EXPECT_EQ(opis.find("0,00"), std::string::npos) << opis;
+        EXPECT_NE(opis.find("Brak stawek składek ZUS za miesiąc 03.2025"), std::string::npos) << opis;
+        const std::string pdf = testy::jednymWierszem(tekstPdf(s(dra, "PLIK")));
+        EXPECT_NE(pdf.find("Do zapłaty: brak kwoty"), std::string::npos) << pdf;
+        EXPECT_EQ(pdf.find("0,00"), std::string::npos) << pdf;
+    }
 }
 
 // The sums over the documents' table with a number the server holds as NaN (no file can hold

@@ -931,12 +931,19 @@ TEST(FormularzeOkresu, TheLumpSumIsTakenRateByRate)
 }
 
 // The health contribution half of which comes off the lump sum follows the year's revenue from
-// 1 January: March's is at the 100 % base once the revenue passed 60 000 zl.
+// 1 January: March's is at the 100 % base once the revenue passed 60 000 zl; month by month
+// through 60 000 and 300 000 zl against a model.
 TEST(FormularzeOkresu, TheLumpSumTakesTheHealthContributionOfTheYearsRevenue)
 {
     const Wartosc w = ryczaltPoProguPrzychodu();
     EXPECT_EQ(P::element(w, "KWOTA"), Wartosc(1952.0));
     EXPECT_NE(s(w, "OPIS").find("Do zapłaty: " + ZLOTY(1952.0)), std::string::npos) << s(w, "OPIS");
+    // Month by month through both limits of the year.
+    for (const MiesiacProgu& m : miesiacePoProgach()) {
+        SCOPED_TRACE(std::to_string(m.miesiac) + ": " + std::to_string(m.procent) + " %");
+        const Wartosc r = ryczaltPoProguPrzychodu({}, m.miesiac, przychodyPoProgach(m.miesiac));
+        EXPECT_EQ(P::element(r, "KWOTA"), Wartosc(m.podatek)) << s(r, "OPIS");
+    }
 }
 
 // Revenue booked in a column the year has no rate for (a year row left without its lump-sum

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -291,11 +292,14 @@ inline std::vector<Wartosc> ryczaltDwochWspolnikow(const char* peselPierwszego, 
 // same month, 25 000 zl of revenue a month: the year's revenue passes 60 000 zl in March, so
 // March's health contribution is 9 % of 100 % of 8 549,18 zl (769,43 zl), half of it taken off
 // the revenue: 25 000 - 1 646,47 - 384,72 = 22 968,81 -> 22 969 x 8,5 % = 1 952 zl (1 965 at
-// the lowest base). The tables moved by the hook once written.
-inline Wartosc ryczaltPoProguPrzychodu(const PrzedPrzygotowaniem& przedPrzygotowaniem = {})
+// the lowest base). The tables moved by the hook once written; another month and revenue may
+// be given.
+inline Wartosc ryczaltPoProguPrzychodu(const PrzedPrzygotowaniem& przedPrzygotowaniem = {}, int miesiac = 3,
+                                       const std::vector<std::pair<int, double>>& przychody = {
+                                           {1, 25000}, {2, 25000}, {3, 25000}})
 {
-    Okres o(2025, 3);
-    EXPECT_NO_FATAL_FAILURE(okresRyczaltu(o, {{1, 25000}, {2, 25000}, {3, 25000}}));
+    Okres o(2025, miesiac);
+    EXPECT_NO_FATAL_FAILURE(okresRyczaltu(o, przychody));
     o.korzen.tabela("WSPOLNIK", 2025, {wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 1, 100, true)});
     const std::shared_ptr<void> zachowany = przedPrzygotowaniem ? przedPrzygotowaniem() : nullptr;
     for (const Wartosc& r : o.przygotuj())
@@ -428,6 +432,41 @@ inline void zaliczkaZUszkodzonym(const std::string& tabela, const std::function<
         EXPECT_NE(opis.find(miejsce), std::string::npos) << opis;
         EXPECT_NE(opis.find("Zaliczka nie została wyliczona."), std::string::npos) << opis;
     }
+}
+
+// Months of a year whose revenue passes 60 000 zl in March and 300 000 zl in September (20 000
+// zl in January and February, 40 000 a month after, 10 000 in October), with the lump sum each
+// month owes: the month's revenue less 1 646,47 of social contributions and half the health
+// one of the tier the year's revenue reached by then (9 % of 60 %, 100 % or 180 % of 2024's
+// fourth-quarter average wage, 8 549,18 zl), to whole zloty, at 8,5 %. January, of the
+// contribution year before, keeps the partner's stored base and is left out.
+struct MiesiacProgu {
+    int miesiac;
+    int procent;
+    double podatek;
+};
+inline std::vector<std::pair<int, double>> przychodyPoProgach(int doMiesiaca)
+{
+    std::vector<std::pair<int, double>> p;
+    for (int m = 1; m <= doMiesiaca; ++m)
+        p.emplace_back(m, m <= 2 ? 20000.0 : m == 10 ? 10000.0 : 40000.0);
+    return p;
+}
+inline std::vector<MiesiacProgu> miesiacePoProgach()
+{
+    std::vector<MiesiacProgu> wynik;
+    for (const int m : {2, 3, 8, 9, 10}) {
+        long long doMiesiaca = 0;
+        for (const auto& [miesiac, kwota] : przychodyPoProgach(m))
+            doMiesiaca += std::llround(kwota * 100);
+        const long long wMiesiacu = std::llround(przychodyPoProgach(m).back().second * 100);
+        const long long swp = 854918;
+        const int procent = doMiesiaca <= 6000000 ? 60 : doMiesiaca <= 30000000 ? 100 : 180;
+        const long long zdrowotna = ((swp * procent + 50) / 100 * 9 + 50) / 100;
+        const long long zlote = (wMiesiacu - 164647 - (zdrowotna + 1) / 2 + 50) / 100;
+        wynik.push_back({m, procent, static_cast<double>((zlote * 85 + 500) / 1000)});
+    }
+    return wynik;
 }
 
 // A row of EDEK: a declaration sent, its signed XML (Base64) and its receipt.

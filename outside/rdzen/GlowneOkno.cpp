@@ -10,16 +10,21 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScrollArea>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
+#include <set>
+#include <vector>
 
 namespace jx {
 
@@ -328,6 +333,44 @@ void GlowneOkno::zbudujPanel()
     klawisze->setShortcutContext(Qt::WindowShortcut);
     connect(klawisze, &QAction::triggered, this, [this] { przelaczPanel(); });
     addAction(klawisze);
+}
+
+std::function<void()> GlowneOkno::tylkoKoniec()
+{
+    // The end's action and the menus that hold it stay on.
+    std::set<QAction*> zostaja;
+    if (akcjaKonca_ != nullptr) {
+        zostaja.insert(akcjaKonca_);
+        for (QObject* o : akcjaKonca_->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(o)) zostaja.insert(menu->menuAction());
+    }
+    struct Wylaczone {
+        std::vector<QPointer<QWidget>> czesci;
+        std::vector<QPointer<QAction>> akcje;
+    };
+    auto wylaczone = std::make_shared<Wylaczone>();
+    auto wylacz = [&](QWidget* w) {
+        if (w == nullptr || !w->isEnabled()) return;
+        w->setEnabled(false);
+        wylaczone->czesci.emplace_back(w);
+    };
+    wylacz(centralWidget());
+    wylacz(menuBar()->cornerWidget(Qt::TopLeftCorner));
+    for (QToolBar* pasek : findChildren<QToolBar*>())
+        wylacz(pasek);
+    for (QAction* a : findChildren<QAction*>())
+        if (a->isEnabled() && zostaja.count(a) == 0) {
+            a->setEnabled(false);
+            wylaczone->akcje.emplace_back(a);
+        }
+    // What was off before stays off.
+    return [wylaczone] {
+        for (const auto& w : wylaczone->czesci)
+            if (w) w->setEnabled(true);
+        for (const auto& a : wylaczone->akcje)
+            if (a) a->setEnabled(true);
+        *wylaczone = {};
+    };
 }
 
 void GlowneOkno::zakoncz()

@@ -10,9 +10,11 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class QAction;
 class QMdiArea;
 class QMenu;
 class QMenuBar;
@@ -74,6 +76,13 @@ public:
     // The side panel shown when hidden, else hidden (the menu bar's button, Ctrl+Shift+M).
     void przelaczPanel();
 
+    // While a window of its own holds the user (the period closing), the main window takes
+    // nothing but the program's end: its areas, toolbars and every action but the end's go
+    // off. The answer turns back on what this turned off (once; later calls do nothing).
+    std::function<void()> tylkoKoniec();
+    // The menu's action that ends the program: the one tylkoKoniec leaves on.
+    void ustawAkcjeKonca(QAction* akcja) { akcjaKonca_ = akcja; }
+
     // Ends the window for real (after the main loop has ended).
     void zakoncz();
     // The window has ended: its end event came before any main loop took it.
@@ -96,6 +105,7 @@ private:
     bool utworzone_ = false;
     bool konczy_ = false;
     bool pyta_ = false;
+    QAction* akcjaKonca_ = nullptr;
     QSplitter* podzial_;
     QWidget* panel_;
     MenuFunkcyjne* menuFunkcyjne_ = nullptr;

@@ -15,15 +15,18 @@
 #include "SilnikTabeli.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
+#include "PoleZaznaczenia.h"
 #include "ZusWspolnika.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -527,6 +530,100 @@ TEST(ZapisWspolnikaSql, PastedIdentifiersAreStoredCleanOrRefusedByNameInBothMode
             EXPECT_EQ(RTRIM(biezacyObszar().pole(p.kolumna).jakoTekst()), p.zapisane);
             ZAMKNIJZBIOR();
         }
+    }
+}
+
+// A lump-sum owner who did not choose the previous year's revenue (slot 308 off): the editor's
+// ZUS page takes each month's health base from the year's revenue from 1 January to that
+// month as the register holds it, on the files and with the register on the server. The
+// revenue passes 60 000 zł in March and 300 000 zł in August; each month against a model in
+// grosze: 60 %, 100 % or 180 % of the fourth quarter's average wage (January 2026 that of
+// 2024, 8 549,18 zł, the months after that of 2025, 9 228,64 zł), 9 % of it.
+TEST(ZapisWspolnikaSql, ALumpSumOwnersHealthOnTheZusPageFollowsTheYearsRevenueInBothModes)
+{
+    WYMAGA_SERWERA_SQL();
+    const double przychody[12] = {20000, 30000, 15000, 50000, 50000, 50000, 50000, 40000, 1000, 1000, 1000, 1000};
+    const char* const ostrzezenie =
+        "Zaznaczenie tej opcji spowoduje, że składka ubezpieczenia zdrowotnego zostanie obliczona w oparciu o wprowadzoną "
+        "podstawę ubezpieczenia zdrowotnego z uwzględnieniem tylko i wyłącznie głównej formy opodatkowania.\r\n\r\n"
+        "Funkcja nie oblicza podstawy ubezpieczenia zdrowotnego, może ją jednak zwiększyć jeżeli wprowadzona podstawa "
+        "będzie poniżej minimalnej podstawy ubezpieczenia zdrowotnego.\r\n\r\n"
+        "ZALECAMY KORZYSTANIE z formularza ZUS DRA oraz przycisku \"Wypełnij\" w celu obliczenia podstawy ubezpieczenia "
+        "zdrowotnego oraz ubezpieczenia zdrowotnego, które po obliczeniu zostaną automatycznie przeniesione do tej "
+        "tabeli.\r\n\r\n"
+        "Pozostawienie tej opcji zaznaczonej nie spowoduje jej zapisania - t.j. każdorazowo po otworzeniu danych "
+        "właściciela/wspólnika opcja ta będzie wyłączona.\r\n\r\n"
+        "Jeżeli użyjesz tej funkcji możesz również UTRACIĆ dane dotyczące nadpłaty składki zdrowotnej wynikającej z "
+        "rozliczenia rocznego składki zdrowotnej.";
+    for (const bool naSerwerze : {false, true}) {
+        SCOPED_TRACE(naSerwerze ? "serwer" : "pliki");
+        KorzenWlasciciela k;
+        auto f = std::make_shared<Firma>();
+        f->IloscWspolnikow = f->IloscOsobFizycznych = 1;
+        f->ustawPole("FORMA_PRAW", Wartosc("F"));
+        f->ustawPole("RYCZALT", Wartosc(true));
+        ZmiennePubliczne::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+        // The contribution table with the rows the program builds in.
+        QDir().mkpath(QString::fromStdString(k.korzen + "Tabele"));
+        ASSERT_TRUE(XDLCREATE(k.korzen + "Tabele/WSPLAC", "WSPLAC"));
+        ASSERT_GT(OTWORZZBIOR("WSPLAC", Wartosc(0), false), 0);
+        for (const WierszDanych& wiersz : Katalog::tabela("WSPLAC")->dane) {
+            ASSERT_TRUE(RECAPPEND());
+            for (const auto& [pole, wartosc] : wiersz)
+                biezacyObszar().ustawPole(pole, wartosc);
+            RECUNLOCK();
+        }
+        ZAMKNIJZBIOR();
+        ASSERT_TRUE(XDLCREATE(k.korzen + "2026/DZIENNIK", "DZIENNIK"));
+        ASSERT_GT(OTWORZZBIOR("DZIENNIK", Wartosc(0), false), 0);
+        for (int m = 1; m <= 12; ++m) {
+            ASSERT_TRUE(RECAPPEND());
+            biezacyObszar().ustawPole("ROK", Wartosc(2026));
+            biezacyObszar().ustawPole("MIES_KS", Wartosc(m));
+            biezacyObszar().ustawPole("KSIEGA", Wartosc(1));
+            biezacyObszar().ustawPole("K_7", Wartosc(przychody[m - 1]));
+            RECUNLOCK();
+        }
+        ZAMKNIJZBIOR();
+        std::optional<TabeleNaSerwerzeTestowym> serwer;
+        if (naSerwerze) {
+            serwer.emplace(std::vector<std::string>{"WSPOLNIK", "FIRMA", "DZIENNIK"});
+            SkryptowanyRozmowca rozmowca;
+            ASSERT_EQ(serwer->przenies(), "");
+        }
+        QPointer<EdycjaWspolnikow> e;
+        {
+            SkryptowanyRozmowca rozmowca;
+            ASSERT_NO_THROW(e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, k.numer));
+            ASSERT_TRUE(e);
+            przetworzZdarzenia();
+        }
+        auto* zPoprzedniegoRoku = dynamic_cast<PoleZaznaczenia*>(e->Pole[308]);
+        auto* automatycznie = dynamic_cast<PoleZaznaczenia*>(e->Pole[314]);
+        ASSERT_NE(zPoprzedniegoRoku, nullptr);
+        ASSERT_NE(automatycznie, nullptr);
+        ASSERT_FALSE(zPoprzedniegoRoku->pobierzDana().jakoLogiczna());
+        {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, ostrzezenie);
+            automatycznie->pole()->click();
+        }
+        ZusWspolnika z;
+        z.fromArray(Wartosc(e->aTabelaZUS));
+        long long narastajaco = 0;
+        for (int m = 1; m <= 12; ++m) {
+            SCOPED_TRACE(m);
+            narastajaco += std::llround(przychody[m - 1] * 100);
+            const long long swp = m == 1 ? 854918 : 922864;
+            const int procent = narastajaco <= 6000000 ? 60 : narastajaco <= 30000000 ? 100 : 180;
+            const long long podstawa = (swp * procent + 50) / 100;
+            const auto& miesiac = z.miesiace[static_cast<std::size_t>(m - 1)];
+            ASSERT_TRUE(miesiac.podstawaZdrowotna.has_value());
+            EXPECT_EQ(std::llround(*miesiac.podstawaZdrowotna * 100), podstawa) << procent << " %";
+            EXPECT_EQ(std::llround(miesiac.zdrowotna * 100), (podstawa * 9 + 50) / 100) << procent << " %";
+        }
+        e->destroy();
+        przetworzZdarzenia();
     }
 }
 

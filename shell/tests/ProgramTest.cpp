@@ -79,6 +79,7 @@
 #include "PoleWyboruMiesiaca.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
 #include "ZmiennePubliczne.h"
+#include "ZusWspolnika.h"
 #include "TabelaDbf.h"
 #include "Zbiory.h"
 #include "accounting/Ewidencje.h"
@@ -101,6 +102,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -129,6 +131,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <csignal>
@@ -1959,6 +1962,210 @@ TEST_F(Program, ALumpSumCompanysFirstQuarterIsTaxedAtTheYearsRates)
     EXPECT_TRUE(zerowe.empty()) << zerowe.front();
 }
 
+namespace {
+
+// The text of a printed PDF as one line of single blanks (pdftotext may break a line anywhere).
+std::string tekstWydruku(const std::string& plik)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", QString::fromStdString(plik), "-"});
+    if (!p.waitForFinished(30000)) return {};
+    std::string w;
+    for (char z : p.readAllStandardOutput().toStdString())
+        if (!std::isspace(static_cast<unsigned char>(z)) || (!w.empty() && w.back() != ' '))
+            w += std::isspace(static_cast<unsigned char>(z)) ? ' ' : z;
+    return w;
+}
+
+// An amount due of a print: "Do zapłaty" followed by 0,00 (with or without its colon).
+bool doZaplatyZero(const std::string& tekst)
+{
+    for (std::size_t i = tekst.find("Do zapłaty"); i != std::string::npos; i = tekst.find("Do zapłaty", i + 1)) {
+        std::size_t j = i + std::string("Do zapłaty").size();
+        if (j < tekst.size() && tekst[j] == ':') ++j;
+        if (tekst.compare(j, 5, " 0,00") == 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The first January after the roll-over, as an owner meets it, for a tax-book and a lump-sum
+// company of "Nowa firma": the owner insured all year (full base, sickness, health), revenue
+// each month, December closed, the new year made by the wizard, and January closed through
+// "Zakończ okres księgowy" while the program holds no contribution rates for it. No row,
+// declaration or print of January says 0,00 zł is due; the DRA names the missing rates of
+// 01.<year> and where they come from.
+TEST_F(Program, TheFirstJanuaryWithoutContributionRatesOwesNoZeroAnywhere)
+{
+    for (const bool ryczalt : {false, true}) {
+        SCOPED_TRACE(ryczalt ? "lump sum" : "tax book");
+        KatalogProgramuTestowy k;
+        rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+        rozmowca.regula("Uzupełniono automatycznie", {});
+        pasekUzytkownika(k, {"Załóż nowy rok", "Zakończ okres księgowy"});
+        pierwszyStart(ryczalt);
+        oknoGlowne();
+        const int rok = QDate::currentDate().year();
+        // The tax book's revenue in K_7; the register's K_7 is taxed at 17 %.
+        auto przychod = [ryczalt](int r, int m, const std::string& numer, double kwota) {
+            EXPECT_TRUE(RECAPPEND());
+            ObszarRoboczy& o = biezacyObszar();
+            o.ustawPole("ROK", Wartosc(r));
+            o.ustawPole("NUMER_DOK", Wartosc(numer));
+            o.ustawPole("DATA", Wartosc(Data(r, m, 10)));
+            o.ustawPole("MIES_KS", Wartosc(m));
+            o.ustawPole("DZIEN", Wartosc(10));
+            o.ustawPole("KSIEGA", Wartosc(ryczalt ? 1 : 7));
+            o.ustawPole("K_7", Wartosc(kwota));
+            RECUNLOCK();
+        };
+        std::string grudzien;
+        uzytkownik.potem("ubezpieczenia właściciela, przychody roku i grudzień", [&] {
+            zamknijPowiadomienia();
+            {
+                // What the owner's ZUS page stores once the user ticked the full base, sickness
+                // and health from January and typed each month's health base.
+                KontekstZbioru wspolnik;
+                EXPECT_TRUE(wspolnik.otworz("WSPOLNIK")) << wspolnik.blad();
+                ObszarRoboczy& o = biezacyObszar();
+                EXPECT_FALSE(o.eof());
+                EXPECT_TRUE(RECLOCK());
+                ZusWspolnika z;
+                z.fromDB();
+                z.nRok = rok;
+                z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, "S", true, true, Data(), Data(), "", PESEL_WLASCICIELA));
+                for (auto& m : z.miesiace)
+                    m.podstawaZdrowotna = ryczalt ? 5537.18 : 6000.00;
+                z.fromArray(z.oblicz(z.toArray()));
+                o.ustawPole("KOD_T_UB", Wartosc("051000"));
+                o.ustawPole("ZUS_WSP", Wartosc(z.toXML()));
+                RECUNLOCK();
+            }
+            {
+                KontekstZbioru dziennik;
+                EXPECT_TRUE(dziennik.otworz("DZIENNIK")) << dziennik.blad();
+                for (int m = 1; m <= 12; ++m)
+                    przychod(rok, m, "FV " + std::to_string(m), 8000.0);
+            }
+            QPointer<ZakonczOkres> z = ZakonczOkres::nowe(Wartosc(rok), Wartosc(12));
+            if (z == nullptr) return false;
+            z->przygotujDokumenty();
+            for (const Wartosc& w : *z->oPrzegladarka->aArray)
+                grudzien += PrzegladarkaZakonczeniaOkresu::element(w, "OPIS").jakoTekst() + "\n";
+            z->destroy();
+            return true;
+        });
+        uzytkownik.potem("Załóż nowy rok", [] {
+            auto* b = glowne()->oToolbar->findChild<QToolButton*>("Załóż nowy rok");
+            if (b == nullptr || widoczne<ZakonczOkres>() != nullptr || !b->isEnabled()) return false;
+            QTimer::singleShot(0, b, [b] { b->click(); });
+            return true;
+        });
+        // The wizard's last step makes the year, which shows a lump-sum company its rates:
+        // pressed from the window's own loop, so that the user can work them.
+        for (const char* krok : {"kreator: rok", "kreator: podsumowanie"})
+            uzytkownik.potem(krok, [] {
+                auto* kreator = widoczne<Kreator>();
+                if (kreator == nullptr || !kreator->przyciskDalej()->isVisible()) return false;
+                QTimer::singleShot(0, kreator, [kreator] { kreator->dalej(); });
+                return true;
+            });
+        std::vector<EdycjaStawekRyczaltu::Kolumna> stawkiNowegoRoku;
+        if (ryczalt)
+            uzytkownik.potem("stawki ryczałtu nowego roku", [&] {
+                auto* e = widoczne<EdycjaStawekRyczaltu>();
+                if (e == nullptr || e->Przycisk.empty()) return false;
+                stawkiNowegoRoku = e->Typ;
+                e->Przycisk[0]->nacisnij();
+                return true;
+            });
+        uzytkownik.potem("dane firmy nowego roku", [] {
+            auto* e = widoczne<EdycjaFirmy>();
+            if (e == nullptr) return false;
+            EXPECT_TRUE(e->zapisz());
+            return true;
+        });
+        // The program was not updated for the new year: no contribution rates of its months.
+        uzytkownik.potem("stawki i przychód nowego roku", [&] {
+            if (widoczne<EdycjaFirmy>() != nullptr || widoczne<Kreator>() != nullptr) return false;
+            {
+                KontekstZbioru wsplac;
+                EXPECT_TRUE(wsplac.otworz("WSPLAC")) << wsplac.blad();
+                for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin())
+                    if (o.pole("ROK").jakoLiczba() > rok) EXPECT_TRUE(USUNREKORD());
+            }
+            KontekstZbioru dziennik;
+            EXPECT_TRUE(dziennik.otworz("DZIENNIK")) << dziennik.blad();
+            // Enough for a tax above the scale's reducing amount.
+            przychod(rok + 1, 1, "FV 1/" + std::to_string(rok + 1), 50000.0);
+            return true;
+        });
+        std::string okresStycznia;
+        uzytkownik.potem("Zakończ okres księgowy", [&] {
+            zamknijPowiadomienia();
+            auto* b = glowne()->oToolbar->findChild<QToolButton*>("Zakończ okres księgowy");
+            if (b == nullptr) return false;
+            okresStycznia = okres(glowne());
+            b->click();
+            return true;
+        });
+        struct Wiersz {
+            std::string kod, nazwa, opis, wydruk;
+            Wartosc kwota;
+        };
+        std::vector<Wiersz> styczen;
+        std::string podsumowanie;
+        uzytkownik.potem("styczeń przygotowany", [&] {
+            auto* z = widoczne<ZakonczOkres>();
+            if (z == nullptr) return false;
+            EXPECT_EQ(z->nRok(), rok + 1);
+            EXPECT_EQ(z->nMiesiac(), 1);
+            przycisk(z, "Przygotuj")->nacisnij();
+            for (const Wartosc& w : *z->oPrzegladarka->aArray) {
+                const std::string plik = PrzegladarkaZakonczeniaOkresu::element(w, "PLIK").jakoTekst();
+                styczen.push_back({PrzegladarkaZakonczeniaOkresu::element(w, "KOD").jakoTekst(),
+                                   PrzegladarkaZakonczeniaOkresu::element(w, "NAZWA").jakoTekst(),
+                                   PrzegladarkaZakonczeniaOkresu::element(w, "OPIS").jakoTekst(),
+                                   plik.size() > 4 && plik.substr(plik.size() - 4) == ".pdf" ? tekstWydruku(plik) : "",
+                                   PrzegladarkaZakonczeniaOkresu::element(w, "KWOTA")});
+            }
+            podsumowanie = z->oPrzegladarka->opis();
+            przycisk(z, "Anuluj")->nacisnij();
+            return true;
+        });
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0);
+        EXPECT_EQ(okresStycznia, "Sty '" + std::to_string((rok + 1) % 100));
+        if (ryczalt) {
+            ASSERT_FALSE(stawkiNowegoRoku.empty()) << "the new year's rates were not shown";
+            EXPECT_EQ(stawkiNowegoRoku.front().wartosc, 17);
+        }
+        EXPECT_EQ(grudzien.find(" 0,00 zł"), std::string::npos) << grudzien;
+        bool dra = false, podatek = false;
+        for (const Wiersz& w : styczen) {
+            SCOPED_TRACE(w.kod + " " + w.nazwa);
+            EXPECT_EQ(w.opis.find(" 0,00 zł"), std::string::npos) << w.opis;
+            EXPECT_FALSE(w.kwota.jestLiczba() && w.kwota.jakoLiczba() == 0) << w.opis;
+            EXPECT_FALSE(doZaplatyZero(w.wydruk)) << w.wydruk;
+            if (w.nazwa.rfind(ryczalt ? "PIT-28" : "PIT-5 ", 0) == 0 || (ryczalt && w.kod == "PPE")) podatek = true;
+            if (w.nazwa.rfind("ZUS DRA ", 0) == 0) {
+                dra = true;
+                EXPECT_TRUE(w.kwota.jestNil()) << w.opis;
+                const std::string brak = "Brak stawek składek ZUS za miesiąc 01." + std::to_string(rok + 1);
+                EXPECT_NE(w.opis.find(brak), std::string::npos) << w.opis;
+                EXPECT_NE(w.opis.find("zakładka \"ZUS i ubezpieczenie zdrowotne\""), std::string::npos) << w.opis;
+                EXPECT_NE(w.wydruk.find(brak), std::string::npos) << w.wydruk;
+                EXPECT_NE(w.wydruk.find("Do zapłaty: brak kwoty"), std::string::npos) << w.wydruk;
+                EXPECT_EQ(w.wydruk.find("0,00"), std::string::npos) << w.wydruk;
+            }
+        }
+        EXPECT_TRUE(dra) << "no DRA of January";
+        EXPECT_TRUE(podatek) << "no tax of January";
+        EXPECT_EQ(podsumowanie.find(" 0,00 zł"), std::string::npos) << podsumowanie;
+    }
+}
+
 // The period closing from the toolbar: the window opens for the accounting month, prepares
 // the month's documents (the books, the audit file of the month that the audit-file module
 // stored, the registers) and leaves its prepared state; "Anuluj" closes it.
@@ -2047,6 +2254,68 @@ TEST_F(Program, ThePeriodClosingOpensFromTheToolbarAndPrepares)
     // DRA form, printed into the period's folder.
     EXPECT_EQ(nazwaZUS.rfind("ZUS DRA ", 0), 0u) << nazwaZUS;
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(plikZUS))) << plikZUS;
+}
+
+// The program ends from its menu while "Zakończ okres księgowy" is open with the month prepared:
+// the main window is not blocked by the closing, yet takes nothing but the end while it is open
+// (its toolbar off, so one closing at a time), and is whole again once the closing is left.
+TEST_F(Program, TheProgramEndsFromItsMenuWithThePeriodClosingOpen)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pasekUzytkownika(k, {"Zakończ okres księgowy"});
+    pierwszyStart();
+    oknoGlowne();
+    auto przyciskZamkniecia = [] { return glowne()->oToolbar->findChild<QToolButton*>("Zakończ okres księgowy"); };
+    struct Stan {
+        bool zablokowane = true, pasek = true, koniec = false, opcje = true;
+    };
+    auto stan = [&] {
+        Stan s;
+        s.zablokowane = QGuiApplication::modalWindow() != nullptr;
+        s.pasek = przyciskZamkniecia()->isEnabled();
+        QAction* koniec = pozycjaMenu(glowne(), "&Program", "&Zakończ");
+        QAction* opcje = pozycjaMenu(glowne(), "&Program", "&Opcje");
+        s.koniec = koniec != nullptr && koniec->isEnabled();
+        s.opcje = opcje != nullptr && opcje->isEnabled();
+        return s;
+    };
+    Stan przygotowane, poAnulowaniu, drugiePrzygotowane;
+    for (int raz = 0; raz < 2; ++raz) {
+        uzytkownik.potem("Zakończ okres księgowy z paska", [&, raz] {
+            zamknijPowiadomienia();
+            auto* b = przyciskZamkniecia();
+            if (b == nullptr || widoczne<ZakonczOkres>() != nullptr) return false;
+            if (raz == 1) poAnulowaniu = stan();
+            b->click();
+            return true;
+        });
+        uzytkownik.potem("Przygotuj", [&, raz] {
+            auto* z = widoczne<ZakonczOkres>();
+            if (z == nullptr || przycisk(z, "Przygotuj") == nullptr) return false;
+            przycisk(z, "Przygotuj")->nacisnij();
+            (raz == 0 ? przygotowane : drugiePrzygotowane) = stan();
+            if (raz == 0) przycisk(z, "Anuluj")->nacisnij();
+            return true;
+        });
+    }
+    uzytkownik.potem("Program/Zakończ przy otwartym zamknięciu okresu", [] {
+        QAction* a = pozycjaMenu(glowne(), "&Program", "&Zakończ");
+        if (a == nullptr || widoczne<ZakonczOkres>() == nullptr) return false;
+        a->trigger();
+        return true;
+    });
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(kodKonca, 0);
+    for (const Stan* s : {&przygotowane, &drugiePrzygotowane}) {
+        EXPECT_FALSE(s->zablokowane) << "the main window is blocked by the closing";
+        EXPECT_TRUE(s->koniec);
+        EXPECT_FALSE(s->pasek) << "a second closing could be opened";
+        EXPECT_FALSE(s->opcje);
+    }
+    EXPECT_TRUE(poAnulowaniu.pasek);
+    EXPECT_TRUE(poAnulowaniu.opcje);
+    EXPECT_TRUE(poAnulowaniu.koniec);
 }
 
 // The period's documents on the options page "Zakończenie okresu": unticking "Twórz" of the
