@@ -2092,8 +2092,9 @@ TEST_F(Program, TheFirstJanuaryWithoutContributionRatesOwesNoZeroAnywhere)
             {
                 KontekstZbioru wsplac;
                 EXPECT_TRUE(wsplac.otworz("WSPLAC")) << wsplac.blad();
-                for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin())
-                    if (o.pole("ROK").jakoLiczba() > rok) EXPECT_TRUE(USUNREKORD());
+                for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin()) {
+                    if (o.pole("ROK").jakoLiczba() > rok) { EXPECT_TRUE(USUNREKORD()); }
+                }
             }
             KontekstZbioru dziennik;
             EXPECT_TRUE(dziennik.otworz("DZIENNIK")) << dziennik.blad();
