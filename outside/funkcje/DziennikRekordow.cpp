@@ -534,6 +534,7 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
         return blad == 0;
     };
     if (::ftruncate(fd, static_cast<off_t>(rozmiar)) == 0 && zajmijMiejsce() && zapiszCalosc(fd, glowa, 64, 0)) {
+        krokTestu("dziennik-nowy");
         if (przemianujPlikDanych(tymczasowy, sciezka, RENAME_NOREPLACE) == 0) return fd;
         if (errno == EEXIST || errno == ENOENT) { // another put one first, or took this one away as left behind
             wynik = -2;
@@ -1077,7 +1078,16 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                   doSprawdzenia(w.zapisywane));
         return Rozliczenie::Odlozony;
     };
-    for (int proba = 0; proba < 5; ++proba) {
+    // Another program putting a journal at the path first, or the last program using one
+    // removing it while this one waited for it, is the others' progress, never a reason to refuse
+    // this program its journal (and every write of the table with it): it tries again, after a
+    // few tries with a pause of its own (so programs in step part), until a lock's wait is over.
+    const auto koniecProb = std::chrono::steady_clock::now() + kCzekanieNaBlokade;
+    for (unsigned proba = 0;; ++proba) {
+        if (proba >= 5 && std::chrono::steady_clock::now() >= koniecProb) break;
+        if (proba >= 3)
+            std::this_thread::sleep_for(std::chrono::microseconds(
+                (100 + static_cast<unsigned>(::getpid()) % 7 * 30) * std::min(proba - 2, 40u)));
         // Never through a symbolic link, never a file that is no journal of this table: such a
         // thing is set aside under another name, never cut or written over.
         struct stat naSciezce {};
@@ -1192,6 +1202,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             return nullptr;
         }
         if (!dziennikJakTabela(otwarty, tabela)) continue;
+        if (!utworzony) krokTestu("dziennik-zastany");
         struct flock przygotowanie {};
         przygotowanie.l_type = tylkoOdczyt ? F_RDLCK : F_WRLCK;
         przygotowanie.l_whence = SEEK_SET;

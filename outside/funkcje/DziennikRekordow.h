@@ -223,7 +223,9 @@ public:
     static void ustawPrzerwanie(Przerwanie przerwanie);
     // For the tests: called with "zapis" between a pending entry's mark and its regions' count,
     // and with "zwolnienie" between an entry given back and its regions' count lowered (a test
-    // kills the process there).
+    // kills the process there); with "dziennik-nowy" just before a new journal is put at its
+    // path and "dziennik-zastany" before the wait for one found there (a test plays other
+    // programs making and removing it meanwhile).
     using Krok = void (*)(const char* krok);
     static void ustawKrok(Krok krok);
 
