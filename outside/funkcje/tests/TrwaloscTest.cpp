@@ -20,6 +20,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -887,8 +889,9 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                     // Rows past the count are proven never committed only by a journal on the disk
                     // that keeps the rows' check words (one whose name or pages the power cut lost
                     // proves nothing: rows with content past the count are then told, as before).
-                    const std::string dziennik = testy::czytajPlik(sym / "2024" / "WERSJE.JXR");
-                    const bool dowodzi = dziennik.size() >= 64 && dziennik.compare(60, 4, "SUMY") == 0;
+                    char glowa[64] = {};
+                    std::ifstream dziennik(sym / "2024" / "WERSJE.JXR", std::ios::binary);
+                    const bool dowodzi = dziennik.read(glowa, sizeof glowa) && std::memcmp(glowa + 60, "SUMY", 4) == 0;
                     ustawKorzen(sym);
                     ZapisNotatek notatki;
                     ustawRozmowce(&notatki);
