@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -669,10 +672,21 @@ const std::vector<KrokProgramu> kTrzyProgramy = {
 };
 
 // One of the programs: opened as a program of its own (so the recorder follows it as it follows
-// the step), it runs the steps of the plan read from its pipe and acknowledges each.
+// the step), it acknowledges its open of the table, then runs the steps of the plan read from its
+// pipe and acknowledges each.
 void programRazem(const fs::path& k, const std::vector<KrokProgramu>& plan, int p, int polecenia, int potwierdzenia)
 {
+    // What this program stored into the journal's shared mapping since its last recorded call is
+    // recorded before another program acts (whose sync of the journal takes those pages to the
+    // disk with its own): opening a folder under the root has the recorder look, and is no event.
+    const auto zapiszZmianyMapy = [&k] {
+        const int f = ::open(k.c_str(), O_RDONLY | O_DIRECTORY);
+        if (f >= 0) ::close(f);
+    };
     ObszarRoboczy& o = *PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / "WERSJE.DBF").string()));
+    zapiszZmianyMapy();
+    const char otwarta = 1;
+    ASSERT_EQ(::write(potwierdzenia, &otwarta, 1), 1);
     int dopisane = 0;
     for (int krok; ::read(polecenia, &krok, sizeof krok) == static_cast<ssize_t>(sizeof krok) && krok >= 0;) {
         const KrokProgramu& s = plan[static_cast<std::size_t>(krok)];
@@ -693,6 +707,7 @@ void programRazem(const fs::path& k, const std::vector<KrokProgramu>& plan, int 
             utrwalZapisaneTabele();
             ASSERT_TRUE(zapiszPlikCaly(k / ("Z" + std::to_string(p) + "-" + std::to_string(dopisane) + ".TXT"), "tak"));
         }
+        zapiszZmianyMapy();
         const char tak = 1;
         ASSERT_EQ(::write(potwierdzenia, &tak, 1), 1);
     }
@@ -727,6 +742,11 @@ void dopisujRazem(const fs::path& k, const char* nazwa, const std::vector<KrokPr
             ::_exit(127);
         }
         dzieci.push_back(d);
+        // Each program has the table open before the next starts and before any step: what is
+        // recorded is then the same at every run, never an open interleaved with another's
+        // step by the moment it happened to start.
+        char otwarta = 0;
+        ASSERT_EQ(::read(potwierdzenia[0], &otwarta, 1), 1) << "program " << p << " ended before opening the table";
     }
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const int krok = static_cast<int>(i);
@@ -735,13 +755,12 @@ void dopisujRazem(const fs::path& k, const char* nazwa, const std::vector<KrokPr
         char tak = 0;
         ASSERT_EQ(::read(potwierdzenia[0], &tak, 1), 1) << "a program ended at step " << i;
     }
-    for (auto& c : polecenia) {
+    // (Closed one after another too.)
+    for (std::size_t p = 0; p < dzieci.size(); ++p) {
         const int koniec = -1;
-        ASSERT_EQ(::write(c[1], &koniec, sizeof koniec), static_cast<ssize_t>(sizeof koniec));
-    }
-    for (const pid_t d : dzieci) {
+        ASSERT_EQ(::write(polecenia[p][1], &koniec, sizeof koniec), static_cast<ssize_t>(sizeof koniec));
         int stan = 0;
-        ASSERT_EQ(::waitpid(d, &stan, 0), d);
+        ASSERT_EQ(::waitpid(dzieci[p], &stan, 0), dzieci[p]);
         EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
     }
 }
