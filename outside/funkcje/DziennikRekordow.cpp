@@ -50,6 +50,15 @@ constexpr std::size_t kOczekujace = 52;
 // The table's count of records while rows appended past its header's count wait for a sync
 // (0: none waits): see TabelaDbf::dopiszRekord.
 constexpr std::size_t kDopisane = 56;
+// Set (to kZnakSum) in a journal that keeps a check word of each row past the table's header's
+// count (see DziennikRekordow::zapiszSume); one made by an earlier build has 0 there.
+constexpr std::size_t kSumy = 60;
+constexpr std::uint32_t kZnakSum = 0x594D5553; // "SUMY"
+// The rows' check words: two slots of 16 bytes for each of kWierszySum rows (a row's number
+// modulo it), from the first page after the pending part's room (which the file takes only as
+// writes need it, so this is a hole until rows are appended).
+constexpr std::size_t kWierszySum = 1024;
+constexpr std::size_t kSlotSumy = 16;
 constexpr std::size_t kZajete = 32; // a bit for each entry taken, so a reader looks at one word
 constexpr std::size_t kSlowa = 64;
 constexpr std::size_t kLiczniki = 4096;
@@ -105,6 +114,44 @@ std::size_t poczatekWpisowOczekujacych(std::size_t liczba)
 {
     return zaokraglijDoStrony(kOczSlowa + 8 * liczba);
 }
+
+// Where a journal's rows' check words begin (dlugoscWpisu: the size of one of its entries).
+std::size_t poczatekSum(std::size_t dlugoscWpisu)
+{
+    const std::size_t oczekujace = zaokraglijDoStrony(4096 + kLiczniki * 4 + DziennikRekordow::kWpisow * dlugoscWpisu);
+    const std::size_t liczba = std::clamp(kBajtyOczekujacych / dlugoscWpisu, std::size_t{64},
+                                          std::size_t{DziennikRekordow::kNajwiecejOczekujacych});
+    return zaokraglijDoStrony(oczekujace + poczatekWpisowOczekujacych(liczba) + liczba * dlugoscWpisu);
+}
+
+// The check word of row numer's bytes: a row torn anywhere (a page or a sector of it lost or
+// older) never gives its committed bytes' word.
+std::uint64_t sumaWiersza(std::uint32_t numer, const unsigned char* b, std::size_t n)
+{
+    std::uint64_t h = 0xC2B2AE3D27D4EB4Full ^ numer ^ (static_cast<std::uint64_t>(n) << 32);
+    const auto dodaj = [&h](std::uint64_t x) {
+        h = (h ^ x) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, b + i, 8);
+        dodaj(x);
+    }
+    for (; i < n; ++i)
+        dodaj(b[i] * 0x94D049BB133111EBull + i);
+    dodaj(h >> 17);
+    return h == 0 ? 1 : h;
+}
+
+// A slot: the row's number, the process that kept the word, the word (never 0: 0 is no slot).
+struct SlotSumy {
+    std::uint32_t numer;
+    std::uint32_t proces;
+    std::uint64_t suma;
+};
+static_assert(sizeof(SlotSumy) == kSlotSumy);
 
 std::atomic<std::uint64_t> gPonowne{0};
 std::atomic<DziennikRekordow::Przerwanie> gPrzerwanie{nullptr};
@@ -456,7 +503,8 @@ void usunPorzuconeNowe(const fs::path& sciezka)
 
 // A journal made whole (owner, mode, size, header) under a name of its own and then put at its
 // path, unless another program put one there first (then -2): no program ever sees it half made.
-int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t rozmiar, const unsigned char* glowa)
+int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t rozmiar, const unsigned char* glowa,
+                 std::size_t sumyOd)
 {
     const fs::path tymczasowy = obokDziennika(sciezka, "nowy");
     const int fd = otworzPlikDanych(tymczasowy, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
@@ -477,12 +525,16 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
         // A file system without modes: what it shows is checked at the open.
     }
     // Its space is taken now: a full disk is met here, never at a write into its mapping.
+    // (And the rows' check words' room: an append or a commit never meets a full disk there.)
     const auto zajmijMiejsce = [&] {
-        const int blad = ::posix_fallocate(fd, 0, static_cast<off_t>(std::min(rozmiar, kZarezerwowanyPoczatek)));
+        int blad = ::posix_fallocate(fd, 0, static_cast<off_t>(std::min(rozmiar, kZarezerwowanyPoczatek)));
+        if (blad == 0 && sumyOd != 0)
+            blad = ::posix_fallocate(fd, static_cast<off_t>(sumyOd), static_cast<off_t>(kWierszySum * 2 * kSlotSumy));
         errno = blad;
         return blad == 0;
     };
     if (::ftruncate(fd, static_cast<off_t>(rozmiar)) == 0 && zajmijMiejsce() && zapiszCalosc(fd, glowa, 64, 0)) {
+        krokTestu("dziennik-nowy");
         if (przemianujPlikDanych(tymczasowy, sciezka, RENAME_NOREPLACE) == 0) return fd;
         if (errno == EEXIST || errno == ENOENT) { // another put one first, or took this one away as left behind
             wynik = -2;
@@ -932,6 +984,10 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     bool nowyRodowodTabeli = false;
     // The count of appended rows a journal set aside held, for the journal made in its place.
     std::uint32_t przeniesioneDopisane = 0;
+    // With it, the rows' check words that journal kept (none when it kept none: the next journal
+    // then keeps none either, and the rows it counted are judged as an earlier build judged them).
+    std::vector<unsigned char> przeniesioneSumy;
+    bool sumyPrzeniesione = false;
     // What was looked at is set aside, not what another program put in its place meanwhile (then
     // the next round looks at that). Never a journal a program uses.
     fs::path odlozony;
@@ -1022,7 +1078,16 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                   doSprawdzenia(w.zapisywane));
         return Rozliczenie::Odlozony;
     };
-    for (int proba = 0; proba < 5; ++proba) {
+    // Another program putting a journal at the path first, or the last program using one
+    // removing it while this one waited for it, is the others' progress, never a reason to refuse
+    // this program its journal (and every write of the table with it): it tries again, after a
+    // few tries with a pause of its own (so programs in step part), until a lock's wait is over.
+    const auto koniecProb = std::chrono::steady_clock::now() + kCzekanieNaBlokade;
+    for (unsigned proba = 0;; ++proba) {
+        if (proba >= 5 && std::chrono::steady_clock::now() >= koniecProb) break;
+        if (proba >= 3)
+            std::this_thread::sleep_for(std::chrono::microseconds(
+                (100 + static_cast<unsigned>(::getpid()) % 7 * 30) * std::min(proba - 2, 40u)));
         // Never through a symbolic link, never a file that is no journal of this table: such a
         // thing is set aside under another name, never cut or written over.
         struct stat naSciezce {};
@@ -1102,12 +1167,19 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             std::memcpy(glowa + kRodowod, &nowy, 4);
             std::memcpy(glowa + kRodowodPoprzedni, &poprzedni, 4);
             std::memcpy(glowa + kDopisane, &przeniesioneDopisane, 4);
-            fd = nowyDziennik(sciezka, tabela, rozmiar, glowa);
+            const std::uint32_t sumy = przeniesioneDopisane == 0 || sumyPrzeniesione ? kZnakSum : 0;
+            std::memcpy(glowa + kSumy, &sumy, 4);
+            fd = nowyDziennik(sciezka, tabela, rozmiar, glowa, sumy == kZnakSum ? poczatekSum(dlugoscWpisu) : 0);
             std::memset(glowa + kRodowod, 0, 8);
             std::memset(glowa + kDopisane, 0, 4);
+            std::memset(glowa + kSumy, 0, 4);
             if (fd == -2) continue;
             if (fd < 0) return odmow("nie może być utworzony (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
             utworzony = true;
+            // (Still held under its preparation byte: no program reads the check words before.)
+            if (sumyPrzeniesione && !przeniesioneSumy.empty() &&
+                !zapiszCalosc(fd, przeniesioneSumy.data(), przeniesioneSumy.size(), poczatekSum(dlugoscWpisu)))
+                sumyPrzeniesione = false;
             if (zapiszRodowod && !zapiszRodowodTabeli(fdTabeli, nowy)) {
                 ::close(fd);
                 usunNazwePlikuDanych(sciezka);
@@ -1130,6 +1202,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             return nullptr;
         }
         if (!dziennikJakTabela(otwarty, tabela)) continue;
+        if (!utworzony) krokTestu("dziennik-zastany");
         struct flock przygotowanie {};
         przygotowanie.l_type = tylkoOdczyt ? F_RDLCK : F_WRLCK;
         przygotowanie.l_whence = SEEK_SET;
@@ -1244,8 +1317,16 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 std::memcpy(jegoRodowod, jest + kRodowod, 8);
                 if (glowaCala && std::memcmp(jest, glowa, 20) == 0 && w.dopisane != 0 &&
                     czytajRodowodTabeli(fdTabeli, rodowodTabeli) && rodowodTabeli != 0 &&
-                    (rodowodTabeli == jegoRodowod[0] || rodowodTabeli == jegoRodowod[1]))
+                    (rodowodTabeli == jegoRodowod[0] || rodowodTabeli == jegoRodowod[1])) {
                     przeniesioneDopisane = w.dopisane;
+                    std::uint32_t sumy = 0;
+                    std::memcpy(&sumy, jest + kSumy, 4);
+                    przeniesioneSumy.assign(kWierszySum * 2 * kSlotSumy, 0);
+                    const ssize_t r = ::pread(fd, przeniesioneSumy.data(), przeniesioneSumy.size(),
+                                              static_cast<off_t>(poczatekSum(dlugoscWpisu)));
+                    przeniesioneSumy.resize(r > 0 ? static_cast<std::size_t>(r) : 0);
+                    sumyPrzeniesione = sumy == kZnakSum && r >= 0;
+                }
                 const std::string zachowany = "Zachowano go w pliku \"" + odlozony.string() + "\"";
                 niedokonczone(w, tylkoCzytany, zachowany + "; sprawdź ten rekord.");
                 if (w.pominiety)
@@ -1307,6 +1388,13 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         d->tylkoOdczyt_ = tylkoOdczyt;
         d->poczatekBlokad_ = poczatekBlokad;
         d->pierwszy_ = !uzywany && !utworzony;
+        std::uint32_t sumy = 0;
+        std::memcpy(&sumy, jest + kSumy, 4);
+        d->sumy_ = sumy == kZnakSum;
+        d->poczatekSum_ = poczatekSum(dlugoscWpisu);
+        // Rows past the count are judged by their check words when the journal was left by
+        // programs gone (or its words handed over with its count): a journal just made holds none.
+        d->sprawdzWiersze_ = d->sumy_ && !uzywany && (!utworzony || (sumyPrzeniesione && przeniesioneDopisane != 0));
         d->proces_ = tenProces();
         // What the open may have written to the table (a lineage) is synced before the journal.
         d->zapisTabeli_.store(true);
@@ -1901,6 +1989,7 @@ std::vector<std::uint32_t> DziennikRekordow::utrwal(const std::function<void()>&
     // A forked child's copy of its parent's entries is not its own to write.
     if (mojeOczekujace_.empty() || proces_ != tenProces()) return {};
     przedDziennikiem();
+    zapiszSumyOczekujacych();
     // The journal on the disk, with its size and its name the first time (made or grown by any
     // program, they are not known to be there), so every entry is found after a power cut.
     const auto blad = [&](int e) {
@@ -1939,6 +2028,91 @@ std::vector<std::uint32_t> DziennikRekordow::utrwal(const std::function<void()>&
     mojeOczekujace_.clear();
     liczbaMoich_.store(0, std::memory_order_relaxed);
     return numery;
+}
+
+namespace {
+
+std::uint32_t liczbaWNaglowkuTabeli(int fdTabeli)
+{
+    unsigned char c[4];
+    return ::pread(fdTabeli, c, 4, 4) == 4
+               ? static_cast<std::uint32_t>(c[0] | c[1] << 8 | c[2] << 16) | std::uint32_t{c[3]} << 24
+               : 0;
+}
+
+} // namespace
+
+bool DziennikRekordow::zapiszSume(std::uint32_t numer, const char* bajty, std::uint32_t ktory)
+{
+    if (!sumy_ || tylkoOdczyt_ || numer == 0) return true;
+    const std::size_t n = dlugoscRekordu_;
+    const std::uint64_t suma = sumaWiersza(numer, reinterpret_cast<const unsigned char*>(bajty), n);
+    const std::uint64_t gdzie = poczatekSum_ + (numer % kWierszySum) * 2 * kSlotSumy;
+    SlotSumy s[2] = {};
+    const ssize_t r = ::pread(fd_, s, sizeof s, static_cast<off_t>(gdzie));
+    if (r < 0) return false;
+    if (r != static_cast<ssize_t>(sizeof s)) std::memset(s, 0, sizeof s);
+    const std::uint32_t proces =
+        ktory != 0 ? ktory : static_cast<std::uint32_t>(static_cast<std::uint64_t>(tenProces()) & kMaskaProcesu);
+    for (const SlotSumy& x : s)
+        if (x.numer == numer && x.suma == suma && x.proces == proces) return true;
+    // The slot whose word proves the bytes the file holds now stays: a power cut before the new
+    // bytes are committed leaves the row as it is now, proven still.
+    std::vector<unsigned char> teraz(n);
+    std::size_t cel = 0;
+    if (::pread(fdTabeli_, teraz.data(), n,
+                static_cast<off_t>(dlugoscNaglowka_ + static_cast<std::uint64_t>(numer - 1) * n)) ==
+        static_cast<ssize_t>(n)) {
+        const std::uint64_t jest = sumaWiersza(numer, teraz.data(), n);
+        if (jest != suma && s[0].numer == numer && s[0].suma == jest) cel = 1;
+    }
+    const SlotSumy nowy{numer, proces, suma};
+    return zapiszCalosc(fd_, &nowy, sizeof nowy, gdzie + cel * kSlotSumy);
+}
+
+DziennikRekordow::StanWiersza DziennikRekordow::stanWiersza(std::uint32_t numer, const char* bajty,
+                                                            std::uint32_t* proces) const
+{
+    if (proces) *proces = 0;
+    if (!sumy_) return StanWiersza::Nieznany;
+    const std::uint64_t suma =
+        sumaWiersza(numer, reinterpret_cast<const unsigned char*>(bajty), dlugoscRekordu_);
+    SlotSumy s[2] = {};
+    const ssize_t r = ::pread(fd_, s, sizeof s,
+                              static_cast<off_t>(poczatekSum_ + (numer % kWierszySum) * 2 * kSlotSumy));
+    if (r < 0) return StanWiersza::Nieznany;
+    bool pozniejszy = false;
+    for (const SlotSumy& x : s) {
+        if (x.suma == 0) continue;
+        if (x.numer == numer && x.suma == suma) {
+            if (proces) *proces = x.proces;
+            return StanWiersza::Zatwierdzony;
+        }
+        if (x.numer == numer && proces) *proces = x.proces;
+        pozniejszy = pozniejszy || x.numer > numer;
+    }
+    return pozniejszy ? StanWiersza::Nieznany : StanWiersza::Niezatwierdzony;
+}
+
+void DziennikRekordow::utrwalSumy()
+{
+    if (!sumy_ || tylkoOdczyt_ || uciety_.load()) return;
+    std::lock_guard l(blokadaOczekujacych_);
+    const bool calosc = nazwaUtrwalona_ ? ::fdatasync(fd_) == 0 : ::fsync(fd_) == 0 && utrwalFolder(sciezka_.parent_path());
+    if (!calosc)
+        throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
+                            "\" nie może być zapisany na dysku: " + opisBleduSystemu(errno) + ".");
+    nazwaUtrwalona_ = true;
+}
+
+void DziennikRekordow::zapiszSumyOczekujacych()
+{
+    if (!sumy_ || uciety_.load()) return;
+    const std::uint32_t liczba = liczbaWNaglowkuTabeli(fdTabeli_);
+    for (const auto& [numer, o] : mojeOczekujace_)
+        if (numer > liczba && !zapiszSume(numer, o.nowe.data()))
+            throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
+                                "\" nie może być zapisany: " + opisBleduSystemu(errno) + ".");
 }
 
 bool DziennikRekordow::oczekujaceWidoczne()
@@ -2090,6 +2264,18 @@ void DziennikRekordow::dokonczOczekujace(std::uint32_t numer)
             }
             przesunLiczniki(gdzie, gdzie + dlugoscRekordu_);
         }
+        // A row past the header's count made good keeps the word of its bytes, on the disk
+        // before its entry goes.
+        std::vector<char> teraz(dlugoscRekordu_);
+        std::uint32_t pisarz = 0; // the writer of that entry
+        for (const auto& [i, s] : wziete)
+            if (i == najnowszy) pisarz = static_cast<std::uint32_t>(procesZ(s));
+        if (sumy_ && numer > liczbaWNaglowkuTabeli(fdTabeli_) &&
+            ::pread(fdTabeli_, teraz.data(), dlugoscRekordu_, static_cast<off_t>(gdzie)) ==
+                static_cast<ssize_t>(dlugoscRekordu_) &&
+            std::memcmp(teraz.data(), nowe, dlugoscRekordu_) == 0 &&
+            zapiszSume(numer, teraz.data(), pisarz))
+            ::fdatasync(fd_);
     }
     for (const auto& w : wziete)
         zwolnijOczekujacy(w.first);

@@ -192,6 +192,29 @@ public:
     // appended since.
     void zdejmijLiczbeDopisanych(std::uint32_t byla);
 
+    // Rows past the table's header's count prove themselves after a power cut by a check word of
+    // their bytes kept here: each append with values, each commit of a write to such a row and
+    // each write made good keeps the word of the bytes that are to stand there, beside the word
+    // of the bytes the file holds now (so a power cut before the commit leaves the older row
+    // proven, after it the newer), on the disk with the journal's sync. A row whose bytes give
+    // neither word (a page or a sector of it lost, a write never committed) was never a row.
+    // A journal of an earlier build keeps none (sumyWierszy false): its rows are judged as before.
+    bool sumyWierszy() const { return sumy_; }
+    // Keeps the check word of row numer's bytes (dlugoscRekordu of them), naming the program that
+    // wrote them (proces; 0: this one). False when it cannot be written (errno set).
+    bool zapiszSume(std::uint32_t numer, const char* bajty, std::uint32_t proces = 0);
+    enum class StanWiersza { Zatwierdzony, Niezatwierdzony, Nieznany };
+    // What the check words say of row numer holding bajty: its word is kept (Zatwierdzony), none
+    // is (Niezatwierdzony), or its words were taken by a later row of the same slot (Nieznany).
+    // proces: the program that kept the row's word (of these bytes, else of others; 0: none).
+    StanWiersza stanWiersza(std::uint32_t numer, const char* bajty, std::uint32_t* proces = nullptr) const;
+    // Whether an open is to judge the rows past the count by their check words: a journal that
+    // keeps them, left by programs gone.
+    bool sprawdzWiersze() const { return sprawdzWiersze_; }
+    // The journal on the disk (the check words of rows committed without a pending write of this
+    // process). Throws when the sync fails.
+    void utrwalSumy();
+
     // How many times a reader read again (for the tests).
     static std::uint64_t ponowneOdczyty();
     // For the tests: called in place of nothing just before a record's bytes are written in
@@ -200,7 +223,9 @@ public:
     static void ustawPrzerwanie(Przerwanie przerwanie);
     // For the tests: called with "zapis" between a pending entry's mark and its regions' count,
     // and with "zwolnienie" between an entry given back and its regions' count lowered (a test
-    // kills the process there).
+    // kills the process there); with "dziennik-nowy" just before a new journal is put at its
+    // path and "dziennik-zastany" before the wait for one found there (a test plays other
+    // programs making and removing it meanwhile).
     using Krok = void (*)(const char* krok);
     static void ustawKrok(Krok krok);
 
@@ -312,6 +337,12 @@ private:
     // written (dokonczPorzucone).
     std::map<int, std::uint32_t> niepewneOd_;
     int proces_ = 0;              // the process that opened it (a forked child writes nothing of it)
+    bool sumy_ = false;           // it keeps the rows' check words
+    bool sprawdzWiersze_ = false; // an open judges rows past the count by them
+    std::size_t poczatekSum_ = 0;
+    // Keeps the words of this process's pending writes of rows past the header's count (before
+    // the journal's sync that commits them).
+    void zapiszSumyOczekujacych();
 };
 
 } // namespace jx

@@ -1167,6 +1167,7 @@ void TabelaDbf::utrwal()
                         if (przed) dbfPrzedDziennikiem_.store(true);
                         throw;
                     }
+                    zapiszSumyDopisanych(false);
                 },
                 [&] {
                     if (const std::uint32_t dopisane = std::exchange(liczbaPoDzienniku, 0)) zapiszLiczbe(dopisane);
@@ -1187,6 +1188,9 @@ void TabelaDbf::utrwal()
     utrwalDbt();
     utrwalDbfILiczbe(true, false);
     if (dbfDoUtrwalenia_.exchange(false)) utrwalDbf();
+    // Rows of this program the header could not take (past a live program's append under way)
+    // are committed by their check words in the journal, on the disk.
+    zapiszSumyDopisanych(true);
 }
 
 void utrwalZapisaneTabele()
@@ -1622,7 +1626,7 @@ void TabelaDbf::usunNiezapisaneDopisane()
     odetnijNiezapisane(liczba, bylo, puste);
 }
 
-void TabelaDbf::odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, bool puste, bool indeksy)
+void TabelaDbf::odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, bool puste, bool indeksy, bool cicho)
 {
     // The count first, so that no reader counts the rows while the file is cut.
     liczba_ = liczba;
@@ -1635,6 +1639,7 @@ void TabelaDbf::odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, boo
     const int blad = errno;
     zapisanoDbf(true);
     if (indeksy) uniewaznijIndeksy();
+    if (cicho && odcieta) return;
     zglosUwage("Tabela \"" + sciezka_.filename().string() + "\": " +
                (bylo - liczba == 1 ? "wiersz " + std::to_string(bylo) +
                                          ", dopisany przed przerwaniem pracy, nie został zapisany na dysku" +
@@ -1753,7 +1758,14 @@ std::uint32_t TabelaDbf::zapisaneOd(std::uint32_t od, std::uint32_t doRekordu)
 
 void TabelaDbf::przyjmijDopisane()
 {
-    if (!dziennik_ || tylkoDoOdczytu_ || !odmowaZapisu_.empty() || dziennik_->liczbaDopisanych() <= liczba_) return;
+    if (!dziennik_ || tylkoDoOdczytu_ || !odmowaZapisu_.empty()) return;
+    if (dziennik_->sprawdzWiersze() && !wylaczny() &&
+        (dziennik_->liczbaDopisanych() > liczba_ || rozmiarPliku(fd_) > przesuniecieRekordu(liczba_ + 1) + 1)) {
+        const ProbaDopisywania dopisywanie(*this);
+        if (dopisywanie) przyjmijZatwierdzone();
+        return;
+    }
+    if (dziennik_->liczbaDopisanych() <= liczba_) return;
     // Under the append lock no append is half-way (one held by a live program: its rows are
     // its own, counted in the journal and brought to the header by its sync).
     const ProbaDopisywania dopisywanie(*this);
@@ -1787,6 +1799,104 @@ void TabelaDbf::przyjmijNiepoliczone()
     liczba_ = zapisane;
     ++wersja_;
     zapiszNaglowekPoZmianie(true); // (the rows synced first; the journal's count taken off)
+}
+
+void TabelaDbf::przyjmijZatwierdzone()
+{
+    const std::uint32_t wDzienniku = dziennik_->liczbaDopisanych();
+    unsigned char c[4];
+    if (!czytajWszystko(fd_, c, 4, 4)) return;
+    const std::uint32_t wNaglowku = czytajU32(c);
+    const std::uint64_t rozmiar = rozmiarPliku(fd_);
+    const std::uint32_t wPliku = rekordowWRozmiarze(rozmiar);
+    if (wPliku < wNaglowku || rozmiar <= przesuniecieRekordu(wNaglowku + 1) + 1) {
+        // Nothing past the count (a journal's count past the file's rows: none of them is there).
+        if (wDzienniku > wNaglowku && wPliku <= wNaglowku) dziennik_->zdejmijLiczbeDopisanych(wDzienniku);
+        return;
+    }
+    // Rows a live program holds are its appends under way: nothing is judged then.
+    if (dopisywaneZywo(wNaglowku, std::max(wPliku, wDzienniku))) return;
+    std::vector<char> r(dlugoscRekordu_);
+    std::vector<std::uint32_t> niepotwierdzone;
+    // A program appends its rows in order: from its first row whose bytes are not those it kept
+    // the word of (a page or sector of it lost, or torn), none of its later rows counts either.
+    std::map<std::uint32_t, std::uint32_t> niepewnyOd; // by process
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> potwierdzone; // row, process
+    std::uint32_t ostatni = wNaglowku;
+    for (std::uint32_t n = wNaglowku + 1; n <= wPliku; ++n) {
+        if (!czytajWszystko(fd_, r.data(), r.size(), przesuniecieRekordu(n))) return;
+        const bool zaslepka = r[0] == '*' && std::equal(r.begin() + 1, r.end(), pusty_.begin() + 1);
+        std::uint32_t proces = 0;
+        const DziennikRekordow::StanWiersza stan = dziennik_->stanWiersza(n, r.data(), &proces);
+        // A row whose words a later row of its slot took is judged as before they were kept.
+        const bool caly = stan == DziennikRekordow::StanWiersza::Zatwierdzony ||
+                          (stan == DziennikRekordow::StanWiersza::Nieznany && wierszZapisany(n));
+        if (caly && !zaslepka) {
+            potwierdzone.emplace_back(n, proces);
+        } else {
+            // (A placeholder its program kept the word of: an append whose fields were never
+            // committed; that program's later rows were appended after it, never committed either.)
+            if (proces != 0) niepewnyOd.emplace(proces, n);
+            if (!zaslepka) niepotwierdzone.push_back(n);
+        }
+    }
+    for (const auto& [n, proces] : potwierdzone) {
+        const auto it = niepewnyOd.find(proces);
+        if (proces != 0 && it != niepewnyOd.end() && it->second < n)
+            niepotwierdzone.push_back(n);
+        else
+            ostatni = n;
+    }
+    std::sort(niepotwierdzone.begin(), niepotwierdzone.end());
+    // Between committed rows, an append never committed stands as the deleted blank row it
+    // was appended as (its numbers are the later rows' places).
+    std::vector<char> zaslepka = pusty_;
+    zaslepka[0] = '*';
+    bool zapisano = false;
+    for (const std::uint32_t n : niepotwierdzone) {
+        if (n > ostatni) break;
+        if (!zapiszWszystko(fd_, zaslepka.data(), zaslepka.size(), przesuniecieRekordu(n))) return;
+        zapisano = true;
+    }
+    if (zapisano) zapisanoDbf(true);
+    if (rozmiar > przesuniecieRekordu(ostatni + 1) + 1) {
+        // Rows the journal counted that are more than placeholders are told as gone, as before
+        // the words were kept; past its count (never counted anywhere) they go quietly.
+        bool cicho = true;
+        for (std::uint32_t n = ostatni + 1; n <= std::min(wPliku, wDzienniku) && cicho; ++n)
+            cicho = zaslepkaDopisania(n);
+        odetnijNiezapisane(ostatni, std::max(wPliku, ostatni), false, true, cicho);
+    } else if (ostatni > wNaglowku) {
+        liczba_ = ostatni;
+        ++wersja_;
+        zapiszNaglowekPoZmianie(true);
+    }
+    if (dziennik_->liczbaDopisanych() != 0 && dziennik_->liczbaDopisanych() <= liczba_)
+        dziennik_->zdejmijLiczbeDopisanych(dziennik_->liczbaDopisanych());
+}
+
+void TabelaDbf::zapiszSumyDopisanych(bool utrwalic)
+{
+    if (!dziennik_ || !dziennik_->sumyWierszy() || tylkoDoOdczytu_) return;
+    const std::uint32_t wNaglowku = liczbaWNaglowku().value_or(0);
+    std::vector<std::uint32_t> numery;
+    {
+        std::lock_guard d(blokadaDopisanych_);
+        numery.assign(dopisaneTu_.upper_bound(wNaglowku), dopisaneTu_.end());
+    }
+    bool zapisane = false;
+    std::vector<char> r(dlugoscRekordu_);
+    for (const std::uint32_t n : numery) {
+        // (A row with a pending write of this program's: the bytes in the file are its appended
+        // ones, the journal's commit keeps the word of the new ones beside them.)
+        if (!czytajWszystko(fd_, r.data(), r.size(), przesuniecieRekordu(n))) continue;
+        if (r[0] == '*' && std::equal(r.begin() + 1, r.end(), pusty_.begin() + 1)) continue;
+        if (!dziennik_->zapiszSume(n, r.data()))
+            throw BladWykonania("Dziennik zapisów tabeli \"" + sciezka_.filename().string() +
+                                "\" nie może być zapisany: " + opisBleduSystemu(errno) + ".");
+        zapisane = true;
+    }
+    if (utrwalic && zapisane) dziennik_->utrwalSumy();
 }
 
 void TabelaDbf::uniewaznijIndeksy()
@@ -2222,6 +2332,10 @@ std::uint32_t TabelaDbf::dopiszRekord(const char* bufor, const void* kto)
                                 "\": " + opisBleduSystemu(errno) + ".");
         }
         ++wersja_;
+        // The row keeps the check word of its bytes (a placeholder's too: it names the program
+        // whose later rows an open then knows were appended after an append not committed). One
+        // that cannot be written now is written by the commit.
+        if (dziennik_) dziennik_->zapiszSume(numer, bufor);
         zablokujRekord(numer, kto, true);
         {
             std::lock_guard d(blokadaDopisanych_);

@@ -372,11 +372,21 @@ private:
     void przyjmijDopisane();
     // Its settling of the rows, for a caller holding the append lock (or the file lock).
     void przyjmijNiepoliczone();
+    // With a journal that keeps the rows' check words, left by programs gone: the rows past the
+    // header's count are judged by them (under the append lock). The last row whose bytes its
+    // word proves ends the count; rows before it that no word proves (appends never committed
+    // between committed ones) stand as deleted blank rows; the rest, never rows, go quietly.
+    void przyjmijZatwierdzone();
+    // The check words of this program's rows appended past the header's count (as the file
+    // holds them; the journal's commit keeps those of its pending writes), kept in the journal;
+    // with utrwalic the journal synced after them. Throws when one cannot be written.
+    void zapiszSumyDopisanych(bool utrwalic);
     // Rows liczba+1..bylo, appended before the work was cut short and never written on the disk
     // (puste: each of them empty), go: the count first, then the file cut after the rows kept;
     // the index files are put out of step (unless the caller, holding the change lock, builds
     // them all again) and the user is told.
-    void odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, bool puste, bool indeksy = true);
+    void odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, bool puste, bool indeksy = true,
+                            bool cicho = false);
     // Whether record numer holds what was written (its mark, and none of its parts on a page of
     // the file is zeros only): false for a row whose page never reached the disk.
     bool wierszZapisany(std::uint32_t numer);

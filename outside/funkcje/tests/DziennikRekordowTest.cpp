@@ -1982,6 +1982,17 @@ void zabijDopisujacego(const fs::path& p, int wierszy, bool pola)
     ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL);
 }
 
+// The journal as the previous version made it: no check words of rows (its header's word at 60
+// is 0 there, and so are the words' slots).
+void bezSumWierszy(const fs::path& j)
+{
+    std::string d = testy::czytajPlik(j);
+    ASSERT_GE(d.size(), 64u);
+    ASSERT_NE(d.substr(60, 4), std::string(4, '\0')) << "this version's journal keeps the rows' check words";
+    std::fill_n(d.begin() + 60, 4, '\0');
+    testy::zapiszPlik(j, d);
+}
+
 std::uint32_t liczbaWNaglowku(const fs::path& p)
 {
     const std::string b = testy::czytajPlik(p);
@@ -2028,8 +2039,11 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
          "tabeli, aby inne programy czytały ją całą.",
          true},
     };
+    // (Also with the journal as the previous version left it: no check words of rows kept.)
+    for (const bool staryUklad : {false, true})
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.opis);
+        SCOPED_TRACE(staryUklad ? "a journal of the previous version" : "this version's journal");
         TymczasowyKorzen k;
         Zamykanie z;
         const fs::path p = tabelaWersji(k, kWierszy);
@@ -2037,6 +2051,7 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
         TabelaDbf::zamknijNieuzywane();
         zabijDopisujacego(p, 3, false);
         ASSERT_TRUE(fs::exists(plikDziennika(p)));
+        if (staryUklad) bezSumWierszy(plikDziennika(p));
         EXPECT_EQ(liczbaWNaglowku(p), kWierszy) << "the count went into the header before a sync of the rows";
         std::size_t naglowek = 0, dlugosc = 0;
         {
@@ -2082,6 +2097,62 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
         for (std::uint32_t n = 1; n <= c.zostaje; ++n)
             EXPECT_EQ(b[naglowek + (n - 1) * dlugosc], ' ') << "row " << n;
         EXPECT_FALSE(fs::exists(plikDziennika(p))) << "the last user took the journal away";
+    }
+}
+
+// A killed writer's appended rows as a power cut may tear them: one page of a row holding its
+// new fields, another the blank placeholder's bytes (or the placeholder's mark with the fields
+// after it), a sector of blanks. A row whose bytes are not those its writer kept the check word
+// of is never counted as a live row, nor a later row of that writer; nothing is kept beside the
+// table and no repair is advised (nothing committed was lost).
+TEST(DziennikRekordow, ATornAppendIsNeverCountedWhateverItsPagesHold)
+{
+    constexpr std::uint32_t kWierszy = 20;
+    struct Przypadek {
+        const char* opis;
+        std::uint32_t rozdarty;  // the row torn
+        std::size_t od, ile;     // its bytes (from its start) given the placeholder's
+        std::uint32_t zostaje;   // rows after the open
+    };
+    const Przypadek przypadki[] = {
+        {"the second row's later half blank", 22, 260, 263, 21},
+        {"the second row's mark and first half the placeholder's", 22, 0, 260, 21},
+        {"the last row's later half blank", 23, 300, 223, 22},
+        {"a row's middle sector blank", 21, 100, 300, 20},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, kWierszy);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        zabijDopisujacego(p, 3, false);
+        std::string b = testy::czytajPlik(p);
+        const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+        const std::size_t dlugosc = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
+        ASSERT_EQ(b.size(), naglowek + (kWierszy + 3) * dlugosc + 1);
+        const std::size_t wiersz = naglowek + (c.rozdarty - 1) * dlugosc;
+        std::string zaslepka = "*" + std::string(dlugosc - 1, ' ');
+        b.replace(wiersz + c.od, c.ile, zaslepka.substr(c.od, c.ile));
+        testy::zapiszPlik(p, b);
+        const std::string opis = otwarcieWDziecku(p, kWierszy, false, [&](ObszarRoboczy& o) {
+            std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
+            for (o.naPoczatek(); !o.eof(); o.pomin()) {
+                long wersja = 0;
+                if (!caly(o, wersja) || wersja != (o.numerRekordu() <= kWierszy ? 0 : 1))
+                    w += "rekord " + std::to_string(o.numerRekordu()) + " nie jest cały\n";
+            }
+            return w;
+        });
+        SCOPED_TRACE(opis);
+        EXPECT_NE(opis.find("rekordów " + std::to_string(c.zostaje) + "\n"), std::string::npos);
+        EXPECT_EQ(opis.find("nie jest cały"), std::string::npos) << "a torn row is counted";
+        EXPECT_EQ(opis.find("dłuższy"), std::string::npos);
+        EXPECT_EQ(opis.find("Naprawa bazy danych"), std::string::npos);
+        for (const auto& e : fs::directory_iterator(k.korzen))
+            EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
+        EXPECT_EQ(liczbaWNaglowku(p), c.zostaje);
     }
 }
 

@@ -51,8 +51,13 @@ inline std::vector<PoleTabeli> polaWszystkichTypow()
 
 inline std::string czytajPlik(const std::filesystem::path& p)
 {
+    // (In blocks: a journal of some megabytes is read at every state of the power-cut tests.)
     std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string w;
+    char bufor[65536];
+    while (in.read(bufor, sizeof bufor) || in.gcount() > 0)
+        w.append(bufor, static_cast<std::size_t>(in.gcount()));
+    return w;
 }
 
 inline void zapiszPlik(const std::filesystem::path& p, const std::string& tresc)

@@ -1237,6 +1237,68 @@ TEST(Wspolbieznosc, ProgramsAppendingAtOnceWhileOpeningTheTableNeverCutALiveAppe
     }
 }
 
+namespace {
+// The journal whose path the steps below play other programs at, and how many times they did.
+fs::path gDziennikWZamieci;
+int gZamieci = 0;
+} // namespace
+
+// Other programs opening and closing a table many times a second: each time this program is
+// about to put its new journal in place another has put one there first, and each time it waits
+// for that one the last program using it removes it. That is the others' progress, never a
+// reason to refuse this program its journal (and with it every write of the table): it tries
+// again until it has one, and its rows are written.
+TEST(Wspolbieznosc, OtherProgramsMakingAndRemovingTheJournalMeanwhileNeverRefuseAWriter)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = k.korzen / "ZAMIEC.DBF";
+    TabelaDbf::utworz(p, {{"NR", 'N', 5, 0}});
+    gDziennikWZamieci = k.korzen / "ZAMIEC.JXR";
+    gZamieci = 0;
+    DziennikRekordow::ustawKrok([](const char* krok) {
+        if (gZamieci >= 12) return;
+        if (std::strcmp(krok, "dziennik-nowy") == 0) {
+            // Another program's journal, made whole, is there first (this one's own, under a
+            // second name: the program then finds one there to wait for).
+            std::error_code e;
+            for (fs::directory_iterator it(gDziennikWZamieci.parent_path(), e), koniec; !e && it != koniec;
+                 it.increment(e))
+                if (it->path().filename().string().find(".nowy-") != std::string::npos &&
+                    ::link(it->path().c_str(), gDziennikWZamieci.c_str()) == 0) {
+                    ++gZamieci;
+                    break;
+                }
+        } else if (std::strcmp(krok, "dziennik-zastany") == 0 && ::unlink(gDziennikWZamieci.c_str()) == 0) {
+            ++gZamieci; // its last user closed it
+        }
+    });
+    struct BezKroku {
+        ~BezKroku() { DziennikRekordow::ustawKrok(nullptr); }
+    } bezKroku;
+    testy::SkryptowanyRozmowca rozmowca;
+    {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_NO_THROW(o.dopiszZWartosciami({{"NR", Wartosc(i)}}));
+            o.odblokujRekordy();
+        }
+        EXPECT_NO_THROW(utrwalZapisaneTabele());
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+    EXPECT_GE(gZamieci, 12) << "the other programs were not played";
+    DziennikRekordow::ustawKrok(nullptr);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    ASSERT_EQ(o.liczbaRekordow(), 2u);
+    for (std::uint32_t n = 1; n <= 2; ++n) {
+        o.idzDo(n);
+        EXPECT_EQ(o.pole("NR").liczba(), n);
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+}
+
 // The header's count on the disk covers only rows whose fields are committed: a sync made while
 // this program's appended row still stands as a blank placeholder (its fields not yet written),
 // or while another program's does below a row of this one, leaves the count below it (the rows

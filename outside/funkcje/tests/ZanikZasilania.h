@@ -13,7 +13,11 @@
 // A fourth is what a file system that does not order data before size leaves (FAT, a network
 // share, ext4 with data=writeback): every name and size kept, and a table file's header page,
 // but every other unsynced page lost (RozmiarBezStron): rows appended past the count on the disk
-// read as zeros.
+// read as zeros. Three more: a disk that tears a page apart by its 512-byte sectors, each sector
+// of some moment since its last sync (Sektory); a file system that writes names and sizes first
+// (NazwyBezDanych: every name and size kept, every unsynced page lost, the header's too); and one
+// whose pages are kept while names after the last sync of their folder are lost (DaneBezNazw: a
+// rename or a new file's entry lost).
 
 #include "RejestratorWywolan.h"
 
@@ -155,7 +159,7 @@ inline StanKorzenia zdejmijStan(const std::filesystem::path& korzen)
     return s;
 }
 
-enum class ModelZaniku { Utracone, Zachowane, Strony, RozmiarBezStron };
+enum class ModelZaniku { Utracone, Zachowane, Strony, RozmiarBezStron, Sektory, NazwyBezDanych, DaneBezNazw };
 
 // The files of one recorded step, replayed: each file (an inode and how many times the number
 // was given out again) with its bytes at the start and every change after, numbered by event.
@@ -224,8 +228,10 @@ public:
         for (std::size_t i = 0; i < przed; ++i)
             if (zsynchronizowanaNazwa(nazwy_[i], k)) trwale = i + 1;
         std::size_t zostaje = trwale;
-        if (model == ModelZaniku::Zachowane || model == ModelZaniku::RozmiarBezStron) zostaje = przed;
-        if (model == ModelZaniku::Strony && przed > trwale)
+        if (model == ModelZaniku::Zachowane || model == ModelZaniku::RozmiarBezStron ||
+            model == ModelZaniku::NazwyBezDanych)
+            zostaje = przed;
+        if ((model == ModelZaniku::Strony || model == ModelZaniku::Sektory) && przed > trwale)
             zostaje = trwale + std::uniform_int_distribution<std::size_t>(0, przed - trwale)(los);
         std::map<std::string, std::size_t> nazwy = nazwyPrzed_;
         std::set<std::string> foldery = przed_.foldery;
@@ -415,8 +421,9 @@ private:
         // A moment (a number of events applied) between the last sync and k.
         const auto chwila = [&](std::size_t sync) -> std::size_t {
             const std::size_t od = sync == SIZE_MAX ? 0 : sync + 1;
-            if (model == ModelZaniku::RozmiarBezStron) return od;
-            if (model == ModelZaniku::Zachowane || od >= k) return model == ModelZaniku::Utracone ? od : k;
+            if (model == ModelZaniku::RozmiarBezStron || model == ModelZaniku::NazwyBezDanych) return od;
+            if (model == ModelZaniku::Zachowane || model == ModelZaniku::DaneBezNazw || od >= k)
+                return model == ModelZaniku::Utracone ? od : k;
             if (model == ModelZaniku::Utracone) return od;
             const int r = std::uniform_int_distribution<int>(0, 9)(los);
             if (r < 4) return od;
@@ -426,14 +433,17 @@ private:
         // The size at one moment, each page's bytes at a moment of its own: only the changes
         // that reach a page are applied to it.
         const Plik& p = pliki_[i];
-        const bool rozmiarBezStron = model == ModelZaniku::RozmiarBezStron;
+        const bool rozmiarBezStron =
+            model == ModelZaniku::RozmiarBezStron || model == ModelZaniku::NazwyBezDanych;
         const std::size_t rozmiar =
             rozmiarPo(i, rozmiarBezStron ? k : chwila(ostatniaSynchronizacja(i, UINT64_MAX - 1, k)));
         std::string w(rozmiar, '\0');
-        for (std::size_t strona = 0; strona < w.size(); strona += 4096) {
-            const std::size_t c =
-                rozmiarBezStron && strona == 0 && p.tabela ? k : chwila(ostatniaSynchronizacja(i, strona, k));
-            const std::size_t n = std::min<std::size_t>(4096, w.size() - strona);
+        const std::size_t krok = model == ModelZaniku::Sektory ? 512 : 4096;
+        for (std::size_t strona = 0; strona < w.size(); strona += krok) {
+            const std::size_t c = model == ModelZaniku::RozmiarBezStron && strona == 0 && p.tabela
+                                      ? k
+                                      : chwila(ostatniaSynchronizacja(i, strona, k));
+            const std::size_t n = std::min<std::size_t>(krok, w.size() - strona);
             char* cel = w.data() + strona;
             std::size_t jest = std::min(n, p.poczatek.size() > strona ? p.poczatek.size() - strona : 0);
             std::memcpy(cel, p.poczatek.data() + strona, jest);
