@@ -1540,6 +1540,67 @@ TEST(FormularzeOkresu, TheHealthLimitOfTheFlatTax)
     EXPECT_EQ(limitOdliczeniaZdrowotnych(2026, 3), 14100);
 }
 
+// A flat-tax owner in a year whose limit of the health contributions deducted nobody gave (the
+// program's rates carried into 2027 without MAX_ODL_Z): no advance, the missing limit named;
+// with the limit in the month's row the advance is given.
+TEST(FormularzeOkresu, AFlatTaxAdvanceWithoutTheYearsHealthLimitIsNone)
+{
+    EXPECT_EQ(limitOdliczeniaZdrowotnych(2027, 3), 0) << "no year's amount guessed from an earlier one";
+    for (const double limit : {0.0, 15000.0}) {
+        SCOPED_TRACE(limit);
+        Okres o(2027, 3);
+        ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
+        // The rates of 2026 carried into 2027, the limit as given.
+        ASSERT_GT(OTWORZZBIOR((o.korzen.korzen() / "Tabele" / "WSPLAC").string()), 0);
+        for (const WierszDanych& wiersz : Katalog::tabela("WSPLAC")->dane) {
+            const auto rok = std::find_if(wiersz.begin(), wiersz.end(), [](const auto& p) { return p.first == "ROK"; });
+            if (rok == wiersz.end() || rok->second.jakoLiczba() != 2026) continue;
+            ASSERT_TRUE(RECAPPEND());
+            for (const auto& [pole, wartosc] : wiersz)
+                biezacyObszar().ustawPole(pole, wartosc);
+            biezacyObszar().ustawPole("ROK", Wartosc(2027));
+            biezacyObszar().ustawPole("MAX_ODL_Z", Wartosc(limit));
+            RECUNLOCK();
+        }
+        ZAMKNIJZBIOR();
+        std::vector<Wiersz> dokumenty;
+        for (int m = 1; m <= 3; ++m)
+            dokumenty.push_back({{"ROK", 2027},
+                                 {"NUMER_DOK", "FV " + std::to_string(m)},
+                                 {"DATA", Data(2027, m, 1)},
+                                 {"MIES_KS", m},
+                                 {"KSIEGA", 7},
+                                 {"K_7", 20000.0}});
+        o.korzen.tabela("DZIENNIK", 2027, dokumenty);
+        ZusWspolnika zus;
+        zus.nRok = 2027;
+        for (auto& m : zus.miesiace) {
+            m.wariant = "S";
+            m.podstawa = 5652.00;
+            m.zdrowotne = true;
+            m.podstawaZdrowotna = 15000.00;
+        }
+        Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
+                    {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 2},
+                    {"POD_OKRES", 0},         {"ULGA", false},          {"ZUS_WSP", zus.toXML()}};
+        for (int m = 1; m <= 12; ++m)
+            w.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), 100);
+        o.korzen.tabela("WSPOLNIK", 2027, {w});
+        const auto wiersze = o.przygotuj();
+        ASSERT_EQ(wiersze.size(), 1u);
+        const std::string opis = s(wiersze[0], "OPIS");
+        if (limit > 0) {
+            EXPECT_FALSE(P::element(wiersze[0], "KWOTA").jestNil()) << opis;
+            EXPECT_EQ(opis.find("Brak limitu"), std::string::npos) << opis;
+            continue;
+        }
+        EXPECT_TRUE(P::element(wiersze[0], "KWOTA").jestNil()) << P::element(wiersze[0], "KWOTA").opis();
+        EXPECT_NE(opis.find("Brak limitu odliczenia składek zdrowotnych za 2027 r."), std::string::npos) << opis;
+        EXPECT_NE(opis.find("Zaliczka nie została wyliczona."), std::string::npos) << opis;
+        EXPECT_EQ(opis.find("0,00 zł"), std::string::npos) << opis;
+    }
+}
+
 TEST(FormularzeOkresu, EDeclarationsOfTheMonthWithTheirXmlAndReceipts)
 {
     Okres o(2025, 3);

@@ -289,6 +289,15 @@ DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int mi
         if (zdrowotneOdPodatku) d.zdrowotneOdPodatku = skladki.zdrowotneOdPodatku;
     }
     if (liniowy) d.limitZdrowotnych = limitOdliczeniaZdrowotnych(rok, miesiac);
+    // Health contributions to deduct up to a limit nobody gave for the year (no WSPLAC row of
+    // the month with it, a year past the announced amounts): no advance rather than a guess.
+    const bool zdrowotneDoOdliczenia =
+        std::any_of(d.skladkiZdrowotne.begin(), d.skladkiZdrowotne.begin() + std::clamp(miesiac, 1, 12),
+                    [](double k) { return k > 0; });
+    if (liniowy && !zdrowotneOdPodatku && zdrowotneDoOdliczenia && d.limitZdrowotnych <= 0 && brakDanych.empty())
+        brakDanych = "Brak limitu odliczenia składek zdrowotnych za " + std::to_string(rok) +
+                     " r. (tabela stawek składek ZUS, miesiąc " + dwieCyfry(miesiac) + "." + std::to_string(rok) +
+                     "). Zaktualizuj program, aby uzupełnić stawki. Zaliczka nie została wyliczona.";
     d.inneDzialalnosci = inneDzialalnosciWspolnika(o, liniowy, rok, pominiete);
     return d;
 }
@@ -328,10 +337,11 @@ double limitOdliczeniaZdrowotnych(int rok, int miesiac)
     DBSELECTAREA(poprzedni);
     if (limit > 0) return limit;
     // The amounts announced for the years (art. 26 ust. 1 pkt 2b and art. 22 ust. 1bb of the act).
+    // A later year's amount is not known here: 0, which leaves the advance none.
     static const std::pair<int, double> ustawowe[] = {
         {2022, 8700}, {2023, 10200}, {2024, 11600}, {2025, 12900}, {2026, 14100}};
-    for (auto it = std::rbegin(ustawowe); it != std::rend(ustawowe); ++it)
-        if (rok >= it->first) return it->second;
+    for (const auto& [r, kwota] : ustawowe)
+        if (rok == r) return kwota;
     return 0;
 }
 
