@@ -62,12 +62,7 @@ TEST(FormularzeOkresu, TheAdvanceOfATaxBookPartnerIsComputedAndShownInTheRow)
         Z::ustaw("CzyOdliczacKwoteWolna", Wartosc(true));
         std::vector<Wiersz> dokumenty;
         for (const auto& [m, kwota] : c.przychody)
-            dokumenty.push_back({{"ROK", c.rok},
-                                 {"NUMER_DOK", "FV " + std::to_string(m)},
-                                 {"DATA", Data(c.rok, m, 1)},
-                                 {"MIES_KS", m},
-                                 {"KSIEGA", 7},
-                                 {"K_7", kwota}});
+            dokumenty.push_back(sprzedazWKsiedze(c.rok, m, 1, "FV " + std::to_string(m), kwota));
         o.korzen.tabela("DZIENNIK", c.rok, dokumenty);
         Wiersz wspolnik = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
                            {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 0},
@@ -265,12 +260,7 @@ TEST(FormularzeOkresu, TheClosingDeductsTheOwnersContributionsAndFollowsHisTick)
     ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
     Z::ustaw("CzyOdliczacKwoteWolna", Wartosc(false));
     o.korzen.tabela("DZIENNIK", 2026,
-                    {{{"ROK", 2026},
-                      {"NUMER_DOK", "FV 1/12"},
-                      {"DATA", Data(2026, 12, 1)},
-                      {"MIES_KS", 12},
-                      {"KSIEGA", 7},
-                      {"K_7", 18291.0}}});
+                    {sprzedazWKsiedze(2026, 12, 1, "FV 1/12", 18291.0)});
     // The full base of 2026 all year: 1 103,27 + 452,16 + 94,39 = 1 649,82 a month.
     ZusWspolnika zus;
     zus.nRok = 2026;
@@ -332,12 +322,7 @@ TEST(FormularzeOkresu, TheAdvanceDeductsTheContributionsPaidInItsPeriod)
         Okres o(2025, 4);
         ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
         o.korzen.tabela("DZIENNIK", 2025,
-                        {{{"ROK", 2025},
-                          {"NUMER_DOK", "FV 1/04"},
-                          {"DATA", Data(2025, 4, 10)},
-                          {"MIES_KS", 4},
-                          {"KSIEGA", 7},
-                          {"K_7", 42000.0}}});
+                        {sprzedazWKsiedze(2025, 4, 10, "FV 1/04", 42000.0)});
         ZusWspolnika zus;
         zus.nRok = 2025;
         for (std::size_t m = 3; m < 12; ++m) {
@@ -536,12 +521,7 @@ TEST(FormularzeOkresu, TheAdvanceTakesTheContributionsPaidInJanuaryAcrossAChange
         Okres o(2025, c.miesiac);
         ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
         o.korzen.tabela("DZIENNIK", 2025,
-                        {{{"ROK", 2025},
-                          {"NUMER_DOK", "FV 1"},
-                          {"DATA", Data(2025, c.miesiac, 10)},
-                          {"MIES_KS", c.miesiac},
-                          {"KSIEGA", 7},
-                          {"K_7", c.miesiac == 1 ? 40001.0 : 42000.0}}});
+                        {sprzedazWKsiedze(2025, c.miesiac, 10, "FV 1", c.miesiac == 1 ? 40001.0 : 42000.0)});
         const bool chorobowe = c.miesiac == 1;
         ZusWspolnika zus;
         zus.nRok = 2025;
@@ -1160,12 +1140,7 @@ TEST(FormularzeOkresu, AnAdvanceWithoutTheContributionRatesIsNotGiven)
     Skala2026 skala;
     Okres o(2026, 2);
     o.korzen.tabela("DZIENNIK", 2026,
-                    {{{"ROK", 2026},
-                      {"NUMER_DOK", "FV 1/02"},
-                      {"DATA", Data(2026, 2, 1)},
-                      {"MIES_KS", 2},
-                      {"KSIEGA", 7},
-                      {"K_7", 50000.0}}});
+                    {sprzedazWKsiedze(2026, 2, 1, "FV 1/02", 50000.0)});
     ZusWspolnika zus;
     zus.nRok = 2026;
     zus.miesiace[0].wariant = zus.miesiace[1].wariant = "S";
@@ -1486,12 +1461,7 @@ TEST(FormularzeOkresu, UpTo2021TheAdvanceTakesTheHealthContributionOffTheTax)
         ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
         std::vector<Wiersz> dokumenty;
         for (int m = 1; m <= 3; ++m)
-            dokumenty.push_back({{"ROK", c.rok},
-                                 {"NUMER_DOK", "FV " + std::to_string(m)},
-                                 {"DATA", Data(c.rok, m, 1)},
-                                 {"MIES_KS", m},
-                                 {"KSIEGA", 7},
-                                 {"K_7", 20000.0}});
+            dokumenty.push_back(sprzedazWKsiedze(c.rok, m, 1, "FV " + std::to_string(m), 20000.0));
         o.korzen.tabela("DZIENNIK", c.rok, dokumenty);
         ZusWspolnika zus;
         zus.nRok = c.rok;
@@ -1565,12 +1535,7 @@ TEST(FormularzeOkresu, AFlatTaxAdvanceWithoutTheYearsHealthLimitIsNone)
         ZAMKNIJZBIOR();
         std::vector<Wiersz> dokumenty;
         for (int m = 1; m <= 3; ++m)
-            dokumenty.push_back({{"ROK", 2027},
-                                 {"NUMER_DOK", "FV " + std::to_string(m)},
-                                 {"DATA", Data(2027, m, 1)},
-                                 {"MIES_KS", m},
-                                 {"KSIEGA", 7},
-                                 {"K_7", 20000.0}});
+            dokumenty.push_back(sprzedazWKsiedze(2027, m, 1, "FV " + std::to_string(m), 20000.0));
         o.korzen.tabela("DZIENNIK", 2027, dokumenty);
         ZusWspolnika zus;
         zus.nRok = 2027;

@@ -63,12 +63,7 @@ inline void zaliczkiZInnymiDzialalnosciami(const PrzedPrzygotowaniem& przedPrzyg
         ASSERT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
         std::vector<Wiersz> dokumenty;
         for (int m = 1; m <= 3; ++m)
-            dokumenty.push_back({{"ROK", 2021},
-                                 {"NUMER_DOK", "FV " + std::to_string(m)},
-                                 {"DATA", Data(2021, m, 1)},
-                                 {"MIES_KS", m},
-                                 {"KSIEGA", 7},
-                                 {"K_7", 20000.0}});
+            dokumenty.push_back(sprzedazWKsiedze(2021, m, 1, "FV " + std::to_string(m), 20000.0));
         o.korzen.tabela("DZIENNIK", 2021, dokumenty);
         ZusWspolnika zus;
         zus.nRok = 2021;

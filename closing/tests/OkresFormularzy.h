@@ -48,6 +48,13 @@ inline std::string s(const Wartosc& w, const char* nazwa)
     return P::element(w, nazwa).jakoTekst();
 }
 
+// A sale of the tax book (column 7) dated the day given, booked in its month.
+inline Wiersz sprzedazWKsiedze(int rok, int miesiac, int dzien, const std::string& numer, double kwota)
+{
+    return {{"ROK", rok},         {"NUMER_DOK", numer}, {"DATA", Data(rok, miesiac, dzien)},
+            {"MIES_KS", miesiac}, {"KSIEGA", 7},       {"K_7", kwota}};
+}
+
 class Okres {
 public:
     explicit Okres(int rok, int miesiac) : korzen(rok)
@@ -236,12 +243,7 @@ inline Styczen styczen2025(bool ryczalt, const std::vector<Tozsamosc>& rok2024, 
     } else {
         EXPECT_NO_FATAL_FAILURE(tabelaSkladek(o.korzen.korzen()));
         o.korzen.tabela("DZIENNIK", 2025,
-                        {{{"ROK", 2025},
-                          {"NUMER_DOK", "FV 1"},
-                          {"DATA", Data(2025, 1, 10)},
-                          {"MIES_KS", 1},
-                          {"KSIEGA", 7},
-                          {"K_7", 40001.0}}});
+                        {sprzedazWKsiedze(2025, 1, 10, "FV 1", 40001.0)});
         ZusWspolnika zus;
         zus.nRok = 2025;
         for (auto& m : zus.miesiace) {
@@ -395,12 +397,7 @@ inline void zaliczkaZUszkodzonym(const std::string& tabela, const std::function<
     Okres o(2026, 2);
     Z::ustaw("CzyOdliczacKwoteWolna", Wartosc(true));
     o.korzen.tabela("DZIENNIK", 2026,
-                    {{{"ROK", 2026},
-                      {"NUMER_DOK", "FV 1/02"},
-                      {"DATA", Data(2026, 2, 1)},
-                      {"MIES_KS", 2},
-                      {"KSIEGA", 7},
-                      {"K_7", 50000.0}}});
+                    {sprzedazWKsiedze(2026, 2, 1, "FV 1/02", 50000.0)});
     Wiersz w = {{"IMIE", "Jan"},          {"NAZWISKO", "Kowalski"}, {"NIP", "5260001246"},
                 {"PESEL", "80010112345"}, {"KOD_T_UB", "051000"},   {"PIT5L", 0},
                 {"POD_OKRES", 0},         {"PKPIR", true},          {"PKPIR_Z", true}};

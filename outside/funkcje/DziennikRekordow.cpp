@@ -124,6 +124,21 @@ std::size_t poczatekSum(std::size_t dlugoscWpisu)
     return zaokraglijDoStrony(oczekujace + poczatekWpisowOczekujacych(liczba) + liczba * dlugoscWpisu);
 }
 
+// Feeds n bytes to a check word's step, eight at a time, then the rest one by one (with its
+// place when zMiejscem). Both words below are kept in journals: their steps never change.
+template <class Dodaj>
+void dodajBajty(const unsigned char* b, std::size_t n, bool zMiejscem, const Dodaj& dodaj)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, b + i, 8);
+        dodaj(x);
+    }
+    for (; i < n; ++i)
+        dodaj(b[i] * 0x94D049BB133111EBull + (zMiejscem ? i : 0));
+}
+
 // The check word of row numer's bytes: a row torn anywhere (a page or a sector of it lost or
 // older) never gives its committed bytes' word.
 std::uint64_t sumaWiersza(std::uint32_t numer, const unsigned char* b, std::size_t n)
@@ -133,14 +148,7 @@ std::uint64_t sumaWiersza(std::uint32_t numer, const unsigned char* b, std::size
         h = (h ^ x) * 0xBF58476D1CE4E5B9ull;
         h ^= h >> 31;
     };
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, b + i, 8);
-        dodaj(x);
-    }
-    for (; i < n; ++i)
-        dodaj(b[i] * 0x94D049BB133111EBull + i);
+    dodajBajty(b, n, true, dodaj);
     dodaj(h >> 17);
     return h == 0 ? 1 : h;
 }
@@ -214,16 +222,8 @@ std::uint64_t kontrola(const GlowaWpisu& g, const unsigned char* nowe, const uns
     for (std::uint64_t x : {g.urzadzenie, g.wezel, g.przesuniecie, g.dlugosc})
         dodaj(x);
     if (g.kolejnosc != 0) dodaj(g.kolejnosc ^ 0xD6E8FEB86659FD93ull);
-    for (const unsigned char* b : {nowe, stare}) {
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t x;
-            std::memcpy(&x, b + i, 8);
-            dodaj(x);
-        }
-        for (; i < n; ++i)
-            dodaj(b[i] * 0x94D049BB133111EBull);
-    }
+    for (const unsigned char* b : {nowe, stare})
+        dodajBajty(b, n, false, dodaj);
     return h;
 }
 
