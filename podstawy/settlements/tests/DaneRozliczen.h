@@ -18,6 +18,7 @@
 #include "TabelaDbf.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -1049,7 +1050,8 @@ inline void dokumentyTrzymane(KorzenRozliczen& k)
 }
 
 // The rows of dokumentyTrzymane, then the whole DZIENNIK file, held by another workstation
-// that lets go 2.5 s later, long past the bound on waiting the caller has set: the all-years
+// until the run has answered (a minute at most, long past the bound on waiting the caller has
+// set): the all-years
 // run names every document and does not say it finished; the rows stay as they were. Let go,
 // the run writes them all.
 inline void trzymaneDokumenty(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem)
@@ -1072,8 +1074,13 @@ inline void trzymaneDokumenty(KorzenRozliczen& k, const std::function<void()>& p
             return true;
         });
         ASSERT_TRUE(inne.zajal());
+        // Held until the run has answered (however slow a busy machine makes it), or a minute,
+        // should it wait past its bound: then it finds them free and the test fails.
+        std::atomic<bool> odpowiedzial{false};
         std::thread zwolnienie([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            const auto najdluzej = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!odpowiedzial.load() && std::chrono::steady_clock::now() < najdluzej)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             inne.zakoncz();
         });
         {
@@ -1084,6 +1091,7 @@ inline void trzymaneDokumenty(KorzenRozliczen& k, const std::function<void()>& p
                                    nazwane + ". Uruchom aktualizowanie ponownie, gdy nie będą używane.");
             EXPECT_FALSE(podstawy::FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
         }
+        odpowiedzial.store(true);
         zwolnienie.join();
         EXPECT_TRUE(XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 20"));
         EXPECT_TRUE(XQLNEXT());
