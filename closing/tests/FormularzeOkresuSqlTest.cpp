@@ -231,20 +231,33 @@ struct ZamkniecieMarca {
     std::string wiersze; // the names and texts of the preparation's rows
     std::string podsumowanie, pdfDra;
 };
-ZamkniecieMarca zamkniecieMarcaZUszkodzonym(bool serwer, std::uint32_t wiersz, const std::string& zly)
+// With poleWspolnika a number of the owner's row is damaged instead (row 1 of WSPOLNIK): a
+// share, or last year's revenue kept with the row (100 000 zl), which the owner then pays by.
+ZamkniecieMarca zamkniecieMarcaZUszkodzonym(bool serwer, std::uint32_t wiersz, const std::string& zly,
+                                            const char* poleWspolnika = nullptr)
 {
+    const bool poprzedniRok = poleWspolnika && std::string(poleWspolnika) == "DRA_PPR";
     ZamkniecieMarca z;
     Okres o(2025, 3);
     EXPECT_NO_FATAL_FAILURE(okresRyczaltu(o, {{1, 25000}, {2, 25000}, {3, 25000}, {4, 25000}}));
-    o.korzen.tabela("WSPOLNIK", 2025, {wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 1, 100, true)});
+    testy::Wiersz wspolnik = wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 1, 100, true);
+    if (poprzedniRok) {
+        wspolnik.emplace_back("DRA_NPPZR", true);
+        wspolnik.emplace_back("DRA_PPR", 100000.0);
+    }
+    o.korzen.tabela("WSPOLNIK", 2025, {wspolnik});
     PULAZBIOROW().zamknijWszystkie();
     const std::shared_ptr<void> tabele = serwer ? naSerwerze()() : nullptr;
+    const char* tabela = poleWspolnika ? "WSPOLNIK" : "DZIENNIK";
+    const char* pole = poleWspolnika ? poleWspolnika : "K_7";
     if (wiersz != 0) {
         if (serwer)
-            PolaczenieSql::biezace().wykonaj("UPDATE dziennik SET k_7 = 'NaN' WHERE trim(numer_dok) = 'R " +
-                                             std::to_string(wiersz) + "'");
+            PolaczenieSql::biezace().wykonaj(std::string("UPDATE ") + tabela + " SET " + pole + " = 'NaN'" +
+                                             (poleWspolnika ? std::string()
+                                                           : " WHERE trim(numer_dok) = 'R " + std::to_string(wiersz) +
+                                                                 "'"));
         else
-            testy::zepsujPole(o.korzen.plik("DZIENNIK", 2025), wiersz, "K_7", zly);
+            testy::zepsujPole(o.korzen.plik(tabela, 2025), wiersz, pole, zly);
     }
     for (const Wartosc& r : o.przygotuj()) {
         if (s(r, "KOD") == "PPE") z.ryczalt = r;
@@ -309,6 +322,25 @@ TEST(FormularzeOkresuSql, TheDraAndLumpSumOfAMonthAfterADamagedRevenueAreNoneAnd
         EXPECT_EQ(z.wiersze.find(" 0,00 zł"), std::string::npos) << z.wiersze;
         EXPECT_EQ(z.podsumowanie.find(" 0,00 zł"), std::string::npos) << z.podsumowanie;
     }
+    // The owner's share of February (the revenue to date of March takes it in) or last year's
+    // revenue the health base follows, damaged in the owner's row: March's health contribution
+    // is none and its DRA names the field (never the lowest base of a number read as 0).
+    for (const bool serwer : {false, true})
+        for (const char* pole : {"UDZIAL02", "DRA_PPR"}) {
+            SCOPED_TRACE(std::string(serwer ? "serwer " : "pliki ") + pole);
+            const ZamkniecieMarca cale = zamkniecieMarcaZUszkodzonym(serwer, 0, "", pole);
+            EXPECT_TRUE(P::element(cale.dra, "KWOTA").jestLiczba()) << s(cale.dra, "OPIS");
+            const ZamkniecieMarca z = zamkniecieMarcaZUszkodzonym(serwer, 1, "nan", pole);
+            const std::string opisDra = s(z.dra, "OPIS");
+            EXPECT_TRUE(P::element(z.dra, "KWOTA").jestNil()) << opisDra;
+            EXPECT_EQ(opisDra.find("0,00"), std::string::npos) << opisDra;
+            EXPECT_NE(opisDra.find("Brak składki zdrowotnej za miesiąc 03.2025"), std::string::npos) << opisDra;
+            EXPECT_NE(opisDra.find(std::string("w tabeli „WSPOLNIK.DBF”, pole „") + pole + "”, wiersz 1"),
+                      std::string::npos)
+                << opisDra;
+            EXPECT_TRUE(P::element(z.ryczalt, "KWOTA").jestNil()) << z.wiersze;
+            EXPECT_EQ(z.wiersze.find(" 0,00 zł"), std::string::npos) << z.wiersze;
+        }
 }
 
 // The sums over the documents' table with a number the server holds as NaN (no file can hold

@@ -229,10 +229,10 @@ std::string Kedu::brakKwotyMiesiaca(const ZusWspolnika::Miesiac& m, int rok, int
     // contributions are known, the amount to pay is not.
     if (m.bezPrzychodu) {
         const std::string odmowa = ZusWspolnika::odmowaPrzychoduRyczaltu(rok);
-        return "Brak składki zdrowotnej za miesiąc " + okres + ": przychodu roku " + std::to_string(rok) +
-               ", od którego zależy jej podstawa, nie można odczytać" + (odmowa.empty() ? "" : ": " + odmowa) +
-               ". Składki zdrowotnej nie obliczono, więc kwota do zapłaty nie została podana. Popraw ten zapis w "
-               "ewidencji przychodów; po nim sprawdź składki w danych wspólnika (Kartoteki i ustawienia → Firma → "
+        return "Brak składki zdrowotnej za miesiąc " + okres +
+               ": przychodu, od którego zależy jej podstawa, nie można odczytać" + (odmowa.empty() ? "" : ": " + odmowa) +
+               ". Składki zdrowotnej nie obliczono, więc kwota do zapłaty nie została podana. Popraw tę wartość; "
+               "po niej sprawdź składki w danych wspólnika (Kartoteki i ustawienia → Firma → "
                "Wspólnicy, zakładka \"ZUS i ubezpieczenie zdrowotne\").";
     }
     // A month insured for health without its base: the contribution is the user's to enter

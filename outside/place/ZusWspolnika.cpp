@@ -337,6 +337,24 @@ void ZusWspolnika::fromDB()
     const ObszarRoboczy& o = biezacyObszar();
     wczytajWiersz(
         [&o](const std::string& k) { return o.maPole(k) ? std::optional<Wartosc>(o.pole(k)) : std::nullopt; });
+    przychodRyczaltuZWiersza(o);
+    for (int m = 1; m <= 12; ++m)
+        aOdmowyUdzialow[static_cast<std::size_t>(m - 1)] =
+            odmowaPolaLiczbowego(o, std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m));
+}
+
+// The previous year's revenue of the row the partner pays by, when its box is ticked; a damaged
+// number is no revenue (read as 0 it would give the lowest base): named instead.
+void ZusWspolnika::przychodRyczaltuZWiersza(const ObszarRoboczy& o)
+{
+    if (!o.maPole("DRA_NPPZR") || !o.maPole("DRA_PPR") || !o.pole("DRA_NPPZR").jakoLogiczna()) return;
+    if (std::string odmowa = odmowaPolaLiczbowego(o, "DRA_PPR"); !odmowa.empty()) {
+        nPrzychodRyczaltu.reset();
+        cOdmowaPrzychoduRyczaltu = std::move(odmowa);
+        return;
+    }
+    nPrzychodRyczaltu = o.pole("DRA_PPR").jakoLiczba();
+    cOdmowaPrzychoduRyczaltu.clear();
 }
 
 void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(const std::string&)>& kolumna)
@@ -354,6 +372,7 @@ void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(cons
     if (const auto t = tekst("KOD_T_UB")) cKodTytuluUbezpieczen = *t;
     // The partner's share of each month: his part of the register's revenue.
     aUdzialy.reset();
+    aOdmowyUdzialow = {};
     for (int m = 1; m <= 12; ++m)
         if (const auto u = kolumna(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m)); u && u->jestLiczba()) {
             if (!aUdzialy) aUdzialy.emplace();
@@ -369,6 +388,7 @@ void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(cons
     // query looks for it (a scan of WSPOLNIK may be going on).
     lPobranoOstatniRok = true;
     nPrzychodRyczaltu.reset();
+    cOdmowaPrzychoduRyczaltu.clear();
     const auto zPrzychodu = kolumna("DRA_NPPZR");
     const auto przychod = kolumna("DRA_PPR");
     if (zPrzychodu && przychod && zPrzychodu->jakoLogiczna()) nPrzychodRyczaltu = przychod->jakoLiczba();
@@ -696,12 +716,10 @@ bool ZusWspolnika::zwolnionyZFunduszuPracy(int miesiac) const
 void ZusWspolnika::pobierzOstatniRok()
 {
     lPobranoOstatniRok = true;
-    if (nPrzychodRyczaltu || ALLTRIM(cPESEL).empty()) return;
+    if (nPrzychodRyczaltu || !cOdmowaPrzychoduRyczaltu.empty() || ALLTRIM(cPESEL).empty()) return;
     try {
         if (!XQL("FROM WSPOLNIK WHERE PESEL={1}", ALLTRIM(cPESEL))) return;
-        const ObszarRoboczy& o = biezacyObszar();
-        if (o.maPole("DRA_NPPZR") && o.maPole("DRA_PPR") && o.pole("DRA_NPPZR").jakoLogiczna())
-            nPrzychodRyczaltu = o.pole("DRA_PPR").jakoLiczba();
+        przychodRyczaltuZWiersza(biezacyObszar());
         XQLCLOSE();
     } catch (const std::exception&) {
         XQLCLOSE();
@@ -766,10 +784,14 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
     // callback giving .F. says the partner does not pay by the revenue, so none is used.
     const Wartosc przychodZFormularza = feeder("przychodRyczaltu");
     std::optional<double> przychodRyczaltu = nPrzychodRyczaltu;
-    if (przychodZFormularza.jestLiczba())
+    std::string odmowaPrzychodu = cOdmowaPrzychoduRyczaltu;
+    if (przychodZFormularza.jestLiczba()) {
         przychodRyczaltu = przychodZFormularza.liczba();
-    else if (przychodZFormularza.jestLogiczna())
+        odmowaPrzychodu.clear();
+    } else if (przychodZFormularza.jestLogiczna()) {
         przychodRyczaltu.reset();
+        odmowaPrzychodu.clear();
+    }
     // Without the previous year's revenue chosen, a month's lump-sum health base follows the
     // year's revenue from 1 January to that month as the register holds it (art. 81 ust. 2h
     // of the health-care act), the partner's share of each month; read once, when needed.
@@ -778,6 +800,11 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
     std::optional<std::array<double, 12>> przychodNarastajaco;
     int przychodNieznanyOd = 13;
     auto przychodDoMiesiaca = [&](int nr) -> std::optional<double> {
+        // The revenue the partner pays by is damaged: no month's is known.
+        if (!odmowaPrzychodu.empty()) {
+            odmowyPrzychodu()[nRok] = odmowaPrzychodu;
+            return std::nullopt;
+        }
         if (przychodRyczaltu) return przychodRyczaltu;
         if (!przychodNarastajaco) {
             const PrzychodyRejestru g = przychodyRejestruRyczaltu(nRok);
@@ -790,6 +817,13 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
             }
             przychodNarastajaco = narastajaco;
             przychodNieznanyOd = g.nieznaneOd;
+            // A damaged share of an earlier month than the register's damage is the reason.
+            for (int i = 1; i < przychodNieznanyOd; ++i)
+                if (const std::string& o = aOdmowyUdzialow[static_cast<std::size_t>(i - 1)]; !o.empty()) {
+                    przychodNieznanyOd = i;
+                    odmowyPrzychodu()[nRok] = o;
+                    break;
+                }
         }
         const int miesiac = std::clamp(nr, 1, 12);
         if (miesiac >= przychodNieznanyOd) return std::nullopt;
@@ -1029,7 +1063,7 @@ std::string ZusWspolnika::komunikatBrakuZdrowotnej(const std::string& miesiace, 
 {
     const std::string odmowa = odmowaPrzychoduRyczaltu(rok);
     return "Nie obliczono składki zdrowotnej za miesiące: " + miesiace +
-           ", bo przychodu roku " + std::to_string(rok) + ", od którego zależy jej podstawa, nie można odczytać" +
+           ", bo przychodu, od którego zależy jej podstawa, nie można odczytać" +
            (odmowa.empty() ? std::string() : ": " + odmowa) + ".";
 }
 

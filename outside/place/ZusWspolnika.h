@@ -19,6 +19,8 @@
 
 namespace jx {
 
+class ObszarRoboczy;
+
 class ZusWspolnika : public Obiekt {
 public:
     // A month's row in the array form (toArray, wypelnijPodstawePelna, oblicz, fromArray):
@@ -101,8 +103,14 @@ public:
     // przychodRyczaltu, when it gives a number, gives the form's revenue instead; when it
     // gives .F., the partner pays by no revenue and this one is not used.
     std::optional<double> nPrzychodRyczaltu;
+    // Why the revenue kept with the row cannot be taken (its stored number damaged, named): the
+    // partner pays by it, so no month's lump-sum health base is known; "" when it can.
+    std::string cOdmowaPrzychoduRyczaltu;
     // The partner's share (percent) of each month, from the row's UDZIAL01..12; none: the whole.
     std::optional<std::array<double, 12>> aUdzialy;
+    // Why a month's share of the row cannot be taken (its stored number damaged, named): the
+    // partner's part of the revenue to date of that month and the later ones is not known.
+    std::array<std::string, 12> aOdmowyUdzialow{};
     // The lump-sum register's revenue of each month of the year (DZIENNIK's booked rate columns
     // K_7..K_16 but K_11, by MIES_KS), in grosze; zeros when the year's table cannot be read.
     // A document with a damaged number (a revenue, or its year, month or book) is taken in by no
@@ -228,6 +236,7 @@ private:
     int formaGlowna() const;
     bool zwolnionyZFunduszuPracy(int miesiac) const;
     void pobierzOstatniRok();
+    void przychodRyczaltuZWiersza(const ObszarRoboczy& o);
     std::map<std::string, Wartosc> feedery_;
 };
 

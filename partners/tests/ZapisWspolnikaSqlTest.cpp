@@ -554,10 +554,11 @@ const char* const OSTRZEZENIE_AUTOMATYCZNEJ_ZDROWOTNEJ =
 // A lump-sum owner of 2026 who did not choose the previous year's revenue (slot 308 off), the
 // register holding one document of each month's revenue (rows 1 to 12 in month order), on the
 // files or moved to the server (naSerwerze); zepsuj damages a stored number once the register
-// stands where it is read. The owner editor opened, its automatic health calculation ticked.
+// stands where it is read. The owner editor opened (telling powiadomienie, when given, as it
+// opens), its automatic health calculation ticked.
 void otworzZusRyczaltu(KorzenWlasciciela& k, const double (&przychody)[12], bool naSerwerze,
                        std::optional<TabeleNaSerwerzeTestowym>& serwer, const std::function<void()>& zepsuj,
-                       QPointer<EdycjaWspolnikow>& e)
+                       QPointer<EdycjaWspolnikow>& e, const std::string& powiadomienie = {})
 {
     auto f = std::make_shared<Firma>();
     f->IloscWspolnikow = f->IloscOsobFizycznych = 1;
@@ -597,6 +598,7 @@ void otworzZusRyczaltu(KorzenWlasciciela& k, const double (&przychody)[12], bool
     }
     {
         SkryptowanyRozmowca rozmowca;
+        if (!powiadomienie.empty()) rozmowca.oczekujPowiadomienia(powiadomienie);
         ASSERT_NO_THROW(e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, k.numer));
         ASSERT_TRUE(e);
         przetworzZdarzenia();
@@ -670,6 +672,7 @@ TEST(ZapisWspolnikaSql, ALumpSumOwnersHealthAfterADamagedRevenueIsNoneAndNamedIn
         const char* pole;
         std::string zly;
         int od; // the first month without its health contribution
+        const char* tabela = "DZIENNIK";
     };
     const std::vector<std::string> zle = uszkodzoneLiczby(14);
     std::vector<Przypadek> przypadki;
@@ -682,19 +685,31 @@ TEST(ZapisWspolnikaSql, ALumpSumOwnersHealthAfterADamagedRevenueIsNoneAndNamedIn
     przypadki.push_back({false, "MIES_KS", std::string("\xff", 1), 1});
     przypadki.push_back({true, "K_7", "NaN", 5});
     przypadki.push_back({true, "MIES_KS", "NaN", 1});
+    // The owner's share of May: his part of the revenue to date from May on is not known.
+    przypadki.push_back({false, "UDZIAL05", "nan", 5, "WSPOLNIK"});
+    przypadki.push_back({true, "UDZIAL05", "NaN", 5, "WSPOLNIK"});
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(std::string(p.naSerwerze ? "serwer " : "pliki ") + p.pole + " " + p.zly);
         KorzenWlasciciela k;
         std::optional<TabeleNaSerwerzeTestowym> serwer;
         QPointer<EdycjaWspolnikow> e;
+        const bool dziennik = std::string(p.tabela) == "DZIENNIK";
+        const std::uint32_t wiersz = dziennik ? 5 : k.numer;
         const auto zepsuj = [&] {
             if (p.naSerwerze)
-                PolaczenieSql::biezace().wykonaj(std::string("UPDATE dziennik SET ") + p.pole + " = '" + p.zly +
-                                                 "' WHERE mies_ks = 5");
+                PolaczenieSql::biezace().wykonaj(std::string("UPDATE ") + p.tabela + " SET " + p.pole + " = '" +
+                                                 p.zly + "'" + (dziennik ? " WHERE mies_ks = 5" : ""));
             else
-                zepsujPole(k.korzen + "2026/DZIENNIK.DBF", 5, p.pole, p.zly);
+                zepsujPole(k.korzen + "2026/" + p.tabela + ".DBF", wiersz, p.pole, p.zly);
         };
-        ASSERT_NO_FATAL_FAILURE(otworzZusRyczaltu(k, przychody, p.naSerwerze, serwer, zepsuj, e));
+        // A damaged number of the owner's row is named once as the editor opens.
+        const std::string powiadomienie =
+            dziennik ? std::string()
+                     : "Zapisana wartość „" + p.zly + "” w tabeli „WSPOLNIK.DBF”, pole „" + p.pole + "”, wiersz " +
+                           std::to_string(wiersz) +
+                           ", nie jest liczbą (cyfry z kropką dziesiętną). Wpisz właściwe wartości i zapisz; do tego "
+                           "czasu nie liczy się z nich żadnej kwoty.";
+        ASSERT_NO_FATAL_FAILURE(otworzZusRyczaltu(k, przychody, p.naSerwerze, serwer, zepsuj, e, powiadomienie));
         // The lowest social base from January, as the page's "Wprowadź" gives it.
         {
             SkryptowanyRozmowca rozmowca;
@@ -721,7 +736,8 @@ TEST(ZapisWspolnikaSql, ALumpSumOwnersHealthAfterADamagedRevenueIsNoneAndNamedIn
         const std::string miesiace = (p.od == 1 ? "01" : "05") + std::string(".2026-12.2026");
         EXPECT_NE(slowa.find("Nie obliczono składki zdrowotnej za miesiące: " + miesiace), std::string::npos)
             << slowa;
-        EXPECT_NE(slowa.find(std::string("w tabeli „DZIENNIK.DBF”, pole „") + p.pole + "”, wiersz 5"),
+        EXPECT_NE(slowa.find(std::string("w tabeli „") + p.tabela + ".DBF”, pole „" + p.pole + "”, wiersz " +
+                             std::to_string(wiersz)),
                   std::string::npos)
             << slowa;
         e->destroy();
