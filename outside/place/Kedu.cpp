@@ -230,7 +230,8 @@ std::string Kedu::brakKwotyMiesiaca(const ZusWspolnika::Miesiac& m, int rok, int
     if (m.bezPrzychodu) {
         const std::string odmowa = ZusWspolnika::odmowaPrzychoduRyczaltu(rok);
         return "Brak składki zdrowotnej za miesiąc " + okres +
-               ": przychodu, od którego zależy jej podstawa, nie można odczytać" + (odmowa.empty() ? "" : ": " + odmowa) +
+               ": przychodu, od którego zależy jej podstawa, nie można odczytać" +
+               (odmowa.empty() ? "" : ": " + odmowa) +
                ". Składki zdrowotnej nie obliczono, więc kwota do zapłaty nie została podana. Popraw tę wartość; "
                "po niej sprawdź składki w danych wspólnika (Kartoteki i ustawienia → Firma → "
                "Wspólnicy, zakładka \"ZUS i ubezpieczenie zdrowotne\").";
