@@ -7,6 +7,7 @@
 #include "TozsamoscWspolnikow.h"
 
 #include "PolaczenieSql.h"
+#include "PomocTabel.h"
 #include "SerwerSqlTestowy.h"
 #include "TabeleNaSerwerzeTestowym.h"
 
@@ -216,6 +217,130 @@ TEST(FormularzeOkresuSql, TheLumpSumAndDraOfAMonthWithoutContributionRatesAreNon
         EXPECT_NE(pdf.find("Do zapłaty: brak kwoty"), std::string::npos) << pdf;
         EXPECT_EQ(pdf.find("0,00"), std::string::npos) << pdf;
     }
+}
+
+namespace {
+
+// The closing of March 2025 of a lump-sum owner insured from January, paying in the same month,
+// whose health base follows the year's revenue (25 000 zl a month, documents R 1 to R 4 in rows
+// 1 to 4), with one revenue damaged in row wiersz (0: none) on the files or, the tables moved
+// to the server, as its NaN: the lump-sum row, the summary the mail takes and the partner's DRA
+// made from the form, with the text of its PDF; the names and texts of all the rows.
+struct ZamkniecieMarca {
+    Wartosc ryczalt, dra;
+    std::string wiersze; // the names and texts of the preparation's rows
+    std::string podsumowanie, pdfDra;
+};
+// With poleWspolnika a number of the owner's row is damaged instead (row 1 of WSPOLNIK): a
+// share, or last year's revenue kept with the row (100 000 zl), which the owner then pays by.
+ZamkniecieMarca zamkniecieMarcaZUszkodzonym(bool serwer, std::uint32_t wiersz, const std::string& zly,
+                                            const char* poleWspolnika = nullptr)
+{
+    const bool poprzedniRok = poleWspolnika && std::string(poleWspolnika) == "DRA_PPR";
+    ZamkniecieMarca z;
+    Okres o(2025, 3);
+    EXPECT_NO_FATAL_FAILURE(okresRyczaltu(o, {{1, 25000}, {2, 25000}, {3, 25000}, {4, 25000}}));
+    testy::Wiersz wspolnik = wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 1, 100, true);
+    if (poprzedniRok) {
+        wspolnik.emplace_back("DRA_NPPZR", true);
+        wspolnik.emplace_back("DRA_PPR", 100000.0);
+    }
+    o.korzen.tabela("WSPOLNIK", 2025, {wspolnik});
+    PULAZBIOROW().zamknijWszystkie();
+    const std::shared_ptr<void> tabele = serwer ? naSerwerze()() : nullptr;
+    const char* tabela = poleWspolnika ? "WSPOLNIK" : "DZIENNIK";
+    const char* pole = poleWspolnika ? poleWspolnika : "K_7";
+    if (wiersz != 0) {
+        if (serwer)
+            PolaczenieSql::biezace().wykonaj(std::string("UPDATE ") + tabela + " SET " + pole + " = 'NaN'" +
+                                             (poleWspolnika ? std::string()
+                                                           : " WHERE trim(numer_dok) = 'R " + std::to_string(wiersz) +
+                                                                 "'"));
+        else
+            testy::zepsujPole(o.korzen.plik(tabela, 2025), wiersz, pole, zly);
+    }
+    for (const Wartosc& r : o.przygotuj()) {
+        if (s(r, "KOD") == "PPE") z.ryczalt = r;
+        z.wiersze += s(r, "NAZWA") + " " + s(r, "OPIS") + "\n";
+    }
+    if (!o.okno) return z;
+    z.podsumowanie = o.okno->oPrzegladarka->opis();
+    QTemporaryDir wydruki;
+    ZmiennePubliczne::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
+    ZmiennePubliczne::ustaw("cDrukPDFAutomatyczny", Wartosc(wydruki.path().toStdString() + "/"));
+    {
+        testy::SkryptowanyRozmowca r;
+        o.okno->oPrzegladarka->aArray->clear();
+        o.okno->przygotujDeklaracjeZUS();
+    }
+    EXPECT_EQ(o.okno->oPrzegladarka->aArray->size(), 1u);
+    if (o.okno->oPrzegladarka->aArray->empty()) return z;
+    z.dra = o.okno->oPrzegladarka->aArray->front();
+    z.pdfDra = testy::jednymWierszem(tekstPdf(s(z.dra, "PLIK")));
+    return z;
+}
+
+} // namespace
+
+// A revenue of the register damaged in February's document, on the files and on the server: the
+// health contribution of February and March is none, so March's DRA gives no amount and names
+// the month and the damaged table, field and row (never 0,00 zl, never a lower health tier); no
+// lump sum is given, and a row names the damage; damaged in April's document, March's DRA keeps
+// the amount of the undamaged register (the months before the document are not touched).
+TEST(FormularzeOkresuSql, TheDraAndLumpSumOfAMonthAfterADamagedRevenueAreNoneAndNamedInBothModes)
+{
+    WYMAGA_SERWERA_SQL();
+    struct Przypadek {
+        bool serwer;
+        std::string zly;
+    };
+    const std::vector<std::string> zle = testy::uszkodzoneLiczby(14);
+    const Przypadek przypadki[] = {{false, zle[0]}, {false, zle[1]}, {false, zle[2]}, {false, zle[6]}, {true, "NaN"}};
+    for (const bool serwer : {false, true}) {
+        SCOPED_TRACE(serwer ? "serwer" : "pliki");
+        const ZamkniecieMarca cale = zamkniecieMarcaZUszkodzonym(serwer, 0, "");
+        const Wartosc kwota = P::element(cale.dra, "KWOTA");
+        ASSERT_TRUE(kwota.jestLiczba() && kwota.liczba() > 0) << s(cale.dra, "OPIS");
+        const ZamkniecieMarca poMarcu = zamkniecieMarcaZUszkodzonym(serwer, 4, serwer ? "NaN" : zle[0]);
+        EXPECT_EQ(P::element(poMarcu.dra, "KWOTA"), kwota) << s(poMarcu.dra, "OPIS");
+    }
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(std::string(p.serwer ? "serwer " : "pliki ") + p.zly);
+        const ZamkniecieMarca z = zamkniecieMarcaZUszkodzonym(p.serwer, 2, p.zly);
+        const std::string miejsce = "w tabeli „DZIENNIK.DBF”, pole „K_7”, wiersz 2";
+        const std::string opisDra = s(z.dra, "OPIS");
+        EXPECT_TRUE(P::element(z.dra, "KWOTA").jestNil()) << opisDra;
+        EXPECT_EQ(opisDra.find("0,00"), std::string::npos) << opisDra;
+        EXPECT_NE(opisDra.find("Brak składki zdrowotnej za miesiąc 03.2025"), std::string::npos) << opisDra;
+        EXPECT_NE(opisDra.find(miejsce), std::string::npos) << opisDra;
+        EXPECT_NE(z.pdfDra.find("Do zapłaty: brak kwoty"), std::string::npos) << z.pdfDra;
+        EXPECT_NE(z.pdfDra.find(miejsce), std::string::npos) << z.pdfDra;
+        EXPECT_EQ(z.pdfDra.find("0,00"), std::string::npos) << z.pdfDra;
+        // The lump sum, which reads the whole register itself, is not made, and says why.
+        EXPECT_TRUE(P::element(z.ryczalt, "KWOTA").jestNil()) << z.wiersze;
+        EXPECT_NE(z.wiersze.find(miejsce), std::string::npos) << z.wiersze;
+        EXPECT_EQ(z.wiersze.find(" 0,00 zł"), std::string::npos) << z.wiersze;
+        EXPECT_EQ(z.podsumowanie.find(" 0,00 zł"), std::string::npos) << z.podsumowanie;
+    }
+    // The owner's share of February (the revenue to date of March takes it in) or last year's
+    // revenue the health base follows, damaged in the owner's row: March's health contribution
+    // is none and its DRA names the field (never the lowest base of a number read as 0).
+    for (const bool serwer : {false, true})
+        for (const char* pole : {"UDZIAL02", "DRA_PPR"}) {
+            SCOPED_TRACE(std::string(serwer ? "serwer " : "pliki ") + pole);
+            const ZamkniecieMarca cale = zamkniecieMarcaZUszkodzonym(serwer, 0, "", pole);
+            EXPECT_TRUE(P::element(cale.dra, "KWOTA").jestLiczba()) << s(cale.dra, "OPIS");
+            const ZamkniecieMarca z = zamkniecieMarcaZUszkodzonym(serwer, 1, "nan", pole);
+            const std::string opisDra = s(z.dra, "OPIS");
+            EXPECT_TRUE(P::element(z.dra, "KWOTA").jestNil()) << opisDra;
+            EXPECT_EQ(opisDra.find("0,00"), std::string::npos) << opisDra;
+            EXPECT_NE(opisDra.find("Brak składki zdrowotnej za miesiąc 03.2025"), std::string::npos) << opisDra;
+            EXPECT_NE(opisDra.find(std::string("w tabeli „WSPOLNIK.DBF”, pole „") + pole + "”, wiersz 1"),
+                      std::string::npos)
+                << opisDra;
+            EXPECT_TRUE(P::element(z.ryczalt, "KWOTA").jestNil()) << z.wiersze;
+            EXPECT_EQ(z.wiersze.find(" 0,00 zł"), std::string::npos) << z.wiersze;
+        }
 }
 
 // The sums over the documents' table with a number the server holds as NaN (no file can hold

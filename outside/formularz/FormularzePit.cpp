@@ -283,6 +283,11 @@ DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int mi
         if (const std::string bez = skladki.bezStawekDo(miesiac, rok); !bez.empty())
             brakDanych = "Brak stawek składek ZUS za miesiące: " + bez +
                          ". Nie można odliczyć składek, więc zaliczka nie została wyliczona.";
+        // A health contribution of the flat tax not computed (its month's form the lump sum,
+        // whose base follows a revenue that cannot be read): not deducted at a guess either.
+        if (const std::string bez = skladki.brakZdrowotnejDo(miesiac, rok);
+            !bez.empty() && liniowy && !zdrowotneOdPodatku && brakDanych.empty())
+            brakDanych = bez + " Nie można odliczyć składek, więc zaliczka nie została wyliczona.";
         uwaga = skladki.grudzienNieodliczony;
         d.skladkiSpoleczne = skladki.spoleczne;
         if (liniowy && !zdrowotneOdPodatku) d.skladkiZdrowotne = skladki.zdrowotne;

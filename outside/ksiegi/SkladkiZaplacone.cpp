@@ -286,6 +286,7 @@ std::variant<std::uint32_t, std::string> tenSamWRoku(const std::vector<Osoba>& t
 struct GrudzienPoprzedni {
     double spoleczne = 0, zdrowotne = 0, zdrowotneOdPodatku = 0;
     bool bezStawek = false;
+    bool bezPrzychodu = false;
     std::string nieodliczony;
 };
 
@@ -320,6 +321,7 @@ GrudzienPoprzedni grudzienDoZaplatyWStyczniu(ObszarRoboczy& biezacy, int rok)
     const ZusWspolnika::Miesiac& grudzien = z.miesiace[11];
     if (!ubezpieczony(grudzien)) return g;
     g.bezStawek = grudzien.bezStawek;
+    g.bezPrzychodu = grudzien.bezPrzychodu;
     if (!g.bezStawek) {
         g.spoleczne = spoleczneMiesiaca(grudzien);
         g.zdrowotne = grudzien.zdrowotna;
@@ -341,6 +343,20 @@ std::string SkladkiZaplacone::bezStawekDo(int miesiac, int rok) const
     return lista;
 }
 
+std::string SkladkiZaplacone::brakZdrowotnejDo(int miesiac, int rok) const
+{
+    std::string tekst;
+    if (grudzienBezPrzychodu && miesiac >= 1)
+        tekst = ZusWspolnika::komunikatBrakuZdrowotnej("12." + std::to_string(rok - 1), rok - 1);
+    std::string lista;
+    for (int m : bezPrzychodu)
+        if (miesiacZaplaty(m) <= miesiac)
+            lista += (lista.empty() ? "" : ", ") + std::string(m < 10 ? "0" : "") + std::to_string(m) + "." +
+                     std::to_string(rok);
+    if (!lista.empty()) tekst += (tekst.empty() ? "" : " ") + ZusWspolnika::komunikatBrakuZdrowotnej(lista, rok);
+    return tekst;
+}
+
 SkladkiZaplacone skladkiZaplaconeWspolnika(int rok)
 {
     SkladkiZaplacone s;
@@ -358,6 +374,8 @@ SkladkiZaplacone skladkiZaplaconeWspolnika(int rok)
     for (int m = 1; m <= 12; ++m)
         if (const auto& z = zus.miesiace[static_cast<std::size_t>(m - 1)]; z.bezStawek && ubezpieczony(z))
             s.bezStawek.push_back(m);
+        else if (z.bezPrzychodu && ubezpieczony(z) && !zdrowotneWKsiedze)
+            s.bezPrzychodu.push_back(m);
     for (int m = 1; m <= 12; ++m) {
         const int zaplata = s.miesiacZaplaty(m);
         const ZusWspolnika::Miesiac& z = zus.miesiace[static_cast<std::size_t>(m - 1)];
@@ -371,6 +389,7 @@ SkladkiZaplacone skladkiZaplaconeWspolnika(int rok)
     // year's says: paid in January, they come off here with January's own.
     const GrudzienPoprzedni grudzien = grudzienDoZaplatyWStyczniu(o, rok);
     s.grudzienBezStawek = grudzien.bezStawek;
+    s.grudzienBezPrzychodu = grudzien.bezPrzychodu && !zdrowotneWKsiedze;
     s.grudzienNieodliczony = grudzien.nieodliczony;
     if (!spoleczneWKsiedze) s.spoleczne[0] = zGroszy(naGrosze(s.spoleczne[0]) + naGrosze(grudzien.spoleczne));
     if (!zdrowotneWKsiedze) s.zdrowotne[0] = zGroszy(naGrosze(s.zdrowotne[0]) + naGrosze(grudzien.zdrowotne));

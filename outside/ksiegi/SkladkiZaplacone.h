@@ -40,6 +40,10 @@ struct SkladkiZaplacone {
     std::vector<int> bezStawek;
     // The previous December was insured, paid in January, but its rates are missing.
     bool grudzienBezStawek = false;
+    // The same for the months whose health contribution was not computed for a damaged revenue
+    // (the lump sum's health base follows the year's revenue), when it is taken off here.
+    std::vector<int> bezPrzychodu;
+    bool grudzienBezPrzychodu = false;
     // Why the previous December's contributions were not taken off in January, in a sentence
     // for the user; empty when they were, or when none were due then.
     std::string grudzienNieodliczony;
@@ -48,6 +52,9 @@ struct SkladkiZaplacone {
     // The months without rates whose contributions are paid in the months up to the month, as
     // the user reads them ("12.2025, 01.2026, 02.2026"); empty when there are none.
     std::string bezStawekDo(int miesiac, int rok) const;
+    // The words that the health contributions paid in the months up to the month were not
+    // computed, naming the months and the damaged revenue; empty when there are none.
+    std::string brakZdrowotnejDo(int miesiac, int rok) const;
 };
 
 // For the partner on the current row of the selected work area (WSPOLNIK of the accounting

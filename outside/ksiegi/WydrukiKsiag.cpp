@@ -422,6 +422,10 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const Sta
     if (const std::string bez = w.skladki.bezStawekDo(miesiac, rok); !bez.empty())
         wynik.brakDanych = "Brak stawek składek ZUS za miesiące: " + bez +
                            ". Nie można odliczyć składek, więc podatek nie został wyliczony.";
+    // Nor can half of a health contribution not computed for a damaged revenue come off.
+    if (const std::string bez = w.skladki.brakZdrowotnejDo(miesiac, rok); !bez.empty() && rok >= 2022)
+        wynik.brakDanych += std::string(wynik.brakDanych.empty() ? "" : " ") + bez +
+                            " Nie można odliczyć składek, więc podatek nie został wyliczony.";
     // Up to 2021 the health contribution paid came off the tax itself, within 7.75 % of its
     // base, not half of it off the revenue: that rule is not computed here, so the tax of a
     // partner who paid one is not given rather than given wrong. Without a health

@@ -225,6 +225,17 @@ std::string Kedu::brakKwotyMiesiaca(const ZusWspolnika::Miesiac& m, int rok, int
                ": składek tego miesiąca nie obliczono, więc kwota do zapłaty nie została podana. Stawki składek "
                "przynosi aktualizacja programu; po niej sprawdź składki w danych wspólnika (Kartoteki i ustawienia "
                "→ Firma → Wspólnicy, zakładka \"ZUS i ubezpieczenie zdrowotne\").";
+    // A lump-sum health contribution of a revenue to date that cannot be read: the other
+    // contributions are known, the amount to pay is not.
+    if (m.bezPrzychodu) {
+        const std::string odmowa = ZusWspolnika::odmowaPrzychoduRyczaltu(rok);
+        return "Brak składki zdrowotnej za miesiąc " + okres +
+               ": przychodu, od którego zależy jej podstawa, nie można odczytać" +
+               (odmowa.empty() ? "" : ": " + odmowa) +
+               ". Składki zdrowotnej nie obliczono, więc kwota do zapłaty nie została podana. Popraw tę wartość; "
+               "po niej sprawdź składki w danych wspólnika (Kartoteki i ustawienia → Firma → "
+               "Wspólnicy, zakładka \"ZUS i ubezpieczenie zdrowotne\").";
+    }
     // A month insured for health without its base: the contribution is the user's to enter
     // (or the automatic calculation's), and 0 zł would be no amount of it.
     if (m.zdrowotne && m.dni.value_or(1) > 0 && !m.podstawaZdrowotna)

@@ -1,6 +1,7 @@
 // The partner contribution calculator of the payroll library.
 #include "ZusWspolnika.h"
 
+#include "BladWykonania.h"
 #include "Firma.h"
 #include "Liczby.h"
 #include "RejestrKlas.h"
@@ -83,6 +84,15 @@ std::optional<Parametry> parametry(int rok, int miesiac)
         XQLCLOSE();
         return std::nullopt;
     }
+}
+
+// Why the lump-sum register of a year gave no revenue to date for some months (a damaged
+// number, named), by year, as last read: the health contributions of those months are not
+// computed, and the words of the months without contributions name the damage.
+std::map<int, std::string>& odmowyPrzychodu()
+{
+    static std::map<int, std::string> o;
+    return o;
 }
 
 // Amounts are worked in grosze and rates in hundredths of a percent, so that a product
@@ -261,24 +271,55 @@ Data dataRozpoczeciaFirmy(int rok)
 
 } // namespace
 
-std::array<long long, 12> ZusWspolnika::przychodyRejestruRyczaltu(int rok)
+ZusWspolnika::PrzychodyRejestru ZusWspolnika::przychodyRejestruRyczaltu(int rok)
 {
     // The rate columns K_7..K_16 of the year's booked entries by their month (K_11 holds no
-    // rate of its own), in grosze, as the register's sums count them.
-    std::array<long long, 12> g{};
+    // rate of its own), in grosze, as the register's sums count them, read through their door.
+    PrzychodyRejestru p;
+    odmowyPrzychodu().erase(rok);
     KontekstZbioru dziennik;
-    if (!dziennik.otworz("DZIENNIK", {}, rok)) return g;
+    if (!dziennik.otworz("DZIENNIK", {}, rok)) return p;
     ObszarRoboczy& o = biezacyObszar();
-    auto liczba = [&o](const std::string& k) { return o.maPole(k) ? o.pole(k).jakoLiczba() : 0.0; };
     for (o.naPoczatek(); !o.eof(); o.pomin()) {
         if (o.usuniety()) continue;
-        if (o.maPole("ROK") && static_cast<int>(liczba("ROK")) != rok) continue;
-        const int m = static_cast<int>(liczba("MIES_KS"));
-        if (liczba("KSIEGA") == 0 || m < 1 || m > 12) continue;
+        std::string odmowa;
+        auto liczba = [&o, &odmowa](const std::string& k) -> std::optional<double> {
+            try {
+                return liczbaDoSumy(o, k);
+            } catch (const BladWykonania& b) {
+                if (odmowa.empty()) odmowa = b.tekst();
+                return std::nullopt;
+            }
+        };
+        // A number that cannot be read decides nothing: the document may belong to the year,
+        // the book and (when its month is damaged) any month.
+        if (o.maPole("ROK"))
+            if (const auto r = liczba("ROK"); r && static_cast<int>(*r) != rok) continue;
+        const auto m = liczba("MIES_KS");
+        if (m && (*m < 1 || *m > 12)) continue;
+        if (const auto k = liczba("KSIEGA"); k && *k == 0) continue;
+        long long suma = 0;
         for (int k = 7; k <= 16; ++k)
-            if (k != 11) g[static_cast<std::size_t>(m - 1)] += grosze(liczba("K_" + std::to_string(k)));
+            if (k != 11)
+                if (const auto v = liczba("K_" + std::to_string(k))) suma += grosze(*v);
+        if (odmowa.empty()) {
+            p.grosze[static_cast<std::size_t>(static_cast<int>(*m) - 1)] += suma;
+            continue;
+        }
+        const int od = m ? static_cast<int>(*m) : 1;
+        if (od < p.nieznaneOd) {
+            p.nieznaneOd = od;
+            p.odmowa = odmowa.ends_with('.') ? odmowa.substr(0, odmowa.size() - 1) : odmowa;
+        }
     }
-    return g;
+    if (!p.odmowa.empty()) odmowyPrzychodu()[rok] = p.odmowa;
+    return p;
+}
+
+std::string ZusWspolnika::odmowaPrzychoduRyczaltu(int rok)
+{
+    const auto o = odmowyPrzychodu().find(rok);
+    return o == odmowyPrzychodu().end() ? std::string() : o->second;
 }
 
 std::shared_ptr<ZusWspolnika> ZusWspolnika::nowe()
@@ -296,6 +337,24 @@ void ZusWspolnika::fromDB()
     const ObszarRoboczy& o = biezacyObszar();
     wczytajWiersz(
         [&o](const std::string& k) { return o.maPole(k) ? std::optional<Wartosc>(o.pole(k)) : std::nullopt; });
+    przychodRyczaltuZWiersza(o);
+    for (int m = 1; m <= 12; ++m)
+        aOdmowyUdzialow[static_cast<std::size_t>(m - 1)] =
+            odmowaPolaLiczbowego(o, std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m));
+}
+
+// The previous year's revenue of the row the partner pays by, when its box is ticked; a damaged
+// number is no revenue (read as 0 it would give the lowest base): named instead.
+void ZusWspolnika::przychodRyczaltuZWiersza(const ObszarRoboczy& o)
+{
+    if (!o.maPole("DRA_NPPZR") || !o.maPole("DRA_PPR") || !o.pole("DRA_NPPZR").jakoLogiczna()) return;
+    if (std::string odmowa = odmowaPolaLiczbowego(o, "DRA_PPR"); !odmowa.empty()) {
+        nPrzychodRyczaltu.reset();
+        cOdmowaPrzychoduRyczaltu = std::move(odmowa);
+        return;
+    }
+    nPrzychodRyczaltu = o.pole("DRA_PPR").jakoLiczba();
+    cOdmowaPrzychoduRyczaltu.clear();
 }
 
 void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(const std::string&)>& kolumna)
@@ -313,6 +372,7 @@ void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(cons
     if (const auto t = tekst("KOD_T_UB")) cKodTytuluUbezpieczen = *t;
     // The partner's share of each month: his part of the register's revenue.
     aUdzialy.reset();
+    aOdmowyUdzialow = {};
     for (int m = 1; m <= 12; ++m)
         if (const auto u = kolumna(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m)); u && u->jestLiczba()) {
             if (!aUdzialy) aUdzialy.emplace();
@@ -328,6 +388,7 @@ void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(cons
     // query looks for it (a scan of WSPOLNIK may be going on).
     lPobranoOstatniRok = true;
     nPrzychodRyczaltu.reset();
+    cOdmowaPrzychoduRyczaltu.clear();
     const auto zPrzychodu = kolumna("DRA_NPPZR");
     const auto przychod = kolumna("DRA_PPR");
     if (zPrzychodu && przychod && zPrzychodu->jakoLogiczna()) nPrzychodRyczaltu = przychod->jakoLiczba();
@@ -392,13 +453,15 @@ Wartosc ZusWspolnika::toArray() const
     Tablica wiersze;
     for (std::size_t i = 0; i < miesiace.size(); ++i) {
         const Miesiac& m = miesiace[i];
-        // A contribution not computed for want of the month's rates is no amount.
+        // A contribution not computed for want of the month's rates is no amount, nor is a
+        // health contribution not computed for a damaged revenue.
         auto skladka = [&m](double kwota) { return m.bezStawek ? Wartosc() : Wartosc(kwota); };
+        const Wartosc zdrowotna = m.bezPrzychodu ? Wartosc() : skladka(m.zdrowotna);
         wiersze.push_back(Wartosc(
             Tablica{Wartosc(static_cast<int>(i + 1)), Wartosc(m.wariant), m.podstawa ? Wartosc(*m.podstawa) : Wartosc(),
                     Wartosc(m.chorobowe), Wartosc(m.zdrowotne), skladka(m.emerytalna), skladka(m.rentowa),
                     skladka(m.chorobowa), skladka(m.wypadkowa), Wartosc(m.zdrowotneLicz), skladka(m.funduszPracy),
-                    m.podstawaZdrowotna ? Wartosc(*m.podstawaZdrowotna) : Wartosc(), skladka(m.zdrowotna),
+                    m.podstawaZdrowotna ? Wartosc(*m.podstawaZdrowotna) : Wartosc(), zdrowotna,
                     m.dni ? Wartosc(*m.dni) : Wartosc(), Wartosc(m.dniZwolnienia)}));
     }
     return Wartosc(std::move(wiersze));
@@ -424,6 +487,9 @@ void ZusWspolnika::fromArray(const Wartosc& tablica)
         m.podstawa = kwota(PODSTAWA);
         // Only a month without its rates gives its pension contribution as NIL.
         m.bezStawek = t[EMERYTALNA].jestNil();
+        // ... and only a month whose health contribution was not computed gives that one alone
+        // as NIL (a row kept before the health contribution had its place has none).
+        m.bezPrzychodu = !m.bezStawek && t.size() > ZDROWOTNA && t[ZDROWOTNA].jestNil();
         m.chorobowe = t[CHOROBOWE].jakoLogiczna();
         m.zdrowotne = t[ZDROWOTNE].jakoLogiczna();
         m.emerytalna = t[EMERYTALNA].jakoLiczba();
@@ -444,7 +510,7 @@ std::string ZusWspolnika::toXML() const
     // A table without any month filled is kept as no text, as a new partner's row holds it,
     // so the same table always reads back to the same text.
     if (std::all_of(miesiace.begin(), miesiace.end(), [](Miesiac m) {
-            m.bezStawek = false;
+            m.bezStawek = m.bezPrzychodu = false;
             return m == Miesiac{};
         }))
         return {};
@@ -650,12 +716,10 @@ bool ZusWspolnika::zwolnionyZFunduszuPracy(int miesiac) const
 void ZusWspolnika::pobierzOstatniRok()
 {
     lPobranoOstatniRok = true;
-    if (nPrzychodRyczaltu || ALLTRIM(cPESEL).empty()) return;
+    if (nPrzychodRyczaltu || !cOdmowaPrzychoduRyczaltu.empty() || ALLTRIM(cPESEL).empty()) return;
     try {
         if (!XQL("FROM WSPOLNIK WHERE PESEL={1}", ALLTRIM(cPESEL))) return;
-        const ObszarRoboczy& o = biezacyObszar();
-        if (o.maPole("DRA_NPPZR") && o.maPole("DRA_PPR") && o.pole("DRA_NPPZR").jakoLogiczna())
-            nPrzychodRyczaltu = o.pole("DRA_PPR").jakoLiczba();
+        przychodRyczaltuZWiersza(biezacyObszar());
         XQLCLOSE();
     } catch (const std::exception&) {
         XQLCLOSE();
@@ -720,28 +784,50 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
     // callback giving .F. says the partner does not pay by the revenue, so none is used.
     const Wartosc przychodZFormularza = feeder("przychodRyczaltu");
     std::optional<double> przychodRyczaltu = nPrzychodRyczaltu;
-    if (przychodZFormularza.jestLiczba())
+    std::string odmowaPrzychodu = cOdmowaPrzychoduRyczaltu;
+    if (przychodZFormularza.jestLiczba()) {
         przychodRyczaltu = przychodZFormularza.liczba();
-    else if (przychodZFormularza.jestLogiczna())
+        odmowaPrzychodu.clear();
+    } else if (przychodZFormularza.jestLogiczna()) {
         przychodRyczaltu.reset();
+        odmowaPrzychodu.clear();
+    }
     // Without the previous year's revenue chosen, a month's lump-sum health base follows the
     // year's revenue from 1 January to that month as the register holds it (art. 81 ust. 2h
     // of the health-care act), the partner's share of each month; read once, when needed.
+    // A month whose revenue to date takes in a damaged document has none: its health base is
+    // not known (never the lowest one of a revenue read as 0).
     std::optional<std::array<double, 12>> przychodNarastajaco;
+    int przychodNieznanyOd = 13;
     auto przychodDoMiesiaca = [&](int nr) -> std::optional<double> {
+        // The revenue the partner pays by is damaged: no month's is known.
+        if (!odmowaPrzychodu.empty()) {
+            odmowyPrzychodu()[nRok] = odmowaPrzychodu;
+            return std::nullopt;
+        }
         if (przychodRyczaltu) return przychodRyczaltu;
         if (!przychodNarastajaco) {
-            const auto g = przychodyRejestruRyczaltu(nRok);
+            const PrzychodyRejestru g = przychodyRejestruRyczaltu(nRok);
             std::array<double, 12> narastajaco{};
             long long suma = 0;
             for (std::size_t i = 0; i < 12; ++i) {
                 const double udzial = aUdzialy ? (*aUdzialy)[i] : 100.0;
-                suma += grosze(zlote(g[i]) * udzial / 100);
+                suma += grosze(zlote(g.grosze[i]) * udzial / 100);
                 narastajaco[i] = zlote(suma);
             }
             przychodNarastajaco = narastajaco;
+            przychodNieznanyOd = g.nieznaneOd;
+            // A damaged share of an earlier month than the register's damage is the reason.
+            for (int i = 1; i < przychodNieznanyOd; ++i)
+                if (const std::string& o = aOdmowyUdzialow[static_cast<std::size_t>(i - 1)]; !o.empty()) {
+                    przychodNieznanyOd = i;
+                    odmowyPrzychodu()[nRok] = o;
+                    break;
+                }
         }
-        return (*przychodNarastajaco)[static_cast<std::size_t>(std::clamp(nr, 1, 12) - 1)];
+        const int miesiac = std::clamp(nr, 1, 12);
+        if (miesiac >= przychodNieznanyOd) return std::nullopt;
+        return (*przychodNarastajaco)[static_cast<std::size_t>(miesiac - 1)];
     };
     const std::vector<std::pair<Data, Data>> zwolnienia = okresyZwolnienia(feeder("okresyZwolnienia"));
     // The pension and disability bases of the year's months so far, in grosze: together they
@@ -752,6 +838,7 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
         Miesiac& m = wynik.miesiace[i];
         m.emerytalna = m.rentowa = m.chorobowa = m.wypadkowa = m.funduszPracy = m.zdrowotna = 0;
         m.dniZwolnienia = 0;
+        m.bezPrzychodu = false;
         const auto p = parametry(nRok, nr);
         // Without the month's rates nothing is computed; the month says so rather than owing 0 zł.
         m.bezStawek = !p;
@@ -827,11 +914,23 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
         }
         // A lump sum has one health base, set by the year's revenue (art. 81 ust. 2h of the
         // health-care act): a month insured for health with none entered takes it.
-        if (!automatycznie && nRok >= 2022 && forma == RYCZALT && m.zdrowotne && !m.podstawaZdrowotna)
-            m.podstawaZdrowotna = minimalnaPodstawaZdrowotna(nRok, nr, forma, przychodDoMiesiaca(nr));
+        const bool zPrzychodu = nRok >= 2022 && forma == RYCZALT;
+        if (!automatycznie && zPrzychodu && m.zdrowotne && !m.podstawaZdrowotna) {
+            const auto przychod = przychodDoMiesiaca(nr);
+            if (!przychod) {
+                m.bezPrzychodu = true;
+                continue;
+            }
+            m.podstawaZdrowotna = minimalnaPodstawaZdrowotna(nRok, nr, forma, przychod);
+        }
         if (automatycznie) {
-            const auto minimum = minimalnaPodstawaZdrowotna(
-                nRok, nr, forma, nRok >= 2022 && forma == RYCZALT ? przychodDoMiesiaca(nr) : przychodRyczaltu);
+            const auto przychod = zPrzychodu ? przychodDoMiesiaca(nr) : przychodRyczaltu;
+            // The minimum of an unknown revenue is not known: nor is the contribution.
+            if (zPrzychodu && !przychod) {
+                m.bezPrzychodu = true;
+                continue;
+            }
+            const auto minimum = minimalnaPodstawaZdrowotna(nRok, nr, forma, przychod);
             if (minimum) {
                 const double wpisana = m.podstawaZdrowotna.value_or(0.0);
                 if (liniowy) {
@@ -929,12 +1028,22 @@ std::vector<int> ZusWspolnika::miesiaceBezStawek(const Wartosc& tablica)
     return wynik;
 }
 
-std::string ZusWspolnika::komunikatBrakuStawek(const Wartosc& tablica, int rok)
+std::vector<int> ZusWspolnika::miesiaceBezPrzychodu(const Wartosc& tablica)
 {
-    const std::vector<int> miesiace = miesiaceBezStawek(tablica);
-    if (miesiace.empty()) return {};
+    ZusWspolnika z;
+    z.fromArray(tablica);
+    std::vector<int> wynik;
+    for (int nr = 1; nr <= 12; ++nr)
+        if (z.miesiace[static_cast<std::size_t>(nr - 1)].bezPrzychodu) wynik.push_back(nr);
+    return wynik;
+}
+
+namespace {
+
+// Months in a row as one range: "01.2027-12.2027", "03.2027, 05.2027-06.2027".
+std::string zakresyMiesiecy(const std::vector<int>& miesiace, int rok)
+{
     auto miesiac = [rok](int m) { return (m < 10 ? "0" : "") + std::to_string(m) + "." + std::to_string(rok); };
-    // Months in a row as one range: "01.2027-12.2027", "03.2027, 05.2027-06.2027".
     std::string lista;
     for (std::size_t i = 0; i < miesiace.size();) {
         std::size_t j = i;
@@ -945,12 +1054,33 @@ std::string ZusWspolnika::komunikatBrakuStawek(const Wartosc& tablica, int rok)
         if (j > i) lista += "-" + miesiac(miesiace[j]);
         i = j + 1;
     }
-    std::string powody;
-    for (const int m : miesiace)
-        if (const auto o = odmowyStawek().find(rok * 12 + m); o != odmowyStawek().end())
-            powody += " " + o->second + ".";
-    return "Brak stawek składek ZUS za miesiące: " + lista + ". Składki tych miesięcy nie zostały obliczone." +
-           powody;
+    return lista;
+}
+
+} // namespace
+
+std::string ZusWspolnika::komunikatBrakuZdrowotnej(const std::string& miesiace, int rok)
+{
+    const std::string odmowa = odmowaPrzychoduRyczaltu(rok);
+    return "Nie obliczono składki zdrowotnej za miesiące: " + miesiace +
+           ", bo przychodu, od którego zależy jej podstawa, nie można odczytać" +
+           (odmowa.empty() ? std::string() : ": " + odmowa) + ".";
+}
+
+std::string ZusWspolnika::komunikatBrakuStawek(const Wartosc& tablica, int rok)
+{
+    std::string tekst;
+    if (const std::vector<int> miesiace = miesiaceBezStawek(tablica); !miesiace.empty()) {
+        std::string powody;
+        for (const int m : miesiace)
+            if (const auto o = odmowyStawek().find(rok * 12 + m); o != odmowyStawek().end())
+                powody += " " + o->second + ".";
+        tekst = "Brak stawek składek ZUS za miesiące: " + zakresyMiesiecy(miesiace, rok) +
+                ". Składki tych miesięcy nie zostały obliczone." + powody;
+    }
+    if (const std::vector<int> miesiace = miesiaceBezPrzychodu(tablica); !miesiace.empty())
+        tekst += (tekst.empty() ? "" : " ") + komunikatBrakuZdrowotnej(zakresyMiesiecy(miesiace, rok), rok);
+    return tekst;
 }
 
 const std::vector<ZusWspolnika::Wypelnienie>& ZusWspolnika::wypelnienia()

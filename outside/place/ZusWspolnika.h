@@ -19,6 +19,8 @@
 
 namespace jx {
 
+class ObszarRoboczy;
+
 class ZusWspolnika : public Obiekt {
 public:
     // A month's row in the array form (toArray, wypelnijPodstawePelna, oblicz, fromArray):
@@ -71,6 +73,11 @@ public:
         // form gives them as NIL, so no one reads them as 0 zł due. Not kept in the XML:
         // every computation finds it again.
         bool bezStawek = false;
+        // The month's lump-sum health base follows the year's revenue to date, and a number of
+        // the register that revenue takes in is damaged: its health contribution was not
+        // computed (NIL in the array form, as the contributions of a month without rates), the
+        // other contributions were. Found again at every computation, not kept in the XML.
+        bool bezPrzychodu = false;
         bool operator==(const Miesiac&) const = default;
     };
 
@@ -96,11 +103,28 @@ public:
     // przychodRyczaltu, when it gives a number, gives the form's revenue instead; when it
     // gives .F., the partner pays by no revenue and this one is not used.
     std::optional<double> nPrzychodRyczaltu;
+    // Why the revenue kept with the row cannot be taken (its stored number damaged, named): the
+    // partner pays by it, so no month's lump-sum health base is known; "" when it can.
+    std::string cOdmowaPrzychoduRyczaltu;
     // The partner's share (percent) of each month, from the row's UDZIAL01..12; none: the whole.
     std::optional<std::array<double, 12>> aUdzialy;
+    // Why a month's share of the row cannot be taken (its stored number damaged, named): the
+    // partner's part of the revenue to date of that month and the later ones is not known.
+    std::array<std::string, 12> aOdmowyUdzialow{};
     // The lump-sum register's revenue of each month of the year (DZIENNIK's booked rate columns
     // K_7..K_16 but K_11, by MIES_KS), in grosze; zeros when the year's table cannot be read.
-    static std::array<long long, 12> przychodyRejestruRyczaltu(int rok);
+    // A document with a damaged number (a revenue, or its year, month or book) is taken in by no
+    // month: the revenue to date of its month and every later one is not known (of every month
+    // when its month cannot be told), and the first such document's damage is named.
+    struct PrzychodyRejestru {
+        std::array<long long, 12> grosze{};
+        int nieznaneOd = 13; // the first month (1 to 12) whose revenue to date is not known
+        std::string odmowa;  // why, naming the table, field and row; "" when every month's is known
+    };
+    static PrzychodyRejestru przychodyRejestruRyczaltu(int rok);
+    // Why the lump-sum health contributions of year rok were last left uncomputed (the
+    // register's damage, as przychodyRejestruRyczaltu named it); "" when they were not.
+    static std::string odmowaPrzychoduRyczaltu(int rok);
     // The previous year's business income and its days of business, from which "Mały ZUS
     // plus" takes its base; without the income the variant's base is the user's to enter.
     std::optional<double> nDochodRokuPoprzedniego;
@@ -176,9 +200,13 @@ public:
     static void przeliczWszystko();
 
     // The months (1 to 12) of a table (the array form) whose contributions were not computed
-    // for want of their WSPLAC row; and the words that tell the user so, "" when none.
+    // for want of their WSPLAC row; and the words that tell the user so, and of the months
+    // whose health contribution was not computed for a damaged revenue, "" when none.
     static std::vector<int> miesiaceBezStawek(const Wartosc& tablica);
+    static std::vector<int> miesiaceBezPrzychodu(const Wartosc& tablica);
     static std::string komunikatBrakuStawek(const Wartosc& tablica, int rok);
+    // "Nie obliczono składki zdrowotnej za miesiące: <miesiace>: <the damage of rok>."
+    static std::string komunikatBrakuZdrowotnej(const std::string& miesiace, int rok);
 
     // The arguments of every wypelnijPodstawePelna so far, for the checks of its callers.
     struct Wypelnienie {
@@ -208,6 +236,7 @@ private:
     int formaGlowna() const;
     bool zwolnionyZFunduszuPracy(int miesiac) const;
     void pobierzOstatniRok();
+    void przychodRyczaltuZWiersza(const ObszarRoboczy& o);
     std::map<std::string, Wartosc> feedery_;
 };
 

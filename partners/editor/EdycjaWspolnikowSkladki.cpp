@@ -59,12 +59,14 @@ void EdycjaWspolnikow::przygotujKalkulatorZUS(ZusWspolnika& zus)
         zus.nPIT5L = static_cast<int>(WorkSpace->pole("PIT5L").jakoLiczba());
     // The lump-sum health base follows the partner's share of the register's revenue, as the
     // closing computes it from the stored row.
+    // A damaged share is no share: the calculator names it rather than take 0 % of the revenue.
     if (WorkSpace && !nowyRekord())
         for (int m = 1; m <= 12; ++m)
             if (const std::string k = std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m);
                 WorkSpace->maPole(k)) {
                 if (!zus.aUdzialy) zus.aUdzialy.emplace();
                 (*zus.aUdzialy)[static_cast<std::size_t>(m - 1)] = WorkSpace->pole(k).jakoLiczba();
+                zus.aOdmowyUdzialow[static_cast<std::size_t>(m - 1)] = WorkSpace->odmowaPola(k);
             }
     ustawFeederyDla(zus);
     // The calculator reads the return form chosen on the form, 0 when it has none.

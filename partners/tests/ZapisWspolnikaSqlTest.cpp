@@ -7,6 +7,7 @@
 
 #include "Cytat.h"
 #include "PolaczenieSql.h"
+#include "PomocTabel.h"
 #include "PoleTekstowe.h"
 #include "ProgramObok.h"
 #include "PrzegladarkaZUSWspolnika.h"
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <optional>
 #include <tuple>
@@ -533,95 +535,211 @@ TEST(ZapisWspolnikaSql, PastedIdentifiersAreStoredCleanOrRefusedByNameInBothMode
     }
 }
 
+namespace {
+
+// The warning of the automatic health calculation's box, answered when it is ticked.
+const char* const OSTRZEZENIE_AUTOMATYCZNEJ_ZDROWOTNEJ =
+    "Zaznaczenie tej opcji spowoduje, że składka ubezpieczenia zdrowotnego zostanie obliczona w oparciu o wprowadzoną "
+    "podstawę ubezpieczenia zdrowotnego z uwzględnieniem tylko i wyłącznie głównej formy opodatkowania.\r\n\r\n"
+    "Funkcja nie oblicza podstawy ubezpieczenia zdrowotnego, może ją jednak zwiększyć jeżeli wprowadzona podstawa "
+    "będzie poniżej minimalnej podstawy ubezpieczenia zdrowotnego.\r\n\r\n"
+    "ZALECAMY KORZYSTANIE z formularza ZUS DRA oraz przycisku \"Wypełnij\" w celu obliczenia podstawy ubezpieczenia "
+    "zdrowotnego oraz ubezpieczenia zdrowotnego, które po obliczeniu zostaną automatycznie przeniesione do tej "
+    "tabeli.\r\n\r\n"
+    "Pozostawienie tej opcji zaznaczonej nie spowoduje jej zapisania - t.j. każdorazowo po otworzeniu danych "
+    "właściciela/wspólnika opcja ta będzie wyłączona.\r\n\r\n"
+    "Jeżeli użyjesz tej funkcji możesz również UTRACIĆ dane dotyczące nadpłaty składki zdrowotnej wynikającej z "
+    "rozliczenia rocznego składki zdrowotnej.";
+
+// A lump-sum owner of 2026 who did not choose the previous year's revenue (slot 308 off), the
+// register holding one document of each month's revenue (rows 1 to 12 in month order), on the
+// files or moved to the server (naSerwerze); zepsuj damages a stored number once the register
+// stands where it is read. The owner editor opened (telling powiadomienie, when given, as it
+// opens), its automatic health calculation ticked.
+void otworzZusRyczaltu(KorzenWlasciciela& k, const double (&przychody)[12], bool naSerwerze,
+                       std::optional<TabeleNaSerwerzeTestowym>& serwer, const std::function<void()>& zepsuj,
+                       QPointer<EdycjaWspolnikow>& e, const std::string& powiadomienie = {})
+{
+    auto f = std::make_shared<Firma>();
+    f->IloscWspolnikow = f->IloscOsobFizycznych = 1;
+    f->ustawPole("FORMA_PRAW", Wartosc("F"));
+    f->ustawPole("RYCZALT", Wartosc(true));
+    ZmiennePubliczne::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+    // The contribution table with the rows the program builds in.
+    QDir().mkpath(QString::fromStdString(k.korzen + "Tabele"));
+    ASSERT_TRUE(XDLCREATE(k.korzen + "Tabele/WSPLAC", "WSPLAC"));
+    ASSERT_GT(OTWORZZBIOR("WSPLAC", Wartosc(0), false), 0);
+    for (const WierszDanych& wiersz : Katalog::tabela("WSPLAC")->dane) {
+        ASSERT_TRUE(RECAPPEND());
+        for (const auto& [pole, wartosc] : wiersz)
+            biezacyObszar().ustawPole(pole, wartosc);
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+    ASSERT_TRUE(XDLCREATE(k.korzen + "2026/DZIENNIK", "DZIENNIK"));
+    ASSERT_GT(OTWORZZBIOR("DZIENNIK", Wartosc(0), false), 0);
+    for (int m = 1; m <= 12; ++m) {
+        ASSERT_TRUE(RECAPPEND());
+        biezacyObszar().ustawPole("ROK", Wartosc(2026));
+        biezacyObszar().ustawPole("MIES_KS", Wartosc(m));
+        biezacyObszar().ustawPole("KSIEGA", Wartosc(1));
+        biezacyObszar().ustawPole("K_7", Wartosc(przychody[m - 1]));
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+    PULAZBIOROW().zamknijWszystkie();
+    if (naSerwerze) {
+        serwer.emplace(std::vector<std::string>{"WSPOLNIK", "FIRMA", "DZIENNIK"});
+        SkryptowanyRozmowca rozmowca;
+        ASSERT_EQ(serwer->przenies(), "");
+    }
+    if (zepsuj) {
+        ASSERT_NO_FATAL_FAILURE(zepsuj());
+    }
+    {
+        SkryptowanyRozmowca rozmowca;
+        if (!powiadomienie.empty()) rozmowca.oczekujPowiadomienia(powiadomienie);
+        ASSERT_NO_THROW(e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, k.numer));
+        ASSERT_TRUE(e);
+        przetworzZdarzenia();
+    }
+    auto* zPoprzedniegoRoku = dynamic_cast<PoleZaznaczenia*>(e->Pole[308]);
+    auto* automatycznie = dynamic_cast<PoleZaznaczenia*>(e->Pole[314]);
+    ASSERT_NE(zPoprzedniegoRoku, nullptr);
+    ASSERT_NE(automatycznie, nullptr);
+    ASSERT_FALSE(zPoprzedniegoRoku->pobierzDana().jakoLogiczna());
+    SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, OSTRZEZENIE_AUTOMATYCZNEJ_ZDROWOTNEJ);
+    automatycznie->pole()->click();
+}
+
+// The month's lump-sum health base of 2026 by the year's revenue to that month (grosze): 60 %,
+// 100 % or 180 % of the fourth quarter's average wage (January 2026 that of 2024, 8 549,18 zł,
+// the months after that of 2025, 9 228,64 zł).
+long long podstawaRyczaltu2026(int miesiac, long long narastajaco)
+{
+    const long long swp = miesiac == 1 ? 854918 : 922864;
+    const int procent = narastajaco <= 6000000 ? 60 : narastajaco <= 30000000 ? 100 : 180;
+    return (swp * procent + 50) / 100;
+}
+
+} // namespace
+
 // A lump-sum owner who did not choose the previous year's revenue (slot 308 off): the editor's
 // ZUS page takes each month's health base from the year's revenue from 1 January to that
 // month as the register holds it, on the files and with the register on the server. The
 // revenue passes 60 000 zł in March and 300 000 zł in August; each month against a model in
-// grosze: 60 %, 100 % or 180 % of the fourth quarter's average wage (January 2026 that of
-// 2024, 8 549,18 zł, the months after that of 2025, 9 228,64 zł), 9 % of it.
+// grosze, 9 % of the base.
 TEST(ZapisWspolnikaSql, ALumpSumOwnersHealthOnTheZusPageFollowsTheYearsRevenueInBothModes)
 {
     WYMAGA_SERWERA_SQL();
     const double przychody[12] = {20000, 30000, 15000, 50000, 50000, 50000, 50000, 40000, 1000, 1000, 1000, 1000};
-    const char* const ostrzezenie =
-        "Zaznaczenie tej opcji spowoduje, że składka ubezpieczenia zdrowotnego zostanie obliczona w oparciu o wprowadzoną "
-        "podstawę ubezpieczenia zdrowotnego z uwzględnieniem tylko i wyłącznie głównej formy opodatkowania.\r\n\r\n"
-        "Funkcja nie oblicza podstawy ubezpieczenia zdrowotnego, może ją jednak zwiększyć jeżeli wprowadzona podstawa "
-        "będzie poniżej minimalnej podstawy ubezpieczenia zdrowotnego.\r\n\r\n"
-        "ZALECAMY KORZYSTANIE z formularza ZUS DRA oraz przycisku \"Wypełnij\" w celu obliczenia podstawy ubezpieczenia "
-        "zdrowotnego oraz ubezpieczenia zdrowotnego, które po obliczeniu zostaną automatycznie przeniesione do tej "
-        "tabeli.\r\n\r\n"
-        "Pozostawienie tej opcji zaznaczonej nie spowoduje jej zapisania - t.j. każdorazowo po otworzeniu danych "
-        "właściciela/wspólnika opcja ta będzie wyłączona.\r\n\r\n"
-        "Jeżeli użyjesz tej funkcji możesz również UTRACIĆ dane dotyczące nadpłaty składki zdrowotnej wynikającej z "
-        "rozliczenia rocznego składki zdrowotnej.";
     for (const bool naSerwerze : {false, true}) {
         SCOPED_TRACE(naSerwerze ? "serwer" : "pliki");
         KorzenWlasciciela k;
-        auto f = std::make_shared<Firma>();
-        f->IloscWspolnikow = f->IloscOsobFizycznych = 1;
-        f->ustawPole("FORMA_PRAW", Wartosc("F"));
-        f->ustawPole("RYCZALT", Wartosc(true));
-        ZmiennePubliczne::ustaw("oFirma", Wartosc(ObiektPtr(f)));
-        // The contribution table with the rows the program builds in.
-        QDir().mkpath(QString::fromStdString(k.korzen + "Tabele"));
-        ASSERT_TRUE(XDLCREATE(k.korzen + "Tabele/WSPLAC", "WSPLAC"));
-        ASSERT_GT(OTWORZZBIOR("WSPLAC", Wartosc(0), false), 0);
-        for (const WierszDanych& wiersz : Katalog::tabela("WSPLAC")->dane) {
-            ASSERT_TRUE(RECAPPEND());
-            for (const auto& [pole, wartosc] : wiersz)
-                biezacyObszar().ustawPole(pole, wartosc);
-            RECUNLOCK();
-        }
-        ZAMKNIJZBIOR();
-        ASSERT_TRUE(XDLCREATE(k.korzen + "2026/DZIENNIK", "DZIENNIK"));
-        ASSERT_GT(OTWORZZBIOR("DZIENNIK", Wartosc(0), false), 0);
-        for (int m = 1; m <= 12; ++m) {
-            ASSERT_TRUE(RECAPPEND());
-            biezacyObszar().ustawPole("ROK", Wartosc(2026));
-            biezacyObszar().ustawPole("MIES_KS", Wartosc(m));
-            biezacyObszar().ustawPole("KSIEGA", Wartosc(1));
-            biezacyObszar().ustawPole("K_7", Wartosc(przychody[m - 1]));
-            RECUNLOCK();
-        }
-        ZAMKNIJZBIOR();
         std::optional<TabeleNaSerwerzeTestowym> serwer;
-        if (naSerwerze) {
-            serwer.emplace(std::vector<std::string>{"WSPOLNIK", "FIRMA", "DZIENNIK"});
-            SkryptowanyRozmowca rozmowca;
-            ASSERT_EQ(serwer->przenies(), "");
-        }
         QPointer<EdycjaWspolnikow> e;
-        {
-            SkryptowanyRozmowca rozmowca;
-            ASSERT_NO_THROW(e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, k.numer));
-            ASSERT_TRUE(e);
-            przetworzZdarzenia();
-        }
-        auto* zPoprzedniegoRoku = dynamic_cast<PoleZaznaczenia*>(e->Pole[308]);
-        auto* automatycznie = dynamic_cast<PoleZaznaczenia*>(e->Pole[314]);
-        ASSERT_NE(zPoprzedniegoRoku, nullptr);
-        ASSERT_NE(automatycznie, nullptr);
-        ASSERT_FALSE(zPoprzedniegoRoku->pobierzDana().jakoLogiczna());
-        {
-            SkryptowanyRozmowca rozmowca;
-            rozmowca.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, ostrzezenie);
-            automatycznie->pole()->click();
-        }
+        ASSERT_NO_FATAL_FAILURE(otworzZusRyczaltu(k, przychody, naSerwerze, serwer, {}, e));
         ZusWspolnika z;
         z.fromArray(Wartosc(e->aTabelaZUS));
         long long narastajaco = 0;
         for (int m = 1; m <= 12; ++m) {
             SCOPED_TRACE(m);
             narastajaco += std::llround(przychody[m - 1] * 100);
-            const long long swp = m == 1 ? 854918 : 922864;
-            const int procent = narastajaco <= 6000000 ? 60 : narastajaco <= 30000000 ? 100 : 180;
-            const long long podstawa = (swp * procent + 50) / 100;
+            const long long podstawa = podstawaRyczaltu2026(m, narastajaco);
             const auto& miesiac = z.miesiace[static_cast<std::size_t>(m - 1)];
             ASSERT_TRUE(miesiac.podstawaZdrowotna.has_value());
-            EXPECT_EQ(std::llround(*miesiac.podstawaZdrowotna * 100), podstawa) << procent << " %";
-            EXPECT_EQ(std::llround(miesiac.zdrowotna * 100), (podstawa * 9 + 50) / 100) << procent << " %";
+            EXPECT_EQ(std::llround(*miesiac.podstawaZdrowotna * 100), podstawa);
+            EXPECT_EQ(std::llround(miesiac.zdrowotna * 100), (podstawa * 9 + 50) / 100);
         }
+        EXPECT_EQ(e->brakStawek(), "");
+        e->destroy();
+        przetworzZdarzenia();
+    }
+}
+
+// The same owner with one number of the register damaged (in May's document, row 5, unless
+// the month itself is damaged), on the files and with the register on the server: the health
+// contribution of every month whose revenue to date takes that document in is none (no amount,
+// never 0,00 zł), and the page says which months and names the table, field and row; the months
+// before keep their bases, and the social contributions of every month stay.
+TEST(ZapisWspolnikaSql, ALumpSumOwnersHealthAfterADamagedRevenueIsNoneAndNamedInBothModes)
+{
+    WYMAGA_SERWERA_SQL();
+    const double przychody[12] = {20000, 30000, 15000, 50000, 50000, 50000, 50000, 40000, 1000, 1000, 1000, 1000};
+    struct Przypadek {
+        bool naSerwerze;
+        const char* pole;
+        std::string zly;
+        int od; // the first month without its health contribution
+        const char* tabela = "DZIENNIK";
+    };
+    const std::vector<std::string> zle = uszkodzoneLiczby(14);
+    std::vector<Przypadek> przypadki;
+    for (const std::string& zly : {zle[0], zle[1], zle[2], zle[6]})
+        przypadki.push_back({false, "K_7", zly, 5});
+    przypadki.push_back({false, "K_12", "-inf", 5});
+    // A document whose book or year cannot be told may count in its month.
+    przypadki.push_back({false, "KSIEGA", "x", 5});
+    // A document whose month cannot be told may count in any.
+    przypadki.push_back({false, "MIES_KS", std::string("\xff", 1), 1});
+    przypadki.push_back({true, "K_7", "NaN", 5});
+    przypadki.push_back({true, "MIES_KS", "NaN", 1});
+    // The owner's share of May: his part of the revenue to date from May on is not known.
+    przypadki.push_back({false, "UDZIAL05", "nan", 5, "WSPOLNIK"});
+    przypadki.push_back({true, "UDZIAL05", "NaN", 5, "WSPOLNIK"});
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(std::string(p.naSerwerze ? "serwer " : "pliki ") + p.pole + " " + p.zly);
+        KorzenWlasciciela k;
+        std::optional<TabeleNaSerwerzeTestowym> serwer;
+        QPointer<EdycjaWspolnikow> e;
+        const bool dziennik = std::string(p.tabela) == "DZIENNIK";
+        const std::uint32_t wiersz = dziennik ? 5 : k.numer;
+        const auto zepsuj = [&] {
+            if (p.naSerwerze)
+                PolaczenieSql::biezace().wykonaj(std::string("UPDATE ") + p.tabela + " SET " + p.pole + " = '" +
+                                                 p.zly + "'" + (dziennik ? " WHERE mies_ks = 5" : ""));
+            else
+                zepsujPole(k.korzen + "2026/" + p.tabela + ".DBF", wiersz, p.pole, p.zly);
+        };
+        // A damaged number of the owner's row is named once as the editor opens.
+        const std::string powiadomienie =
+            dziennik ? std::string()
+                     : "Zapisana wartość „" + p.zly + "” w tabeli „WSPOLNIK.DBF”, pole „" + p.pole + "”, wiersz " +
+                           std::to_string(wiersz) +
+                           ", nie jest liczbą (cyfry z kropką dziesiętną). Wpisz właściwe wartości i zapisz; do tego "
+                           "czasu nie liczy się z nich żadnej kwoty.";
+        ASSERT_NO_FATAL_FAILURE(otworzZusRyczaltu(k, przychody, p.naSerwerze, serwer, zepsuj, e, powiadomienie));
+        // The lowest social base from January, as the page's "Wprowadź" gives it.
+        {
+            SkryptowanyRozmowca rozmowca;
+            e->WprowadzZUS(1, "S", true, false);
+        }
+        const Tablica& tabela = *e->aTabelaZUS;
+        ASSERT_EQ(tabela.size(), 12u);
+        long long narastajaco = 0;
+        for (int m = 1; m <= 12; ++m) {
+            SCOPED_TRACE(m);
+            narastajaco += std::llround(przychody[m - 1] * 100);
+            const Tablica& w = *tabela[static_cast<std::size_t>(m - 1)].tablica();
+            ASSERT_GT(w.size(), static_cast<std::size_t>(ZusWspolnika::ZDROWOTNA));
+            EXPECT_TRUE(w[ZusWspolnika::EMERYTALNA].jestLiczba() && w[ZusWspolnika::EMERYTALNA].liczba() > 0)
+                << w[ZusWspolnika::EMERYTALNA].opis();
+            if (m < p.od) {
+                const long long podstawa = podstawaRyczaltu2026(m, narastajaco);
+                EXPECT_EQ(std::llround(w[ZusWspolnika::ZDROWOTNA].jakoLiczba() * 100), (podstawa * 9 + 50) / 100);
+            } else {
+                EXPECT_TRUE(w[ZusWspolnika::ZDROWOTNA].jestNil()) << w[ZusWspolnika::ZDROWOTNA].opis();
+            }
+        }
+        const std::string slowa = e->brakStawek();
+        const std::string miesiace = (p.od == 1 ? "01" : "05") + std::string(".2026-12.2026");
+        EXPECT_NE(slowa.find("Nie obliczono składki zdrowotnej za miesiące: " + miesiace), std::string::npos)
+            << slowa;
+        EXPECT_NE(slowa.find(std::string("w tabeli „") + p.tabela + ".DBF”, pole „" + p.pole + "”, wiersz " +
+                             std::to_string(wiersz)),
+                  std::string::npos)
+            << slowa;
         e->destroy();
         przetworzZdarzenia();
     }
