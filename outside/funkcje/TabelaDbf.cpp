@@ -1151,6 +1151,9 @@ void TabelaDbf::utrwal()
         else
             blokada.reset();
     };
+    // Taken down before the pending writes are looked for: one made after the look marks it again
+    // and puts the table back on the list for the next sync (its lock is never kept without one).
+    oczekujaceDoUtrwalenia_.exchange(false);
     if (dziennik_ && dziennik_->oczekujacych() > 0) {
         // The rollback journal's order: what the redo of a pending write relies on (the memo
         // texts, records appended, the table's lineage), then the journal, then the records in
@@ -2210,6 +2213,7 @@ void TabelaDbf::zapiszPrzezDziennik(std::uint32_t numer, const char* bufor, std:
                                 std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    if (!oczekujaceDoUtrwalenia_.exchange(true)) doUtrwalenia();
 }
 
 void TabelaDbf::zapiszRekord(std::uint32_t numer, const char* bufor)

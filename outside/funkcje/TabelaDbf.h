@@ -552,6 +552,10 @@ private:
     std::atomic<bool> dbfDoUtrwalenia_{false};
     std::atomic<bool> dbtDoUtrwalenia_{false};
     std::atomic<bool> dbfPrzedDziennikiem_{false};
+    // This process made writes pending in the journal since a sync looked for them (set by the
+    // write, which then puts the table on the list itself: the DBF's mark alone may stand from an
+    // earlier write while a sync past its look has the table off the list).
+    std::atomic<bool> oczekujaceDoUtrwalenia_{false};
     // Rows were appended whose count waits in the journal: the next sync writes it into the header.
     std::atomic<bool> liczbaDoNaglowka_{false};
     std::atomic<int> bladSynchronizacji_{0}; // a sync that failed outside utrwal (errno), told by it

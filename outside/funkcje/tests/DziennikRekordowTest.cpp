@@ -431,6 +431,89 @@ TEST(DziennikRekordow, RecordLockGoesWithItsLastPendingWriteWhateverThreadSyncs)
 
 namespace {
 
+// Whether a thread of this program waits in the system for a lock of byte bajt of file p (the
+// system's list of locks marks a waiting one with "->").
+bool czekaNaBlokadeBajtu(const fs::path& p, std::int64_t bajt)
+{
+    struct stat s {};
+    if (::stat(p.c_str(), &s) != 0) return false;
+    const std::string proces = " " + std::to_string(::getpid()) + " ";
+    const std::string koniec = ":" + std::to_string(s.st_ino) + " " + std::to_string(bajt) + " " + std::to_string(bajt);
+    std::ifstream f("/proc/locks");
+    for (std::string w; std::getline(f, w);)
+        if (w.find("->") != std::string::npos && w.find(proces) != std::string::npos && w.ends_with(koniec))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A record written while another thread's sync of its table is under way, after that sync looked
+// for pending writes and before it is done with the table (held there by another program's count
+// lock, which a row's count waits for): the table's next sync still makes the write durable and
+// gives the record's lock back, not only a later write of the table.
+TEST(DziennikRekordow, RecordWrittenWhileASyncIsUnderWayGoesWithTheNextSync)
+{
+    constexpr std::uint32_t kNumer = 3;
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, 10);
+    TabelaDbf::zamknijNieuzywane();
+    auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+    // Another program's view of the lock bytes (kept open to the end: closing a descriptor of the
+    // file would drop this process's locks).
+    const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto blokada = [&](int polecenie, short typ, std::int64_t bajt) {
+        struct flock fl {};
+        fl.l_type = typ;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(bajt);
+        fl.l_len = 1;
+        return ::fcntl(fd, polecenie, &fl) == 0 && (polecenie != F_OFD_GETLK || fl.l_type != F_UNLCK);
+    };
+    const int kto = 0;
+    // A row appended: its count waits for the sync, which takes the count lock for it.
+    const std::uint32_t dopisany = t->dopiszRekord(t->pustyRekord().data(), &kto);
+    t->odblokujRekord(dopisany, &kto);
+    ASSERT_TRUE(blokada(F_OFD_SETLK, F_WRLCK, TabelaDbf::kBlokadaLiczby));
+    std::string bladUtrwalenia;
+    std::thread utrwalajacy([&] {
+        try {
+            utrwalZapisaneTabele();
+        } catch (const std::exception& e) {
+            bladUtrwalenia = e.what();
+        }
+    });
+    const auto czekaj = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool czeka = false;
+    while (!(czeka = czekaNaBlokadeBajtu(p, TabelaDbf::kBlokadaLiczby)) && std::chrono::steady_clock::now() < czekaj)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    EXPECT_TRUE(czeka) << "the sync never waited for the count lock";
+    std::vector<char> r = t->pustyRekord();
+    t->ustawWartosc(r.data(), 0, Wartosc(200));
+    t->ustawWartosc(r.data(), 1, Wartosc(wzor(200, 'a')));
+    ASSERT_TRUE(t->zablokujRekord(kNumer, &kto, true));
+    t->zapiszRekord(kNumer, r.data());
+    t->odblokujRekord(kNumer, &kto);
+    ASSERT_TRUE(blokada(F_OFD_SETLK, F_UNLCK, TabelaDbf::kBlokadaLiczby));
+    utrwalajacy.join();
+    EXPECT_EQ(bladUtrwalenia, "");
+    // The table's next sync (the next wait of a thread's event loop for the user).
+    utrwalZapisaneTabele();
+    EXPECT_FALSE(blokada(F_OFD_GETLK, F_WRLCK, TabelaDbf::kPoczatekBlokad + kNumer))
+        << "the record's lock outlived its last write";
+    const std::string b = testy::czytajPlik(p);
+    const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+    ASSERT_GE(b.size(), naglowek + kNumer * r.size());
+    EXPECT_EQ(b.substr(naglowek + (kNumer - 1) * r.size(), r.size()), std::string(r.begin(), r.end()))
+        << "the write is not in the table's file";
+    t.reset();
+    ::close(fd);
+}
+
+namespace {
+
 // The record's NR as a fresh open of the table shows it (the open replays the journal), with
 // every process's table closed after.
 long wersjaPoOtwarciu(const fs::path& p, std::uint32_t numer)
