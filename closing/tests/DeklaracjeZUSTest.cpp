@@ -7,6 +7,7 @@
 
 #include "Cytat.h"
 #include "Drukarka.h"
+#include "EDeklaracje.h"
 #include "Firma.h"
 #include "FormularzBiezacy.h"
 #include "Katalog.h"
@@ -628,6 +629,41 @@ TEST_F(DeklaracjeZUS, ReportIdentifiers)
         EXPECT_EQ(okno->ustalIdentyfikatorRaportuDlaPlikuZUS(p.podany), p.wynik);
     }
     EXPECT_EQ(okno->ustalIdentyfikatorRaportuDlaPlikuZUS(), "2025-03") << "no table selected";
+}
+
+} // namespace testy_deklaracje_z_u_s
+
+namespace testy_deklaracje_z_u_s {
+
+// A stored e-declaration's amount is read as every stored number is: one that is no plain
+// decimal (nan, hex, an exponent, 400 digits, inf) is handed on as the text it is, never as a
+// number the form would print or add up.
+TEST(EDeklaracjaZapisana, AnAmountThatIsNoPlainDecimalIsHandedOnAsItsText)
+{
+    struct Przypadek {
+        std::string kwota;
+        std::optional<double> liczba;
+    };
+    std::vector<Przypadek> przypadki = {{"1234.50", 1234.5}, {"-7", -7.0}, {"0.00", 0.0}};
+    for (const std::string zla : {"nan", "0x10", "1e300", "-inf", "1,5", "12.3.4"})
+        przypadki.push_back({zla, std::nullopt});
+    przypadki.push_back({std::string(400, '9'), std::nullopt});
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.kwota.substr(0, 20));
+        const auto f = XmlSerializator::DeserializujMemo("<deklaracja formularz=\"PIT-5\" kwota=\"" + p.kwota + "\"/>");
+        ASSERT_TRUE(f);
+        PlanEDeklaracji::ObejrzyjFormularzKonkretny(f);
+        const Wartosc w = ZmiennePubliczne::pobierz("FormEdeklaracjaKwota");
+        if (p.liczba) {
+            ASSERT_TRUE(w.jestLiczba());
+            EXPECT_EQ(w.liczba(), *p.liczba);
+        } else {
+            ASSERT_TRUE(w.jestTekstem());
+            EXPECT_EQ(w.tekst(), p.kwota);
+        }
+        zamknijBiezacaEDeklaracje();
+    }
+    ZmiennePubliczne::wyczysc();
 }
 
 } // namespace testy_deklaracje_z_u_s

@@ -27,23 +27,13 @@ std::string h(const std::string& t)
     return QString::fromStdString(t).toHtmlEscaped().toStdString();
 }
 
-// A stored amount that is a plain decimal number ("123.45", "-7", "1 000,50" is none).
+// A stored amount read as every stored number is, with the bounds its print uses: false for an
+// empty text and for one that is no plain decimal ("1 000,50", "1e5", 400 digits).
 bool liczbaDziesietna(const std::string& t, double& wynik)
 {
-    const std::string s = ALLTRIM(t);
-    if (s.empty()) return false;
-    std::size_t i = (s[0] == '-') ? 1 : 0;
-    bool cyfra = false, kropka = false;
-    for (; i < s.size(); ++i) {
-        if (s[i] >= '0' && s[i] <= '9')
-            cyfra = true;
-        else if (s[i] == '.' && !kropka)
-            kropka = true;
-        else
-            return false;
-    }
-    if (!cyfra) return false;
-    wynik = std::strtod(s.c_str(), nullptr);
+    const WartoscZapisana w = czytajZapisana(t, 13, 2, {});
+    if (!w.liczba) return false;
+    wynik = *w.liczba;
     return true;
 }
 

@@ -237,6 +237,15 @@ WartoscZapisana czytajZapisana(std::string_view tekst, int cyfry, int miejsca, c
     return {ujemna && w != 0 ? -w : w, {}};
 }
 
+std::optional<double> liczbaNaPoczatku(std::string_view tekst, int cyfry)
+{
+    std::size_t n = 0;
+    while (n < tekst.size() && tekst[n] >= '0' && tekst[n] <= '9')
+        ++n;
+    if (n == 0) return std::nullopt;
+    return czytajZapisana(tekst.substr(0, n), cyfry, 0, {}).liczba;
+}
+
 double czytajLiczbe(std::string_view t)
 {
     double wynik = 0;

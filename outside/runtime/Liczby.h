@@ -72,4 +72,9 @@ struct WartoscZapisana {
 // the caller shows it as empty and tells why. Never throws, whatever the text.
 WartoscZapisana czytajZapisana(std::string_view tekst, int cyfry, int miejsca, const MiejsceWartosci& miejsce);
 
+// The number the digits at the start of a text make ("0007N" is 7), through the one reading:
+// none when the text begins with no digit or its digits are more than `cyfry` (leading zeros
+// not counted), so a damaged number part is never read as a part of itself.
+std::optional<double> liczbaNaPoczatku(std::string_view tekst, int cyfry);
+
 } // namespace jx

@@ -218,14 +218,31 @@ std::vector<std::string> PlanWspolnikow::SprawdzSumeUdzialow(std::optional<doubl
         ObszarRoboczy& obszar = biezacyObszar();
         const int udzial = obszar.pozycjaPola("UDZIAL" + mm);
         const int zmiana = obszar.pozycjaPola("ZMIANA" + mm);
+        // A damaged share read as 0 would claim a wrong sum for every day of the month (or hide
+        // a change): the month is not checked and the first damaged share is named instead.
+        std::string uszkodzony;
+        const std::string tabela = "tabeli „" + obszar.tabela().sciezka().filename().string() + "”";
         for (obszar.naPoczatek(); !obszar.eof(); obszar.pomin(1)) {
             if (obszar.usuniety()) continue;
             StanMiesiaca s;
-            if (udzial >= 0) s.naPoczatek = Dziesietna::zLiczby(obszar.pole(udzial).jakoLiczba());
-            if (zmiana >= 0)
-                for (const auto& [dzien, nowy] : Wspolnik::parsujZmiany(obszar.pole(zmiana).jakoTekst()))
+            if (udzial >= 0) {
+                s.naPoczatek = Dziesietna::zLiczby(obszar.pole(udzial).jakoLiczba());
+                if (uszkodzony.empty()) uszkodzony = odmowaPolaLiczbowego(obszar, "UDZIAL" + mm);
+            }
+            if (zmiana >= 0) {
+                const std::string tekst = obszar.pole(zmiana).jakoTekst();
+                for (const auto& [dzien, nowy] : Wspolnik::parsujZmiany(tekst))
                     s.zmiany.emplace_back(static_cast<int>(dzien), Dziesietna::zLiczby(nowy));
+                if (uszkodzony.empty())
+                    uszkodzony = Wspolnik::odmowaZmian(
+                        tekst, {tabela, "ZMIANA" + mm, std::to_string(obszar.numerRekordu())});
+            }
             wspolnicy.push_back(std::move(s));
+        }
+        if (!uszkodzony.empty()) {
+            bledy.push_back(uszkodzony + ". Suma udziałów w " + kMiejscownik[static_cast<std::size_t>(m - 1)] + " " +
+                            std::to_string(rok) + " r. nie została sprawdzona.");
+            continue;
         }
         const int dni = Data::dniWMiesiacu(rok, m);
         for (int d = 1; d <= dni; ++d) {

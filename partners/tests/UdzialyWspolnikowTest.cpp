@@ -12,8 +12,10 @@
 #include "OtwieranieZbiorow.h"
 #include "PoleDaty.h"
 #include "PoleZlotowki.h"
+#include "PomocTabel.h"
 #include "Przegladarka.h"
 #include "PrzyciskZIkona.h"
+#include "SilnikTabeli.h"
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
 #include "Tekst.h"
@@ -259,6 +261,67 @@ TEST_F(RokUdzialow, SumCheckOverTheYearsPartners)
         EXPECT_EQ(bledy.size(), p.bledow);
         EXPECT_EQ(PlanWspolnikow::lUdzialyWspolnikowNieSumujaSie, p.bledow > 0);
         EXPECT_EQ(PlanWspolnikow::cUdzialyWspolnikowNieSumujaSie, p.pierwszy);
+    }
+}
+
+// A damaged share (the month's column or an item of its change text) is named by table, field
+// and row, and no sum of that month is claimed: read as 0 it would report a sum of 50% on every
+// day of the month, or let the change pass unseen. The other months are checked as before.
+TEST_F(RokUdzialow, SumCheckNamesADamagedShareAndClaimsNoSumOfItsMonth)
+{
+    int szerokosc = 0;
+    for (const PoleTabeli& p : Katalog::tabela("WSPOLNIK")->pola)
+        if (p.nazwa == "UDZIAL03") szerokosc = p.dlugosc;
+    const std::string plik = Z::pobierz("KatalogDanych").tekst() + "WSPOLNIK.DBF";
+    struct Przypadek {
+        std::string zly;
+        bool wKolumnie; // in UDZIAL03, else as the share of the change text of March
+        bool lipiecZly; // July's shares add up to 90 besides
+    };
+    std::vector<Przypadek> przypadki;
+    for (const std::string& zly : testy::uszkodzoneLiczby(szerokosc))
+        przypadki.push_back({zly, true, false});
+    for (const std::string& zly : std::vector<std::string>{"nan", "0x10", "1e300", std::string(90, '9'), "-inf"})
+        przypadki.push_back({zly, false, false});
+    przypadki.push_back({"1e300", true, true});
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.zly + (p.wKolumnie ? " in UDZIAL03" : " in ZMIANA03"));
+        PULAZBIOROW().zamknijWszystkie();
+        std::filesystem::remove(plik);
+        ASSERT_TRUE(XDLCREATE(Z::pobierz("KatalogDanych").tekst() + "WSPOLNIK", "WSPOLNIK"));
+        std::array<double, 12> druga = caly(50);
+        if (p.lipiecZly) druga[6] = 40;
+        dopisz(kolumny(caly(50)));
+        dopisz(kolumny(druga, {{3, p.wKolumnie ? "" : "15=" + p.zly}}));
+        std::string odmowa;
+        if (p.wKolumnie) {
+            PULAZBIOROW().zamknijWszystkie();
+            testy::zepsujPole(plik, 2, "UDZIAL03", p.zly);
+            ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+            biezacyObszar().idzDo(2);
+            odmowa = odmowaPolaLiczbowego(biezacyObszar(), "UDZIAL03");
+            ZAMKNIJZBIOR();
+            ASSERT_NE(odmowa.find("w tabeli „WSPOLNIK.DBF”, pole „UDZIAL03”, wiersz 2"), std::string::npos) << odmowa;
+        }
+        const auto bledy = PlanWspolnikow::SprawdzSumeUdzialow();
+        const std::string marzec = "Suma udziałów w marcu 2026 r. nie została sprawdzona.";
+        std::vector<std::string> oczekiwane;
+        if (p.wKolumnie) {
+            oczekiwane.push_back(odmowa + ". " + marzec);
+        } else {
+            ASSERT_FALSE(bledy.empty());
+            EXPECT_NE(bledy.front().find("w tabeli „WSPOLNIK.DBF”, pole „ZMIANA03”, wiersz 2"), std::string::npos)
+                << bledy.front();
+            EXPECT_NE(bledy.front().find("„" + p.zly.substr(0, 10)), std::string::npos) << bledy.front();
+            oczekiwane.push_back(bledy.front());
+            EXPECT_TRUE(bledy.front().ends_with(". " + marzec)) << bledy.front();
+        }
+        if (p.lipiecZly)
+            for (int d = 1; d <= 31; ++d)
+                oczekiwane.push_back("Błąd udziałów w dniu " + DTOC(Data(kRok, 7, d)) + ". Suma 90,00%");
+        EXPECT_EQ(bledy, oczekiwane);
+        EXPECT_TRUE(PlanWspolnikow::lUdzialyWspolnikowNieSumujaSie);
+        EXPECT_EQ(PlanWspolnikow::cUdzialyWspolnikowNieSumujaSie, oczekiwane.front());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "assets/WspolneAktywow.h"
 
 #include "Komunikaty.h"
+#include "Liczby.h"
 #include "RejestrKlas.h"
 
 #include <array>
@@ -177,6 +178,12 @@ NumerDokumentuSrodkaTrwalego::Czesc NumerDokumentuSrodkaTrwalego::wyodrebnij(con
     if (!F.empty()) {
         for (std::size_t i = 1; i <= T.size(); ++i) {
             const char znak = T[i - 1];
+            // A digit where the format has its separator: a number outgrew its token, so no
+            // part read from here on is the one the format means.
+            if (L != 'C' && znak >= '0' && znak <= '9' && f <= F.size() && separator(F[f - 1])) {
+                W.clear();
+                break;
+            }
             if (separator(znak)) {
                 while (f <= F.size() && !separator(F[f - 1]))
                     ++f;
@@ -196,7 +203,9 @@ NumerDokumentuSrodkaTrwalego::Czesc NumerDokumentuSrodkaTrwalego::wyodrebnij(con
     Czesc c;
     c.tekst = W;
     if (L != 'C') {
-        c.liczba = VAL(W);
+        // The digits at the start, as many as a document number has at most: a damaged part
+        // is no number (0), never a part of itself nor a stopped program.
+        c.liczba = liczbaNaPoczatku(W, 9).value_or(0);
         if ((L == 'R' || L == 'Y') && c.liczba >= 0 && c.liczba <= 99) c.liczba += 2000;
     }
     return c;

@@ -11,6 +11,7 @@
 #include "ObszarRoboczy.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
+#include "Liczby.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -52,10 +53,11 @@ std::string kodGTU(const Wartosc& w)
     } else if (w.jestTekstem()) {
         std::string t = UPPER(ALLTRIM(w.tekst()));
         if (STARTSWITH(t, "GTU_")) t = t.substr(4);
+        // Through the one reading: a group of more digits than a code has is none.
         if (!t.empty() && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); }))
-            grupa = std::stod(t);
+            grupa = czytajZapisana(t, 2, 0, {}).liczba.value_or(0);
     }
-    if (grupa <= 0) return {};
+    if (!(grupa > 0 && grupa < 100)) return {};
     char kod[16];
     std::snprintf(kod, sizeof kod, "GTU_%02d", static_cast<int>(grupa));
     return kod;

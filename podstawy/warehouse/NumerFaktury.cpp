@@ -9,6 +9,7 @@
 #include "BladWykonania.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
+#include "Liczby.h"
 #include "ObszarRoboczy.h"
 #include "OknoEdycjiOpcji.h"
 #include "RejestrKlas.h"
@@ -209,6 +210,9 @@ std::string wyodrebnij(std::optional<std::string> tekst, char element, std::opti
     for (char32_t c : nr) {
         // An empty format reads nothing.
         if (pozycja > fmt.size()) break;
+        // A digit where the format has its separator: a number outgrew its token, so no part
+        // read from here on is the one the format means.
+        if (element != 'C' && c >= U'0' && c <= U'9' && separator(fmt[pozycja - 1])) return {};
         if (separator(c)) {
             while (pozycja <= fmt.size() && !separator(fmt[pozycja - 1]))
                 ++pozycja;
@@ -227,10 +231,11 @@ std::string wyodrebnij(std::optional<std::string> tekst, char element, std::opti
     return zZnakow(zebrane);
 }
 
-// The number at the start of the collected text; 0 when it begins with no digit.
+// The number at the start of the collected text; 0 when it begins with no digit or holds more
+// digits than any document number has (a damaged number, never read as a part of itself).
 double wartoscNaPoczatku(const std::string& t)
 {
-    return !t.empty() && t[0] >= '0' && t[0] <= '9' ? VAL(t) : 0;
+    return liczbaNaPoczatku(t, 9).value_or(0);
 }
 
 double rokZTekstu(const std::string& t)

@@ -2,6 +2,8 @@
 
 #include "warehouse/Towar.h"
 
+#include "Liczby.h"
+
 #include "warehouse/FunkcjeMagazynu.h"
 #include "warehouse/WspolneMagazynu.h"
 
@@ -34,11 +36,12 @@ const Jednostka* jednostka(const std::string& nazwa)
     return nullptr;
 }
 
-// The value of a number text with a comma read as the decimal point; reading stops at the
-// first character that is no part of a number, and an empty text is 0.
-double wartoscLiczby(const std::string& t)
+// The value of a quantity typed into a name, a comma read as the decimal point, through the one
+// reading of a stored number: none for an empty text or one that is no plain number (two points,
+// far too many digits), so no pack is made from a part of it.
+std::optional<double> wartoscLiczby(const std::string& t)
 {
-    return VAL(STRTRAN(t, ",", "."));
+    return czytajZapisana(STRTRAN(t, ",", "."), 9, 6, {}).liczba;
 }
 
 std::optional<std::pair<std::string, std::string>> pierwszyTowar(const char* zapytanie, const std::string& wartosc)
@@ -146,10 +149,11 @@ std::optional<IloscIJednostka> Towar::znajdzJednostekMiary(const std::string& na
         }
         if (liczba.empty() || jm.empty()) continue;
         const std::size_t x = liczba.find('x');
-        const double ilosc = x == std::string::npos
-                                 ? wartoscLiczby(liczba)
-                                 : wartoscLiczby(liczba.substr(0, x)) * wartoscLiczby(liczba.substr(x + 1));
-        return IloscIJednostka{ilosc, jm};
+        const std::optional<double> ilosc = wartoscLiczby(liczba.substr(0, x));
+        const std::optional<double> razy =
+            x == std::string::npos ? std::optional<double>(1) : wartoscLiczby(liczba.substr(x + 1));
+        if (!ilosc || !razy) return std::nullopt;
+        return IloscIJednostka{*ilosc * *razy, jm};
     }
     return std::nullopt;
 }

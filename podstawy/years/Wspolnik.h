@@ -5,6 +5,7 @@
 // inventory switch, the shares by month and the exemption periods.
 
 #include "Data.h"
+#include "Liczby.h"
 #include "Wartosc.h"
 
 #include <array>
@@ -97,6 +98,9 @@ public:
     // ---- shares by month ----
     // The items "day=share" of a month's change text, in the order of the text.
     static std::vector<std::pair<double, double>> parsujZmiany(const std::string& zmiany);
+    // Why an item "day=share" of the text is refused as a stored number (the first such item),
+    // naming the given place; "" when each item is a number or no change at all.
+    static std::string odmowaZmian(const std::string& zmiany, const MiejsceWartosci& miejsce);
     // ParsujZmiany by name: mode "N" pairs of day and share, "D" of date and share.
     static Wartosc ParsujZmiany(const std::string& zmiany, const std::string& tryb = "N", int miesiac = 0);
     static double udzialNaDzien(const Data& data, const std::string& zmiany, double udzialPierwszegoDnia);

@@ -87,6 +87,9 @@ TEST(NumerDokumentuSrodkaTrwalego, ReadingThePartsBack)
         {"7/2024/AB", "nnnnn/RRRR/CCCCCCCCC", 7, 0, 2024, "AB"},
         {"7/AB/2024", "nnnnn/CCCCCCCCC/RRRR", 7, 0, 2024, "AB"},
         {"7/1999", nullptr, 7, 0, 1999, ""},
+        // A damaged number part is no number: never a part of itself, never a stopped program.
+        {"123456/2024", "nnnnn/RRRR", 0, 0, 2000, ""},
+        {"0x10/2024", nullptr, 0, 0, 2024, ""},
     };
     for (const auto& p : przypadki) {
         const auto f = p.format ? std::optional<std::string>(p.format) : std::nullopt;
@@ -94,6 +97,14 @@ TEST(NumerDokumentuSrodkaTrwalego, ReadingThePartsBack)
         EXPECT_EQ(N::miesiac(p.tekst, f), p.miesiac) << p.tekst;
         EXPECT_EQ(N::rok(p.tekst, f), p.rok) << p.tekst;
         EXPECT_EQ(N::trzeciCzlon(p.tekst, f), p.trzeci) << p.tekst;
+    }
+    for (const auto& [tekst, format] : std::vector<std::pair<std::string, std::string>>{
+             {std::string(400, '9') + "/2024", std::string(400, 'N') + "/RRRR"},
+             {"12345678901234567890/2024", std::string(20, 'N') + "/RRRR"}}) {
+        SCOPED_TRACE(tekst.substr(0, 20));
+        long long numer = -1;
+        EXPECT_NO_THROW(numer = N::numer(tekst, format));
+        EXPECT_EQ(numer, 0);
     }
 }
 

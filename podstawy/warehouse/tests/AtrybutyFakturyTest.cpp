@@ -361,6 +361,10 @@ TEST(AtrybutyFaktury, GtuCodesOfTheLinesOrOfTheirGoods)
     EXPECT_EQ(FunkcjeMagazynu::GTU(klucz("FA ", 1)), (std::vector<std::string>{"GTU_06", "GTU_12"}));
     EXPECT_TRUE(FunkcjeMagazynu::GTU(klucz("FA ", 2)).empty());
     EXPECT_TRUE(FunkcjeMagazynu::GTU(klucz("FA ", 9)).empty());
+    // A stored group of more digits than a group has is no group (never an int out of range).
+    k.tabela("OBROTYT", {l(4, "A", "9999999999"), l(4, "C", "GTU_123"), l(4, "E", "13")});
+    k.tabela("OBROTYD", {naglowek("FA ", 4, maj2024)});
+    EXPECT_EQ(FunkcjeMagazynu::GTU(klucz("FA ", 4)), (std::vector<std::string>{"GTU_13"}));
     // Only the goods give the code.
     k.tabela("OBROTYT", {l(3, "B", "")});
     k.stanNa("OBROTYD");

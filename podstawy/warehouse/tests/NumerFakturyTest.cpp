@@ -89,6 +89,22 @@ TEST_F(NumeryFaktur, EveryTokenBuiltAndReadBack)
         EXPECT_EQ(NumerFaktury::rok(zrobiony, p.format), p.rokWynik) << p.format;
         EXPECT_EQ(NumerFaktury::trzeciCzlon(zrobiony, p.format), p.czlonWynik) << p.format;
     }
+    // A stored number whose number part is damaged never stops the program and is never read
+    // as a part of itself: too many digits for a document number, or digits standing where
+    // the format has its separator (the number outgrew its token), read as no number (0).
+    const std::string wiele(400, '9');
+    for (const auto& [tekst, format] : std::vector<std::pair<std::string, std::string>>{
+             {wiele + "/2024", roczny},
+             {"123456/2024", "nnnnn/RRRR"},
+             {wiele + "/2024", std::string(400, 'N') + "/RRRR"},
+             {"1234567890123/2024", std::string(20, 'n') + "/RRRR"},
+             {"0x10/2024", roczny}}) {
+        SCOPED_TRACE(tekst.substr(0, 20) + " " + format.substr(0, 12));
+        double numer = -1;
+        EXPECT_NO_THROW(numer = NumerFaktury::numer(tekst, format));
+        EXPECT_EQ(numer, 0);
+        EXPECT_NO_THROW(NumerFaktury::rok(tekst, format));
+    }
     // A "-" ends the third member; a number that does not fit reads what the walk collects.
     EXPECT_EQ(NumerFaktury::trzeciCzlon("00012/2024/AB-CD", roczny), "AB");
     EXPECT_EQ(NumerFaktury::numer("", roczny), 0);

@@ -59,6 +59,24 @@ TEST(Towar, PackSizesReadOutOfNames)
         EXPECT_EQ(Towar::znajdzJednostekMiary(p.nazwa), p.oczekiwane) << p.nazwa;
 }
 
+// A name is typed by anyone and kept as typed: a quantity in it that is no plain number (far too
+// many digits, two decimal commas, no digits before the "x") is no pack, so no price per unit is
+// made from a part of it, and reading it never stops the program.
+TEST(Towar, AQuantityThatIsNoPlainNumberGivesNoPack)
+{
+    const std::string wiele(400, '9');
+    for (const std::string& nazwa : {"KAWA " + wiele + "g", "KAWA 2x" + wiele + " G", "KAWA " + wiele + "x2 G",
+                                     std::string("KAWA 1,2,5kg"), std::string("KAWA x5 G"), std::string("KAWA 5x G")}) {
+        SCOPED_TRACE(nazwa);
+        std::optional<IloscIJednostka> paczka;
+        EXPECT_NO_THROW(paczka = Towar::znajdzJednostekMiary(nazwa));
+        EXPECT_EQ(paczka, std::nullopt);
+        std::optional<CenaJednostkowa> cena;
+        EXPECT_NO_THROW(cena = Towar::cenaZaJednostkeGlowna(10, std::string("SZT"), nazwa));
+        EXPECT_FALSE(cena.has_value());
+    }
+}
+
 TEST(Towar, PricePerBaseUnit)
 {
     struct Przypadek {
