@@ -871,12 +871,11 @@ TEST(Trwalosc, PowerCutAfterACleanCloseRaisesNoAlarm)
 // no record to check, no journal set aside) where nothing committed was lost.
 TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
 {
-    std::vector<ModelZaniku> modele = {ModelZaniku::Utracone,       ModelZaniku::Strony,
-                                       ModelZaniku::RozmiarBezStron, ModelZaniku::NazwyBezDanych,
-                                       ModelZaniku::DaneBezNazw,     ModelZaniku::Zachowane};
-    // Sectors torn apart still leave an entry of a record inside the count damaged, and its journal
-    // set aside with the record named: tried when asked for (JX_SEKTORY), until that is mended.
-    if (std::getenv("JX_SEKTORY")) modele.push_back(ModelZaniku::Sektory);
+    // (With sectors torn apart an entry's word may be of one fill and its head of the next.)
+    const std::vector<ModelZaniku> modele = {ModelZaniku::Utracone,       ModelZaniku::Strony,
+                                             ModelZaniku::RozmiarBezStron, ModelZaniku::NazwyBezDanych,
+                                             ModelZaniku::DaneBezNazw,     ModelZaniku::Zachowane,
+                                             ModelZaniku::Sektory};
     std::size_t stanow = 0;
     for (const char* krok : {"dwa-programy", "trzy-programy"}) {
         SCOPED_TRACE(krok);
