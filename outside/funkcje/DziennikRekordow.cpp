@@ -627,6 +627,9 @@ struct TabelaWpisow {
     std::size_t dlugoscNaglowka = 0;
     std::uint32_t liczba = UINT32_MAX; // its header's count on the disk
     int fd = -1;
+    // Set when an entry of a record within that count was passed over as proven: the table's
+    // index files may have taken that write's keys before the power cut, and are checked.
+    bool* pominiety = nullptr;
 };
 
 // Whether the pending part a journal of this layout names (its number of entries in the
@@ -681,19 +684,20 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
         const unsigned char* nowe = w.data() + kGlowaWpisu;
         if (h.wypelniony != kOczekujacy || h.numer != numerZ(slowa[i]) || h.dlugosc != v[0] ||
             h.kontrola != kontrola(h, nowe, nowe + (std::size_t{v[0]} + 63) / 64 * 64, v[0])) {
-            if (numerZ(slowa[i]) > tabela.liczba ||
-                slowoInnegoWypelnienia(h, numerZ(slowa[i]), tabela.urzadzenie, tabela.wezel, tabela.dlugoscNaglowka,
-                                       v[0]))
-                continue;
+            if (numerZ(slowa[i]) > tabela.liczba) continue;
             std::uint32_t sumy = 0;
             std::memcpy(&sumy, glowa + kSumy, 4);
             unsigned char sloty[2 * kSlotSumy];
-            if (sumy == kZnakSum && tabela.fd >= 0 &&
-                ::pread(fd, sloty, sizeof sloty,
-                        static_cast<off_t>(poczatekSum(v[2]) + (numerZ(slowa[i]) % kWierszySum) * 2 * kSlotSumy)) ==
-                    static_cast<ssize_t>(sizeof sloty) &&
-                wierszZatwierdzony(sloty, tabela.fd, tabela.dlugoscNaglowka, v[0], numerZ(slowa[i])))
+            if (slowoInnegoWypelnienia(h, numerZ(slowa[i]), tabela.urzadzenie, tabela.wezel, tabela.dlugoscNaglowka,
+                                       v[0]) ||
+                (sumy == kZnakSum && tabela.fd >= 0 &&
+                 ::pread(fd, sloty, sizeof sloty,
+                         static_cast<off_t>(poczatekSum(v[2]) + (numerZ(slowa[i]) % kWierszySum) * 2 * kSlotSumy)) ==
+                     static_cast<ssize_t>(sizeof sloty) &&
+                 wierszZatwierdzony(sloty, tabela.fd, tabela.dlugoscNaglowka, v[0], numerZ(slowa[i])))) {
+                if (tabela.pominiety) *tabela.pominiety = true;
                 continue;
+            }
             return false;
         }
     }
@@ -1296,12 +1300,14 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         // One no program uses is judged whole with its pending part, where a killed writer's
         // writes wait.
         struct stat teraz {};
+        bool pominiety = false;
         const bool dobra =
             glowaCala && static_cast<std::size_t>(otwarty.st_size) >= rozmiar && std::memcmp(jest, glowa, 20) == 0 &&
             (uzywany ||
              (::fstat(fd, &teraz) == 0 &&
               oczekujaceCale(fd, jest, static_cast<std::uint64_t>(teraz.st_size),
-                             {urzadzenie, wezel, dlugoscNaglowka, liczbaTabeli, fdTabeli})));
+                             {urzadzenie, wezel, dlugoscNaglowka, liczbaTabeli, fdTabeli, &pominiety})));
+        if (dobra && pominiety) niepewne();
         if (!dobra) {
             // Read by its own layout's rules first (when no program uses it): an earlier
             // version's entries are settled, and what one cut short or of another record
