@@ -588,15 +588,60 @@ struct RozliczenieDziennika {
     std::uint32_t dopisane = 0; // its count of appended rows waiting for a sync (0: none)
 };
 
+// Whether a pending entry that is not whole, its word naming record numer, is the word of one
+// fill of the entry beside the head of another: its head (64 bytes in one sector, each field
+// set before the fill is marked done) is a finished fill of another record of this table file.
+// A record is written in place only after its entry reached the disk whole (its writer syncs
+// the journal first, and so does a program making a killed writer's entry good), and a word
+// and a body on the disk from two fills mean the later fill never reached it: the word's record
+// is either untouched by that write or was settled, written and synced, before its entry was
+// given back for the other fill. Either way it holds what the file shows, whole.
+bool slowoInnegoWypelnienia(const GlowaWpisu& h, std::uint32_t numer, std::uint64_t urzadzenie, std::uint64_t wezel,
+                            std::size_t dlugoscNaglowka, std::size_t n)
+{
+    return h.wypelniony == kOczekujacy && h.numer != 0 && h.numer != numer && h.urzadzenie == urzadzenie &&
+           h.wezel == wezel && h.dlugosc == n &&
+           h.przesuniecie == dlugoscNaglowka + static_cast<std::uint64_t>(h.numer - 1) * n;
+}
+
+// Whether row numer of the table at fdTabeli (records of n bytes from dlugoscNaglowka on) holds
+// bytes whose check word a journal kept for it (slots: its two slots, as the journal holds them):
+// a version of the row committed whole, which no write torn or lost can give.
+bool wierszZatwierdzony(const unsigned char* sloty, int fdTabeli, std::size_t dlugoscNaglowka, std::size_t n,
+                        std::uint32_t numer)
+{
+    SlotSumy s[2];
+    std::memcpy(s, sloty, sizeof s);
+    if (numer == 0 || (s[0].numer != numer && s[1].numer != numer)) return false;
+    std::vector<unsigned char> r(n);
+    if (::pread(fdTabeli, r.data(), n, static_cast<off_t>(dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n)) !=
+        static_cast<ssize_t>(n))
+        return false;
+    const std::uint64_t suma = sumaWiersza(numer, r.data(), n);
+    return (s[0].numer == numer && s[0].suma == suma) || (s[1].numer == numer && s[1].suma == suma);
+}
+
+// The table file a journal's entries are bound to, for reading a journal no program uses.
+struct TabelaWpisow {
+    std::uint64_t urzadzenie = 0, wezel = 0;
+    std::size_t dlugoscNaglowka = 0;
+    std::uint32_t liczba = UINT32_MAX; // its header's count on the disk
+    int fd = -1;
+    // Set when an entry of a record within that count was passed over as proven: the table's
+    // index files may have taken that write's keys before the power cut, and are checked.
+    bool* pominiety = nullptr;
+};
+
 // Whether the pending part a journal of this layout names (its number of entries in the
 // header glowa) is there whole in the file of rozmiarPliku bytes read through fd: its sign, its
 // layout, its entries. A sign without a number in the header is a part whose number was lost.
-// An entry that is not whole and names a row past liczbaTabeli (the table's header count on the
-// disk) is a write of a row appended and never committed (an entry reaches the disk whole before
-// its row is written in place): it costs only that row, never the journal that counts the rows
-// other programs committed beside it.
-bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPliku,
-                    std::uint32_t liczbaTabeli = UINT32_MAX)
+// An entry that is not whole and names a row past the table's header count on the disk is a
+// write of a row appended and never committed (an entry reaches the disk whole before its row is
+// written in place): it costs only that row, never the journal that counts the rows other
+// programs committed beside it. So does one whose word and head are of two fills of the entry
+// (slowoInnegoWypelnienia), and one whose record holds a version of it the journal's check words
+// prove committed whole: neither record was written in place by that entry (see there).
+bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPliku, const TabelaWpisow& tabela = {})
 {
     std::uint32_t v[3] = {}, liczba = 0;
     std::memcpy(v, glowa + 8, sizeof v);
@@ -639,7 +684,20 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
         const unsigned char* nowe = w.data() + kGlowaWpisu;
         if (h.wypelniony != kOczekujacy || h.numer != numerZ(slowa[i]) || h.dlugosc != v[0] ||
             h.kontrola != kontrola(h, nowe, nowe + (std::size_t{v[0]} + 63) / 64 * 64, v[0])) {
-            if (numerZ(slowa[i]) > liczbaTabeli) continue;
+            if (numerZ(slowa[i]) > tabela.liczba) continue;
+            std::uint32_t sumy = 0;
+            std::memcpy(&sumy, glowa + kSumy, 4);
+            unsigned char sloty[2 * kSlotSumy];
+            if (slowoInnegoWypelnienia(h, numerZ(slowa[i]), tabela.urzadzenie, tabela.wezel, tabela.dlugoscNaglowka,
+                                       v[0]) ||
+                (sumy == kZnakSum && tabela.fd >= 0 &&
+                 ::pread(fd, sloty, sizeof sloty,
+                         static_cast<off_t>(poczatekSum(v[2]) + (numerZ(slowa[i]) % kWierszySum) * 2 * kSlotSumy)) ==
+                     static_cast<ssize_t>(sizeof sloty) &&
+                 wierszZatwierdzony(sloty, tabela.fd, tabela.dlugoscNaglowka, v[0], numerZ(slowa[i])))) {
+                if (tabela.pominiety) *tabela.pominiety = true;
+                continue;
+            }
             return false;
         }
     }
@@ -708,6 +766,9 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
     const std::uint32_t liczbaRekordow =
         naglowek ? static_cast<std::uint32_t>(h[4] | h[5] << 8 | h[6] << 16) | std::uint32_t{h[7]} << 24 : UINT32_MAX;
     std::map<std::uint32_t, std::pair<std::uint64_t, const unsigned char*>> najnowsze;
+    std::uint32_t sumy = 0;
+    std::memcpy(&sumy, d.data() + kSumy, 4);
+    const std::size_t sloty = poczatekSum(dlugoscWpisu);
     for (std::size_t i = 0; i < liczba; ++i) {
         std::uint64_t slowo = 0;
         std::memcpy(&slowo, d.data() + od + kOczSlowa + 8 * i, 8);
@@ -721,9 +782,14 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
             g.kontrola != kontrola(g, w + kGlowaWpisu, w + kGlowaWpisu + (n + 63) / 64 * 64, n)) {
             // One being filled when its writer was killed never reached the record (that waits
             // for a sync), nor did one of a row appended past the header's count that a power cut
-            // left torn (never synced, so never written in place: the row was never committed);
-            // any other that names a record and cannot be read is a damaged write.
-            if (g.wypelniony != kWypelnianie && numerZ(slowo) != 0 && numerZ(slowo) <= liczbaRekordow)
+            // left torn (never synced, so never written in place: the row was never committed),
+            // nor one whose word and head are of two fills; any other that names a record and
+            // cannot be read is a damaged write.
+            if (g.wypelniony != kWypelnianie && numerZ(slowo) != 0 && numerZ(slowo) <= liczbaRekordow &&
+                !slowoInnegoWypelnienia(g, numerZ(slowo), urzadzenie, wezel, dlugoscNaglowka, n) &&
+                !(sumy == kZnakSum && sloty + (numerZ(slowo) % kWierszySum + 1) * 2 * kSlotSumy <= d.size() &&
+                  wierszZatwierdzony(d.data() + sloty + (numerZ(slowo) % kWierszySum) * 2 * kSlotSumy, fdTabeli,
+                                     dlugoscNaglowka, n, numerZ(slowo))))
                 uszkodzone.push_back(numerZ(slowo));
             continue;
         }
@@ -1234,11 +1300,14 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         // One no program uses is judged whole with its pending part, where a killed writer's
         // writes wait.
         struct stat teraz {};
+        bool pominiety = false;
         const bool dobra =
             glowaCala && static_cast<std::size_t>(otwarty.st_size) >= rozmiar && std::memcmp(jest, glowa, 20) == 0 &&
             (uzywany ||
              (::fstat(fd, &teraz) == 0 &&
-              oczekujaceCale(fd, jest, static_cast<std::uint64_t>(teraz.st_size), liczbaTabeli)));
+              oczekujaceCale(fd, jest, static_cast<std::uint64_t>(teraz.st_size),
+                             {urzadzenie, wezel, dlugoscNaglowka, liczbaTabeli, fdTabeli, &pominiety})));
+        if (dobra && pominiety) niepewne();
         if (!dobra) {
             // Read by its own layout's rules first (when no program uses it): an earlier
             // version's entries are settled, and what one cut short or of another record
@@ -2250,8 +2319,11 @@ void DziennikRekordow::dokonczOczekujace(std::uint32_t numer)
             ::pread(fdTabeli_, naDysku.data(), dlugoscRekordu_, static_cast<off_t>(gdzie)) ==
                 static_cast<ssize_t>(dlugoscRekordu_) &&
             staryLubRozdarty(naDysku.data(), stare, nowe, dlugoscRekordu_)) {
+            // The entry on the disk before its record is written: a power cut in the write then
+            // leaves it to the next open whole, as its own writer's sync would have.
             zapisTabeli_.store(true);
-            zapisany = zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie) && ::fdatasync(fdTabeli_) == 0;
+            zapisany = ::fdatasync(fd_) == 0 && zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie) &&
+                       ::fdatasync(fdTabeli_) == 0;
             if (!zapisany) {
                 // Left pending for the next program: a record half written stays as the journal keeps it.
                 for (const auto& [i, s] : wziete) {

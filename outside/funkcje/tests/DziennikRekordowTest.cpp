@@ -2425,6 +2425,79 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
 }
 
 
+// A program appends three rows (their fields through the journal), commits them and is gone; the
+// entries it gave back are then left as a power cut with sectors torn apart leaves a slot taken
+// again: the word of row 21's entry over the head of another fill, or over its own head with its
+// body torn. Row 21 is whole on the disk (its committed check word proves it): the entry costs
+// nothing, the journal is used as it is, and nothing is told.
+TEST(DziennikRekordow, AnEntryWhoseRecordIsProvenWholeCostsNothing)
+{
+    constexpr std::size_t kRekord = 1 + 10 + 2 * kDlugoscTekstu + 12;
+    constexpr std::size_t kWpis = 64 + 2 * ((kRekord + 63) / 64 * 64);
+    constexpr std::size_t kCzesc =
+        (4096 + DziennikRekordow::kLicznikow * 4 + DziennikRekordow::kWpisow * kWpis + 4095) / 4096 * 4096;
+    for (const bool innaGlowa : {true, false}) {
+        SCOPED_TRACE(innaGlowa ? "the word of row 21 over the head of row 22's fill"
+                               : "the word of row 21 over its own head, its body torn");
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        testy::InnyProces pisarz([&] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            for (int i = 0; i < 3; ++i) {
+                o.dopisz();
+                o.ustawPole("NR", Wartosc(1));
+                o.ustawPole("TEKST", Wartosc(wzor(1, 'a')));
+                o.ustawPole("TEKST2", Wartosc(wzor(1, 'b')));
+                o.ustawPole("KONTROLA", Wartosc(kontrolaWersji(1)));
+                o.odblokujRekordy();
+            }
+            utrwalZapisaneTabele();
+            return o.liczbaRekordow() == 23;
+        });
+        ASSERT_TRUE(pisarz.zajal());
+        const std::uint64_t proces = static_cast<std::uint64_t>(pisarz.pid()) & ((std::uint64_t{1} << 22) - 1);
+        pisarz.zakoncz(); // gone with no close: the journal stays
+        ASSERT_EQ(liczbaWNaglowku(p), 23u);
+        const fs::path j = plikDziennika(p);
+        std::string d = testy::czytajPlik(j);
+        std::uint32_t liczba = 0;
+        std::memcpy(&liczba, d.data() + 52, 4);
+        ASSERT_GT(liczba, 0u);
+        const std::size_t wpisy = poczatekWpisowOczekujacych(d, kRekord);
+        // The slot whose head is a finished fill of row `numer` (given back: its word is 0).
+        const auto slot = [&](std::uint32_t numer) {
+            for (std::size_t i = 0; i < liczba && wpisy + (i + 1) * kWpis <= d.size(); ++i) {
+                std::uint32_t glowa[2];
+                std::memcpy(glowa, d.data() + wpisy + i * kWpis, 8);
+                if (glowa[0] == 2 && glowa[1] == numer) return i;
+            }
+            return std::size_t{SIZE_MAX};
+        };
+        const std::size_t i = slot(innaGlowa ? 22 : 21);
+        ASSERT_NE(i, SIZE_MAX);
+        const std::uint64_t slowo = 21 | proces << 32;
+        std::memcpy(d.data() + kCzesc + 20480 + 8 * i, &slowo, 8);
+        if (!innaGlowa) d[wpisy + i * kWpis + 64 + 100] ^= 0x55;
+        testy::zapiszPlik(j, d);
+        const std::string opis = otwarcieWDziecku(p, 21, false, [](ObszarRoboczy& o) {
+            std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
+            for (o.naPoczatek(); !o.eof(); o.pomin()) {
+                long wersja = 0;
+                if (!caly(o, wersja) || wersja != (o.numerRekordu() <= 20 ? 0 : 1))
+                    w += "rekord " + std::to_string(o.numerRekordu()) + " nie jest cały\n";
+            }
+            return w;
+        });
+        SCOPED_TRACE(opis);
+        EXPECT_EQ(opis, "cały 1\nrekordów 23\n");
+        EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal was set aside";
+        EXPECT_EQ(liczbaWNaglowku(p), 23u);
+    }
+}
+
 // A user who may only read the table copies or packs it while its journal is one this user
 // cannot read or use (mode 0600, or another owner's): after a writer killed a third into record
 // 12, and after an appender killed with three rows counted only in the journal. The copy and the

@@ -4,7 +4,9 @@
 // ended, to the file JX_REJESTR, with the bytes written. Stores into a shared writable mapping
 // of such a file are recorded too, as writes of the pages that changed, each time any other
 // call is recorded and before an msync or munmap of the mapping: the kernel may write them
-// back at any moment, as it may any other write. ZanikZasilania.h reads the record.
+// back at any moment, as it may any other write. A sync of such a file also records every page
+// of it that changed since this process last recorded it, whichever program's store changed it
+// (its sync takes them all to the disk). ZanikZasilania.h reads the record.
 //
 // Each event is one write to the record (opened O_APPEND): a head (RejestrZdarzenie), the first
 // path, the second path, then the bytes. A call another thread makes meanwhile waits, so the
@@ -49,8 +51,18 @@ struct Mapa {
     char* cien;
 };
 
+// A file this process maps shared and writable: its bytes as last recorded. Other programs map
+// it too, and their stores into pages this one does not map reach the disk with this one's sync
+// as well: the sync records every page of the file that changed, whoever changed it.
+struct Wspolny {
+    uint64_t urzadzenie, wezel;
+    char* cien;
+    size_t dlugosc;
+};
+
 static struct Deskryptor deskryptory[NAJWIECEJ_DESKRYPTOROW];
 static struct Mapa mapy[NAJWIECEJ_MAP];
+static struct Wspolny wspolne[NAJWIECEJ_MAP];
 static pthread_mutex_t blokada = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 static int rejestr = -1;
 static char korzen[PATH_MAX];
@@ -242,6 +254,37 @@ static void zmianyMap(void)
             zdarzenie(REJESTR_ZAPIS, m->urzadzenie, m->wezel, m->przesuniecie + od, n, NULL, NULL, m->cien + od, n);
         }
     }
+}
+
+// The file's bytes read through fd into w (grown to its size; pages of a hole read as zeros):
+// the pages that changed since they were last recorded, as writes.
+static void zmianyWspolnego(struct Wspolny* w, int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_size < 0) return;
+    const size_t rozmiar = (size_t)st.st_size;
+    if (rozmiar > w->dlugosc) {
+        char* wiekszy = realloc(w->cien, rozmiar);
+        if (!wiekszy) return;
+        memset(wiekszy + w->dlugosc, 0, rozmiar - w->dlugosc);
+        w->cien = wiekszy;
+    }
+    w->dlugosc = rozmiar;
+    char strona[4096];
+    for (size_t od = 0; od < rozmiar; od += 4096) {
+        const size_t n = rozmiar - od < 4096 ? rozmiar - od : 4096;
+        if (pread(fd, strona, n, (off_t)od) != (ssize_t)n) return;
+        if (memcmp(strona, w->cien + od, n) == 0) continue;
+        memcpy(w->cien + od, strona, n);
+        zdarzenie(REJESTR_ZAPIS, w->urzadzenie, w->wezel, od, n, NULL, NULL, strona, n);
+    }
+}
+
+static struct Wspolny* wspolny(uint64_t urzadzenie, uint64_t wezel)
+{
+    for (int i = 0; i < NAJWIECEJ_MAP; ++i)
+        if (wspolne[i].cien && wspolne[i].urzadzenie == urzadzenie && wspolne[i].wezel == wezel) return &wspolne[i];
+    return NULL;
 }
 
 static struct Deskryptor* sledzony(int fd)
@@ -599,6 +642,8 @@ static int synchronizuj(int fd, int (*f)(int))
     if (!d) return f(fd);
     pthread_mutex_lock(&blokada);
     zmianyMap();
+    struct Wspolny* s = d->folder ? NULL : wspolny(d->urzadzenie, d->wezel);
+    if (s) zmianyWspolnego(s, fd);
     const int w = f(fd);
     const int blad = errno;
     if (w == 0) {
@@ -660,6 +705,21 @@ static void* poMapowaniu(void* w, size_t dlugosc, int ochrona, int flagi, int fd
 {
     struct Deskryptor* d = sledzony(fd);
     if (w == MAP_FAILED || !d || !(ochrona & PROT_WRITE) || !(flagi & MAP_SHARED)) return w;
+    if (!wspolny(d->urzadzenie, d->wezel)) {
+        for (int i = 0; i < NAJWIECEJ_MAP; ++i) {
+            if (wspolne[i].cien) continue;
+            struct stat st;
+            if (fstat(fd, &st) != 0 || st.st_size <= 0) break;
+            // (Zeros: the first sync records every page the file holds then, also stores other
+            // programs made before this one mapped it and have not had recorded yet.)
+            wspolne[i].cien = calloc(1, (size_t)st.st_size);
+            if (!wspolne[i].cien) break;
+            wspolne[i].dlugosc = (size_t)st.st_size;
+            wspolne[i].urzadzenie = d->urzadzenie;
+            wspolne[i].wezel = d->wezel;
+            break;
+        }
+    }
     for (int i = 0; i < NAJWIECEJ_MAP; ++i) {
         if (mapy[i].adres) continue;
         mapy[i].cien = malloc(dlugosc);

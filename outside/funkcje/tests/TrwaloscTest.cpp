@@ -19,9 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -146,6 +149,102 @@ TEST(Trwalosc, WholeFileCopyAndRemovalAreOnTheDiskWhenTheCallReturns)
         }
         fs::remove_all(sym);
     }
+}
+
+namespace {
+
+// ---- a file two programs map ----
+
+// A file of three pages (on the disk before the step goes on); then two programs map it shared:
+// the other one stores into its middle page only and waits, this one stores into its first page
+// and syncs the file; then the other one ends (its store recorded only then, by its own calls).
+constexpr std::size_t kStronaMapy = 4096;
+
+void drugiProgramMapy(const fs::path& plik, int zapisal, int koniec)
+{
+    const int fd = ::open(plik.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    void* m = ::mmap(nullptr, kStronaMapy, PROT_READ | PROT_WRITE, MAP_SHARED, fd, kStronaMapy);
+    ASSERT_NE(m, MAP_FAILED);
+    std::memcpy(m, "drugi", 5);
+    char c = 1;
+    ASSERT_EQ(::write(zapisal, &c, 1), 1);
+    ASSERT_EQ(::read(koniec, &c, 1), 1);
+    ::munmap(m, kStronaMapy);
+    ::close(fd);
+}
+
+const bool kKrokMapy = [] {
+    kroki()["mapa-dwoch-programow"] = [](const fs::path& k) {
+        const fs::path plik = k / "WSPOLNY.BIN";
+        if (const char* p = std::getenv("JX_MAPA_POTOKI")) {
+            int zapisal = -1, koniec = -1;
+            ASSERT_EQ(std::sscanf(p, "%d %d", &zapisal, &koniec), 2);
+            drugiProgramMapy(plik, zapisal, koniec);
+            return;
+        }
+        const int fd = ::open(plik.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string zera(3 * kStronaMapy, '\0');
+        ASSERT_EQ(::pwrite(fd, zera.data(), zera.size(), 0), static_cast<ssize_t>(zera.size()));
+        ASSERT_EQ(::fsync(fd), 0);
+        const int folder = ::open(k.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        ASSERT_EQ(::fsync(folder), 0);
+        ::close(folder);
+        int zapisal[2], koniec[2];
+        ASSERT_EQ(::pipe(zapisal), 0);
+        ASSERT_EQ(::pipe(koniec), 0);
+        const std::string potoki = std::to_string(zapisal[1]) + " " + std::to_string(koniec[0]);
+        const pid_t drugi = ::fork();
+        ASSERT_NE(drugi, -1);
+        if (drugi == 0) {
+            ::setenv("JX_MAPA_POTOKI", potoki.c_str(), 1);
+            ::execl("/proc/self/exe", "nagrywany", "--gtest_filter=KrokNagrywany.Wykonaj", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        char c = 0;
+        ASSERT_EQ(::read(zapisal[0], &c, 1), 1) << "the other program ended before its store";
+        void* m = ::mmap(nullptr, kStronaMapy, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        ASSERT_NE(m, MAP_FAILED);
+        std::memcpy(m, "pierwszy", 8);
+        ASSERT_EQ(::fdatasync(fd), 0);
+        ASSERT_EQ(::write(koniec[1], &c, 1), 1);
+        int stan = 0;
+        ASSERT_EQ(::waitpid(drugi, &stan, 0), drugi);
+        EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
+        ::munmap(m, kStronaMapy);
+        ::close(fd);
+    };
+    return true;
+}();
+
+} // namespace
+
+// A sync takes to the disk every page of the file that changed, whichever program stored into
+// it through a mapping: the recording keeps a page another program stored into, and this one
+// never mapped, synced from the sync on, as a real power cut does (never a state that lost it).
+TEST(Trwalosc, ASyncOfAFileTwoProgramsMapKeepsTheOtherProgramsStoresFromThenOn)
+{
+    TymczasowyKorzen korzen;
+    const StanKorzenia przed = zdejmijStan(korzen.korzen);
+    const auto z = nagrajKrok("mapa-dwoch-programow", korzen.korzen);
+    const PrzebiegPlikow przebieg(przed, z);
+    const fs::path sym = korzen.korzen.parent_path() / (korzen.korzen.filename().string() + ".zanik");
+    // The sync after the stores: the file's second.
+    std::size_t synchronizacja = 0, synchronizacji = 0;
+    for (std::size_t i = 0; i < z.size(); ++i)
+        if (z[i].rodzaj == REJESTR_SYNC && ++synchronizacji == 2) synchronizacja = i;
+    ASSERT_EQ(synchronizacji, 2u) << opisZdarzen(przed, z);
+    for (std::size_t k = synchronizacja + 1; k <= z.size(); ++k) {
+        SCOPED_TRACE("power lost after event " + std::to_string(k) + " of " + std::to_string(z.size()));
+        przebieg.odtworz(k, ModelZaniku::Utracone, 1, sym);
+        const std::string t = czytajPlik(sym / "WSPOLNY.BIN");
+        ASSERT_EQ(t.size(), 3 * kStronaMapy);
+        EXPECT_EQ(t.substr(0, 8), "pierwszy");
+        EXPECT_EQ(t.substr(kStronaMapy, 5), "drugi") << "a page the sync took to the disk is lost";
+    }
+    fs::remove_all(sym);
 }
 
 namespace {
@@ -871,12 +970,11 @@ TEST(Trwalosc, PowerCutAfterACleanCloseRaisesNoAlarm)
 // no record to check, no journal set aside) where nothing committed was lost.
 TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
 {
-    std::vector<ModelZaniku> modele = {ModelZaniku::Utracone,       ModelZaniku::Strony,
-                                       ModelZaniku::RozmiarBezStron, ModelZaniku::NazwyBezDanych,
-                                       ModelZaniku::DaneBezNazw,     ModelZaniku::Zachowane};
-    // Sectors torn apart still leave an entry of a record inside the count damaged, and its journal
-    // set aside with the record named: tried when asked for (JX_SEKTORY), until that is mended.
-    if (std::getenv("JX_SEKTORY")) modele.push_back(ModelZaniku::Sektory);
+    // (With sectors torn apart an entry's word may be of one fill and its head of the next.)
+    const std::vector<ModelZaniku> modele = {ModelZaniku::Utracone,       ModelZaniku::Strony,
+                                             ModelZaniku::RozmiarBezStron, ModelZaniku::NazwyBezDanych,
+                                             ModelZaniku::DaneBezNazw,     ModelZaniku::Zachowane,
+                                             ModelZaniku::Sektory};
     std::size_t stanow = 0;
     for (const char* krok : {"dwa-programy", "trzy-programy"}) {
         SCOPED_TRACE(krok);
