@@ -26,6 +26,24 @@ PrzedPrzygotowaniem naSerwerze()
     };
 }
 
+// The owner's DRA of the period made from the form (no declaration of the payroll module): its
+// row, none when the form gave not exactly one, and the text of its PDF in one line.
+std::pair<Wartosc, std::string> draZFormularza(Okres& o)
+{
+    QTemporaryDir wydruki;
+    ZmiennePubliczne::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
+    ZmiennePubliczne::ustaw("cDrukPDFAutomatyczny", Wartosc(wydruki.path().toStdString() + "/"));
+    {
+        testy::SkryptowanyRozmowca r;
+        o.okno->oPrzegladarka->aArray->clear();
+        o.okno->przygotujDeklaracjeZUS();
+    }
+    EXPECT_EQ(o.okno->oPrzegladarka->aArray->size(), 1u);
+    if (o.okno->oPrzegladarka->aArray->size() != 1) return {};
+    const Wartosc dra = o.okno->oPrzegladarka->aArray->front();
+    return {dra, testy::jednymWierszem(tekstPdf(s(dra, "PLIK")))};
+}
+
 // The amounts and reasons of the same cases on the files (FormularzeOkresuTest): 1 556 and
 // 1 022 with December 2024 taken off, 1 700 and 1 200 without it.
 TEST(FormularzeOkresuSql, JanuaryFindsLastYearsRowOfTheSamePersonOnTheServer)
@@ -199,21 +217,12 @@ TEST(FormularzeOkresuSql, TheLumpSumAndDraOfAMonthWithoutContributionRatesAreNon
         EXPECT_TRUE(ryczalt);
         // The month's DRA of the partner, from the form (no declaration of the payroll module).
         ASSERT_TRUE(o.okno);
-        QTemporaryDir wydruki;
-        ZmiennePubliczne::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
-        ZmiennePubliczne::ustaw("cDrukPDFAutomatyczny", Wartosc(wydruki.path().toStdString() + "/"));
-        {
-            testy::SkryptowanyRozmowca r;
-            o.okno->oPrzegladarka->aArray->clear();
-            o.okno->przygotujDeklaracjeZUS();
-        }
-        ASSERT_EQ(o.okno->oPrzegladarka->aArray->size(), 1u);
-        const Wartosc dra = o.okno->oPrzegladarka->aArray->front();
+        const auto [dra, pdf] = draZFormularza(o);
+        ASSERT_FALSE(dra.jestNil());
         const std::string opis = s(dra, "OPIS");
         EXPECT_TRUE(P::element(dra, "KWOTA").jestNil()) << opis;
         EXPECT_EQ(opis.find("0,00"), std::string::npos) << opis;
         EXPECT_NE(opis.find("Brak stawek składek ZUS za miesiąc 03.2025"), std::string::npos) << opis;
-        const std::string pdf = testy::jednymWierszem(tekstPdf(s(dra, "PLIK")));
         EXPECT_NE(pdf.find("Do zapłaty: brak kwoty"), std::string::npos) << pdf;
         EXPECT_EQ(pdf.find("0,00"), std::string::npos) << pdf;
     }
@@ -265,18 +274,7 @@ ZamkniecieMarca zamkniecieMarcaZUszkodzonym(bool serwer, std::uint32_t wiersz, c
     }
     if (!o.okno) return z;
     z.podsumowanie = o.okno->oPrzegladarka->opis();
-    QTemporaryDir wydruki;
-    ZmiennePubliczne::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
-    ZmiennePubliczne::ustaw("cDrukPDFAutomatyczny", Wartosc(wydruki.path().toStdString() + "/"));
-    {
-        testy::SkryptowanyRozmowca r;
-        o.okno->oPrzegladarka->aArray->clear();
-        o.okno->przygotujDeklaracjeZUS();
-    }
-    EXPECT_EQ(o.okno->oPrzegladarka->aArray->size(), 1u);
-    if (o.okno->oPrzegladarka->aArray->empty()) return z;
-    z.dra = o.okno->oPrzegladarka->aArray->front();
-    z.pdfDra = testy::jednymWierszem(tekstPdf(s(z.dra, "PLIK")));
+    std::tie(z.dra, z.pdfDra) = draZFormularza(o);
     return z;
 }
 

@@ -1018,24 +1018,24 @@ void ZusWspolnika::przeliczWszystko()
     }
 }
 
-std::vector<int> ZusWspolnika::miesiaceBezStawek(const Wartosc& tablica)
+std::vector<int> ZusWspolnika::miesiaceZ(const Wartosc& tablica, bool Miesiac::*znak)
 {
     ZusWspolnika z;
     z.fromArray(tablica);
     std::vector<int> wynik;
     for (int nr = 1; nr <= 12; ++nr)
-        if (z.miesiace[static_cast<std::size_t>(nr - 1)].bezStawek) wynik.push_back(nr);
+        if (z.miesiace[static_cast<std::size_t>(nr - 1)].*znak) wynik.push_back(nr);
     return wynik;
+}
+
+std::vector<int> ZusWspolnika::miesiaceBezStawek(const Wartosc& tablica)
+{
+    return miesiaceZ(tablica, &Miesiac::bezStawek);
 }
 
 std::vector<int> ZusWspolnika::miesiaceBezPrzychodu(const Wartosc& tablica)
 {
-    ZusWspolnika z;
-    z.fromArray(tablica);
-    std::vector<int> wynik;
-    for (int nr = 1; nr <= 12; ++nr)
-        if (z.miesiace[static_cast<std::size_t>(nr - 1)].bezPrzychodu) wynik.push_back(nr);
-    return wynik;
+    return miesiaceZ(tablica, &Miesiac::bezPrzychodu);
 }
 
 namespace {

@@ -231,6 +231,8 @@ public:
     static void zarejestrujKlase();
 
 private:
+    // The months (1 to 12) of a table (the array form) whose month carries the mark znak.
+    static std::vector<int> miesiaceZ(const Wartosc& tablica, bool Miesiac::*znak);
     // A feeder's answer: its block evaluated, or the value set; NIL when none was set.
     Wartosc feeder(const std::string& nazwa) const;
     int formaGlowna() const;

@@ -56,19 +56,6 @@ namespace {
 
 using Z = ZmiennePubliczne;
 
-const char* const OSTRZEZENIE =
-    "Zaznaczenie tej opcji spowoduje, że składka ubezpieczenia zdrowotnego zostanie obliczona w oparciu o wprowadzoną "
-    "podstawę ubezpieczenia zdrowotnego z uwzględnieniem tylko i wyłącznie głównej formy opodatkowania.\r\n\r\n"
-    "Funkcja nie oblicza podstawy ubezpieczenia zdrowotnego, może ją jednak zwiększyć jeżeli wprowadzona podstawa "
-    "będzie poniżej minimalnej podstawy ubezpieczenia zdrowotnego.\r\n\r\n"
-    "ZALECAMY KORZYSTANIE z formularza ZUS DRA oraz przycisku \"Wypełnij\" w celu obliczenia podstawy ubezpieczenia "
-    "zdrowotnego oraz ubezpieczenia zdrowotnego, które po obliczeniu zostaną automatycznie przeniesione do tej "
-    "tabeli.\r\n\r\n"
-    "Pozostawienie tej opcji zaznaczonej nie spowoduje jej zapisania - t.j. każdorazowo po otworzeniu danych "
-    "właściciela/wspólnika opcja ta będzie wyłączona.\r\n\r\n"
-    "Jeżeli użyjesz tej funkcji możesz również UTRACIĆ dane dotyczące nadpłaty składki zdrowotnej wynikającej z "
-    "rozliczenia rocznego składki zdrowotnej.";
-
 class SkladkiWspolnika : public ::testing::Test {
 protected:
     void SetUp() override
@@ -482,7 +469,7 @@ TEST_F(SkladkiWspolnika, AutomaticHealthBox)
     const Wartosc wlasny = e->kalkulatorZUS().wyslij("nieObliczajZdrowotnego", {});
     {
         testy::SkryptowanyRozmowca r;
-        r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, OSTRZEZENIE);
+        r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, testy::OSTRZEZENIE_AUTOMATYCZNEJ_ZDROWOTNEJ);
         automatycznie->pole()->click(); // the user ticks the box
     }
     EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 3490.00) << "January 2024 keeps 2023's minimum";
@@ -670,7 +657,7 @@ TEST_F(SkladkiWspolnika, LumpSumHealthFollowsThePreviousYearsRevenueOnTheForm)
     ASSERT_NE(automatycznie, nullptr);
     {
         testy::SkryptowanyRozmowca r;
-        r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, OSTRZEZENIE);
+        r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, testy::OSTRZEZENIE_AUTOMATYCZNEJ_ZDROWOTNEJ);
         automatycznie->pole()->click();
     }
     EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 419.46) << "the revenue unknown: the lowest base";
@@ -712,7 +699,7 @@ TEST_F(SkladkiWspolnika, LumpSumHealthFollowsTheYearsRevenueOnTheZusPage)
     ASSERT_NE(automatycznie, nullptr);
     {
         testy::SkryptowanyRozmowca r;
-        r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, OSTRZEZENIE);
+        r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, testy::OSTRZEZENIE_AUTOMATYCZNEJ_ZDROWOTNEJ);
         automatycznie->pole()->click();
     }
     ASSERT_FALSE(zPrzychodu->pobierzDana().jakoLogiczna());
@@ -779,7 +766,7 @@ TEST_F(SkladkiWspolnika, AnUntickedRevenueBoxWinsOverTheStoredRevenue)
     // The automatic health raises the month to the minimum of the form's state.
     {
         testy::SkryptowanyRozmowca r;
-        r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, OSTRZEZENIE);
+        r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, testy::OSTRZEZENIE_AUTOMATYCZNEJ_ZDROWOTNEJ);
         automatycznie->pole()->click();
     }
     EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 419.46) << "no revenue: the lowest base";

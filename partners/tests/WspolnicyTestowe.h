@@ -22,6 +22,20 @@
 
 namespace jx::testy {
 
+// The warning of the automatic health calculation's box, answered when it is ticked.
+inline constexpr const char* OSTRZEZENIE_AUTOMATYCZNEJ_ZDROWOTNEJ =
+    "Zaznaczenie tej opcji spowoduje, że składka ubezpieczenia zdrowotnego zostanie obliczona w oparciu o wprowadzoną "
+    "podstawę ubezpieczenia zdrowotnego z uwzględnieniem tylko i wyłącznie głównej formy opodatkowania.\r\n\r\n"
+    "Funkcja nie oblicza podstawy ubezpieczenia zdrowotnego, może ją jednak zwiększyć jeżeli wprowadzona podstawa "
+    "będzie poniżej minimalnej podstawy ubezpieczenia zdrowotnego.\r\n\r\n"
+    "ZALECAMY KORZYSTANIE z formularza ZUS DRA oraz przycisku \"Wypełnij\" w celu obliczenia podstawy ubezpieczenia "
+    "zdrowotnego oraz ubezpieczenia zdrowotnego, które po obliczeniu zostaną automatycznie przeniesione do tej "
+    "tabeli.\r\n\r\n"
+    "Pozostawienie tej opcji zaznaczonej nie spowoduje jej zapisania - t.j. każdorazowo po otworzeniu danych "
+    "właściciela/wspólnika opcja ta będzie wyłączona.\r\n\r\n"
+    "Jeżeli użyjesz tej funkcji możesz również UTRACIĆ dane dotyczące nadpłaty składki zdrowotnej wynikającej z "
+    "rozliczenia rocznego składki zdrowotnej.";
+
 // Printed sheets go into a folder of the test's own (the temporary folder the program
 // writes them to) and to this recorder instead of the desktop's PDF program.
 class PrzechwyconeWydruki {

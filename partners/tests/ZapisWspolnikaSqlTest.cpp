@@ -3,6 +3,7 @@
 // other's files: killed between its rows, or at any moment, it leaves both rows old or both
 // new after the next start.
 
+#include "WspolnicyTestowe.h"
 #include "ZapisWspolnikaZabity.h"
 
 #include "Cytat.h"
@@ -537,19 +538,6 @@ TEST(ZapisWspolnikaSql, PastedIdentifiersAreStoredCleanOrRefusedByNameInBothMode
 
 namespace {
 
-// The warning of the automatic health calculation's box, answered when it is ticked.
-const char* const OSTRZEZENIE_AUTOMATYCZNEJ_ZDROWOTNEJ =
-    "Zaznaczenie tej opcji spowoduje, że składka ubezpieczenia zdrowotnego zostanie obliczona w oparciu o wprowadzoną "
-    "podstawę ubezpieczenia zdrowotnego z uwzględnieniem tylko i wyłącznie głównej formy opodatkowania.\r\n\r\n"
-    "Funkcja nie oblicza podstawy ubezpieczenia zdrowotnego, może ją jednak zwiększyć jeżeli wprowadzona podstawa "
-    "będzie poniżej minimalnej podstawy ubezpieczenia zdrowotnego.\r\n\r\n"
-    "ZALECAMY KORZYSTANIE z formularza ZUS DRA oraz przycisku \"Wypełnij\" w celu obliczenia podstawy ubezpieczenia "
-    "zdrowotnego oraz ubezpieczenia zdrowotnego, które po obliczeniu zostaną automatycznie przeniesione do tej "
-    "tabeli.\r\n\r\n"
-    "Pozostawienie tej opcji zaznaczonej nie spowoduje jej zapisania - t.j. każdorazowo po otworzeniu danych "
-    "właściciela/wspólnika opcja ta będzie wyłączona.\r\n\r\n"
-    "Jeżeli użyjesz tej funkcji możesz również UTRACIĆ dane dotyczące nadpłaty składki zdrowotnej wynikającej z "
-    "rozliczenia rocznego składki zdrowotnej.";
 
 // A lump-sum owner of 2026 who did not choose the previous year's revenue (slot 308 off), the
 // register holding one document of each month's revenue (rows 1 to 12 in month order), on the

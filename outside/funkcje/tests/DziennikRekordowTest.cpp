@@ -375,6 +375,42 @@ TEST(DziennikRekordow, SecondKilledWriteOfARecordReplaysOverTheFirst)
     PULAZBIOROW().zamknijWszystkie();
 }
 
+namespace {
+
+// Another program's view of a table's lock bytes: a lock of its own open of the file conflicts
+// with this process's record locks too. Kept open to the end of the test (closing a descriptor of
+// the file would drop this process's locks).
+class ObcyWidokBlokad
+{
+public:
+    explicit ObcyWidokBlokad(const fs::path& p) : fd_(::open(p.c_str(), O_RDWR | O_CLOEXEC)) {}
+    ~ObcyWidokBlokad()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ObcyWidokBlokad(const ObcyWidokBlokad&) = delete;
+    ObcyWidokBlokad& operator=(const ObcyWidokBlokad&) = delete;
+    bool otwarty() const { return fd_ >= 0; }
+    // Takes (F_WRLCK) or lets go (F_UNLCK) byte bajt without waiting.
+    bool ustaw(short typ, std::int64_t bajt) const { return polecenie(F_OFD_SETLK, typ, bajt); }
+    // Whether another holder's lock stands on byte bajt.
+    bool zablokowany(std::int64_t bajt) const { return polecenie(F_OFD_GETLK, F_WRLCK, bajt); }
+
+private:
+    bool polecenie(int rodzaj, short typ, std::int64_t bajt) const
+    {
+        struct flock fl {};
+        fl.l_type = typ;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(bajt);
+        fl.l_len = 1;
+        return ::fcntl(fd_, rodzaj, &fl) == 0 && (rodzaj != F_OFD_GETLK || fl.l_type != F_UNLCK);
+    }
+    int fd_;
+};
+
+} // namespace
+
 // A record written by one thread while another thread of the program makes the writes
 // durable, round after round: once each write is durable, no other program finds the record's
 // lock still held (the sync that gave the record back never misses a write made meanwhile).
@@ -386,19 +422,9 @@ TEST(DziennikRekordow, RecordLockGoesWithItsLastPendingWriteWhateverThreadSyncs)
     const fs::path p = tabelaWersji(k, 10);
     TabelaDbf::zamknijNieuzywane();
     auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
-    // What another program sees of the lock byte: a lock of an open file conflicts with this
-    // process's record locks too. Kept open to the end (closing a descriptor of the file would
-    // drop this process's locks).
-    const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    const auto zablokowany = [&] {
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = static_cast<off_t>(TabelaDbf::kPoczatekBlokad + kNumer);
-        fl.l_len = 1;
-        return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-    };
+    const ObcyWidokBlokad obcy(p);
+    ASSERT_TRUE(obcy.otwarty());
+    const auto zablokowany = [&] { return obcy.zablokowany(TabelaDbf::kPoczatekBlokad + kNumer); };
     std::atomic<bool> koniec{false};
     std::thread utrwalajacy([&] {
         while (!koniec.load())
@@ -426,7 +452,6 @@ TEST(DziennikRekordow, RecordLockGoesWithItsLastPendingWriteWhateverThreadSyncs)
     EXPECT_EQ(pozostale, 0) << "the record's lock outlived its last write (round " << rund << ")";
     EXPECT_GT(rund, 10);
     t.reset();
-    ::close(fd);
 }
 
 namespace {
@@ -460,23 +485,13 @@ TEST(DziennikRekordow, RecordWrittenWhileASyncIsUnderWayGoesWithTheNextSync)
     const fs::path p = tabelaWersji(k, 10);
     TabelaDbf::zamknijNieuzywane();
     auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
-    // Another program's view of the lock bytes (kept open to the end: closing a descriptor of the
-    // file would drop this process's locks).
-    const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    const auto blokada = [&](int polecenie, short typ, std::int64_t bajt) {
-        struct flock fl {};
-        fl.l_type = typ;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = static_cast<off_t>(bajt);
-        fl.l_len = 1;
-        return ::fcntl(fd, polecenie, &fl) == 0 && (polecenie != F_OFD_GETLK || fl.l_type != F_UNLCK);
-    };
+    const ObcyWidokBlokad obcy(p);
+    ASSERT_TRUE(obcy.otwarty());
     const int kto = 0;
     // A row appended: its count waits for the sync, which takes the count lock for it.
     const std::uint32_t dopisany = t->dopiszRekord(t->pustyRekord().data(), &kto);
     t->odblokujRekord(dopisany, &kto);
-    ASSERT_TRUE(blokada(F_OFD_SETLK, F_WRLCK, TabelaDbf::kBlokadaLiczby));
+    ASSERT_TRUE(obcy.ustaw(F_WRLCK, TabelaDbf::kBlokadaLiczby));
     std::string bladUtrwalenia;
     std::thread utrwalajacy([&] {
         try {
@@ -496,12 +511,12 @@ TEST(DziennikRekordow, RecordWrittenWhileASyncIsUnderWayGoesWithTheNextSync)
     ASSERT_TRUE(t->zablokujRekord(kNumer, &kto, true));
     t->zapiszRekord(kNumer, r.data());
     t->odblokujRekord(kNumer, &kto);
-    ASSERT_TRUE(blokada(F_OFD_SETLK, F_UNLCK, TabelaDbf::kBlokadaLiczby));
+    ASSERT_TRUE(obcy.ustaw(F_UNLCK, TabelaDbf::kBlokadaLiczby));
     utrwalajacy.join();
     EXPECT_EQ(bladUtrwalenia, "");
     // The table's next sync (the next wait of a thread's event loop for the user).
     utrwalZapisaneTabele();
-    EXPECT_FALSE(blokada(F_OFD_GETLK, F_WRLCK, TabelaDbf::kPoczatekBlokad + kNumer))
+    EXPECT_FALSE(obcy.zablokowany(TabelaDbf::kPoczatekBlokad + kNumer))
         << "the record's lock outlived its last write";
     const std::string b = testy::czytajPlik(p);
     const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
@@ -509,7 +524,6 @@ TEST(DziennikRekordow, RecordWrittenWhileASyncIsUnderWayGoesWithTheNextSync)
     EXPECT_EQ(b.substr(naglowek + (kNumer - 1) * r.size(), r.size()), std::string(r.begin(), r.end()))
         << "the write is not in the table's file";
     t.reset();
-    ::close(fd);
 }
 
 namespace {
