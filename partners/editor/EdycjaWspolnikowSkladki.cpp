@@ -78,11 +78,21 @@ void EdycjaWspolnikow::przygotujKalkulatorZUS(ZusWspolnika& zus)
     // A lump-sum partner who pays by the previous year's revenue: the amount on the form. An
     // unticked box says the partner does not pay by it, whatever the stored row held: the
     // year's revenue from the register then sets each month's base.
-    zus.ustaw("przychodRyczaltu", Wartosc(blokZ([ja](Argumenty) {
+    // A stored amount another program damaged is shown as none: while it stays so, no month's
+    // base is known and the calculator names the field (never the lowest base of a revenue
+    // read as 0); a typed amount is taken.
+    std::string uszkodzonyPrzychod;
+    if (WorkSpace && !nowyRekord() && WorkSpace->maPole("DRA_PPR") && WorkSpace->maPole("DRA_NPPZR") &&
+        WorkSpace->pole("DRA_NPPZR").jakoLogiczna())
+        uszkodzonyPrzychod = WorkSpace->odmowaPola("DRA_PPR");
+    zus.cOdmowaPrzychoduRyczaltu = uszkodzonyPrzychod;
+    const bool przychodUszkodzony = !uszkodzonyPrzychod.empty();
+    zus.ustaw("przychodRyczaltu", Wartosc(blokZ([ja, przychodUszkodzony](Argumenty) {
                   const PoleEdycyjne* wybor = ja ? ja->Pole[308] : nullptr;
                   const PoleEdycyjne* kwota = ja ? ja->Pole[309] : nullptr;
                   if (wybor == nullptr || kwota == nullptr) return Wartosc();
                   if (!wybor->pobierzDana().jakoLogiczna()) return Wartosc(false);
+                  if (przychodUszkodzony && kwota->brakWartosci()) return Wartosc();
                   return Wartosc(kwota->pobierzDana().jakoLiczba());
               })));
 }

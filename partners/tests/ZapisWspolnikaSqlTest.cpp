@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -539,14 +540,16 @@ TEST(ZapisWspolnikaSql, PastedIdentifiersAreStoredCleanOrRefusedByNameInBothMode
 namespace {
 
 
-// A lump-sum owner of 2026 who did not choose the previous year's revenue (slot 308 off), the
-// register holding one document of each month's revenue (rows 1 to 12 in month order), on the
-// files or moved to the server (naSerwerze); zepsuj damages a stored number once the register
-// stands where it is read. The owner editor opened (telling powiadomienie, when given, as it
-// opens), its automatic health calculation ticked.
+// A lump-sum owner of 2026 who did not choose the previous year's revenue (slot 308 off; on
+// when poprzedniRok, zepsuj having ticked it in the row), the register holding one document of
+// each month's revenue (rows 1 to 12 in month order), on the files or moved to the server
+// (naSerwerze); zepsuj damages a stored number once the register stands where it is read. The
+// owner editor opened (telling powiadomienie, when given, as it opens), its automatic health
+// calculation ticked.
 void otworzZusRyczaltu(KorzenWlasciciela& k, const double (&przychody)[12], bool naSerwerze,
                        std::optional<TabeleNaSerwerzeTestowym>& serwer, const std::function<void()>& zepsuj,
-                       QPointer<EdycjaWspolnikow>& e, const std::string& powiadomienie = {})
+                       QPointer<EdycjaWspolnikow>& e, const std::string& powiadomienie = {},
+                       bool poprzedniRok = false)
 {
     auto f = std::make_shared<Firma>();
     f->IloscWspolnikow = f->IloscOsobFizycznych = 1;
@@ -595,7 +598,7 @@ void otworzZusRyczaltu(KorzenWlasciciela& k, const double (&przychody)[12], bool
     auto* automatycznie = dynamic_cast<PoleZaznaczenia*>(e->Pole[314]);
     ASSERT_NE(zPoprzedniegoRoku, nullptr);
     ASSERT_NE(automatycznie, nullptr);
-    ASSERT_FALSE(zPoprzedniegoRoku->pobierzDana().jakoLogiczna());
+    ASSERT_EQ(zPoprzedniegoRoku->pobierzDana().jakoLogiczna(), poprzedniRok);
     SkryptowanyRozmowca rozmowca;
     rozmowca.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, OSTRZEZENIE_AUTOMATYCZNEJ_ZDROWOTNEJ);
     automatycznie->pole()->click();
@@ -728,6 +731,60 @@ TEST(ZapisWspolnikaSql, ALumpSumOwnersHealthAfterADamagedRevenueIsNoneAndNamedIn
                              std::to_string(wiersz)),
                   std::string::npos)
             << slowa;
+        e->destroy();
+        przetworzZdarzenia();
+    }
+}
+
+// An owner who pays by last year's revenue whose stored amount is damaged: the form shows it as
+// none and the page computes no month's health contribution from it (never the lowest base of a
+// revenue read as 0), naming the field; once a revenue is typed, the page takes it.
+TEST(ZapisWspolnikaSql, ALumpSumOwnerPayingByADamagedLastYearsRevenueHasNoHealthUntilOneIsTyped)
+{
+    WYMAGA_SERWERA_SQL();
+    const double przychody[12] = {20000, 30000, 15000, 50000, 50000, 50000, 50000, 40000, 1000, 1000, 1000, 1000};
+    std::vector<std::pair<bool, std::string>> przypadki;
+    // The kinds whose text the notice quotes as it stands (bytes are named by their codes there).
+    for (const std::string& zly : uszkodzoneLiczby(14))
+        if (std::all_of(zly.begin(), zly.end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
+            przypadki.emplace_back(false, zly);
+    przypadki.emplace_back(true, "NaN");
+    for (const auto& [naSerwerze, zly] : przypadki) {
+        SCOPED_TRACE(std::string(naSerwerze ? "serwer " : "pliki ") + zly);
+        KorzenWlasciciela k;
+        std::optional<TabeleNaSerwerzeTestowym> serwer;
+        QPointer<EdycjaWspolnikow> e;
+        const auto zepsuj = [&] {
+            if (naSerwerze) {
+                PolaczenieSql::biezace().wykonaj("UPDATE WSPOLNIK SET DRA_NPPZR = true, DRA_PPR = '" + zly + "'");
+            } else {
+                zepsujPole(k.korzen + "2026/WSPOLNIK.DBF", k.numer, "DRA_NPPZR", "T");
+                zepsujPole(k.korzen + "2026/WSPOLNIK.DBF", k.numer, "DRA_PPR", zly);
+            }
+        };
+        const std::string powiadomienie =
+            "Zapisana wartość „" + zly + "” w tabeli „WSPOLNIK.DBF”, pole „DRA_PPR”, wiersz " + std::to_string(k.numer) +
+            ", nie jest liczbą (cyfry z kropką dziesiętną). Wpisz właściwe wartości i zapisz; do tego czasu nie liczy "
+            "się z nich żadnej kwoty.";
+        ASSERT_NO_FATAL_FAILURE(otworzZusRyczaltu(k, przychody, naSerwerze, serwer, zepsuj, e, powiadomienie, true));
+        const auto zdrowotne = [&] {
+            SkryptowanyRozmowca rozmowca;
+            e->WprowadzZUS(1, "S", true, false);
+            std::vector<Wartosc> w;
+            for (const Wartosc& m : *e->aTabelaZUS) w.push_back((*m.tablica())[ZusWspolnika::ZDROWOTNA]);
+            return w;
+        };
+        for (const Wartosc& w : zdrowotne())
+            EXPECT_TRUE(w.jestNil()) << w.opis();
+        const std::string slowa = e->brakStawek();
+        EXPECT_NE(slowa.find("Nie obliczono składki zdrowotnej za miesiące: 01.2026-12.2026"), std::string::npos)
+            << slowa;
+        EXPECT_NE(slowa.find("pole „DRA_PPR”"), std::string::npos) << slowa;
+        // The revenue typed: every month's contribution by it, nothing left unsaid.
+        e->Pole[309]->ustawDana(Wartosc(100000.0));
+        for (const Wartosc& w : zdrowotne())
+            EXPECT_TRUE(w.jestLiczba() && w.liczba() > 0) << w.opis();
+        EXPECT_EQ(e->brakStawek().find("Nie obliczono składki zdrowotnej"), std::string::npos) << e->brakStawek();
         e->destroy();
         przetworzZdarzenia();
     }
