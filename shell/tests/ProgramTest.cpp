@@ -4159,7 +4159,8 @@ TEST_F(Program, DamagedNumbersInEveryNumericColumnOfTheStoredTablesLeaveTheirWin
             return Odpowiedz{true, false, false};
         };
         std::map<std::string, std::string> wynik;
-        oknoGlowne();
+        // The start-up notices are not waited for: each step closes those that stand.
+        uzytkownik.potem("okno główne", [] { return glowne() != nullptr; });
         for (const std::string& funkcja : pasek) {
             auto stan = std::make_shared<std::pair<QElapsedTimer, std::size_t>>();
             uzytkownik.potem(funkcja, [&, funkcja, stan] {
