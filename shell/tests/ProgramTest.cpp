@@ -4066,6 +4066,159 @@ TEST_F(Program, AWindowClosedForAWizardIsGoneWhileTheWizardRuns)
     }
 }
 
+
+// Numbers another program left damaged in the stored rate, owner, year and document tables:
+// every numeric column of a table's first row holds one kind of damage in each run, the kinds
+// moved one column on between the runs, so that each column holds every kind once. The windows
+// that show these tables open (or refuse naming the table or field), every message that shows
+// a damaged value names its field, and the program runs to its normal end.
+TEST_F(Program, DamagedNumbersInEveryNumericColumnOfTheStoredTablesLeaveTheirWindowsUsable)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    const std::vector<std::pair<const char*, const char*>> funkcje = {
+        {"Dane właściciela", nullptr},
+        {"Stawki VAT", PlanStawekVAT::PYTANIE_OKNA},
+        {"Edycja skali podatkowej", SkalaPodatkowa::PYTANIE_OKNA},
+        {"Edycja stawek ryczałtu", StawkiRyczaltu::PYTANIE_OKNA},
+    };
+    std::vector<std::string> pasek{"Wspólnicy"};
+    std::vector<std::string> pytania{PYTANIE_O_CHMURE};
+    for (const auto& [funkcja, pytanie] : funkcje) {
+        pasek.push_back(funkcja);
+        if (pytanie != nullptr) {
+            rozmowca.regula(pytanie, {true, false});
+            pytania.push_back(pytanie);
+        }
+    }
+    pasekUzytkownika(k, pasek);
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    // The tables as the first start left them, each with its numeric columns.
+    static const std::set<std::string> nazwy = {"WSPLAC", "WSST",  "STAWKI", "ROK",     "WSPOLNIK",
+                                                "WPISY",  "DZIENNIK", "OBROTYD", "KASA"};
+    struct Tabela {
+        std::filesystem::path plik;
+        std::string wzor;
+        std::vector<PoleTabeli> kolumny;
+    };
+    std::vector<Tabela> tabele;
+    for (const auto& w : std::filesystem::recursive_directory_iterator(k.sciezka("Dane"))) {
+        std::string rdzen = w.path().stem().string();
+        std::transform(rdzen.begin(), rdzen.end(), rdzen.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::string rozszerzenie = w.path().extension().string();
+        std::transform(rozszerzenie.begin(), rozszerzenie.end(), rozszerzenie.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        if (!w.is_regular_file() || rozszerzenie != ".DBF" || nazwy.count(rdzen) == 0) continue;
+        Tabela t{w.path(), {}, {}};
+        {
+            auto otwarta = TabelaDbf::otworz(t.plik, TrybOtwarcia::Wspolny);
+            if (otwarta->liczbaRekordow() == 0) continue;
+            for (const PoleTabeli& p : otwarta->pola())
+                if (p.typ == 'N' || p.typ == 'F') t.kolumny.push_back(p);
+        }
+        TabelaDbf::zamknijNieuzywane();
+        t.wzor = testy::czytajPlik(t.plik);
+        if (!t.kolumny.empty()) tabele.push_back(std::move(t));
+    }
+    std::set<std::string> znalezione;
+    for (const Tabela& t : tabele)
+        znalezione.insert(t.plik.stem().string());
+    for (const char* nazwa : {"WSPLAC", "WSST", "STAWKI", "ROK", "WSPOLNIK"})
+        ASSERT_EQ(znalezione.count(nazwa), 1u) << nazwa << ": " << ::testing::PrintToString(znalezione);
+
+    // The kinds of damage, each cut to the column's width (a file's column bounds the digits).
+    const auto uszkodzenie = [](std::size_t rodzaj, const PoleTabeli& p) {
+        const auto szerokosc = static_cast<std::size_t>(p.dlugosc);
+        const std::string rodzaje[] = {"nan", "0x10", "1e300", std::string(400, '9'), std::string("\x01\xff", 2)};
+        const std::string& z = rodzaje[rodzaj];
+        return z.substr(0, std::min(z.size(), szerokosc));
+    };
+    constexpr std::size_t RODZAJOW = 5;
+    for (std::size_t przebieg = 0; przebieg < RODZAJOW; ++przebieg) {
+        SCOPED_TRACE("przebieg " + std::to_string(przebieg));
+        // The damaged value of each column this run, with the field that holds it.
+        std::vector<std::pair<std::string, std::string>> wpisane;
+        for (const Tabela& t : tabele) {
+            testy::zapiszPlik(t.plik, t.wzor);
+            for (std::size_t c = 0; c < t.kolumny.size(); ++c) {
+                const std::string z = uszkodzenie((c + przebieg) % RODZAJOW, t.kolumny[c]);
+                ASSERT_NO_FATAL_FAILURE(testy::zepsujPole(t.plik, 1, t.kolumny[c].nazwa, z));
+                wpisane.emplace_back(z, t.kolumny[c].nazwa);
+            }
+            TabelaDbf::zamknijNieuzywane();
+        }
+        std::vector<std::string> komunikaty;
+        rozmowca.najpierw = [&](const Komunikat& m) -> std::optional<Odpowiedz> {
+            for (const std::string& p : pytania)
+                if (m.tekst.rfind(p, 0) == 0) return std::nullopt;
+            komunikaty.push_back(m.tekst);
+            return Odpowiedz{true, false, false};
+        };
+        std::map<std::string, std::string> wynik;
+        // The start-up notices are not waited for: each step closes those that stand.
+        uzytkownik.potem("okno główne", [] { return glowne() != nullptr; });
+        for (const std::string& funkcja : pasek) {
+            auto stan = std::make_shared<std::pair<QElapsedTimer, std::size_t>>();
+            uzytkownik.potem(funkcja, [&, funkcja, stan] {
+                zamknijPowiadomienia();
+                if (!oknaUzytkownika().empty()) return false;
+                auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromStdString(funkcja));
+                if (b == nullptr) return false;
+                stan->first.start();
+                stan->second = komunikaty.size();
+                QTimer::singleShot(0, b, [b] { b->click(); });
+                return true;
+            });
+            uzytkownik.potem(funkcja + " otwarte", [&, funkcja, stan] {
+                const auto okna = oknaUzytkownika();
+                const bool odmowa = komunikaty.size() > stan->second;
+                if (okna.empty() && stan->first.elapsed() < (odmowa ? 1500 : 8000)) return false;
+                if (!okna.empty() && stan->first.elapsed() < 200) return false; // its window settles
+                wynik[funkcja] = okna.empty() ? (odmowa ? "odmowa: " + komunikaty.back() : "nic")
+                                              : "otwarte: " + tytulOkna(*okna.front());
+                for (QWidget* o : okna) {
+                    if (auto* n = dynamic_cast<OknoNormalne*>(o)) {
+                        n->close = nullptr;
+                        n->destroy();
+                    } else {
+                        o->close();
+                    }
+                }
+                return true;
+            });
+        }
+        uzytkownik.potem("okna zamknięte", [] { return oknaUzytkownika().empty(); });
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0);
+        EXPECT_EQ(kodKonca, 0);
+        rozmowca.najpierw = nullptr;
+        ASSERT_EQ(wynik.size(), pasek.size()) << ::testing::PrintToString(wynik);
+        for (const auto& [funkcja, co] : wynik) {
+            const bool otwarte = co.rfind("otwarte: ", 0) == 0;
+            const bool nazwana = co.rfind("odmowa: ", 0) == 0 &&
+                                 std::any_of(wpisane.begin(), wpisane.end(), [&](const auto& w) {
+                                     return co.find(w.second) != std::string::npos;
+                                 });
+            EXPECT_TRUE(otwarte || nazwana) << funkcja << ": " << co;
+        }
+        for (const std::string& m : komunikaty) {
+            EXPECT_EQ(m.find("Wystąpił błąd"), std::string::npos) << m;
+            // A value shown is shown with the field that holds it (the short ones are words' parts).
+            for (const auto& [wartosc, pole] : wpisane) {
+                if (m.find("„" + wartosc + "”") == std::string::npos) continue;
+                EXPECT_TRUE(std::any_of(wpisane.begin(), wpisane.end(), [&](const auto& w) {
+                    return w.first == wartosc && m.find("„" + w.second + "”") != std::string::npos;
+                }))
+                    << wartosc << " bez pola: " << m;
+            }
+        }
+    }
+}
+
 } // namespace
 
 } // namespace testy_program
