@@ -79,16 +79,7 @@ protected:
         ASSERT_TRUE(RECAPPEND());
         RECUNLOCK();
         ZAMKNIJZBIOR();
-        // The contribution table with the rows the program builds in.
-        ASSERT_TRUE(XDLCREATE(korzen + "Tabele/WSPLAC", "WSPLAC"));
-        ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
-        for (const WierszDanych& wiersz : Katalog::tabela("WSPLAC")->dane) {
-            ASSERT_TRUE(RECAPPEND());
-            for (const auto& [pole, wartosc] : wiersz)
-                biezacyObszar().ustawPole(pole, wartosc);
-            RECUNLOCK();
-        }
-        ZAMKNIJZBIOR();
+        ASSERT_NO_FATAL_FAILURE(testy::stawkiWbudowane(korzen));
         zainstalujOtwieranieTabel();
         EdycjaWspolnikow::zapomnijKlase();
     }

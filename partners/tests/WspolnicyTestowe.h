@@ -74,6 +74,21 @@ inline std::string tekstPdf(const std::string& sciezka)
     return p.readAllStandardOutput().toStdString();
 }
 
+// WSPLAC in the data root's Tabele with the rows the program builds in.
+inline void stawkiWbudowane(const std::string& korzen)
+{
+    QDir().mkpath(QString::fromStdString(korzen + "Tabele"));
+    ASSERT_TRUE(XDLCREATE(korzen + "Tabele/WSPLAC", "WSPLAC"));
+    ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+    for (const WierszDanych& wiersz : Katalog::tabela("WSPLAC")->dane) {
+        ASSERT_TRUE(RECAPPEND());
+        for (const auto& [pole, wartosc] : wiersz)
+            biezacyObszar().ustawPole(pole, wartosc);
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+}
+
 // WSPLAC in the data root's Tabele with the contribution rates of 2026, the same in every
 // month (the full base 5 652,00, the minimum wage 4 806,00), in place of any rows it held.
 inline void stawki2026(const std::string& korzen)

@@ -556,17 +556,7 @@ void otworzZusRyczaltu(KorzenWlasciciela& k, const double (&przychody)[12], bool
     f->ustawPole("FORMA_PRAW", Wartosc("F"));
     f->ustawPole("RYCZALT", Wartosc(true));
     ZmiennePubliczne::ustaw("oFirma", Wartosc(ObiektPtr(f)));
-    // The contribution table with the rows the program builds in.
-    QDir().mkpath(QString::fromStdString(k.korzen + "Tabele"));
-    ASSERT_TRUE(XDLCREATE(k.korzen + "Tabele/WSPLAC", "WSPLAC"));
-    ASSERT_GT(OTWORZZBIOR("WSPLAC", Wartosc(0), false), 0);
-    for (const WierszDanych& wiersz : Katalog::tabela("WSPLAC")->dane) {
-        ASSERT_TRUE(RECAPPEND());
-        for (const auto& [pole, wartosc] : wiersz)
-            biezacyObszar().ustawPole(pole, wartosc);
-        RECUNLOCK();
-    }
-    ZAMKNIJZBIOR();
+    ASSERT_NO_FATAL_FAILURE(stawkiWbudowane(k.korzen));
     ASSERT_TRUE(XDLCREATE(k.korzen + "2026/DZIENNIK", "DZIENNIK"));
     ASSERT_GT(OTWORZZBIOR("DZIENNIK", Wartosc(0), false), 0);
     for (int m = 1; m <= 12; ++m) {

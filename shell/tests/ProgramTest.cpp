@@ -2837,6 +2837,19 @@ std::vector<QWidget*> oknaUzytkownika()
     return wynik;
 }
 
+// The windows closed as their user would, no window asking about unsaved changes.
+void zamknijBezPytania(const std::vector<QWidget*>& okna)
+{
+    for (QWidget* o : okna) {
+        if (auto* n = dynamic_cast<OknoNormalne*>(o)) {
+            n->close = nullptr;
+            n->destroy();
+        } else {
+            o->close();
+        }
+    }
+}
+
 std::string tytulOkna(const QWidget& w)
 {
     if (auto* o = dynamic_cast<const OknoNormalne*>(&w)) return o->title();
@@ -3669,14 +3682,7 @@ TEST_F(Program, HostileTextsInEveryAmountNumberAndDateFieldLeaveTheProgramRunnin
                 return true;
             }
             // Every window seen: closed without a question.
-            for (QWidget* o : okna) {
-                if (auto* n = dynamic_cast<OknoNormalne*>(o)) {
-                    n->close = nullptr;
-                    n->destroy();
-                } else {
-                    o->close();
-                }
-            }
+            zamknijBezPytania(okna);
             stan->koniec = true;
             return true;
         };
@@ -4180,14 +4186,7 @@ TEST_F(Program, DamagedNumbersInEveryNumericColumnOfTheStoredTablesLeaveTheirWin
                 if (!okna.empty() && stan->first.elapsed() < 200) return false; // its window settles
                 wynik[funkcja] = okna.empty() ? (odmowa ? "odmowa: " + komunikaty.back() : "nic")
                                               : "otwarte: " + tytulOkna(*okna.front());
-                for (QWidget* o : okna) {
-                    if (auto* n = dynamic_cast<OknoNormalne*>(o)) {
-                        n->close = nullptr;
-                        n->destroy();
-                    } else {
-                        o->close();
-                    }
-                }
+                zamknijBezPytania(okna);
                 return true;
             });
         }
