@@ -229,14 +229,11 @@ std::vector<std::string> PlanWspolnikow::SprawdzSumeUdzialow(std::optional<doubl
                 s.naPoczatek = Dziesietna::zLiczby(obszar.pole(udzial).jakoLiczba());
                 if (uszkodzony.empty()) uszkodzony = odmowaPolaLiczbowego(obszar, "UDZIAL" + mm);
             }
-            if (zmiana >= 0) {
-                const std::string tekst = obszar.pole(zmiana).jakoTekst();
-                for (const auto& [dzien, nowy] : Wspolnik::parsujZmiany(tekst))
+            if (zmiana >= 0)
+                for (const auto& [dzien, nowy] :
+                     Wspolnik::parsujZmiany(obszar.pole(zmiana).jakoTekst(),
+                                            {tabela, "ZMIANA" + mm, std::to_string(obszar.numerRekordu())}, uszkodzony))
                     s.zmiany.emplace_back(static_cast<int>(dzien), Dziesietna::zLiczby(nowy));
-                if (uszkodzony.empty())
-                    uszkodzony = Wspolnik::odmowaZmian(
-                        tekst, {tabela, "ZMIANA" + mm, std::to_string(obszar.numerRekordu())});
-            }
             wspolnicy.push_back(std::move(s));
         }
         if (!uszkodzony.empty()) {

@@ -15,18 +15,15 @@
 
 namespace jx::podstawy {
 
-namespace {
-
-// Each item "day=share" of a change text read as every stored number is: a day or share that is
-// no plain decimal (an exponent, hex, nan, 400 digits) makes the item no change, as a malformed
-// item is, and the first such refusal is kept for who must name it.
-std::vector<std::pair<double, double>> czytajZmiany(const std::string& zmiany, const MiejsceWartosci& miejsce,
-                                                    std::string& odmowa)
+std::vector<std::pair<double, double>> Wspolnik::parsujZmiany(const std::string& zmiany,
+                                                             const MiejsceWartosci& miejsce, std::string& odmowa)
 {
     std::vector<std::pair<double, double>> wynik;
     for (const std::string& pozycja : ASPLIT(zmiany, ";")) {
         const std::vector<std::string> czesci = ASPLIT(pozycja, "=");
         if (czesci.size() != 2) continue; // an item without "=" or with two is no change
+        // Read as every stored number is: a day or share that is no plain decimal (an exponent,
+        // hex, nan, 400 digits) makes the item no change, as a malformed item is.
         const WartoscZapisana dzien = czytajZapisana(ALLTRIM(czesci[0]), 2, 0, miejsce);
         const WartoscZapisana udzial = czytajZapisana(ALLTRIM(czesci[1]), 3, 6, miejsce);
         if (odmowa.empty()) odmowa = !dzien.odmowa.empty() ? dzien.odmowa : udzial.odmowa;
@@ -36,19 +33,10 @@ std::vector<std::pair<double, double>> czytajZmiany(const std::string& zmiany, c
     return wynik;
 }
 
-} // namespace
-
 std::vector<std::pair<double, double>> Wspolnik::parsujZmiany(const std::string& zmiany)
 {
     std::string odmowa;
-    return czytajZmiany(zmiany, {"zmiany udziału", {}, {}}, odmowa);
-}
-
-std::string Wspolnik::odmowaZmian(const std::string& zmiany, const MiejsceWartosci& miejsce)
-{
-    std::string odmowa;
-    czytajZmiany(zmiany, miejsce, odmowa);
-    return odmowa;
+    return parsujZmiany(zmiany, {"zmiany udziału", {}, {}}, odmowa);
 }
 
 Wartosc Wspolnik::ParsujZmiany(const std::string& zmiany, const std::string& tryb, int miesiac)

@@ -98,9 +98,10 @@ public:
     // ---- shares by month ----
     // The items "day=share" of a month's change text, in the order of the text.
     static std::vector<std::pair<double, double>> parsujZmiany(const std::string& zmiany);
-    // Why an item "day=share" of the text is refused as a stored number (the first such item),
-    // naming the given place; "" when each item is a number or no change at all.
-    static std::string odmowaZmian(const std::string& zmiany, const MiejsceWartosci& miejsce);
+    // The same, with why the first refused item "day=share" is no stored number, naming the
+    // given place, in odmowa (left as it was when each item is a number or no change at all).
+    static std::vector<std::pair<double, double>> parsujZmiany(const std::string& zmiany,
+                                                               const MiejsceWartosci& miejsce, std::string& odmowa);
     // ParsujZmiany by name: mode "N" pairs of day and share, "D" of date and share.
     static Wartosc ParsujZmiany(const std::string& zmiany, const std::string& tryb = "N", int miesiac = 0);
     static double udzialNaDzien(const Data& data, const std::string& zmiany, double udzialPierwszegoDnia);
