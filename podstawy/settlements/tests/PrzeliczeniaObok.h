@@ -112,13 +112,16 @@ inline void przeliczeniaObok(KorzenRozliczen& k, const std::function<void()>& pr
     const CzekanieNaWiersz czekanie(granica);
     const auto przelicz = [] { podstawy::FunkcjeRozliczenia::aktualizujZaplacono("AAA", "FV 31", sty2024, 2024); };
     const auto koniec = std::chrono::steady_clock::now() + czas;
-    const auto przestaw = [koniec] {
+    const auto przestaw = [koniec, granica] {
         if (!XQL("FROM DZIENNIK WHERE ROK={1} AND NAZWA_SKR={2} AND WARTOSC_R={3}", 2024, "AAA", 77.0)) return;
         if (XQLNEXT()) {
             ObszarRoboczy& o = biezacyObszar();
-            // a user's edit: the row is waited for until the run's end, and a row never taken is told
+            // a user's edit: the row is waited for until the run's end, yet never less than the
+            // bound on waiting (an edit begun just before the end, while a recompute holds the row
+            // for a moment, is no stall), and a row never taken is told
+            const auto doKiedy = std::max(koniec, std::chrono::steady_clock::now() + granica);
             while (!o.zablokujRekord()) {
-                if (std::chrono::steady_clock::now() >= koniec)
+                if (std::chrono::steady_clock::now() >= doKiedy)
                     throw std::runtime_error("wiersz nie został zablokowany przed końcem przebiegu");
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
