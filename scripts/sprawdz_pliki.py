@@ -68,6 +68,8 @@ WZORY = [
     # Qt's folders and locks: a QDir's member that makes, renames or removes by name (on a
     # temporary, a variable of the type is found by its name below), a lock file.
     W(r"\bQDir\s*(?:\([^;]*?\))?\s*(?:\.|::)\s*(?:remove|rename|rmdir|rmpath|mkdir|mkpath)\s*\(", "QDir"),
+    W(r"\bQDir\s*::\s*(?:root|home|current|temp)\s*\(\s*\)\s*\.\s*(?:remove|rename|rmdir|rmpath|mkdir|mkpath"
+      r"|removeRecursively)\s*\(", "QDir"),
     W(r"\bQLockFile\b(?!\s*[&*>])", "QLockFile"),
     W(r"\bmake_(?:unique|shared)\s*<\s*Q(?:LockFile|Settings|Dir|TemporaryDir)\s*>", "make_unique", "make_shared"),
     W(r"\bnew\s+Q(?:LockFile|Settings)\b", "new"),
@@ -202,7 +204,7 @@ def wzory_pliku(tekst, slowa):
     using-declarations bring in, its QDir variables, its own names of the types that open a
     file."""
     wzory = []
-    if not slowa & {"namespace", "using", "typedef", "QDir"}:
+    if not slowa & {"namespace", "using", "typedef", "QDir", "QFile", "QSaveFile", "QTemporaryFile"}:
         return wzory
     fs = "filesystem" in slowa
     aliasy = set()
@@ -221,10 +223,20 @@ def wzory_pliku(tekst, slowa):
             nazwy |= set(FUNKCJE_FS.split("|"))
     if nazwy:
         wzory.append(re.compile(r"(?<![\w.>:])(?:" + "|".join(sorted(nazwy)) + r")\s*\("))
-    zmienne = zmienne_typu(tekst, "QDir") if "QDir" in slowa else set()
+    zmienne = set()
+    if "QDir" in slowa:
+        zmienne = zmienne_typu(tekst, "QDir") | set(re.findall(r"\bauto\s*[&*]?\s+(\w+)\s*=\s*QDir\b", tekst))
     if zmienne:
         wzory.append(re.compile(r"(?<![\w.>])(?:" + "|".join(sorted(zmienne)) +
                                 r")\s*(?:\.|->)\s*(?:remove|rename|rmdir|rmpath|mkdir|mkpath|removeRecursively)\s*\("))
+    # A Qt file handed over (a reference, a pointer, a member): its members that give it another
+    # name, link or copy it under one, remove it or change its rights by its name.
+    pliki = set()
+    if slowa & {"QFile", "QSaveFile", "QTemporaryFile"}:
+        pliki = zmienne_typu(tekst, r"Q(?:Save|Temporary)?File")
+    if pliki:
+        wzory.append(re.compile(r"(?<![\w.>])(?:" + "|".join(sorted(pliki)) +
+                                r")\s*(?:\.|->)\s*(?:rename|link|copy|remove|moveToTrash|setPermissions)\s*\("))
     # The standard streams named without std:: (using std::ofstream; using namespace std;).
     strumienie, wlasne = set(), set()
     if "using" in slowa and "std" in slowa:

@@ -134,6 +134,7 @@ class SprawdzeniePlikow(unittest.TestCase):
             ("std::filebuf b;", "std::filebuf"),
             ("proces.setStandardOutputFile(p);", "a process's output into a file"),
             ("QTemporaryDir t(korzen + \"/XXXXXX\");", "QTemporaryDir of a named template"),
+            ("QDir::home().mkpath(p);", "a folder made from QDir::home()"),
             # A call named, not made: its address kept.
             ("auto g = &::unlink;", "the address of unlink"),
             ("std::function<int(const char*)> g = ::remove;", "remove kept in a std::function"),
@@ -180,6 +181,10 @@ class SprawdzeniePlikow(unittest.TestCase):
             ("using Zapis = QSaveFile;\nvoid f()\n{\n    Zapis z(p);\n}\n", 4, "a QSaveFile by an alias"),
             ("using namespace std;\nvoid f()\n{\n    ofstream o(p);\n}\n", 4, "a stream without std::"),
             ("void f()\n{\n    int fd = ::open\n        (p, O_RDONLY);\n}\n", 3, "open over two lines"),
+            ("void f()\n{\n    auto d = QDir(k);\n    d.remove(n);\n}\n", 4, "a QDir made with auto"),
+            ("void f(QFile& plik)\n{\n    plik.rename(n);\n}\n", 3, "a QFile handed over renamed"),
+            ("void f(QSaveFile* plik)\n{\n    plik->setPermissions(prawa);\n}\n", 3,
+             "a QSaveFile handed over given rights by its name"),
             ("#define USUN(x) ::unlink(x)\nvoid f()\n{\n    USUN(p);\n}\n", 4, "a macro's use"),
             ("#define PISZ(p) \\\n    std::ofstream(p)\nvoid f()\n{\n    PISZ(n) << 1;\n}\n", 5,
              "a macro of two lines"),
@@ -247,6 +252,7 @@ class SprawdzeniePlikow(unittest.TestCase):
             "QProcess::startDetached(program, argumenty);",
             "bool Urzadzenie::open(OpenMode tryb);",
             "int* l = &link;",
+            "void g(QFile& plik) { plik.close(); const bool b = plik.exists(); }",
             "#include <QSaveFile>",
         ]
         for kod in kody:
