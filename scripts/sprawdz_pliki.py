@@ -7,8 +7,13 @@ is gone, so the list stays true).
     python3 scripts/sprawdz_pliki.py [TREE] [--lista FILE]
 
 Every way of naming a file to the system is a call: open, create, rename, link, remove, truncate,
-each library's save (the XML library's, an image's, a PDF writer's, an archive's, Qt's files and
-settings, the standard streams). A file under the data root goes through the door (PlikiDanych.h).
+make a folder, change a file's rights, owner, times or attributes, each library's save (the XML
+library's, an image's, a PDF writer's, a document or image writer's, an archive's, Qt's files,
+folders, locks and settings, the standard streams and their buffers), a command run by the shell.
+A call is found by what it does, by whatever name the file gives it: over several lines, through
+a namespace alias, a using-declaration or -directive, a type's alias, a macro (each use of the
+macro is a place too), or kept by its address. A file under the data root goes through the door
+(PlikiDanych.h).
 
 TREE is the source tree (the folder above this script by default); the list is
 scripts/sprawdz_pliki.txt beside this script unless --lista names another. Each line of the list:
@@ -19,7 +24,9 @@ scripts/sprawdz_pliki.txt beside this script unless --lista names another. Each 
 
 A piece names every call of that file whose line holds it. Lines starting with "#" and blank lines
 are skipped. Tests, benchmarks, scripts and the door itself are not looked at. A call in a comment
-or a string, and a member call (a QBuffer's open), are not calls that open a file by path.
+or a string, a member call (a QBuffer's open), a call through a descriptor (fchmod, futimens) and
+a read of a file's state (exists, last_write_time without a time) are not calls that change a
+file by its name.
 """
 
 import bisect
