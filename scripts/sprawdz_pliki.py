@@ -42,7 +42,7 @@ ROZSZERZENIA = (".cpp", ".h", ".c", ".cc", ".hpp")
 # The system's calls that name a file: they open, create, rename, remove, link, cut it, make a
 # folder, a pipe or a node, change its rights, owner, times or attributes. remove(3) is told from
 # the algorithm std::remove by its one argument (below).
-FUNKCJE_SYSTEMU = ("open|open64|openat|openat64|creat|creat64|fopen|fopen64|freopen|freopen64"
+FUNKCJE_SYSTEMU = ("open|open64|openat|openat64|openat2|creat|creat64|fopen|fopen64|freopen|freopen64"
                    "|mkstemp|mkostemp|mkstemps|mkostemps|mkdtemp|tmpfile|tmpnam|tempnam"
                    "|rename|renameat|renameat2|unlink|unlinkat|rmdir|truncate|truncate64|link|linkat|symlink|symlinkat"
                    "|mkdir|mkdirat|mkfifo|mkfifoat|mknod|mknodat"
@@ -108,6 +108,8 @@ WZORY += [
     W(r"\bsetFileName\s*\(", "setFileName"),
     W(r"\bremoveRecursively\s*\(", "removeRecursively"),
     W(r"\bQSettings\s*(?:\w+\s*)?[({]", "QSettings"),
+    # (Made without arguments it is the user's own settings file, written by its name.)
+    W(r"\bQSettings\s+\w+\s*;", "QSettings"),
     # A process's output or errors written into a file by its name (the null device names none).
     W(r"\bsetStandard(?:Output|Error)File\s*\(\s*(?!QProcess::nullDevice\s*\(\s*\)\s*[,)])", "setStandardOutputFile", "setStandardErrorFile"),
     # Each library's save to a file: the XML library's, an image's, a PDF writer's, a document
@@ -131,9 +133,10 @@ SLOWA_TYPOW_PLIKOW = SLOWA_STRUMIENI | {"QFile", "QSaveFile", "QTemporaryFile", 
                                         "QImageWriter", "QTextDocumentWriter", "QTemporaryDir"}
 
 # Programs that change files by name, run by QProcess with their name written out.
+# (A shell runs any of them.)
 POLECENIA_PLIKOW = re.compile(r'^"(?:/usr)?(?:/s?bin/)?(?:cp|mv|rm|ln|install|chmod|chown|chgrp|touch|mkdir|rmdir'
-                              r'|dd|tar|unzip|zip|7z|rsync|tee|truncate|shred|sed|setfattr)"')
-URUCHOMIENIE = re.compile(r"\b(?:start|startDetached|execute|setProgram)\s*\(")
+                              r'|dd|tar|unzip|zip|7z|rsync|tee|truncate|shred|sed|setfattr|sh|bash|dash)[\s"]')
+URUCHOMIENIE = re.compile(r"\b(?:start|startDetached|startCommand|execute|setProgram)\s*\(")
 USUNIECIE = re.compile(PRZED_WYWOLANIEM + r"remove\s*\(")
 # last_write_time by any name: std::filesystem::, an alias, a using-declaration.
 CZAS_ZAPISU = re.compile(r"(?<![\w.>])(?:(?:::)?std\s*::\s*)?(?:\w+\s*::\s*)?last_write_time\s*\(")
@@ -301,7 +304,7 @@ def wywolania_po_argumentach(tekst, surowy, slowa):
         for m in PRAWA_PLIKU.finditer(tekst):
             if len(argumenty(tekst, m.end())) == 2:
                 miejsca.append(m.start())
-    if slowa & {"start", "startDetached", "execute", "setProgram"}:
+    if slowa & {"start", "startDetached", "startCommand", "execute", "setProgram"}:
         for m in URUCHOMIENIE.finditer(tekst):
             if POLECENIA_PLIKOW.match(surowy[m.end():m.end() + 40].lstrip()):
                 miejsca.append(m.start())

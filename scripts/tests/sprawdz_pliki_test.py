@@ -146,6 +146,9 @@ class SprawdzeniePlikow(unittest.TestCase):
             ("posix_spawnp(&pid, program, nullptr, nullptr, argumenty, env);", "posix_spawnp"),
             ("QProcess::execute(\"rm\", {p});", "rm run by QProcess"),
             ("proces.start(\"/bin/mv\", {a, b});", "mv run by QProcess"),
+            ("proces.startCommand(\"rm -rf \" + p);", "a command line of rm run by QProcess"),
+            ("QProcess::startDetached(\"sh\", {\"-c\", polecenie});", "a shell run by QProcess"),
+            ("QSettings s;", "the user's own settings store"),
         ]
         for kod, opis in przypadki:
             with self.subTest(opis):
@@ -250,6 +253,8 @@ class SprawdzeniePlikow(unittest.TestCase):
             "QTemporaryDir t;",
             "proces->setStandardOutputFile(QProcess::nullDevice());",
             "QProcess::startDetached(program, argumenty);",
+            "QProcess::startDetached(\"xdg-open\", {p});",
+            "void g(QSettings& s); class QSettings;",
             "bool Urzadzenie::open(OpenMode tryb);",
             "int* l = &link;",
             "void g(QFile& plik) { plik.close(); const bool b = plik.exists(); }",
