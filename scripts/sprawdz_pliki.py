@@ -50,6 +50,8 @@ FUNKCJE_SYSTEMU = ("open|open64|openat|openat64|openat2|creat|creat64|fopen|fope
                    "|setxattr|lsetxattr|removexattr|lremovexattr")
 # A command run by the shell or by name may write any file (cp, mv, rm): no door reaches it.
 POLECENIA = "system|popen|execl|execlp|execle|execv|execvp|execvpe|execve|execveat|fexecve|posix_spawn|posix_spawnp"
+BEZ_KWALIFIKATORA = "|".join(n for n in (FUNKCJE_SYSTEMU + "|" + POLECENIA).split("|")
+                             if n not in {"link", "open", "remove", "truncate", "system"})
 # Not a member's call (f.open, plik->open), nor a class's own (Urzadzenie::open), nor a longer name.
 PRZED_WYWOLANIEM = r"(?:(?<![\w:])::|\bstd::|(?<![\w.>:]))"
 
@@ -72,6 +74,10 @@ WZORY = [
     # A call named, not made: its address kept (&::unlink, std::function<...> f = ::remove).
     W(r"(?:[=,(&{]|\breturn\b)\s*&?\s*(?:::|std::)\s*(?:" + FUNKCJE_SYSTEMU + "|" + POLECENIA +
                r"|remove)\b(?!\s*[(\w<:])", *(FUNKCJE_SYSTEMU + "|" + POLECENIA + "|remove").split("|")),
+    # ... and named bare (a variable's name is often link, open, remove, truncate or system: those
+    # only with a qualifier above).
+    W(r"(?:[=,(&{]|\breturn\b)\s*&?\s*(?<![\w:.>])(?:" + BEZ_KWALIFIKATORA + r")\b(?!\s*[(\w<:.\[-])",
+      *BEZ_KWALIFIKATORA.split("|")),
     # Qt's folders and locks: a QDir's member that makes, renames or removes by name (on a
     # temporary, a variable of the type is found by its name below), a lock file.
     W(r"\bQDir\s*(?:\([^;]*?\))?\s*(?:\.|::)\s*(?:remove|rename|rmdir|rmpath|mkdir|mkpath)\s*\(", "QDir"),

@@ -139,6 +139,8 @@ class SprawdzeniePlikow(unittest.TestCase):
             ("auto g = &::unlink;", "the address of unlink"),
             ("std::function<int(const char*)> g = ::remove;", "remove kept in a std::function"),
             ("zrob(&fs::remove_all);", "the address of fs::remove_all"),
+            ("auto g = unlink;", "unlink named bare"),
+            ("std::function<int(const char*, const char*)> z = rename;", "rename kept in a std::function"),
             # Commands that may change any file.
             ("FILE* w = popen(polecenie, \"r\");", "popen"),
             ("std::system(polecenie.c_str());", "system"),
@@ -257,6 +259,7 @@ class SprawdzeniePlikow(unittest.TestCase):
             "void g(QSettings& s); class QSettings;",
             "bool Urzadzenie::open(OpenMode tryb);",
             "int* l = &link;",
+            "pasek->ustaw(lacze, {5, 0}, {link, 20});",
             "void g(QFile& plik) { plik.close(); const bool b = plik.exists(); }",
             "#include <QSaveFile>",
         ]
