@@ -83,6 +83,8 @@ WZORY = [
     W(r"\bQDir\s*(?:\([^;]*?\))?\s*(?:\.|::)\s*(?:remove|rename|rmdir|rmpath|mkdir|mkpath)\s*\(", "QDir"),
     W(r"\bQDir\s*::\s*(?:root|home|current|temp)\s*\(\s*\)\s*\.\s*(?:remove|rename|rmdir|rmpath|mkdir|mkpath"
       r"|removeRecursively)\s*\(", "QDir"),
+    W(r"\b(?:dir|absoluteDir)\s*\(\s*\)\s*(?:\.|->)\s*(?:remove|rename|rmdir|rmpath|mkdir|mkpath|removeRecursively)\s*\(",
+      "dir", "absoluteDir"),
     W(r"\bQLockFile\b(?!\s*[&*>])", "QLockFile"),
     W(r"\bmake_(?:unique|shared)\s*<\s*Q(?:LockFile|Settings|Dir|TemporaryDir)\s*>", "make_unique", "make_shared"),
     W(r"\bnew\s+Q(?:LockFile|Settings)\b", "new"),
@@ -126,6 +128,10 @@ WZORY += [
     W(r"\bQ(?:TextDocument|Image)Writer\b\s*(?:\w+\s*)?[({]\s*(?![&)}])", "QTextDocumentWriter", "QImageWriter"),
     W(r"\bnew\s+Q(?:TextDocument|Image)Writer\s*\(\s*(?![&)])", "QTextDocumentWriter", "QImageWriter"),
     W(r"\bsetOutputFileName\s*\(", "setOutputFileName"),
+    # An archive unpacked onto the disk by its entries' names; files a transfer library keeps.
+    W(r"\b(?:archive_write_disk_new|archive_read_extract2?)\s*\(", "archive_write_disk_new", "archive_read_extract",
+      "archive_read_extract2"),
+    W(r"\bCURLOPT_(?:COOKIEJAR|ALTSVC|HSTS)\b", "CURLOPT_COOKIEJAR", "CURLOPT_ALTSVC", "CURLOPT_HSTS"),
     W(r"\barchive_(?:read|write)_open_filename(?:_w)?\s*\(", "archive_read_open_filename", "archive_write_open_filename", "archive_read_open_filename_w", "archive_write_open_filename_w"),
 ]
 

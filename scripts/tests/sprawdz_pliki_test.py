@@ -135,6 +135,10 @@ class SprawdzeniePlikow(unittest.TestCase):
             ("proces.setStandardOutputFile(p);", "a process's output into a file"),
             ("QTemporaryDir t(korzen + \"/XXXXXX\");", "QTemporaryDir of a named template"),
             ("QDir::home().mkpath(p);", "a folder made from QDir::home()"),
+            ("QFileInfo(p).dir().mkpath(n);", "a folder made from a file's QDir"),
+            ("QFileInfo(p).absoluteDir().remove(n);", "a file removed from a file's absolute QDir"),
+            ("struct archive* a = archive_write_disk_new();", "an archive unpacked onto the disk"),
+            ("curl_easy_setopt(c, CURLOPT_COOKIEJAR, p.c_str());", "a transfer's cookie file"),
             # A call named, not made: its address kept.
             ("auto g = &::unlink;", "the address of unlink"),
             ("std::function<int(const char*)> g = ::remove;", "remove kept in a std::function"),
