@@ -226,7 +226,7 @@ def wzory_pliku(tekst, slowa):
     using-declarations bring in, its QDir variables, its own names of the types that open a
     file."""
     wzory = []
-    if not slowa & {"namespace", "using", "typedef", "QDir", "QFile", "QSaveFile", "QTemporaryFile"}:
+    if not slowa & {"namespace", "using", "typedef", "QDir", "QFile", "QSaveFile", "QTemporaryFile", "QFileDevice"}:
         return wzory
     fs = "filesystem" in slowa
     aliasy = set()
@@ -251,11 +251,12 @@ def wzory_pliku(tekst, slowa):
     if zmienne:
         wzory.append(re.compile(r"(?<![\w.>])(?:" + "|".join(sorted(zmienne)) +
                                 r")\s*(?:\.|->)\s*(?:remove|rename|rmdir|rmpath|mkdir|mkpath|removeRecursively)\s*\("))
-    # A Qt file handed over (a reference, a pointer, a member): its members that give it another
-    # name, link or copy it under one, remove it or change its rights by its name.
+    # A Qt file handed over (a reference, a pointer, a member; a QFileDevice too): its members that
+    # give it another name, link or copy it under one, remove it or change its rights by its name
+    # (a file not open has its rights changed by its name).
     pliki = set()
-    if slowa & {"QFile", "QSaveFile", "QTemporaryFile"}:
-        pliki = zmienne_typu(tekst, r"Q(?:Save|Temporary)?File")
+    if slowa & {"QFile", "QSaveFile", "QTemporaryFile", "QFileDevice"}:
+        pliki = zmienne_typu(tekst, r"Q(?:Save|Temporary)?File(?:Device)?")
     if pliki:
         wzory.append(re.compile(r"(?<![\w.>])(?:" + "|".join(sorted(pliki)) +
                                 r")\s*(?:\.|->)\s*(?:rename|link|copy|remove|moveToTrash|setPermissions)\s*\("))

@@ -194,6 +194,8 @@ class SprawdzeniePlikow(unittest.TestCase):
             ("void f(QFile& plik)\n{\n    plik.rename(n);\n}\n", 3, "a QFile handed over renamed"),
             ("void f(QSaveFile* plik)\n{\n    plik->setPermissions(prawa);\n}\n", 3,
              "a QSaveFile handed over given rights by its name"),
+            ("void f(QFileDevice& plik)\n{\n    plik.setPermissions(prawa);\n}\n", 3,
+             "a QFileDevice handed over given rights by its name"),
             ("#define USUN(x) ::unlink(x)\nvoid f()\n{\n    USUN(p);\n}\n", 4, "a macro's use"),
             ("#define PISZ(p) \\\n    std::ofstream(p)\nvoid f()\n{\n    PISZ(n) << 1;\n}\n", 5,
              "a macro of two lines"),
@@ -265,6 +267,7 @@ class SprawdzeniePlikow(unittest.TestCase):
             "int* l = &link;",
             "pasek->ustaw(lacze, {5, 0}, {link, 20});",
             "void g(QFile& plik) { plik.close(); const bool b = plik.exists(); }",
+            "void g(QFileDevice& plik) { plik.close(); const auto p = plik.permissions(); }",
             "#include <QSaveFile>",
         ]
         for kod in kody:
