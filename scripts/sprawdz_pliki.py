@@ -69,7 +69,8 @@ def W(wzor, *slowa):
 
 
 WZORY = [
-    W(PRZED_WYWOLANIEM + r"(?:" + FUNKCJE_SYSTEMU + "|" + POLECENIA + r")\s*\(", *(FUNKCJE_SYSTEMU + "|" + POLECENIA).split("|")),
+    W(PRZED_WYWOLANIEM + r"(?:" + FUNKCJE_SYSTEMU + "|" + POLECENIA + r")\s*\(",
+      *(FUNKCJE_SYSTEMU + "|" + POLECENIA).split("|")),
     W(r"\b(?:" + WYWOLANIA_SYS + r")\b", *WYWOLANIA_SYS.split("|")),
     # A call named, not made: its address kept (&::unlink, std::function<...> f = ::remove).
     W(r"(?:[=,(&{]|\breturn\b)\s*&?\s*(?:::|std::)\s*(?:" + FUNKCJE_SYSTEMU + "|" + POLECENIA +
@@ -83,7 +84,8 @@ WZORY = [
     W(r"\bQDir\s*(?:\([^;]*?\))?\s*(?:\.|::)\s*(?:remove|rename|rmdir|rmpath|mkdir|mkpath)\s*\(", "QDir"),
     W(r"\bQDir\s*::\s*(?:root|home|current|temp)\s*\(\s*\)\s*\.\s*(?:remove|rename|rmdir|rmpath|mkdir|mkpath"
       r"|removeRecursively)\s*\(", "QDir"),
-    W(r"\b(?:dir|absoluteDir)\s*\(\s*\)\s*(?:\.|->)\s*(?:remove|rename|rmdir|rmpath|mkdir|mkpath|removeRecursively)\s*\(",
+    W(r"\b(?:dir|absoluteDir)\s*\(\s*\)\s*(?:\.|->)\s*"
+      r"(?:remove|rename|rmdir|rmpath|mkdir|mkpath|removeRecursively)\s*\(",
       "dir", "absoluteDir"),
     W(r"\bQLockFile\b(?!\s*[&*>])", "QLockFile"),
     W(r"\bmake_(?:unique|shared)\s*<\s*Q(?:LockFile|Settings|Dir|TemporaryDir)\s*>", "make_unique", "make_shared"),
@@ -101,17 +103,20 @@ FUNKCJE_FS = ("remove|remove_all|rename|resize_file|copy|copy_file|copy_symlink|
               "|create_directory_symlink|create_hard_link|create_directory|create_directories|permissions")
 WZORY += [
     W(r"\b(?:fs|filesystem)::(?:" + FUNKCJE_FS + r")\s*\(", "fs", "filesystem"),
-    W(r"(?:[=,(&{]|\breturn\b)\s*&?\s*(?:std::)?(?:fs|filesystem)::(?:" + FUNKCJE_FS + r")\b(?!\s*[(\w<:])", "fs", "filesystem"),
+    W(r"(?:[=,(&{]|\breturn\b)\s*&?\s*(?:std::)?(?:fs|filesystem)::(?:" + FUNKCJE_FS + r")\b(?!\s*[(\w<:])",
+      "fs", "filesystem"),
     W(r"\bcopy_file\s*\(", "copy_file"),
     # Streams of the standard library by any of their names, and their buffers.
-    W(r"\bstd::(?:basic_)?(?:i|o)?fstream\b", "fstream", "ifstream", "ofstream", "basic_fstream", "basic_ifstream", "basic_ofstream"),
+    W(r"\bstd::(?:basic_)?(?:i|o)?fstream\b",
+      "fstream", "ifstream", "ofstream", "basic_fstream", "basic_ifstream", "basic_ofstream"),
     W(r"\bstd::(?:basic_)?filebuf\b(?!\s*[&*>])", "filebuf", "basic_filebuf"),
     # Qt's files: a variable, a temporary, one made with new or make_unique/make_shared, a name
     # given later, the static calls that change a file by name, a settings store in a file.
     W(r"\bQ(?:Save|Temporary)?File\b(?!::(?:exists|permissions|encodeName|decodeName|FileError"
                r"|OpenMode|OpenModeFlag|ReadOnly|WriteOnly|ReadWrite|Append|Truncate|Text|Unbuffered|NoError"
                r"|FileTime|Permission|Permissions|ReadOwner|WriteOwner|ReadUser|WriteUser|ReadGroup|ReadOther"
-               r"|ExeOwner|ExeUser|ExeGroup|ExeOther|WriteGroup|WriteOther|symLinkTarget|setPermissions)\b)(?!\s*[&*>]|\s*\w+\s*[;,)])", "QFile", "QSaveFile", "QTemporaryFile"),
+               r"|ExeOwner|ExeUser|ExeGroup|ExeOther|WriteGroup|WriteOther|symLinkTarget|setPermissions)\b)"
+               r"(?!\s*[&*>]|\s*\w+\s*[;,)])", "QFile", "QSaveFile", "QTemporaryFile"),
     W(r"\bmake_(?:unique|shared)\s*<\s*Q(?:Save|Temporary)?File\s*>", "make_unique", "make_shared"),
     W(r"\bsetFileName\s*\(", "setFileName"),
     W(r"\bremoveRecursively\s*\(", "removeRecursively"),
@@ -119,7 +124,8 @@ WZORY += [
     # (Made without arguments it is the user's own settings file, written by its name.)
     W(r"\bQSettings\s+\w+\s*;", "QSettings"),
     # A process's output or errors written into a file by its name (the null device names none).
-    W(r"\bsetStandard(?:Output|Error)File\s*\(\s*(?!QProcess::nullDevice\s*\(\s*\)\s*[,)])", "setStandardOutputFile", "setStandardErrorFile"),
+    W(r"\bsetStandard(?:Output|Error)File\s*\(\s*(?!QProcess::nullDevice\s*\(\s*\)\s*[,)])",
+      "setStandardOutputFile", "setStandardErrorFile"),
     # Each library's save to a file: the XML library's, an image's, a PDF writer's, a document
     # writer's, an image writer's (given a file's name, not a device), an archive's.
     W(r"\bsave_file\s*\(", "save_file"),
@@ -132,12 +138,14 @@ WZORY += [
     W(r"\b(?:archive_write_disk_new|archive_read_extract2?)\s*\(", "archive_write_disk_new", "archive_read_extract",
       "archive_read_extract2"),
     W(r"\bCURLOPT_(?:COOKIEJAR|ALTSVC|HSTS)\b", "CURLOPT_COOKIEJAR", "CURLOPT_ALTSVC", "CURLOPT_HSTS"),
-    W(r"\barchive_(?:read|write)_open_filename(?:_w)?\s*\(", "archive_read_open_filename", "archive_write_open_filename", "archive_read_open_filename_w", "archive_write_open_filename_w"),
+    W(r"\barchive_(?:read|write)_open_filename(?:_w)?\s*\(", "archive_read_open_filename",
+      "archive_write_open_filename", "archive_read_open_filename_w", "archive_write_open_filename_w"),
 ]
 
 # The types that open a file by name, for the names a file gives them (typedef, using).
 TYPY_PLIKOW = (r"(?:(?:::)?std\s*::\s*)?(?:basic_)?(?:(?:i|o)?fstream|filebuf)(?:\s*<[^;>]*>)?"
-               r"|Q(?:Save|Temporary)?File|QLockFile|QSettings|QPdfWriter|QImageWriter|QTextDocumentWriter|QTemporaryDir")
+               r"|Q(?:Save|Temporary)?File|QLockFile|QSettings|QPdfWriter|QImageWriter|QTextDocumentWriter"
+               r"|QTemporaryDir")
 
 SLOWA_STRUMIENI = {"fstream", "ifstream", "ofstream", "basic_fstream", "basic_ifstream", "basic_ofstream", "filebuf",
                    "basic_filebuf"}
@@ -347,8 +355,9 @@ def kod_bez_dyrektyw(czysty):
             dalej = linia.rstrip().endswith("\\")
             if makro is not None:
                 makro[2] = pozycja + len(linia)
-            if dalej:
-                linie[nr] = linie[nr][:linie[nr].rstrip().rfind("\\")] + " " + linie[nr][linie[nr].rstrip().rfind("\\") + 1:]
+            if dalej:  # the line's closing backslash is no code
+                k = linia.rstrip().rfind("\\")
+                linie[nr] = linie[nr][:k] + " " + linie[nr][k + 1:]
         pozycja += len(linia) + 1
     return "\n".join(linie), makra
 
