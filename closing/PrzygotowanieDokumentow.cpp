@@ -30,8 +30,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <map>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -199,8 +199,10 @@ std::string bezpiecznyKatalog(const std::string& sciezka)
     const int fd = otworzPlikDanych(sciezka, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     if (fd < 0) return errno == ELOOP ? "w jego miejscu jest dowiązanie, a nie katalog" : powodBledu(errno);
     std::string powod;
-    if (::fstat(fd, &st) != 0) powod = powodBledu(errno);
-    else if (st.st_uid != ::getuid()) powod = "katalog należy do innego użytkownika";
+    if (::fstat(fd, &st) != 0)
+        powod = powodBledu(errno);
+    else if (st.st_uid != ::getuid())
+        powod = "katalog należy do innego użytkownika";
     else if ((st.st_mode & 0777) != 0700 && ::fchmod(fd, 0700) != 0)
         powod = "nie można ograniczyć dostępu do katalogu do jego właściciela";
     ::close(fd);

@@ -252,7 +252,8 @@ TEST_F(OpcjeOkresu, TheEditorsSaveNeverWritesAPasswordThroughALinkAndTellsARefus
     std::ofstream(plik.parent_path()) << "";
     okno->pole("cPocztaHaslo")->setText("inne hasło");
     r.oczekujNiepowodzenia("Nie udało się zapisać opcji programu.\r\n\r\nNie można zapisać hasła opcji programu w "
-                           "pliku " + plik.string() + " (część ścieżki nie jest folderem)");
+                           "pliku " +
+                           plik.string() + " (część ścieżki nie jest folderem)");
     EXPECT_FALSE(okno->zapisz());
     EXPECT_TRUE(r.wszystkiePokazane());
     EXPECT_EQ(opcje->wartosc("cPocztaHaslo").jakoTekst(), "hasło poczty");

@@ -50,7 +50,9 @@ bool zapiszSekret(const std::string& nazwa, const std::string& wartosc)
         return usunPlikDanych(plik).empty();
     }
     const std::filesystem::path folder = std::filesystem::path(plik).parent_path();
-    if (utworzFolderDanych(folder, 0700, true) != 0) return false;
+    // The settings folder as any other; only the secrets' own folder closed to others.
+    if (utworzFolderDanych(folder.parent_path(), 0777, true) != 0 || utworzFolderDanych(folder, 0700) != 0)
+        return false;
     // The folder closed to others (the folder itself: a link in its place is not followed).
     const int fd = otworzPlikDanych(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     if (fd < 0) return false;

@@ -3,15 +3,15 @@
 #include "BladWykonania.h"
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
-#include "Zbiory.h"
 #include "PolaczenieSql.h"
 #include "PomocTabel.h"
 #include "SerwerSqlTestowy.h"
 #include "SqlManager.h"
-#include "TabeleDoKopii.h"
 #include "TabelaDbf.h"
-#include "UstawieniaDanych.h"
+#include "TabeleDoKopii.h"
 #include "Tekst.h"
+#include "UstawieniaDanych.h"
+#include "Zbiory.h"
 
 #include <gtest/gtest.h>
 
@@ -757,9 +757,9 @@ TEST_F(TabeleSql, AMoveToTheServerNeverWritesSqlIniThroughALink)
     fs::remove(sql);
     fs::create_directory(sql);
     EXPECT_FALSE(menedzer->updateSQL(true, {"WPISY"}));
-    EXPECT_NE(menedzer->ostatniBlad.find("nie można zapisać numeru firmy na serwerze SQL w pliku " +
-                                         korzen.korzen.string()),
-              std::string::npos)
+    EXPECT_NE(
+        menedzer->ostatniBlad.find("nie można zapisać numeru firmy na serwerze SQL w pliku " + korzen.korzen.string()),
+        std::string::npos)
         << menedzer->ostatniBlad;
     EXPECT_NE(menedzer->ostatniBlad.find("Sql.ini"), std::string::npos) << menedzer->ostatniBlad;
     EXPECT_TRUE(nietkniety());

@@ -1,10 +1,10 @@
 #include "Opcje.h"
-#include "UstawieniaDanych.h"
-#include "SekretyOpcji.h"
 #include "BladWykonania.h"
 #include "Data.h"
 #include "Komunikaty.h"
+#include "SekretyOpcji.h"
 #include "TabelaDbf.h"
+#include "UstawieniaDanych.h"
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
@@ -231,8 +231,8 @@ TEST_F(OpcjeWKatalogu, ALinkAtASecretsFileOrBesideItIsReplacedNeverFollowed)
     const auto nietkniety = [&] {
         std::ifstream f(obcy);
         return std::string(std::istreambuf_iterator<char>(f), {}) == tresc &&
-               fs::status(obcy).permissions() == (fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                                  fs::perms::others_read);
+               fs::status(obcy).permissions() ==
+                   (fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     };
     for (const std::string gdzie : {"", ".tmp"}) {
         SCOPED_TRACE("a link at the secret's file" + gdzie);
