@@ -164,14 +164,16 @@ PRAWA_PLIKU = re.compile(r"\bQ(?:Save|Temporary)?File(?:Device)?\s*::\s*setPermi
 SLOWO = re.compile(r"\w+")
 
 
+POCZATEK_KOMENTARZA_LUB_TEKSTU = re.compile(r"//|/\*|R\"|\"|'")
+
+
 def _czysc(tekst, dlugosc):
     """The text with comments and string and character literals blanked, lines kept; with
     dlugosc every character keeps its place (a line comment turns into spaces)."""
     wynik = []
     i, n = 0, len(tekst)
-    poczatki = re.compile(r"//|/\*|R\"|\"|'")
     while i < n:
-        m = poczatki.search(tekst, i)
+        m = POCZATEK_KOMENTARZA_LUB_TEKSTU.search(tekst, i)
         if m is None:
             wynik.append(tekst[i:])
             break
