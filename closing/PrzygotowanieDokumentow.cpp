@@ -30,6 +30,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -193,9 +194,19 @@ std::string bezpiecznyKatalog(const std::string& sciezka)
     if (::lstat(sciezka.c_str(), &st) != 0) return powodBledu(errno);
     if (S_ISLNK(st.st_mode)) return "w jego miejscu jest dowiązanie, a nie katalog";
     if (!S_ISDIR(st.st_mode)) return "w jego miejscu jest plik, a nie katalog";
-    if (st.st_uid != ::getuid()) return "katalog należy do innego użytkownika";
-    if ((st.st_mode & 0777) != 0700 && ::chmod(sciezka.c_str(), 0700) != 0)
-        return "nie można ograniczyć dostępu do katalogu do jego właściciela";
+    // The owner and the rights of the folder itself, opened without following a link put in
+    // its place since: its rights are changed through the descriptor, never by its name.
+    const int fd = otworzPlikDanych(sciezka, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd < 0) return errno == ELOOP ? "w jego miejscu jest dowiązanie, a nie katalog" : powodBledu(errno);
+    std::string powod;
+    if (::fstat(fd, &st) != 0)
+        powod = powodBledu(errno);
+    else if (st.st_uid != ::getuid())
+        powod = "katalog należy do innego użytkownika";
+    else if ((st.st_mode & 0777) != 0700 && ::fchmod(fd, 0700) != 0)
+        powod = "nie można ograniczyć dostępu do katalogu do jego właściciela";
+    ::close(fd);
+    if (!powod.empty()) return powod;
     if (::access(sciezka.c_str(), W_OK | X_OK) != 0) return "brak prawa zapisu w katalogu";
     return {};
 }

@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace testy_opcje_zakoncz_okres {
@@ -216,6 +219,44 @@ TEST_F(OpcjeOkresu, TheEditorsPageStoresThePasswordApart)
     nowe.wczytaj();
     EXPECT_EQ(nowe.wartosc("cZakonczOkresKsiegowyHaslo").jakoTekst(), "Hasło-Okresu 7");
     EXPECT_EQ(nowe.wartosc("cPocztaHaslo").jakoTekst(), "hasło poczty");
+}
+
+// The editor's save with a link at the mail password's file, leading to a file in another
+// folder: the password replaces the link and the file it led to keeps its bytes and rights. A
+// password that cannot be written (a file where its folder should be) is told, not passed over.
+TEST_F(OpcjeOkresu, TheEditorsSaveNeverWritesAPasswordThroughALinkAndTellsARefusal)
+{
+    namespace fs = std::filesystem;
+    zarejestrujOpcjeZakonczOkres();
+    QTemporaryDir inny;
+    ASSERT_TRUE(inny.isValid());
+    const fs::path obcy = fs::path(inny.path().toStdString()) / "obcy";
+    std::ofstream(obcy) << "nie ruszac";
+    fs::permissions(obcy, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path plik = plikSekretu("cPocztaHaslo");
+    fs::create_directories(plik.parent_path());
+    fs::create_symlink(obcy, plik);
+    testy::SkryptowanyRozmowca r;
+    OknoEdycjiOpcji::Stworz("");
+    auto* okno = OknoEdycjiOpcji::otwarte();
+    ASSERT_NE(okno, nullptr);
+    okno->pole("cPocztaHaslo")->setText("hasło poczty");
+    ASSERT_TRUE(okno->zapisz());
+    std::ifstream f(obcy);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "nie ruszac") << "written through the link";
+    EXPECT_EQ(fs::status(obcy).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(plik)));
+    EXPECT_EQ(wczytajSekret("cPocztaHaslo"), "hasło poczty");
+
+    fs::remove_all(plik.parent_path());
+    std::ofstream(plik.parent_path()) << "";
+    okno->pole("cPocztaHaslo")->setText("inne hasło");
+    r.oczekujNiepowodzenia("Nie udało się zapisać opcji programu.\r\n\r\nNie można zapisać hasła opcji programu w "
+                           "pliku " +
+                           plik.string() + " (część ścieżki nie jest folderem)");
+    EXPECT_FALSE(okno->zapisz());
+    EXPECT_TRUE(r.wszystkiePokazane());
+    EXPECT_EQ(opcje->wartosc("cPocztaHaslo").jakoTekst(), "hasło poczty");
 }
 
 // Every page of the options editor, a dialog of its own, names each of its fields for a screen

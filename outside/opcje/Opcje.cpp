@@ -267,7 +267,12 @@ void Opcje::zapisz() const
         s.endGroup();
     });
     for (const std::string& n : opcjeSekretne())
-        if (ma(n)) zapiszSekret(n, wartosc(n).jakoTekst());
+        if (ma(n) && !zapiszSekret(n, wartosc(n).jakoTekst())) {
+            const std::string plikHasla = plikSekretu(n);
+            const std::string powod = powodNiezapisania(plikHasla);
+            throw BladWykonania("Nie można zapisać hasła opcji programu w pliku " + plikHasla +
+                                (powod.empty() ? std::string() : " (" + powod + ")"));
+        }
 }
 
 Wartosc Opcje::wyslij(std::string_view metoda, Argumenty argumenty)

@@ -1,11 +1,17 @@
 #include "SekretyOpcji.h"
 
+#include "PlikiDanych.h"
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace jx {
 
@@ -34,19 +40,27 @@ std::string wczytajSekret(const std::string& nazwa)
 
 bool zapiszSekret(const std::string& nazwa, const std::string& wartosc)
 {
-    const QString plik = QString::fromStdString(plikSekretu(nazwa));
-    if (plik.isEmpty()) return false;
-    if (wartosc.empty()) return !QFileInfo::exists(plik) || QFile::remove(plik);
-    const QString folder = QFileInfo(plik).absolutePath();
-    if (!QDir().mkpath(folder)) return false;
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSaveFile f(plik);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    // Closed to others before the secret is written into it.
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(wartosc.data(), static_cast<qint64>(wartosc.size()));
-    if (!f.commit()) return false;
-    return QFile::setPermissions(plik, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const std::string plik = plikSekretu(nazwa);
+    if (plik.empty()) return false;
+    // Through the door: a link at the secret's name (or at the name it is written under beside
+    // it) is removed or replaced itself, never what it leads to.
+    if (wartosc.empty()) {
+        struct stat st {};
+        if (::lstat(plik.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return true; // none kept
+        return usunPlikDanych(plik).empty();
+    }
+    const std::filesystem::path folder = std::filesystem::path(plik).parent_path();
+    // The settings folder as any other; only the secrets' own folder closed to others.
+    if (utworzFolderDanych(folder.parent_path(), 0777, true) != 0 || utworzFolderDanych(folder, 0700) != 0)
+        return false;
+    // The folder closed to others (the folder itself: a link in its place is not followed).
+    const int fd = otworzPlikDanych(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool zamkniety = ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    if (!zamkniety) return false;
+    // Made afresh with only the owner's rights, before the secret is written into it.
+    return zapiszPlikDanych(plik, wartosc, 0600).empty();
 }
 
 } // namespace jx

@@ -3,6 +3,9 @@
 listed call passes, a new one fails naming its place, a listed call that is gone fails, and a
 call in a comment or a string, a member's open and the door itself are no places."""
 
+import contextlib
+import importlib.util
+import io
 import os
 import subprocess
 import sys
@@ -10,10 +13,15 @@ import tempfile
 import unittest
 
 SKRYPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "sprawdz_pliki.py")
+# The check loaded once: the many small trees are checked in this process (a program started
+# for each would make the run long); a few cases run it as the program it is.
+_opis = importlib.util.spec_from_file_location("sprawdz_pliki", SKRYPT)
+SPRAWDZENIE = importlib.util.module_from_spec(_opis)
+_opis.loader.exec_module(SPRAWDZENIE)
 
 
 class SprawdzeniePlikow(unittest.TestCase):
-    def sprawdz(self, pliki, lista):
+    def sprawdz(self, pliki, lista, jako_program=False):
         """Runs the check over a tree of the files (path, text) with the list's lines: exit code, output."""
         with tempfile.TemporaryDirectory() as drzewo:
             for sciezka, tekst in pliki:
@@ -24,6 +32,11 @@ class SprawdzeniePlikow(unittest.TestCase):
             plik_listy = os.path.join(drzewo, "lista.txt")
             with open(plik_listy, "w", encoding="utf-8") as f:
                 f.write("# comment\n\n" + "".join(l + "\n" for l in lista))
+            if not jako_program:
+                wyjscie = io.StringIO()
+                with contextlib.redirect_stdout(wyjscie):
+                    kod = SPRAWDZENIE.main([drzewo, "--lista", plik_listy])
+                return kod, wyjscie.getvalue()
             w = subprocess.run([sys.executable, SKRYPT, drzewo, "--lista", plik_listy],
                                capture_output=True, text=True, timeout=60)
         return w.returncode, w.stdout
@@ -92,6 +105,56 @@ class SprawdzeniePlikow(unittest.TestCase):
             ("fs::create_directories(p, e);", "fs::create_directories"),
             ("std::filesystem::create_directory(p);", "create_directory"),
             ("std::remove(std::string(a, b).c_str());", "std::remove with a comma in its argument"),
+            # A file's rights, owner, times and attributes changed by its name.
+            ("::chmod(p.c_str(), 0600);", "chmod"),
+            ("lchmod(p, 0600);", "lchmod"),
+            ("::fchmodat(k, n, 0600, 0);", "fchmodat"),
+            ("::chown(p, u, g);", "chown"),
+            ("::lchown(p, u, g);", "lchown"),
+            ("fchownat(k, n, u, g, 0);", "fchownat"),
+            ("::utime(p, &czas);", "utime"),
+            ("::utimes(p, czasy);", "utimes"),
+            ("lutimes(p, czasy);", "lutimes"),
+            ("::utimensat(k, n, czasy, 0);", "utimensat"),
+            ("::setxattr(p, n, w, r, 0);", "setxattr"),
+            ("lremovexattr(p, n);", "lremovexattr"),
+            ("::mkfifo(p, 0600);", "mkfifo"),
+            ("long r = syscall(SYS_fchmodat, k, n, 0600);", "SYS_fchmodat"),
+            ("std::filesystem::last_write_time(p, czas);", "last_write_time setting a time"),
+            ("fs::last_write_time(p, czas, e);", "last_write_time setting a time with an error code"),
+            ("QFile::setPermissions(p, QFileDevice::ReadOwner);", "QFile::setPermissions of a file by its name"),
+            ("QFile::link(a, b);", "QFile::link"),
+            ("QFile::moveToTrash(p);", "QFile::moveToTrash"),
+            ("QFile::resize(p, 0);", "QFile::resize of a file by its name"),
+            # Writers and buffers of files by their names.
+            ("QTextDocumentWriter w(p);", "QTextDocumentWriter"),
+            ("QImageWriter w(p, \"PNG\");", "QImageWriter"),
+            ("auto* w = new QImageWriter(p);", "new QImageWriter"),
+            ("pixmap.save(p);", "QPixmap::save"),
+            ("std::filebuf b;", "std::filebuf"),
+            ("proces.setStandardOutputFile(p);", "a process's output into a file"),
+            ("QTemporaryDir t(korzen + \"/XXXXXX\");", "QTemporaryDir of a named template"),
+            ("QDir::home().mkpath(p);", "a folder made from QDir::home()"),
+            ("QFileInfo(p).dir().mkpath(n);", "a folder made from a file's QDir"),
+            ("QFileInfo(p).absoluteDir().remove(n);", "a file removed from a file's absolute QDir"),
+            ("struct archive* a = archive_write_disk_new();", "an archive unpacked onto the disk"),
+            ("curl_easy_setopt(c, CURLOPT_COOKIEJAR, p.c_str());", "a transfer's cookie file"),
+            # A call named, not made: its address kept.
+            ("auto g = &::unlink;", "the address of unlink"),
+            ("std::function<int(const char*)> g = ::remove;", "remove kept in a std::function"),
+            ("zrob(&fs::remove_all);", "the address of fs::remove_all"),
+            ("auto g = unlink;", "unlink named bare"),
+            ("std::function<int(const char*, const char*)> z = rename;", "rename kept in a std::function"),
+            # Commands that may change any file.
+            ("FILE* w = popen(polecenie, \"r\");", "popen"),
+            ("std::system(polecenie.c_str());", "system"),
+            ("::execvp(program, argumenty);", "execvp"),
+            ("posix_spawnp(&pid, program, nullptr, nullptr, argumenty, env);", "posix_spawnp"),
+            ("QProcess::execute(\"rm\", {p});", "rm run by QProcess"),
+            ("proces.start(\"/bin/mv\", {a, b});", "mv run by QProcess"),
+            ("proces.startCommand(\"rm -rf \" + p);", "a command line of rm run by QProcess"),
+            ("QProcess::startDetached(\"sh\", {\"-c\", polecenie});", "a shell run by QProcess"),
+            ("QSettings s;", "the user's own settings store"),
         ]
         for kod, opis in przypadki:
             with self.subTest(opis):
@@ -112,6 +175,30 @@ class SprawdzeniePlikow(unittest.TestCase):
             ("void f(QDir& d)\n{\n    d.remove(n);\n}\n", 3, "a QDir parameter's remove"),
             ("void f()\n{\n    std::remove(\n        std::string(a,\n                    b).c_str());\n}\n", 3,
              "remove(3) over several lines"),
+            ("using namespace std::filesystem;\nvoid f()\n{\n    remove(p);\n}\n", 4, "remove under a using-directive"),
+            ("using namespace std::filesystem;\nvoid f()\n{\n    rename(a, b);\n}\n", 4,
+             "rename under a using-directive"),
+            ("using namespace std::filesystem;\nvoid f()\n{\n    create_directories(p);\n}\n", 4,
+             "create_directories under a using-directive"),
+            ("namespace stdfs = std::filesystem;\nvoid f()\n{\n    stdfs::copy_file(a, b);\n}\n", 4,
+             "copy_file through an alias"),
+            ("namespace stdfs = std::filesystem;\nvoid f()\n{\n    stdfs::last_write_time(p, czas);\n}\n", 4,
+             "last_write_time setting a time through an alias"),
+            ("using std::filesystem::remove;\nvoid f()\n{\n    remove(p);\n}\n", 4, "remove by a using-declaration"),
+            ("typedef std::ofstream Wyjscie;\nvoid f()\n{\n    Wyjscie o(p);\n}\n", 4, "a stream by a typedef"),
+            ("using Wyjscie = std::ofstream;\nvoid f()\n{\n    Wyjscie o(p);\n}\n", 4, "a stream by an alias"),
+            ("using Zapis = QSaveFile;\nvoid f()\n{\n    Zapis z(p);\n}\n", 4, "a QSaveFile by an alias"),
+            ("using namespace std;\nvoid f()\n{\n    ofstream o(p);\n}\n", 4, "a stream without std::"),
+            ("void f()\n{\n    int fd = ::open\n        (p, O_RDONLY);\n}\n", 3, "open over two lines"),
+            ("void f()\n{\n    auto d = QDir(k);\n    d.remove(n);\n}\n", 4, "a QDir made with auto"),
+            ("void f(QFile& plik)\n{\n    plik.rename(n);\n}\n", 3, "a QFile handed over renamed"),
+            ("void f(QSaveFile* plik)\n{\n    plik->setPermissions(prawa);\n}\n", 3,
+             "a QSaveFile handed over given rights by its name"),
+            ("void f(QFileDevice& plik)\n{\n    plik.setPermissions(prawa);\n}\n", 3,
+             "a QFileDevice handed over given rights by its name"),
+            ("#define USUN(x) ::unlink(x)\nvoid f()\n{\n    USUN(p);\n}\n", 4, "a macro's use"),
+            ("#define PISZ(p) \\\n    std::ofstream(p)\nvoid f()\n{\n    PISZ(n) << 1;\n}\n", 5,
+             "a macro of two lines"),
         ]
         for tekst, linia, opis in przypadki:
             with self.subTest(opis):
@@ -123,14 +210,14 @@ class SprawdzeniePlikow(unittest.TestCase):
     def test_a_listed_call_passes_and_is_listed_with_its_reason(self):
         wynik, tekst = self.sprawdz(
             [("a/Plik.cpp", "int g()\n{\n    return ::open(p.c_str(), O_RDONLY | O_CLOEXEC);\n}\n")],
-            ["a/Plik.cpp | ::open(p.c_str(), O_RDONLY | O_CLOEXEC) | the program's own settings file"])
+            ["a/Plik.cpp | ::open(p.c_str(), O_RDONLY | O_CLOEXEC) | the program's own settings file"], jako_program=True)
         self.assertEqual(wynik, 0, tekst)
         self.assertIn("a/Plik.cpp:3: the program's own settings file", tekst)
         self.assertIn("1 allowed, 0 failed", tekst)
 
     def test_a_listed_call_that_is_gone_fails(self):
         wynik, tekst = self.sprawdz([("a/Plik.cpp", "int g();\n")],
-                                    ["a/Plik.cpp | ::open(p.c_str() | gone"])
+                                    ["a/Plik.cpp | ::open(p.c_str() | gone"], jako_program=True)
         self.assertEqual(wynik, 1, tekst)
         self.assertIn("names no call any more", tekst)
 
@@ -166,6 +253,22 @@ class SprawdzeniePlikow(unittest.TestCase):
             "const QString n = QDir(k).filePath(p);",
             "void f(QLockFile& l);",
             "namespace sys = std::filesystem; bool b = sys::exists(p);",
+            "std::error_code blad; auto t = std::filesystem::last_write_time(p, blad);",
+            "auto t = fs::last_write_time(p);",
+            "void g(QFileDevice& d, QFileDevice::Permissions u);",
+            "f.setPermissions(QFileDevice::ReadOwner);",
+            "QImageWriter w(&bufor, \"PNG\");",
+            "QTemporaryDir t;",
+            "proces->setStandardOutputFile(QProcess::nullDevice());",
+            "QProcess::startDetached(program, argumenty);",
+            "QProcess::startDetached(\"xdg-open\", {p});",
+            "void g(QSettings& s); class QSettings;",
+            "bool Urzadzenie::open(OpenMode tryb);",
+            "int* l = &link;",
+            "pasek->ustaw(lacze, {5, 0}, {link, 20});",
+            "void g(QFile& plik) { plik.close(); const bool b = plik.exists(); }",
+            "void g(QFileDevice& plik) { plik.close(); const auto p = plik.permissions(); }",
+            "#include <QSaveFile>",
         ]
         for kod in kody:
             with self.subTest(kod):

@@ -3,21 +3,24 @@
 #include "BladWykonania.h"
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
-#include "Zbiory.h"
 #include "PolaczenieSql.h"
 #include "PomocTabel.h"
 #include "SerwerSqlTestowy.h"
 #include "SqlManager.h"
-#include "TabeleDoKopii.h"
 #include "TabelaDbf.h"
+#include "TabeleDoKopii.h"
 #include "Tekst.h"
+#include "UstawieniaDanych.h"
+#include "Zbiory.h"
 
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -721,6 +724,47 @@ TEST_F(TabeleSql, ALostConnectionIsOpenedAgainOnceOrTheMovesAreRefusedOnce)
 // move of an empty table, or one the server refuses halfway, leaves the number taken, so the
 // next company gets another and nothing of either is deleted; rows of a number the server
 // never gave are not deleted by a data root that names it.
+// A table moved to the server keeps the company's number and the list of the server's tables in
+// the data root's Sql.ini: a link at Sql.ini, or at the name it is written under beside it,
+// leading to a file in another folder, is replaced by the file and never written through. A
+// folder in Sql.ini's place refuses the move, and the refusal names the file.
+TEST_F(TabeleSql, AMoveToTheServerNeverWritesSqlIniThroughALink)
+{
+    QTemporaryDir inny;
+    ASSERT_TRUE(inny.isValid());
+    const fs::path obcy = fs::path(inny.path().toStdString()) / "obcy.ini";
+    const fs::path sql = korzen.korzen / "Sql.ini";
+    const std::string tresc = "[Sql]\nTabele=OBCA\nFirmaId=77\n";
+    const auto nietkniety = [&] {
+        std::ifstream f(obcy);
+        return std::string(std::istreambuf_iterator<char>(f), {}) == tresc;
+    };
+    plik("WPISY", 2024, {{{"ID", 1.0}, {"NAZWA_SKR", "Kowalski"}}});
+    for (const char* gdzie : {"Sql.ini", "Sql.ini.tmp"}) {
+        SCOPED_TRACE(gdzie);
+        std::ofstream(obcy) << tresc;
+        fs::remove(korzen.korzen / gdzie);
+        fs::create_symlink(obcy, korzen.korzen / gdzie);
+        ASSERT_TRUE(menedzer->updateSQL(true, {"WPISY"})) << menedzer->ostatniBlad;
+        menedzer->save(); // as the structure's update does after a move
+        EXPECT_TRUE(nietkniety()) << "Sql.ini was written through the link";
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(sql)));
+        const QVariantMap zapisane = czytajUstawieniaPliku(sql);
+        EXPECT_EQ(zapisane.value("Sql/Tabele").toString().toStdString(), "WPISY");
+        EXPECT_EQ(zapisane.value("Sql/FirmaId").toString().toStdString(), std::to_string(idFirmySql()));
+        EXPECT_NE(idFirmySql(), 77);
+    }
+    fs::remove(sql);
+    fs::create_directory(sql);
+    EXPECT_FALSE(menedzer->updateSQL(true, {"WPISY"}));
+    EXPECT_NE(
+        menedzer->ostatniBlad.find("nie można zapisać numeru firmy na serwerze SQL w pliku " + korzen.korzen.string()),
+        std::string::npos)
+        << menedzer->ostatniBlad;
+    EXPECT_NE(menedzer->ostatniBlad.find("Sql.ini"), std::string::npos) << menedzer->ostatniBlad;
+    EXPECT_TRUE(nietkniety());
+}
+
 TEST_F(TabeleSql, ACompanysNumberIsItsOwnWhateverItsFirstMoveDid)
 {
     auto& p = PolaczenieSql::biezace();

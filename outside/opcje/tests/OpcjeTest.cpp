@@ -1,9 +1,10 @@
 #include "Opcje.h"
-#include "UstawieniaDanych.h"
 #include "BladWykonania.h"
 #include "Data.h"
 #include "Komunikaty.h"
+#include "SekretyOpcji.h"
 #include "TabelaDbf.h"
+#include "UstawieniaDanych.h"
 #include "ZmiennePubliczne.h"
 
 #include <QDir>
@@ -211,6 +212,61 @@ TEST_F(OpcjeWKatalogu, ALinkAtASettingsFileOrBesideItIsReplacedNeverFollowed)
         Opcje q;
         q.sql().wczytaj();
         EXPECT_EQ(q.sql().serwer, "127.0.0.1");
+    }
+}
+
+// The options' secrets are settings files of the program folder too: a link at a secret's file,
+// or at the name it is written under beside it, leads to a file in another folder, and the save
+// replaces the link with the secret, never writes or opens up where it leads (its bytes and its
+// rights stay). A secret that cannot be written is told, not passed over.
+TEST_F(OpcjeWKatalogu, ALinkAtASecretsFileOrBesideItIsReplacedNeverFollowed)
+{
+    namespace fs = std::filesystem;
+    QTemporaryDir inny;
+    ASSERT_TRUE(inny.isValid());
+    const fs::path obcy = fs::path(inny.path().toStdString()) / "obcy";
+    const fs::path sekret = plikSekretu("cPocztaHaslo");
+    ASSERT_FALSE(sekret.empty());
+    const std::string tresc = "nie ruszac\n";
+    const auto nietkniety = [&] {
+        std::ifstream f(obcy);
+        return std::string(std::istreambuf_iterator<char>(f), {}) == tresc &&
+               fs::status(obcy).permissions() ==
+                   (fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    };
+    for (const std::string gdzie : {"", ".tmp"}) {
+        SCOPED_TRACE("a link at the secret's file" + gdzie);
+        fs::create_directories(sekret.parent_path());
+        fs::remove(sekret);
+        fs::remove(sekret.string() + ".tmp");
+        std::ofstream(obcy) << tresc;
+        fs::permissions(obcy, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::others_read);
+        fs::create_symlink(obcy, sekret.string() + gdzie);
+        Opcje o;
+        o.ustawWartosc("cPocztaHaslo", Wartosc(std::string("nowe haslo")));
+        o.zapisz();
+        EXPECT_TRUE(nietkniety()) << "the secret was written through the link";
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(sekret)));
+        EXPECT_EQ(fs::status(sekret).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(wczytajSekret("cPocztaHaslo"), "nowe haslo");
+    }
+    // An empty secret removes its file: a link there goes itself, never what it leads to.
+    fs::remove(sekret);
+    fs::create_symlink(obcy, sekret);
+    Opcje o;
+    o.zapisz();
+    EXPECT_TRUE(nietkniety());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(sekret)));
+    // A file in the place of the secrets' folder: the save is refused and the secret's file named.
+    fs::remove_all(sekret.parent_path());
+    std::ofstream(sekret.parent_path()) << "";
+    o.ustawWartosc("cPocztaHaslo", Wartosc(std::string("nowe haslo")));
+    try {
+        o.zapisz();
+        ADD_FAILURE() << "a secret that could not be written was passed over";
+    } catch (const BladWykonania& w) {
+        EXPECT_NE(std::string(w.what()).find(sekret.string()), std::string::npos) << w.what() << " / " << sekret;
     }
 }
 
