@@ -2611,6 +2611,8 @@ TEST(DziennikRekordow, EveryCopyOfATableWithAPendingRecordIsWholeOrRefusedNaming
         {"a folder at the journal's name", Stan::Folder, false, true, pisane, false},
         {"a FIFO at the journal's name", Stan::Potok, false, true, pisane, false},
         {"the folder mounted read-only", Stan::DyskDoOdczytu, false, true, pisane, false},
+        {"a reader; journal 0644", Stan::Tryb0644, false, true, pisane, false},
+        {"a reader; journal 0644, nothing pending", Stan::Tryb0644, false, true, {Czeka::Nic}, true},
         {"a writer; journal 0600", Stan::Tryb0600, true, true, pisane, false},
         {"a writer; journal 0644 in a folder it may not write", Stan::Tryb0644, true, false, pisane, false},
         {"a writer; journal 0644 in a folder it may not write, nothing pending", Stan::Tryb0644, true, false,
