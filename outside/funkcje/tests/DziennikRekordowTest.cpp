@@ -2594,7 +2594,9 @@ TEST(DziennikRekordow, EveryCopyOfATableWithAPendingRecordIsWholeOrRefusedNaming
         Wspolny,       // one the user may read, write and lock
         BezDziennika,  // none at all
     };
-    enum class Czeka { Rekord, Wiersze, Nic };
+    // A record torn in the file, a record's write only in the journal (the file holds it older),
+    // rows counted only in the journal, nothing.
+    enum class Czeka { Rekord, Zapis, Wiersze, Nic };
     struct Przypadek {
         const char* opis;
         Stan stan;
@@ -2604,27 +2606,29 @@ TEST(DziennikRekordow, EveryCopyOfATableWithAPendingRecordIsWholeOrRefusedNaming
         bool cala; // a whole copy is made (else refused)
     };
     const std::vector<Czeka> pisane = {Czeka::Rekord, Czeka::Wiersze};
+    const std::vector<Czeka> wszystkie = {Czeka::Rekord, Czeka::Zapis, Czeka::Wiersze};
     const Przypadek przypadki[] = {
-        {"journal 0600", Stan::Tryb0600, false, true, pisane, false},
+        {"journal 0600", Stan::Tryb0600, false, true, wszystkie, false},
         {"journal of another owner and group, 0640", Stan::Obcy0640, false, true, pisane, false},
         {"a symbolic link at the journal's name", Stan::Dowiazanie, false, true, pisane, false},
         {"a folder at the journal's name", Stan::Folder, false, true, pisane, false},
         {"a FIFO at the journal's name", Stan::Potok, false, true, pisane, false},
-        {"the folder mounted read-only", Stan::DyskDoOdczytu, false, true, pisane, false},
-        {"a reader; journal 0644", Stan::Tryb0644, false, true, pisane, false},
+        {"the folder mounted read-only", Stan::DyskDoOdczytu, false, true, wszystkie, false},
+        {"a reader; journal 0644", Stan::Tryb0644, false, true, wszystkie, false},
         {"a reader; journal 0644, nothing pending", Stan::Tryb0644, false, true, {Czeka::Nic}, true},
         {"a writer; journal 0600", Stan::Tryb0600, true, true, pisane, false},
-        {"a writer; journal 0644 in a folder it may not write", Stan::Tryb0644, true, false, pisane, false},
+        {"a writer; journal 0644 in a folder it may not write", Stan::Tryb0644, true, false, wszystkie, false},
         {"a writer; journal 0644 in a folder it may not write, nothing pending", Stan::Tryb0644, true, false,
          {Czeka::Nic}, true},
-        {"a writer; journal 0644, set aside in its folder", Stan::Tryb0644, true, true, pisane, true},
-        {"a writer; a journal it may read, write and lock", Stan::Wspolny, true, true, pisane, true},
+        {"a writer; journal 0644, set aside in its folder", Stan::Tryb0644, true, true, wszystkie, true},
+        {"a writer; a journal it may read, write and lock", Stan::Wspolny, true, true, wszystkie, true},
         {"a reader; no journal", Stan::BezDziennika, false, true, {Czeka::Nic}, true},
         {"a writer; no journal, a folder it may not write", Stan::BezDziennika, true, false, {Czeka::Nic}, true},
     };
     for (const Przypadek& c : przypadki) {
         for (const Czeka czeka : c.czeka) {
             SCOPED_TRACE(std::string(c.opis) + (czeka == Czeka::Rekord    ? ", a torn write"
+                                                : czeka == Czeka::Zapis   ? ", a write pending in the journal"
                                                 : czeka == Czeka::Wiersze ? ", rows appended"
                                                                           : ""));
             TymczasowyKorzen k;
@@ -2649,8 +2653,8 @@ TEST(DziennikRekordow, EveryCopyOfATableWithAPendingRecordIsWholeOrRefusedNaming
             const fs::path przeniesiony = k.korzen / "przeniesiony.bin";
             if (c.stan != Stan::BezDziennika) {
                 // (An appender of no rows leaves its journal holding nothing.)
-                if (czeka == Czeka::Rekord)
-                    zabijPisarza(p, 12);
+                if (czeka == Czeka::Rekord || czeka == Czeka::Zapis)
+                    zabijPisarza(p, 12, false, czeka == Czeka::Zapis);
                 else
                     zabijDopisujacego(p, czeka == Czeka::Wiersze ? 3 : 0, false);
                 ASSERT_TRUE(fs::exists(j));
@@ -2740,7 +2744,7 @@ TEST(DziennikRekordow, EveryCopyOfATableWithAPendingRecordIsWholeOrRefusedNaming
                     TabelaDbf::zamknijNieuzywane();
                     return r;
                 });
-                EXPECT_EQ(opis, czeka == Czeka::Rekord    ? "rekordów 20\nrekord 12 w wersji 1\n"
+                EXPECT_EQ(opis, czeka == Czeka::Rekord || czeka == Czeka::Zapis ? "rekordów 20\nrekord 12 w wersji 1\n"
                                 : czeka == Czeka::Wiersze ? "rekordów 23\nrekord 21 w wersji 1\nrekord 22 w wersji 1\n"
                                                             "rekord 23 w wersji 1\n"
                                                           : "rekordów 20\n");
