@@ -2617,6 +2617,7 @@ TEST(DziennikRekordow, EveryCopyOfATableWithAPendingRecordIsWholeOrRefusedNaming
         {"a reader; journal 0644", Stan::Tryb0644, false, true, wszystkie, false},
         {"a reader; journal 0644, nothing pending", Stan::Tryb0644, false, true, {Czeka::Nic}, true},
         {"a writer; journal 0600", Stan::Tryb0600, true, true, pisane, false},
+        {"a writer; journal of another owner and group, 0640", Stan::Obcy0640, true, true, pisane, false},
         {"a writer; journal 0644 in a folder it may not write", Stan::Tryb0644, true, false, wszystkie, false},
         {"a writer; journal 0644 in a folder it may not write, nothing pending", Stan::Tryb0644, true, false,
          {Czeka::Nic}, true},
