@@ -586,6 +586,7 @@ struct RozliczenieDziennika {
     // journal's words): not made good, the record named.
     std::vector<std::uint32_t> pozaLiczba;
     std::uint32_t dopisane = 0; // its count of appended rows waiting for a sync (0: none)
+    bool zwiazany = false;      // read whole, of this program's layout, and bound to the table's lineage
 };
 
 // Whether a pending entry that is not whole, its word naming record numer, is the word of one
@@ -882,6 +883,7 @@ RozliczenieDziennika rozliczDziennik(int fd, int fdTabeli, std::uint64_t urzadze
         w.pominiety = !w.zapisywane.empty();
         return w;
     }
+    w.zwiazany = uklad == 4;
     for (std::size_t i = 0; i < DziennikRekordow::kWpisow; ++i) {
         std::uint64_t slowo;
         std::memcpy(&slowo, d.data() + kSlowa + 8 * i, 8);
@@ -1054,6 +1056,24 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     // then keeps none either, and the rows it counted are judged as an earlier build judged them).
     std::vector<unsigned char> przeniesioneSumy;
     bool sumyPrzeniesione = false;
+    // The count of appended rows of a journal set aside (of this layout, bound to the table), with
+    // the rows' check words it kept, taken over by the journal made in its place: rows other
+    // programs committed, counted only there, are not lost when it goes.
+    const auto przeniesDopisane = [&](int fd, const unsigned char* jego, std::uint32_t dopisane) {
+        std::uint32_t jegoRodowod[2] = {}, rodowodTabeli = 0;
+        std::memcpy(jegoRodowod, jego + kRodowod, 8);
+        if (std::memcmp(jego, glowa, 20) != 0 || dopisane == 0 || !czytajRodowodTabeli(fdTabeli, rodowodTabeli) ||
+            rodowodTabeli == 0 || (rodowodTabeli != jegoRodowod[0] && rodowodTabeli != jegoRodowod[1]))
+            return;
+        przeniesioneDopisane = dopisane;
+        std::uint32_t sumy = 0;
+        std::memcpy(&sumy, jego + kSumy, 4);
+        przeniesioneSumy.assign(kWierszySum * 2 * kSlotSumy, 0);
+        const ssize_t r = ::pread(fd, przeniesioneSumy.data(), przeniesioneSumy.size(),
+                                  static_cast<off_t>(poczatekSum(dlugoscWpisu)));
+        przeniesioneSumy.resize(r > 0 ? static_cast<std::size_t>(r) : 0);
+        sumyPrzeniesione = sumy == kZnakSum && r >= 0;
+    };
     // What was looked at is set aside, not what another program put in its place meanwhile (then
     // the next round looks at that). Never a journal a program uses.
     fs::path odlozony;
@@ -1130,6 +1150,9 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             return Rozliczenie::Nieodlozony;
         }
         if (odlozony.empty()) return Rozliczenie::Zmieniony; // gone meanwhile
+        // Rows it counted are taken over only from one the table's writers alone could write.
+        if (unsigned char jego[64]; zaufany && w.zwiazany && ::pread(r, jego, sizeof jego, 0) == sizeof jego)
+            przeniesDopisane(r, jego, w.dopisane);
         const std::string zachowany = "Zachowano go w pliku \"" + odlozony.string() + "\"";
         for (std::uint32_t n : w.rozdarte)
             uwaga("Rekord " + std::to_string(n) + " tabeli \"" + nazwa + "\"" + rozdarty +
@@ -1379,23 +1402,9 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             } else {
                 if (!odloz(otwarty))
                     return odmow("nie może być odłożony (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
-                // Its count of appended rows (this table's, of this layout) goes to the next
-                // journal: rows other programs committed, counted only there, are not lost with
-                // the entries that could not be read; the open then takes in those written whole.
-                std::uint32_t jegoRodowod[2] = {}, rodowodTabeli = 0;
-                std::memcpy(jegoRodowod, jest + kRodowod, 8);
-                if (glowaCala && std::memcmp(jest, glowa, 20) == 0 && w.dopisane != 0 &&
-                    czytajRodowodTabeli(fdTabeli, rodowodTabeli) && rodowodTabeli != 0 &&
-                    (rodowodTabeli == jegoRodowod[0] || rodowodTabeli == jegoRodowod[1])) {
-                    przeniesioneDopisane = w.dopisane;
-                    std::uint32_t sumy = 0;
-                    std::memcpy(&sumy, jest + kSumy, 4);
-                    przeniesioneSumy.assign(kWierszySum * 2 * kSlotSumy, 0);
-                    const ssize_t r = ::pread(fd, przeniesioneSumy.data(), przeniesioneSumy.size(),
-                                              static_cast<off_t>(poczatekSum(dlugoscWpisu)));
-                    przeniesioneSumy.resize(r > 0 ? static_cast<std::size_t>(r) : 0);
-                    sumyPrzeniesione = sumy == kZnakSum && r >= 0;
-                }
+                // Its count of appended rows goes to the next journal: not lost with the entries
+                // that could not be read; the open then takes in the rows written whole.
+                if (glowaCala) przeniesDopisane(fd, jest, w.dopisane);
                 const std::string zachowany = "Zachowano go w pliku \"" + odlozony.string() + "\"";
                 niedokonczone(w, tylkoCzytany, zachowany + "; sprawdź ten rekord.");
                 if (w.pominiety)

@@ -724,8 +724,10 @@ bool TabelaDbf::ustalPodBlokada(const fs::path& plikDbf, const std::function<voi
     }
     // The whole table at one moment: under its file lock no writer or appender (of another
     // program or thread) is half-way through a row. A user who may only read holds it for reading.
+    // A user whose writes the journal refuses (one it may not write or make) holds it for reading
+    // too: with nothing pending the table is copied as it is, anything pending refuses the copy.
     const char kopia = 0;
-    const bool doOdczytu = t->tylkoDoOdczytu_;
+    const bool doOdczytu = t->tylkoDoOdczytu_ || !t->odmowaZapisu_.empty();
     try {
         const bool ma = doOdczytu ? t->blokadaJadra(F_RDLCK, kPoczatekBlokad, kDlugoscBlokadyPliku, true, std::nullopt)
                                   : t->zablokujPlik(&kopia, true);
@@ -777,18 +779,22 @@ bool TabelaDbf::ustalPodBlokada(const fs::path& plikDbf, const std::function<voi
         }
     }
     if (t->dziennik_) {
-        // A user who may only read sees a torn record as it is and a pending one laid over it:
-        // the copy would carry them torn or older.
+        // A user who may only read (the table, or its journal) sees a torn record as it is and a
+        // pending one laid over it: the copy would carry them torn or older.
+        const std::string kto = t->tylkoDoOdczytu_
+                                    ? "użytkownik, który może zapisywać tę tabelę"
+                                    : "użytkownik, który może zapisywać tę tabelę i jej dziennik zapisów";
         if (doOdczytu) {
             if (const std::vector<std::uint32_t> rozdarte = t->dziennik_->dokonczPorzucone(); !rozdarte.empty())
                 throw BladWykonania(nie + "rekord " + std::to_string(rozdarte.front()) +
-                                    " został rozdarty przerwanym zapisem innego programu, a może go naprawić dopiero "
-                                    "użytkownik, który może zapisywać tę tabelę.");
+                                    " został rozdarty przerwanym zapisem innego programu, a może go naprawić dopiero " +
+                                    kto + ".");
             if (const std::vector<std::uint32_t> czekajace = t->dziennik_->oczekujacePorzucone(); !czekajace.empty())
                 throw BladWykonania(nie + "rekord " + std::to_string(czekajace.front()) +
                                     " czeka w dzienniku zapisów, bo zapis innego programu przerwano (w pliku tabeli "
                                     "jest rozdarty albo starszy, niż go pokazuje program), a zapisać go w tabeli może "
-                                    "dopiero użytkownik, który może zapisywać tę tabelę.");
+                                    "dopiero " +
+                                    kto + ".");
         }
         const std::uint32_t liczba = t->dziennik_->liczbaDopisanych(); // (first: liczbaTabeli)
         unsigned char c[4];
@@ -797,10 +803,11 @@ bool TabelaDbf::ustalPodBlokada(const fs::path& plikDbf, const std::function<voi
             throw BladWykonania(nie + "wiersze od " + std::to_string(wNaglowku + 1) + " do " + std::to_string(liczba) +
                                 " są policzone tylko w jej dzienniku zapisów, a liczby rekordów w nagłówku tabeli nie "
                                 "można teraz zapisać (" +
-                                (doOdczytu ? "użytkownik może tylko odczytywać tę tabelę" : "tabelę zapisuje inny program") +
+                                (t->tylkoDoOdczytu_ ? "użytkownik może tylko odczytywać tę tabelę"
+                                 : doOdczytu        ? "użytkownik nie może zapisywać jej dziennika zapisów"
+                                                    : "tabelę zapisuje inny program") +
                                 "). Spróbuj ponownie, gdy " +
-                                (doOdczytu ? "tabelę otworzy użytkownik, który może ją zapisywać."
-                                           : "inne programy zakończą pracę z tą tabelą."));
+                                (doOdczytu ? "tabelę otworzy " + kto + "." : "inne programy zakończą pracę z tą tabelą."));
     }
     if (czytaj) czytaj(*t);
     return true;

@@ -116,8 +116,9 @@ public:
     static void ustalPrzedKopia(const std::filesystem::path& plikDbf);
     // The bytes of the table's files whole at one moment, for a copy or an archive: settled as
     // ustalPrzedKopia does and read through the table's own descriptors while its file lock is
-    // held (a user who may only read holds it for reading), so every committed row is in and no
-    // row a writer is still appending. dbt holds the memo file's bytes when the table has one
+    // held (a user who may only read it, or whose writes its journal refuses, holds it for reading:
+    // a record or rows still waiting in the journal then refuse the copy, naming the table), so
+    // every committed row is in and no row a writer is still appending. dbt holds the memo file's bytes when the table has one
     // (plikMemo its path). A file no program reads as a table is given as it is (tabela false).
     struct KopiaTabeli {
         bool tabela = false;

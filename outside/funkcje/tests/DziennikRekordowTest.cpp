@@ -8,6 +8,7 @@
 #include "DziennikRekordow.h"
 #include "IndeksyTabel.h"
 #include "Komunikaty.h"
+#include "Pliki.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
 #include "Tekst.h"
@@ -21,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sched.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -2567,6 +2570,197 @@ TEST(DziennikRekordow, ACopyByAUserWhoCannotReadTheJournalIsRefusedAndNamed)
         const std::string opis = otwarcieWDziecku(
             p, 12, false, [](ObszarRoboczy& o) { return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n"; });
         EXPECT_NE(opis.find(c.dopisanie ? "rekordów 23\n" : "cały 1\nrekordów 20\n"), std::string::npos) << opis;
+    }
+}
+
+
+// Every way a table is copied (a file copy, and a copy after the table was settled first, as the
+// new year and the server's upload do) by the user "nobody", with the journal in each state that
+// user may meet it: after a writer killed a third into record 12, after an appender killed with
+// three rows counted only in the journal, and (where a copy is to be made) with nothing pending.
+// The copy is refused naming the table, or it is whole: record 12 and as many rows as the
+// writer's next open gives. Nothing pending, a user who can read the journal copies the table.
+TEST(DziennikRekordow, EveryCopyOfATableWithAPendingRecordIsWholeOrRefusedNamingIt)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives files away";
+    enum class Stan {
+        Tryb0600,      // the writers' journal, 0600
+        Obcy0640,      // another owner's and group's, 0640
+        Dowiazanie,    // a symbolic link at its name, to the journal moved away
+        Folder,        // a folder at its name
+        Potok,         // a FIFO at its name
+        DyskDoOdczytu, // the folder on a file system mounted read-only
+        Tryb0644,      // the writers' journal, 0644: the user may read and lock it, not write it
+        Wspolny,       // one the user may read, write and lock
+        BezDziennika,  // none at all
+    };
+    // A record torn in the file, a record's write only in the journal (the file holds it older),
+    // rows counted only in the journal, nothing.
+    enum class Czeka { Rekord, Zapis, Wiersze, Nic };
+    struct Przypadek {
+        const char* opis;
+        Stan stan;
+        bool piszacy;       // the user may write the table (0666), else only read it (0644)
+        bool folderPisany;  // the user may write the table's folder
+        std::vector<Czeka> czeka;
+        bool cala; // a whole copy is made (else refused)
+    };
+    const std::vector<Czeka> pisane = {Czeka::Rekord, Czeka::Wiersze};
+    const std::vector<Czeka> wszystkie = {Czeka::Rekord, Czeka::Zapis, Czeka::Wiersze};
+    const Przypadek przypadki[] = {
+        {"journal 0600", Stan::Tryb0600, false, true, wszystkie, false},
+        {"journal of another owner and group, 0640", Stan::Obcy0640, false, true, pisane, false},
+        {"a symbolic link at the journal's name", Stan::Dowiazanie, false, true, pisane, false},
+        {"a folder at the journal's name", Stan::Folder, false, true, pisane, false},
+        {"a FIFO at the journal's name", Stan::Potok, false, true, pisane, false},
+        {"the folder mounted read-only", Stan::DyskDoOdczytu, false, true, wszystkie, false},
+        {"a reader; journal 0644", Stan::Tryb0644, false, true, wszystkie, false},
+        {"a reader; journal 0644, nothing pending", Stan::Tryb0644, false, true, {Czeka::Nic}, true},
+        {"a writer; journal 0600", Stan::Tryb0600, true, true, pisane, false},
+        {"a writer; journal of another owner and group, 0640", Stan::Obcy0640, true, true, pisane, false},
+        {"a writer; journal 0644 in a folder it may not write", Stan::Tryb0644, true, false, wszystkie, false},
+        {"a writer; journal 0644 in a folder it may not write, nothing pending", Stan::Tryb0644, true, false,
+         {Czeka::Nic}, true},
+        {"a writer; journal 0644, set aside in its folder", Stan::Tryb0644, true, true, wszystkie, true},
+        {"a writer; a journal it may read, write and lock", Stan::Wspolny, true, true, wszystkie, true},
+        {"a reader; no journal", Stan::BezDziennika, false, true, {Czeka::Nic}, true},
+        {"a writer; no journal, a folder it may not write", Stan::BezDziennika, true, false, {Czeka::Nic}, true},
+    };
+    for (const Przypadek& c : przypadki) {
+        for (const Czeka czeka : c.czeka) {
+            SCOPED_TRACE(std::string(c.opis) + (czeka == Czeka::Rekord    ? ", a torn write"
+                                                : czeka == Czeka::Zapis   ? ", a write pending in the journal"
+                                                : czeka == Czeka::Wiersze ? ", rows appended"
+                                                                          : ""));
+            TymczasowyKorzen k;
+            Zamykanie z;
+            const fs::path p = tabelaWersji(k, 20);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            std::string wzor = (fs::temp_directory_path() / "jx-kopia-XXXXXX").string();
+            ASSERT_NE(::mkdtemp(wzor.data()), nullptr);
+            const fs::path folderKopii = wzor;
+            struct Sprzatanie {
+                fs::path f;
+                ~Sprzatanie()
+                {
+                    std::error_code e;
+                    fs::remove_all(f, e);
+                }
+            } sprzatanie{folderKopii};
+            ASSERT_EQ(::chmod(folderKopii.c_str(), 0777), 0);
+            ASSERT_EQ(::chmod(k.korzen.c_str(), c.folderPisany ? 0777 : 0755), 0);
+            const fs::path j = plikDziennika(p);
+            const fs::path przeniesiony = k.korzen / "przeniesiony.bin";
+            if (c.stan != Stan::BezDziennika) {
+                // (An appender of no rows leaves its journal holding nothing.)
+                if (czeka == Czeka::Rekord || czeka == Czeka::Zapis)
+                    zabijPisarza(p, 12, false, czeka == Czeka::Zapis);
+                else
+                    zabijDopisujacego(p, czeka == Czeka::Wiersze ? 3 : 0, false);
+                ASSERT_TRUE(fs::exists(j));
+            }
+            ASSERT_EQ(::chmod(p.c_str(), c.piszacy ? 0666 : 0644), 0);
+            switch (c.stan) {
+            case Stan::Tryb0600:
+                ASSERT_EQ(::chmod(j.c_str(), 0600), 0);
+                break;
+            case Stan::Obcy0640:
+                ASSERT_EQ(::chown(j.c_str(), 4321, 4321), 0);
+                ASSERT_EQ(::chmod(j.c_str(), 0640), 0);
+                break;
+            case Stan::Dowiazanie:
+                fs::rename(j, przeniesiony);
+                fs::create_symlink(przeniesiony, j);
+                break;
+            case Stan::Folder:
+                fs::rename(j, przeniesiony);
+                fs::create_directory(j);
+                break;
+            case Stan::Potok:
+                fs::rename(j, przeniesiony);
+                ASSERT_EQ(::mkfifo(j.c_str(), 0666), 0);
+                break;
+            case Stan::Tryb0644:
+                ASSERT_EQ(::chmod(j.c_str(), 0644), 0);
+                break;
+            case Stan::Wspolny:
+                ASSERT_EQ(::chmod(j.c_str(), 0666), 0);
+                break;
+            case Stan::DyskDoOdczytu:
+            case Stan::BezDziennika:
+                break;
+            }
+            const fs::path kopia = folderKopii / "WERSJE.DBF";
+            // The copy made by the user in a child: "skopiowano", or the reason it was refused.
+            const auto kopiuj = [&](bool najpierwUstal) {
+                return testy::tekstZDziecka([&] {
+                    if (c.stan == Stan::DyskDoOdczytu) {
+                        // (A mount of this child's own: the folder read-only for it alone.)
+                        if (::unshare(CLONE_NEWNS) != 0 ||
+                            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                            ::mount(k.korzen.c_str(), k.korzen.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                            ::mount(nullptr, k.korzen.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                            return std::string("bez montowania");
+                    } else if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+                        return std::string("setuid");
+                    }
+                    if (najpierwUstal) TabelaDbf::ustalPrzedKopia(p);
+                    std::string powod;
+                    return COPYFILE(p.string(), kopia.string(), true, &powod) ? std::string("skopiowano")
+                                                                              : "błąd: " + powod;
+                });
+            };
+            for (const bool najpierwUstal : {false, true}) {
+                SCOPED_TRACE(najpierwUstal ? "settled, then copied" : "copied");
+                std::error_code e;
+                fs::remove(kopia, e);
+                const std::string w = kopiuj(najpierwUstal);
+                if (w == "bez montowania") continue; // (no mount namespace here: that case is not run)
+                SCOPED_TRACE(w);
+                if (!c.cala) {
+                    EXPECT_EQ(w.find("skopiowano"), std::string::npos) << "a copy made without the journal";
+                    EXPECT_NE(w.find("nie może zostać skopiowana ani spakowana"), std::string::npos);
+                    EXPECT_NE(w.find("WERSJE.DBF"), std::string::npos) << "the table is not named";
+                    EXPECT_FALSE(fs::exists(kopia));
+                    continue;
+                }
+                if (w != "skopiowano") {
+                    ADD_FAILURE() << "no copy made";
+                    continue;
+                }
+                // Read as it is, with no journal beside it: what another program would read.
+                const std::string opis = wDzieckuOpis([&] {
+                    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(kopia));
+                    std::string r = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
+                    for (o.naPoczatek(); !o.eof(); o.pomin()) {
+                        long wersja = 0;
+                        if (!caly(o, wersja))
+                            r += "rekord " + std::to_string(o.numerRekordu()) + " nie jest cały\n";
+                        else if (wersja != 0)
+                            r += "rekord " + std::to_string(o.numerRekordu()) + " w wersji " + std::to_string(wersja) +
+                                 "\n";
+                    }
+                    PULAZBIOROW().zamknijWszystkie();
+                    TabelaDbf::zamknijNieuzywane();
+                    return r;
+                });
+                EXPECT_EQ(opis, czeka == Czeka::Rekord || czeka == Czeka::Zapis ? "rekordów 20\nrekord 12 w wersji 1\n"
+                                : czeka == Czeka::Wiersze ? "rekordów 23\nrekord 21 w wersji 1\nrekord 22 w wersji 1\n"
+                                                            "rekord 23 w wersji 1\n"
+                                                          : "rekordów 20\n");
+            }
+            // A refusal leaves the journal to the writers: their next open still has every write
+            // and row (one moved away, or another owner's, which is never written from, aside).
+            if (c.cala || c.stan == Stan::Obcy0640 || c.stan == Stan::Dowiazanie || c.stan == Stan::Folder ||
+                c.stan == Stan::Potok)
+                continue;
+            ASSERT_EQ(::chmod(k.korzen.c_str(), 0777), 0);
+            const std::string opis = otwarcieWDziecku(
+                p, 12, false, [](ObszarRoboczy& o) { return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n"; });
+            EXPECT_NE(opis.find(czeka == Czeka::Wiersze ? "rekordów 23\n" : "cały 1\nrekordów 20\n"), std::string::npos)
+                << opis;
+        }
     }
 }
 

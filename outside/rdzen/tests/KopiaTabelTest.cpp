@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,6 +65,65 @@ TEST(KopiaTabel, AnArchiveCarriesEveryRowWholeOrFailsNamingTheTable)
         EXPECT_EQ(testy::wierszeCale(odtworzone / "2024" / "WERSJE.DBF"), p.wierszy);
         EXPECT_EQ(testy::liczbaWNaglowkuPliku(odtworzone / "2024" / "WERSJE.DBF"), static_cast<std::uint32_t>(p.wierszy));
         std::error_code e;
+        fs::remove(archiwum, e);
+        fs::remove_all(odtworzone, e);
+    }
+}
+
+// An archive made by the user "nobody", who may write the table but not its record journal
+// (another user's, 0644), while rows 11-12 are counted only in that journal. In a folder the user
+// may write the journal is set aside and the archive carries every row; in one it may not, the
+// archive is refused naming the table, and none is made.
+TEST(KopiaTabel, AnArchiveByAUserWhoMayNotWriteTheJournalCarriesEveryRowOrFailsNamingTheTable)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives files away";
+    for (const bool folderPisany : {true, false}) {
+        SCOPED_TRACE(folderPisany ? "the table's folder writable" : "the table's folder not writable");
+        testy::TymczasowyKorzen k;
+        testy::Zamykanie z;
+        const fs::path tabela = k.korzen / "2024" / "WERSJE.DBF";
+        const fs::path archiwum = k.korzen.parent_path() / (k.korzen.filename().string() + ".zip");
+        const fs::path odtworzone = k.korzen.parent_path() / (k.korzen.filename().string() + "-odtworzone");
+        testy::tabelaDoKopii(tabela, 10);
+        // An appender killed after its rows, before the sync that writes their count.
+        const pid_t dopisujacy = testy::wDziecku([&] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(tabela));
+            for (int i = 11; i <= 12; ++i) {
+                o.dopiszZWartosciami({{"NR", Wartosc(i)}, {"TEKST", Wartosc(testy::tekstWiersza(i, 'a'))}});
+                o.odblokujRekordy();
+            }
+            ::raise(SIGKILL);
+        });
+        int stan = 0;
+        ASSERT_EQ(::waitpid(dopisujacy, &stan, 0), dopisujacy);
+        ASSERT_TRUE(WIFSIGNALED(stan));
+        ASSERT_EQ(testy::liczbaWNaglowkuPliku(tabela), 10u);
+        fs::path dziennik = tabela;
+        dziennik.replace_extension(".JXR");
+        ASSERT_TRUE(fs::exists(dziennik));
+        ASSERT_EQ(::chmod(dziennik.c_str(), 0644), 0);
+        ASSERT_EQ(::chmod(tabela.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(k.korzen.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(tabela.parent_path().c_str(), folderPisany ? 0777 : 0755), 0);
+        const std::string w = testy::tekstZDziecka([&] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) return std::string("setuid");
+            ZIP(archiwum, k.korzen, FormatArchiwum::Zip);
+            return std::string("spakowano");
+        });
+        SCOPED_TRACE(w);
+        std::error_code e;
+        if (folderPisany) {
+            ASSERT_EQ(w, "spakowano");
+            UNZIP(archiwum, odtworzone);
+            EXPECT_EQ(testy::liczbaWNaglowkuPliku(odtworzone / "2024" / "WERSJE.DBF"), 12u);
+            EXPECT_EQ(testy::wierszeCale(odtworzone / "2024" / "WERSJE.DBF"), 12);
+        } else {
+            EXPECT_NE(w.find("nie może zostać skopiowana ani spakowana"), std::string::npos);
+            EXPECT_NE(w.find(tabela.string()), std::string::npos) << "the table is not named";
+            EXPECT_FALSE(fs::exists(archiwum));
+        }
+        // The writers' next open still counts every row.
+        EXPECT_EQ(testy::wierszeCale(tabela), 12);
         fs::remove(archiwum, e);
         fs::remove_all(odtworzone, e);
     }
