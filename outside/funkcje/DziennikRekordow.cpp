@@ -1229,9 +1229,10 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             usunPorzuconeNowe(sciezka);
             const std::uint32_t nowy = nowyRodowod();
             const bool zapiszRodowod = nowyRodowodTabeli;
-            const std::uint32_t poprzedni = zapiszRodowod ? nowy : rodowod;
+            // The table's lineage is kept as the one before, also when the table takes the new one
+            // at once: until that is on the disk, a power cut may leave the table's old one.
             std::memcpy(glowa + kRodowod, &nowy, 4);
-            std::memcpy(glowa + kRodowodPoprzedni, &poprzedni, 4);
+            std::memcpy(glowa + kRodowodPoprzedni, &rodowod, 4);
             std::memcpy(glowa + kDopisane, &przeniesioneDopisane, 4);
             const std::uint32_t sumy = przeniesioneDopisane == 0 || sumyPrzeniesione ? kZnakSum : 0;
             std::memcpy(glowa + kSumy, &sumy, 4);
@@ -1251,6 +1252,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 usunNazwePlikuDanych(sciezka);
                 return odmow("nie może być związany z tabelą (" + opisBleduSystemu(errno) + ").");
             }
+            // (Its header dropping the old one only once the table's new lineage is on the disk.)
+            if (zapiszRodowod && ::fdatasync(fdTabeli) == 0) zapiszCalosc(fd, &nowy, 4, kRodowodPoprzedni);
         } else if (errno == ENOENT) {
             return nullptr;
         } else {
@@ -1554,18 +1557,25 @@ bool DziennikRekordow::zapisTabeli(int fd, std::uint32_t r)
     return zapiszRodowodTabeli(fd, r);
 }
 
+bool DziennikRekordow::rodowodTabeliNaDysku(std::uint32_t r)
+{
+    return zapisTabeli(fdTabeli_, r) && ::fdatasync(fdTabeli_) == 0;
+}
+
 void DziennikRekordow::odnowRodowod()
 {
     if (tylkoOdczyt_ || uciety_.load()) return;
     // One change at a time, under the preparation byte (without it, none: the lineage stays as
     // it was); the journal's first, the one before it kept, so the table's old and new lineage
-    // both agree with it meanwhile. Once the table has the new one, the old one is dropped: a
-    // copy of the table taken before is another's.
+    // both agree with it meanwhile. Once the table has the new one on the disk, the old one is
+    // dropped: a copy of the table taken before is another's. (Dropped before that, a power cut
+    // could leave the journal's header page without the old lineage and the table's header page
+    // with it: the journal would be no one's at the next open, with the rows it counts.)
     if (!blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) return;
     const std::uint32_t nowy = nowyRodowod();
     rodowod(kRodowodPoprzedni).store(rodowod(kRodowod).load());
     rodowod(kRodowod).store(nowy);
-    if (zapisTabeli(fdTabeli_, nowy)) rodowod(kRodowodPoprzedni).store(nowy);
+    if (rodowodTabeliNaDysku(nowy)) rodowod(kRodowodPoprzedni).store(nowy);
     blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
 }
 
@@ -1583,7 +1593,7 @@ void DziennikRekordow::zwiaz()
         return czytajRodowodTabeli(fdTabeli_, t) && t != wlasny && (t == 0 || t == rodowod(kRodowodPoprzedni).load());
     };
     if (!tylkoOdczyt_ && !uciety_.load() && doZmiany() && blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) {
-        if (doZmiany() && zapisTabeli(fdTabeli_, rodowod(kRodowod).load()))
+        if (doZmiany() && rodowodTabeliNaDysku(rodowod(kRodowod).load()))
             rodowod(kRodowodPoprzedni).store(rodowod(kRodowod).load());
         blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
     }
@@ -2258,7 +2268,10 @@ void DziennikRekordow::utworzOczekujace()
         std::memcpy(g + 8, v, 8);
         const std::uint32_t r = static_cast<std::uint32_t>(zarezerwowane);
         std::memcpy(g + kOczZarezerwowane, &r, 4);
-        if (!zapiszCalosc(fd_, g, sizeof g, od))
+        // Its head on the disk before its number is set: the journal's header page (mapped) may
+        // reach the disk at any moment, and a number naming a part whose head a power cut lost
+        // would leave the journal unreadable at the next open, with the rows it counts.
+        if (!zapiszCalosc(fd_, g, sizeof g, od) || ::fdatasync(fd_) != 0)
             throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
                                 opisBleduSystemu(errno) + ". Zapis tej tabeli nie jest możliwy bez niego.");
         rodowod(kOczekujace).store(static_cast<std::uint32_t>(liczba));

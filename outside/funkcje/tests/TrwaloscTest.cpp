@@ -1003,7 +1003,7 @@ TEST(Trwalosc, PowerCutAfterACleanCloseRaisesNoAlarm)
 
 // Two and three programs append at once (rows with their fields through the journal and with
 // values, one program's rows standing uncommitted while another commits rows past them), recorded,
-// and a power cut at points of it under seven models of the disk: the next open counts every row
+// and a power cut at points of it under nine models of the disk: the next open counts every row
 // of every program that was committed (its marker on the disk), counts no row that is not whole
 // (torn by a page or a sector, or a placeholder of an append never committed), doubles none, and
 // raises no alarm (no table called longer or shorter, no bytes kept beside it, no repair advised,
@@ -1014,7 +1014,8 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
     const std::vector<ModelZaniku> modele = {ModelZaniku::Utracone,       ModelZaniku::Strony,
                                              ModelZaniku::RozmiarBezStron, ModelZaniku::NazwyBezDanych,
                                              ModelZaniku::DaneBezNazw,     ModelZaniku::Zachowane,
-                                             ModelZaniku::Sektory};
+                                             ModelZaniku::Sektory,         ModelZaniku::NaglowekTabeliStary,
+                                             ModelZaniku::PierwszeStrony};
     std::size_t stanow = 0;
     // A wide hunt, never in CI (JX_SZEROKO set): every event a point of the cut, eight seeds of the
     // mixed models, and the hunting plans too; JX_PLAN_RAZEM names one plan alone.
