@@ -604,6 +604,16 @@ bool slowoInnegoWypelnienia(const GlowaWpisu& h, std::uint32_t numer, std::uint6
            h.przesuniecie == dlugoscNaglowka + static_cast<std::uint64_t>(h.numer - 1) * n;
 }
 
+// Whether an entry's head on the disk is as it was before the entry's first fill (every byte 0:
+// a head stays as it is when its entry is given back, and its first store marks it being filled).
+// A word naming a record over such a head is of a fill whose head never reached the disk, so
+// neither did the entry whole, and its record was never written in place by it: a record is
+// written in place only after the journal's sync took its entry whole.
+bool glowaPrzedWypelnieniem(const unsigned char* glowa)
+{
+    return std::all_of(glowa, glowa + kGlowaWpisu, [](unsigned char b) { return b == 0; });
+}
+
 // Whether row numer of the table at fdTabeli (records of n bytes from dlugoscNaglowka on) holds
 // bytes whose check word a journal kept for it (slots: its two slots, as the journal holds them):
 // a version of the row committed whole, which no write torn or lost can give.
@@ -639,7 +649,8 @@ struct TabelaWpisow {
 // write of a row appended and never committed (an entry reaches the disk whole before its row is
 // written in place): it costs only that row, never the journal that counts the rows other
 // programs committed beside it. So does one whose word and head are of two fills of the entry
-// (slowoInnegoWypelnienia), and one whose record holds a version of it the journal's check words
+// (slowoInnegoWypelnienia), one whose head is as it was before its first fill
+// (glowaPrzedWypelnieniem), and one whose record holds a version of it the journal's check words
 // prove committed whole: neither record was written in place by that entry (see there).
 bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPliku, const TabelaWpisow& tabela = {})
 {
@@ -681,6 +692,10 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
         GlowaWpisu h;
         std::memcpy(&h, w.data(), sizeof h);
         if (h.wypelniony == kWypelnianie) continue;
+        if (glowaPrzedWypelnieniem(w.data())) {
+            if (tabela.pominiety) *tabela.pominiety = true;
+            continue;
+        }
         const unsigned char* nowe = w.data() + kGlowaWpisu;
         if (h.wypelniony != kOczekujacy || h.numer != numerZ(slowa[i]) || h.dlugosc != v[0] ||
             h.kontrola != kontrola(h, nowe, nowe + (std::size_t{v[0]} + 63) / 64 * 64, v[0])) {
@@ -783,9 +798,10 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
             // One being filled when its writer was killed never reached the record (that waits
             // for a sync), nor did one of a row appended past the header's count that a power cut
             // left torn (never synced, so never written in place: the row was never committed),
-            // nor one whose word and head are of two fills; any other that names a record and
-            // cannot be read is a damaged write.
+            // nor one whose word and head are of two fills, nor one whose head never reached the
+            // disk; any other that names a record and cannot be read is a damaged write.
             if (g.wypelniony != kWypelnianie && numerZ(slowo) != 0 && numerZ(slowo) <= liczbaRekordow &&
+                !glowaPrzedWypelnieniem(w) &&
                 !slowoInnegoWypelnienia(g, numerZ(slowo), urzadzenie, wezel, dlugoscNaglowka, n) &&
                 !(sumy == kZnakSum && sloty + (numerZ(slowo) % kWierszySum + 1) * 2 * kSlotSumy <= d.size() &&
                   wierszZatwierdzony(d.data() + sloty + (numerZ(slowo) % kWierszySum) * 2 * kSlotSumy, fdTabeli,

@@ -2332,8 +2332,10 @@ TEST(DziennikRekordow, ACountTheCloseCouldNotWriteStaysInTheJournalForTheNextOpe
 namespace {
 
 // The taken entries of a journal file's pending part, each given a changed byte: what a power
-// cut leaves of entries their writer never synced (their pages part old, part new).
-void uszkodzWpisyOczekujace(const fs::path& j)
+// cut leaves of entries their writer never synced (their pages part old, part new). With glowy,
+// each one's head zeroed instead: a first fill of the entry whose word reached the disk and
+// whose head never did.
+void uszkodzWpisyOczekujace(const fs::path& j, bool glowy = false)
 {
     constexpr std::size_t kRekord = 1 + 10 + 2 * kDlugoscTekstu + 12;
     constexpr std::size_t kWpis = 64 + 2 * ((kRekord + 63) / 64 * 64);
@@ -2349,7 +2351,10 @@ void uszkodzWpisyOczekujace(const fs::path& j)
         std::uint64_t slowo = 0;
         std::memcpy(&slowo, d.data() + czesc + 20480 + 8 * i, 8);
         if (slowo == 0 || wpisy + i * kWpis + kWpis > d.size()) continue;
-        d[wpisy + i * kWpis + 64 + 100] ^= 0x55;
+        if (glowy)
+            std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(wpisy + i * kWpis), 64, '\0');
+        else
+            d[wpisy + i * kWpis + 64 + 100] ^= 0x55;
         ++uszkodzone;
     }
     ASSERT_GT(uszkodzone, 0);
@@ -2363,12 +2368,24 @@ void uszkodzWpisyOczekujace(const fs::path& j)
 // (the first's rows, live, keep the count from the header). A power cut then leaves the first's
 // entries damaged. The next open keeps every committed row of the second program; the first's
 // rows cost only themselves (deleted rows, or cut when last); nothing is told, no bytes are kept
-// beside the table, and the journal is not set aside.
+// beside the table, and the journal is not set aside. So too when the first program also changed
+// record 5 and the entries' heads never reached the disk (their words did): such an entry never
+// went in place, and record 5 is old and whole.
 TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
 {
-    for (const bool zmiana : {false, true}) {
-        SCOPED_TRACE(zmiana ? "the first program also changed record 5 (its entry damaged too)"
-                            : "the first program only appended");
+    struct Przypadek {
+        const char* opis;
+        bool zmiana; // the first program also changed record 5
+        bool glowy;  // the entries' heads lost (else a byte of each changed)
+    };
+    const Przypadek przypadki[] = {
+        {"the first program only appended", false, false},
+        {"the first program also changed record 5 (its entry damaged too)", true, false},
+        {"the first program also changed record 5, the entries' heads never on the disk", true, true},
+    };
+    for (const Przypadek& c : przypadki) {
+        const bool zmiana = c.zmiana;
+        SCOPED_TRACE(c.opis);
         TymczasowyKorzen k;
         Zamykanie z;
         const fs::path p = tabelaWersji(k, 20);
@@ -2405,7 +2422,7 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
         ASSERT_EQ(drugi, "rekordów 27\n");
         pierwszy.zakoncz();
         ASSERT_EQ(liczbaWNaglowku(p), 20u) << "the count reached the header past a live program's rows";
-        uszkodzWpisyOczekujace(plikDziennika(p));
+        uszkodzWpisyOczekujace(plikDziennika(p), c.glowy);
         const std::string opis = otwarcieWDziecku(p, 24, false, [](ObszarRoboczy& o) {
             std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
             for (o.naPoczatek(); !o.eof(); o.pomin()) {
@@ -2427,7 +2444,7 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
         for (const char* rekord : {"21 ", "22 ", "23 "})
             EXPECT_EQ(opis.find(std::string("Zapis rekordu ") + rekord), std::string::npos)
                 << "an alarm for an append never committed";
-        if (!zmiana) {
+        if (!zmiana || c.glowy) {
             EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
             EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal was set aside";
         } else {
