@@ -2291,6 +2291,10 @@ void DziennikRekordow::utworzOczekujace()
             throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
                                 opisBleduSystemu(errno) + ". Zapis tej tabeli nie jest możliwy bez niego.");
         rodowod(kOczekujace).store(static_cast<std::uint32_t>(liczba));
+        // And its number on the disk before any of its entries is taken: a word whose page
+        // reached the disk before the number's would make the part one whose number was lost,
+        // with a write in it. (A sync that fails here fails again at the commit, which tells it.)
+        ::fdatasync(fd_);
     }
     if (!mapujOczekujace())
         throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +

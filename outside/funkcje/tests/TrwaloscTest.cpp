@@ -1014,7 +1014,7 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
     const std::vector<ModelZaniku> modele = {ModelZaniku::Utracone,       ModelZaniku::Strony,
                                              ModelZaniku::RozmiarBezStron, ModelZaniku::NazwyBezDanych,
                                              ModelZaniku::DaneBezNazw,     ModelZaniku::Zachowane,
-                                             ModelZaniku::Sektory,         ModelZaniku::NaglowekTabeliStary,
+                                             ModelZaniku::Sektory,         ModelZaniku::StareNaglowki,
                                              ModelZaniku::PierwszeStrony};
     std::size_t stanow = 0;
     // A wide hunt, never in CI (JX_SZEROKO set): every event a point of the cut, eight seeds of the

@@ -18,10 +18,10 @@
 // (NazwyBezDanych: every name and size kept, every unsynced page lost, the header's too); and one
 // whose pages are kept while names after the last sync of their folder are lost (DaneBezNazw: a
 // rename or a new file's entry lost). And a disk that writes pages back in any order, caught with
-// every unsynced page and name kept but a table file's header page, as it was at its last sync
-// (NaglowekTabeliStary: the header's count and lineage older than every other page); or the
-// other way, every name and size kept and each file's first page, every other unsynced page
-// lost (PierwszeStrony: a header page of a file written back before the pages it names).
+// every unsynced page and name kept but each file's first page, as it was at its last sync
+// (StareNaglowki: a table's count and lineage, a journal's header, older than every other page
+// of the file); or the other way, every name and size kept and each file's first page, every
+// other unsynced page lost (PierwszeStrony: a header page written back before the pages it names).
 
 #include "RejestratorWywolan.h"
 
@@ -171,7 +171,7 @@ enum class ModelZaniku {
     Sektory,
     NazwyBezDanych,
     DaneBezNazw,
-    NaglowekTabeliStary,
+    StareNaglowki,
     PierwszeStrony
 };
 
@@ -243,7 +243,7 @@ public:
             if (zsynchronizowanaNazwa(nazwy_[i], k)) trwale = i + 1;
         std::size_t zostaje = trwale;
         if (model == ModelZaniku::Zachowane || model == ModelZaniku::RozmiarBezStron ||
-            model == ModelZaniku::NazwyBezDanych || model == ModelZaniku::NaglowekTabeliStary ||
+            model == ModelZaniku::NazwyBezDanych || model == ModelZaniku::StareNaglowki ||
             model == ModelZaniku::PierwszeStrony)
             zostaje = przed;
         if ((model == ModelZaniku::Strony || model == ModelZaniku::Sektory) && przed > trwale)
@@ -440,7 +440,7 @@ private:
                 model == ModelZaniku::PierwszeStrony)
                 return od;
             if (model == ModelZaniku::Zachowane || model == ModelZaniku::DaneBezNazw ||
-                model == ModelZaniku::NaglowekTabeliStary || od >= k)
+                model == ModelZaniku::StareNaglowki || od >= k)
                 return model == ModelZaniku::Utracone ? od : k;
             if (model == ModelZaniku::Utracone) return od;
             const int r = std::uniform_int_distribution<int>(0, 9)(los);
@@ -462,7 +462,7 @@ private:
             const std::size_t c = (model == ModelZaniku::RozmiarBezStron && strona == 0 && p.tabela) ||
                                           (model == ModelZaniku::PierwszeStrony && strona == 0)
                                       ? k
-                                  : model == ModelZaniku::NaglowekTabeliStary && strona == 0 && p.tabela
+                                  : model == ModelZaniku::StareNaglowki && strona == 0
                                       ? (ostatnia == SIZE_MAX ? 0 : ostatnia + 1)
                                       : chwila(ostatnia);
             const std::size_t n = std::min<std::size_t>(krok, w.size() - strona);
