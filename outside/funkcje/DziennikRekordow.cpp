@@ -1584,14 +1584,16 @@ void DziennikRekordow::odnowRodowod()
     // One change at a time, under the preparation byte (without it, none: the lineage stays as
     // it was); the journal's first, the one before it kept, so the table's old and new lineage
     // both agree with it meanwhile. Once the table has the new one on the disk, the old one is
-    // dropped: a copy of the table taken before is another's. (Dropped before that, a power cut
-    // could leave the journal's header page without the old lineage and the table's header page
-    // with it: the journal would be no one's at the next open, with the rows it counts.)
+    // dropped: a copy of the table taken before is another's. Each step on the disk before the
+    // next: the journal's new lineage before the table's (a journal left behind holds only the
+    // old one on the disk), the table's before the old one goes from the journal's header; else
+    // a power cut could leave the two headers agreeing on none, and the journal would be no
+    // one's at the next open, with the rows it counts.
     if (!blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) return;
     const std::uint32_t nowy = nowyRodowod();
     rodowod(kRodowodPoprzedni).store(rodowod(kRodowod).load());
     rodowod(kRodowod).store(nowy);
-    if (rodowodTabeliNaDysku(nowy)) rodowod(kRodowodPoprzedni).store(nowy);
+    if (::fdatasync(fd_) == 0 && rodowodTabeliNaDysku(nowy)) rodowod(kRodowodPoprzedni).store(nowy);
     blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
 }
 

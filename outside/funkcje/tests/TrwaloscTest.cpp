@@ -426,11 +426,14 @@ fs::path tabelaWersjiZapisu(const fs::path& korzen)
 
 // The table of versions made and on the disk, then the step recorded on it: the data root
 // before the step, and the step's calls.
-std::pair<StanKorzenia, std::vector<Zdarzenie>> nagrajNaWersjach(const fs::path& korzen, const std::string& krok)
+// With przygotowanie, that step is run on the table first (its calls not looked at).
+std::pair<StanKorzenia, std::vector<Zdarzenie>> nagrajNaWersjach(const fs::path& korzen, const std::string& krok,
+                                                                 const char* przygotowanie = nullptr)
 {
     tabelaWersjiZapisu(korzen);
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
+    if (przygotowanie) nagrajKrok(przygotowanie, korzen);
     ::sync();
     StanKorzenia przed = zdejmijStan(korzen);
     auto z = nagrajKrok(krok, korzen);
@@ -791,12 +794,19 @@ const std::vector<KrokProgramu> kPierwszyOstatni = {
 struct PlanRazem {
     const char* krok;
     const std::vector<KrokProgramu>* plan;
-    bool szeroki; // only in the hunting sweep
+    bool szeroki;            // only in the hunting sweep
+    bool porzucony = false; // on a journal a killed program left (written through, committed)
 };
 const PlanRazem kPlanyRazem[] = {
-    {"dwa-programy", &kDwaProgramy, false},           {"trzy-programy", &kTrzyProgramy, false},
-    {"trzy-przeplecione", &kTrzyPrzeplecione, true},  {"przepisanie", &kPrzepisanie, true},
-    {"wiele-wierszy", &kWieleWierszy, true},          {"pierwszy-ostatni", &kPierwszyOstatni, true},
+    {"dwa-programy", &kDwaProgramy, false},
+    {"trzy-programy", &kTrzyProgramy, false},
+    {"dwa-programy-po-zabitym", &kDwaProgramy, false, true},
+    {"trzy-przeplecione", &kTrzyPrzeplecione, true},
+    {"przepisanie", &kPrzepisanie, true},
+    {"wiele-wierszy", &kWieleWierszy, true},
+    {"pierwszy-ostatni", &kPierwszyOstatni, true},
+    {"trzy-programy-po-zabitym", &kTrzyProgramy, true, true},
+    {"przepisanie-po-zabitym", &kPrzepisanie, true, true},
 };
 
 // One of the programs: opened as a program of its own (so the recorder follows it as it follows
@@ -907,6 +917,18 @@ void dopisujRazem(const fs::path& k, const char* nazwa, const std::vector<KrokPr
 const bool kKrokiRazem = [] {
     for (const PlanRazem& p : kPlanyRazem)
         kroki()[p.krok] = [p](const fs::path& k) { dopisujRazem(k, p.krok, *p.plan); };
+    // A program rewrites record 1 through the journal, commits it and is killed: its journal
+    // stays for the next open.
+    kroki()["dziennik-porzucony"] = [](const fs::path& k) {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / "WERSJE.DBF").string()));
+        o.idzDo(1);
+        ASSERT_TRUE(o.zablokujRekord());
+        ustawWersjeZapisu(o, 901);
+        o.odblokujRekordy();
+        utrwalZapisaneTabele();
+        ASSERT_TRUE(zapiszPlikCaly(k / "R1.TXT", "tak"));
+        ::_exit(0);
+    };
     return true;
 }();
 
@@ -1002,7 +1024,8 @@ TEST(Trwalosc, PowerCutAfterACleanCloseRaisesNoAlarm)
 }
 
 // Two and three programs append at once (rows with their fields through the journal and with
-// values, one program's rows standing uncommitted while another commits rows past them), recorded,
+// values, one program's rows standing uncommitted while another commits rows past them; on a new
+// journal, and on one a killed program left, which the first open gives a new lineage), recorded,
 // and a power cut at points of it under nine models of the disk: the next open counts every row
 // of every program that was committed (its marker on the disk), counts no row that is not whole
 // (torn by a page or a sector, or a placeholder of an append never committed), doubles none, and
@@ -1030,7 +1053,10 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
         SCOPED_TRACE(krok);
         TymczasowyKorzen korzen;
         Zamykanie zamykanie;
-        const auto [przed, z] = nagrajNaWersjach(korzen.korzen, krok);
+        const auto [przed, z] = nagrajNaWersjach(korzen.korzen, krok, plan.porzucony ? "dziennik-porzucony" : nullptr);
+        if (plan.porzucony) {
+            ASSERT_TRUE(przed.pliki.count((przed.korzen / "2024" / "WERSJE.JXR").string())) << "no journal was left";
+        }
         const PrzebiegPlikow przebieg(przed, z);
         const fs::path sym = korzen.korzen;
         const fs::path tabela = sym / "2024" / "WERSJE.DBF";
