@@ -604,14 +604,16 @@ bool slowoInnegoWypelnienia(const GlowaWpisu& h, std::uint32_t numer, std::uint6
            h.przesuniecie == dlugoscNaglowka + static_cast<std::uint64_t>(h.numer - 1) * n;
 }
 
-// Whether an entry's head on the disk is as it was before the entry's first fill (every byte 0:
-// a head stays as it is when its entry is given back, and its first store marks it being filled).
-// A word naming a record over such a head is of a fill whose head never reached the disk, so
-// neither did the entry whole, and its record was never written in place by it: a record is
-// written in place only after the journal's sync took its entry whole.
-bool glowaPrzedWypelnieniem(const unsigned char* glowa)
+// Whether a pending entry that is not whole, its word naming record numer, has the head of a fill
+// of that record made after the journal's last sync: its number in the order of writes above the
+// count of writes the pending part's head (czesc) holds on the disk. That count only grows, and
+// every sync took it as it was then, so such a fill never reached the disk whole and its record
+// was never written in place by it (a fill that did keeps its entry whole until its record is).
+bool wypelnieniePoSynchronizacji(const GlowaWpisu& h, std::uint32_t numer, const unsigned char* czesc)
 {
-    return std::all_of(glowa, glowa + kGlowaWpisu, [](unsigned char b) { return b == 0; });
+    std::uint64_t zapisow = 0;
+    std::memcpy(&zapisow, czesc + kOczKolejnosc, 8);
+    return h.wypelniony == kOczekujacy && h.numer == numer && h.kolejnosc > zapisow;
 }
 
 // Whether row numer of the table at fdTabeli (records of n bytes from dlugoscNaglowka on) holds
@@ -649,8 +651,8 @@ struct TabelaWpisow {
 // write of a row appended and never committed (an entry reaches the disk whole before its row is
 // written in place): it costs only that row, never the journal that counts the rows other
 // programs committed beside it. So does one whose word and head are of two fills of the entry
-// (slowoInnegoWypelnienia), one whose head is as it was before its first fill
-// (glowaPrzedWypelnieniem), and one whose record holds a version of it the journal's check words
+// (slowoInnegoWypelnienia), one whose head is of a fill made after the last sync
+// (wypelnieniePoSynchronizacji), and one whose record holds a version of it the journal's check words
 // prove committed whole: neither record was written in place by that entry (see there).
 bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPliku, const TabelaWpisow& tabela = {})
 {
@@ -658,7 +660,7 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
     std::memcpy(v, glowa + 8, sizeof v);
     std::memcpy(&liczba, glowa + kOczekujace, 4);
     const std::size_t od = zaokraglijDoStrony(4096 + kLiczniki * 4 + std::size_t{v[1]} * v[2]);
-    unsigned char g[16] = {};
+    unsigned char g[24] = {};
     const bool znak = rozmiarPliku >= od + sizeof g &&
                       ::pread(fd, g, sizeof g, static_cast<off_t>(od)) == static_cast<ssize_t>(sizeof g) &&
                       std::memcmp(g, kZnakOczekujacych, 8) == 0;
@@ -692,13 +694,13 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
         GlowaWpisu h;
         std::memcpy(&h, w.data(), sizeof h);
         if (h.wypelniony == kWypelnianie) continue;
-        if (glowaPrzedWypelnieniem(w.data())) {
-            if (tabela.pominiety) *tabela.pominiety = true;
-            continue;
-        }
         const unsigned char* nowe = w.data() + kGlowaWpisu;
         if (h.wypelniony != kOczekujacy || h.numer != numerZ(slowa[i]) || h.dlugosc != v[0] ||
             h.kontrola != kontrola(h, nowe, nowe + (std::size_t{v[0]} + 63) / 64 * 64, v[0])) {
+            if (wypelnieniePoSynchronizacji(h, numerZ(slowa[i]), g)) {
+                if (tabela.pominiety) *tabela.pominiety = true;
+                continue;
+            }
             if (numerZ(slowa[i]) > tabela.liczba) continue;
             std::uint32_t sumy = 0;
             std::memcpy(&sumy, glowa + kSumy, 4);
@@ -798,10 +800,11 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
             // One being filled when its writer was killed never reached the record (that waits
             // for a sync), nor did one of a row appended past the header's count that a power cut
             // left torn (never synced, so never written in place: the row was never committed),
-            // nor one whose word and head are of two fills, nor one whose head never reached the
-            // disk; any other that names a record and cannot be read is a damaged write.
+            // nor one whose word and head are of two fills, nor one whose head is of a fill made
+            // after the last sync; any other that names a record and cannot be read is a damaged
+            // write.
             if (g.wypelniony != kWypelnianie && numerZ(slowo) != 0 && numerZ(slowo) <= liczbaRekordow &&
-                !glowaPrzedWypelnieniem(w) &&
+                !wypelnieniePoSynchronizacji(g, numerZ(slowo), d.data() + od) &&
                 !slowoInnegoWypelnienia(g, numerZ(slowo), urzadzenie, wezel, dlugoscNaglowka, n) &&
                 !(sumy == kZnakSum && sloty + (numerZ(slowo) % kWierszySum + 1) * 2 * kSlotSumy <= d.size() &&
                   wierszZatwierdzony(d.data() + sloty + (numerZ(slowo) % kWierszySum) * 2 * kSlotSumy, fdTabeli,

@@ -2332,10 +2332,10 @@ TEST(DziennikRekordow, ACountTheCloseCouldNotWriteStaysInTheJournalForTheNextOpe
 namespace {
 
 // The taken entries of a journal file's pending part, each given a changed byte: what a power
-// cut leaves of entries their writer never synced (their pages part old, part new). With glowy,
-// each one's head zeroed instead: a first fill of the entry whose word reached the disk and
-// whose head never did.
-void uszkodzWpisyOczekujace(const fs::path& j, bool glowy = false)
+// cut leaves of entries their writer never synced (their pages part old, part new). With
+// poSynchronizacji, the part's count of writes also set back to 0, as the part's head stands on
+// the disk when no sync came after its making: every fill came after.
+void uszkodzWpisyOczekujace(const fs::path& j, bool poSynchronizacji = false)
 {
     constexpr std::size_t kRekord = 1 + 10 + 2 * kDlugoscTekstu + 12;
     constexpr std::size_t kWpis = 64 + 2 * ((kRekord + 63) / 64 * 64);
@@ -2351,13 +2351,11 @@ void uszkodzWpisyOczekujace(const fs::path& j, bool glowy = false)
         std::uint64_t slowo = 0;
         std::memcpy(&slowo, d.data() + czesc + 20480 + 8 * i, 8);
         if (slowo == 0 || wpisy + i * kWpis + kWpis > d.size()) continue;
-        if (glowy)
-            std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(wpisy + i * kWpis), 64, '\0');
-        else
-            d[wpisy + i * kWpis + 64 + 100] ^= 0x55;
+        d[wpisy + i * kWpis + 64 + 100] ^= 0x55;
         ++uszkodzone;
     }
     ASSERT_GT(uszkodzone, 0);
+    if (poSynchronizacji) std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(czesc + 16), 8, '\0');
     testy::zapiszPlik(j, d);
 }
 
@@ -2368,24 +2366,12 @@ void uszkodzWpisyOczekujace(const fs::path& j, bool glowy = false)
 // (the first's rows, live, keep the count from the header). A power cut then leaves the first's
 // entries damaged. The next open keeps every committed row of the second program; the first's
 // rows cost only themselves (deleted rows, or cut when last); nothing is told, no bytes are kept
-// beside the table, and the journal is not set aside. So too when the first program also changed
-// record 5 and the entries' heads never reached the disk (their words did): such an entry never
-// went in place, and record 5 is old and whole.
+// beside the table, and the journal is not set aside.
 TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
 {
-    struct Przypadek {
-        const char* opis;
-        bool zmiana; // the first program also changed record 5
-        bool glowy;  // the entries' heads lost (else a byte of each changed)
-    };
-    const Przypadek przypadki[] = {
-        {"the first program only appended", false, false},
-        {"the first program also changed record 5 (its entry damaged too)", true, false},
-        {"the first program also changed record 5, the entries' heads never on the disk", true, true},
-    };
-    for (const Przypadek& c : przypadki) {
-        const bool zmiana = c.zmiana;
-        SCOPED_TRACE(c.opis);
+    for (const bool zmiana : {false, true}) {
+        SCOPED_TRACE(zmiana ? "the first program also changed record 5 (its entry damaged too)"
+                            : "the first program only appended");
         TymczasowyKorzen k;
         Zamykanie z;
         const fs::path p = tabelaWersji(k, 20);
@@ -2422,7 +2408,7 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
         ASSERT_EQ(drugi, "rekordów 27\n");
         pierwszy.zakoncz();
         ASSERT_EQ(liczbaWNaglowku(p), 20u) << "the count reached the header past a live program's rows";
-        uszkodzWpisyOczekujace(plikDziennika(p), c.glowy);
+        uszkodzWpisyOczekujace(plikDziennika(p));
         const std::string opis = otwarcieWDziecku(p, 24, false, [](ObszarRoboczy& o) {
             std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
             for (o.naPoczatek(); !o.eof(); o.pomin()) {
@@ -2444,12 +2430,48 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
         for (const char* rekord : {"21 ", "22 ", "23 "})
             EXPECT_EQ(opis.find(std::string("Zapis rekordu ") + rekord), std::string::npos)
                 << "an alarm for an append never committed";
-        if (!zmiana || c.glowy) {
+        if (!zmiana) {
             EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
             EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal was set aside";
         } else {
             // A damaged entry of a counted record cannot be told from one a disk damaged after its
             // write went in place: the journal is kept aside and the record named.
+            EXPECT_NE(opis.find("Zapis rekordu 5 "), std::string::npos);
+        }
+    }
+}
+
+
+// A program changes record 5 (its write pending in the journal) and ends with no sync, as a power
+// cut ends it; the cut leaves the entry's body part old, part new. Where the pending part's head on
+// the disk counts fewer writes than the entry's fill is numbered (no sync came after the fill),
+// the fill never went in place: record 5 is old and whole, nothing is told, the journal is used.
+// Where the count covers it, the entry may be one a disk damaged after its write went in place:
+// the journal is kept aside and the record named.
+TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
+{
+    for (const bool poSynchronizacji : {true, false}) {
+        SCOPED_TRACE(poSynchronizacji ? "the fill after the last sync" : "the fill counted on the disk");
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        testy::InnyProces pisarz([&] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            nastepnaWersja(o, 5);
+            return true;
+        });
+        ASSERT_TRUE(pisarz.zajal());
+        pisarz.zakoncz();
+        uszkodzWpisyOczekujace(plikDziennika(p), poSynchronizacji);
+        const std::string opis = otwarcieWDziecku(p, 5, false, [](ObszarRoboczy&) { return std::string(); });
+        SCOPED_TRACE(opis);
+        EXPECT_TRUE(opis.starts_with("cały 0\n")) << "record 5 is not old and whole";
+        if (poSynchronizacji) {
+            EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
+            EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal was set aside";
+        } else {
             EXPECT_NE(opis.find("Zapis rekordu 5 "), std::string::npos);
         }
     }
