@@ -92,6 +92,11 @@ constexpr std::size_t kOczKolejnosc = 16;
 // so a program that finds only its own knows no other entry is there to look at.
 constexpr std::size_t kOczZajete = 24;
 constexpr std::uint32_t kWypelnianie = 3; // a pending entry being filled
+// The head of a pending entry never filled, written in the first entries when the part is made
+// (and on the disk before its number): a word naming a record over it is of a first fill whose
+// head never reached the disk, so no sync came after that fill and it never went in place. (A
+// head that reads 0 proves nothing: the entries may have been zeroed after a write went in place.)
+constexpr std::uint32_t kNiewypelniony = 4;
 // At 28: how many of its first entries have their room taken on the disk (0: all, a part made
 // by an earlier build). The rest of the part is a hole of the file until writes need it.
 constexpr std::size_t kOczZarezerwowane = 28;
@@ -652,7 +657,8 @@ struct TabelaWpisow {
 // written in place): it costs only that row, never the journal that counts the rows other
 // programs committed beside it. So does one whose word and head are of two fills of the entry
 // (slowoInnegoWypelnienia), one whose head is of a fill made after the last sync
-// (wypelnieniePoSynchronizacji), and one whose record holds a version of it the journal's check words
+// (wypelnieniePoSynchronizacji) or was never filled (kNiewypelniony), and one whose record holds
+// a version of it the journal's check words
 // prove committed whole: neither record was written in place by that entry (see there).
 bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPliku, const TabelaWpisow& tabela = {})
 {
@@ -694,6 +700,10 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
         GlowaWpisu h;
         std::memcpy(&h, w.data(), sizeof h);
         if (h.wypelniony == kWypelnianie) continue;
+        if (h.wypelniony == kNiewypelniony && h.numer == 0) {
+            if (tabela.pominiety) *tabela.pominiety = true;
+            continue;
+        }
         const unsigned char* nowe = w.data() + kGlowaWpisu;
         if (h.wypelniony != kOczekujacy || h.numer != numerZ(slowa[i]) || h.dlugosc != v[0] ||
             h.kontrola != kontrola(h, nowe, nowe + (std::size_t{v[0]} + 63) / 64 * 64, v[0])) {
@@ -801,9 +811,10 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
             // for a sync), nor did one of a row appended past the header's count that a power cut
             // left torn (never synced, so never written in place: the row was never committed),
             // nor one whose word and head are of two fills, nor one whose head is of a fill made
-            // after the last sync; any other that names a record and cannot be read is a damaged
-            // write.
-            if (g.wypelniony != kWypelnianie && numerZ(slowo) != 0 && numerZ(slowo) <= liczbaRekordow &&
+            // after the last sync or was never filled; any other that names a record and cannot
+            // be read is a damaged write.
+            if (g.wypelniony != kWypelnianie && !(g.wypelniony == kNiewypelniony && g.numer == 0) &&
+                numerZ(slowo) != 0 && numerZ(slowo) <= liczbaRekordow &&
                 !wypelnieniePoSynchronizacji(g, numerZ(slowo), d.data() + od) &&
                 !slowoInnegoWypelnienia(g, numerZ(slowo), urzadzenie, wezel, dlugoscNaglowka, n) &&
                 !(sumy == kZnakSum && sloty + (numerZ(slowo) % kWierszySum + 1) * 2 * kSlotSumy <= d.size() &&
@@ -2289,10 +2300,16 @@ void DziennikRekordow::utworzOczekujace()
         std::memcpy(g + 8, v, 8);
         const std::uint32_t r = static_cast<std::uint32_t>(zarezerwowane);
         std::memcpy(g + kOczZarezerwowane, &r, 4);
+        // Its first entries' heads marked never filled (no program uses the part before its
+        // number is set, so none is being filled).
+        bool naglowkiWpisow = true;
+        for (std::size_t i = 0; i < zarezerwowane && naglowkiWpisow; ++i)
+            naglowkiWpisow = zapiszCalosc(fd_, &kNiewypelniony, 4,
+                                          od + poczatekWpisowOczekujacych(liczba) + i * dlugoscWpisu_);
         // Its head on the disk before its number is set: the journal's header page (mapped) may
         // reach the disk at any moment, and a number naming a part whose head a power cut lost
         // would leave the journal unreadable at the next open, with the rows it counts.
-        if (!zapiszCalosc(fd_, g, sizeof g, od) || ::fdatasync(fd_) != 0)
+        if (!naglowkiWpisow || !zapiszCalosc(fd_, g, sizeof g, od) || ::fdatasync(fd_) != 0)
             throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
                                 opisBleduSystemu(errno) + ". Zapis tej tabeli nie jest możliwy bez niego.");
         rodowod(kOczekujace).store(static_cast<std::uint32_t>(liczba));
