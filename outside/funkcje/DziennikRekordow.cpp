@@ -92,6 +92,11 @@ constexpr std::size_t kOczKolejnosc = 16;
 // so a program that finds only its own knows no other entry is there to look at.
 constexpr std::size_t kOczZajete = 24;
 constexpr std::uint32_t kWypelnianie = 3; // a pending entry being filled
+// The head of a pending entry never filled, written in the first entries when the part is made
+// (and on the disk before its number): a word naming a record over it is of a first fill whose
+// head never reached the disk, so no sync came after that fill and it never went in place. (A
+// head that reads 0 proves nothing: the entries may have been zeroed after a write went in place.)
+constexpr std::uint32_t kNiewypelniony = 4;
 // At 28: how many of its first entries have their room taken on the disk (0: all, a part made
 // by an earlier build). The rest of the part is a hole of the file until writes need it.
 constexpr std::size_t kOczZarezerwowane = 28;
@@ -605,6 +610,18 @@ bool slowoInnegoWypelnienia(const GlowaWpisu& h, std::uint32_t numer, std::uint6
            h.przesuniecie == dlugoscNaglowka + static_cast<std::uint64_t>(h.numer - 1) * n;
 }
 
+// Whether a pending entry that is not whole, its word naming record numer, has the head of a fill
+// of that record made after the journal's last sync: its number in the order of writes above the
+// count of writes the pending part's head (czesc) holds on the disk. That count only grows, and
+// every sync took it as it was then, so such a fill never reached the disk whole and its record
+// was never written in place by it (a fill that did keeps its entry whole until its record is).
+bool wypelnieniePoSynchronizacji(const GlowaWpisu& h, std::uint32_t numer, const unsigned char* czesc)
+{
+    std::uint64_t zapisow = 0;
+    std::memcpy(&zapisow, czesc + kOczKolejnosc, 8);
+    return h.wypelniony == kOczekujacy && h.numer == numer && h.kolejnosc > zapisow;
+}
+
 // Whether row numer of the table at fdTabeli (records of n bytes from dlugoscNaglowka on) holds
 // bytes whose check word a journal kept for it (slots: its two slots, as the journal holds them):
 // a version of the row committed whole, which no write torn or lost can give.
@@ -640,7 +657,9 @@ struct TabelaWpisow {
 // write of a row appended and never committed (an entry reaches the disk whole before its row is
 // written in place): it costs only that row, never the journal that counts the rows other
 // programs committed beside it. So does one whose word and head are of two fills of the entry
-// (slowoInnegoWypelnienia), and one whose record holds a version of it the journal's check words
+// (slowoInnegoWypelnienia), one whose head is of a fill made after the last sync
+// (wypelnieniePoSynchronizacji) or was never filled (kNiewypelniony), and one whose record holds
+// a version of it the journal's check words
 // prove committed whole: neither record was written in place by that entry (see there).
 bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPliku, const TabelaWpisow& tabela = {})
 {
@@ -648,7 +667,7 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
     std::memcpy(v, glowa + 8, sizeof v);
     std::memcpy(&liczba, glowa + kOczekujace, 4);
     const std::size_t od = zaokraglijDoStrony(4096 + kLiczniki * 4 + std::size_t{v[1]} * v[2]);
-    unsigned char g[16] = {};
+    unsigned char g[24] = {};
     const bool znak = rozmiarPliku >= od + sizeof g &&
                       ::pread(fd, g, sizeof g, static_cast<off_t>(od)) == static_cast<ssize_t>(sizeof g) &&
                       std::memcmp(g, kZnakOczekujacych, 8) == 0;
@@ -682,9 +701,17 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
         GlowaWpisu h;
         std::memcpy(&h, w.data(), sizeof h);
         if (h.wypelniony == kWypelnianie) continue;
+        if (h.wypelniony == kNiewypelniony && h.numer == 0) {
+            if (tabela.pominiety) *tabela.pominiety = true;
+            continue;
+        }
         const unsigned char* nowe = w.data() + kGlowaWpisu;
         if (h.wypelniony != kOczekujacy || h.numer != numerZ(slowa[i]) || h.dlugosc != v[0] ||
             h.kontrola != kontrola(h, nowe, nowe + (std::size_t{v[0]} + 63) / 64 * 64, v[0])) {
+            if (wypelnieniePoSynchronizacji(h, numerZ(slowa[i]), g)) {
+                if (tabela.pominiety) *tabela.pominiety = true;
+                continue;
+            }
             if (numerZ(slowa[i]) > tabela.liczba) continue;
             std::uint32_t sumy = 0;
             std::memcpy(&sumy, glowa + kSumy, 4);
@@ -784,9 +811,12 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
             // One being filled when its writer was killed never reached the record (that waits
             // for a sync), nor did one of a row appended past the header's count that a power cut
             // left torn (never synced, so never written in place: the row was never committed),
-            // nor one whose word and head are of two fills; any other that names a record and
-            // cannot be read is a damaged write.
-            if (g.wypelniony != kWypelnianie && numerZ(slowo) != 0 && numerZ(slowo) <= liczbaRekordow &&
+            // nor one whose word and head are of two fills, nor one whose head is of a fill made
+            // after the last sync or was never filled; any other that names a record and cannot
+            // be read is a damaged write.
+            if (g.wypelniony != kWypelnianie && !(g.wypelniony == kNiewypelniony && g.numer == 0) &&
+                numerZ(slowo) != 0 && numerZ(slowo) <= liczbaRekordow &&
+                !wypelnieniePoSynchronizacji(g, numerZ(slowo), d.data() + od) &&
                 !slowoInnegoWypelnienia(g, numerZ(slowo), urzadzenie, wezel, dlugoscNaglowka, n) &&
                 !(sumy == kZnakSum && sloty + (numerZ(slowo) % kWierszySum + 1) * 2 * kSlotSumy <= d.size() &&
                   wierszZatwierdzony(d.data() + sloty + (numerZ(slowo) % kWierszySum) * 2 * kSlotSumy, fdTabeli,
@@ -1252,9 +1282,10 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             usunPorzuconeNowe(sciezka);
             const std::uint32_t nowy = nowyRodowod();
             const bool zapiszRodowod = nowyRodowodTabeli;
-            const std::uint32_t poprzedni = zapiszRodowod ? nowy : rodowod;
+            // The table's lineage is kept as the one before, also when the table takes the new one
+            // at once: until that is on the disk, a power cut may leave the table's old one.
             std::memcpy(glowa + kRodowod, &nowy, 4);
-            std::memcpy(glowa + kRodowodPoprzedni, &poprzedni, 4);
+            std::memcpy(glowa + kRodowodPoprzedni, &rodowod, 4);
             std::memcpy(glowa + kDopisane, &przeniesioneDopisane, 4);
             const std::uint32_t sumy = przeniesioneDopisane == 0 || sumyPrzeniesione ? kZnakSum : 0;
             std::memcpy(glowa + kSumy, &sumy, 4);
@@ -1274,6 +1305,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 usunNazwePlikuDanych(sciezka);
                 return odmow("nie może być związany z tabelą (" + opisBleduSystemu(errno) + ").");
             }
+            // (Its header dropping the old one only once the table's new lineage is on the disk.)
+            if (zapiszRodowod && ::fdatasync(fdTabeli) == 0) zapiszCalosc(fd, &nowy, 4, kRodowodPoprzedni);
         } else if (errno == ENOENT) {
             return nullptr;
         } else {
@@ -1563,18 +1596,27 @@ bool DziennikRekordow::zapisTabeli(int fd, std::uint32_t r)
     return zapiszRodowodTabeli(fd, r);
 }
 
+bool DziennikRekordow::rodowodTabeliNaDysku(std::uint32_t r)
+{
+    return zapisTabeli(fdTabeli_, r) && ::fdatasync(fdTabeli_) == 0;
+}
+
 void DziennikRekordow::odnowRodowod()
 {
     if (tylkoOdczyt_ || uciety_.load()) return;
     // One change at a time, under the preparation byte (without it, none: the lineage stays as
     // it was); the journal's first, the one before it kept, so the table's old and new lineage
-    // both agree with it meanwhile. Once the table has the new one, the old one is dropped: a
-    // copy of the table taken before is another's.
+    // both agree with it meanwhile. Once the table has the new one on the disk, the old one is
+    // dropped: a copy of the table taken before is another's. Each step on the disk before the
+    // next: the journal's new lineage before the table's (a journal left behind holds only the
+    // old one on the disk), the table's before the old one goes from the journal's header; else
+    // a power cut could leave the two headers agreeing on none, and the journal would be no
+    // one's at the next open, with the rows it counts.
     if (!blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) return;
     const std::uint32_t nowy = nowyRodowod();
     rodowod(kRodowodPoprzedni).store(rodowod(kRodowod).load());
     rodowod(kRodowod).store(nowy);
-    if (zapisTabeli(fdTabeli_, nowy)) rodowod(kRodowodPoprzedni).store(nowy);
+    if (::fdatasync(fd_) == 0 && rodowodTabeliNaDysku(nowy)) rodowod(kRodowodPoprzedni).store(nowy);
     blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
 }
 
@@ -1592,7 +1634,7 @@ void DziennikRekordow::zwiaz()
         return czytajRodowodTabeli(fdTabeli_, t) && t != wlasny && (t == 0 || t == rodowod(kRodowodPoprzedni).load());
     };
     if (!tylkoOdczyt_ && !uciety_.load() && doZmiany() && blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) {
-        if (doZmiany() && zapisTabeli(fdTabeli_, rodowod(kRodowod).load()))
+        if (doZmiany() && rodowodTabeliNaDysku(rodowod(kRodowod).load()))
             rodowod(kRodowodPoprzedni).store(rodowod(kRodowod).load());
         blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
     }
@@ -2267,10 +2309,23 @@ void DziennikRekordow::utworzOczekujace()
         std::memcpy(g + 8, v, 8);
         const std::uint32_t r = static_cast<std::uint32_t>(zarezerwowane);
         std::memcpy(g + kOczZarezerwowane, &r, 4);
-        if (!zapiszCalosc(fd_, g, sizeof g, od))
+        // Its first entries' heads marked never filled (no program uses the part before its
+        // number is set, so none is being filled).
+        bool naglowkiWpisow = true;
+        for (std::size_t i = 0; i < zarezerwowane && naglowkiWpisow; ++i)
+            naglowkiWpisow = zapiszCalosc(fd_, &kNiewypelniony, 4,
+                                          od + poczatekWpisowOczekujacych(liczba) + i * dlugoscWpisu_);
+        // Its head on the disk before its number is set: the journal's header page (mapped) may
+        // reach the disk at any moment, and a number naming a part whose head a power cut lost
+        // would leave the journal unreadable at the next open, with the rows it counts.
+        if (!naglowkiWpisow || !zapiszCalosc(fd_, g, sizeof g, od) || ::fdatasync(fd_) != 0)
             throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ + "\" nie może być powiększony: " +
                                 opisBleduSystemu(errno) + ". Zapis tej tabeli nie jest możliwy bez niego.");
         rodowod(kOczekujace).store(static_cast<std::uint32_t>(liczba));
+        // And its number on the disk before any of its entries is taken: a word whose page
+        // reached the disk before the number's would make the part one whose number was lost,
+        // with a write in it. (A sync that fails here fails again at the commit, which tells it.)
+        ::fdatasync(fd_);
     }
     if (!mapujOczekujace())
         throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +

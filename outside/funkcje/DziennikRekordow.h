@@ -306,6 +306,10 @@ private:
     bool oczekujaceWidoczne();
     void zwolnijOczekujacy(std::size_t i);
     bool zapisTabeli(int fd, std::uint32_t rodowod);
+    // The table's lineage written and the table synced: true once the new lineage is on the disk,
+    // and only then may the journal drop the one before it (its mapped header may reach the disk
+    // before the table's header page does).
+    bool rodowodTabeliNaDysku(std::uint32_t rodowod);
     std::atomic<unsigned char*> oczekujace_{nullptr};
     std::size_t dlugoscOczekujacych_ = 0;
     std::size_t liczbaOczekujacych_ = 0; // entries of the pending part

@@ -2335,8 +2335,12 @@ TEST(DziennikRekordow, ACountTheCloseCouldNotWriteStaysInTheJournalForTheNextOpe
 namespace {
 
 // The taken entries of a journal file's pending part, each given a changed byte: what a power
-// cut leaves of entries their writer never synced (their pages part old, part new).
-void uszkodzWpisyOczekujace(const fs::path& j)
+// cut leaves of entries their writer never synced (their pages part old, part new). With
+// PoSynchronizacji, the part's count of writes also set back to 0, as the part's head stands on
+// the disk when no sync came after its making: every fill came after. With GlowaNiewypelniona,
+// each one's head put back as the part's making left it instead (its word on the disk, its head not).
+enum class Uszkodzenie { Bajt, PoSynchronizacji, GlowaNiewypelniona };
+void uszkodzWpisyOczekujace(const fs::path& j, Uszkodzenie jak = Uszkodzenie::Bajt)
 {
     constexpr std::size_t kRekord = 1 + 10 + 2 * kDlugoscTekstu + 12;
     constexpr std::size_t kWpis = 64 + 2 * ((kRekord + 63) / 64 * 64);
@@ -2352,10 +2356,17 @@ void uszkodzWpisyOczekujace(const fs::path& j)
         std::uint64_t slowo = 0;
         std::memcpy(&slowo, d.data() + czesc + 20480 + 8 * i, 8);
         if (slowo == 0 || wpisy + i * kWpis + kWpis > d.size()) continue;
-        d[wpisy + i * kWpis + 64 + 100] ^= 0x55;
+        if (jak == Uszkodzenie::GlowaNiewypelniona) {
+            std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(wpisy + i * kWpis), 64, '\0');
+            d[wpisy + i * kWpis] = 4;
+        } else {
+            d[wpisy + i * kWpis + 64 + 100] ^= 0x55;
+        }
         ++uszkodzone;
     }
     ASSERT_GT(uszkodzone, 0);
+    if (jak == Uszkodzenie::PoSynchronizacji)
+        std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(czesc + 16), 8, '\0');
     testy::zapiszPlik(j, d);
 }
 
@@ -2436,6 +2447,53 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
         } else {
             // A damaged entry of a counted record cannot be told from one a disk damaged after its
             // write went in place: the journal is kept aside and the record named.
+            EXPECT_NE(opis.find("Zapis rekordu 5 "), std::string::npos);
+        }
+    }
+}
+
+
+// A program changes record 5 (its write pending in the journal) and ends with no sync, as a power
+// cut ends it; the cut leaves the entry's body part old, part new, or its word on the disk over the
+// head the part's making left. Where the pending part's head on the disk counts fewer writes than
+// the entry's fill is numbered, or the entry's head is one never filled (no sync came after the
+// fill either way), the fill never went in place: record 5 is old and whole, nothing is told, the
+// journal is used. Where the count covers it, the entry may be one a disk damaged after its write
+// went in place: the journal is kept aside and the record named.
+TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
+{
+    struct Przypadek {
+        const char* opis;
+        Uszkodzenie jak;
+        bool alarm;
+    };
+    const Przypadek przypadki[] = {
+        {"the fill after the last sync", Uszkodzenie::PoSynchronizacji, false},
+        {"the entry's head never filled on the disk", Uszkodzenie::GlowaNiewypelniona, false},
+        {"the fill counted on the disk", Uszkodzenie::Bajt, true},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        testy::InnyProces pisarz([&] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            nastepnaWersja(o, 5);
+            return true;
+        });
+        ASSERT_TRUE(pisarz.zajal());
+        pisarz.zakoncz();
+        uszkodzWpisyOczekujace(plikDziennika(p), c.jak);
+        const std::string opis = otwarcieWDziecku(p, 5, false, [](ObszarRoboczy&) { return std::string(); });
+        SCOPED_TRACE(opis);
+        EXPECT_TRUE(opis.starts_with("cały 0\n")) << "record 5 is not old and whole";
+        if (!c.alarm) {
+            EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
+            EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal was set aside";
+        } else {
             EXPECT_NE(opis.find("Zapis rekordu 5 "), std::string::npos);
         }
     }

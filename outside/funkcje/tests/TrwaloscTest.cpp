@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace testy_trwalosci {
@@ -425,11 +426,14 @@ fs::path tabelaWersjiZapisu(const fs::path& korzen)
 
 // The table of versions made and on the disk, then the step recorded on it: the data root
 // before the step, and the step's calls.
-std::pair<StanKorzenia, std::vector<Zdarzenie>> nagrajNaWersjach(const fs::path& korzen, const std::string& krok)
+// With przygotowanie, that step is run on the table first (its calls not looked at).
+std::pair<StanKorzenia, std::vector<Zdarzenie>> nagrajNaWersjach(const fs::path& korzen, const std::string& krok,
+                                                                 const char* przygotowanie = nullptr)
 {
     tabelaWersjiZapisu(korzen);
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
+    if (przygotowanie) nagrajKrok(przygotowanie, korzen);
     ::sync();
     StanKorzenia przed = zdejmijStan(korzen);
     auto z = nagrajKrok(krok, korzen);
@@ -759,6 +763,7 @@ struct KrokProgramu {
     int wierszy;
     bool zWartosciami;
     bool utrwal;
+    std::uint32_t przepisz = 0; // a record of those there before rewritten after the rows: version 900+record
 };
 // Two programs: the first's rows stand uncommitted while the second commits rows past them.
 const std::vector<KrokProgramu> kDwaProgramy = {
@@ -768,6 +773,40 @@ const std::vector<KrokProgramu> kDwaProgramy = {
 const std::vector<KrokProgramu> kTrzyProgramy = {
     {1, 3, false, false}, {2, 2, true, false}, {3, 3, false, true}, {2, 2, false, true},
     {1, 2, true, false},  {3, 2, true, true},  {1, 0, false, true},
+};
+// Hunting plans (JX_SZEROKO): each of three leaves uncommitted rows between the others' committed
+// ones; records there before rewritten in the step of an append; rows over several pages; the
+// first program commits last.
+const std::vector<KrokProgramu> kTrzyPrzeplecione = {
+    {1, 2, false, false}, {2, 2, true, false}, {3, 2, false, true}, {1, 2, false, false},
+    {2, 1, false, true},  {3, 2, true, false}, {1, 1, true, true},  {3, 0, false, true},
+};
+const std::vector<KrokProgramu> kPrzepisanie = {
+    {2, 2, true, false, 8}, {1, 3, false, false}, {2, 1, true, true, 3}, {1, 2, true, true, 8}, {2, 0, false, true},
+};
+const std::vector<KrokProgramu> kWieleWierszy = {
+    {1, 9, false, false}, {2, 8, true, true}, {1, 7, true, true}, {2, 6, false, true},
+};
+const std::vector<KrokProgramu> kPierwszyOstatni = {
+    {1, 3, false, false}, {2, 2, true, true}, {3, 2, false, true},
+    {2, 1, false, true},  {3, 1, true, true}, {1, 2, true, true},
+};
+struct PlanRazem {
+    const char* krok;
+    const std::vector<KrokProgramu>* plan;
+    bool szeroki;            // only in the hunting sweep
+    bool porzucony = false; // on a journal a killed program left (written through, committed)
+};
+const PlanRazem kPlanyRazem[] = {
+    {"dwa-programy", &kDwaProgramy, false},
+    {"trzy-programy", &kTrzyProgramy, false},
+    {"dwa-programy-po-zabitym", &kDwaProgramy, false, true},
+    {"trzy-przeplecione", &kTrzyPrzeplecione, true},
+    {"przepisanie", &kPrzepisanie, true},
+    {"wiele-wierszy", &kWieleWierszy, true},
+    {"pierwszy-ostatni", &kPierwszyOstatni, true},
+    {"trzy-programy-po-zabitym", &kTrzyProgramy, true, true},
+    {"przepisanie-po-zabitym", &kPrzepisanie, true, true},
 };
 
 // One of the programs: opened as a program of its own (so the recorder follows it as it follows
@@ -787,6 +826,7 @@ void programRazem(const fs::path& k, const std::vector<KrokProgramu>& plan, int 
     const char otwarta = 1;
     ASSERT_EQ(::write(potwierdzenia, &otwarta, 1), 1);
     int dopisane = 0;
+    std::vector<std::uint32_t> przepisane;
     for (int krok; ::read(polecenia, &krok, sizeof krok) == static_cast<ssize_t>(sizeof krok) && krok >= 0;) {
         const KrokProgramu& s = plan[static_cast<std::size_t>(krok)];
         for (int i = 0; i < s.wierszy; ++i) {
@@ -802,9 +842,19 @@ void programRazem(const fs::path& k, const std::vector<KrokProgramu>& plan, int 
             }
             o.odblokujRekordy();
         }
+        if (s.przepisz > 0) {
+            o.idzDo(s.przepisz);
+            ASSERT_TRUE(o.zablokujRekord());
+            ustawWersjeZapisu(o, 900 + static_cast<long>(s.przepisz));
+            o.odblokujRekordy();
+            przepisane.push_back(s.przepisz);
+        }
         if (s.utrwal) {
             utrwalZapisaneTabele();
             ASSERT_TRUE(zapiszPlikCaly(k / ("Z" + std::to_string(p) + "-" + std::to_string(dopisane) + ".TXT"), "tak"));
+            for (std::uint32_t r : przepisane)
+                ASSERT_TRUE(zapiszPlikCaly(k / ("R" + std::to_string(r) + ".TXT"), "tak"));
+            przepisane.clear();
         }
         zapiszZmianyMapy();
         const char tak = 1;
@@ -865,8 +915,20 @@ void dopisujRazem(const fs::path& k, const char* nazwa, const std::vector<KrokPr
 }
 
 const bool kKrokiRazem = [] {
-    kroki()["dwa-programy"] = [](const fs::path& k) { dopisujRazem(k, "dwa-programy", kDwaProgramy); };
-    kroki()["trzy-programy"] = [](const fs::path& k) { dopisujRazem(k, "trzy-programy", kTrzyProgramy); };
+    for (const PlanRazem& p : kPlanyRazem)
+        kroki()[p.krok] = [p](const fs::path& k) { dopisujRazem(k, p.krok, *p.plan); };
+    // A program rewrites record 1 through the journal, commits it and is killed: its journal
+    // stays for the next open.
+    kroki()["dziennik-porzucony"] = [](const fs::path& k) {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / "WERSJE.DBF").string()));
+        o.idzDo(1);
+        ASSERT_TRUE(o.zablokujRekord());
+        ustawWersjeZapisu(o, 901);
+        o.odblokujRekordy();
+        utrwalZapisaneTabele();
+        ASSERT_TRUE(zapiszPlikCaly(k / "R1.TXT", "tak"));
+        ::_exit(0);
+    };
     return true;
 }();
 
@@ -962,8 +1024,9 @@ TEST(Trwalosc, PowerCutAfterACleanCloseRaisesNoAlarm)
 }
 
 // Two and three programs append at once (rows with their fields through the journal and with
-// values, one program's rows standing uncommitted while another commits rows past them), recorded,
-// and a power cut at points of it under seven models of the disk: the next open counts every row
+// values, one program's rows standing uncommitted while another commits rows past them; on a new
+// journal, and on one a killed program left, which the first open gives a new lineage), recorded,
+// and a power cut at points of it under nine models of the disk: the next open counts every row
 // of every program that was committed (its marker on the disk), counts no row that is not whole
 // (torn by a page or a sector, or a placeholder of an append never committed), doubles none, and
 // raises no alarm (no table called longer or shorter, no bytes kept beside it, no repair advised,
@@ -974,20 +1037,39 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
     const std::vector<ModelZaniku> modele = {ModelZaniku::Utracone,       ModelZaniku::Strony,
                                              ModelZaniku::RozmiarBezStron, ModelZaniku::NazwyBezDanych,
                                              ModelZaniku::DaneBezNazw,     ModelZaniku::Zachowane,
-                                             ModelZaniku::Sektory};
+                                             ModelZaniku::Sektory,         ModelZaniku::StareNaglowki,
+                                             ModelZaniku::PierwszeStrony};
     std::size_t stanow = 0;
-    for (const char* krok : {"dwa-programy", "trzy-programy"}) {
+    // A wide hunt, never in CI (JX_SZEROKO set): every event a point of the cut, eight seeds of the
+    // mixed models, and the hunting plans too; JX_PLAN_RAZEM names one plan alone.
+    const char* szeroko = std::getenv("JX_SZEROKO");
+    const bool wszystko = szeroko && *szeroko;
+    const char* tylko = std::getenv("JX_PLAN_RAZEM");
+    const unsigned ziaren = wszystko ? 8u : 2u;
+    for (const PlanRazem& plan : kPlanyRazem) {
+        if (plan.szeroki && !wszystko) continue;
+        if (tylko && *tylko && std::string(tylko) != plan.krok) continue;
+        const char* krok = plan.krok;
         SCOPED_TRACE(krok);
         TymczasowyKorzen korzen;
         Zamykanie zamykanie;
-        const auto [przed, z] = nagrajNaWersjach(korzen.korzen, krok);
+        const auto [przed, z] = nagrajNaWersjach(korzen.korzen, krok, plan.porzucony ? "dziennik-porzucony" : nullptr);
+        if (plan.porzucony) {
+            ASSERT_TRUE(przed.pliki.count((przed.korzen / "2024" / "WERSJE.JXR").string())) << "no journal was left";
+        }
         const PrzebiegPlikow przebieg(przed, z);
         const fs::path sym = korzen.korzen;
         const fs::path tabela = sym / "2024" / "WERSJE.DBF";
-        for (const std::size_t punkt : punktyZaniku(z, 30)) {
+        std::vector<std::size_t> punkty = punktyZaniku(z, 30);
+        if (wszystko) {
+            punkty.clear();
+            for (std::size_t i = 0; i <= z.size(); ++i)
+                punkty.push_back(i);
+        }
+        for (const std::size_t punkt : punkty) {
             for (const ModelZaniku m : modele) {
                 const bool mieszany = m == ModelZaniku::Strony || m == ModelZaniku::Sektory;
-                for (unsigned ziarno = 1; ziarno <= (mieszany ? 2u : 1u); ++ziarno) {
+                for (unsigned ziarno = 1; ziarno <= (mieszany ? ziaren : 1u); ++ziarno) {
                     SCOPED_TRACE("power cut after event " + std::to_string(punkt) + " of " +
                                  std::to_string(z.size()) + ", model " + std::to_string(static_cast<int>(m)) +
                                  ", seed " + std::to_string(ziarno));
@@ -995,8 +1077,11 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                     ++stanow;
                     // What was committed: program p's rows up to the largest n of a marker Zp-n.
                     std::map<long, long> zatwierdzone;
+                    std::set<long> przepisaneZatwierdzone;
                     for (const auto& e : fs::directory_iterator(sym)) {
                         const std::string n = e.path().filename().string();
+                        if (n.size() > 5 && n[0] == 'R' && n.ends_with(".TXT"))
+                            przepisaneZatwierdzone.insert(std::atol(n.c_str() + 1));
                         if (n.size() < 6 || n[0] != 'Z' || !n.ends_with(".TXT") || n.find('-') == std::string::npos)
                             continue;
                         const long p = std::atol(n.c_str() + 1);
@@ -1021,9 +1106,17 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                     for (std::uint32_t r = 1; r <= o.liczbaRekordow(); ++r) {
                         o.idzDo(r);
                         if (o.usuniety()) continue;
-                        const long w = wersjaZapisu(o);
+                        long w = wersjaZapisu(o);
                         EXPECT_GE(w, 0) << "row " << r << " is counted torn";
-                        EXPECT_TRUE(w == 0 || (w > 100 && w % 100 > 0 && w < 400)) << "row " << r << ": " << w;
+                        if (r <= kWierszyWersji) {
+                            EXPECT_TRUE(w == 0 || w == 900 + static_cast<long>(r)) << "row " << r << ": " << w;
+                            if (przepisaneZatwierdzone.count(r)) {
+                                EXPECT_EQ(w, 900 + static_cast<long>(r)) << "row " << r << ": its rewrite was committed";
+                            }
+                            if (w > 900) w = 0;
+                        } else {
+                            EXPECT_TRUE(w > 100 && w % 100 > 0 && w < 400) << "row " << r << ": " << w;
+                        }
                         ++wiersze[w];
                     }
                     PULAZBIOROW().zamknijWszystkie();
@@ -1049,12 +1142,12 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                     }
                 }
             }
-            if (HasFailure()) break;
+            if (HasFailure() && !wszystko) break;
         }
         ustawKorzen(korzen.korzen);
         if (HasFailure()) {
             ADD_FAILURE() << "the recorded calls:\n" << opisZdarzen(przed, z);
-            return;
+            if (!wszystko) return;
         }
     }
     EXPECT_GE(stanow, 300u);

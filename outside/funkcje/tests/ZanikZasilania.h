@@ -17,7 +17,11 @@
 // of some moment since its last sync (Sektory); a file system that writes names and sizes first
 // (NazwyBezDanych: every name and size kept, every unsynced page lost, the header's too); and one
 // whose pages are kept while names after the last sync of their folder are lost (DaneBezNazw: a
-// rename or a new file's entry lost).
+// rename or a new file's entry lost). And a disk that writes pages back in any order, caught with
+// every unsynced page and name kept but each file's first page, as it was at its last sync
+// (StareNaglowki: a table's count and lineage, a journal's header, older than every other page
+// of the file); or the other way, every name and size kept and each file's first page, every
+// other unsynced page lost (PierwszeStrony: a header page written back before the pages it names).
 
 #include "RejestratorWywolan.h"
 
@@ -159,7 +163,17 @@ inline StanKorzenia zdejmijStan(const std::filesystem::path& korzen)
     return s;
 }
 
-enum class ModelZaniku { Utracone, Zachowane, Strony, RozmiarBezStron, Sektory, NazwyBezDanych, DaneBezNazw };
+enum class ModelZaniku {
+    Utracone,
+    Zachowane,
+    Strony,
+    RozmiarBezStron,
+    Sektory,
+    NazwyBezDanych,
+    DaneBezNazw,
+    StareNaglowki,
+    PierwszeStrony
+};
 
 // The files of one recorded step, replayed: each file (an inode and how many times the number
 // was given out again) with its bytes at the start and every change after, numbered by event.
@@ -229,7 +243,8 @@ public:
             if (zsynchronizowanaNazwa(nazwy_[i], k)) trwale = i + 1;
         std::size_t zostaje = trwale;
         if (model == ModelZaniku::Zachowane || model == ModelZaniku::RozmiarBezStron ||
-            model == ModelZaniku::NazwyBezDanych)
+            model == ModelZaniku::NazwyBezDanych || model == ModelZaniku::StareNaglowki ||
+            model == ModelZaniku::PierwszeStrony)
             zostaje = przed;
         if ((model == ModelZaniku::Strony || model == ModelZaniku::Sektory) && przed > trwale)
             zostaje = trwale + std::uniform_int_distribution<std::size_t>(0, przed - trwale)(los);
@@ -421,8 +436,11 @@ private:
         // A moment (a number of events applied) between the last sync and k.
         const auto chwila = [&](std::size_t sync) -> std::size_t {
             const std::size_t od = sync == SIZE_MAX ? 0 : sync + 1;
-            if (model == ModelZaniku::RozmiarBezStron || model == ModelZaniku::NazwyBezDanych) return od;
-            if (model == ModelZaniku::Zachowane || model == ModelZaniku::DaneBezNazw || od >= k)
+            if (model == ModelZaniku::RozmiarBezStron || model == ModelZaniku::NazwyBezDanych ||
+                model == ModelZaniku::PierwszeStrony)
+                return od;
+            if (model == ModelZaniku::Zachowane || model == ModelZaniku::DaneBezNazw ||
+                model == ModelZaniku::StareNaglowki || od >= k)
                 return model == ModelZaniku::Utracone ? od : k;
             if (model == ModelZaniku::Utracone) return od;
             const int r = std::uniform_int_distribution<int>(0, 9)(los);
@@ -433,16 +451,20 @@ private:
         // The size at one moment, each page's bytes at a moment of its own: only the changes
         // that reach a page are applied to it.
         const Plik& p = pliki_[i];
-        const bool rozmiarBezStron =
-            model == ModelZaniku::RozmiarBezStron || model == ModelZaniku::NazwyBezDanych;
+        const bool rozmiarBezStron = model == ModelZaniku::RozmiarBezStron ||
+                                     model == ModelZaniku::NazwyBezDanych || model == ModelZaniku::PierwszeStrony;
         const std::size_t rozmiar =
             rozmiarPo(i, rozmiarBezStron ? k : chwila(ostatniaSynchronizacja(i, UINT64_MAX - 1, k)));
         std::string w(rozmiar, '\0');
         const std::size_t krok = model == ModelZaniku::Sektory ? 512 : 4096;
         for (std::size_t strona = 0; strona < w.size(); strona += krok) {
-            const std::size_t c = model == ModelZaniku::RozmiarBezStron && strona == 0 && p.tabela
+            const std::size_t ostatnia = ostatniaSynchronizacja(i, strona, k);
+            const std::size_t c = (model == ModelZaniku::RozmiarBezStron && strona == 0 && p.tabela) ||
+                                          (model == ModelZaniku::PierwszeStrony && strona == 0)
                                       ? k
-                                      : chwila(ostatniaSynchronizacja(i, strona, k));
+                                  : model == ModelZaniku::StareNaglowki && strona == 0
+                                      ? (ostatnia == SIZE_MAX ? 0 : ostatnia + 1)
+                                      : chwila(ostatnia);
             const std::size_t n = std::min<std::size_t>(krok, w.size() - strona);
             char* cel = w.data() + strona;
             std::size_t jest = std::min(n, p.poczatek.size() > strona ? p.poczatek.size() - strona : 0);
