@@ -26,6 +26,22 @@ namespace testy_kopia_tabel {
 using namespace jx;
 namespace fs = std::filesystem;
 
+// A data root with its table WERSJE of 2024, where its archive is made beside it and unpacked; the
+// archive and the unpacked folder go with it.
+struct KorzenKopii {
+    testy::TymczasowyKorzen k;
+    testy::Zamykanie z;
+    fs::path tabela = k.korzen / "2024" / "WERSJE.DBF";
+    fs::path archiwum = k.korzen.parent_path() / (k.korzen.filename().string() + ".zip");
+    fs::path odtworzone = k.korzen.parent_path() / (k.korzen.filename().string() + "-odtworzone");
+    ~KorzenKopii()
+    {
+        std::error_code e;
+        fs::remove(archiwum, e);
+        fs::remove_all(odtworzone, e);
+    }
+};
+
 TEST(KopiaTabel, AnArchiveCarriesEveryRowWholeOrFailsNamingTheTable)
 {
     struct Przypadek {
@@ -39,11 +55,9 @@ TEST(KopiaTabel, AnArchiveCarriesEveryRowWholeOrFailsNamingTheTable)
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        testy::TymczasowyKorzen k;
-        testy::Zamykanie z;
-        const fs::path tabela = k.korzen / "2024" / "WERSJE.DBF";
-        const fs::path archiwum = k.korzen.parent_path() / (k.korzen.filename().string() + ".zip");
-        const fs::path odtworzone = k.korzen.parent_path() / (k.korzen.filename().string() + "-odtworzone");
+        const KorzenKopii korzen;
+        const testy::TymczasowyKorzen& k = korzen.k;
+        const fs::path &tabela = korzen.tabela, &archiwum = korzen.archiwum, &odtworzone = korzen.odtworzone;
         testy::tabelaDoKopii(tabela, 10);
         testy::zabijPiszacego(tabela, 5);
         if (p.czekajacaLiczba) {
@@ -64,9 +78,6 @@ TEST(KopiaTabel, AnArchiveCarriesEveryRowWholeOrFailsNamingTheTable)
         UNZIP(archiwum, odtworzone);
         EXPECT_EQ(testy::wierszeCale(odtworzone / "2024" / "WERSJE.DBF"), p.wierszy);
         EXPECT_EQ(testy::liczbaWNaglowkuPliku(odtworzone / "2024" / "WERSJE.DBF"), static_cast<std::uint32_t>(p.wierszy));
-        std::error_code e;
-        fs::remove(archiwum, e);
-        fs::remove_all(odtworzone, e);
     }
 }
 
@@ -79,11 +90,9 @@ TEST(KopiaTabel, AnArchiveByAUserWhoMayNotWriteTheJournalCarriesEveryRowOrFailsN
     if (::geteuid() != 0) GTEST_SKIP() << "only root gives files away";
     for (const bool folderPisany : {true, false}) {
         SCOPED_TRACE(folderPisany ? "the table's folder writable" : "the table's folder not writable");
-        testy::TymczasowyKorzen k;
-        testy::Zamykanie z;
-        const fs::path tabela = k.korzen / "2024" / "WERSJE.DBF";
-        const fs::path archiwum = k.korzen.parent_path() / (k.korzen.filename().string() + ".zip");
-        const fs::path odtworzone = k.korzen.parent_path() / (k.korzen.filename().string() + "-odtworzone");
+        const KorzenKopii korzen;
+        const testy::TymczasowyKorzen& k = korzen.k;
+        const fs::path &tabela = korzen.tabela, &archiwum = korzen.archiwum, &odtworzone = korzen.odtworzone;
         testy::tabelaDoKopii(tabela, 10);
         // An appender killed after its rows, before the sync that writes their count.
         const pid_t dopisujacy = testy::wDziecku([&] {
@@ -111,7 +120,6 @@ TEST(KopiaTabel, AnArchiveByAUserWhoMayNotWriteTheJournalCarriesEveryRowOrFailsN
             return std::string("spakowano");
         });
         SCOPED_TRACE(w);
-        std::error_code e;
         if (folderPisany) {
             ASSERT_EQ(w, "spakowano");
             UNZIP(archiwum, odtworzone);
@@ -124,8 +132,6 @@ TEST(KopiaTabel, AnArchiveByAUserWhoMayNotWriteTheJournalCarriesEveryRowOrFailsN
         }
         // The writers' next open still counts every row.
         EXPECT_EQ(testy::wierszeCale(tabela), 12);
-        fs::remove(archiwum, e);
-        fs::remove_all(odtworzone, e);
     }
 }
 
