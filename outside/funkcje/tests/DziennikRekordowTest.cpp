@@ -412,6 +412,16 @@ private:
     int fd_;
 };
 
+// A table of ten versions open for sharing in this program, and another program's view of its
+// lock bytes.
+struct TabelaZWidokiemBlokad {
+    TymczasowyKorzen k;
+    Zamykanie z;
+    fs::path p = tabelaWersji(k, 10);
+    std::shared_ptr<TabelaDbf> t = (TabelaDbf::zamknijNieuzywane(), TabelaDbf::otworz(p, TrybOtwarcia::Wspolny));
+    ObcyWidokBlokad obcy{p};
+};
+
 } // namespace
 
 // A record written by one thread while another thread of the program makes the writes
@@ -420,12 +430,10 @@ private:
 TEST(DziennikRekordow, RecordLockGoesWithItsLastPendingWriteWhateverThreadSyncs)
 {
     constexpr std::uint32_t kNumer = 3;
-    TymczasowyKorzen k;
-    Zamykanie z;
-    const fs::path p = tabelaWersji(k, 10);
-    TabelaDbf::zamknijNieuzywane();
-    auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
-    const ObcyWidokBlokad obcy(p);
+    TabelaZWidokiemBlokad w;
+    const fs::path& p = w.p;
+    auto& t = w.t;
+    const ObcyWidokBlokad& obcy = w.obcy;
     ASSERT_TRUE(obcy.otwarty());
     const auto zablokowany = [&] { return obcy.zablokowany(TabelaDbf::kPoczatekBlokad + kNumer); };
     std::atomic<bool> koniec{false};
@@ -483,12 +491,10 @@ bool czekaNaBlokadeBajtu(const fs::path& p, std::int64_t bajt)
 TEST(DziennikRekordow, RecordWrittenWhileASyncIsUnderWayGoesWithTheNextSync)
 {
     constexpr std::uint32_t kNumer = 3;
-    TymczasowyKorzen k;
-    Zamykanie z;
-    const fs::path p = tabelaWersji(k, 10);
-    TabelaDbf::zamknijNieuzywane();
-    auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
-    const ObcyWidokBlokad obcy(p);
+    TabelaZWidokiemBlokad w;
+    const fs::path& p = w.p;
+    auto& t = w.t;
+    const ObcyWidokBlokad& obcy = w.obcy;
     ASSERT_TRUE(obcy.otwarty());
     const int kto = 0;
     // A row appended: its count waits for the sync, which takes the count lock for it.
