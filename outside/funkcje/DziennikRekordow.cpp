@@ -75,6 +75,9 @@ struct GlowaWpisu {
     std::uint64_t dlugosc;
     std::uint64_t kontrola;
     std::uint64_t kolejnosc; // of a pending entry: later writes have greater numbers
+    // Of a pending entry: the check word of the record's bytes before this write (sumaWiersza),
+    // 0 in one made by an earlier build.
+    std::uint64_t sumaStarych;
 };
 static_assert(sizeof(GlowaWpisu) <= kGlowaWpisu);
 constexpr std::uint32_t kWypelniony = 1;
@@ -100,6 +103,11 @@ constexpr std::uint32_t kNiewypelniony = 4;
 // At 28: how many of its first entries have their room taken on the disk (0: all, a part made
 // by an earlier build). The rest of the part is a hole of the file until writes need it.
 constexpr std::size_t kOczZarezerwowane = 28;
+// At 32: the greatest count of writes (as at 16) that a sync of the journal took in and finished,
+// set after that sync (so a power cut may lose it; 0 in a part made by an earlier build). A fill
+// whose number is not above it was on the disk whole once: an entry of it found damaged is no
+// fill torn by a power cut.
+constexpr std::size_t kOczZsynchronizowane = 32;
 // The entries whose room a new part takes: writes in flight beyond them take more (doubling).
 constexpr std::size_t kPoczatkowoZarezerwowanych = 16;
 // The room the first part takes on the disk: its head and words and the regions' counters,
@@ -622,6 +630,30 @@ bool wypelnieniePoSynchronizacji(const GlowaWpisu& h, std::uint32_t numer, const
     return h.wypelniony == kOczekujacy && h.numer == numer && h.kolejnosc > zapisow;
 }
 
+// Whether a pending entry that is not whole, its word naming record numer, has the head of a fill
+// of that record of this table file that no finished sync took in (the pending part's head czesc
+// says so), and the record at fdTabeli holds, whole, the bytes that fill found there (the head's
+// check word of them). A fill reaches the disk whole before its record is written in place and
+// stays so until the record is on the disk, so a torn one never went in place over the record it
+// names (or wrote the very bytes the record holds), and what it found was the record as committed:
+// a write goes in place only after its fill was synced. A fill a sync took in whole and then found
+// damaged is a damaged write, told.
+bool rekordJakPrzedWypelnieniem(const GlowaWpisu& h, std::uint32_t numer, const unsigned char* czesc, int fdTabeli,
+                                std::uint64_t urzadzenie, std::uint64_t wezel, std::size_t dlugoscNaglowka,
+                                std::size_t n)
+{
+    const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n;
+    std::uint64_t zsynchronizowane = 0;
+    std::memcpy(&zsynchronizowane, czesc + kOczZsynchronizowane, 8);
+    if (fdTabeli < 0 || numer == 0 || h.wypelniony != kOczekujacy || h.numer != numer || h.sumaStarych == 0 ||
+        h.kolejnosc <= zsynchronizowane ||
+        h.urzadzenie != urzadzenie || h.wezel != wezel || h.dlugosc != n || h.przesuniecie != gdzie)
+        return false;
+    std::vector<unsigned char> r(n);
+    return ::pread(fdTabeli, r.data(), n, static_cast<off_t>(gdzie)) == static_cast<ssize_t>(n) &&
+           sumaWiersza(numer, r.data(), n) == h.sumaStarych;
+}
+
 // Whether row numer of the table at fdTabeli (records of n bytes from dlugoscNaglowka on) holds
 // bytes whose check word a journal kept for it (slots: its two slots, as the journal holds them):
 // a version of the row committed whole, which no write torn or lost can give.
@@ -658,16 +690,17 @@ struct TabelaWpisow {
 // written in place): it costs only that row, never the journal that counts the rows other
 // programs committed beside it. So does one whose word and head are of two fills of the entry
 // (slowoInnegoWypelnienia), one whose head is of a fill made after the last sync
-// (wypelnieniePoSynchronizacji) or was never filled (kNiewypelniony), and one whose record holds
-// a version of it the journal's check words
-// prove committed whole: neither record was written in place by that entry (see there).
+// (wypelnieniePoSynchronizacji) or was never filled (kNiewypelniony), one whose record holds,
+// whole, the bytes its fill found there (rekordJakPrzedWypelnieniem), and one whose record holds
+// a version of it the journal's check words prove committed whole: neither record was written in
+// place by that entry (see there).
 bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPliku, const TabelaWpisow& tabela = {})
 {
     std::uint32_t v[3] = {}, liczba = 0;
     std::memcpy(v, glowa + 8, sizeof v);
     std::memcpy(&liczba, glowa + kOczekujace, 4);
     const std::size_t od = zaokraglijDoStrony(4096 + kLiczniki * 4 + std::size_t{v[1]} * v[2]);
-    unsigned char g[24] = {};
+    unsigned char g[kOczZsynchronizowane + 8] = {};
     const bool znak = rozmiarPliku >= od + sizeof g &&
                       ::pread(fd, g, sizeof g, static_cast<off_t>(od)) == static_cast<ssize_t>(sizeof g) &&
                       std::memcmp(g, kZnakOczekujacych, 8) == 0;
@@ -718,6 +751,8 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
             unsigned char sloty[2 * kSlotSumy];
             if (slowoInnegoWypelnienia(h, numerZ(slowa[i]), tabela.urzadzenie, tabela.wezel, tabela.dlugoscNaglowka,
                                        v[0]) ||
+                rekordJakPrzedWypelnieniem(h, numerZ(slowa[i]), g, tabela.fd, tabela.urzadzenie, tabela.wezel,
+                                           tabela.dlugoscNaglowka, v[0]) ||
                 (sumy == kZnakSum && tabela.fd >= 0 &&
                  ::pread(fd, sloty, sizeof sloty,
                          static_cast<off_t>(poczatekSum(v[2]) + (numerZ(slowa[i]) % kWierszySum) * 2 * kSlotSumy)) ==
@@ -812,12 +847,14 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
             // for a sync), nor did one of a row appended past the header's count that a power cut
             // left torn (never synced, so never written in place: the row was never committed),
             // nor one whose word and head are of two fills, nor one whose head is of a fill made
-            // after the last sync or was never filled; any other that names a record and cannot
-            // be read is a damaged write.
+            // after the last sync or was never filled, nor one whose record holds the bytes its
+            // fill found; any other that names a record and cannot be read is a damaged write.
             if (g.wypelniony != kWypelnianie && !(g.wypelniony == kNiewypelniony && g.numer == 0) &&
                 numerZ(slowo) != 0 && numerZ(slowo) <= liczbaRekordow &&
                 !wypelnieniePoSynchronizacji(g, numerZ(slowo), d.data() + od) &&
                 !slowoInnegoWypelnienia(g, numerZ(slowo), urzadzenie, wezel, dlugoscNaglowka, n) &&
+                !rekordJakPrzedWypelnieniem(g, numerZ(slowo), d.data() + od, fdTabeli, urzadzenie, wezel,
+                                            dlugoscNaglowka, n) &&
                 !(sumy == kZnakSum && sloty + (numerZ(slowo) % kWierszySum + 1) * 2 * kSlotSumy <= d.size() &&
                   wierszZatwierdzony(d.data() + sloty + (numerZ(slowo) % kWierszySum) * 2 * kSlotSumy, fdTabeli,
                                      dlugoscNaglowka, n, numerZ(slowo))))
@@ -1990,6 +2027,7 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
                        *reinterpret_cast<std::uint64_t*>(oczekujace_.load(std::memory_order_relaxed) + kOczKolejnosc))
                        .fetch_add(1) +
                    1;
+    g->sumaStarych = sumaWiersza(numer, stare, dlugoscRekordu_);
     g->kontrola = kontrola(*g, cel, stare, dlugoscRekordu_);
     // Counted in its regions, then marked pending (seen by readers from here), then the regions'
     // counters moved, so a read that overlapped reads again. A region's count of pending entries
@@ -2097,6 +2135,22 @@ std::size_t DziennikRekordow::zarezerwujOczekujace(std::size_t bylo)
     return zarezerwowaneOczekujace();
 }
 
+std::uint64_t DziennikRekordow::zapisowPrzedSynchronizacja() const
+{
+    unsigned char* c = oczekujace_.load();
+    return c ? std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(c + kOczKolejnosc)).load() : 0;
+}
+
+void DziennikRekordow::zsynchronizowano(std::uint64_t zapisow)
+{
+    unsigned char* c = oczekujace_.load();
+    if (!c || zapisow == 0 || tylkoOdczyt_) return;
+    std::atomic_ref<std::uint64_t> z(*reinterpret_cast<std::uint64_t*>(c + kOczZsynchronizowane));
+    std::uint64_t bylo = z.load();
+    while (bylo < zapisow && !z.compare_exchange_weak(bylo, zapisow)) {
+    }
+}
+
 std::size_t DziennikRekordow::pojemnosc() const
 {
     return oczekujace_.load() ? liczbaOczekujacych_ : 0;
@@ -2116,6 +2170,7 @@ std::vector<std::uint32_t> DziennikRekordow::utrwal(const std::function<void()>&
         return BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
                              "\" nie może być zapisany na dysku: " + opisBleduSystemu(e) + ".");
     };
+    const std::uint64_t zapisow = zapisowPrzedSynchronizacja();
     if (uciety_.load()) {
         // Cut short by another program: the entries are no more, this process's copies are
         // written in place all the same (else its writes were lost), as before the journal.
@@ -2123,8 +2178,11 @@ std::vector<std::uint32_t> DziennikRekordow::utrwal(const std::function<void()>&
         if (::fsync(fd_) != 0) throw blad(errno);
         if (!utrwalFolder(sciezka_.parent_path())) throw blad(errno);
         nazwaUtrwalona_ = true;
+        zsynchronizowano(zapisow);
     } else if (::fdatasync(fd_) != 0) {
         throw blad(errno);
+    } else {
+        zsynchronizowano(zapisow);
     }
     // Each record in place, neighbours in one write.
     std::vector<char> bajty;
@@ -2218,10 +2276,12 @@ void DziennikRekordow::utrwalSumy()
 {
     if (!sumy_ || tylkoOdczyt_ || uciety_.load()) return;
     std::lock_guard l(blokadaOczekujacych_);
+    const std::uint64_t zapisow = zapisowPrzedSynchronizacja();
     const bool calosc = nazwaUtrwalona_ ? ::fdatasync(fd_) == 0 : ::fsync(fd_) == 0 && utrwalFolder(sciezka_.parent_path());
     if (!calosc)
         throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
                             "\" nie może być zapisany na dysku: " + opisBleduSystemu(errno) + ".");
+    zsynchronizowano(zapisow);
     nazwaUtrwalona_ = true;
 }
 
@@ -2386,7 +2446,10 @@ void DziennikRekordow::dokonczOczekujace(std::uint32_t numer)
             // The entry on the disk before its record is written: a power cut in the write then
             // leaves it to the next open whole, as its own writer's sync would have.
             zapisTabeli_.store(true);
-            zapisany = ::fdatasync(fd_) == 0 && zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie) &&
+            const std::uint64_t zapisow = zapisowPrzedSynchronizacja();
+            const bool wDzienniku = ::fdatasync(fd_) == 0;
+            if (wDzienniku) zsynchronizowano(zapisow);
+            zapisany = wDzienniku && zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie) &&
                        ::fdatasync(fdTabeli_) == 0;
             if (!zapisany) {
                 // Left pending for the next program: a record half written stays as the journal keeps it.
@@ -2410,8 +2473,10 @@ void DziennikRekordow::dokonczOczekujace(std::uint32_t numer)
             ::pread(fdTabeli_, teraz.data(), dlugoscRekordu_, static_cast<off_t>(gdzie)) ==
                 static_cast<ssize_t>(dlugoscRekordu_) &&
             std::memcmp(teraz.data(), nowe, dlugoscRekordu_) == 0 &&
-            zapiszSume(numer, teraz.data(), pisarz))
-            ::fdatasync(fd_);
+            zapiszSume(numer, teraz.data(), pisarz)) {
+            const std::uint64_t zapisow = zapisowPrzedSynchronizacja();
+            if (::fdatasync(fd_) == 0) zsynchronizowano(zapisow);
+        }
     }
     for (const auto& w : wziete)
         zwolnijOczekujacy(w.first);

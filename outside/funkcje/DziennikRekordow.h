@@ -347,6 +347,11 @@ private:
     // Keeps the words of this process's pending writes of rows past the header's count (before
     // the journal's sync that commits them).
     void zapiszSumyOczekujacych();
+    // Around each sync of the journal: how many writes its pending part counts before the sync,
+    // then, once the sync succeeded, that number kept as covered by a sync (see
+    // kOczZsynchronizowane).
+    std::uint64_t zapisowPrzedSynchronizacja() const;
+    void zsynchronizowano(std::uint64_t zapisow);
 };
 
 } // namespace jx

@@ -431,7 +431,6 @@ TEST(DziennikRekordow, RecordLockGoesWithItsLastPendingWriteWhateverThreadSyncs)
 {
     constexpr std::uint32_t kNumer = 3;
     TabelaZWidokiemBlokad w;
-    const fs::path& p = w.p;
     auto& t = w.t;
     const ObcyWidokBlokad& obcy = w.obcy;
     ASSERT_TRUE(obcy.otwarty());
@@ -1976,9 +1975,10 @@ std::string przejdzTagi(ObszarRoboczy& o)
 } // namespace
 
 // A writer killed with record 12 written (a third of it in place after its journal entry was
-// synced, or still pending before any sync) and the journal then damaged in each of the ways a
-// file at its path may be: the next open shows record 12 whole (version 1, made good from the
-// journal), or names the table and where the journal was kept; the journal is never removed;
+// synced, none of it in place after that sync, or still pending before any sync) and the journal
+// then damaged in each of the ways a file at its path may be: the next open shows record 12 whole
+// (version 1, made good from the journal; or, for a write never synced, version 0 as it was), or
+// names the table and where the journal was kept; the journal is never removed;
 // the table's index files never keep keys its records do not hold (a walk along each tag finds
 // every row, in order).
 TEST(DziennikRekordow, DamagedJournalOfAKilledWriterIsKeptAndItsRecordsNamed)
@@ -1988,9 +1988,14 @@ TEST(DziennikRekordow, DamagedJournalOfAKilledWriterIsKeptAndItsRecordsNamed)
         Tagi() { ustawTagiTabeli("WERSJE", tagiWersji()); }
         ~Tagi() { ustawTagiTabeli("WERSJE", {}); }
     } tagi;
-    for (const bool oczekujacy : {false, true}) {
+    enum class Pisarz { RozdartyWMiejscu, PrzedMiejscem, Oczekujacy };
+    for (const Pisarz pisarz : {Pisarz::RozdartyWMiejscu, Pisarz::PrzedMiejscem, Pisarz::Oczekujacy}) {
+        const bool oczekujacy = pisarz == Pisarz::Oczekujacy;
         for (const UszkodzenieDziennika& u : uszkodzeniaDziennika()) {
-            SCOPED_TRACE(std::string(oczekujacy ? "a pending write, " : "a write torn in place, ") + u.nazwa);
+            SCOPED_TRACE(std::string(oczekujacy                       ? "a pending write, "
+                                     : pisarz == Pisarz::PrzedMiejscem ? "a write synced, nothing in place, "
+                                                                       : "a write torn in place, ") +
+                         u.nazwa);
             if (::geteuid() != 0 && (u.czytelnik || std::string(u.nazwa).find("another owner") != std::string::npos))
                 continue; // only root gives files away
             TymczasowyKorzen k;
@@ -1998,7 +2003,7 @@ TEST(DziennikRekordow, DamagedJournalOfAKilledWriterIsKeptAndItsRecordsNamed)
             const fs::path p = tabelaWersji(k, 20);
             TabelaDbf::zamknijNieuzywane();
             fs::permissions(k.korzen, fs::perms::all);
-            zabijPisarza(p, kNumer, false, oczekujacy, true);
+            zabijPisarza(p, kNumer, pisarz == Pisarz::PrzedMiejscem, oczekujacy, true);
             const fs::path j = plikDziennika(p);
             ASSERT_TRUE(fs::exists(j));
             u.uszkodz(p, j);
@@ -2013,6 +2018,8 @@ TEST(DziennikRekordow, DamagedJournalOfAKilledWriterIsKeptAndItsRecordsNamed)
             }
             EXPECT_EQ(opis.find("poza kolejnością"), std::string::npos);
             if (opis.starts_with("cały 1\n")) continue;
+            // A write never synced was never committed: the record as it was is whole and right.
+            if (oczekujacy && opis.starts_with("cały 0\n")) continue;
             // Not made good: named, with the table and the journal kept.
             EXPECT_NE(opis.find("komunikat: "), std::string::npos) << "record 12 not whole and nothing said";
             EXPECT_NE(opis.find("\"WERSJE.DBF\""), std::string::npos);
@@ -2345,7 +2352,9 @@ namespace {
 // PoSynchronizacji, the part's count of writes also set back to 0, as the part's head stands on
 // the disk when no sync came after its making: every fill came after. With GlowaNiewypelniona,
 // each one's head put back as the part's making left it instead (its word on the disk, its head not).
-enum class Uszkodzenie { Bajt, PoSynchronizacji, GlowaNiewypelniona };
+// With BezSumyStarych, each head also without the check word of the bytes its fill found (as an
+// earlier build filled it).
+enum class Uszkodzenie { Bajt, PoSynchronizacji, GlowaNiewypelniona, BezSumyStarych };
 void uszkodzWpisyOczekujace(const fs::path& j, Uszkodzenie jak = Uszkodzenie::Bajt)
 {
     constexpr std::size_t kRekord = 1 + 10 + 2 * kDlugoscTekstu + 12;
@@ -2368,6 +2377,8 @@ void uszkodzWpisyOczekujace(const fs::path& j, Uszkodzenie jak = Uszkodzenie::Ba
         } else {
             d[wpisy + i * kWpis + 64 + 100] ^= 0x55;
         }
+        if (jak == Uszkodzenie::BezSumyStarych)
+            std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(wpisy + i * kWpis + 56), 8, '\0');
         ++uszkodzone;
     }
     ASSERT_GT(uszkodzone, 0);
@@ -2451,8 +2462,8 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
             EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
             EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal was set aside";
         } else {
-            // A damaged entry of a counted record cannot be told from one a disk damaged after its
-            // write went in place: the journal is kept aside and the record named.
+            // The second program's sync took record 5's fill in whole: damaged since, it cannot be
+            // told from an entry a disk damaged: the journal is kept aside and the record named.
             EXPECT_NE(opis.find("Zapis rekordu 5 "), std::string::npos);
         }
     }
@@ -2462,21 +2473,26 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
 // A program changes record 5 (its write pending in the journal) and ends with no sync, as a power
 // cut ends it; the cut leaves the entry's body part old, part new, or its word on the disk over the
 // head the part's making left. Where the pending part's head on the disk counts fewer writes than
-// the entry's fill is numbered, or the entry's head is one never filled (no sync came after the
-// fill either way), the fill never went in place: record 5 is old and whole, nothing is told, the
-// journal is used. Where the count covers it, the entry may be one a disk damaged after its write
-// went in place: the journal is kept aside and the record named.
+// the entry's fill is numbered, the entry's head is one never filled (no sync came after the fill
+// either way), or record 5 holds the bytes the fill found and no finished sync took the fill in,
+// the fill never went in place: record 5 is old and whole, nothing is told, the journal is used.
+// Where a sync took the fill in whole (its writer killed before a byte went in place), or the head
+// keeps no word of the bytes the fill found (an earlier build's), the entry may be one a disk
+// damaged: the journal is kept aside and the record named.
 TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
 {
     struct Przypadek {
         const char* opis;
         Uszkodzenie jak;
+        bool zsynchronizowany;
         bool alarm;
     };
     const Przypadek przypadki[] = {
-        {"the fill after the last sync", Uszkodzenie::PoSynchronizacji, false},
-        {"the entry's head never filled on the disk", Uszkodzenie::GlowaNiewypelniona, false},
-        {"the fill counted on the disk", Uszkodzenie::Bajt, true},
+        {"the fill after the last sync", Uszkodzenie::PoSynchronizacji, false, false},
+        {"the entry's head never filled on the disk", Uszkodzenie::GlowaNiewypelniona, false, false},
+        {"the fill counted on the disk, never synced", Uszkodzenie::Bajt, false, false},
+        {"the fill synced, nothing in place", Uszkodzenie::Bajt, true, true},
+        {"the fill of an earlier build, never synced", Uszkodzenie::BezSumyStarych, false, true},
     };
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.opis);
@@ -2485,13 +2501,17 @@ TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
         const fs::path p = tabelaWersji(k, 20);
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
-        testy::InnyProces pisarz([&] {
-            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-            nastepnaWersja(o, 5);
-            return true;
-        });
-        ASSERT_TRUE(pisarz.zajal());
-        pisarz.zakoncz();
+        if (c.zsynchronizowany) {
+            zabijPisarza(p, 5, true);
+        } else {
+            testy::InnyProces pisarz([&] {
+                ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+                nastepnaWersja(o, 5);
+                return true;
+            });
+            ASSERT_TRUE(pisarz.zajal());
+            pisarz.zakoncz();
+        }
         uszkodzWpisyOczekujace(plikDziennika(p), c.jak);
         const std::string opis = otwarcieWDziecku(p, 5, false, [](ObszarRoboczy&) { return std::string(); });
         SCOPED_TRACE(opis);
