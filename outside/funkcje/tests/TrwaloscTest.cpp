@@ -33,6 +33,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace testy_trwalosci {
 
@@ -497,7 +498,10 @@ TEST(Trwalosc, RecordUpdateIsWholeAndDurableAtEveryPointOfAPowerCut)
         const Zdarzenie& e = z[i];
         const std::string n = nazwaPliku(nazwy, e);
         if (naKoncu(n, ".JXR")) {
-            if (e.rodzaj == REJESTR_ZAPIS) {
+            // (The pending part's head page holds only its counts and the mark of the last sync,
+            // set after that sync: no entry.)
+            const bool glowaOczekujacych = std::string_view(e.dane).starts_with(std::string_view("JXOCZ\0\0\1", 8));
+            if (e.rodzaj == REJESTR_ZAPIS && !glowaOczekujacych) {
                 ostatniZapisDziennika = i;
                 dziennikZsynchronizowany = false;
             }
