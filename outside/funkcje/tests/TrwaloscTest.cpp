@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -795,6 +796,37 @@ const std::vector<KrokProgramu> kPierwszyOstatni = {
     {1, 3, false, false}, {2, 2, true, true}, {3, 2, false, true},
     {2, 1, false, true},  {3, 1, true, true}, {1, 2, true, true},
 };
+// A hunting plan drawn from the seed JX_PLAN_LOSOWY (empty without it): two or three programs,
+// each step's rows, their kind, a commit and a record there before rewritten drawn at random (a
+// record another program's uncommitted write holds is never drawn: its lock is that program's
+// until it commits); the last step a commit.
+const std::vector<KrokProgramu> kPlanLosowy = [] {
+    std::vector<KrokProgramu> plan;
+    const char* z = std::getenv("JX_PLAN_LOSOWY");
+    if (!z || !*z) return plan;
+    std::mt19937 los(static_cast<std::mt19937::result_type>(std::strtoul(z, nullptr, 10)));
+    const auto liczba = [&los](int od, int doo) { return std::uniform_int_distribution<int>(od, doo)(los); };
+    const int programow = liczba(2, 3);
+    std::map<int, std::set<std::uint32_t>> trzymane;
+    for (int i = liczba(4, 8); i > 0; --i) {
+        KrokProgramu k{liczba(1, programow), liczba(0, 3), liczba(0, 1) == 1, liczba(0, 2) == 0};
+        if (liczba(0, 2) == 0) {
+            const auto r = static_cast<std::uint32_t>(liczba(1, static_cast<int>(kWierszyWersji)));
+            bool cudzy = false;
+            for (const auto& [p, rekordy] : trzymane)
+                cudzy = cudzy || (p != k.program && rekordy.count(r));
+            if (!cudzy) {
+                k.przepisz = r;
+                trzymane[k.program].insert(r);
+            }
+        }
+        if (k.utrwal) trzymane.erase(k.program);
+        plan.push_back(k);
+    }
+    plan.push_back({liczba(1, programow), 0, false, true});
+    return plan;
+}();
+
 struct PlanRazem {
     const char* krok;
     const std::vector<KrokProgramu>* plan;
@@ -811,6 +843,8 @@ const PlanRazem kPlanyRazem[] = {
     {"pierwszy-ostatni", &kPierwszyOstatni, true},
     {"trzy-programy-po-zabitym", &kTrzyProgramy, true, true},
     {"przepisanie-po-zabitym", &kPrzepisanie, true, true},
+    {"losowy", &kPlanLosowy, true},
+    {"losowy-po-zabitym", &kPlanLosowy, true, true},
 };
 
 // One of the programs: opened as a program of its own (so the recorder follows it as it follows
@@ -1045,16 +1079,23 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                                              ModelZaniku::PierwszeStrony};
     std::size_t stanow = 0;
     // A wide hunt, never in CI (JX_SZEROKO set): every event a point of the cut, eight seeds of the
-    // mixed models, and the hunting plans too; JX_PLAN_RAZEM names one plan alone.
+    // mixed models, and the hunting plans too (with JX_PLAN_LOSOWY, one drawn from that seed);
+    // JX_PLAN_RAZEM names one plan alone.
     const char* szeroko = std::getenv("JX_SZEROKO");
     const bool wszystko = szeroko && *szeroko;
     const char* tylko = std::getenv("JX_PLAN_RAZEM");
     const unsigned ziaren = wszystko ? 8u : 2u;
     for (const PlanRazem& plan : kPlanyRazem) {
-        if (plan.szeroki && !wszystko) continue;
+        if ((plan.szeroki && !wszystko) || plan.plan->empty()) continue;
         if (tylko && *tylko && std::string(tylko) != plan.krok) continue;
         const char* krok = plan.krok;
-        SCOPED_TRACE(krok);
+        std::string kroki = krok;
+        if (plan.plan == &kPlanLosowy)
+            for (const KrokProgramu& k : kPlanLosowy)
+                kroki += " {" + std::to_string(k.program) + ", " + std::to_string(k.wierszy) + ", " +
+                         (k.zWartosciami ? "true" : "false") + ", " + (k.utrwal ? "true" : "false") + ", " +
+                         std::to_string(k.przepisz) + "}";
+        SCOPED_TRACE(kroki);
         TymczasowyKorzen korzen;
         Zamykanie zamykanie;
         const auto [przed, z] = nagrajNaWersjach(korzen.korzen, krok, plan.porzucony ? "dziennik-porzucony" : nullptr);
@@ -1155,6 +1196,7 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
         }
     }
     EXPECT_GE(stanow, 300u);
+    if (wszystko) std::printf("stanów: %zu\n", stanow);
 }
 
 } // namespace testy_trwalosci
