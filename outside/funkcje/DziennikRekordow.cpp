@@ -51,9 +51,12 @@ constexpr std::size_t kOczekujace = 52;
 // (0: none waits): see TabelaDbf::dopiszRekord.
 constexpr std::size_t kDopisane = 56;
 // Set (to kZnakSum) in a journal that keeps a check word of each row past the table's header's
-// count (see DziennikRekordow::zapiszSume); one made by an earlier build has 0 there.
+// count (see DziennikRekordow::zapiszSume); one made by an earlier build has 0 there. A journal
+// that also keeps, in a region of its own, the words of the records within the count its commits
+// write in place has kZnakSumWLiczbie there (see zapiszSumyOczekujacych).
 constexpr std::size_t kSumy = 60;
-constexpr std::uint32_t kZnakSum = 0x594D5553; // "SUMY"
+constexpr std::uint32_t kZnakSum = 0x594D5553;         // "SUMY"
+constexpr std::uint32_t kZnakSumWLiczbie = 0x324D5553; // "SUM2"
 // The rows' check words: two slots of 16 bytes for each of kWierszySum rows (a row's number
 // modulo it), from the first page after the pending part's room (which the file takes only as
 // writes need it, so this is a hole until rows are appended).
@@ -135,6 +138,19 @@ std::size_t poczatekSum(std::size_t dlugoscWpisu)
     const std::size_t liczba = std::clamp(kBajtyOczekujacych / dlugoscWpisu, std::size_t{64},
                                           std::size_t{DziennikRekordow::kNajwiecejOczekujacych});
     return zaokraglijDoStrony(oczekujace + poczatekWpisowOczekujacych(liczba) + liczba * dlugoscWpisu);
+}
+
+// The words of records within the count: the same slots, in a region of their own right after
+// the rows' (their words never evict a word of a row past the count).
+std::size_t poczatekSumWLiczbie(std::size_t dlugoscWpisu)
+{
+    return poczatekSum(dlugoscWpisu) + kWierszySum * 2 * kSlotSumy;
+}
+
+// Whether a journal's header's word at kSumy says it keeps the rows' check words.
+bool zSumami(std::uint32_t znak)
+{
+    return znak == kZnakSum || znak == kZnakSumWLiczbie;
 }
 
 // Feeds n bytes to a check word's step, eight at a time, then the rest one by one (with its
@@ -538,11 +554,12 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
         // A file system without modes: what it shows is checked at the open.
     }
     // Its space is taken now: a full disk is met here, never at a write into its mapping.
-    // (And the rows' check words' room: an append or a commit never meets a full disk there.)
+    // (And the room of the rows' check words and the words of records within the count: an
+    // append or a commit never meets a full disk there.)
     const auto zajmijMiejsce = [&] {
         int blad = ::posix_fallocate(fd, 0, static_cast<off_t>(std::min(rozmiar, kZarezerwowanyPoczatek)));
         if (blad == 0 && sumyOd != 0)
-            blad = ::posix_fallocate(fd, static_cast<off_t>(sumyOd), static_cast<off_t>(kWierszySum * 2 * kSlotSumy));
+            blad = ::posix_fallocate(fd, static_cast<off_t>(sumyOd), static_cast<off_t>(2 * kWierszySum * 2 * kSlotSumy));
         errno = blad;
         return blad == 0;
     };
@@ -748,16 +765,22 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
             if (numerZ(slowa[i]) > tabela.liczba) continue;
             std::uint32_t sumy = 0;
             std::memcpy(&sumy, glowa + kSumy, 4);
-            unsigned char sloty[2 * kSlotSumy];
+            // The record proven by the words of the rows past the count, or by those its commits
+            // within the count kept.
+            const auto zatwierdzony = [&](std::size_t region) {
+                unsigned char sloty[2 * kSlotSumy];
+                return ::pread(fd, sloty, sizeof sloty,
+                               static_cast<off_t>(region + (numerZ(slowa[i]) % kWierszySum) * 2 * kSlotSumy)) ==
+                           static_cast<ssize_t>(sizeof sloty) &&
+                       wierszZatwierdzony(sloty, tabela.fd, tabela.dlugoscNaglowka, v[0], numerZ(slowa[i]));
+            };
             if (slowoInnegoWypelnienia(h, numerZ(slowa[i]), tabela.urzadzenie, tabela.wezel, tabela.dlugoscNaglowka,
                                        v[0]) ||
                 rekordJakPrzedWypelnieniem(h, numerZ(slowa[i]), g, tabela.fd, tabela.urzadzenie, tabela.wezel,
                                            tabela.dlugoscNaglowka, v[0]) ||
-                (sumy == kZnakSum && tabela.fd >= 0 &&
-                 ::pread(fd, sloty, sizeof sloty,
-                         static_cast<off_t>(poczatekSum(v[2]) + (numerZ(slowa[i]) % kWierszySum) * 2 * kSlotSumy)) ==
-                     static_cast<ssize_t>(sizeof sloty) &&
-                 wierszZatwierdzony(sloty, tabela.fd, tabela.dlugoscNaglowka, v[0], numerZ(slowa[i])))) {
+                (zSumami(sumy) && tabela.fd >= 0 &&
+                 (zatwierdzony(poczatekSum(v[2])) ||
+                  (sumy == kZnakSumWLiczbie && zatwierdzony(poczatekSumWLiczbie(v[2])))))) {
                 if (tabela.pominiety) *tabela.pominiety = true;
                 continue;
             }
@@ -831,7 +854,12 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
     std::map<std::uint32_t, std::pair<std::uint64_t, const unsigned char*>> najnowsze;
     std::uint32_t sumy = 0;
     std::memcpy(&sumy, d.data() + kSumy, 4);
-    const std::size_t sloty = poczatekSum(dlugoscWpisu);
+    // The record proven by the words of a region (its slots within d).
+    const auto zatwierdzony = [&](std::size_t region, std::uint32_t numer) {
+        return region + (numer % kWierszySum + 1) * 2 * kSlotSumy <= d.size() &&
+               wierszZatwierdzony(d.data() + region + (numer % kWierszySum) * 2 * kSlotSumy, fdTabeli,
+                                  dlugoscNaglowka, n, numer);
+    };
     for (std::size_t i = 0; i < liczba; ++i) {
         std::uint64_t slowo = 0;
         std::memcpy(&slowo, d.data() + od + kOczSlowa + 8 * i, 8);
@@ -855,9 +883,9 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
                 !slowoInnegoWypelnienia(g, numerZ(slowo), urzadzenie, wezel, dlugoscNaglowka, n) &&
                 !rekordJakPrzedWypelnieniem(g, numerZ(slowo), d.data() + od, fdTabeli, urzadzenie, wezel,
                                             dlugoscNaglowka, n) &&
-                !(sumy == kZnakSum && sloty + (numerZ(slowo) % kWierszySum + 1) * 2 * kSlotSumy <= d.size() &&
-                  wierszZatwierdzony(d.data() + sloty + (numerZ(slowo) % kWierszySum) * 2 * kSlotSumy, fdTabeli,
-                                     dlugoscNaglowka, n, numerZ(slowo))))
+                !(zSumami(sumy) &&
+                  (zatwierdzony(poczatekSum(dlugoscWpisu), numerZ(slowo)) ||
+                   (sumy == kZnakSumWLiczbie && zatwierdzony(poczatekSumWLiczbie(dlugoscWpisu), numerZ(slowo))))))
                 uszkodzone.push_back(numerZ(slowo));
             continue;
         }
@@ -1139,7 +1167,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         const ssize_t r = ::pread(fd, przeniesioneSumy.data(), przeniesioneSumy.size(),
                                   static_cast<off_t>(poczatekSum(dlugoscWpisu)));
         przeniesioneSumy.resize(r > 0 ? static_cast<std::size_t>(r) : 0);
-        sumyPrzeniesione = sumy == kZnakSum && r >= 0;
+        sumyPrzeniesione = zSumami(sumy) && r >= 0;
     };
     // What was looked at is set aside, not what another program put in its place meanwhile (then
     // the next round looks at that). Never a journal a program uses.
@@ -1324,9 +1352,11 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             std::memcpy(glowa + kRodowod, &nowy, 4);
             std::memcpy(glowa + kRodowodPoprzedni, &rodowod, 4);
             std::memcpy(glowa + kDopisane, &przeniesioneDopisane, 4);
-            const std::uint32_t sumy = przeniesioneDopisane == 0 || sumyPrzeniesione ? kZnakSum : 0;
+            // (The words of records within the count are never handed over: a journal just made
+            // has no pending entry for them to prove.)
+            const std::uint32_t sumy = przeniesioneDopisane == 0 || sumyPrzeniesione ? kZnakSumWLiczbie : 0;
             std::memcpy(glowa + kSumy, &sumy, 4);
-            fd = nowyDziennik(sciezka, tabela, rozmiar, glowa, sumy == kZnakSum ? poczatekSum(dlugoscWpisu) : 0);
+            fd = nowyDziennik(sciezka, tabela, rozmiar, glowa, sumy != 0 ? poczatekSum(dlugoscWpisu) : 0);
             std::memset(glowa + kRodowod, 0, 8);
             std::memset(glowa + kDopisane, 0, 4);
             std::memset(glowa + kSumy, 0, 4);
@@ -1538,7 +1568,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         d->pierwszy_ = !uzywany && !utworzony;
         std::uint32_t sumy = 0;
         std::memcpy(&sumy, jest + kSumy, 4);
-        d->sumy_ = sumy == kZnakSum;
+        d->sumy_ = zSumami(sumy);
+        d->sumyWLiczbie_ = sumy == kZnakSumWLiczbie;
         d->poczatekSum_ = poczatekSum(dlugoscWpisu);
         // Rows past the count are judged by their check words when the journal was left by
         // programs gone (or its words handed over with its count): a journal just made holds none.
@@ -2248,6 +2279,28 @@ bool DziennikRekordow::zapiszSume(std::uint32_t numer, const char* bajty, std::u
     return zapiszCalosc(fd_, &nowy, sizeof nowy, gdzie + cel * kSlotSumy);
 }
 
+bool DziennikRekordow::zapiszSumeWLiczbie(std::uint32_t numer, const char* nowe, const char* stare)
+{
+    if (!sumyWLiczbie_ || tylkoOdczyt_ || numer == 0) return true;
+    const std::size_t n = dlugoscRekordu_;
+    const std::uint64_t suma = sumaWiersza(numer, reinterpret_cast<const unsigned char*>(nowe), n);
+    const std::uint64_t jest = sumaWiersza(numer, reinterpret_cast<const unsigned char*>(stare), n);
+    const std::uint64_t gdzie = poczatekSumWLiczbie(dlugoscWpisu_) + (numer % kWierszySum) * 2 * kSlotSumy;
+    SlotSumy s[2] = {};
+    const ssize_t r = ::pread(fd_, s, sizeof s, static_cast<off_t>(gdzie));
+    if (r < 0) return false;
+    if (r != static_cast<ssize_t>(sizeof s)) std::memset(s, 0, sizeof s);
+    for (const SlotSumy& x : s)
+        if (x.numer == numer && x.suma == suma) return true;
+    // The slot whose word proves the bytes in place now stays (a power cut before they are
+    // written over leaves them proven); the other takes the new word, over another record's
+    // word when it held one: that record is then only unproven, never proven wrong.
+    const std::size_t cel = s[0].numer == numer && s[0].suma == jest && jest != suma ? 1 : 0;
+    const SlotSumy nowy{numer, static_cast<std::uint32_t>(static_cast<std::uint64_t>(tenProces()) & kMaskaProcesu),
+                        suma};
+    return zapiszCalosc(fd_, &nowy, sizeof nowy, gdzie + cel * kSlotSumy);
+}
+
 DziennikRekordow::StanWiersza DziennikRekordow::stanWiersza(std::uint32_t numer, const char* bajty,
                                                             std::uint32_t* proces) const
 {
@@ -2290,7 +2343,8 @@ void DziennikRekordow::zapiszSumyOczekujacych()
     if (!sumy_ || uciety_.load()) return;
     const std::uint32_t liczba = liczbaWNaglowkuTabeli(fdTabeli_);
     for (const auto& [numer, o] : mojeOczekujace_)
-        if (numer > liczba && !zapiszSume(numer, o.nowe.data()))
+        if (numer > liczba ? !zapiszSume(numer, o.nowe.data())
+                           : !zapiszSumeWLiczbie(numer, o.nowe.data(), o.stare.data()))
             throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
                                 "\" nie może być zapisany: " + opisBleduSystemu(errno) + ".");
 }

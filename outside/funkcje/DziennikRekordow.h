@@ -342,16 +342,24 @@ private:
     std::map<int, std::uint32_t> niepewneOd_;
     int proces_ = 0;              // the process that opened it (a forked child writes nothing of it)
     bool sumy_ = false;           // it keeps the rows' check words
+    bool sumyWLiczbie_ = false;   // and the words of records within the count its commits wrote
     bool sprawdzWiersze_ = false; // an open judges rows past the count by them
     std::size_t poczatekSum_ = 0;
-    // Keeps the words of this process's pending writes of rows past the header's count (before
-    // the journal's sync that commits them).
+    // Keeps the words of this process's pending writes (before the journal's sync that commits
+    // them): of rows past the header's count with zapiszSume, of records within it with
+    // zapiszSumeWLiczbie.
     void zapiszSumyOczekujacych();
     // Around each sync of the journal: how many writes its pending part counts before the sync,
     // then, once the sync succeeded, that number kept as covered by a sync (see
     // kOczZsynchronizowane).
     std::uint64_t zapisowPrzedSynchronizacja() const;
     void zsynchronizowano(std::uint64_t zapisow);
+    // Keeps, in the region of records within the count, the check word of the bytes (nowe) a
+    // commit is to write in place of record numer, beside the word of the bytes it holds now
+    // (stare, the pending write's old bytes): an entry of the record that a power cut later leaves
+    // torn costs nothing while the record holds either version whole. False when it cannot be
+    // written (errno set).
+    bool zapiszSumeWLiczbie(std::uint32_t numer, const char* nowe, const char* stare);
 };
 
 } // namespace jx

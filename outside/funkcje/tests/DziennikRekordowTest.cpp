@@ -2599,6 +2599,81 @@ TEST(DziennikRekordow, AnEntryWhoseRecordIsProvenWholeCostsNothing)
     }
 }
 
+// A program changes record 5 and commits it (synced, in place, its entry given back), and is gone;
+// a write of record 5 by another program then takes that entry again, and a power cut with sectors
+// torn apart leaves the entry's word of that write over the head of the committed fill with part
+// of the new body. Record 5 holds its committed version, which the check word its commit kept
+// proves: the entry costs nothing, nothing is told, the journal is used. Where the record holds
+// no version a commit kept a word of (its bytes changed beside the journal), or the journal is
+// one of an earlier build (no words of records within the count), nothing proves it: the journal
+// is kept aside and the record named.
+TEST(DziennikRekordow, ATornReuseOfTheEntryOfACommittedRecordCostsNothing)
+{
+    constexpr std::size_t kRekord = 1 + 10 + 2 * kDlugoscTekstu + 12;
+    constexpr std::size_t kWpis = 64 + 2 * ((kRekord + 63) / 64 * 64);
+    constexpr std::size_t kCzesc =
+        (4096 + DziennikRekordow::kLicznikow * 4 + DziennikRekordow::kWpisow * kWpis + 4095) / 4096 * 4096;
+    enum class Po { Nic, RekordZmieniony, DziennikStary };
+    struct Przypadek {
+        const char* opis;
+        Po po;
+        bool alarm;
+    };
+    const Przypadek przypadki[] = {
+        {"record 5 holds its committed version", Po::Nic, false},
+        {"record 5 changed beside the journal", Po::RekordZmieniony, true},
+        {"a journal of an earlier build", Po::DziennikStary, true},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, 20);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        testy::InnyProces pisarz([&] {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            nastepnaWersja(o, 5);
+            utrwalZapisaneTabele();
+            return true;
+        });
+        ASSERT_TRUE(pisarz.zajal());
+        const std::uint64_t proces = static_cast<std::uint64_t>(pisarz.pid()) & ((std::uint64_t{1} << 22) - 1);
+        pisarz.zakoncz(); // gone with no close: the journal stays
+        const fs::path j = plikDziennika(p);
+        std::string d = testy::czytajPlik(j);
+        std::uint32_t liczba = 0;
+        std::memcpy(&liczba, d.data() + 52, 4);
+        ASSERT_GT(liczba, 0u);
+        const std::size_t wpisy = poczatekWpisowOczekujacych(d, kRekord);
+        std::size_t i = 0;
+        while (i < liczba && wpisy + (i + 1) * kWpis <= d.size() &&
+               !(d[wpisy + i * kWpis] == 2 && d[wpisy + i * kWpis + 4] == 5))
+            ++i;
+        ASSERT_LT(i, liczba) << "no committed fill of record 5 in the journal";
+        const std::uint64_t slowo = 5 | proces << 32;
+        std::memcpy(d.data() + kCzesc + 20480 + 8 * i, &slowo, 8);
+        d[wpisy + i * kWpis + 64 + 100] ^= 0x55;
+        if (c.po == Po::DziennikStary) std::memcpy(d.data() + 60, "SUMY", 4);
+        testy::zapiszPlik(j, d);
+        if (c.po == Po::RekordZmieniony) {
+            std::string t = testy::czytajPlik(p);
+            const std::size_t naglowek = static_cast<unsigned char>(t[8]) | static_cast<unsigned char>(t[9]) << 8;
+            t[naglowek + 4 * kRekord + 20] ^= 0x01;
+            testy::zapiszPlik(p, t);
+        }
+        const std::string opis = otwarcieWDziecku(p, 5, false, [](ObszarRoboczy&) { return std::string(); });
+        SCOPED_TRACE(opis);
+        if (!c.alarm) {
+            EXPECT_TRUE(opis.starts_with("cały 1\n")) << "record 5 is not its committed version";
+            EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
+            EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal was set aside";
+        } else {
+            EXPECT_NE(opis.find("Zapis rekordu 5 "), std::string::npos);
+        }
+    }
+}
+
 // A user who may only read the table copies or packs it while its journal is one this user
 // cannot read or use (mode 0600, or another owner's): after a writer killed a third into record
 // 12, and after an appender killed with three rows counted only in the journal. The copy and the
