@@ -51,12 +51,12 @@ constexpr std::size_t kOczekujace = 52;
 // (0: none waits): see TabelaDbf::dopiszRekord.
 constexpr std::size_t kDopisane = 56;
 // Set (to kZnakSum) in a journal that keeps a check word of each row past the table's header's
-// count (see DziennikRekordow::zapiszSume); one made by an earlier build has 0 there. A journal
-// that also keeps, in a region of its own, the words of the records within the count its commits
-// write in place has kZnakSumWLiczbie there (see zapiszSumyOczekujacych).
+// count (see DziennikRekordow::zapiszSume); one made by an earlier build has 0 there. Such a
+// journal also keeps, in a region of its own, the words of the records within the count its
+// commits write in place (see zapiszSumyOczekujacych): a region programs of an earlier build
+// never wrote holds no word, so it proves nothing there.
 constexpr std::size_t kSumy = 60;
-constexpr std::uint32_t kZnakSum = 0x594D5553;         // "SUMY"
-constexpr std::uint32_t kZnakSumWLiczbie = 0x324D5553; // "SUM2"
+constexpr std::uint32_t kZnakSum = 0x594D5553; // "SUMY"
 // The rows' check words: two slots of 16 bytes for each of kWierszySum rows (a row's number
 // modulo it), from the first page after the pending part's room (which the file takes only as
 // writes need it, so this is a hole until rows are appended).
@@ -150,7 +150,7 @@ std::size_t poczatekSumWLiczbie(std::size_t dlugoscWpisu)
 // Whether a journal's header's word at kSumy says it keeps the rows' check words.
 bool zSumami(std::uint32_t znak)
 {
-    return znak == kZnakSum || znak == kZnakSumWLiczbie;
+    return znak == kZnakSum;
 }
 
 // Feeds n bytes to a check word's step, eight at a time, then the rest one by one (with its
@@ -780,7 +780,7 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
                                            tabela.dlugoscNaglowka, v[0]) ||
                 (zSumami(sumy) && tabela.fd >= 0 &&
                  (zatwierdzony(poczatekSum(v[2])) ||
-                  (sumy == kZnakSumWLiczbie && zatwierdzony(poczatekSumWLiczbie(v[2])))))) {
+                  zatwierdzony(poczatekSumWLiczbie(v[2]))))) {
                 if (tabela.pominiety) *tabela.pominiety = true;
                 continue;
             }
@@ -885,7 +885,7 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
                                             dlugoscNaglowka, n) &&
                 !(zSumami(sumy) &&
                   (zatwierdzony(poczatekSum(dlugoscWpisu), numerZ(slowo)) ||
-                   (sumy == kZnakSumWLiczbie && zatwierdzony(poczatekSumWLiczbie(dlugoscWpisu), numerZ(slowo))))))
+                   zatwierdzony(poczatekSumWLiczbie(dlugoscWpisu), numerZ(slowo)))))
                 uszkodzone.push_back(numerZ(slowo));
             continue;
         }
@@ -1354,7 +1354,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             std::memcpy(glowa + kDopisane, &przeniesioneDopisane, 4);
             // (The words of records within the count are never handed over: a journal just made
             // has no pending entry for them to prove.)
-            const std::uint32_t sumy = przeniesioneDopisane == 0 || sumyPrzeniesione ? kZnakSumWLiczbie : 0;
+            const std::uint32_t sumy = przeniesioneDopisane == 0 || sumyPrzeniesione ? kZnakSum : 0;
             std::memcpy(glowa + kSumy, &sumy, 4);
             fd = nowyDziennik(sciezka, tabela, rozmiar, glowa, sumy != 0 ? poczatekSum(dlugoscWpisu) : 0);
             std::memset(glowa + kRodowod, 0, 8);
@@ -1569,7 +1569,6 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         std::uint32_t sumy = 0;
         std::memcpy(&sumy, jest + kSumy, 4);
         d->sumy_ = zSumami(sumy);
-        d->sumyWLiczbie_ = sumy == kZnakSumWLiczbie;
         d->poczatekSum_ = poczatekSum(dlugoscWpisu);
         // Rows past the count are judged by their check words when the journal was left by
         // programs gone (or its words handed over with its count): a journal just made holds none.
@@ -2281,7 +2280,7 @@ bool DziennikRekordow::zapiszSume(std::uint32_t numer, const char* bajty, std::u
 
 bool DziennikRekordow::zapiszSumeWLiczbie(std::uint32_t numer, const char* nowe, const char* stare)
 {
-    if (!sumyWLiczbie_ || tylkoOdczyt_ || numer == 0) return true;
+    if (!sumy_ || tylkoOdczyt_ || numer == 0) return true;
     const std::size_t n = dlugoscRekordu_;
     const std::uint64_t suma = sumaWiersza(numer, reinterpret_cast<const unsigned char*>(nowe), n);
     const std::uint64_t jest = sumaWiersza(numer, reinterpret_cast<const unsigned char*>(stare), n);
@@ -2342,11 +2341,18 @@ void DziennikRekordow::zapiszSumyOczekujacych()
 {
     if (!sumy_ || uciety_.load()) return;
     const std::uint32_t liczba = liczbaWNaglowkuTabeli(fdTabeli_);
-    for (const auto& [numer, o] : mojeOczekujace_)
-        if (numer > liczba ? !zapiszSume(numer, o.nowe.data())
-                           : !zapiszSumeWLiczbie(numer, o.nowe.data(), o.stare.data()))
+    for (const auto& [numer, o] : mojeOczekujace_) {
+        // A word of a record within the count only spares an alarm after a power cut: one that
+        // cannot be written (a journal of an earlier build has no room taken for them) leaves
+        // the commit as it was without it.
+        if (numer <= liczba) {
+            zapiszSumeWLiczbie(numer, o.nowe.data(), o.stare.data());
+            continue;
+        }
+        if (!zapiszSume(numer, o.nowe.data()))
             throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
                                 "\" nie może być zapisany: " + opisBleduSystemu(errno) + ".");
+    }
 }
 
 bool DziennikRekordow::oczekujaceWidoczne()

@@ -342,7 +342,6 @@ private:
     std::map<int, std::uint32_t> niepewneOd_;
     int proces_ = 0;              // the process that opened it (a forked child writes nothing of it)
     bool sumy_ = false;           // it keeps the rows' check words
-    bool sumyWLiczbie_ = false;   // and the words of records within the count its commits wrote
     bool sprawdzWiersze_ = false; // an open judges rows past the count by them
     std::size_t poczatekSum_ = 0;
     // Keeps the words of this process's pending writes (before the journal's sync that commits

@@ -2654,7 +2654,14 @@ TEST(DziennikRekordow, ATornReuseOfTheEntryOfACommittedRecordCostsNothing)
         const std::uint64_t slowo = 5 | proces << 32;
         std::memcpy(d.data() + kCzesc + 20480 + 8 * i, &slowo, 8);
         d[wpisy + i * kWpis + 64 + 100] ^= 0x55;
-        if (c.po == Po::DziennikStary) std::memcpy(d.data() + 60, "SUMY", 4);
+        if (c.po == Po::DziennikStary) {
+            // (Its region of the words of records within the count, after the rows' words, as
+            // programs of an earlier build leave it: no word there.)
+            const std::size_t region = (wpisy + liczba * kWpis + 4095) / 4096 * 4096 + 1024 * 32;
+            ASSERT_LT(region, d.size()) << "the commit kept no word of record 5";
+            std::fill(d.begin() + static_cast<std::ptrdiff_t>(region),
+                      d.begin() + static_cast<std::ptrdiff_t>(std::min(d.size(), region + 1024 * 32)), '\0');
+        }
         testy::zapiszPlik(j, d);
         if (c.po == Po::RekordZmieniony) {
             std::string t = testy::czytajPlik(p);

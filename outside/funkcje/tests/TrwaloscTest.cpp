@@ -1138,9 +1138,7 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                     // proves nothing: rows with content past the count are then told, as before).
                     char glowa[64] = {};
                     std::ifstream dziennik(sym / "2024" / "WERSJE.JXR", std::ios::binary);
-                    const bool dowodzi =
-                        dziennik.read(glowa, sizeof glowa) &&
-                        (std::memcmp(glowa + 60, "SUMY", 4) == 0 || std::memcmp(glowa + 60, "SUM2", 4) == 0);
+                    const bool dowodzi = dziennik.read(glowa, sizeof glowa) && std::memcmp(glowa + 60, "SUMY", 4) == 0;
                     ustawKorzen(sym);
                     ZapisNotatek notatki;
                     ustawRozmowce(&notatki);
