@@ -412,6 +412,18 @@ private:
     int fd_;
 };
 
+// A table of twenty versions in a data root of its own, closed in this program (its files let go).
+struct TabelaWersjiZamknieta {
+    TymczasowyKorzen k;
+    Zamykanie z;
+    fs::path p = tabelaWersji(k, 20);
+    TabelaWersjiZamknieta()
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    }
+};
+
 // A table of ten versions open for sharing in this program, and another program's view of its
 // lock bytes.
 struct TabelaZWidokiemBlokad {
@@ -559,6 +571,20 @@ std::size_t poczatekWpisowOczekujacych(const std::string& dziennik, std::size_t 
     const std::size_t pierwsza = 4096 + DziennikRekordow::kLicznikow * 4;
     const std::size_t czesc = (pierwsza + DziennikRekordow::kWpisow * dlugoscWpisu + 4095) / 4096 * 4096;
     return czesc + (20480 + 8 * oczekujacych + 4095) / 4096 * 4096;
+}
+
+// A journal file's bytes, its pending part's number of entries and where they begin.
+struct OczekujaceWPliku {
+    std::string d;
+    std::uint32_t liczba = 0;
+    std::size_t wpisy = 0;
+};
+OczekujaceWPliku czytajOczekujace(const fs::path& j, std::size_t dlugoscRekordu)
+{
+    OczekujaceWPliku o{testy::czytajPlik(j)};
+    if (o.d.size() >= 56) std::memcpy(&o.liczba, o.d.data() + 52, 4);
+    o.wpisy = poczatekWpisowOczekujacych(o.d, dlugoscRekordu);
+    return o;
 }
 
 // The filled entry of record numer in a journal file: where its head lies, 0 when none. An
@@ -2274,11 +2300,8 @@ TEST(DziennikRekordow, ATornAppendIsNeverCountedWhateverItsPagesHold)
 // past the header's count, are named, never dropped in silence.
 TEST(DziennikRekordow, WritesOfRowsPastTheHeadersCountInAJournalSetAsideAreNamed)
 {
-    TymczasowyKorzen k;
-    Zamykanie z;
-    const fs::path p = tabelaWersji(k, 20);
-    PULAZBIOROW().zamknijWszystkie();
-    TabelaDbf::zamknijNieuzywane();
+    TabelaWersjiZamknieta w;
+    const fs::path& p = w.p;
     zabijDopisujacego(p, 2, true);
     ASSERT_EQ(liczbaWNaglowku(p), 20u);
     ASSERT_EQ(::chmod(plikDziennika(p).c_str(), 0666), 0);
@@ -2296,11 +2319,8 @@ TEST(DziennikRekordow, WritesOfRowsPastTheHeadersCountInAJournalSetAsideAreNamed
 // the count lock past the wait) keeps the journal with the count: the next open takes the rows in.
 TEST(DziennikRekordow, ACountTheCloseCouldNotWriteStaysInTheJournalForTheNextOpen)
 {
-    TymczasowyKorzen k;
-    Zamykanie z;
-    const fs::path p = tabelaWersji(k, 20);
-    PULAZBIOROW().zamknijWszystkie();
-    TabelaDbf::zamknijNieuzywane();
+    TabelaWersjiZamknieta w;
+    const fs::path& p = w.p;
     testy::InnyProces blokujacy([&] {
         const int fd = ::open(p.c_str(), O_RDWR);
         struct flock fl {};
@@ -2359,13 +2379,10 @@ void uszkodzWpisyOczekujace(const fs::path& j, Uszkodzenie jak = Uszkodzenie::Ba
 {
     constexpr std::size_t kRekord = 1 + 10 + 2 * kDlugoscTekstu + 12;
     constexpr std::size_t kWpis = 64 + 2 * ((kRekord + 63) / 64 * 64);
-    std::string d = testy::czytajPlik(j);
-    std::uint32_t liczba = 0;
-    std::memcpy(&liczba, d.data() + 52, 4);
+    auto [d, liczba, wpisy] = czytajOczekujace(j, kRekord);
     ASSERT_GT(liczba, 0u);
     const std::size_t czesc =
         (4096 + DziennikRekordow::kLicznikow * 4 + DziennikRekordow::kWpisow * kWpis + 4095) / 4096 * 4096;
-    const std::size_t wpisy = poczatekWpisowOczekujacych(d, kRekord);
     int uszkodzone = 0;
     for (std::size_t i = 0; i < liczba; ++i) {
         std::uint64_t slowo = 0;
@@ -2400,11 +2417,8 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
     for (const bool zmiana : {false, true}) {
         SCOPED_TRACE(zmiana ? "the first program also changed record 5 (its entry damaged too)"
                             : "the first program only appended");
-        TymczasowyKorzen k;
-        Zamykanie z;
-        const fs::path p = tabelaWersji(k, 20);
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
+        TabelaWersjiZamknieta w;
+        const fs::path& p = w.p;
         const auto dopiszZPolami = [&](ObszarRoboczy& o, int ile) {
             for (int i = 0; i < ile; ++i) {
                 o.dopisz();
@@ -2451,7 +2465,7 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
         SCOPED_TRACE(opis);
         EXPECT_NE(opis.find("cały 1\nrekordów 27\n"), std::string::npos) << "a committed row was lost";
         EXPECT_EQ(opis.find("nie jest cały"), std::string::npos);
-        for (const auto& e : fs::directory_iterator(k.korzen))
+        for (const auto& e : fs::directory_iterator(w.k.korzen))
             EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
         EXPECT_EQ(opis.find("dłuższy"), std::string::npos);
         EXPECT_EQ(liczbaWNaglowku(p), 27u);
@@ -2460,7 +2474,7 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
                 << "an alarm for an append never committed";
         if (!zmiana) {
             EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
-            EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal was set aside";
+            EXPECT_EQ(odlozoneDzienniki(w.k.korzen), 0) << "the journal was set aside";
         } else {
             // The second program's sync took record 5's fill in whole: damaged since, it cannot be
             // told from an entry a disk damaged: the journal is kept aside and the record named.
@@ -2496,11 +2510,8 @@ TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
     };
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.opis);
-        TymczasowyKorzen k;
-        Zamykanie z;
-        const fs::path p = tabelaWersji(k, 20);
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
+        TabelaWersjiZamknieta w;
+        const fs::path& p = w.p;
         if (c.zsynchronizowany) {
             zabijPisarza(p, 5, true);
         } else {
@@ -2518,7 +2529,7 @@ TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
         EXPECT_TRUE(opis.starts_with("cały 0\n")) << "record 5 is not old and whole";
         if (!c.alarm) {
             EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
-            EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal was set aside";
+            EXPECT_EQ(odlozoneDzienniki(w.k.korzen), 0) << "the journal was set aside";
         } else {
             EXPECT_NE(opis.find("Zapis rekordu 5 "), std::string::npos);
         }
@@ -2540,11 +2551,8 @@ TEST(DziennikRekordow, AnEntryWhoseRecordIsProvenWholeCostsNothing)
     for (const bool innaGlowa : {true, false}) {
         SCOPED_TRACE(innaGlowa ? "the word of row 21 over the head of row 22's fill"
                                : "the word of row 21 over its own head, its body torn");
-        TymczasowyKorzen k;
-        Zamykanie z;
-        const fs::path p = tabelaWersji(k, 20);
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
+        TabelaWersjiZamknieta w;
+        const fs::path& p = w.p;
         testy::InnyProces pisarz([&] {
             ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
             for (int i = 0; i < 3; ++i) {
@@ -2563,11 +2571,8 @@ TEST(DziennikRekordow, AnEntryWhoseRecordIsProvenWholeCostsNothing)
         pisarz.zakoncz(); // gone with no close: the journal stays
         ASSERT_EQ(liczbaWNaglowku(p), 23u);
         const fs::path j = plikDziennika(p);
-        std::string d = testy::czytajPlik(j);
-        std::uint32_t liczba = 0;
-        std::memcpy(&liczba, d.data() + 52, 4);
+        auto [d, liczba, wpisy] = czytajOczekujace(j, kRekord);
         ASSERT_GT(liczba, 0u);
-        const std::size_t wpisy = poczatekWpisowOczekujacych(d, kRekord);
         // The slot whose head is a finished fill of row `numer` (given back: its word is 0).
         const auto slot = [&](std::uint32_t numer) {
             for (std::size_t i = 0; i < liczba && wpisy + (i + 1) * kWpis <= d.size(); ++i) {
@@ -2594,7 +2599,7 @@ TEST(DziennikRekordow, AnEntryWhoseRecordIsProvenWholeCostsNothing)
         });
         SCOPED_TRACE(opis);
         EXPECT_EQ(opis, "cały 1\nrekordów 23\n");
-        EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal was set aside";
+        EXPECT_EQ(odlozoneDzienniki(w.k.korzen), 0) << "the journal was set aside";
         EXPECT_EQ(liczbaWNaglowku(p), 23u);
     }
 }
@@ -2626,11 +2631,8 @@ TEST(DziennikRekordow, ATornReuseOfTheEntryOfACommittedRecordCostsNothing)
     };
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.opis);
-        TymczasowyKorzen k;
-        Zamykanie z;
-        const fs::path p = tabelaWersji(k, 20);
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
+        TabelaWersjiZamknieta w;
+        const fs::path& p = w.p;
         testy::InnyProces pisarz([&] {
             ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
             nastepnaWersja(o, 5);
@@ -2641,11 +2643,8 @@ TEST(DziennikRekordow, ATornReuseOfTheEntryOfACommittedRecordCostsNothing)
         const std::uint64_t proces = static_cast<std::uint64_t>(pisarz.pid()) & ((std::uint64_t{1} << 22) - 1);
         pisarz.zakoncz(); // gone with no close: the journal stays
         const fs::path j = plikDziennika(p);
-        std::string d = testy::czytajPlik(j);
-        std::uint32_t liczba = 0;
-        std::memcpy(&liczba, d.data() + 52, 4);
+        auto [d, liczba, wpisy] = czytajOczekujace(j, kRekord);
         ASSERT_GT(liczba, 0u);
-        const std::size_t wpisy = poczatekWpisowOczekujacych(d, kRekord);
         std::size_t i = 0;
         while (i < liczba && wpisy + (i + 1) * kWpis <= d.size() &&
                !(d[wpisy + i * kWpis] == 2 && d[wpisy + i * kWpis + 4] == 5))
@@ -2674,7 +2673,7 @@ TEST(DziennikRekordow, ATornReuseOfTheEntryOfACommittedRecordCostsNothing)
         if (!c.alarm) {
             EXPECT_TRUE(opis.starts_with("cały 1\n")) << "record 5 is not its committed version";
             EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
-            EXPECT_EQ(odlozoneDzienniki(k.korzen), 0) << "the journal was set aside";
+            EXPECT_EQ(odlozoneDzienniki(w.k.korzen), 0) << "the journal was set aside";
         } else {
             EXPECT_NE(opis.find("Zapis rekordu 5 "), std::string::npos);
         }
@@ -2698,12 +2697,9 @@ TEST(DziennikRekordow, ACopyByAUserWhoCannotReadTheJournalIsRefusedAndNamed)
                                Przypadek{"a torn write, the journal another owner's 0644", false, 4321, 0644},
                                Przypadek{"rows appended, the journal 0600", true, 0, 0600}}) {
         SCOPED_TRACE(c.opis);
-        TymczasowyKorzen k;
-        Zamykanie z;
-        const fs::path p = tabelaWersji(k, 20);
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
-        fs::permissions(k.korzen, fs::perms::all);
+        TabelaWersjiZamknieta w;
+        const fs::path& p = w.p;
+        fs::permissions(w.k.korzen, fs::perms::all);
         if (c.dopisanie)
             zabijDopisujacego(p, 3, false);
         else
@@ -2798,11 +2794,8 @@ TEST(DziennikRekordow, EveryCopyOfATableWithAPendingRecordIsWholeOrRefusedNaming
                                                 : czeka == Czeka::Zapis   ? ", a write pending in the journal"
                                                 : czeka == Czeka::Wiersze ? ", rows appended"
                                                                           : ""));
-            TymczasowyKorzen k;
-            Zamykanie z;
-            const fs::path p = tabelaWersji(k, 20);
-            PULAZBIOROW().zamknijWszystkie();
-            TabelaDbf::zamknijNieuzywane();
+            TabelaWersjiZamknieta w;
+            const fs::path& p = w.p;
             std::string wzor = (fs::temp_directory_path() / "jx-kopia-XXXXXX").string();
             ASSERT_NE(::mkdtemp(wzor.data()), nullptr);
             const fs::path folderKopii = wzor;
@@ -2815,9 +2808,9 @@ TEST(DziennikRekordow, EveryCopyOfATableWithAPendingRecordIsWholeOrRefusedNaming
                 }
             } sprzatanie{folderKopii};
             ASSERT_EQ(::chmod(folderKopii.c_str(), 0777), 0);
-            ASSERT_EQ(::chmod(k.korzen.c_str(), c.folderPisany ? 0777 : 0755), 0);
+            ASSERT_EQ(::chmod(w.k.korzen.c_str(), c.folderPisany ? 0777 : 0755), 0);
             const fs::path j = plikDziennika(p);
-            const fs::path przeniesiony = k.korzen / "przeniesiony.bin";
+            const fs::path przeniesiony = w.k.korzen / "przeniesiony.bin";
             if (c.stan != Stan::BezDziennika) {
                 // (An appender of no rows leaves its journal holding nothing.)
                 if (czeka == Czeka::Rekord || czeka == Czeka::Zapis)
@@ -2865,8 +2858,8 @@ TEST(DziennikRekordow, EveryCopyOfATableWithAPendingRecordIsWholeOrRefusedNaming
                         // (A mount of this child's own: the folder read-only for it alone.)
                         if (::unshare(CLONE_NEWNS) != 0 ||
                             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                            ::mount(k.korzen.c_str(), k.korzen.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-                            ::mount(nullptr, k.korzen.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                            ::mount(w.k.korzen.c_str(), w.k.korzen.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                            ::mount(nullptr, w.k.korzen.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
                             return std::string("bez montowania");
                     } else if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
                         return std::string("setuid");
@@ -2921,7 +2914,7 @@ TEST(DziennikRekordow, EveryCopyOfATableWithAPendingRecordIsWholeOrRefusedNaming
             if (c.cala || c.stan == Stan::Obcy0640 || c.stan == Stan::Dowiazanie || c.stan == Stan::Folder ||
                 c.stan == Stan::Potok)
                 continue;
-            ASSERT_EQ(::chmod(k.korzen.c_str(), 0777), 0);
+            ASSERT_EQ(::chmod(w.k.korzen.c_str(), 0777), 0);
             const std::string opis = otwarcieWDziecku(
                 p, 12, false, [](ObszarRoboczy& o) { return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n"; });
             EXPECT_NE(opis.find(czeka == Czeka::Wiersze ? "rekordów 23\n" : "cały 1\nrekordów 20\n"), std::string::npos)
@@ -2960,11 +2953,8 @@ TEST(DziennikRekordow, OnlyUncommittedAppendsPastTheCountGoQuietly)
     };
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.opis);
-        TymczasowyKorzen k;
-        Zamykanie z;
-        const fs::path p = tabelaWersji(k, 20);
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
+        TabelaWersjiZamknieta w;
+        const fs::path& p = w.p;
         std::string b = testy::czytajPlik(p);
         const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
         const std::size_t dlugosc = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
@@ -2975,7 +2965,7 @@ TEST(DziennikRekordow, OnlyUncommittedAppendsPastTheCountGoQuietly)
         SCOPED_TRACE(opis);
         EXPECT_NE(opis.find("cały 0\nrekordów 20\n"), std::string::npos);
         bool reszta = false;
-        for (const auto& e : fs::directory_iterator(k.korzen))
+        for (const auto& e : fs::directory_iterator(w.k.korzen))
             reszta = reszta || e.path().filename().string().find(".reszta") != std::string::npos;
         if (c.cicho) {
             EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
