@@ -147,12 +147,6 @@ std::size_t poczatekSumWLiczbie(std::size_t dlugoscWpisu)
     return poczatekSum(dlugoscWpisu) + kWierszySum * 2 * kSlotSumy;
 }
 
-// Whether a journal's header's word at kSumy says it keeps the rows' check words.
-bool zSumami(std::uint32_t znak)
-{
-    return znak == kZnakSum;
-}
-
 // Feeds n bytes to a check word's step, eight at a time, then the rest one by one (with its
 // place when zMiejscem). Both words below are kept in journals: their steps never change.
 template <class Dodaj>
@@ -778,9 +772,8 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
                                        v[0]) ||
                 rekordJakPrzedWypelnieniem(h, numerZ(slowa[i]), g, tabela.fd, tabela.urzadzenie, tabela.wezel,
                                            tabela.dlugoscNaglowka, v[0]) ||
-                (zSumami(sumy) && tabela.fd >= 0 &&
-                 (zatwierdzony(poczatekSum(v[2])) ||
-                  zatwierdzony(poczatekSumWLiczbie(v[2]))))) {
+                (sumy == kZnakSum && tabela.fd >= 0 &&
+                 (zatwierdzony(poczatekSum(v[2])) || zatwierdzony(poczatekSumWLiczbie(v[2]))))) {
                 if (tabela.pominiety) *tabela.pominiety = true;
                 continue;
             }
@@ -883,7 +876,7 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
                 !slowoInnegoWypelnienia(g, numerZ(slowo), urzadzenie, wezel, dlugoscNaglowka, n) &&
                 !rekordJakPrzedWypelnieniem(g, numerZ(slowo), d.data() + od, fdTabeli, urzadzenie, wezel,
                                             dlugoscNaglowka, n) &&
-                !(zSumami(sumy) &&
+                !(sumy == kZnakSum &&
                   (zatwierdzony(poczatekSum(dlugoscWpisu), numerZ(slowo)) ||
                    zatwierdzony(poczatekSumWLiczbie(dlugoscWpisu), numerZ(slowo)))))
                 uszkodzone.push_back(numerZ(slowo));
@@ -1167,7 +1160,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         const ssize_t r = ::pread(fd, przeniesioneSumy.data(), przeniesioneSumy.size(),
                                   static_cast<off_t>(poczatekSum(dlugoscWpisu)));
         przeniesioneSumy.resize(r > 0 ? static_cast<std::size_t>(r) : 0);
-        sumyPrzeniesione = zSumami(sumy) && r >= 0;
+        sumyPrzeniesione = sumy == kZnakSum && r >= 0;
     };
     // What was looked at is set aside, not what another program put in its place meanwhile (then
     // the next round looks at that). Never a journal a program uses.
@@ -1356,7 +1349,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             // has no pending entry for them to prove.)
             const std::uint32_t sumy = przeniesioneDopisane == 0 || sumyPrzeniesione ? kZnakSum : 0;
             std::memcpy(glowa + kSumy, &sumy, 4);
-            fd = nowyDziennik(sciezka, tabela, rozmiar, glowa, sumy != 0 ? poczatekSum(dlugoscWpisu) : 0);
+            fd = nowyDziennik(sciezka, tabela, rozmiar, glowa, sumy == kZnakSum ? poczatekSum(dlugoscWpisu) : 0);
             std::memset(glowa + kRodowod, 0, 8);
             std::memset(glowa + kDopisane, 0, 4);
             std::memset(glowa + kSumy, 0, 4);
@@ -1568,7 +1561,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         d->pierwszy_ = !uzywany && !utworzony;
         std::uint32_t sumy = 0;
         std::memcpy(&sumy, jest + kSumy, 4);
-        d->sumy_ = zSumami(sumy);
+        d->sumy_ = sumy == kZnakSum;
         d->poczatekSum_ = poczatekSum(dlugoscWpisu);
         // Rows past the count are judged by their check words when the journal was left by
         // programs gone (or its words handed over with its count): a journal just made holds none.
@@ -2252,10 +2245,15 @@ std::uint32_t liczbaWNaglowkuTabeli(int fdTabeli)
 
 bool DziennikRekordow::zapiszSume(std::uint32_t numer, const char* bajty, std::uint32_t ktory)
 {
+    return zapiszSumeW(poczatekSum_, numer, bajty, ktory);
+}
+
+bool DziennikRekordow::zapiszSumeW(std::uint64_t region, std::uint32_t numer, const char* bajty, std::uint32_t ktory)
+{
     if (!sumy_ || tylkoOdczyt_ || numer == 0) return true;
     const std::size_t n = dlugoscRekordu_;
     const std::uint64_t suma = sumaWiersza(numer, reinterpret_cast<const unsigned char*>(bajty), n);
-    const std::uint64_t gdzie = poczatekSum_ + (numer % kWierszySum) * 2 * kSlotSumy;
+    const std::uint64_t gdzie = region + (numer % kWierszySum) * 2 * kSlotSumy;
     SlotSumy s[2] = {};
     const ssize_t r = ::pread(fd_, s, sizeof s, static_cast<off_t>(gdzie));
     if (r < 0) return false;
@@ -2275,28 +2273,6 @@ bool DziennikRekordow::zapiszSume(std::uint32_t numer, const char* bajty, std::u
         if (jest != suma && s[0].numer == numer && s[0].suma == jest) cel = 1;
     }
     const SlotSumy nowy{numer, proces, suma};
-    return zapiszCalosc(fd_, &nowy, sizeof nowy, gdzie + cel * kSlotSumy);
-}
-
-bool DziennikRekordow::zapiszSumeWLiczbie(std::uint32_t numer, const char* nowe, const char* stare)
-{
-    if (!sumy_ || tylkoOdczyt_ || numer == 0) return true;
-    const std::size_t n = dlugoscRekordu_;
-    const std::uint64_t suma = sumaWiersza(numer, reinterpret_cast<const unsigned char*>(nowe), n);
-    const std::uint64_t jest = sumaWiersza(numer, reinterpret_cast<const unsigned char*>(stare), n);
-    const std::uint64_t gdzie = poczatekSumWLiczbie(dlugoscWpisu_) + (numer % kWierszySum) * 2 * kSlotSumy;
-    SlotSumy s[2] = {};
-    const ssize_t r = ::pread(fd_, s, sizeof s, static_cast<off_t>(gdzie));
-    if (r < 0) return false;
-    if (r != static_cast<ssize_t>(sizeof s)) std::memset(s, 0, sizeof s);
-    for (const SlotSumy& x : s)
-        if (x.numer == numer && x.suma == suma) return true;
-    // The slot whose word proves the bytes in place now stays (a power cut before they are
-    // written over leaves them proven); the other takes the new word, over another record's
-    // word when it held one: that record is then only unproven, never proven wrong.
-    const std::size_t cel = s[0].numer == numer && s[0].suma == jest && jest != suma ? 1 : 0;
-    const SlotSumy nowy{numer, static_cast<std::uint32_t>(static_cast<std::uint64_t>(tenProces()) & kMaskaProcesu),
-                        suma};
     return zapiszCalosc(fd_, &nowy, sizeof nowy, gdzie + cel * kSlotSumy);
 }
 
@@ -2346,7 +2322,7 @@ void DziennikRekordow::zapiszSumyOczekujacych()
         // cannot be written (a journal of an earlier build has no room taken for them) leaves
         // the commit as it was without it.
         if (numer <= liczba) {
-            zapiszSumeWLiczbie(numer, o.nowe.data(), o.stare.data());
+            zapiszSumeW(poczatekSumWLiczbie(dlugoscWpisu_), numer, o.nowe.data());
             continue;
         }
         if (!zapiszSume(numer, o.nowe.data()))

@@ -345,20 +345,17 @@ private:
     bool sprawdzWiersze_ = false; // an open judges rows past the count by them
     std::size_t poczatekSum_ = 0;
     // Keeps the words of this process's pending writes (before the journal's sync that commits
-    // them): of rows past the header's count with zapiszSume, of records within it with
-    // zapiszSumeWLiczbie.
+    // them): of rows past the header's count in their region, of records within it in theirs.
     void zapiszSumyOczekujacych();
     // Around each sync of the journal: how many writes its pending part counts before the sync,
     // then, once the sync succeeded, that number kept as covered by a sync (see
     // kOczZsynchronizowane).
     std::uint64_t zapisowPrzedSynchronizacja() const;
     void zsynchronizowano(std::uint64_t zapisow);
-    // Keeps, in the region of records within the count, the check word of the bytes (nowe) a
-    // commit is to write in place of record numer, beside the word of the bytes it holds now
-    // (stare, the pending write's old bytes): an entry of the record that a power cut later leaves
-    // torn costs nothing while the record holds either version whole. False when it cannot be
-    // written (errno set).
-    bool zapiszSumeWLiczbie(std::uint32_t numer, const char* nowe, const char* stare);
+    // zapiszSume into the slots of the region from region on (the rows' past the count, or the
+    // records' within it whose commits write them in place: an entry of such a record that a
+    // power cut later leaves torn costs nothing while the record holds either version whole).
+    bool zapiszSumeW(std::uint64_t region, std::uint32_t numer, const char* bajty, std::uint32_t proces = 0);
 };
 
 } // namespace jx
