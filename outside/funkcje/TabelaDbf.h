@@ -118,8 +118,9 @@ public:
     // ustalPrzedKopia does and read through the table's own descriptors while its file lock is
     // held (a user who may only read it, or whose writes its journal refuses, holds it for reading:
     // a record or rows still waiting in the journal then refuse the copy, naming the table), so
-    // every committed row is in and no row a writer is still appending. dbt holds the memo file's bytes when the table has one
-    // (plikMemo its path). A file no program reads as a table is given as it is (tabela false).
+    // every committed row is in and no row a writer is still appending. dbt holds the memo file's
+    // bytes when the table has one (plikMemo its path). A file no program reads as a table is given
+    // as it is (tabela false).
     struct KopiaTabeli {
         bool tabela = false;
         std::string dbf;
