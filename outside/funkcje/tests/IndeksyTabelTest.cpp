@@ -651,7 +651,14 @@ TEST(IndeksyTabel, FileLockWriterAfterAWriterKilledHalfWayIsNotRefusedAsLockedBy
                 if (OTWORZZBIOR("OBROTY") <= 0 || ::read(doDziecka[0], &c, 1) != 1) ::_exit(1);
                 FORCEFILELOCK();
                 dopisz({2024, "KW", 1, 100 + runda, "Zabity", Data(2024, 3, 1), 1.0});
-                (void)!::write(odDziecka[1], "1", 1);
+                // A write on a busy machine may find its run at the longest and end it: the next
+                // write opens another.
+                ObszarRoboczy& o = biezacyObszar();
+                for (int proba = 0; proba < 200 && o.tabela().plikDbf()->licznikZmian() % 2 == 0; ++proba) {
+                    o.ustawPole("NAZWA", "Zabity " + std::to_string(proba));
+                    o.zapisz();
+                }
+                (void)!::write(odDziecka[1], o.tabela().plikDbf()->licznikZmian() % 2 ? "1" : "0", 1);
                 ::pause(); // killed in its run, the counter odd
                 ::_exit(1);
             });
@@ -667,6 +674,7 @@ TEST(IndeksyTabel, FileLockWriterAfterAWriterKilledHalfWayIsNotRefusedAsLockedBy
             ::close(r[1]);
         }
         ObszarRoboczy& o = biezacyObszar();
+        EXPECT_EQ(c, '1') << "the writer's run never stayed open";
         EXPECT_EQ(o.tabela().plikDbf()->licznikZmian() % 2, 1u) << "the killed writer left its change open";
         FORCEFILELOCK();
         EXPECT_NO_THROW({

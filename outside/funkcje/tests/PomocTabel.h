@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,17 +119,31 @@ inline void dopiszWiersz(const std::string& tabela, const std::vector<std::pair<
     ZAMKNIJZBIOR();
 }
 
-// Ends a forked child after f: with 1 when f threw or an expectation failed in it, else 0. An
-// error never takes the child back into the test's own code (whose end removes its data root).
+// The failed expectations of the running test so far (a forked child inherits its parent's).
+inline int nieudaneSprawdzenia()
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test) return 0;
+    int n = 0;
+    for (int i = 0; i < test->result()->total_part_count(); ++i)
+        n += test->result()->GetTestPartResult(i).failed() ? 1 : 0;
+    return n;
+}
+
+// Ends a forked child after f: with 1 when f threw or an expectation failed in it (not one of
+// its parent's before the fork), else 0, its report printed. An error never takes the child
+// back into the test's own code (whose end removes its data root).
 [[noreturn]] inline void zakonczDziecko(const std::function<void()>& f)
 {
+    const int przed = nieudaneSprawdzenia();
     int kod = 0;
     try {
         f();
     } catch (...) {
         kod = 1;
     }
-    ::_exit(kod != 0 || ::testing::Test::HasFailure() ? 1 : 0);
+    std::fflush(stdout);
+    ::_exit(kod != 0 || nieudaneSprawdzenia() > przed ? 1 : 0);
 }
 
 // Runs f in a forked child process; gives its pid. The child ends with 0 when f returns and

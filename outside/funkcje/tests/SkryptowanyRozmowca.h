@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -63,11 +64,15 @@ public:
         oczekiwane_.pop_front();
         EXPECT_EQ(static_cast<int>(k.rodzaj), static_cast<int>(o.rodzaj)) << "rodzaj komunikatu: " << k.tekst;
         EXPECT_EQ(k.tekst, o.tekst);
+        if (poKomunikacie) poKomunikacie(k);
         return o.odpowiedz;
     }
 
     bool wszystkiePokazane() const { return oczekiwane_.empty(); }
     std::vector<Komunikat> pokazane;
+    // Run after each expected message, before its answer goes back: what the user's reading
+    // of it lets happen elsewhere meanwhile.
+    std::function<void(const Komunikat&)> poKomunikacie;
 
 private:
     struct Oczekiwany {

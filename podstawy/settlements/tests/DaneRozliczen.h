@@ -936,12 +936,13 @@ inline void wykonajPrzeploty(KorzenRozliczen& k, const std::function<void()>& pr
 
 // A payment entered for FV 1 (DZIENNIK record 1 of dokumentyZmianWTrakcie) while another
 // workstation recomputes every paid amount: it holds the run's section and the year's DZIENNIK
-// whole, and lets go after `trzyma`. The user is told that the paid amounts are being
-// recomputed and that this one follows; FV 1's paid amount afterwards (its own recompute
-// having waited for the run), or, with the run outlasting the wait, the document is named as
-// not yet brought up to date. Never "used by another user".
+// whole. The user is told that the paid amounts are being recomputed and that this one
+// follows; with doczeka the run ends while the user reads that, else only after the wait gave
+// up. FV 1's paid amount afterwards (its own recompute having waited for the run), or, with the
+// run outlasting the wait, the document is named as not yet brought up to date. Never "used by
+// another user".
 inline double zaplataWTrakcieAktualizacji(KorzenRozliczen& k, const std::function<void()>& przedRozwidleniem,
-                                          std::chrono::milliseconds trzyma, bool doczeka)
+                                          bool doczeka)
 {
     PULAZBIOROW().zamknijWszystkie();
     przedRozwidleniem();
@@ -951,22 +952,20 @@ inline double zaplataWTrakcieAktualizacji(KorzenRozliczen& k, const std::functio
         return PULAZBIOROW().obszar(PULAZBIOROW().otworz(dziennik))->zablokujPlik(false);
     });
     EXPECT_TRUE(inne.zajal());
-    std::thread zwolnienie([&] {
-        std::this_thread::sleep_for(trzyma);
-        inne.zakoncz();
-    });
     dopiszZaplate(k.plik("ZAPLATK"), 2024, zaplata("ABC", "FV 1", sty2024, sty2024, 25));
     {
         SkryptowanyRozmowca r;
         r.oczekujPowiadomienia("Trwa aktualizowanie wartości zapłaconych dokumentów na innym stanowisku. Wartość "
                                "zapłacona dokumentu FV 1 (ABC) zostanie zaktualizowana po jego zakończeniu.");
-        if (!doczeka)
+        if (doczeka)
+            r.poKomunikacie = [&](const Komunikat&) { inne.zakoncz(); };
+        else
             r.oczekujNiepowodzenia("Wartość zapłacona dokumentu FV 1 (ABC) nie została zaktualizowana: "
                                    "aktualizowanie wartości zapłaconych dokumentów na innym stanowisku jeszcze trwa. "
                                    "Zaktualizuj ją ponownie po jego zakończeniu.");
         podstawy::FunkcjeRozliczenia::aktualizujZaplacono("ABC", "FV 1", sty2024, 2024);
     }
-    zwolnienie.join();
+    inne.zakoncz();
     double zaplacono = 0;
     if (XQL("FROM DZIENNIK WHERE ROK={1} AND NUMER_DOK={2}", 2024, "FV 1")) {
         while (XQLNEXT())

@@ -507,10 +507,10 @@ TEST(FunkcjeRozliczeniaSql, APaymentEnteredDuringAnotherWorkstationsRecomputatio
         ~Czekanie() { FunkcjeRozliczenia::czekanieNaAktualizacje = bylo; }
     } czekanie;
     const InniNaSerwerze inni(k);
-    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, std::chrono::milliseconds(600), true),
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, true),
               85);
     FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(200);
-    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, std::chrono::milliseconds(1200), false),
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, false),
               85);
 }
 

@@ -546,13 +546,9 @@ TEST_F(ZaplatyTest, APaymentEnteredDuringAnotherWorkstationsRecomputationIsCount
         std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaAktualizacje;
         ~Czekanie() { FunkcjeRozliczenia::czekanieNaAktualizacje = bylo; }
     } czekanie;
-    EXPECT_EQ(zaplataWTrakcieAktualizacji(
-                  k, [] {}, std::chrono::milliseconds(600), true),
-              85);
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, [] {}, true), 85);
     FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(200);
-    EXPECT_EQ(zaplataWTrakcieAktualizacji(
-                  k, [] {}, std::chrono::milliseconds(1200), false),
-              85);
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, [] {}, false), 85);
 }
 
 // A payment entered while its document is held elsewhere cannot reach the paid amount; the
