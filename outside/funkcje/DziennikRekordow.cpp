@@ -2158,20 +2158,19 @@ std::size_t DziennikRekordow::zarezerwujOczekujace(std::size_t bylo)
     return zarezerwowaneOczekujace();
 }
 
-std::uint64_t DziennikRekordow::zapisowPrzedSynchronizacja() const
+bool DziennikRekordow::synchronizuj(bool zNazwa)
 {
+    // The writes the pending part counts before the sync: each filled before it is taken in.
     unsigned char* c = oczekujace_.load();
-    return c ? std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(c + kOczKolejnosc)).load() : 0;
-}
-
-void DziennikRekordow::zsynchronizowano(std::uint64_t zapisow)
-{
-    unsigned char* c = oczekujace_.load();
-    if (!c || zapisow == 0 || tylkoOdczyt_) return;
+    const std::uint64_t zapisow =
+        c ? std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(c + kOczKolejnosc)).load() : 0;
+    if (zNazwa ? ::fsync(fd_) != 0 || !utrwalFolder(sciezka_.parent_path()) : ::fdatasync(fd_) != 0) return false;
+    if (!c || zapisow == 0 || tylkoOdczyt_) return true;
     std::atomic_ref<std::uint64_t> z(*reinterpret_cast<std::uint64_t*>(c + kOczZsynchronizowane));
     std::uint64_t bylo = z.load();
     while (bylo < zapisow && !z.compare_exchange_weak(bylo, zapisow)) {
     }
+    return true;
 }
 
 std::size_t DziennikRekordow::pojemnosc() const
@@ -2193,19 +2192,12 @@ std::vector<std::uint32_t> DziennikRekordow::utrwal(const std::function<void()>&
         return BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
                              "\" nie może być zapisany na dysku: " + opisBleduSystemu(e) + ".");
     };
-    const std::uint64_t zapisow = zapisowPrzedSynchronizacja();
     if (uciety_.load()) {
         // Cut short by another program: the entries are no more, this process's copies are
         // written in place all the same (else its writes were lost), as before the journal.
-    } else if (!nazwaUtrwalona_) {
-        if (::fsync(fd_) != 0) throw blad(errno);
-        if (!utrwalFolder(sciezka_.parent_path())) throw blad(errno);
-        nazwaUtrwalona_ = true;
-        zsynchronizowano(zapisow);
-    } else if (::fdatasync(fd_) != 0) {
-        throw blad(errno);
     } else {
-        zsynchronizowano(zapisow);
+        if (!synchronizuj(!nazwaUtrwalona_)) throw blad(errno);
+        nazwaUtrwalona_ = true;
     }
     // Each record in place, neighbours in one write.
     std::vector<char> bajty;
@@ -2304,12 +2296,9 @@ void DziennikRekordow::utrwalSumy()
 {
     if (!sumy_ || tylkoOdczyt_ || uciety_.load()) return;
     std::lock_guard l(blokadaOczekujacych_);
-    const std::uint64_t zapisow = zapisowPrzedSynchronizacja();
-    const bool calosc = nazwaUtrwalona_ ? ::fdatasync(fd_) == 0 : ::fsync(fd_) == 0 && utrwalFolder(sciezka_.parent_path());
-    if (!calosc)
+    if (!synchronizuj(!nazwaUtrwalona_))
         throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
                             "\" nie może być zapisany na dysku: " + opisBleduSystemu(errno) + ".");
-    zsynchronizowano(zapisow);
     nazwaUtrwalona_ = true;
 }
 
@@ -2482,10 +2471,7 @@ void DziennikRekordow::dokonczOczekujace(std::uint32_t numer)
             // The entry on the disk before its record is written: a power cut in the write then
             // leaves it to the next open whole, as its own writer's sync would have.
             zapisTabeli_.store(true);
-            const std::uint64_t zapisow = zapisowPrzedSynchronizacja();
-            const bool wDzienniku = ::fdatasync(fd_) == 0;
-            if (wDzienniku) zsynchronizowano(zapisow);
-            zapisany = wDzienniku && zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie) &&
+            zapisany = synchronizuj(false) && zapiszCalosc(fdTabeli_, nowe, dlugoscRekordu_, gdzie) &&
                        ::fdatasync(fdTabeli_) == 0;
             if (!zapisany) {
                 // Left pending for the next program: a record half written stays as the journal keeps it.
@@ -2509,10 +2495,8 @@ void DziennikRekordow::dokonczOczekujace(std::uint32_t numer)
             ::pread(fdTabeli_, teraz.data(), dlugoscRekordu_, static_cast<off_t>(gdzie)) ==
                 static_cast<ssize_t>(dlugoscRekordu_) &&
             std::memcmp(teraz.data(), nowe, dlugoscRekordu_) == 0 &&
-            zapiszSume(numer, teraz.data(), pisarz)) {
-            const std::uint64_t zapisow = zapisowPrzedSynchronizacja();
-            if (::fdatasync(fd_) == 0) zsynchronizowano(zapisow);
-        }
+            zapiszSume(numer, teraz.data(), pisarz))
+            synchronizuj(false);
     }
     for (const auto& w : wziete)
         zwolnijOczekujacy(w.first);

@@ -347,11 +347,10 @@ private:
     // Keeps the words of this process's pending writes (before the journal's sync that commits
     // them): of rows past the header's count in their region, of records within it in theirs.
     void zapiszSumyOczekujacych();
-    // Around each sync of the journal: how many writes its pending part counts before the sync,
-    // then, once the sync succeeded, that number kept as covered by a sync (see
-    // kOczZsynchronizowane).
-    std::uint64_t zapisowPrzedSynchronizacja() const;
-    void zsynchronizowano(std::uint64_t zapisow);
+    // Every sync of the journal (with its folder too when zNazwa: its file and name the first
+    // time): false, errno set, when it failed; once it succeeded, the count of writes its pending
+    // part had before it is kept as taken in by a sync (see kOczZsynchronizowane).
+    bool synchronizuj(bool zNazwa);
     // zapiszSume into the slots of the region from region on (the rows' past the count, or the
     // records' within it whose commits write them in place: an entry of such a record that a
     // power cut later leaves torn costs nothing while the record holds either version whole).

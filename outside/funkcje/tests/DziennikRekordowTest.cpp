@@ -60,6 +60,12 @@ long zmienna(const char* nazwa, long domyslna)
 // NR, so a row with bytes of two versions shows. 523-byte records: every eighth crosses a
 // 4 KiB page of the file.
 constexpr int kDlugoscTekstu = 250;
+// Its record's length, a journal entry of it (a head and two copies, each to 64 bytes), and the
+// end of a journal's first part, where its pending part begins (from the next page).
+constexpr std::size_t kRekord = 1 + 10 + 2 * kDlugoscTekstu + 12;
+constexpr std::size_t kWpis = 64 + 2 * ((kRekord + 63) / 64 * 64);
+constexpr std::size_t kCzesc =
+    (4096 + DziennikRekordow::kLicznikow * 4 + DziennikRekordow::kWpisow * kWpis + 4095) / 4096 * 4096;
 
 std::string wzor(long nr, char znak)
 {
@@ -1922,11 +1928,6 @@ struct UszkodzenieDziennika {
 
 std::vector<UszkodzenieDziennika> uszkodzeniaDziennika()
 {
-    constexpr std::size_t kRekord = 1 + 10 + 2 * kDlugoscTekstu + 12;
-    constexpr std::size_t kWpis = 64 + 2 * ((kRekord + 63) / 64 * 64);
-    // The end of the journal's first part, where its pending part begins (from the next page).
-    const std::size_t pierwsza =
-        (4096 + DziennikRekordow::kLicznikow * 4 + DziennikRekordow::kWpisow * kWpis + 4095) / 4096 * 4096;
     const auto wpisy = [](const fs::path& j) { return poczatekWpisowOczekujacych(testy::czytajPlik(j), kRekord); };
     const auto wyzeruj = [](const fs::path& j, std::size_t od, std::size_t ile) {
         std::string d = testy::czytajPlik(j);
@@ -1946,12 +1947,12 @@ std::vector<UszkodzenieDziennika> uszkodzeniaDziennika()
     };
     return {
         {"left as it was", [](const fs::path&, const fs::path&) {}},
-        {"cut to its first part", [=](const fs::path&, const fs::path& j) { fs::resize_file(j, pierwsza); }},
+        {"cut to its first part", [=](const fs::path&, const fs::path& j) { fs::resize_file(j, kCzesc); }},
         {"cut after its pending entries' words",
          [=](const fs::path&, const fs::path& j) { fs::resize_file(j, wpisy(j)); }},
         {"cut inside its pending entries",
          [=](const fs::path&, const fs::path& j) { fs::resize_file(j, wpisy(j) + 100); }},
-        {"its pending part zeroed", [=](const fs::path&, const fs::path& j) { wyzeruj(j, pierwsza, SIZE_MAX); }},
+        {"its pending part zeroed", [=](const fs::path&, const fs::path& j) { wyzeruj(j, kCzesc, SIZE_MAX); }},
         {"its pending entries zeroed", [=](const fs::path&, const fs::path& j) { wyzeruj(j, wpisy(j), SIZE_MAX); }},
         {"a byte of its first pending entry changed",
          [=](const fs::path&, const fs::path& j) {
@@ -2377,16 +2378,12 @@ namespace {
 enum class Uszkodzenie { Bajt, PoSynchronizacji, GlowaNiewypelniona, BezSumyStarych };
 void uszkodzWpisyOczekujace(const fs::path& j, Uszkodzenie jak = Uszkodzenie::Bajt)
 {
-    constexpr std::size_t kRekord = 1 + 10 + 2 * kDlugoscTekstu + 12;
-    constexpr std::size_t kWpis = 64 + 2 * ((kRekord + 63) / 64 * 64);
     auto [d, liczba, wpisy] = czytajOczekujace(j, kRekord);
     ASSERT_GT(liczba, 0u);
-    const std::size_t czesc =
-        (4096 + DziennikRekordow::kLicznikow * 4 + DziennikRekordow::kWpisow * kWpis + 4095) / 4096 * 4096;
     int uszkodzone = 0;
     for (std::size_t i = 0; i < liczba; ++i) {
         std::uint64_t slowo = 0;
-        std::memcpy(&slowo, d.data() + czesc + 20480 + 8 * i, 8);
+        std::memcpy(&slowo, d.data() + kCzesc + 20480 + 8 * i, 8);
         if (slowo == 0 || wpisy + i * kWpis + kWpis > d.size()) continue;
         if (jak == Uszkodzenie::GlowaNiewypelniona) {
             std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(wpisy + i * kWpis), 64, '\0');
@@ -2400,7 +2397,7 @@ void uszkodzWpisyOczekujace(const fs::path& j, Uszkodzenie jak = Uszkodzenie::Ba
     }
     ASSERT_GT(uszkodzone, 0);
     if (jak == Uszkodzenie::PoSynchronizacji)
-        std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(czesc + 16), 8, '\0');
+        std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(kCzesc + 16), 8, '\0');
     testy::zapiszPlik(j, d);
 }
 
@@ -2544,10 +2541,6 @@ TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
 // nothing, the journal is used as it is, and nothing is told.
 TEST(DziennikRekordow, AnEntryWhoseRecordIsProvenWholeCostsNothing)
 {
-    constexpr std::size_t kRekord = 1 + 10 + 2 * kDlugoscTekstu + 12;
-    constexpr std::size_t kWpis = 64 + 2 * ((kRekord + 63) / 64 * 64);
-    constexpr std::size_t kCzesc =
-        (4096 + DziennikRekordow::kLicznikow * 4 + DziennikRekordow::kWpisow * kWpis + 4095) / 4096 * 4096;
     for (const bool innaGlowa : {true, false}) {
         SCOPED_TRACE(innaGlowa ? "the word of row 21 over the head of row 22's fill"
                                : "the word of row 21 over its own head, its body torn");
@@ -2614,10 +2607,6 @@ TEST(DziennikRekordow, AnEntryWhoseRecordIsProvenWholeCostsNothing)
 // is kept aside and the record named.
 TEST(DziennikRekordow, ATornReuseOfTheEntryOfACommittedRecordCostsNothing)
 {
-    constexpr std::size_t kRekord = 1 + 10 + 2 * kDlugoscTekstu + 12;
-    constexpr std::size_t kWpis = 64 + 2 * ((kRekord + 63) / 64 * 64);
-    constexpr std::size_t kCzesc =
-        (4096 + DziennikRekordow::kLicznikow * 4 + DziennikRekordow::kWpisow * kWpis + 4095) / 4096 * 4096;
     enum class Po { Nic, RekordZmieniony, DziennikStary };
     struct Przypadek {
         const char* opis;
