@@ -69,10 +69,13 @@ std::vector<fs::path> archiwaMiesiecy(const fs::path& rok)
     return wynik;
 }
 
-// Every file of a year's folder the step takes for a month archive, under any form of its name.
-std::vector<fs::path> archiwaMiesiecyWszystkichNazw(const fs::path& rok)
+// Every file of a year's folder the step takes for a month archive, under any form of its name,
+// with the month folder it is unpacked into.
+std::vector<std::pair<fs::path, fs::path>> archiwaMiesiecyZFolderami(const fs::path& rok)
 {
-    std::vector<fs::path> wynik = archiwaMiesiecy(rok);
+    std::vector<std::pair<fs::path, fs::path>> wynik;
+    for (const fs::path& a : archiwaMiesiecy(rok))
+        wynik.emplace_back(a, fs::path(FILENAMEWITHOUTEXTENSION(a.string())));
     for (int m = 1; m <= 12; ++m) {
         std::vector<std::string> nazwy = nazwyNajstarsze(m);
         nazwy.push_back("$rodkiTrwale-" + dwieCyfry(m) + ".zip");
@@ -80,10 +83,18 @@ std::vector<fs::path> archiwaMiesiecyWszystkichNazw(const fs::path& rok)
             const fs::path p = znajdzPlikBezWielkosciLiter(rok, n);
             std::error_code blad;
             if (!p.empty() && fs::is_regular_file(fs::symlink_status(p, blad)) &&
-                std::find(wynik.begin(), wynik.end(), p) == wynik.end())
-                wynik.push_back(p);
+                std::none_of(wynik.begin(), wynik.end(), [&p](const auto& w) { return w.first == p; }))
+                wynik.emplace_back(p, rok / ("ST-" + dwieCyfry(m)));
         }
     }
+    return wynik;
+}
+
+std::vector<fs::path> archiwaMiesiecyWszystkichNazw(const fs::path& rok)
+{
+    std::vector<fs::path> wynik;
+    for (const auto& [archiwum, miesiac] : archiwaMiesiecyZFolderami(rok))
+        wynik.push_back(archiwum);
     return wynik;
 }
 
@@ -171,10 +182,10 @@ void sprawdzArchiwaMiesiecy(const fs::path& korzen)
     for (int rok = kOstatniRok; rok >= kPierwszyRok; --rok) {
         const fs::path folder = korzen / std::to_string(rok);
         if (!fs::is_directory(fs::symlink_status(folder, blad))) continue;
-        for (const fs::path& archiwum : archiwaMiesiecyWszystkichNazw(folder)) {
+        for (const auto& [archiwum, miesiac] : archiwaMiesiecyZFolderami(folder)) {
             if (fs::file_size(archiwum, blad) == 0 || blad) continue;
             try {
-                TESTZIP(archiwum);
+                sprobujRozpakowacArchiwumMiesiaca(archiwum, miesiac);
             } catch (const std::exception& e) {
                 throw BladArchiwum("Archiwum środków trwałych " + archiwum.lexically_relative(korzen).string() +
                                    " nie może zostać odczytane. " + e.what());

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -132,7 +133,11 @@ void przeniesWszystkieAlboZadne(const std::vector<Przeniesienie>& plan, const fs
 
 } // namespace
 
-void rozpakujArchiwumMiesiaca(const fs::path& archiwum, const fs::path& folder)
+namespace {
+
+// The archive unpacked whole into the month folder's private folder, as every archive of the
+// program is; the private folder returned. Refused (nothing unpacked) for a link on the way.
+fs::path rozpakujDoPrywatnego(const fs::path& archiwum, const fs::path& folder)
 {
     const fs::path prywatny = folderPrywatny(folder);
     // A linked folder on the way (the year's, or the month's itself) would take the unpacked
@@ -143,28 +148,60 @@ void rozpakujArchiwumMiesiaca(const fs::path& archiwum, const fs::path& folder)
     // anywhere).
     if (const fs::path d = dowiazanieNaSciezce(archiwum); !d.empty())
         throw BladArchiwum(opisDowiazaniaNaSciezce(archiwum, d));
-    std::error_code ec;
     // Removed through the door: a link in its place goes as a name, a link inside it is not followed.
     usunFolderDanych(prywatny);
     UNZIP(archiwum, prywatny);
+    return prywatny;
+}
+
+// Where each unpacked file goes in the month folder, each place checked; nullopt when there is no
+// month folder yet and the private folder takes its place whole.
+std::optional<std::vector<Przeniesienie>> planMiesiaca(const fs::path& prywatny, const fs::path& folder)
+{
+    std::error_code ec;
+    const auto stan = fs::symlink_status(folder, ec);
+    if (!fs::exists(stan)) return std::nullopt;
+    if (!fs::is_directory(stan)) throw BladArchiwum("w miejscu folderu " + folder.string() + " jest plik");
+    std::vector<Przeniesienie> plan;
+    zaplanuj(prywatny, folder, plan);
+    return plan;
+}
+
+} // namespace
+
+void rozpakujArchiwumMiesiaca(const fs::path& archiwum, const fs::path& folder)
+{
+    const fs::path prywatny = rozpakujDoPrywatnego(archiwum, folder);
     try {
-        const auto stan = fs::symlink_status(folder, ec);
-        if (!fs::exists(stan)) {
+        const std::optional<std::vector<Przeniesienie>> plan = planMiesiaca(prywatny, folder);
+        if (!plan) {
             // No month folder yet: the unpacked folder takes its place in one step, never over
             // one that came meanwhile.
             if (const std::string powod = zmienNazwePlikuDanychBezZastepowania(prywatny, folder); !powod.empty())
                 throw BladArchiwum("nie można utworzyć folderu " + folder.string() + ": " + powod);
             return;
         }
-        if (!fs::is_directory(stan)) throw BladArchiwum("w miejscu folderu " + folder.string() + " jest plik");
-        std::vector<Przeniesienie> plan;
-        zaplanuj(prywatny, folder, plan);
-        przeniesWszystkieAlboZadne(plan, folderOdlozonych(folder));
+        przeniesWszystkieAlboZadne(*plan, folderOdlozonych(folder));
     } catch (...) {
         usunFolderDanych(prywatny);
         throw;
     }
     usunFolderDanych(prywatny);
+}
+
+void sprobujRozpakowacArchiwumMiesiaca(const fs::path& archiwum, const fs::path& folder)
+{
+    // The very unpacking and planning, short of moving anything into the month folder: what the
+    // start-up would refuse is refused here, by the same rules.
+    const fs::path prywatny = rozpakujDoPrywatnego(archiwum, folder);
+    try {
+        planMiesiaca(prywatny, folder);
+    } catch (...) {
+        usunFolderDanych(prywatny);
+        throw;
+    }
+    if (const std::string powod = usunFolderDanych(prywatny); !powod.empty())
+        throw BladArchiwum("nie można usunąć folderu " + prywatny.string() + ": " + powod);
 }
 
 } // namespace jx

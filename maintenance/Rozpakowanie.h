@@ -15,8 +15,13 @@ namespace jx {
 // its place; the month folder is then as it was.
 void rozpakujArchiwumMiesiaca(const std::filesystem::path& archiwum, const std::filesystem::path& folder);
 
+// The archive unpacked as rozpakujArchiwumMiesiaca unpacks it and every place of its files in the
+// month folder checked, then the unpacked files removed again: the month folder stays as it was.
+// Throws BladArchiwum with the reason rozpakujArchiwumMiesiaca would refuse the archive for.
+void sprobujRozpakowacArchiwumMiesiaca(const std::filesystem::path& archiwum, const std::filesystem::path& folder);
+
 // Every month archive the start-up would unpack in this data root (years 2000 to 2018, each
-// form of their names), read through the one reader. Throws BladArchiwum naming the first one it
+// form of their names), unpacked in trial by the start-up's own unpacking. Throws BladArchiwum naming the first one it
 // refuses; a restore or a check-out refuses such data before anything is replaced.
 void sprawdzArchiwaMiesiecy(const std::filesystem::path& korzen);
 

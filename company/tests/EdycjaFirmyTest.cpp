@@ -8,6 +8,7 @@
 #include "ObrazyTestow.h"
 #include "OknoEdycjiOpcji.h"
 #include "Panel.h"
+#include "NumerNip.h"
 #include "PolaIdentyfikatorow.h"
 #include "PoleKontaBankowego.h"
 #include "PoleZaznaczenia.h"
@@ -23,6 +24,9 @@
 #include "ZbiorWPamieci.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "years/MikroRachunek.h"
+#include "years/NIP.h"
+#include "years/NRS.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -783,6 +787,67 @@ TEST(PolaIdentyfikatorow, TakeTheirCharactersAndDeriveTheMicroAccount)
     konto->ustawKonto("", " ");
     EXPECT_EQ(konto->cWaluta, "PLN");
     EXPECT_EQ(konto->cKonto(), "");
+}
+
+// One reading of a NIP: the field (a Polish number under no foreign code), the check, the
+// comparison, the library's class and both accounts derived from a NIP give one answer for every
+// form a number is typed or pasted in; an account is derived from a valid number only.
+TEST(PolaIdentyfikatorow, EveryReaderOfANipGivesOneAnswer)
+{
+    QWidget rodzic;
+    struct Przypadek {
+        const char* nip;
+        const char* cyfry; // the number it is; "" for none
+    };
+    const Przypadek przypadki[] = {
+        {"1234563218", "1234563218"},
+        {"PL1234563218", "1234563218"},
+        {"pl 123-456-32-18", "1234563218"},
+        {"P L 123 456 32 18", "1234563218"},
+        {"\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF13\uFF12\uFF11\uFF18", "1234563218"},
+        {"\uFF30\uFF2C\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF13\uFF12\uFF11\uFF18", "1234563218"},
+        {"\uFF50\uFF4C 774-000-14-54", "7740001454"},
+        {"PL\u00a0774\u2013000\u202f14\u201454", "7740001454"},
+        {"PLPL7740001454", ""},
+        {"DE7740001454", ""},
+        {"NIP: 7740001454", ""},
+        {"774OOO1454", ""},
+        {"7740001455", ""},
+        {"0000000000", ""},
+        {"1111111111", ""},
+        {"774000145", ""},
+        {"PL", ""},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nip);
+        const bool poprawny = *p.cyfry != '\0';
+        auto* pole = new PoleNIPu(&rodzic, {10, 10});
+        pole->ustawDana(Wartosc(std::string(p.nip)), Wartosc(std::string()));
+        EXPECT_EQ(poprawnyNip(p.nip), poprawny);
+        EXPECT_EQ(podstawy::NIP::crc(p.nip), poprawny);
+        EXPECT_EQ(pole->poprawny(), poprawny);
+        EXPECT_FALSE(pole->zagraniczny());
+        EXPECT_EQ(tenSamNip(p.nip, p.cyfry), poprawny);
+        const std::string mikro = podstawy::MikroRachunek::generuj(p.nip);
+        const std::string nrs = podstawy::NRS::generuj(p.nip);
+        if (poprawny) {
+            EXPECT_EQ(pole->numer(), p.cyfry);
+            EXPECT_EQ(podstawy::NIP::normalizuj(p.nip, true), p.cyfry);
+            EXPECT_EQ(mikro, podstawy::MikroRachunek::generuj(p.cyfry));
+            EXPECT_EQ(nrs, podstawy::NRS::generuj(p.cyfry));
+            EXPECT_EQ(mikro.size(), 26u);
+            EXPECT_EQ(nrs.size(), 26u);
+        } else {
+            EXPECT_EQ(mikro, "");
+            EXPECT_EQ(nrs, "");
+        }
+    }
+    // A foreign number is one by its country code alone, and is not checked as a Polish one.
+    auto* pole = new PoleNIPu(&rodzic, {10, 10});
+    pole->ustawDana(Wartosc(std::string("123456789")), Wartosc(std::string("DE")));
+    EXPECT_TRUE(pole->zagraniczny());
+    EXPECT_TRUE(pole->poprawny());
+    EXPECT_EQ(pole->numer(), "123456789");
 }
 
 } // namespace testy_edycja_firmy

@@ -341,6 +341,22 @@ TEST_F(ArchiwaSrodkow, TheCheckOfADataRootNamesTheMonthArchiveTheReaderRefuses)
         }
         fs::remove(korzen / n);
     }
+    // An archive the reader takes whose files could not take their places in the month folder the
+    // data hold (a folder where a table goes): refused as the start-up's unpacking refuses it,
+    // nothing of the data changed and nothing left of the trial.
+    plik("2011/ST-05/srodki.dbf/PLIK.TXT", "folder w miejscu tabeli");
+    const Pliki przed = zawartoscFolderu(korzen);
+    try {
+        sprawdzArchiwaMiesiecy(korzen);
+        ADD_FAILURE() << "accepted";
+    } catch (const BladArchiwum& e) {
+        EXPECT_NE(std::string(e.what()).find("Archiwum środków trwałych 2011/ST-05.zip nie może zostać odczytane. w "
+                                             "miejscu pliku " +
+                                             (korzen / "2011/ST-05/srodki.dbf").string() + " jest folder"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(zawartoscFolderu(korzen), przed);
 }
 
 // A link planted on the way of a start-up step that renames, unpacks or removes under the data

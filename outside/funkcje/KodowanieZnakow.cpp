@@ -19,6 +19,8 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace jx {
 
@@ -315,8 +317,23 @@ const KodowanieZnakow& KodowanieZnakow::cp1250()
 
 std::string KodowanieZnakow::tekstPlikuUstawien(std::string_view bajty, bool& wCp1250)
 {
-    wCp1250 = !poprawnyUtf8(bajty);
-    return wCp1250 ? cp1250().doUtf8(bajty) : std::string(bajty);
+    // The file's lines, each read as the settings move reads it; a line no page decides is read
+    // in the file's page, else in CP1250, as settings files of the program have always been.
+    std::vector<std::string_view> linie;
+    for (std::size_t p = 0; p < bajty.size();) {
+        std::size_t k = bajty.find('\n', p);
+        k = k == std::string_view::npos ? bajty.size() : k + 1;
+        linie.push_back(bajty.substr(p, k - p));
+        p = k;
+    }
+    const std::optional<StronaKodowa> strona = stronaPliku(linie);
+    wCp1250 = strona == StronaKodowa::Cp1250 || (!strona && !poprawnyUtf8(bajty));
+    std::string tekst;
+    for (const std::string_view l : linie) {
+        const std::optional<std::string> odczyt = liniaPlikuUstawien(l, strona);
+        tekst += odczyt ? *odczyt : strona == StronaKodowa::Cp852 ? cp852().doUtf8(l) : cp1250().doUtf8(l);
+    }
+    return tekst;
 }
 
 namespace {
@@ -347,9 +364,11 @@ char32_t malaPolska(char32_t z)
     return p == std::u32string_view::npos ? z : male[p];
 }
 
+// A letter of a Latin alphabet of Europe. The letters of other scripts and the rare Latin ones
+// past them are what bytes of one page read in another give ("ӣ" for CP1250 "ÓŁ" read as UTF-8).
 bool litera(char32_t z)
 {
-    return malaLitera(z) || wielkaLitera(z) || (z >= 0x100 && z <= 0x24F);
+    return malaLitera(z) || wielkaLitera(z) || (z >= 0x100 && z <= 0x17F) || (z >= 0x218 && z <= 0x21B);
 }
 
 // What a description or a comment may hold besides letters: typographic dashes, quotes, the
@@ -360,75 +379,170 @@ bool interpunkcja(char32_t z)
            z == 0x2122 || z == 0xA0 || z == 0xA7 || z == 0xAB || z == 0xBB || z == 0xB0;
 }
 
-// How well one code page's reading of a line reads as a text: its letters count, the more
-// when they are Polish; signs no text holds (frames, blocks, controls) count against it, and
-// so do letters where no word has them: a capital after a small letter ("pieniĄdza"), "ń"
-// before a vowel, "ź" or "ć" before a letter no Polish word puts after them. Each byte counts
-// by what it means in the whole line, so a byte both pages read as a Polish letter decides
-// nothing by itself and a tie is not settled by such bytes alone.
+// Signs nobody types into a text: the currency sign and the spacing accents ("¨" is CP852's
+// "Ę" read in CP1250), beside frames, blocks, controls and other scripts' letters.
+bool znakTekstu(char32_t z)
+{
+    if (z < 0x80) return true;
+    if (litera(z) || interpunkcja(z)) return true;
+    return z >= 0xA1 && z <= 0xBF && z != 0xA4 && z != 0xA8 && z != 0xB4 && z != 0xB8;
+}
+
+bool samogloska(char32_t mala)
+{
+    return std::u32string_view(U"aeiouyąęó").find(mala) != std::u32string_view::npos;
+}
+
+// Whether Polish words put "ć" or "ź" between these neighbours (their small letters, or a blank
+// for none): the two share a byte in CP1250 and CP852 as capitals ("DŹWIG" is "DĆWIG" in the
+// other page, "ĆMA" "ŹMA"), so their neighbours are what tells the pages apart. Neither is ever
+// followed by a vowel.
+bool sasiedziCZ(char32_t mala, char32_t przed, char32_t po)
+{
+    const bool poczatek = !litera(przed), koniec = !litera(po);
+    auto w = [](std::u32string_view zbior, char32_t z) { return zbior.find(z) != std::u32string_view::npos; };
+    if (mala == U'ć') {
+        if (!poczatek && !samogloska(przed) && !w(U"śrł", przed)) return false; // część, ćwierć, żółć
+        return koniec || w(poczatek ? U"wm" : U"wmbkds", po);                   // ćma, choćby, pięćset
+    }
+    if (!poczatek && !samogloska(przed) && przed != U'd') return false; // groźba, dźwig
+    if (koniec) return true;
+    if (poczatek) return w(U"lrd", po);                          // źle, źródło, źdźbło
+    return w(U"dlrnńbmcź", po) || (po == U'w' && przed == U'd'); // weźmie, przyjaźń, dźwig
+}
+
+// How well one reading of a line reads as Polish text: its letters count, the more when they
+// are Polish; signs no text holds (frames, blocks, controls, accents alone, other scripts'
+// letters) count against it, and so do letters where no word has them: a capital after a small
+// letter ("pieniĄdza"), a small one among capitals ("ROBIą"), "ń" before a vowel, "ć" or "ź"
+// between letters no Polish word puts around them. A byte both pages read as a Polish letter
+// decides nothing by itself.
 int ocenaOdczytu(const std::u32string& t)
 {
     int ocena = 0;
+    auto znak = [&t](std::size_t i, std::ptrdiff_t o) -> char32_t {
+        const auto j = static_cast<std::ptrdiff_t>(i) + o;
+        return j >= 0 && j < static_cast<std::ptrdiff_t>(t.size()) ? t[static_cast<std::size_t>(j)] : U' ';
+    };
     for (std::size_t i = 0; i < t.size(); ++i) {
         const char32_t z = t[i];
         if (z < 0x80) continue;
-        const char32_t przed = i > 0 ? t[i - 1] : U' ';
-        const char32_t po = i + 1 < t.size() ? t[i + 1] : U' ';
-        const char32_t poMala = malaPolska(po);
+        const char32_t przed = znak(i, -1), po = znak(i, 1);
         if (polskaLitera(z))
             ocena += 3;
         else if (litera(z) || interpunkcja(z))
             ocena += 1;
-        else if (!(z >= 0xA1 && z <= 0xBF))
+        else if (!znakTekstu(z))
             ocena -= 3;
         // A letter of its own between blanks is no word ("Kredyt Ś rata" for a dash).
         if (litera(z) && !litera(przed) && !litera(po)) ocena -= polskaLitera(z) ? 4 : 2;
         if (wielkaLitera(z) && malaLitera(przed)) ocena -= 4;
+        if (malaLitera(z) && wielkaLitera(przed) && (wielkaLitera(po) || (!litera(po) && wielkaLitera(znak(i, -2)))))
+            ocena -= 4;
         // A low quote opens a quotation: after a letter it is another page's letter ("Caf‚").
         if ((z == 0x201A || z == 0x201E) && litera(przed)) ocena -= 3;
         const char32_t mala = malaPolska(z);
-        if (mala == U'ń' && std::u32string_view(U"aeiouyąęórlj").find(poMala) != std::u32string_view::npos)
+        if (mala == U'ń' && std::u32string_view(U"aeiouyąęórlj").find(malaPolska(po)) != std::u32string_view::npos)
             ocena -= 3;
-        if (mala == U'ć' && litera(po) && std::u32string_view(U"wmk").find(poMala) == std::u32string_view::npos)
-            ocena -= 2;
-        if (mala == U'ź' && litera(po) && std::u32string_view(U"dlrnbź").find(poMala) == std::u32string_view::npos)
-            ocena -= 2;
+        if ((mala == U'ć' || mala == U'ź') &&
+            !sasiedziCZ(mala, litera(przed) ? malaPolska(przed) : U' ', litera(po) ? malaPolska(po) : U' '))
+            ocena -= 3;
     }
     return ocena;
 }
 
-} // namespace
-
-int przewagaCp852(std::string_view bajty)
+bool tylkoZnakiTekstu(const std::u32string& t)
 {
-    if (poprawnyUtf8(bajty)) return 0;
-    for (const char z : bajty)
-        if (static_cast<std::uint8_t>(z) >= 0x80 && KodowanieZnakow::cp1250().doUtf8(std::string_view(&z, 1)) == "?")
-            return 0;
-    return ocenaOdczytu(naZnaki(KodowanieZnakow::cp852().doUtf8(bajty))) -
-           ocenaOdczytu(naZnaki(KodowanieZnakow::cp1250().doUtf8(bajty)));
+    return std::all_of(t.begin(), t.end(), znakTekstu);
 }
 
-std::optional<std::string> liniaPlikuUstawien(std::string_view bajty, bool remisDlaCp852)
+// The readings of a line that exist: UTF-8 when its bytes are UTF-8, CP1250 when it has a
+// character for every byte, CP852 always.
+struct Odczyty {
+    std::optional<std::string> tekst[3];
+};
+
+Odczyty odczyty(std::string_view bajty)
 {
-    if (poprawnyUtf8(bajty)) return std::string(bajty);
-    // A byte CP1250 has no character for leaves CP852 the only reading, taken only where it
-    // gives Polish letters (a DOS editor's file); a line of neither is read by no code page.
+    Odczyty o;
+    if (poprawnyUtf8(bajty)) o.tekst[0] = std::string(bajty);
     bool pelnyCp1250 = true;
     for (const char z : bajty)
         if (static_cast<std::uint8_t>(z) >= 0x80 && KodowanieZnakow::cp1250().doUtf8(std::string_view(&z, 1)) == "?")
             pelnyCp1250 = false;
-    const std::string cp852 = KodowanieZnakow::cp852().doUtf8(bajty);
-    const std::u32string znaki852 = naZnaki(cp852);
-    if (!pelnyCp1250) {
-        if (std::any_of(znaki852.begin(), znaki852.end(), polskaLitera)) return cp852;
-        return std::nullopt;
+    if (pelnyCp1250) o.tekst[1] = KodowanieZnakow::cp1250().doUtf8(bajty);
+    o.tekst[2] = KodowanieZnakow::cp852().doUtf8(bajty);
+    return o;
+}
+
+// The pages whose readings of the line are the best (one for a decided line), none when no page
+// gives a text: a page is a candidate only where its reading holds Polish text (UTF-8 of text
+// signs alone; a code page whose reading beats the others', or CP852 alone giving Polish
+// letters where CP1250 cannot read the line).
+std::vector<StronaKodowa> najlepszeStrony(std::string_view bajty, Odczyty& o)
+{
+    o = odczyty(bajty);
+    if (o.tekst[0] &&
+        (std::all_of(bajty.begin(), bajty.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x80; }) ||
+         tylkoZnakiTekstu(naZnaki(*o.tekst[0]))))
+        return {StronaKodowa::Utf8};
+    int oceny[3] = {0, 0, 0};
+    bool jest[3] = {false, false, false};
+    for (int s = 0; s < 3; ++s)
+        if (o.tekst[s]) {
+            const std::u32string znaki = naZnaki(*o.tekst[s]);
+            jest[s] = true;
+            oceny[s] = ocenaOdczytu(znaki);
+            // A reading of signs alone, with no Polish letter, is no reading when CP1250 cannot
+            // read the line (a DOS editor's file holds Polish letters, not German ones).
+            if (s == 2 && !o.tekst[1] && !std::any_of(znaki.begin(), znaki.end(), polskaLitera)) jest[s] = false;
+        }
+    // UTF-8 holding signs no text holds is kept only to lose to a page that reads.
+    std::vector<StronaKodowa> najlepsze;
+    int najlepsza = 0;
+    for (int s = 0; s < 3; ++s) {
+        if (!jest[s]) continue;
+        if (najlepsze.empty() || oceny[s] > najlepsza) {
+            najlepsze = {static_cast<StronaKodowa>(s)};
+            najlepsza = oceny[s];
+        } else if (oceny[s] == najlepsza) {
+            najlepsze.push_back(static_cast<StronaKodowa>(s));
+        }
     }
-    // Both read it: the reading whose letters read as words wins; a line equally good in both
-    // (a lone letter) takes the page the rest of its file was written in.
-    const std::string cp1250 = KodowanieZnakow::cp1250().doUtf8(bajty);
-    const int przewaga = ocenaOdczytu(znaki852) - ocenaOdczytu(naZnaki(cp1250));
-    return przewaga > 0 || (przewaga == 0 && remisDlaCp852) ? cp852 : cp1250;
+    return najlepsze;
+}
+
+} // namespace
+
+std::optional<StronaKodowa> stronaLinii(std::string_view bajty)
+{
+    if (std::all_of(bajty.begin(), bajty.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x80; }))
+        return std::nullopt;
+    Odczyty o;
+    const std::vector<StronaKodowa> strony = najlepszeStrony(bajty, o);
+    if (strony.size() != 1) return std::nullopt;
+    return strony.front();
+}
+
+OdczytLiniiUstawien odczytLiniiUstawien(std::string_view bajty, std::optional<StronaKodowa> stronaPliku)
+{
+    Odczyty o;
+    const std::vector<StronaKodowa> strony = najlepszeStrony(bajty, o);
+    OdczytLiniiUstawien wynik;
+    if (strony.size() == 1) {
+        wynik.tekst = o.tekst[static_cast<int>(strony.front())];
+    } else if (strony.size() > 1) {
+        if (stronaPliku && std::find(strony.begin(), strony.end(), *stronaPliku) != strony.end())
+            wynik.tekst = o.tekst[static_cast<int>(*stronaPliku)];
+        else
+            wynik.nierozstrzygnieta = true;
+    }
+    return wynik;
+}
+
+std::optional<std::string> liniaPlikuUstawien(std::string_view bajty, std::optional<StronaKodowa> stronaPliku)
+{
+    return odczytLiniiUstawien(bajty, stronaPliku).tekst;
 }
 
 const KodowanieZnakow* KodowanieZnakow::dlaBajtuJezyka(std::uint8_t bajt)

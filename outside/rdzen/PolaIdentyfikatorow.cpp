@@ -98,12 +98,8 @@ Wartosc PoleNIPu::szukajWRejestrach(const std::vector<Wartosc>& rejestry) const
 
 bool PoleNIPu::zagraniczny() const
 {
-    if (!kod_.empty() && UPPER(kod_) != "PL") return true;
-    const std::string nip = UPPER(ALLTRIM(getData()));
-    std::size_t litery = 0;
-    while (litery < nip.size() && std::isalpha(static_cast<unsigned char>(nip[litery])))
-        ++litery;
-    return litery > 0 && nip.compare(0, litery, "PL") != 0;
+    // The one reading of every NIP: letters typed in front make no number foreign.
+    return nipZagraniczny(kod_);
 }
 
 bool PoleNIPu::brakWartosci() const
@@ -123,8 +119,8 @@ bool PoleNIPu::poprawny() const
     if (nip.empty() || zagraniczny()) return true;
     // "-" or "PL" is no number, though the check would read it as the empty field.
     if (nipNormalny(nip).empty()) return false;
-    // The check reads the "PL" prefix in capitals; a typed "pl" is the same prefix.
-    return !sprawdzenie || sprawdzenie(UPPER(nip));
+    // The field judges as every reader does (poprawnyNip), whatever check a library installed on top.
+    return poprawnyNip(nip) && (!sprawdzenie || sprawdzenie(nipNormalny(nip)));
 }
 
 bool PoleNIPu::waliduj(bool komunikat) const

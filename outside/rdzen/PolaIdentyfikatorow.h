@@ -29,7 +29,8 @@ public:
     bool maRejestrKontrahentow() const { return static_cast<bool>(wybranoZRejestru_); }
 
     static constexpr const char* TEKST_NIEPRAWIDLOWEGO = "Wprowadzony numer NIP jest nieprawidłowy.";
-    // A foreign number: its country code, or the letters it begins with, other than "PL".
+    // A foreign number: its country code other than "PL" (nipZagraniczny); letters the number
+    // begins with make it a Polish number the check refuses.
     bool zagraniczny() const;
     // True when the field is empty, holds a foreign number (not checked as a Polish one) or
     // its number passes the check digit test; false for separators and a prefix with no digits.

@@ -17,6 +17,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -240,6 +241,10 @@ std::string bezpiecznaNazwa(const char* surowa)
         if (!czesc.empty() && czesc != ".") wynik += (wynik.empty() ? "" : "/") + czesc;
         poczatek = koniec + 1;
     }
+    // No path of the system is that long, wherever the archive were unpacked.
+    if (wynik.size() >= PATH_MAX)
+        rzuc("Archiwum zawiera pozycję o zbyt długiej ścieżce (" + std::to_string(wynik.size()) +
+             " bajtów): " + nazwaDoPokazania(wynik.substr(0, 80)) + "…");
     // "2024/." names its folder as itself: no archive the program makes holds it, and unpacked it
     // would stand for the folder, not for an entry of it.
     if (wynik.empty() || nazwa == "." || nazwa.ends_with("/."))
@@ -286,11 +291,27 @@ public:
             if (koniec == std::string::npos) break;
         }
         if (!folder && !pliki_.insert(nazwa).second) rzuc("Archiwum zawiera dwie pozycje o nazwie " + nazwa + ".");
+        // A name both a file and a folder ("A.DBF" and "A.DBF/X.DBF", or "A.DBF/" as a folder):
+        // one of them cannot be unpacked, whichever comes first.
+        const auto plikIFolder = [](const std::string& n) {
+            rzuc("Archiwum zawiera pozycję " + n + ", która jest zarazem plikiem i folderem.");
+        };
+        if (!folder && foldery_.contains(nazwa)) plikIFolder(nazwa);
+        if (folder) {
+            if (pliki_.contains(nazwa)) plikIFolder(nazwa);
+            foldery_.insert(nazwa);
+        }
+        for (std::size_t koniec = nazwa.find('/'); koniec != std::string::npos; koniec = nazwa.find('/', koniec + 1)) {
+            const std::string nad = nazwa.substr(0, koniec);
+            if (pliki_.contains(nad)) plikIFolder(nad);
+            foldery_.insert(nad);
+        }
     }
 
 private:
     std::map<QString, std::string> wedlugWielkosci_;
     std::set<std::string> pliki_;
+    std::set<std::string> foldery_; // every folder an entry names or lies in
 };
 
 // A zip archive ends with its central directory's end record; one cut short has none, even

@@ -188,7 +188,8 @@ void migrujRaz()
 // A line of the settings file: its bytes as they stand (with the line's end) and what they say.
 struct LiniaUstawien {
     std::string bajty;
-    std::optional<std::string> tekst; // nullopt: no code page reads the line
+    std::optional<std::string> tekst;  // nullopt: no code page reads the line, or none decided
+    bool nierozstrzygnieta = false;    // two pages read it equally well and the file tells not which
     std::optional<std::string> sekcja; // the section it stands in; nullopt: one that cannot be read
     std::string klucz;                 // the key of a "key=value" line, "" for any other line
     std::string wartosc;
@@ -282,18 +283,24 @@ std::vector<LiniaUstawien> linieUstawien(const std::string& bajty)
         zakresy.emplace_back(p, std::max(k, p + 1));
         p = std::max(k, p + 1);
     }
-    int wCp852 = 0, wCp1250 = 0;
-    if (!utf16)
-        for (const auto& [p, k] : zakresy) {
-            const int przewaga = przewagaCp852(std::string_view(bajty).substr(p, k - p));
-            wCp852 += przewaga > 0;
-            wCp1250 += przewaga < 0;
-        }
+    std::optional<StronaKodowa> strona;
+    if (!utf16) {
+        std::vector<std::string_view> linieBajtow;
+        for (const auto& [p, k] : zakresy)
+            linieBajtow.push_back(std::string_view(bajty).substr(p, k - p));
+        strona = stronaPliku(linieBajtow);
+    }
     std::optional<std::string> sekcja = std::string();
     for (const auto& [p, k] : zakresy) {
         LiniaUstawien l;
         l.bajty = bajty.substr(p, k - p);
-        l.tekst = utf16 ? zUtf16(l.bajty, *utf16) : liniaPlikuUstawien(l.bajty, wCp852 > wCp1250);
+        if (utf16) {
+            l.tekst = zUtf16(l.bajty, *utf16);
+        } else {
+            const OdczytLiniiUstawien odczyt = odczytLiniiUstawien(l.bajty, strona);
+            l.tekst = odczyt.tekst;
+            l.nierozstrzygnieta = odczyt.nierozstrzygnieta;
+        }
         // A key is plain letters, so even a line of bytes that cannot be read names its key; its
         // section, its value and a section's name need the line read.
         const std::string surowa = bezBialych(utf16 ? l.tekst.value_or(std::string()) : l.bajty);
@@ -330,8 +337,11 @@ KluczReguly kluczReguly(const std::vector<LiniaUstawien>& linie, const char* sek
             continue;
         }
         if (UPPER(*l.sekcja) != UPPER(sekcja)) continue;
-        if (!l.tekst) k.nieczytelny = "nie można odczytać wiersza " + std::to_string(i + 1) +
-                                      " (nie jest zapisany w UTF-8, CP1250 ani CP852)";
+        if (!l.tekst)
+            k.nieczytelny = "nie można odczytać wiersza " + std::to_string(i + 1) +
+                            (l.nierozstrzygnieta ? " (jego litery czyta się równie dobrze w dwóch stronach kodowych, "
+                                                   "a reszta pliku nie rozstrzyga, w której go zapisano)"
+                                                 : " (nie jest zapisany w UTF-8, CP1250 ani CP852)");
         k.wartosc = l.wartosc;
         k.linie.push_back(i);
     }

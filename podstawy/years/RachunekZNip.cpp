@@ -37,9 +37,11 @@ Wartosc poleBiezacegoRekordu(std::string_view pole)
 
 std::string RachunekZNip::generuj(const std::string& nip) const
 {
-    // The NIP as every other reading takes it: "PL 774-000-14-54" is 7740001454.
+    // The NIP as every other reading takes it: "PL 774-000-14-54" is 7740001454. A number that
+    // is no valid NIP (a wrong check digit, a placeholder of equal digits, letters) gives no
+    // account: one built from it would take the taxes to another taxpayer's account or to none.
+    if (!poprawnyNip(nip)) return {};
     const std::string cyfry = nipNormalny(nip);
-    // Letters in place of the NIP's digits would give an account number no bank knows.
     if (cyfry.size() != dlugoscNip || !sameCyfry(cyfry)) return {};
     std::string numer = std::string(poczatek) + cyfry;
     numer.resize(dlugoscRachunku, '0');

@@ -17,6 +17,15 @@ namespace archiwa_miesiecy {
 
 using WpisyArchiwum = std::vector<std::pair<std::string, std::string>>; // in order; a name may come twice
 
+// A path of parts of 200 bytes, `dlugosc` bytes long in all.
+inline std::string dlugaSciezka(std::size_t dlugosc)
+{
+    std::string s;
+    while (s.size() + 201 + 10 < dlugosc)
+        s += std::string(200, 'S') + "/";
+    return s + std::string(dlugosc - s.size() - 4, 'T') + ".DBF";
+}
+
 // A zip archive of these entries, names in UTF-8 (stored as they are, when asked, so that a test
 // can find an entry's bytes in the file); false when the library refused a step.
 inline bool zipZWpisow(const std::filesystem::path& plik, const WpisyArchiwum& wpisy, bool bezKompresji = false)
@@ -31,7 +40,8 @@ inline bool zipZWpisow(const std::filesystem::path& plik, const WpisyArchiwum& w
         if (!dobrze) break;
         archive_entry* e = archive_entry_new();
         archive_entry_set_pathname_utf8(e, nazwa.c_str());
-        archive_entry_set_filetype(e, AE_IFREG);
+        // A name ending in "/" is a folder's entry.
+        archive_entry_set_filetype(e, !nazwa.empty() && nazwa.back() == '/' ? AE_IFDIR : AE_IFREG);
         archive_entry_set_perm(e, 0644);
         archive_entry_set_size(e, static_cast<la_int64_t>(tresc.size()));
         dobrze = archive_write_header(a, e) == ARCHIVE_OK &&
@@ -114,6 +124,27 @@ inline const std::vector<OdmowioneArchiwumMiesiaca>& odmowioneArchiwaMiesiecy()
         {"an entry naming its folder as itself",
          {{"SRODKI.DBF", "a"}, {"2024/.", "b"}},
          "Archiwum zawiera pozycję o nazwie, która nie wskazuje pliku: \"2024/.\"."},
+        // What the reading takes but the unpacking cannot make: a name both a file and a folder,
+        // in either order and as a folder's entry; a path longer than the system takes, in the
+        // archive itself or once unpacked in the data root.
+        {"a file and an entry under it",
+         {{"SRODKI.DBF", "a"}, {"SRODKI.DBF/X.DBF", "b"}},
+         "Archiwum zawiera pozycję SRODKI.DBF, która jest zarazem plikiem i folderem."},
+        {"an entry under a file that comes after it",
+         {{"SRODKI.DBF/X.DBF", "b"}, {"SRODKI.DBF", "a"}},
+         "Archiwum zawiera pozycję SRODKI.DBF, która jest zarazem plikiem i folderem."},
+        {"a file and a folder entry of its name",
+         {{"SRODKI.DBF", "a"}, {"SRODKI.DBF/", ""}},
+         "Archiwum zawiera pozycję SRODKI.DBF, która jest zarazem plikiem i folderem."},
+        {"a folder entry and a file of its name",
+         {{"SRODKI.DBF/", ""}, {"SRODKI.DBF", "a"}},
+         "Archiwum zawiera pozycję SRODKI.DBF, która jest zarazem plikiem i folderem."},
+        {"a path of 8 000 bytes",
+         {{"SRODKI.DBF", "a"}, {dlugaSciezka(8000), "b"}},
+         "Archiwum zawiera pozycję o zbyt długiej ścieżce (8000 bajtów): "},
+        {"a path too long once unpacked in the data root",
+         {{"SRODKI.DBF", "a"}, {dlugaSciezka(4080), "b"}},
+         "Nie można rozpakować pozycji SSSSSSSSSS"},
         {"a zip in gzip", {{"SRODKI.DBF", "a"}}, "", ARCHIVE_FILTER_GZIP},
         {"a zip in bzip2", {{"SRODKI.DBF", "a"}}, "", ARCHIVE_FILTER_BZIP2},
         {"a zip in xz", {{"SRODKI.DBF", "a"}}, "", ARCHIVE_FILTER_XZ},

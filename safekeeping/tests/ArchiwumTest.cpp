@@ -4,6 +4,8 @@
 
 #include "Zip.h"
 
+#include "ArchiwaMiesiecyOdmowione.h"
+
 #include "KopiaRobocza.h"
 #include "PlikiTestow.h"
 
@@ -564,6 +566,22 @@ TEST(JedenCzytelnikArchiwow, EveryReaderRefusesWhatAnyOneRefuses)
         {"out of the folder",
          {plikW("2024/FIRMA.DBF", "firma"), plikW("2024/../../poza.txt", "x")},
          "Archiwum zawiera pozycję wychodzącą poza folder: 2024/../../poza.txt"},
+        // A name both a file and a folder, in either order, as an entry under it or a folder entry.
+        {"a file and an entry under it",
+         {plikW("2024/FIRMA.DBF", "firma"), plikW("2024/FIRMA.DBF/X.DBF", "x")},
+         "Archiwum zawiera pozycję 2024/FIRMA.DBF, która jest zarazem plikiem i folderem."},
+        {"an entry under a file that comes after it",
+         {plikW("2024/FIRMA.DBF/X.DBF", "x"), plikW("2024/FIRMA.DBF", "firma")},
+         "Archiwum zawiera pozycję 2024/FIRMA.DBF, która jest zarazem plikiem i folderem."},
+        {"a file and a folder entry of its name",
+         {plikW("2024/FIRMA.DBF", "firma"), Wpis{"2024/FIRMA.DBF/", AE_IFDIR, {}, {}}},
+         "Archiwum zawiera pozycję 2024/FIRMA.DBF, która jest zarazem plikiem i folderem."},
+        {"a folder entry and a file of its name",
+         {Wpis{"2024/FIRMA.DBF/", AE_IFDIR, {}, {}}, plikW("2024/FIRMA.DBF", "firma")},
+         "Archiwum zawiera pozycję 2024/FIRMA.DBF, która jest zarazem plikiem i folderem."},
+        {"a path longer than any path of the system",
+         {plikW("2024/FIRMA.DBF", "firma"), plikW(archiwa_miesiecy::dlugaSciezka(4200), "x")},
+         "Archiwum zawiera pozycję o zbyt długiej ścieżce (4200 bajtów): " + archiwa_miesiecy::dlugaSciezka(4200).substr(0, 80) + "…"},
         {"one name in one case each, in two folders",
          {plikW("2024/FIRMA.DBF", "firma"), plikW("2023/firma.dbf", "firma"), plikW("2024/Notatka.txt", "n")},
          ""},
@@ -605,6 +623,43 @@ TEST(JedenCzytelnikArchiwow, EveryReaderRefusesWhatAnyOneRefuses)
             EXPECT_FALSE(fs::exists(katalog / "poza.txt"));
             EXPECT_FALSE(fs::exists("/poza.txt"));
         }
+    }
+}
+
+} // namespace testy_archiwum
+
+namespace testy_archiwum {
+
+// A backup carrying a month archive the start-up's unpacking would refuse (whatever it refuses:
+// the reading's checks, a name both a file and a folder, a path too long once unpacked) is refused
+// by the check-out with the month archive named and why, and the working copy stays as it was,
+// nothing left beside it.
+TEST(JedenCzytelnikArchiwow, TheCheckOutRefusesABackupWhoseMonthArchiveTheStartUpWouldRefuse)
+{
+    QTemporaryDir tmp;
+    const fs::path katalog = tmp.path().toStdString();
+    int n = 0;
+    for (const auto& p : archiwa_miesiecy::odmowioneArchiwaMiesiecy()) {
+        SCOPED_TRACE(p.opis);
+        const fs::path wewnetrzne = katalog / ("m" + std::to_string(++n) + ".zip");
+        ASSERT_TRUE(archiwa_miesiecy::zipZWpisow(wewnetrzne, p.wewnatrz));
+        ASSERT_TRUE(archiwa_miesiecy::opakuj(wewnetrzne, p.opakowanie));
+        const fs::path plik = katalog / ("k" + std::to_string(n) + ".zip");
+        ASSERT_TRUE(archiwa_miesiecy::zipZWpisow(
+            plik, {{"2024/FIRMA.DBF", "firma"}, {"2011/ST-04.zip", czytajPlik(wewnetrzne)}}));
+        const fs::path kopia = katalog / ("kopia" + std::to_string(n));
+        zapiszZFolderami(kopia / "2024" / "FIRMA.DBF", "dane kopii");
+        const auto przed = zawartoscFolderu(katalog);
+        try {
+            KopiaRobocza::rozpakuj(plik.string(), kopia.string());
+            ADD_FAILURE() << "taken";
+        } catch (const BladArchiwum& b) {
+            EXPECT_NE(std::string(b.what()).find("Archiwum środków trwałych 2011/ST-04.zip nie może zostać odczytane. " +
+                                                 std::string(p.powod)),
+                      std::string::npos)
+                << b.what();
+        }
+        EXPECT_EQ(zawartoscFolderu(katalog), przed);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "LiniaUstawien.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
+#include "SlowaPolskie.h"
 
 #include <gtest/gtest.h>
 
@@ -287,14 +288,65 @@ TEST(KodowanieZnakow, ASettingsLineIsReadInTheCodePageItsLettersMakeWordsIn)
         ASSERT_TRUE(strona.zUtf8(p.tekst, bajty, brak)) << p.tekst;
         EXPECT_EQ(jx::liniaPlikuUstawien(bajty), std::optional<std::string>(p.tekst)) << p.strona << " " << p.tekst;
     }
-    // A lone letter reads equally in both: the page the rest of the file was written in decides.
-    EXPECT_EQ(jx::liniaPlikuUstawien("FA=\xA5", true), std::optional<std::string>("FA=ą"));
-    EXPECT_EQ(jx::liniaPlikuUstawien("FA=\xA5", false), std::optional<std::string>("FA=Ą"));
-    EXPECT_GT(jx::przewagaCp852(KodowanieZnakow::cp852().zUtf8("Zwrot pieniądza")), 0);
-    EXPECT_LT(jx::przewagaCp852(KodowanieZnakow::cp1250().zUtf8("Sprzedaż")), 0);
-    EXPECT_EQ(jx::przewagaCp852("Sprzedaż"), 0); // UTF-8
+    // A lone letter reads equally in both: the page the rest of the file was written in decides,
+    // and a file that tells no page leaves the line undecided.
+    EXPECT_EQ(jx::liniaPlikuUstawien("FA=\xA5", jx::StronaKodowa::Cp852), std::optional<std::string>("FA=ą"));
+    EXPECT_EQ(jx::liniaPlikuUstawien("FA=\xA5", jx::StronaKodowa::Cp1250), std::optional<std::string>("FA=Ą"));
+    EXPECT_EQ(jx::liniaPlikuUstawien("FA=\xA5"), std::nullopt);
+    EXPECT_TRUE(jx::odczytLiniiUstawien("FA=\xA5", std::nullopt).nierozstrzygnieta);
+    EXPECT_EQ(jx::stronaLinii(KodowanieZnakow::cp852().zUtf8("Zwrot pieniądza")), jx::StronaKodowa::Cp852);
+    EXPECT_EQ(jx::stronaLinii(KodowanieZnakow::cp1250().zUtf8("Sprzedaż")), jx::StronaKodowa::Cp1250);
+    EXPECT_EQ(jx::stronaLinii("Sprzedaż"), jx::StronaKodowa::Utf8);
+    EXPECT_EQ(jx::stronaLinii("FA=1"), std::nullopt);
     // A byte CP1250 has no character for and no Polish letter in CP852: read by neither.
     EXPECT_EQ(jx::liniaPlikuUstawien("FA=Sprzeda\x81"), std::nullopt);
+}
+
+// Polish words in small letters, with a capital and in capitals, written in CP1250, CP852 and
+// UTF-8: a line's letters decide its page only where that page is the one it was written in
+// (bytes that are valid UTF-8 too decide nothing), a line that reads equally in two takes its
+// file's page, and one whose file tells none is left undecided, never read in a wrong page.
+TEST(KodowanieZnakow, PolishWordsInEveryFormAreReadInThePageTheyWereWrittenIn)
+{
+    struct Strona {
+        const char* nazwa;
+        jx::StronaKodowa strona;
+        const KodowanieZnakow* kodowanie;
+    };
+    const Strona strony[] = {{"UTF-8", jx::StronaKodowa::Utf8, nullptr},
+                             {"CP1250", jx::StronaKodowa::Cp1250, &KodowanieZnakow::cp1250()},
+                             {"CP852", jx::StronaKodowa::Cp852, &KodowanieZnakow::cp852()}};
+    int nierozstrzygniete = 0, wszystkie = 0;
+    for (const std::string& slowo : jx::testy::slowaPolskie())
+        for (const std::string& forma : jx::testy::formySlowa(slowo))
+            for (const Strona& s : strony) {
+                const std::string tekst = "FA=" + forma;
+                const std::string bajty = s.kodowanie ? s.kodowanie->zUtf8(tekst) : tekst;
+                SCOPED_TRACE(std::string(s.nazwa) + " " + forma);
+                ++wszystkie;
+                const std::optional<jx::StronaKodowa> sama = jx::stronaLinii(bajty);
+                if (sama) EXPECT_EQ(static_cast<int>(*sama), static_cast<int>(s.strona));
+                const std::optional<std::string> bezPliku = jx::liniaPlikuUstawien(bajty);
+                if (bezPliku) EXPECT_EQ(*bezPliku, tekst);
+                nierozstrzygniete += !bezPliku;
+                EXPECT_EQ(jx::liniaPlikuUstawien(bajty, s.strona), std::optional<std::string>(tekst));
+            }
+    // Only the few lines of letters both pages share are left to their file.
+    EXPECT_LT(nierozstrzygniete * 10, wszystkie);
+    // The cases as they were met: CP1250 capitals that are valid UTF-8, "DŹWIG" whose "Ź" is
+    // CP852's "Ć", CP852 "Ę" alone that CP1250 reads as an accent.
+    const std::pair<const KodowanieZnakow*, const char*> spotkane[] = {
+        {&KodowanieZnakow::cp1250(), "SPÓŁKA"},      {&KodowanieZnakow::cp1250(), "RÓŻNICE KURSOWE"},
+        {&KodowanieZnakow::cp1250(), "AUTOCZĘŚCI"},  {&KodowanieZnakow::cp1250(), "ZAKUP DŹWIGU"},
+        {&KodowanieZnakow::cp1250(), "Dźwig"},       {&KodowanieZnakow::cp852(), "Ę"},
+        {&KodowanieZnakow::cp852(), "ĆMA"},          {&KodowanieZnakow::cp1250(), "ŹLE"}};
+    for (const auto& [kodowanie, tekst] : spotkane)
+        EXPECT_EQ(jx::liniaPlikuUstawien(kodowanie->zUtf8(tekst)), std::optional<std::string>(tekst)) << tekst;
+    // "CHOĆBY" in CP852 is "CHOŹBY" in CP1250, both Polish letters where words have them: its file
+    // decides, and without one the line is not read.
+    const std::string choc = KodowanieZnakow::cp852().zUtf8("CHOĆBY");
+    EXPECT_EQ(jx::liniaPlikuUstawien(choc, jx::StronaKodowa::Cp852), std::optional<std::string>("CHOĆBY"));
+    EXPECT_EQ(jx::liniaPlikuUstawien(choc), std::nullopt);
 }
 
 TEST(KodowanieZnakow, PolishTablesOfEveryLanguageByteAndNoneForAnUnknownByte)

@@ -8,6 +8,7 @@
 #include "DaneDokumentow.h"
 #include "PomocTabel.h"
 #include "PrzenoszenieZabite.h"
+#include "SlowaPolskie.h"
 #include "SkryptowanyRozmowca.h"
 
 #include "IniFile.h"
@@ -472,6 +473,20 @@ std::vector<PlikUstawien> plikiUstawien()
          {"WZ||301|0|"},
          opisow + "FA=Sprzeda\x81\n" + kont + "FA=203\n",
          "\nFA: nie można odczytać wiersza 2 (nie jest zapisany w UTF-8, CP1250 ani CP852)."},
+        // "CHOĆBY" in CP852 is "CHOŹBY" in CP1250, Polish either way: with no other line in a
+        // code page nothing tells which, and the rule stays whole in the file, named; WZ moves
+        {"nierozstrzygniety wiersz",
+         opisow + "FA=CHO\x8F" "BY\n" + kont + "FA=203\nWZ=301\n",
+         {"WZ||301|0|"},
+         opisow + "FA=CHO\x8F" "BY\n" + kont + "FA=203\n",
+         "\nFA: nie można odczytać wiersza 2 (jego litery czyta się równie dobrze w dwóch stronach kodowych, a "
+         "reszta pliku nie rozstrzyga, w której go zapisano)."},
+        // the same line in a file whose other lines are mostly CP852 ("Łódź", "Koń"): read in CP852
+        {"wiersz rozstrzygniety przez plik",
+         opisow + "FA=CHO\x8F" "BY\n" + kont + "FA=203\n[Inne]\nNazwa=\x9D\xA2" "d\xAB\nZwierz=Ko\xE4\n",
+         {"FA||203|0|CHOĆBY"},
+         opisow + kont + "[Inne]\nNazwa=\x9D\xA2" "d\xAB\nZwierz=Ko\xE4\n",
+         ""},
         // a file of UTF-16 with its mark: its lines moved, the rest kept in UTF-16
         {"UTF-16",
          wUtf16(kont + "FA=201\r\n" + opisow + "FA=Łódź – „x”\r\n[Inne]\r\nA=ż\r\n"),
@@ -552,4 +567,42 @@ TEST(KsiegowanieAutomatyczne, ProgramsStartingTogetherMoveEachRuleOnce)
         }
         EXPECT_EQ(reguly(), kCzteryReguly);
     }
+}
+
+// Settings files in CP1250, CP852 and UTF-8 whose descriptions are Polish words in small letters,
+// with a capital and in capitals, many on bytes the pages share: every rule moves with its
+// letters, none refused for a letter of another page nor stored in one.
+TEST(KsiegowanieAutomatyczne, PolishWordsOfEveryFormMoveWithTheirLettersFromFilesOfEachCodePage)
+{
+    static const char* const symbole[] = {"WZ", "WZ+", "KWZ", "PZ", "KPZ", "FA", "FA+", "KFA",
+                                          "FW", "KFW", "FZ",  "KFZ", "PA", "KPA", "RA", "KRA"};
+    std::vector<std::string> opisy;
+    for (const std::string& slowo : jx::testy::slowaPolskie())
+        for (const std::string& forma : jx::testy::formySlowa(slowo))
+            opisy.push_back(forma);
+    const std::pair<const char*, const jx::KodowanieZnakow*> strony[] = {
+        {"UTF-8", nullptr}, {"CP1250", &jx::KodowanieZnakow::cp1250()}, {"CP852", &jx::KodowanieZnakow::cp852()}};
+    for (const auto& [nazwa, kodowanie] : strony)
+        for (std::size_t od = 0; od < opisy.size(); od += std::size(symbole)) {
+            SCOPED_TRACE(std::string(nazwa) + " od " + opisy[od]);
+            KorzenRegul korzen({});
+            std::string tekst = "[Księgowanie automatyczne]\r\n";
+            std::vector<std::string> oczekiwane;
+            for (std::size_t i = 0; i < std::size(symbole) && od + i < opisy.size(); ++i)
+                tekst += std::string(symbole[i]) + "=" + std::to_string(100 + i) + "\r\n";
+            tekst += "[Opis zdarzenia gospodarczego]\r\n";
+            for (std::size_t i = 0; i < std::size(symbole) && od + i < opisy.size(); ++i) {
+                tekst += std::string(symbole[i]) + "=" + opisy[od + i] + "\r\n";
+                oczekiwane.push_back(std::string(symbole[i]) + "||" + std::to_string(100 + i) + "|0|" + opisy[od + i]);
+            }
+            std::sort(oczekiwane.begin(), oczekiwane.end());
+            const auto ini = korzen.korzen() / "Ustawienia.ini";
+            std::ofstream(ini, std::ios::binary) << (kodowanie ? kodowanie->zUtf8(tekst) : tekst);
+            {
+                SkryptowanyRozmowca r; // no message expected: nothing left unmoved
+                KsiegowanieAutomatyczne::initClass();
+            }
+            jx::PULAZBIOROW().zamknijWszystkie();
+            EXPECT_EQ(reguly(), oczekiwane);
+        }
 }

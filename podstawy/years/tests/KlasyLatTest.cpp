@@ -72,12 +72,12 @@ TEST_F(KlasyLat, EveryClassMethodAnswersByName)
         {"IBAN", "mod", {123456789012.0, 97}, 18},
         {"IBAN", "format", {"BE99510007547061"}, "BE99 5100 0754 7061"},
         {"IBAN", "unformat", {"PL62-1140 0000"}, "PL6211400000"},
-        {"MikroRachunek", "generuj", {"111-111-11-11"}, "74101000712222111111111100"},
-        {"MikroRachunek", "pobierz", {"", "1111111111"}, "74101000712222111111111100"},
-        {"MikroRachunek", "doZapisu", {"74101000712222111111111100", "1111111111"}, ""},
-        {"NRS", "generuj", {"1111111111"}, "31600000020260011111111111"},
-        {"NRS", "pobierz", {"123", "1111111111"}, "123"},
-        {"NRS", "doZapisu", {"123", "1111111111"}, "123"},
+        {"MikroRachunek", "generuj", {"774-000-14-54"}, "95101000712222774000145400"},
+        {"MikroRachunek", "pobierz", {"", "7740001454"}, "95101000712222774000145400"},
+        {"MikroRachunek", "doZapisu", {"95101000712222774000145400", "7740001454"}, ""},
+        {"NRS", "generuj", {"7740001454"}, "38600000020260017740001454"},
+        {"NRS", "pobierz", {"123", "7740001454"}, "123"},
+        {"NRS", "doZapisu", {"123", "7740001454"}, "123"},
         {"Bank", "nazwa", {"62 1140 0000 1234 5678 9012 3456"}, "mBank"},
         {"Bank", "nazwa", {}, ""},
         {"Bank", "initClass", {}, Wartosc()},
@@ -91,7 +91,7 @@ TEST_F(KlasyLat, EveryClassMethodAnswersByName)
 TEST_F(KlasyLat, NamesIgnoreCase)
 {
     EXPECT_EQ(wywolaj("nip", "TENSAM", {"1234563218", "123-456-32-18"}), Wartosc(true));
-    EXPECT_EQ(wywolaj("mikrorachunek", "GENERUJ", {"1111111111"}), Wartosc("74101000712222111111111100"));
+    EXPECT_EQ(wywolaj("mikrorachunek", "GENERUJ", {"7740001454"}), Wartosc("95101000712222774000145400"));
     EXPECT_EQ(wywolaj("iban", "calculatecrc", {"00 1140 0000 1234 5678 9012 3456"}),
               Wartosc("62114000001234567890123456"));
 }
@@ -114,10 +114,10 @@ TEST_F(KlasyLat, ArraysComeBackAsRuntimeArrays)
 
 TEST_F(KlasyLat, LeftOutAccountArgumentsReadTheCurrentRecord)
 {
-    jx::testy::BiezacyRekord rekord({{"NIP", Wartosc("1111111111")}, {"MIKRO_R", Wartosc("")}, {"NRS", Wartosc("")}});
-    EXPECT_EQ(wywolaj("MikroRachunek", "pobierz", {}), Wartosc("74101000712222111111111100"));
-    EXPECT_EQ(wywolaj("NRS", "pobierz", {}), Wartosc("31600000020260011111111111"));
-    EXPECT_EQ(wywolaj("NRS", "doZapisu", {"31600000020260011111111111"}), Wartosc(""));
+    jx::testy::BiezacyRekord rekord({{"NIP", Wartosc("7740001454")}, {"MIKRO_R", Wartosc("")}, {"NRS", Wartosc("")}});
+    EXPECT_EQ(wywolaj("MikroRachunek", "pobierz", {}), Wartosc("95101000712222774000145400"));
+    EXPECT_EQ(wywolaj("NRS", "pobierz", {}), Wartosc("38600000020260017740001454"));
+    EXPECT_EQ(wywolaj("NRS", "doZapisu", {"38600000020260017740001454"}), Wartosc(""));
     // An empty text is given, not left out: it is not read from the record.
     EXPECT_EQ(wywolaj("MikroRachunek", "pobierz", {"", ""}), Wartosc(""));
 }
@@ -148,8 +148,8 @@ TEST_F(KlasyLat, ArgumentsOfAnotherTypeGiveTheEmptyAnswer)
         {"IBAN", "unformat", {false}, ""},
         {"MikroRachunek", "generuj", {1111111111.0}, ""},
         {"MikroRachunek", "pobierz", {"", 1111111111.0}, ""},
-        {"NRS", "pobierz", {12.0, "1111111111"}, ""},
-        {"NRS", "doZapisu", {12.0, "1111111111"}, ""},
+        {"NRS", "pobierz", {12.0, "7740001454"}, ""},
+        {"NRS", "doZapisu", {12.0, "7740001454"}, ""},
         {"Bank", "nazwa", {62114000.0}, ""},
     };
     for (const auto& p : przypadki) {

@@ -21,8 +21,8 @@ using jx::testy::BiezacyRekord;
 
 namespace {
 
-constexpr const char* mikro1111 = "74101000712222111111111100";
-constexpr const char* nrs1111 = "31600000020260011111111111";
+constexpr const char* mikroNipu = "88101000712222123456321800";
+constexpr const char* nrsNipu = "68600000020260011234563218";
 
 struct Klasa {
     const char* nazwa;
@@ -30,17 +30,17 @@ struct Klasa {
     std::function<std::string(std::optional<std::string>, std::optional<std::string>)> pobierz;
     std::function<std::string(std::optional<std::string>, std::optional<std::string>)> doZapisu;
     const char* kolumna;
-    const char* dla1111;
+    const char* dlaNipu;
 };
 
 const Klasa klasy[] = {
-    {"MikroRachunek", MikroRachunek::generuj, MikroRachunek::pobierz, MikroRachunek::doZapisu, "MIKRO_R", mikro1111},
-    {"NRS", NRS::generuj, NRS::pobierz, NRS::doZapisu, "NRS", nrs1111},
+    {"MikroRachunek", MikroRachunek::generuj, MikroRachunek::pobierz, MikroRachunek::doZapisu, "MIKRO_R", mikroNipu},
+    {"NRS", NRS::generuj, NRS::pobierz, NRS::doZapisu, "NRS", nrsNipu},
 };
 
 } // namespace
 
-TEST(RachunekZNip, DerivedFromTenCharacterNip)
+TEST(RachunekZNip, DerivedFromAValidNip)
 {
     struct Przypadek {
         const char* nip;
@@ -48,31 +48,35 @@ TEST(RachunekZNip, DerivedFromTenCharacterNip)
         const char* nrs;
     };
     const Przypadek przypadki[] = {
-        {"1111111111", mikro1111, nrs1111},
-        {"111-111-11-11", mikro1111, nrs1111},
-        {"111 111 11 11", mikro1111, nrs1111},
-        {"1234563218", "88101000712222123456321800", "68600000020260011234563218"},
-        {"111111111", "", ""},    // nine digits
-        {"11111111111", "", ""},  // eleven digits
+        {"1234563218", mikroNipu, nrsNipu},
+        {"123-456-32-18", mikroNipu, nrsNipu},
+        {"123 456 32 18", mikroNipu, nrsNipu},
+        // A number that is no valid NIP gives no account: a wrong check digit, placeholders of
+        // equal digits.
+        {"1234563219", "", ""},
+        {"1111111111", "", ""},
+        {"0000000000", "", ""},
+        {"123456321", "", ""},    // nine digits
+        {"12345632181", "", ""},  // eleven digits
         // The country code and separators of any kind are the same number.
-        {"PL1111111111", mikro1111, nrs1111},
-        {"pl 111-111-11-11", mikro1111, nrs1111},
-        {"PL\u00a0111\u2013111\u202f11\u201411", mikro1111, nrs1111},
-        {"111\u2212111\u00a011\u200911", mikro1111, nrs1111},
-        {"DE1111111111", "", ""}, // another country's number is no Polish account
-        {"PLPL1111111111", "", ""},
+        {"PL1234563218", mikroNipu, nrsNipu},
+        {"pl 123-456-32-18", mikroNipu, nrsNipu},
+        {"PL\u00a0123\u2013456\u202f32\u201418", mikroNipu, nrsNipu},
+        {"123\u2212456\u00a032\u200918", mikroNipu, nrsNipu},
+        {"DE1234563218", "", ""}, // another country's number is no Polish account
+        {"PLPL1234563218", "", ""},
         {"PL-", "", ""}, // no digits: no NIP
         {"-", "", ""},
         {"", "", ""},
         {"ABCDEFGHIJ", "", ""}, // letters make no account number
-        {"111111111Ą", "", ""},
+        {"123456321Ą", "", ""},
     };
     for (const auto& p : przypadki) {
         EXPECT_EQ(MikroRachunek::generuj(p.nip), p.mikro) << "\"" << p.nip << "\"";
         EXPECT_EQ(NRS::generuj(p.nip), p.nrs) << "\"" << p.nip << "\"";
     }
-    EXPECT_EQ(IBAN::format(mikro1111), "74 1010 0071 2222 1111 1111 1100");
-    EXPECT_EQ(IBAN::format(nrs1111), "31 6000 0002 0260 0111 1111 1111");
+    EXPECT_EQ(IBAN::format(mikroNipu), "88 1010 0071 2222 1234 5632 1800");
+    EXPECT_EQ(IBAN::format(nrsNipu), "68 6000 0002 0260 0112 3456 3218");
 }
 
 TEST(RachunekZNip, OnlyATenDigitNipGivesANumber)
@@ -95,11 +99,11 @@ TEST(RachunekZNip, UsesTheStoredNumberElseTheDerivedOne)
     for (const Klasa& k : klasy) {
         SCOPED_TRACE(k.nazwa);
         // Stored numbers come back untouched, wrong check digits and blanks included.
-        EXPECT_EQ(k.pobierz("00101000712222111111111100", "1111111111"), "00101000712222111111111100");
-        EXPECT_EQ(k.pobierz(" 12 3456 ", "1111111111"), " 12 3456 ");
-        EXPECT_EQ(k.pobierz("", "1111111111"), k.dla1111);
-        EXPECT_EQ(k.pobierz("      ", "111-111-11-11"), k.dla1111);
-        EXPECT_EQ(k.pobierz("", "111111111"), "");
+        EXPECT_EQ(k.pobierz("00101000712222111111111100", "1234563218"), "00101000712222111111111100");
+        EXPECT_EQ(k.pobierz(" 12 3456 ", "1234563218"), " 12 3456 ");
+        EXPECT_EQ(k.pobierz("", "1234563218"), k.dlaNipu);
+        EXPECT_EQ(k.pobierz("      ", "123-456-32-18"), k.dlaNipu);
+        EXPECT_EQ(k.pobierz("", "123456321"), "");
     }
 }
 
@@ -107,16 +111,16 @@ TEST(RachunekZNip, StoresOnlyWhatDiffersFromTheDerivedNumber)
 {
     for (const Klasa& k : klasy) {
         SCOPED_TRACE(k.nazwa);
-        EXPECT_EQ(k.doZapisu(k.dla1111, "1111111111"), "");
-        EXPECT_EQ(k.doZapisu(k.dla1111, "111-111-11-11"), "");
-        const std::string drukowany = IBAN::format(k.dla1111);
-        EXPECT_EQ(k.doZapisu(drukowany, "1111111111"), drukowany);
-        EXPECT_EQ(k.doZapisu(std::string(k.dla1111) + " ", "1111111111"), std::string(k.dla1111) + " ");
-        EXPECT_EQ(k.doZapisu("12345678901234567890123456", "1111111111"), "12345678901234567890123456");
-        EXPECT_EQ(k.doZapisu("", "1111111111"), "");
+        EXPECT_EQ(k.doZapisu(k.dlaNipu, "1234563218"), "");
+        EXPECT_EQ(k.doZapisu(k.dlaNipu, "123-456-32-18"), "");
+        const std::string drukowany = IBAN::format(k.dlaNipu);
+        EXPECT_EQ(k.doZapisu(drukowany, "1234563218"), drukowany);
+        EXPECT_EQ(k.doZapisu(std::string(k.dlaNipu) + " ", "1234563218"), std::string(k.dlaNipu) + " ");
+        EXPECT_EQ(k.doZapisu("12345678901234567890123456", "1234563218"), "12345678901234567890123456");
+        EXPECT_EQ(k.doZapisu("", "1234563218"), "");
         // With no derived number every value is kept.
-        EXPECT_EQ(k.doZapisu(k.dla1111, "111111111"), k.dla1111);
-        EXPECT_EQ(k.doZapisu("", "111111111"), "");
+        EXPECT_EQ(k.doZapisu(k.dlaNipu, "123456321"), k.dlaNipu);
+        EXPECT_EQ(k.doZapisu("", "123456321"), "");
     }
 }
 
@@ -126,17 +130,17 @@ TEST(RachunekZNip, LeftOutArgumentsComeFromTheCurrentRecord)
         SCOPED_TRACE(k.nazwa);
         {
             // Character fields come padded with blanks.
-            BiezacyRekord rekord({{"NIP", Wartosc("111-111-11-11  ")}, {k.kolumna, Wartosc(std::string(26, ' '))}});
-            EXPECT_EQ(k.pobierz(std::nullopt, std::nullopt), k.dla1111);
+            BiezacyRekord rekord({{"NIP", Wartosc("123-456-32-18  ")}, {k.kolumna, Wartosc(std::string(26, ' '))}});
+            EXPECT_EQ(k.pobierz(std::nullopt, std::nullopt), k.dlaNipu);
             EXPECT_EQ(k.pobierz("99 1234", std::nullopt), "99 1234");
             EXPECT_EQ(k.pobierz(std::nullopt, "1234563218"), k.generuj("1234563218"));
-            EXPECT_EQ(k.doZapisu(k.dla1111, std::nullopt), "");
+            EXPECT_EQ(k.doZapisu(k.dlaNipu, std::nullopt), "");
             EXPECT_EQ(k.doZapisu(std::nullopt, std::nullopt), std::string(26, ' '));
         }
         {
-            BiezacyRekord rekord({{"NIP", Wartosc("1111111111")}, {k.kolumna, Wartosc("10 2030")}});
+            BiezacyRekord rekord({{"NIP", Wartosc("1234563218")}, {k.kolumna, Wartosc("10 2030")}});
             EXPECT_EQ(k.pobierz(std::nullopt, std::nullopt), "10 2030");
-            EXPECT_EQ(k.pobierz("", std::nullopt), k.dla1111);
+            EXPECT_EQ(k.pobierz("", std::nullopt), k.dlaNipu);
             EXPECT_EQ(k.doZapisu(std::nullopt, std::nullopt), "10 2030");
         }
     }
@@ -148,15 +152,15 @@ TEST(RachunekZNip, ReadingAMissingColumnIsARuntimeError)
         SCOPED_TRACE(k.nazwa);
         {
             BiezacyRekord rekord({{"NAZWA", Wartosc("Firma")}});
-            EXPECT_THROW(k.pobierz(std::nullopt, "1111111111"), BladWykonania);
+            EXPECT_THROW(k.pobierz(std::nullopt, "1234563218"), BladWykonania);
             EXPECT_THROW(k.doZapisu("", std::nullopt), BladWykonania);
             // With both arguments given no table is read.
-            EXPECT_EQ(k.pobierz("", "1111111111"), k.dla1111);
+            EXPECT_EQ(k.pobierz("", "1234563218"), k.dlaNipu);
         }
         // No table at all.
         EXPECT_THROW(k.pobierz(std::nullopt, std::nullopt), BladWykonania);
     }
-    BiezacyRekord rekord({{"NIP", Wartosc("1111111111")}});
+    BiezacyRekord rekord({{"NIP", Wartosc("1234563218")}});
     try {
         MikroRachunek::pobierz();
         FAIL();

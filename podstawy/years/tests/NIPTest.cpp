@@ -37,7 +37,16 @@ TEST(Nip, CheckDigitOfNumbersOfEveryShape)
         {"+234563218", false},
         {"123456321.", false},
         {"ĄĄĄĄĄĄĄĄĄĄ", false},
-        {"123456321８", false}, // a full-width eight
+        // A full-width digit is the digit, as the NIP field reads one typed or pasted.
+        {"123456321８", true},
+        {"１２３４５６３２１８", true},
+        {"ＰＬ１２３４５６３２１８", true},
+        {"１２３４５６３２１９", false},
+        // Letters that stand for digits or for no prefix are none.
+        {"12345632I8", false},
+        {"PLPL1234563218", false},
+        {"NIP: 1234563218", false},
+        {"DE1234563218", false},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(NIP::crc(p.numer), p.poprawny) << "\"" << p.numer << "\"";

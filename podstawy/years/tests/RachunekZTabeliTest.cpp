@@ -65,12 +65,12 @@ protected:
 
 TEST_F(RachunekZTabeli, LeftOutArgumentsComeFromTheCurrentRow)
 {
-    const int numer = wspolnicy({{"111-111-11-11", "", ""}, {"1234563218", "12 3456", "98765"}});
+    const int numer = wspolnicy({{"774-000-14-54", "", ""}, {"1234563218", "12 3456", "98765"}});
     auto* obszar = PulaZbiorow::biezaca().obszar(numer);
 
-    EXPECT_EQ(MikroRachunek::pobierz(), "74101000712222111111111100");
-    EXPECT_EQ(NRS::pobierz(), "31600000020260011111111111");
-    EXPECT_EQ(MikroRachunek::doZapisu("74101000712222111111111100"), "");
+    EXPECT_EQ(MikroRachunek::pobierz(), "95101000712222774000145400");
+    EXPECT_EQ(NRS::pobierz(), "38600000020260017740001454");
+    EXPECT_EQ(MikroRachunek::doZapisu("95101000712222774000145400"), "");
     // A blank column is kept blank, which still means the derived number.
     EXPECT_EQ(NRS::doZapisu(std::nullopt, "1234563218"), std::string(26, ' '));
 
@@ -88,7 +88,7 @@ TEST_F(RachunekZTabeli, ATableWithoutTheColumnIsARuntimeError)
     PulaZbiorow::biezaca().otworz(plik);
     EXPECT_THROW(MikroRachunek::pobierz(), BladWykonania);
     EXPECT_THROW(NRS::doZapisu(), BladWykonania);
-    EXPECT_EQ(MikroRachunek::pobierz("", "1111111111"), "74101000712222111111111100");
+    EXPECT_EQ(MikroRachunek::pobierz("", "7740001454"), "95101000712222774000145400");
 }
 
 } // namespace testy_rachunek_z_tabeli
