@@ -1299,6 +1299,8 @@ TEST_F(Skladki, TheHealthContributionFollowsTheActForEveryFormYearMonthAndBox)
                             zapis.fromXML(z.toXML());
                             ASSERT_TRUE(zapis.odrzucone.empty());
                             zapis.fromArray(zapis.oblicz(zapis.toArray()));
+                            // Reopened, the table is the one saved: nothing to ask about.
+                            EXPECT_EQ(zapis.toXML(), z.toXML());
                             for (int m = 1; m <= 12; ++m) {
                                 const auto i = static_cast<std::size_t>(m - 1);
                                 const bool wypelnia = automatycznie || zapisana != WPISANA;
