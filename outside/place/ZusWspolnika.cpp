@@ -843,6 +843,8 @@ bool ZusWspolnika::podstawaUstawowa(int rok, int miesiac, double podstawa)
 Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
 {
     if (!lPobranoOstatniRok) pobierzOstatniRok();
+    // Why this computation leaves a health contribution uncomputed is found again by it.
+    odmowyPrzychodu().erase(nRok);
     ZusWspolnika wynik;
     wynik.nRok = nRok;
     wynik.fromArray(tablica);
@@ -1042,10 +1044,14 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
             }
         }
         const auto minimum = minimalnaPodstawaZdrowotna(nRok, nr, forma, przychod);
-        // Without the minimum of the month no contribution can be told right: none, with the
-        // month's missing figures named.
+        // Without the minimum of the month its health contribution cannot be told right: none,
+        // with the missing figure named; the social ones stand.
         if (!minimum || p->stawkaZdrowotna <= 0) {
-            m.bezStawek = true;
+            m.bezPrzychodu = true;
+            std::string& odmowa = odmowyPrzychodu()[nRok];
+            if (odmowa.empty())
+                odmowa = "tabela składek (WSPLAC) nie podaje najniższej podstawy składki zdrowotnej za miesiąc " +
+                         std::string(nr < 10 ? "0" : "") + std::to_string(nr) + "." + std::to_string(nRok);
             continue;
         }
         const long long najnizsza = grosze(*minimum);
