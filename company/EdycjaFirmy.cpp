@@ -30,6 +30,8 @@
 #include "ZnajdzLubDopisz.h"
 #include "accounting/BiezacyWiersz.h"
 
+#include <QCheckBox>
+
 #include <QLineEdit>
 
 namespace jx {
@@ -316,6 +318,16 @@ void EdycjaFirmy::tworzPierwszaZakladke(int rok)
         powrot->selected = [this](bool) { zmianaPowrotuNaSkale(); };
     }
     formaOpodatkowania(Pole.ustaw(25, zaznaczenie(r, 400, yr, "Bez formy opodatkowania")));
+    // One form of taxation at a time, whoever ticks it (the user, the loading of the row, the
+    // preset of a new company): the others are unticked, so the form shown is the one saved.
+    for (int n : {7, 18, 24, 25})
+        if (auto* z = Pole.jako<PoleZaznaczenia>(n))
+            QObject::connect(z->pole(), &QCheckBox::toggled, z, [this, n](bool zaznaczony) {
+                if (!zaznaczony) return;
+                for (int inna : {7, 18, 24, 25})
+                    if (inna != n && Pole[inna] != nullptr && Pole[inna]->pobierzDana().jakoLogiczna())
+                        Pole[inna]->ustawDana(Wartosc(false));
+            });
     yr -= 25;
     new Napis(r, {10, yr}, "Rozliczenie kwartalne ryczałtu");
     const char* kwartaly[] = {"I Kwartał", "II Kwartał", "III Kwartał", "IV Kwartał"};

@@ -998,10 +998,10 @@ TEST(FormularzeOkresu, ALumpSumFromADamagedRateShareOrRevenueIsNotGiven)
 
 // Contributions the year's revenue could not take: November's printout carries them to the
 // next months, December's says they do not pass to the next year (the act takes off the
-// contributions paid in the tax year from that year's revenue). 30 000 zl a month from January
+// contributions paid in the tax year from that year's revenue). 32 000 zl a month from January
 // to October, 1 000 zl in November or December, paid in each month: 1 646,47 of social
-// contributions and the health one of the year's revenue so far, which passes 300 000 zl in
-// November (180 % of 8 549,18 = 15 388,52 zl, 9 %: 1 384,97 zl, half 692,49): 2 338,96 less
+// contributions and the health one of the year's revenue so far less the social contributions
+// deducted from it, which passes 300 000 zl in November (180 % of 8 549,18 = 15 388,52 zl, 9 %: 1 384,97 zl, half 692,49): 2 338,96 less
 // the month's 1 000 zl leaves 1 338,96.
 TEST(FormularzeOkresu, DecembersPrintoutSaysTheUnusedContributionsDoNotPassToTheNextYear)
 {
@@ -1019,7 +1019,7 @@ TEST(FormularzeOkresu, DecembersPrintoutSaysTheUnusedContributionsDoNotPassToThe
         Okres o(2025, c.miesiac);
         std::vector<std::pair<int, double>> przychody;
         for (int m = 1; m < c.miesiac; ++m)
-            przychody.emplace_back(m, 30000);
+            przychody.emplace_back(m, 32000);
         przychody.emplace_back(c.miesiac, 1000);
         ASSERT_NO_FATAL_FAILURE(okresRyczaltu(o, przychody));
         o.korzen.tabela("WSPOLNIK", 2025, {wspolnikRyczaltu("Jan", "Kowalski", "80010112345", 1, 100, true)});

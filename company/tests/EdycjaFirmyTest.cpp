@@ -451,6 +451,24 @@ TEST(EdycjaFirmyHandlery, FormOfTaxationDrivesQuartersRentalReturnAndCashPit)
     }
 }
 
+// A new company starts on the tax book; a form of taxation ticked by code (a loaded row, a
+// preset) unticks the others as a click does, so two forms are never shown ticked at once.
+TEST(EdycjaFirmyHandlery, OneFormOfTaxationIsTickedWhoeverTicksIt)
+{
+    for (const int rok : {2022, 2025}) {
+        SCOPED_TRACE(rok);
+        Edytor e(rok, Tryb::NowaFirma);
+        for (int n : {7, 18, 24, 25}) EXPECT_EQ(e.zaznaczone(n), n == 18) << n;
+        for (const int wybrana : {7, 24, 25, 18}) {
+            e.pole(wybrana)->ustawDana(Wartosc(true));
+            for (int n : {7, 18, 24, 25}) EXPECT_EQ(e.zaznaczone(n), n == wybrana) << wybrana << " " << n;
+        }
+        // Unticking one by code ticks no other.
+        e.pole(18)->ustawDana(Wartosc(false));
+        for (int n : {7, 18, 24, 25}) EXPECT_FALSE(e.zaznaczone(n)) << n;
+    }
+}
+
 TEST(EdycjaFirmyHandlery, PrivateRentalBoxOpensAndClosesTheQuarters)
 {
     Edytor e(2024);

@@ -102,6 +102,8 @@ protected:
             o.ustawPole("RENTOWE", Wartosc(8.0));
             o.ustawPole("CHOROBOWE", Wartosc(2.45));
             o.ustawPole("WYPADKOWE", Wartosc(1.67));
+            o.ustawPole("FP", Wartosc(2.45));
+            o.ustawPole("ZDROWOTNE", Wartosc(9.0));
             RECUNLOCK();
         }
         ZAMKNIJZBIOR();

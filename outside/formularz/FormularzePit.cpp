@@ -283,6 +283,9 @@ DaneZaliczki daneWspolnika(const ObszarRoboczy& o, bool liniowy, int rok, int mi
         if (const std::string bez = skladki.bezStawekDo(miesiac, rok); !bez.empty())
             brakDanych = "Brak stawek składek ZUS za miesiące: " + bez +
                          ". Nie można odliczyć składek, więc zaliczka nie została wyliczona.";
+        // Nor are contributions of a month whose stored table holds a damaged value.
+        if (const std::string bez = skladki.uszkodzoneDo(miesiac, rok); !bez.empty() && brakDanych.empty())
+            brakDanych = bez + " Nie można odliczyć składek, więc zaliczka nie została wyliczona.";
         // A health contribution of the flat tax not computed (its month's form the lump sum,
         // whose base follows a revenue that cannot be read): not deducted at a guess either.
         if (const std::string bez = skladki.brakZdrowotnejDo(miesiac, rok);

@@ -287,6 +287,7 @@ struct GrudzienPoprzedni {
     double spoleczne = 0, zdrowotne = 0, zdrowotneOdPodatku = 0;
     bool bezStawek = false;
     bool bezPrzychodu = false;
+    std::string uszkodzony;
     std::string nieodliczony;
 };
 
@@ -320,6 +321,9 @@ GrudzienPoprzedni grudzienDoZaplatyWStyczniu(ObszarRoboczy& biezacy, int rok)
     z.fromArray(z.oblicz(z.toArray()));
     const ZusWspolnika::Miesiac& grudzien = z.miesiace[11];
     if (!ubezpieczony(grudzien)) return g;
+    // A damaged value of the stored December gives no contribution of it.
+    g.uszkodzony = z.odmowaMiesiaca(12);
+    if (!g.uszkodzony.empty()) return g;
     g.bezStawek = grudzien.bezStawek;
     g.bezPrzychodu = grudzien.bezPrzychodu;
     if (!g.bezStawek) {
@@ -357,6 +361,24 @@ std::string SkladkiZaplacone::brakZdrowotnejDo(int miesiac, int rok) const
     return tekst;
 }
 
+std::string SkladkiZaplacone::uszkodzoneDo(int miesiac, int rok) const
+{
+    auto zdanie = [](const std::string& okres, const std::string& odmowa) {
+        return "Składek za miesiąc " + okres + " nie obliczono, bo tabela ZUS wspólnika zawiera uszkodzoną wartość: " +
+               (odmowa.ends_with('.') ? odmowa.substr(0, odmowa.size() - 1) : odmowa) +
+               ". Popraw ją w danych wspólnika (Kartoteki i ustawienia → Firma → Wspólnicy, zakładka \"ZUS i "
+               "ubezpieczenie zdrowotne\").";
+    };
+    std::string tekst;
+    if (!grudzienUszkodzony.empty() && miesiac >= 1)
+        tekst = zdanie("12." + std::to_string(rok - 1), grudzienUszkodzony);
+    for (const auto& [m, odmowa] : uszkodzone)
+        if (miesiacZaplaty(m) <= miesiac)
+            tekst += (tekst.empty() ? "" : " ") +
+                     zdanie(std::string(m < 10 ? "0" : "") + std::to_string(m) + "." + std::to_string(rok), odmowa);
+    return tekst;
+}
+
 SkladkiZaplacone skladkiZaplaconeWspolnika(int rok)
 {
     SkladkiZaplacone s;
@@ -372,14 +394,16 @@ SkladkiZaplacone skladkiZaplaconeWspolnika(int rok)
     const Wartosc tabela = zus.oblicz(zus.toArray());
     zus.fromArray(tabela);
     for (int m = 1; m <= 12; ++m)
-        if (const auto& z = zus.miesiace[static_cast<std::size_t>(m - 1)]; z.bezStawek && ubezpieczony(z))
+        if (const auto& z = zus.miesiace[static_cast<std::size_t>(m - 1)]; !zus.odmowaMiesiaca(m).empty())
+            s.uszkodzone.emplace_back(m, zus.odmowaMiesiaca(m));
+        else if (z.bezStawek && ubezpieczony(z))
             s.bezStawek.push_back(m);
         else if (z.bezPrzychodu && ubezpieczony(z) && !zdrowotneWKsiedze)
             s.bezPrzychodu.push_back(m);
     for (int m = 1; m <= 12; ++m) {
         const int zaplata = s.miesiacZaplaty(m);
         const ZusWspolnika::Miesiac& z = zus.miesiace[static_cast<std::size_t>(m - 1)];
-        if (zaplata > 12 || !ubezpieczony(z)) continue;
+        if (zaplata > 12 || !ubezpieczony(z) || !zus.odmowaMiesiaca(m).empty()) continue;
         const auto i = static_cast<std::size_t>(zaplata - 1);
         if (!spoleczneWKsiedze) s.spoleczne[i] = spoleczneMiesiaca(z);
         if (!zdrowotneWKsiedze) s.zdrowotne[i] = z.zdrowotna;
@@ -389,6 +413,7 @@ SkladkiZaplacone skladkiZaplaconeWspolnika(int rok)
     // year's says: paid in January, they come off here with January's own.
     const GrudzienPoprzedni grudzien = grudzienDoZaplatyWStyczniu(o, rok);
     s.grudzienBezStawek = grudzien.bezStawek;
+    s.grudzienUszkodzony = grudzien.uszkodzony;
     s.grudzienBezPrzychodu = grudzien.bezPrzychodu && !zdrowotneWKsiedze;
     s.grudzienNieodliczony = grudzien.nieodliczony;
     if (!spoleczneWKsiedze) s.spoleczne[0] = zGroszy(naGrosze(s.spoleczne[0]) + naGrosze(grudzien.spoleczne));

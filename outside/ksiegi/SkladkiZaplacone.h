@@ -21,6 +21,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace jx {
@@ -44,6 +45,14 @@ struct SkladkiZaplacone {
     // (the lump sum's health base follows the year's revenue), when it is taken off here.
     std::vector<int> bezPrzychodu;
     bool grudzienBezPrzychodu = false;
+    // The insured months whose stored contribution table holds a damaged value (its row's,
+    // or one outside every row's): their contributions are none, named by the refusal; and
+    // the previous December's, when paid in January, the same.
+    std::vector<std::pair<int, std::string>> uszkodzone;
+    std::string grudzienUszkodzony;
+    // The words that the contributions paid in the months up to the month were not computed
+    // for a damaged stored value, naming the month and the value; empty when there are none.
+    std::string uszkodzoneDo(int miesiac, int rok) const;
     // Why the previous December's contributions were not taken off in January, in a sentence
     // for the user; empty when they were, or when none were due then.
     std::string grudzienNieodliczony;

@@ -422,6 +422,10 @@ PodatekRyczaltowy podatekRyczaltowy(const Udzialowiec& w, int miesiac, const Sta
     if (const std::string bez = w.skladki.bezStawekDo(miesiac, rok); !bez.empty())
         wynik.brakDanych = "Brak stawek składek ZUS za miesiące: " + bez +
                            ". Nie można odliczyć składek, więc podatek nie został wyliczony.";
+    // Nor those of a month whose stored table holds a damaged value.
+    if (const std::string bez = w.skladki.uszkodzoneDo(miesiac, rok); !bez.empty())
+        wynik.brakDanych += std::string(wynik.brakDanych.empty() ? "" : " ") + bez +
+                            " Nie można odliczyć składek, więc podatek nie został wyliczony.";
     // Nor can half of a health contribution not computed for a damaged revenue come off.
     if (const std::string bez = w.skladki.brakZdrowotnejDo(miesiac, rok); !bez.empty() && rok >= 2022)
         wynik.brakDanych += std::string(wynik.brakDanych.empty() ? "" : " ") + bez +

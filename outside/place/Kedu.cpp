@@ -266,6 +266,18 @@ DeklaracjaKedu::Ubezpieczony Kedu::ubezpieczonyZWiersza(int miesiac, std::string
     z.fromDB();
     z.fromArray(z.oblicz(z.toArray()));
     const ZusWspolnika::Miesiac& m = z.miesiace[static_cast<std::size_t>(miesiac - 1)];
+    // A damaged stored value of the month (or of the table) gives no amount of it: computed as
+    // empty, it would leave its contributions out of the amount to pay in silence.
+    if (const std::string odmowa = z.odmowaMiesiaca(miesiac); !odmowa.empty()) {
+        if (brak)
+            *brak = "Uszkodzona wartość w tabeli ZUS wspólnika za miesiąc " + dwie(miesiac) + "." +
+                    std::to_string(z.nRok) + ": " +
+                    (odmowa.ends_with('.') ? odmowa.substr(0, odmowa.size() - 1) : odmowa) +
+                    ". Składek tego miesiąca nie obliczono, więc kwota do zapłaty nie została podana. Popraw tę "
+                    "wartość w danych wspólnika (Kartoteki i ustawienia → Firma → Wspólnicy, zakładka \"ZUS i "
+                    "ubezpieczenie zdrowotne\").";
+        return u;
+    }
     if (brak) *brak = brakKwotyMiesiaca(m, z.nRok, miesiac);
     u.emerytalna = groszeKedu(m.emerytalna);
     u.rentowa = groszeKedu(m.rentowa);

@@ -90,6 +90,12 @@ bool PrzegladarkaZUSWspolnika::zwrotPodstawy(Wartosc& wiersz, const Wartosc& now
     // A row kept before the health base had its place grows to the full row.
     if (wiersz.tablica()->size() <= element) wiersz.tablica()->resize(ZusWspolnika::KOLUMN);
     (*wiersz.tablica())[element] = podstawa;
+    // A health base typed is the user's, for the form of taxation of the computation to come.
+    if (element == ZusWspolnika::PODSTAWA_ZDROWOTNA) {
+        if (wiersz.tablica()->size() < ZusWspolnika::KOLUMN) wiersz.tablica()->resize(ZusWspolnika::KOLUMN);
+        (*wiersz.tablica())[ZusWspolnika::ZDROWOTNA_PROGRAMU] = Wartosc();
+        (*wiersz.tablica())[ZusWspolnika::FORMA_ZDROWOTNEJ] = Wartosc(0);
+    }
     return true;
 }
 

@@ -47,6 +47,21 @@ std::map<int, std::string>& odmowyStawek()
     return o;
 }
 
+// Whether a number field of the current record holds no number at all (blanks), on files and
+// on the server alike.
+bool polePuste(const ObszarRoboczy& o, const char* pole)
+{
+    const int poz = o.pozycjaPola(pole);
+    if (poz < 0 || o.eof()) return false;
+    const PoleTabeli& p = o.tabela().pola()[static_cast<std::size_t>(poz)];
+    if (p.typ != 'N' && p.typ != 'F') return false;
+    const std::span<const char> r = o.rekord();
+    if (p.przesuniecie + static_cast<std::size_t>(p.dlugosc) > r.size()) return false;
+    return std::all_of(r.begin() + static_cast<std::ptrdiff_t>(p.przesuniecie),
+                       r.begin() + static_cast<std::ptrdiff_t>(p.przesuniecie + static_cast<std::size_t>(p.dlugosc)),
+                       [](char c) { return c == ' ' || c == '\0'; });
+}
+
 // The month's row of the contribution table; none when the table or the row is missing, or
 // when a number of the row is damaged (never a contribution from it).
 std::optional<Parametry> parametry(int rok, int miesiac)
@@ -60,6 +75,15 @@ std::optional<Parametry> parametry(int rok, int miesiac)
             if (odmowa.empty()) odmowa = odmowaPolaLiczbowego(o, pole);
             return o.pole(pole).jakoLiczba();
         };
+        // A rate is never 0 % for want of its column or its number: the month has no rates.
+        for (const char* pole : {"EMERYTALNE", "RENTOWE", "CHOROBOWE", "WYPADKOWE", "FP", "ZDROWOTNE"}) {
+            if (!odmowa.empty()) break;
+            if (!o.maPole(pole))
+                odmowa = "Tabela składek (WSPLAC) nie ma pola „" + std::string(pole) + "”";
+            else if (polePuste(o, pole))
+                odmowa = "Pole „" + std::string(pole) + "” tabeli składek (WSPLAC), miesiąc " +
+                         std::to_string(miesiac) + "." + std::to_string(rok) + ", jest puste";
+        }
         Parametry p;
         p.podstawa = liczba("PODSTAWA_S");
         p.preferencyjna = liczba("PODSTAWA_P");
@@ -374,7 +398,8 @@ void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(cons
     aUdzialy.reset();
     aOdmowyUdzialow = {};
     for (int m = 1; m <= 12; ++m)
-        if (const auto u = kolumna(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m)); u && u->jestLiczba()) {
+        if (const auto u = kolumna(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m));
+            u && u->jestLiczba()) {
             if (!aUdzialy) aUdzialy.emplace();
             (*aUdzialy)[static_cast<std::size_t>(m - 1)] = u->liczba();
         }
@@ -395,6 +420,14 @@ void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(cons
     // A loaded editor leaves the automatic health box unticked where it shows it; where it
     // does not, the health base is raised to the minimum as before 2022.
     feedery_["NIEOBLICZAJZDROWOTNEGO"] = Wartosc(f.zdrowotneRecznie);
+    // When the row's social contributions are paid and whether its tax book takes them: the
+    // lump sum's revenue is less those deducted from it.
+    auto logiczna = [&kolumna](const char* k) {
+        const auto w = kolumna(k);
+        return Wartosc(w && w->jestLogiczna() && w->logiczna());
+    };
+    feedery_["SKLADKIODLICZANEWDANYMMIESIACU"] = logiczna("SKLADKI");
+    feedery_["KSIEGOWANIESKLADEKZUSDOPKPIR"] = logiczna("PKPIR");
     feedery_["OKRESYZWOLNIENIA"] = okresyZwolnieniaWiersza(tekst("OKR_ZWOL").value_or(std::string()));
     std::string wakacje(12, ' ');
     std::string wakacjeChorobowe(12, ' ');
@@ -462,7 +495,8 @@ Wartosc ZusWspolnika::toArray() const
                     Wartosc(m.chorobowe), Wartosc(m.zdrowotne), skladka(m.emerytalna), skladka(m.rentowa),
                     skladka(m.chorobowa), skladka(m.wypadkowa), Wartosc(m.zdrowotneLicz), skladka(m.funduszPracy),
                     m.podstawaZdrowotna ? Wartosc(*m.podstawaZdrowotna) : Wartosc(), zdrowotna,
-                    m.dni ? Wartosc(*m.dni) : Wartosc(), Wartosc(m.dniZwolnienia)}));
+                    m.dni ? Wartosc(*m.dni) : Wartosc(), Wartosc(m.dniZwolnienia),
+                    m.zdrowotnaProgramu ? Wartosc(*m.zdrowotnaProgramu) : Wartosc(), Wartosc(m.formaZdrowotnej)}));
     }
     return Wartosc(std::move(wiersze));
 }
@@ -502,6 +536,9 @@ void ZusWspolnika::fromArray(const Wartosc& tablica)
         m.zdrowotna = element(ZDROWOTNA).jakoLiczba();
         if (const auto dni = kwota(DNI)) m.dni = static_cast<int>(*dni);
         m.dniZwolnienia = static_cast<int>(element(DNI_ZWOLNIENIA).jakoLiczba());
+        m.zdrowotnaProgramu = kwota(ZDROWOTNA_PROGRAMU);
+        const int forma = static_cast<int>(element(FORMA_ZDROWOTNEJ).jakoLiczba());
+        m.formaZdrowotnej = forma >= SKALA && forma <= KARTA ? forma : 0;
     }
 }
 
@@ -542,6 +579,9 @@ std::string ZusWspolnika::toXML() const
         if (m.zdrowotna != 0) x.writeAttribute("zdrowotna", QString::fromStdString(liczba(m.zdrowotna)));
         if (m.dni) x.writeAttribute("dni", QString::number(*m.dni));
         if (m.dniZwolnienia != 0) x.writeAttribute("dniZwolnienia", QString::number(m.dniZwolnienia));
+        if (m.zdrowotnaProgramu)
+            x.writeAttribute("zdrowotnaProgramu", QString::fromStdString(liczba(*m.zdrowotnaProgramu)));
+        if (m.formaZdrowotnej != 0) x.writeAttribute("formaZdrowotnej", QString::number(m.formaZdrowotnej));
         x.writeEndElement();
     }
     x.writeEndElement();
@@ -552,16 +592,25 @@ void ZusWspolnika::fromXML(const std::string& xml)
 {
     miesiace = {};
     odrzucone.clear();
+    odrzuconeMiesiecy_ = {};
+    odrzuconaTabela_.clear();
     QXmlStreamReader x(QString::fromStdString(xml));
+    // A refusal is the month's whose row holds it, or the whole table's.
+    auto odrzuc = [this](std::string odmowa, int wiersz) {
+        std::string& miejsce =
+            wiersz >= 1 && wiersz <= 12 ? odrzuconeMiesiecy_[static_cast<std::size_t>(wiersz - 1)] : odrzuconaTabela_;
+        if (miejsce.empty()) miejsce = odmowa;
+        odrzucone.push_back(std::move(odmowa));
+    };
     // Every number of the table through the one reading of stored values: a damaged one (nan,
     // an exponent, a hexadecimal, a number beyond any amount) is taken as empty and told, so
     // that no computation meets it and the editor can mend it.
-    auto czytaj = [this](const QXmlStreamAttributes& a, const char* pole, int cyfry, int miejsca,
-                         int wiersz) -> std::optional<double> {
+    auto czytaj = [&odrzuc](const QXmlStreamAttributes& a, const char* pole, int cyfry, int miejsca,
+                            int wiersz) -> std::optional<double> {
         const MiejsceWartosci miejsce{"tabeli ZUS (WSPOLNIK.ZUS_WSP)", pole,
                                       wiersz > 0 ? std::to_string(wiersz) : std::string()};
         const WartoscZapisana w = czytajZapisana(a.value(pole).toString().toStdString(), cyfry, miejsca, miejsce);
-        if (!w.odmowa.empty()) odrzucone.push_back(w.odmowa);
+        if (!w.odmowa.empty()) odrzuc(w.odmowa, wiersz);
         return w.liczba;
     };
     auto calkowita = [&](const QXmlStreamAttributes& a, const char* pole, int od, int doWlacznie,
@@ -569,10 +618,11 @@ void ZusWspolnika::fromXML(const std::string& xml)
         const auto w = czytaj(a, pole, 4, 0, wiersz);
         if (!w) return std::nullopt;
         if (*w < od || *w > doWlacznie) {
-            odrzucone.push_back("Zapisana wartość „" + a.value(pole).toString().trimmed().toStdString() +
-                                "” w tabeli ZUS (WSPOLNIK.ZUS_WSP), pole „" + pole + "”" +
-                                (wiersz > 0 ? ", wiersz " + std::to_string(wiersz) : std::string()) +
-                                ", jest poza zakresem " + std::to_string(od) + "–" + std::to_string(doWlacznie));
+            odrzuc("Zapisana wartość „" + a.value(pole).toString().trimmed().toStdString() +
+                       "” w tabeli ZUS (WSPOLNIK.ZUS_WSP), pole „" + pole + "”" +
+                       (wiersz > 0 ? ", wiersz " + std::to_string(wiersz) : std::string()) + ", jest poza zakresem " +
+                       std::to_string(od) + "–" + std::to_string(doWlacznie),
+                   wiersz);
             return std::nullopt;
         }
         return static_cast<int>(*w);
@@ -608,10 +658,19 @@ void ZusWspolnika::fromXML(const std::string& xml)
                 m.zdrowotna = czytaj(a, "zdrowotna", kCyfry, kMiejsca, nr).value_or(0.0);
                 if (a.hasAttribute("dni")) m.dni = calkowita(a, "dni", 0, 31, nr);
                 m.dniZwolnienia = calkowita(a, "dniZwolnienia", 0, 31, nr).value_or(0);
+                m.zdrowotnaProgramu = czytaj(a, "zdrowotnaProgramu", kCyfry, kMiejsca, nr);
+                m.formaZdrowotnej = calkowita(a, "formaZdrowotnej", 0, KARTA, nr).value_or(0);
             }
             x.skipCurrentElement();
         }
     }
+}
+
+std::string ZusWspolnika::odmowaMiesiaca(int miesiac) const
+{
+    if (!odrzuconaTabela_.empty()) return odrzuconaTabela_;
+    if (miesiac < 1 || miesiac > 12) return {};
+    return odrzuconeMiesiecy_[static_cast<std::size_t>(miesiac - 1)];
 }
 
 Wartosc ZusWspolnika::wypelnijPodstawePelna(const Wartosc& tablica, int odMiesiaca, const std::string& wariant,
@@ -635,8 +694,12 @@ Wartosc ZusWspolnika::wypelnijPodstawePelna(const Wartosc& tablica, int odMiesia
         // based, entered by the user or the DRA form) are the user's and survive a refill.
         const int zdrowotneLicz = m.zdrowotneLicz;
         const std::optional<double> podstawaZdrowotna = m.podstawaZdrowotna;
+        const std::optional<double> zdrowotnaProgramu = m.zdrowotnaProgramu;
+        const int formaZdrowotnej = m.formaZdrowotnej;
         m = Miesiac{};
         m.zdrowotneLicz = zdrowotneLicz;
+        m.zdrowotnaProgramu = zdrowotnaProgramu;
+        m.formaZdrowotnej = formaZdrowotnej;
         m.wariant = wariant;
         const int dniM = dniMiesiaca(nRok, nr);
         const bool przedRozpoczeciem =
@@ -761,9 +824,27 @@ std::optional<double> ZusWspolnika::minimalnaPodstawaZdrowotna(int rok, int mies
     }
 }
 
+double ZusWspolnika::przychodDoPodstawyZdrowotnej(double przychod, double odliczoneSkladki)
+{
+    return zlote(std::max(0LL, grosze(przychod) - grosze(odliczoneSkladki)));
+}
+
+bool ZusWspolnika::podstawaUstawowa(int rok, int miesiac, double podstawa)
+{
+    const long long gr = grosze(podstawa);
+    auto jest = [gr](std::optional<double> b) { return b && grosze(*b) == gr; };
+    return jest(minimalnaPodstawaZdrowotna(rok, miesiac, SKALA)) ||
+           jest(minimalnaPodstawaZdrowotna(rok, miesiac, KARTA)) ||
+           jest(minimalnaPodstawaZdrowotna(rok, miesiac, RYCZALT, 0.0)) ||
+           jest(minimalnaPodstawaZdrowotna(rok, miesiac, RYCZALT, 100000.0)) ||
+           jest(minimalnaPodstawaZdrowotna(rok, miesiac, RYCZALT, 400000.0));
+}
+
 Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
 {
     if (!lPobranoOstatniRok) pobierzOstatniRok();
+    // Why this computation leaves a health contribution uncomputed is found again by it.
+    odmowyPrzychodu().erase(nRok);
     ZusWspolnika wynik;
     wynik.nRok = nRok;
     wynik.fromArray(tablica);
@@ -799,6 +880,10 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
     // not known (never the lowest one of a revenue read as 0).
     std::optional<std::array<double, 12>> przychodNarastajaco;
     int przychodNieznanyOd = 13;
+    // When the social contributions are paid, so deducted from the revenue: in their month, or
+    // in the next one; none is deducted from it when the tax book takes them among its costs.
+    const bool wTymSamymMiesiacu = feeder("skladkiOdliczaneWDanymMiesiacu").jakoLogiczna();
+    const bool spoleczneWKsiedze = feeder("ksiegowanieSkladekZUSDoPKPiR").jakoLogiczna();
     auto przychodDoMiesiaca = [&](int nr) -> std::optional<double> {
         // The revenue the partner pays by is damaged: no month's is known.
         if (!odmowaPrzychodu.empty()) {
@@ -827,7 +912,23 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
         }
         const int miesiac = std::clamp(nr, 1, 12);
         if (miesiac >= przychodNieznanyOd) return std::nullopt;
-        return (*przychodNarastajaco)[static_cast<std::size_t>(miesiac - 1)];
+        // Less the social contributions deducted from it by then: those paid up to the month
+        // (art. 81 ust. 2h of the health-care act, art. 11 of the lump-sum act); the table's
+        // months are computed in order, so those months' are known here.
+        long long odliczone = 0;
+        if (!spoleczneWKsiedze)
+            for (int j = 1; j <= 12 && (wTymSamymMiesiacu ? j : j + 1) <= miesiac; ++j) {
+                const Miesiac& mj = wynik.miesiace[static_cast<std::size_t>(j - 1)];
+                if (mj.bezStawek) {
+                    odmowyPrzychodu()[nRok] = "składek społecznych za miesiąc " + std::string(j < 10 ? "0" : "") +
+                                              std::to_string(j) + "." + std::to_string(nRok) +
+                                              ", odliczanych od przychodu, nie obliczono (brak stawek)";
+                    return std::nullopt;
+                }
+                odliczone += grosze(mj.emerytalna) + grosze(mj.rentowa) + grosze(mj.chorobowa) + grosze(mj.wypadkowa);
+            }
+        return przychodDoPodstawyZdrowotnej((*przychodNarastajaco)[static_cast<std::size_t>(miesiac - 1)],
+                                            zlote(odliczone));
     };
     const std::vector<std::pair<Data, Data>> zwolnienia = okresyZwolnienia(feeder("okresyZwolnienia"));
     // The pension and disability bases of the year's months so far, in grosze: together they
@@ -899,54 +1000,86 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
                 if (wakacjeChorobowe[i] == 'T' || (wakacjeChorobowe[i] == ' ' && chorobowePoprzednio)) m.chorobowa = 0;
             }
         }
-        const int forma = nRok < 2022 ? SKALA : m.zdrowotneLicz > 0 ? m.zdrowotneLicz : glowna;
-        const bool liniowy = nRok >= 2022 && forma == LINIOWY;
-        const double stopa = liniowy ? STOPA_ZDROWOTNA_LINIOWEGO : p->stawkaZdrowotna;
-        // A stored base that is one of the month's three lump-sum bases is the law's, computed
-        // at an earlier revenue: it follows the revenue as it now stands. Any other is the user's.
-        if (nRok >= 2022 && forma == RYCZALT && m.zdrowotne && m.podstawaZdrowotna) {
-            const long long wpisana = grosze(*m.podstawaZdrowotna);
-            for (const double progowy : {0.0, 100000.0, 400000.0})
-                if (const auto b = minimalnaPodstawaZdrowotna(nRok, nr, forma, progowy); b && grosze(*b) == wpisana) {
-                    m.podstawaZdrowotna.reset();
-                    break;
-                }
+        if (nRok < 2022) {
+            // One flat base of the years before: the automatic choice raises a lower one to it.
+            if (automatycznie)
+                if (const auto minimum = minimalnaPodstawaZdrowotna(nRok, nr, SKALA);
+                    minimum && grosze(m.podstawaZdrowotna.value_or(0.0)) < grosze(*minimum))
+                    m.podstawaZdrowotna = *minimum;
+            if (m.podstawaZdrowotna) m.zdrowotna = skladka(*m.podstawaZdrowotna, p->stawkaZdrowotna);
+            continue;
         }
-        // A lump sum has one health base, set by the year's revenue (art. 81 ust. 2h of the
-        // health-care act): a month insured for health with none entered takes it.
-        const bool zPrzychodu = nRok >= 2022 && forma == RYCZALT;
-        if (!automatycznie && zPrzychodu && m.zdrowotne && !m.podstawaZdrowotna) {
-            const auto przychod = przychodDoMiesiaca(nr);
+        const int forma = m.zdrowotneLicz > 0 ? m.zdrowotneLicz : glowna;
+        const bool zPrzychodu = forma == RYCZALT;
+        // Whose the stored base is. The program's (marked so, or, in a table kept before the
+        // mark, one of the month's statutory bases of any form) is set again by the form as it
+        // now is; so is a base typed for a form of another kind (a lump sum's against an
+        // income's), which says nothing of this form's base. The rest is the user's.
+        bool programu = false;
+        if (m.podstawaZdrowotna) {
+            auto rodzaj = [](int f) { return f == SKALA || f == LINIOWY ? SKALA : f; };
+            const long long gr = grosze(*m.podstawaZdrowotna);
+            if ((m.zdrowotnaProgramu && grosze(*m.zdrowotnaProgramu) == gr) ||
+                (!m.zdrowotnaProgramu && m.formaZdrowotnej == 0 && podstawaUstawowa(nRok, nr, *m.podstawaZdrowotna)))
+                programu = true;
+            else if (m.formaZdrowotnej != 0 && rodzaj(m.formaZdrowotnej) != rodzaj(forma))
+                m.podstawaZdrowotna.reset();
+            if (programu) m.podstawaZdrowotna.reset();
+        }
+        m.zdrowotnaProgramu.reset();
+        m.formaZdrowotnej = 0;
+        // The program fills the base where the automatic box asks it to, where it set the base
+        // before, and for a lump sum insured for health, whose one base the law sets by the
+        // year's revenue (art. 81 ust. 2h of the health-care act); else the base is the user's
+        // to enter, and without it no contribution is computed.
+        const bool wypelnia = automatycznie || programu || (zPrzychodu && m.zdrowotne);
+        if (!m.podstawaZdrowotna && !wypelnia) continue;
+        std::optional<double> przychod;
+        if (zPrzychodu) {
+            przychod = przychodDoMiesiaca(nr);
+            // The base of an unknown revenue is not known: nor is the contribution.
             if (!przychod) {
                 m.bezPrzychodu = true;
                 continue;
             }
-            m.podstawaZdrowotna = minimalnaPodstawaZdrowotna(nRok, nr, forma, przychod);
         }
-        if (automatycznie) {
-            const auto przychod = zPrzychodu ? przychodDoMiesiaca(nr) : przychodRyczaltu;
-            // The minimum of an unknown revenue is not known: nor is the contribution.
-            if (zPrzychodu && !przychod) {
-                m.bezPrzychodu = true;
-                continue;
-            }
-            const auto minimum = minimalnaPodstawaZdrowotna(nRok, nr, forma, przychod);
-            if (minimum) {
-                const double wpisana = m.podstawaZdrowotna.value_or(0.0);
-                if (liniowy) {
-                    // The flat-rate contribution is 4.9% of the income, but no less than 9%
-                    // of the minimum base.
-                    if (skladka(wpisana, stopa) < skladka(*minimum, p->stawkaZdrowotna)) {
-                        m.podstawaZdrowotna = *minimum;
-                        m.zdrowotna = skladka(*minimum, p->stawkaZdrowotna);
-                        continue;
-                    }
-                } else if (grosze(wpisana) < grosze(*minimum)) {
-                    m.podstawaZdrowotna = *minimum;
-                }
-            }
+        const auto minimum = minimalnaPodstawaZdrowotna(nRok, nr, forma, przychod);
+        // Without the minimum of the month its health contribution cannot be told right: none,
+        // with the missing figure named; the social ones stand.
+        if (!minimum || p->stawkaZdrowotna <= 0) {
+            m.bezPrzychodu = true;
+            std::string& odmowa = odmowyPrzychodu()[nRok];
+            if (odmowa.empty())
+                odmowa = "tabela składek (WSPLAC) nie podaje najniższej podstawy składki zdrowotnej za miesiąc " +
+                         std::string(nr < 10 ? "0" : "") + std::to_string(nr) + "." + std::to_string(nRok);
+            continue;
         }
-        if (m.podstawaZdrowotna) m.zdrowotna = skladka(*m.podstawaZdrowotna, stopa);
+        const long long najnizsza = grosze(*minimum);
+        const bool doMinimum = !m.podstawaZdrowotna || grosze(*m.podstawaZdrowotna) < najnizsza;
+        if (forma == LINIOWY) {
+            // 4.9 % of the income, never less than 9 % of the minimum base (art. 79 ust. 1a):
+            // where that floor applies, the minimum is the base and 9 % its contribution.
+            const double odDochodu = doMinimum ? 0.0 : skladka(*m.podstawaZdrowotna, STOPA_ZDROWOTNA_LINIOWEGO);
+            const double najnizszaSkladka = skladka(*minimum, p->stawkaZdrowotna);
+            if (grosze(odDochodu) >= grosze(najnizszaSkladka)) {
+                m.zdrowotna = odDochodu;
+            } else {
+                m.podstawaZdrowotna = *minimum;
+                m.zdrowotnaProgramu = *minimum;
+                m.zdrowotna = najnizszaSkladka;
+            }
+        } else {
+            // A base below the minimum of the form (for a lump sum, its base by the revenue) is
+            // never the law's: the minimum is.
+            if (doMinimum) {
+                m.podstawaZdrowotna = *minimum;
+                m.zdrowotnaProgramu = *minimum;
+            }
+            m.zdrowotna = skladka(*m.podstawaZdrowotna, p->stawkaZdrowotna);
+        }
+        m.formaZdrowotnej = forma;
+        // The month pays the health contribution: the table says so.
+        m.zdrowotne = true;
     }
     return wynik.toArray();
 }
@@ -955,7 +1088,7 @@ namespace {
 
 // The social contributions of the partner's row in year rok and whether the row books them
 // into the tax book; none without the year, the table or the row.
-std::optional<std::pair<double, bool>> skladkiSpoleczneRoku(const std::string& pesel, int rok)
+std::optional<std::pair<double, bool>> skladkiSpoleczneRoku(const std::string& pesel, int rok, std::string* odmowa)
 {
     if (ALLTRIM(pesel).empty()) return std::nullopt;
     KontekstZbioru wspolnik;
@@ -966,6 +1099,11 @@ std::optional<std::pair<double, bool>> skladkiSpoleczneRoku(const std::string& p
         if (!podstawy::PESEL::tenSam(o.pole("PESEL").jakoTekst(), pesel)) continue;
         ZusWspolnika z;
         z.fromXML(o.pole("ZUS_WSP").jakoTekst());
+        // A stored amount that cannot be read is no 0 zł: the year's sum is not known.
+        if (!z.odrzucone.empty()) {
+            if (odmowa) *odmowa = z.odrzucone.front();
+            return std::nullopt;
+        }
         long long suma = 0;
         for (const auto& m : z.miesiace)
             suma += grosze(m.emerytalna) + grosze(m.rentowa) + grosze(m.chorobowa) + grosze(m.wypadkowa);
@@ -977,15 +1115,15 @@ std::optional<std::pair<double, bool>> skladkiSpoleczneRoku(const std::string& p
 
 } // namespace
 
-double ZusWspolnika::skladkiSpoleczneZaliczoneDoPKPiR(const std::string& pesel, int rok)
+double ZusWspolnika::skladkiSpoleczneZaliczoneDoPKPiR(const std::string& pesel, int rok, std::string* odmowa)
 {
-    const auto s = skladkiSpoleczneRoku(pesel, rok);
+    const auto s = skladkiSpoleczneRoku(pesel, rok, odmowa);
     return s && s->second ? s->first : 0.0;
 }
 
-double ZusWspolnika::skladkiSpoleczneOdliczoneWRoku(const std::string& pesel, int rok)
+double ZusWspolnika::skladkiSpoleczneOdliczoneWRoku(const std::string& pesel, int rok, std::string* odmowa)
 {
-    const auto s = skladkiSpoleczneRoku(pesel, rok);
+    const auto s = skladkiSpoleczneRoku(pesel, rok, odmowa);
     return s && !s->second ? s->first : 0.0;
 }
 

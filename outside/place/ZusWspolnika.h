@@ -27,10 +27,11 @@ public:
     // positions, 0-based, of {month, variant, base or NIL, sickness, health, pension,
     // disability, sickness contribution, accident, how the health contribution is
     // calculated (a code of MapaZdrowotneLicz), Labour Fund, health base or NIL, health
-    // contribution, insured days or NIL for the whole month, days of exemption}. Rows made
-    // before the last five were kept read as none of them: no Labour Fund, no health base,
-    // the whole month, no exemption. The contributions of a month without its WSPLAC row
-    // are NIL (not computed).
+    // contribution, insured days or NIL for the whole month, days of exemption, the health
+    // base the program set or NIL (a base equal to it is the program's, not the user's), the form of taxation (a code
+    // of MapaZdrowotneLicz) the health base was set for or 0}. Rows made before the later ones were kept read as none
+    // of them: no Labour Fund, no health base, the whole month, no exemption, a base of no known origin. The
+    // contributions of a month without its WSPLAC row are NIL (not computed).
     enum Kolumna {
         MIESIAC,
         WARIANT,
@@ -47,6 +48,8 @@ public:
         ZDROWOTNA,
         DNI,
         DNI_ZWOLNIENIA,
+        ZDROWOTNA_PROGRAMU,
+        FORMA_ZDROWOTNEJ,
         KOLUMN
     };
 
@@ -69,6 +72,14 @@ public:
         // The insured days the partner spent in exemption periods (sick leave and others),
         // for which no social contributions are due: the base is cut in proportion.
         int dniZwolnienia = 0;
+        // From 2022: the health base the program set (the minimum of the form of taxation, the
+        // lump sum's base of its revenue). While the stored base is this one, it is the
+        // program's, not the user's, and is set again at every computation by the form as it
+        // then is; a base typed over it (by whatever writer) is the user's.
+        std::optional<double> zdrowotnaProgramu{};
+        // From 2022: the form of taxation (SKALA..KARTA) the health base was set for; 0 for a
+        // base of no known form (typed since, or kept before the form was kept with it).
+        int formaZdrowotnej = 0;
         // The month has no row in WSPLAC: its contributions were not computed, and the array
         // form gives them as NIL, so no one reads them as 0 zł due. Not kept in the XML:
         // every computation finds it again.
@@ -160,6 +171,12 @@ public:
     // (naming the table, the field and the month) is kept in odrzucone until the next reading.
     void fromXML(const std::string& xml);
     std::vector<std::string> odrzucone;
+    // Why the stored table gives no contributions of month miesiac (1 to 12): the first refusal
+    // of a value of that month's row, or of one outside every month's row (then no month's
+    // row can be trusted); "" when none. Kept, as odrzucone, until the next reading, so the
+    // doors that compute from a stored table (the DRA, the KEDU rows, the deductions) leave
+    // that month's amounts none and say which value it was.
+    std::string odmowaMiesiaca(int miesiac) const;
 
     // The table with every month from odMiesiaca on set to the variant and the flags, and
     // the statutory base of the variant: 60% of the forecast wage ("S", "W"), 30% of the
@@ -176,24 +193,36 @@ public:
                                   const std::string& zawieszona, const std::string& pesel);
     // The table with the contributions of every month: the social ones from the month's
     // base (cut in proportion to the days of the exemption periods of the feeder
-    // okresyZwolnienia), the health one as the rate times the month's health base. With the automatic
-    // health calculation (the feeder nieObliczajZdrowotnego false) a health base below the
-    // minimum of the month's form of taxation is raised to it. A lump-sum month from 2022 with
-    // the health flag and no base entered takes the one base the law gives it (by the
-    // year's revenue), box or no box: its contribution is never 0.
+    // okresyZwolnienia), the health one by the law of the month's form of taxation, whatever
+    // the automatic box: from 2022 a base is never below the form's minimum (a lump sum's is
+    // the one its year's revenue gives), the flat tax pays 4.9 % of its base but no less than
+    // 9 % of the minimum, the others 9 %. The box (the feeder nieObliczajZdrowotnego false)
+    // only has the program fill a month's base the user has not entered; a base the program
+    // set is set again by the form as it now is, and a lump-sum month insured for health
+    // takes its base box or no box. A month whose minimum is unknown has none computed.
     Wartosc oblicz(const Wartosc& tablica);
 
     // The social contributions of the partner (by PESEL) in year rok, from that year's
     // WSPOLNIK row: booked into the tax book when the row books them (PKPIR), otherwise
-    // deducted from income. 0 when there is no such year, row or table.
-    static double skladkiSpoleczneZaliczoneDoPKPiR(const std::string& pesel, int rok);
-    static double skladkiSpoleczneOdliczoneWRoku(const std::string& pesel, int rok);
+    // deducted from income. 0 when there is no such year, row or table; 0 too when a stored
+    // amount of the row's table cannot be read, and then odmowa (when given) names it: the
+    // sum is not known.
+    static double skladkiSpoleczneZaliczoneDoPKPiR(const std::string& pesel, int rok, std::string* odmowa = nullptr);
+    static double skladkiSpoleczneOdliczoneWRoku(const std::string& pesel, int rok, std::string* odmowa = nullptr);
+    // The revenue by which a lump sum's health base is set (art. 81 ust. 2h of the health-care
+    // act): the revenue less the social contributions deducted from it, never below 0. The one
+    // reading of that figure, for the months of the year and the previous year's box alike.
+    static double przychodDoPodstawyZdrowotnej(double przychod, double odliczoneSkladki);
 
     // The minimum health base of a month from 2022 on by form of taxation (a code of
     // MapaZdrowotneLicz 1 to 4) and, for the lump sum, the revenue; none without the
     // month's figures in WSPLAC.
     static std::optional<double> minimalnaPodstawaZdrowotna(int rok, int miesiac, int forma,
                                                             std::optional<double> przychod = std::nullopt);
+
+    // Whether a health base is one of month's statutory ones, of any form of taxation: the
+    // base a table kept before the program marked its own bases was given by the program.
+    static bool podstawaUstawowa(int rok, int miesiac, double podstawa);
 
     // Recomputes and stores the tables of every partner of the current year's WSPOLNIK; a table
     // with a value its reading refuses is left as stored.
@@ -240,6 +269,8 @@ private:
     void pobierzOstatniRok();
     void przychodRyczaltuZWiersza(const ObszarRoboczy& o);
     std::map<std::string, Wartosc> feedery_;
+    std::array<std::string, 12> odrzuconeMiesiecy_{};
+    std::string odrzuconaTabela_;
 };
 
 } // namespace jx

@@ -463,9 +463,17 @@ void EdycjaWspolnikow::pobierzPrzychodZPoprzedniegoRoku()
     if (!przychod) return;
     const PoleEdycyjne* pesel = Pole[PESEL];
     const std::string cPESEL = pesel != nullptr ? ALLTRIM(pustyTekst(pesel->pobierzDana())) : std::string();
-    double skladki = ZusWspolnika::skladkiSpoleczneZaliczoneDoPKPiR(cPESEL, rok);
-    if (skladki == 0) skladki = ZusWspolnika::skladkiSpoleczneOdliczoneWRoku(cPESEL, rok);
-    const double kwota = std::max(ZAOKRAGLIJ(*przychod - skladki), 0.0);
+    std::string odmowa;
+    double skladki = ZusWspolnika::skladkiSpoleczneZaliczoneDoPKPiR(cPESEL, rok, &odmowa);
+    if (skladki == 0 && odmowa.empty()) skladki = ZusWspolnika::skladkiSpoleczneOdliczoneWRoku(cPESEL, rok, &odmowa);
+    // Contributions that cannot be read are not taken as none: the field keeps its amount.
+    if (!odmowa.empty()) {
+        POWIADOMIENIE("Nie obliczono przychodu z poprzedniego roku, bo składek społecznych roku " +
+                      std::to_string(rok) + " nie można odczytać: " + odmowa +
+                      ". Kwota przychodu nie została zmieniona.");
+        return;
+    }
+    const double kwota = ZusWspolnika::przychodDoPodstawyZdrowotnej(*przychod, skladki);
     if (PoleEdycyjne* p = Pole[309]) p->ustawDana(Wartosc(kwota));
     std::string tekst = "Kwota przychodu została obliczona tylko i wyłącznie w oparciu o dane z programu i może nie "
                         "być prawidłową kwotą.";

@@ -474,8 +474,13 @@ TEST_F(SkladkiWspolnika, AutomaticHealthBox)
         testy::SkryptowanyRozmowca r; // nothing is said
         automatycznie->pole()->click();
     }
-    EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 1000.00);
-    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 90.00);
+    // Unticked, a base below the minimum is still never the law's: the minimum is.
+    EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 3490.00);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 314.10);
+    (*e->aTabelaZUS)[0].tablica()->at(ZusWspolnika::PODSTAWA_ZDROWOTNA) = Wartosc(5000.00);
+    e->oPrzegladarkaZUS->przelicz();
+    EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 5000.00);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 450.00);
 }
 
 // odswiezZUS without a calculator does nothing; a change of the start date recomputes.
@@ -906,7 +911,9 @@ TEST_F(SkladkiWspolnika, AYearWithoutRatesSaysSoAndShowsNoAmounts)
     for (int m = 1; m <= 12; ++m) {
         ASSERT_TRUE(RECAPPEND());
         for (const auto& [kolumna, wartosc] : std::vector<std::pair<const char*, double>>{
-                 {"ROK", 2027}, {"MIESIAC", m}, {"PODSTAWA_S", 6000.0}, {"EMERYTALNE", 19.52}})
+                 {"ROK", 2027},     {"MIESIAC", m},    {"PODSTAWA_S", 6000.0}, {"EMERYTALNE", 19.52},
+                 {"RENTOWE", 8.0},  {"CHOROBOWE", 2.45}, {"WYPADKOWE", 1.67},  {"FP", 2.45},
+                 {"ZDROWOTNE", 9.0}})
             biezacyObszar().ustawPole(kolumna, Wartosc(wartosc));
         RECUNLOCK();
     }

@@ -384,6 +384,8 @@ TEST_F(WczytanieWspolnika, AStoredZusTableTheRatesRecomputeIsAChangeUntilSaved)
         o.ustawPole("RENTOWE", Wartosc(8.0));
         o.ustawPole("CHOROBOWE", Wartosc(2.45));
         o.ustawPole("WYPADKOWE", Wartosc(1.67));
+        o.ustawPole("FP", Wartosc(2.45));
+        o.ustawPole("ZDROWOTNE", Wartosc(9.0));
         RECUNLOCK();
     }
     ZAMKNIJZBIOR();

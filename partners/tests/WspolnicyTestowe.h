@@ -109,7 +109,8 @@ inline void stawki2026(const std::string& korzen)
                                                                                           {"RENTOWE", 8.0},
                                                                                           {"CHOROBOWE", 2.45},
                                                                                           {"WYPADKOWE", 1.67},
-                                                                                          {"FP", 2.45}})
+                                                                                          {"FP", 2.45},
+                                                                                          {"ZDROWOTNE", 9.0}})
             o.ustawPole(kolumna, Wartosc(wartosc));
         RECUNLOCK();
     }

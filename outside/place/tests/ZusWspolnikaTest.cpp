@@ -399,9 +399,9 @@ TEST_F(Skladki, YearlyCapOfThePensionBaseAndMonthlyCapOfTheSicknessBase)
     }
 }
 
-// Health is the rate times the base in the table; the automatic box only raises a base
-// below the minimum, and without it nothing is raised.
-TEST_F(Skladki, HealthIsTheRateTimesTheBaseAndTheMinimumOnlyWithTheBox)
+// Health is the rate times the base in the table, and a base is never below the minimum of
+// the form, box or no box: the box only fills a month without a base.
+TEST_F(Skladki, HealthIsTheRateTimesTheBaseAndNeverBelowTheMinimumBoxOrNoBox)
 {
     struct Przypadek {
         const char* opis;
@@ -415,15 +415,18 @@ TEST_F(Skladki, HealthIsTheRateTimesTheBaseAndTheMinimumOnlyWithTheBox)
     };
     const Przypadek przypadki[] = {
         {"scale, typed, box unticked", "", 1, 0, true, 5000.00, 5000.00, 450.00},
-        {"scale, below the minimum, box unticked", "", 1, 0, true, 1000.00, 1000.00, 90.00},
+        {"scale, below the minimum, box unticked", "", 1, 0, true, 1000.00, 4242.00, 381.78},
         {"scale, nothing typed, no feeder", "", 1, 0, {}, {}, {}, 0},
         {"scale, nothing typed, box unticked", "", 1, 0, true, {}, {}, 0},
         {"scale, above the minimum, box ticked", "", 1, 0, false, 10000.00, 10000.00, 900.00},
-        {"flat rate, typed, box unticked", "", 2, 0, true, 5000.00, 5000.00, 245.00},
+        {"flat rate, typed, box unticked", "", 2, 0, true, 5000.00, 4242.00, 381.78},
+        {"flat rate, typed above the floor, box unticked", "", 2, 0, true, 10000.00, 10000.00, 490.00},
         {"flat rate, above the minimum, box ticked", "", 2, 0, false, 10000.00, 10000.00, 490.00},
         {"flat rate, below the minimum, box ticked", "", 2, 0, false, 5000.00, 4242.00, 381.78},
-        {"lump sum, typed, box unticked", "RYCZALT", 0, 0, true, 3732.62, 3732.62, 335.94},
-        {"the month's own choice: flat rate", "", 1, 2, true, 5000.00, 5000.00, 245.00},
+        {"lump sum, typed below its base, box unticked", "RYCZALT", 0, 0, true, 3732.62, 4660.71, 419.46},
+        {"lump sum, typed above its base, box unticked", "RYCZALT", 0, 0, true, 5000.00, 5000.00, 450.00},
+        {"the month's own choice: flat rate", "", 1, 2, true, 5000.00, 4242.00, 381.78},
+        {"the month's own choice: flat rate above the floor", "", 1, 2, true, 9000.00, 9000.00, 441.00},
         {"the month's own choice: lump sum", "", 2, 3, false, {}, 4660.71, 419.46},
     };
     for (const auto& p : przypadki) {
@@ -455,13 +458,14 @@ TEST_F(Skladki, FeedersAreReadAtEachComputation)
     z.ustaw("pit5L", Wartosc(blokZ([&forma](Argumenty) { return Wartosc(forma); })));
     z.ustaw("nieObliczajZdrowotnego", Wartosc(blokZ([&nieObliczaj](Argumenty) { return Wartosc(nieObliczaj); })));
     z.ustaw("dataRozpoczeciaDzialalnosci", Wartosc(Data(2024, 4, 20)));
-    z.miesiace[5].podstawaZdrowotna = 5000.00;
+    z.miesiace[5].podstawaZdrowotna = 9000.00;
 
-    EXPECT_DOUBLE_EQ(policz(z, 6).zdrowotna, 450.00);
+    EXPECT_DOUBLE_EQ(policz(z, 6).zdrowotna, 810.00);
     forma = 2;
-    EXPECT_DOUBLE_EQ(policz(z, 6).zdrowotna, 245.00);
+    EXPECT_DOUBLE_EQ(policz(z, 6).zdrowotna, 441.00);
+    EXPECT_DOUBLE_EQ(z.miesiace[3].zdrowotna, 0) << "April without a base, the box unticked";
     nieObliczaj = false;
-    EXPECT_DOUBLE_EQ(policz(z, 6).zdrowotna, 381.78);
+    EXPECT_DOUBLE_EQ(policz(z, 6).zdrowotna, 441.00);
     EXPECT_DOUBLE_EQ(z.miesiace[3].zdrowotna, 381.78) << "April, the month the business starts";
     EXPECT_DOUBLE_EQ(z.miesiace[2].zdrowotna, 0) << "March, before the start";
     EXPECT_FALSE(z.miesiace[2].podstawaZdrowotna);
@@ -820,11 +824,14 @@ TEST_F(Skladki, ALumpSumOwnersHealthContributionIsNeverZero)
     // A base the user typed stays the user's; a month without the health flag pays none.
     ZusWspolnika wpisana = z;
     wpisana.miesiace[3].podstawaZdrowotna = 9000.00;
+    // ... and one typed below the base of the revenue is raised to it.
+    wpisana.miesiace[5].podstawaZdrowotna = 4000.00;
     wpisana.miesiace[4].zdrowotne = false;
     wpisana.miesiace[4].podstawaZdrowotna.reset();
     wpisana.fromArray(wpisana.oblicz(wpisana.toArray()));
     EXPECT_DOUBLE_EQ(wpisana.miesiace[3].zdrowotna, 810.00);
     EXPECT_DOUBLE_EQ(wpisana.miesiace[4].zdrowotna, 0);
+    EXPECT_DOUBLE_EQ(wpisana.miesiace[5].zdrowotna, 461.66);
     // The stored table without health bases: the DRA of March has the same 461,66 zł.
     ZusWspolnika zapisana;
     zapisana.nRok = 2025;
@@ -878,10 +885,14 @@ TEST_F(Skladki, ALumpSumOwnersHealthFollowsTheYearsRevenueMonthByMonth)
         biezacyObszar().ustawPole("K_7", Wartosc(500000.0));
         RECUNLOCK();
     }
+    // The revenue less the social contributions deducted from it by the month: "S" of 2026
+    // without sickness, 1 649,82 zl a month (19,52 %, 8 % and 1,67 % of 5 652,00 zl), paid and
+    // deducted the month after.
     auto model = [&](int miesiac, double udzial, std::optional<double> zPoprzedniegoRoku) {
         long long narastajaco = 0;
         for (int m = 1; m <= miesiac; ++m)
             narastajaco += std::llround(przychody[m - 1] * 100 * udzial / 100);
+        narastajaco = std::max(0LL, narastajaco - 164982LL * (miesiac - 1));
         const long long przychod = zPoprzedniegoRoku ? std::llround(*zPoprzedniegoRoku * 100) : narastajaco;
         const long long swp = miesiac == 1 ? 854918 : 922864;
         const int procent = przychod <= 6000000 ? 60 : przychod <= 30000000 ? 100 : 180;
@@ -926,7 +937,8 @@ TEST_F(Skladki, ALumpSumOwnersHealthFollowsTheYearsRevenueMonthByMonth)
             EXPECT_EQ(naGrosze(miesiac.zdrowotna), zdrowotna) << m;
         }
     }
-    // The tiers the issue met: April at 100 % (830,58 zl), November at 180 %.
+    // April at 100 % (830,58 zl); November at 100 % too: 302 000 zl of revenue less ten months'
+    // contributions deducted from it is below 300 000 zl.
     ZusWspolnika z;
     z.nRok = 2026;
     z.lPobranoOstatniRok = true;
@@ -935,11 +947,13 @@ TEST_F(Skladki, ALumpSumOwnersHealthFollowsTheYearsRevenueMonthByMonth)
     z.fromArray(z.oblicz(z.toArray()));
     EXPECT_DOUBLE_EQ(z.miesiace[2].zdrowotna, 498.35);
     EXPECT_DOUBLE_EQ(z.miesiace[3].zdrowotna, 830.58);
-    EXPECT_DOUBLE_EQ(z.miesiace[10].zdrowotna, 1495.04);
-    // A base of the user's own, none of the three, stays his.
-    z.miesiace[5].podstawaZdrowotna = 9000.00;
+    EXPECT_DOUBLE_EQ(z.miesiace[10].zdrowotna, 830.58);
+    // A base of the user's own above the one of the revenue stays his; below it, it is raised.
+    z.miesiace[5].podstawaZdrowotna = 10000.00;
+    z.miesiace[6].podstawaZdrowotna = 9000.00;
     z.fromArray(z.oblicz(z.toArray()));
-    EXPECT_DOUBLE_EQ(z.miesiace[5].zdrowotna, 810.00);
+    EXPECT_DOUBLE_EQ(z.miesiace[5].zdrowotna, 900.00);
+    EXPECT_DOUBLE_EQ(z.miesiace[6].zdrowotna, 830.58);
 }
 
 // A damaged value of the stored table (nan, an infinity, an exponent, a hexadecimal, 400
@@ -972,7 +986,7 @@ TEST_F(Skladki, ADamagedStoredValueIsTakenAsEmptyNamedAndNeverEndsAComputation)
     ASSERT_TRUE(XDLCREATE(korzen + "2024/WSPOLNIK", "WSPOLNIK"));
     for (const char* atrybut : {"podstawa", "emerytalna", "dni", "nr", "rok"})
         for (const std::string& zly : {std::string("nan"), std::string("inf"), std::string("1e300"),
-                                      std::string("-0x10"), std::string(400, '9')}) {
+                                       std::string("-0x10"), std::string(400, '9')}) {
             SCOPED_TRACE(std::string(atrybut) + "=" + zly.substr(0, 12));
             const std::string zepsuty = zAtrybutem(xml, atrybut, zly);
             ASSERT_NE(zepsuty, xml);
@@ -1035,8 +1049,8 @@ TEST_F(Skladki, ADamagedRateInTheContributionTableMakesItsMonthNoneAndIsNamed)
         if (biezacyObszar().pole("ROK").jakoLiczba() == 2026 && biezacyObszar().pole("MIESIAC").jakoLiczba() == 3)
             numer = biezacyObszar().numerRekordu();
     ASSERT_GT(numer, 0u);
-    const PoleTabeli pole = biezacyObszar().tabela().pola()[static_cast<std::size_t>(
-        biezacyObszar().pozycjaPola("EMERYTALNE"))];
+    const PoleTabeli pole =
+        biezacyObszar().tabela().pola()[static_cast<std::size_t>(biezacyObszar().pozycjaPola("EMERYTALNE"))];
     const std::size_t dlugoscRekordu = biezacyObszar().tabela().dlugoscRekordu();
     ZAMKNIJZBIOR();
     PULAZBIOROW().zamknijWszystkie();
@@ -1047,8 +1061,8 @@ TEST_F(Skladki, ADamagedRateInTheContributionTableMakesItsMonthNoneAndIsNamed)
         f.seekg(8);
         f.read(reinterpret_cast<char*>(&naglowek), 2);
     }
-    for (const std::string& zly : {std::string("nan"), std::string("0x10"), std::string("1e2"),
-                                  std::string("1,6"), std::string("\x01\xff")}) {
+    for (const std::string& zly :
+         {std::string("nan"), std::string("0x10"), std::string("1e2"), std::string("1,6"), std::string("\x01\xff")}) {
         SCOPED_TRACE(zly);
         std::string bajty(static_cast<std::size_t>(pole.dlugosc) - zly.size(), ' ');
         bajty += zly;
@@ -1096,7 +1110,7 @@ TEST(DeklaracjaKeduZapisana, AnAmountThatIsNoDecimalIsNoneAndNamed)
     EXPECT_TRUE(dobra->odrzucone.empty());
     EXPECT_EQ(dobra->ubezpieczeni.at(0).razem(), 91635 + 8000 + 1670 + 31496);
     for (const std::string& zly : {std::string("nan"), std::string("inf"), std::string("-inf"), std::string("1e300"),
-                                  std::string("-0x10"), std::string("0x10"), std::string(400, '9')}) {
+                                   std::string("-0x10"), std::string("0x10"), std::string(400, '9')}) {
         SCOPED_TRACE(zly.substr(0, 12));
         std::shared_ptr<DeklaracjaKedu> d;
         ASSERT_NO_THROW(d = DeklaracjaKedu::zXML(deklaracja(zly)));
@@ -1109,6 +1123,458 @@ TEST(DeklaracjaKeduZapisana, AnAmountThatIsNoDecimalIsNoneAndNamed)
             d->odrzucone[0].find("w deklaracji ZUS DRA 01 (KEDU), pole „Emerytalna”, wiersz 1 (PESEL 44051401359)"),
             std::string::npos)
             << d->odrzucone[0];
+    }
+}
+
+// An independent model of the health-care act for 2022-2026 in grosze, from the published
+// figures: the minimum wage in force on the first day of each contribution year (February to
+// January, the first one from January 2022), 75 % of it in the one from February 2025; the
+// minimum wage of 1 January for the tax card (75 % in 2025); the fourth quarter's average
+// wage of the year before the contribution year for the lump sum (60 %, 100 %, 180 % by the
+// revenue up to 60 000 zl, up to 300 000 zl, above). 9 % of the base; the flat tax 4.9 % of
+// the income but no less than 9 % of the minimum (art. 79 ust. 1 and 1a, art. 81 ust. 2-2h).
+namespace ustawa {
+
+enum Forma { SKALA = 1, LINIOWY = 2, RYCZALT = 3, KARTA = 4 };
+
+long long minimalnaRoku(int r)
+{
+    switch (r) {
+    case 2022:
+        return 301000;
+    case 2023:
+        return 349000;
+    case 2024:
+        return 424200;
+    case 2025:
+        return 349950;
+    default:
+        return 480600;
+    }
+}
+
+long long swpRoku(int r) // the fourth quarter's average wage of year r - 1
+{
+    switch (r) {
+    case 2022:
+        return 622104;
+    case 2023:
+        return 696594;
+    case 2024:
+        return 776785;
+    case 2025:
+        return 854918;
+    default:
+        return 922864;
+    }
+}
+
+int rokSkladkowy(int rok, int m)
+{
+    return m >= 2 || rok == 2022 ? rok : rok - 1;
+}
+
+// a times p hundredths of a percent, half a grosz up.
+long long czesc(long long a, long long p)
+{
+    return (a * p + 5000) / 10000;
+}
+
+long long minimum(Forma f, int rok, int m, long long przychod)
+{
+    if (f == KARTA) return minimalnaRoku(rok);
+    if (f == RYCZALT)
+        return czesc(swpRoku(rokSkladkowy(rok, m)), przychod <= 6000000 ? 6000 : przychod <= 30000000 ? 10000 : 18000);
+    return minimalnaRoku(rokSkladkowy(rok, m));
+}
+
+struct Zdrowotna {
+    std::optional<long long> podstawa;
+    long long skladka = 0;
+    bool operator==(const Zdrowotna&) const = default;
+};
+
+// The month's health base and contribution of a base the user gave (none: none given), when
+// the program fills a month without one (wypelnia).
+Zdrowotna zdrowotna(Forma f, int rok, int m, std::optional<long long> dana, long long przychod, bool wypelnia)
+{
+    if (!dana && !wypelnia && f != RYCZALT) return {};
+    const long long min = minimum(f, rok, m, przychod);
+    if (f == LINIOWY) {
+        const long long najnizsza = czesc(min, 900);
+        if (dana && *dana >= min && czesc(*dana, 490) >= najnizsza) return {*dana, czesc(*dana, 490)};
+        return {min, najnizsza};
+    }
+    const long long podstawa = dana && *dana >= min ? *dana : min;
+    return {podstawa, czesc(podstawa, 900)};
+}
+
+// The least income whose 4.9 % reaches 9 % of the minimum.
+long long progLiniowego(long long min)
+{
+    const long long najnizsza = czesc(min, 900);
+    long long d = min * 900 / 490 - 5;
+    while (czesc(d, 490) < najnizsza)
+        ++d;
+    return d;
+}
+
+} // namespace ustawa
+
+// Every form of taxation, year 2022-2026 and month, a base around the minimum and the flat
+// tax's floor (a lump sum's revenue around 60 000 and 300 000 zl), the box ticked or not, a
+// base typed, none, or one the program set for another form (marked, or kept before the mark):
+// the table gives the act's base and contribution, and the stored table read back and computed
+// again with the box unticked, as the DRA, the KEDU rows and the deductions compute it, gives
+// the same amounts.
+TEST_F(Skladki, TheHealthContributionFollowsTheActForEveryFormYearMonthAndBox)
+{
+    using namespace ustawa;
+    struct FormaFirmy {
+        Forma forma;
+        const char* firma;
+        int pit5L;
+    };
+    const FormaFirmy formy[] = {{SKALA, "", 1}, {LINIOWY, "", 2}, {RYCZALT, "RYCZALT", 0}, {KARTA, "KARTA_POD", 0}};
+    enum Zapisana { WPISANA, PROGRAMU, SPRZED_ZNACZNIKA };
+    for (const FormaFirmy& ff : formy) {
+        firma(ff.firma);
+        const std::vector<long long> przychody = ff.forma == RYCZALT
+                                                     ? std::vector<long long>{0, 6000000, 6000001, 30000000, 30000001}
+                                                     : std::vector<long long>{0};
+        for (int rok = 2022; rok <= 2026; ++rok)
+            for (const long long przychod : przychody)
+                for (const bool automatycznie : {false, true})
+                    for (const Zapisana zapisana : {WPISANA, PROGRAMU, SPRZED_ZNACZNIKA})
+                        // The base typed, by its place against the month's minimum: none, a
+                        // grosz below, the minimum, a grosz above, a grosz below the flat
+                        // tax's floor, the floor, 20 000 zl.
+                        for (int rodzaj = 0; rodzaj < (zapisana == WPISANA ? 7 : 1); ++rodzaj) {
+                            SCOPED_TRACE(std::string(ff.firma) + " PIT5L " + std::to_string(ff.pit5L) + " " +
+                                         std::to_string(rok) + " revenue " + std::to_string(przychod) +
+                                         (automatycznie ? " box" : " no box") + " stored " + std::to_string(zapisana) +
+                                         " base " + std::to_string(rodzaj));
+                            ZusWspolnika z;
+                            z.nRok = rok;
+                            z.nPIT5L = ff.pit5L;
+                            z.lPobranoOstatniRok = true;
+                            z.nPrzychodRyczaltu = zGroszy(przychod);
+                            z.ustaw("nieObliczajZdrowotnego", Wartosc(!automatycznie));
+                            std::array<std::optional<long long>, 12> dane{};
+                            for (int m = 1; m <= 12; ++m) {
+                                auto& mm = z.miesiace[static_cast<std::size_t>(m - 1)];
+                                mm.wariant = "S";
+                                mm.zdrowotne = true;
+                                const long long min = minimum(ff.forma, rok, m, przychod);
+                                const std::optional<long long> dana = rodzaj == 0   ? std::nullopt
+                                                                      : rodzaj == 1 ? std::optional(min - 1)
+                                                                      : rodzaj == 2 ? std::optional(min)
+                                                                      : rodzaj == 3 ? std::optional(min + 1)
+                                                                      : rodzaj == 4
+                                                                          ? std::optional(progLiniowego(min) - 1)
+                                                                      : rodzaj == 5 ? std::optional(progLiniowego(min))
+                                                                                    : std::optional(2000000LL);
+                                // Another form's statutory base: the program's, not the user's.
+                                const long long inna =
+                                    ff.forma == RYCZALT ? minimum(SKALA, rok, m, 0) : minimum(RYCZALT, rok, m, 0);
+                                if (zapisana == WPISANA) {
+                                    if (dana) mm.podstawaZdrowotna = zGroszy(*dana);
+                                    dane[static_cast<std::size_t>(m - 1)] = dana;
+                                } else {
+                                    mm.podstawaZdrowotna = zGroszy(inna);
+                                    if (zapisana == PROGRAMU) {
+                                        mm.zdrowotnaProgramu = zGroszy(inna);
+                                        mm.formaZdrowotnej = ff.forma == RYCZALT ? SKALA : RYCZALT;
+                                    }
+                                }
+                            }
+                            z.fromArray(z.oblicz(z.toArray()));
+                            // The stored table as every door reads it: the box unticked.
+                            ZusWspolnika zapis;
+                            zapis.nRok = rok;
+                            zapis.nPIT5L = ff.pit5L;
+                            zapis.lPobranoOstatniRok = true;
+                            zapis.nPrzychodRyczaltu = zGroszy(przychod);
+                            zapis.ustaw("nieObliczajZdrowotnego", Wartosc(true));
+                            zapis.fromXML(z.toXML());
+                            ASSERT_TRUE(zapis.odrzucone.empty());
+                            zapis.fromArray(zapis.oblicz(zapis.toArray()));
+                            // Reopened, the table is the one saved: nothing to ask about.
+                            EXPECT_EQ(zapis.toXML(), z.toXML());
+                            for (int m = 1; m <= 12; ++m) {
+                                const auto i = static_cast<std::size_t>(m - 1);
+                                const bool wypelnia = automatycznie || zapisana != WPISANA;
+                                const Zdrowotna oczekiwana = zdrowotna(ff.forma, rok, m, dane[i], przychod, wypelnia);
+                                for (const ZusWspolnika* t : {&z, &zapis}) {
+                                    const auto& mm = t->miesiace[i];
+                                    const Zdrowotna jest{mm.podstawaZdrowotna
+                                                             ? std::optional(naGrosze(*mm.podstawaZdrowotna))
+                                                             : std::nullopt,
+                                                         naGrosze(mm.zdrowotna)};
+                                    ASSERT_EQ(jest, oczekiwana)
+                                        << "month " << m << (t == &z ? " in the editor" : " stored") << ": base "
+                                        << jest.podstawa.value_or(-1) << " contribution " << jest.skladka
+                                        << ", the act " << oczekiwana.podstawa.value_or(-1) << " "
+                                        << oczekiwana.skladka;
+                                    EXPECT_FALSE(mm.bezStawek) << m;
+                                }
+                            }
+                        }
+    }
+}
+
+// A change of the form of taxation, either way and between the scale and the flat tax, in
+// the middle of the year: every base the program set follows the new form at once, with the
+// box unticked as the stored table is read; a base the user typed for an income stays an
+// income's between the scale and the flat tax, and is no base of a lump sum, nor a lump sum's
+// of an income.
+TEST_F(Skladki, AChangeOfTheFormOfTaxationLeavesNoBaseOfTheOldForm)
+{
+    using namespace ustawa;
+    struct Zmiana {
+        const char* opis;
+        const char* firmaPrzed;
+        int pit5LPrzed;
+        const char* firmaPo;
+        int pit5LPo;
+        Forma po;
+        std::optional<double> wpisana;     // in July, the rest the box's
+        std::optional<long long> lipiecPo; // July's base after the change (none: none)
+    };
+    const Zmiana zmiany[] = {
+        {"scale to lump sum", "", 1, "RYCZALT", 0, RYCZALT, {}, 553718},
+        {"flat tax to lump sum", "", 2, "RYCZALT", 0, RYCZALT, {}, 553718},
+        {"lump sum to the scale", "RYCZALT", 0, "", 1, SKALA, {}, 480600},
+        {"lump sum to the flat tax", "RYCZALT", 0, "", 2, LINIOWY, {}, 480600},
+        {"scale to flat tax", "", 1, "", 2, LINIOWY, {}, 480600},
+        {"flat tax to scale", "", 2, "", 1, SKALA, {}, 480600},
+        {"scale to tax card", "", 1, "KARTA_POD", 0, KARTA, {}, 480600},
+        {"scale, income typed, to flat tax", "", 1, "", 2, LINIOWY, 12000.00, 1200000},
+        {"scale, income typed, to lump sum", "", 1, "RYCZALT", 0, RYCZALT, 12000.00, 553718},
+        {"lump sum, base typed, to the scale: no base of an income", "RYCZALT", 0, "", 1, SKALA, 12000.00, {}},
+    };
+    for (const Zmiana& z : zmiany) {
+        SCOPED_TRACE(z.opis);
+        firma(z.firmaPrzed);
+        ZusWspolnika przed;
+        przed.nRok = 2026;
+        przed.nPIT5L = z.pit5LPrzed;
+        przed.lPobranoOstatniRok = true;
+        przed.nPrzychodRyczaltu = 0.0;
+        przed.ustaw("nieObliczajZdrowotnego", Wartosc(false));
+        for (auto& m : przed.miesiace)
+            m.wariant = "S", m.zdrowotne = true;
+        przed.miesiace[6].podstawaZdrowotna = z.wpisana;
+        przed.fromArray(przed.oblicz(przed.toArray()));
+        const std::string xml = przed.toXML();
+
+        firma(z.firmaPo);
+        ZusWspolnika po;
+        po.nRok = 2026;
+        po.nPIT5L = z.pit5LPo;
+        po.lPobranoOstatniRok = true;
+        po.nPrzychodRyczaltu = 0.0;
+        po.ustaw("nieObliczajZdrowotnego", Wartosc(true));
+        po.fromXML(xml);
+        po.fromArray(po.oblicz(po.toArray()));
+        for (int m = 2; m <= 12; ++m) {
+            const auto& mm = po.miesiace[static_cast<std::size_t>(m - 1)];
+            const std::optional<long long> podstawa =
+                mm.podstawaZdrowotna ? std::optional(naGrosze(*mm.podstawaZdrowotna)) : std::nullopt;
+            if (m == 7) {
+                EXPECT_EQ(podstawa, z.lipiecPo);
+                const long long skladka = !z.lipiecPo       ? 0
+                                          : z.po == LINIOWY ? std::max(czesc(*z.lipiecPo, 490), czesc(480600, 900))
+                                                            : czesc(*z.lipiecPo, 900);
+                EXPECT_EQ(naGrosze(mm.zdrowotna), skladka);
+                continue;
+            }
+            const long long min = minimum(z.po, 2026, m, 0);
+            EXPECT_EQ(podstawa, min) << m;
+            EXPECT_EQ(naGrosze(mm.zdrowotna), czesc(min, 900)) << m;
+        }
+    }
+}
+
+// A flat-tax owner's stored table, made with the box ticked: the DRA of every month, read from
+// the row as the closing reads it (the box unticked), charges the act's 9 % of the minimum
+// (432,54 zl from February 2026, 314,96 zl in January), not 4.9 % of it.
+TEST_F(Skladki, AFlatTaxOwnersDraChargesTheMinimum)
+{
+    firma("");
+    Z::ustaw("RokKsiegowy", 2026);
+    ZusWspolnika z;
+    z.nRok = 2026;
+    z.nPIT5L = 2;
+    z.lPobranoOstatniRok = true;
+    z.ustaw("nieObliczajZdrowotnego", Wartosc(false));
+    z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, "S", false, false, Data(), Data(), "", "80010112345"));
+    z.fromArray(z.oblicz(z.toArray()));
+    Z::ustaw("KatalogDanych", korzen + "2026/");
+    std::filesystem::create_directories(korzen + "2026");
+    ASSERT_TRUE(XDLCREATE(korzen + "2026/WSPOLNIK", "WSPOLNIK"));
+    ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+    ASSERT_TRUE(RECAPPEND());
+    biezacyObszar().ustawPole("NAZWISKO", Wartosc("Kowalski"));
+    biezacyObszar().ustawPole("PESEL", Wartosc("80010112345"));
+    biezacyObszar().ustawPole("PIT5L", Wartosc(2));
+    biezacyObszar().ustawPole("ZUS_WSP", Wartosc(z.toXML()));
+    RECUNLOCK();
+    for (int m = 1; m <= 12; ++m) {
+        std::string brak;
+        const auto u = Kedu::ubezpieczonyZWiersza(m, &brak);
+        EXPECT_EQ(brak, "") << m;
+        EXPECT_EQ(u.zdrowotna, m == 1 ? 31496 : 43254) << m;
+        EXPECT_EQ(u.emerytalna, naGrosze(z.miesiace[static_cast<std::size_t>(m - 1)].emerytalna)) << m;
+    }
+    ZAMKNIJZBIOR();
+}
+
+// A damaged value of a month's row in the stored table (its base, its health base, a stored
+// amount) gives no contributions of that month at the DRA and the KEDU rows, with the words
+// naming the value, the field and the month; the other months are computed as before. A damage
+// outside every month's row leaves every month none.
+TEST_F(Skladki, ADamagedStoredValueGivesNoAmountOfItsMonthAtTheDra)
+{
+    Z::ustaw("RokKsiegowy", 2026);
+    firma("");
+    ZusWspolnika dobra;
+    dobra.nRok = 2026;
+    dobra.lPobranoOstatniRok = true;
+    dobra.ustaw("nieObliczajZdrowotnego", Wartosc(false));
+    dobra.fromArray(
+        dobra.oblicz(dobra.wypelnijPodstawePelna(dobra.toArray(), 1, "S", true, false, Data(), Data(), "", "")));
+    const std::string xml = dobra.toXML();
+    Z::ustaw("KatalogDanych", korzen + "2026/");
+    std::filesystem::create_directories(korzen + "2026");
+    ASSERT_TRUE(XDLCREATE(korzen + "2026/WSPOLNIK", "WSPOLNIK"));
+    // The attribute of March's row (the third "miesiac" element), or of the table.
+    auto zepsuj = [&xml](const std::string& atrybut, const std::string& wartosc, int miesiac) {
+        std::size_t od = 0;
+        for (int i = 0; i < miesiac; ++i)
+            od = xml.find("<miesiac ", od + 1);
+        const std::string poczatek = " " + atrybut + "=\"";
+        const std::size_t a = xml.find(poczatek, od) + poczatek.size();
+        std::string z = xml;
+        return z.replace(a, z.find('"', a) - a, wartosc);
+    };
+    struct Przypadek {
+        std::string atrybut, wartosc;
+        int miesiac; // 0: the table's own attribute
+    };
+    const Przypadek przypadki[] = {{"podstawa", "nan", 3},          {"podstawa", "5e3", 3},
+                                   {"zdrowotnaProgramu", "1e3", 3}, {"emerytalna", "0x10", 3},
+                                   {"podstawaZdrowotna", "inf", 3}, {"rok", "nan", 0}};
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.atrybut + "=" + p.wartosc);
+        const std::string zepsuty = zepsuj(p.atrybut, p.wartosc, p.miesiac);
+        ASSERT_NE(zepsuty, xml);
+        ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        ASSERT_TRUE(RECAPPEND());
+        biezacyObszar().ustawPole("NAZWISKO", Wartosc("Kowalski"));
+        biezacyObszar().ustawPole("PESEL", Wartosc("80010112345"));
+        biezacyObszar().ustawPole("ZUS_WSP", Wartosc(zepsuty));
+        RECUNLOCK();
+        for (int m : {2, 3, 4}) {
+            std::string brak;
+            const auto u = Kedu::ubezpieczonyZWiersza(m, &brak);
+            if (m == 3 || p.miesiac == 0) {
+                EXPECT_EQ(u.razem(), 0) << m;
+                EXPECT_EQ(
+                    brak.rfind("Uszkodzona wartość w tabeli ZUS wspólnika za miesiąc 0" + std::to_string(m) + ".2026: ",
+                               0),
+                    0u)
+                    << brak;
+                EXPECT_NE(brak.find("pole „" + p.atrybut + "”"), std::string::npos) << brak;
+            } else {
+                EXPECT_EQ(brak, "") << m;
+                EXPECT_EQ(u.emerytalna, naGrosze(dobra.miesiace[static_cast<std::size_t>(m - 1)].emerytalna)) << m;
+                EXPECT_EQ(u.zdrowotna, 43254) << m;
+            }
+        }
+        ZAMKNIJZBIOR();
+    }
+}
+
+// A rate of the contribution table that is blank in its file (no number at all) is no 0 %
+// rate: the month has no rates, and the words name the field.
+TEST_F(Skladki, ABlankRateIsNoRate)
+{
+    ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+    std::uint32_t numer = 0;
+    for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin())
+        if (biezacyObszar().pole("ROK").jakoLiczba() == 2026 && biezacyObszar().pole("MIESIAC").jakoLiczba() == 3)
+            numer = biezacyObszar().numerRekordu();
+    ASSERT_GT(numer, 0u);
+    const PoleTabeli pole =
+        biezacyObszar().tabela().pola()[static_cast<std::size_t>(biezacyObszar().pozycjaPola("ZDROWOTNE"))];
+    const std::size_t dlugoscRekordu = biezacyObszar().tabela().dlugoscRekordu();
+    ZAMKNIJZBIOR();
+    PULAZBIOROW().zamknijWszystkie();
+    const std::string plik = korzen + "Tabele/WSPLAC.DBF";
+    std::uint16_t naglowek = 0;
+    {
+        std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekg(8);
+        f.read(reinterpret_cast<char*>(&naglowek), 2);
+        const std::string puste(static_cast<std::size_t>(pole.dlugosc), ' ');
+        f.seekp(static_cast<std::streamoff>(naglowek + (numer - 1) * dlugoscRekordu + pole.przesuniecie));
+        f.write(puste.data(), static_cast<std::streamsize>(puste.size()));
+    }
+    ZusWspolnika z;
+    z.nRok = 2026;
+    z.lPobranoOstatniRok = true;
+    z.ustaw("nieObliczajZdrowotnego", Wartosc(false));
+    for (auto& m : z.miesiace)
+        m.wariant = "S", m.podstawa = 5000.00;
+    const Wartosc tabela = z.oblicz(z.toArray());
+    z.fromArray(tabela);
+    EXPECT_TRUE(z.miesiace[2].bezStawek);
+    EXPECT_FALSE(z.miesiace[3].bezStawek);
+    EXPECT_DOUBLE_EQ(z.miesiace[3].zdrowotna, 432.54);
+    const std::string slowa = ZusWspolnika::komunikatBrakuStawek(tabela, 2026);
+    EXPECT_NE(slowa.find("„ZDROWOTNE”"), std::string::npos) << slowa;
+}
+
+// The revenue by which a lump sum's health base is set is the revenue less the social
+// contributions deducted from it, for the months of the year and the previous year's box
+// alike: 3 x 20 500 zl of revenue with 3 x 1 649,82 zl of contributions paid in their month is
+// 56 550,54 zl by March, the 60 % base (498,35 zl), not the 100 % one.
+TEST_F(Skladki, TheLumpSumRevenueIsLessTheDeductedSocialContributions)
+{
+    EXPECT_DOUBLE_EQ(ZusWspolnika::przychodDoPodstawyZdrowotnej(61500.00, 4949.46), 56550.54);
+    EXPECT_DOUBLE_EQ(ZusWspolnika::przychodDoPodstawyZdrowotnej(1000.00, 4949.46), 0.0);
+    firma("RYCZALT");
+    Z::ustaw("RokKsiegowy", 2026);
+    Z::ustaw("KatalogDanych", korzen + "2026/");
+    std::filesystem::create_directories(korzen + "2026");
+    ASSERT_TRUE(XDLCREATE(korzen + "2026/DZIENNIK", "DZIENNIK"));
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("DZIENNIK", {}, 2026));
+        for (int m = 1; m <= 4; ++m) {
+            ASSERT_TRUE(RECAPPEND());
+            biezacyObszar().ustawPole("ROK", Wartosc(2026));
+            biezacyObszar().ustawPole("MIES_KS", Wartosc(m));
+            biezacyObszar().ustawPole("KSIEGA", Wartosc(1));
+            biezacyObszar().ustawPole("K_7", Wartosc(20500.0));
+            RECUNLOCK();
+        }
+    }
+    for (const bool wTymSamym : {true, false}) {
+        SCOPED_TRACE(wTymSamym ? "paid in their month" : "paid the month after");
+        ZusWspolnika z;
+        z.nRok = 2026;
+        z.lPobranoOstatniRok = true;
+        z.ustaw("nieObliczajZdrowotnego", Wartosc(true));
+        z.ustaw("skladkiOdliczaneWDanymMiesiacu", Wartosc(wTymSamym));
+        z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, "S", false, true, Data(), Data(), "", "80010112345"));
+        z.fromArray(z.oblicz(z.toArray()));
+        EXPECT_DOUBLE_EQ(z.miesiace[0].emerytalna + z.miesiace[0].rentowa + z.miesiace[0].wypadkowa, 1649.82);
+        // March: 61 500 less three months' (56 550,54) or two months' (58 200,36): 60 %.
+        EXPECT_DOUBLE_EQ(z.miesiace[2].zdrowotna, 498.35);
+        // April: 82 000 less four or three months' contributions, above 60 000 zl: 100 %.
+        EXPECT_DOUBLE_EQ(z.miesiace[3].zdrowotna, 830.58);
     }
 }
 
