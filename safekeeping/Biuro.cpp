@@ -10,6 +10,7 @@
 #include "KopiaRobocza.h"
 #include "OknoDanychLokalnych.h"
 #include "OknoOczekiwania.h"
+#include "OpisBledu.h"
 #include "PowodBledu.h"
 #include "SqlManager.h"
 #include "TabelaDbf.h"
@@ -19,8 +20,8 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -29,9 +30,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -163,6 +166,33 @@ void sladBiura(const std::string& t)
     if (Diagnostyka::wlaczona()) Diagnostyka::trace(t);
 }
 
+// A time a computer wrote into its lock or its record of a check-in (by its own clock, which may
+// go otherwise than this one's): in the program's date format, with whose clock it is.
+std::string dataKomputera(const std::string& data)
+{
+    const QDateTime t = QDateTime::fromString(QString::fromStdString(data), "dd.MM.yyyy HH:mm:ss");
+    return t.isValid() ? dataICzas(t) : data;
+}
+
+std::string zegarKomputera(const std::string& host)
+{
+    return "według zegara komputera \"" + host + "\"";
+}
+
+std::string czasKomputera(const std::string& data, const std::string& host)
+{
+    return dataKomputera(data) + " (" + zegarKomputera(host) + ")";
+}
+
+// A lock file that names no computer: empty (a power cut on a share, a write cut short) or
+// holding something this program did not write.
+std::string opisUszkodzonejBlokady(const std::string& nazwa, const std::string& tekst)
+{
+    return "Plik blokady danych firmy \"" + nazwa + "\" jest " + (tekst.empty() ? "pusty" : "uszkodzony") +
+           " i nie wskazuje komputera, na którym otwarto dane firmy. Mogło tak się stać po awarii zasilania lub "
+           "błędzie zapisu na dysku sieciowym.";
+}
+
 void zwolnijBlokade()
 {
     if (stan().uchwytBlokady >= 0) {
@@ -172,7 +202,7 @@ void zwolnijBlokade()
     }
 }
 
-std::string pytanieOZapis(const std::optional<LockFile>& znaleziony)
+std::string pytanieOZapis(const std::optional<LockFile>& znaleziony, const std::string& nazwa, const std::string& tekst)
 {
     const std::string w = "Wersja danych została zmieniona w między czasie, lub ktoś może edytować dane. Twoje dane "
                           "mogą zostać utracone, lub możesz nadpisać dane. ";
@@ -180,9 +210,11 @@ std::string pytanieOZapis(const std::optional<LockFile>& znaleziony)
     const std::string t = "Tak - dane na serwerze zostaną nadpisane, ale inna osoba pracująca równolegle na tych "
                           "danych może je nadpisać.";
     const std::string n = "Nie - dane na serwerze nie zostaną nadpisane, dane zmienione lokalnie zostaną utracone.";
-    const std::string srodek = znaleziony ? "Dane na serwerze są teraz otwarte na komputerze " + znaleziony->host +
-                                                ".\r\nDane zostały pobrane " + znaleziony->date
-                                          : "Nie można ustalić, która wersja została otwarta ostatnio na serwerze.";
+    const std::string srodek = !znaleziony ? "Nie można ustalić, która wersja została otwarta ostatnio na serwerze."
+                               : znaleziony->uszkodzony() ? opisUszkodzonejBlokady(nazwa, tekst)
+                                                          : "Dane na serwerze są teraz otwarte na komputerze " +
+                                                                znaleziony->host + ".\r\nDane zostały pobrane " +
+                                                                czasKomputera(znaleziony->date, znaleziony->host);
     return w + "\r\n" + srodek + "\r\n\r\n" + q + "\r\n\r\n" + t + "\r\n" + n;
 }
 
@@ -202,6 +234,110 @@ std::string zKropka(std::string powod)
     return powod;
 }
 
+// The progress window of a check-out or a check-in (none without a window system): what is being
+// done and how far. "Anuluj" is offered only while nothing is replaced yet.
+class PostepBiura {
+public:
+    explicit PostepBiura(const std::string& tekst) : anuluj_(nowySygnal())
+    {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+        okno_ = new OknoPostepu(PELNY, tekst, "Proszę czekać");
+        okno_->setObjectName(QString::fromUtf8(Biuro::OKNO_POSTEPU));
+        okno_->show();
+        QCoreApplication::processEvents();
+    }
+    ~PostepBiura()
+    {
+        if (okno_) okno_->destroy();
+    }
+    PostepBiura(const PostepBiura&) = delete;
+    PostepBiura& operator=(const PostepBiura&) = delete;
+
+    // A new step: its text, and whether the user may still stop it.
+    void krok(const std::string& tekst, bool anulowalny)
+    {
+        if (!okno_) return;
+        okno_->ustawOpis(tekst);
+        okno_->ustawAnuluj(anulowalny ? anuluj_ : nullptr);
+        QCoreApplication::processEvents();
+    }
+    // How far the step is (its share of the bar, 0..1).
+    void ile(double czesc)
+    {
+        if (!okno_) return;
+        const int cel = static_cast<int>(std::clamp(czesc, 0.0, 1.0) * PELNY);
+        while (okno_->wykonane() < cel)
+            okno_->zrob();
+        QCoreApplication::processEvents();
+    }
+    bool anulowano() const { return anuluj_->load(); }
+
+private:
+    static constexpr int PELNY = 100;
+    SygnalAnulowania anuluj_;
+    OknoPostepu* okno_ = nullptr; // deletes itself once destroyed
+};
+
+// The user stopped the reading of the archive: nothing was replaced.
+struct Anulowano {};
+
+// The archive read once, whole, off its disk or share into a local file, its print taken on the
+// way: what the window describes, the company read, the print and the unpack all come from that
+// one reading (a share's every read costs the transfer). Throws with the reason, or Anulowano.
+struct OdczytArchiwum {
+    std::string plik;
+    std::string odcisk;
+};
+
+// A descriptor closed when it goes out of scope.
+struct Uchwyt {
+    int fd = -1;
+    ~Uchwyt()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+OdczytArchiwum czytajArchiwum(const std::string& archiwum, const QTemporaryDir& tmp, PostepBiura* postep)
+{
+    if (!tmp.isValid()) throw std::runtime_error("Nie można utworzyć folderu tymczasowego.");
+    const auto nieMoznaCzytac = [&](int blad) {
+        return std::runtime_error("Nie można odczytać archiwum \"" + archiwum + "\": " + opisBleduSystemu(blad) + ".");
+    };
+    OdczytArchiwum o{tmp.filePath("archiwum.zip").toStdString(), {}};
+    const auto nieMoznaPisac = [&](int blad) {
+        return std::runtime_error("Nie można zapisać pliku tymczasowego \"" + o.plik + "\": " + opisBleduSystemu(blad) +
+                                  ".");
+    };
+    Uchwyt z{::open(archiwum.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (z.fd < 0) throw nieMoznaCzytac(errno);
+    Uchwyt cel{::open(o.plik.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)};
+    if (cel.fd < 0) throw nieMoznaPisac(errno);
+    struct stat st {};
+    const double rozmiar = ::fstat(z.fd, &st) == 0 && st.st_size > 0 ? static_cast<double>(st.st_size) : 1.0;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    std::vector<char> bufor(1 << 20);
+    double przeczytane = 0;
+    for (;;) {
+        if (postep && postep->anulowano()) throw Anulowano{};
+        const ssize_t n = ::read(z.fd, bufor.data(), bufor.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw nieMoznaCzytac(errno);
+        if (n == 0) break;
+        h.addData(QByteArrayView(bufor.data(), n));
+        for (ssize_t zapisane = 0; zapisane < n;) {
+            const ssize_t w = ::write(cel.fd, bufor.data() + zapisane, static_cast<std::size_t>(n - zapisane));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) throw nieMoznaPisac(w < 0 ? errno : EIO);
+            zapisane += w;
+        }
+        przeczytane += static_cast<double>(n);
+        if (postep) postep->ile(przeczytane / rozmiar);
+    }
+    o.odcisk = h.result().toHex().toStdString();
+    return o;
+}
+
 // The SHA-256 of an archive's bytes; empty when the file cannot be read.
 std::string odciskArchiwum(const std::string& plik)
 {
@@ -217,7 +353,7 @@ std::string odciskArchiwum(const std::string& plik)
 struct PytanieOOdcisk {
     std::string odciskKopii;
     std::function<bool(const FirmaDanych&)> potrzebny;
-    bool tenSam = false; // the archive still holds the bytes the copy was unpacked from
+    bool tenSam = false;    // the archive still holds the bytes the copy was unpacked from
     std::string teraz = {}; // the print of the archive as it stands ("" unknown, ODCISK_BRAKU none)
 };
 
@@ -225,10 +361,12 @@ struct PytanieOOdcisk {
 // location), and whether it holds a year's data; none when, on a disk, it is no file yet (the
 // write says why when something else stands in its place). Throws with the reason when it cannot
 // be read. The archive is hashed only when the company read leaves it to its bytes.
-FirmaDanych firmaArchiwum(const std::string& archiwum, PytanieOOdcisk* pytanie = nullptr)
+// With a progress window, a disk's archive is read once into a local file (its print taken on the
+// way) and looked at there; the user's "Anuluj" throws Anulowano.
+FirmaDanych firmaArchiwum(const std::string& archiwum, PytanieOOdcisk* pytanie = nullptr, PostepBiura* postep = nullptr)
 {
-    const auto zPliku = [&](const std::string& plik) {
-        if (pytanie) pytanie->teraz = odciskArchiwum(plik);
+    const auto zPliku = [&](const std::string& plik, const std::string& odcisk = {}) {
+        if (pytanie) pytanie->teraz = odcisk.empty() ? odciskArchiwum(plik) : odcisk;
         auto firma = FirmaWKopii::zArchiwumZLatami(plik);
         if (pytanie && !pytanie->odciskKopii.empty() && pytanie->potrzebny(firma))
             pytanie->tenSam = pytanie->teraz == pytanie->odciskKopii;
@@ -240,7 +378,10 @@ FirmaDanych firmaArchiwum(const std::string& archiwum, PytanieOOdcisk* pytanie =
             if (pytanie && !istnieje(archiwum)) pytanie->teraz = ODCISK_BRAKU;
             return {};
         }
-        return zPliku(archiwum);
+        if (!postep) return zPliku(archiwum);
+        QTemporaryDir tmp;
+        const auto o = czytajArchiwum(archiwum, tmp, postep);
+        return zPliku(o.plik, o.odcisk);
     }
     QTemporaryDir tmp;
     if (!tmp.isValid()) throw std::runtime_error("Nie można utworzyć folderu tymczasowego.");
@@ -265,14 +406,14 @@ fs::path folderBezSeparatora(std::string t)
 // bytes the copy was unpacked from, by this run or a killed one: a company whose data entry was
 // not finished yet has no NIP, and its own archive must still take its work back).
 std::optional<std::string> innaFirmaArchiwum(const std::string& zrodlo, const std::string& pelna,
-                                             const std::string& korzen, std::string& odciskTeraz)
+                                             const std::string& korzen, std::string& odciskTeraz, PostepBiura* postep)
 {
     FirmaDanych wArchiwum;
     // Only an archive that names no company by its NIP is left to its bytes.
     PytanieOOdcisk pytanie{KopiaRobocza::odcisk(korzen),
                            [](const FirmaDanych& a) { return a.firma ? !a.firma->maNip() : a.saLata; }};
     try {
-        wArchiwum = firmaArchiwum(zrodlo, &pytanie);
+        wArchiwum = firmaArchiwum(zrodlo, &pytanie, postep);
         odciskTeraz = pytanie.teraz;
     } catch (const std::exception& e) {
         return "Nie można zapisać danych firmy na serwerze. Nie można odczytać archiwum \"" + pelna +
@@ -336,18 +477,21 @@ std::optional<std::string> zapiszZPowrotem(const std::string& zrodlo, const std:
 // time the disk gives the archive.
 struct Zapisujacy {
     std::string kto;   // "na komputerze "B"" or "na innym komputerze"
-    std::string kiedy; // "" unknown
+    std::string data;  // "" unknown; in the program's date format
+    std::string zegar; // whose clock the time is by
+    // The time as every office message tells it: with its clock named.
+    std::string kiedy() const { return data.empty() ? std::string() : data + " (" + zegar + ")"; }
 };
 
 Zapisujacy ktoZapisal(const std::string& archiwum, const std::string& odciskTeraz)
 {
     if (const auto zapis = LockFile::load(sciezkaZapisu(archiwum));
         zapis && !zapis->odcisk.empty() && zapis->odcisk == odciskTeraz && !zapis->host.empty())
-        return {"na komputerze \"" + zapis->host + "\"", zapis->date};
-    Zapisujacy z{"na innym komputerze", {}};
+        return {"na komputerze \"" + zapis->host + "\"", dataKomputera(zapis->date), zegarKomputera(zapis->host)};
+    Zapisujacy z{"na innym komputerze", {}, "czas zapisu pliku archiwum"};
     if (!ISFTP(archiwum)) {
         const QFileInfo info(QString::fromStdString(archiwum));
-        if (info.exists()) z.kiedy = dataICzas(info.lastModified());
+        if (info.exists()) z.data = dataICzas(info.lastModified());
     }
     return z;
 }
@@ -357,16 +501,24 @@ Zapisujacy ktoZapisal(const std::string& archiwum, const std::string& odciskTera
 struct ArchiwumTeraz {
     std::string odcisk; // "" unknown, ODCISK_BRAKU when there is none
     std::string plik;   // a local file of it ("" none)
+    std::string blad;   // why it could not be read ("" read, or none there)
 };
 
-ArchiwumTeraz archiwumTeraz(const std::string& archiwum, const QTemporaryDir& tmp)
+// Read once (a disk's or share's archive into a local file, an FTP server's fetched), in the
+// progress window; the user's "Anuluj" throws Anulowano.
+ArchiwumTeraz archiwumTeraz(const std::string& archiwum, const QTemporaryDir& tmp, PostepBiura& postep)
 {
     ArchiwumTeraz a;
     if (!ISFTP(archiwum)) {
         std::error_code ec;
         if (fs::is_regular_file(archiwum, ec)) {
-            a.plik = archiwum;
-            a.odcisk = odciskArchiwum(archiwum);
+            try {
+                const auto o = czytajArchiwum(archiwum, tmp, &postep);
+                a.plik = o.plik;
+                a.odcisk = o.odcisk;
+            } catch (const std::runtime_error& e) {
+                a.blad = e.what();
+            }
         } else if (!istnieje(archiwum)) {
             a.odcisk = ODCISK_BRAKU;
         }
@@ -380,6 +532,8 @@ ArchiwumTeraz archiwumTeraz(const std::string& archiwum, const QTemporaryDir& tm
         a.odcisk = odciskArchiwum(plik);
     } else if (klient.brakPliku()) {
         a.odcisk = ODCISK_BRAKU;
+    } else {
+        a.blad = "Nie można pobrać danych z serwera FTP: " + zKropka(klient.blad());
     }
     return a;
 }
@@ -606,22 +760,30 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     auto wziecie = nasz.wez(blokada);
     if (wziecie.wynik == LockFile::Wziecie::Wynik::Zajety) {
         stan().lock = wziecie.posiadacz;
-        const std::string pytanie = "Dane firmy \"" + nazwa + "\" zostały już otwarte na komputerze \"" +
-                                    wziecie.posiadacz->host +
-                                    "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać "
-                                    "utracone.\r\nCzy mimo to chcesz otworzyć firmę?";
+        // A lock that names no computer is named as damaged, and taken over only with the same answer.
+        const std::string pytanie =
+            (wziecie.posiadacz->uszkodzony()
+                 ? opisUszkodzonejBlokady(nazwa, wziecie.tekst) +
+                       "\r\nJeżeli dane firmy są otwarte na innym komputerze, dane tam wprowadzone, a nie "
+                       "zatwierdzone mogą zostać utracone."
+                 : "Dane firmy \"" + nazwa + "\" zostały już otwarte na komputerze \"" + wziecie.posiadacz->host +
+                       "\".\r\nDane wprowadzone na innym komputerze, a nie zatwierdzone mogą zostać utracone.") +
+            "\r\nCzy mimo to chcesz otworzyć firmę?";
         // Unanswered, the question says no: the company stays with the computer that has it.
         if (!PYTANIENACZAS(pytanie, CZAS_PYTANIA_O_BLOKADE)) BLADKRYTYCZNY("Program zatrzymany");
         wziecie = nasz.zastap(blokada, wziecie.tekst);
         if (wziecie.wynik == LockFile::Wziecie::Wynik::Zajety) {
             const auto& jej = *wziecie.posiadacz;
+            if (jej.uszkodzony())
+                BLADKRYTYCZNY("Plik blokady danych firmy \"" + nazwa + "\" został w międzyczasie zmieniony. " +
+                              opisUszkodzonejBlokady(nazwa, wziecie.tekst) + " Program zatrzymany.");
             BLADKRYTYCZNY("Dane firmy \"" + nazwa + "\" zostały w międzyczasie otwarte na komputerze \"" + jej.host +
-                          "\"" + (jej.date.empty() ? std::string() : " (" + jej.date + ")") + ". Program zatrzymany.");
+                          "\" dnia " + czasKomputera(jej.date, jej.host) + ". Program zatrzymany.");
         }
     }
     if (wziecie.wynik != LockFile::Wziecie::Wynik::Wziety)
-        BLADKRYTYCZNY("Nie można oznaczyć danych firmy \"" + nazwa + "\" jako otwartych na tym komputerze: " +
-                      zKropka(wziecie.blad) + " Program zatrzymany.");
+        BLADKRYTYCZNY("Nie można oznaczyć danych firmy \"" + nazwa +
+                      "\" jako otwartych na tym komputerze: " + zKropka(wziecie.blad) + " Program zatrzymany.");
     stan().lock = nasz;
     // The company is this run's now: the temporary archive a check-in killed while it packed
     // left beside the archive goes (one a live writer holds stays).
@@ -637,14 +799,26 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     ZmiennePubliczne::ustaw("gFirmaZrodlo", archiwum);
 
     bool rozpakowac = true;
-    // The archive as it stands under this run's lock: what the copy is compared with, what the
-    // window describes, what is unpacked.
+    // The archive as it stands under this run's lock, read once: what the copy is compared with,
+    // what the window describes, what is unpacked. Until it is unpacked nothing is replaced, so
+    // the user may stop the reading; the lock this run took then goes with it.
     QTemporaryDir pobrane;
     std::optional<ArchiwumTeraz> teraz;
+    {
+        PostepBiura postep("Odczytywanie danych firmy \"" + nazwa + "\" z serwera");
+        postep.krok("Odczytywanie danych firmy \"" + nazwa + "\" z serwera", !ftp);
+        try {
+            teraz = archiwumTeraz(archiwum, pobrane, postep);
+        } catch (const Anulowano&) {
+            zwolnijBlokade();
+            if (stan().lock && stan().lock->obowiazuje(blokada)) stan().lock->oddaj(blokada);
+            BLADKRYTYCZNY("Odczytywanie danych firmy \"" + nazwa +
+                          "\" zostało przerwane. Dane na tym komputerze pozostały bez zmian. Program zatrzymany.");
+        }
+    }
     // The local work that the server's newer data replace is kept in this folder.
     std::string odlozona;
     if (QFileInfo(QString::fromStdString(kopia)).isDir()) {
-        teraz = archiwumTeraz(archiwum, pobrane);
         // Another computer checked in since the copy was taken: its work is in the archive only.
         const bool nowsze = nowszeArchiwum(KopiaRobocza::odcisk(kopia), teraz->odcisk);
         const Zapisujacy kto = nowsze ? ktoZapisal(archiwum, teraz->odcisk) : Zapisujacy{};
@@ -661,7 +835,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
                                  "lub wystąpił problem w trakcie przesyłania danych na serwer."};
                 if (nowsze) {
                     opis.naglowek[2] = "Od ich pobrania dane na serwerze zapisano " + kto.kto + ",";
-                    opis.naglowek[3] = (kto.kiedy.empty() ? std::string() : "dnia " + kto.kiedy + ", ") +
+                    opis.naglowek[3] = (kto.data.empty() ? std::string() : "dnia " + kto.kiedy() + ", ") +
                                        "a dane lokalne nie zawierają tych zmian.";
                 }
                 opis.kolumny[0] = {"Wgraj dane z serwera", "nadpisując dane lokalne"};
@@ -669,12 +843,13 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
                 if (!teraz->plik.empty()) {
                     if (const int ile = plikiWArchiwum(teraz->plik); ile >= 0)
                         opis.kolumny[0].push_back("Liczba plików: " + std::to_string(ile));
-                    std::string data;
-                    if (!ftp)
-                        data = dataICzas(QFileInfo(QString::fromStdString(archiwum)).lastModified());
-                    else if (const auto z = ktoZapisal(archiwum, teraz->odcisk); z.kto != "na innym komputerze")
-                        data = z.kiedy;
-                    if (!data.empty()) opis.kolumny[0].push_back("Dane z: " + data);
+                    // One time of the server's data in the whole window: the one the header names, by
+                    // the clock that wrote it.
+                    const Zapisujacy z = nowsze ? kto : ktoZapisal(archiwum, teraz->odcisk);
+                    if (!z.data.empty()) {
+                        opis.kolumny[0].push_back("Dane z: " + z.data);
+                        opis.kolumny[0].push_back("(" + z.zegar + ")");
+                    }
                 }
                 opis.kolumny[1] = {"Pracuj na danych lokalnych", "i zignoruj dane z serwera",
                                    "Liczba plików: " + std::to_string(liczbaPlikowDanych(kopia))};
@@ -700,12 +875,13 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
             if (wybor != "L") BLADKRYTYCZNY("Program zatrzymany");
             if (nowsze) {
                 // The newer archive goes only by an explicit choice that names what is lost.
-                const std::string kiedy = kto.kiedy.empty() ? std::string() : " dnia " + kto.kiedy;
+                const std::string kiedy = kto.data.empty() ? std::string() : " dnia " + kto.kiedy();
                 if (!PYTANIEDOMYSLNIENIE(
                         "Dane firmy \"" + nazwa + "\" na serwerze zapisano " + kto.kto + kiedy +
                         ", po pobraniu danych lokalnych na ten komputer.\r\nDane lokalne nie zawierają tych zmian: "
                         "przy zamknięciu programu zastąpią one dane na serwerze, a zmiany zapisane " +
-                        kto.kto + " zostaną utracone.\r\n\r\nCzy mimo to chcesz pracować na danych lokalnych?\r\n\r\n"
+                        kto.kto +
+                        " zostaną utracone.\r\n\r\nCzy mimo to chcesz pracować na danych lokalnych?\r\n\r\n"
                         "Tak - praca na danych lokalnych, zmiany zapisane " +
                         kto.kto + " zostaną utracone.\r\nNie - powrót do wyboru danych."))
                     continue;
@@ -722,16 +898,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     }
 
     if (rozpakowac) {
-        std::string doRozpakowania = archiwum;
-        if (ftp) {
-            if (teraz && !teraz->plik.empty()) {
-                doRozpakowania = teraz->plik;
-            } else {
-                doRozpakowania = pobrane.filePath("dane.zip").toStdString();
-                if (!pobrane.isValid() || !FtpsClient(folderFtp(archiwum)).download(plik, doRozpakowania))
-                    BLADKRYTYCZNY("Nie można pobrać danych z serwera FTP");
-            }
-        }
+        if (ftp && teraz->plik.empty()) BLADKRYTYCZNY("Nie można pobrać danych z serwera FTP");
         if (!odlozona.empty()) {
             try {
                 KopiaRobocza::odloz(kopia, odlozona);
@@ -742,15 +909,19 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         }
         // A company whose archive does not exist yet starts in an empty working copy; its
         // archive is made at check-in.
-        const bool brakArchiwum = !ftp && !QFileInfo::exists(QString::fromStdString(archiwum));
+        const bool brakArchiwum = !ftp && teraz->odcisk == ODCISK_BRAKU;
         // The copy folder is made only here or by a whole unpack: a run killed on the way leaves
         // no empty copy that a later run could take for the company's data.
         std::error_code e;
         if (brakArchiwum) fs::create_directories(kopia, e);
+        PostepBiura postep("Rozpakowywanie danych firmy \"" + nazwa + "\"");
         try {
             if (!brakArchiwum) {
-                // Taken before the unpack: what the copy is made from, recorded with the swap.
-                KopiaRobocza::rozpakuj(doRozpakowania, kopia, odciskArchiwum(doRozpakowania));
+                if (teraz->plik.empty())
+                    throw std::runtime_error(teraz->blad.empty() ? "Archiwum \"" + archiwum + "\" nie jest plikiem."
+                                                                 : teraz->blad);
+                // The very bytes read above, with the print taken as they were read.
+                KopiaRobocza::rozpakuj(teraz->plik, kopia, teraz->odcisk);
             } else {
                 // It came from no archive: one another computer writes meanwhile is newer.
                 KopiaRobocza::zapiszZrodlo(kopia, pelna, ODCISK_BRAKU);
@@ -761,8 +932,8 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
             BLADKRYTYCZNY("Nie można rozpakować danych firmy \"" + nazwa + "\". " + powodPlikow(blad));
         }
         if (!odlozona.empty())
-            POWIADOMIENIE("Dane firmy \"" + nazwa + "\", które były na tym komputerze, zostały zachowane w folderze \"" +
-                          odlozona + "\".");
+            POWIADOMIENIE("Dane firmy \"" + nazwa +
+                          "\", które były na tym komputerze, zostały zachowane w folderze \"" + odlozona + "\".");
     }
     ZmiennePubliczne::ustaw("KatalogKorzenia", zSeparatorem(kopia));
     ZmiennePubliczne::ustaw("gFirma", nazwa);
@@ -796,20 +967,28 @@ void Biuro::checkIn()
         return;
     }
 
-    // The wait window deletes itself once destroyed.
-    OknoOczekiwania* oczekiwanie = nullptr;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-        oczekiwanie = new OknoOczekiwania("Trwa przesyłanie danych na serwer");
-        oczekiwanie->show();
-    }
+    // Each step in the window; the user may stop while the archive is only read.
+    std::optional<PostepBiura> postep;
+    postep.emplace("Trwa przesyłanie danych na serwer");
+    postep->krok("Trwa przesyłanie danych na serwer\nSprawdzanie danych firmy na serwerze", true);
     // The record beside the copy names the archive; whose data each holds is read from the data.
     const std::string korzen = tekstBiura("KatalogKorzenia");
+    const std::string folderKopii = folderBezSeparatora(korzen).string();
     std::string odciskTeraz;
-    if (const auto powod = innaFirmaArchiwum(zrodlo, pelna, korzen, odciskTeraz)) {
-        if (oczekiwanie) oczekiwanie->destroy();
-        NIEPOWODZENIE(*powod);
+    try {
+        if (const auto powod = innaFirmaArchiwum(zrodlo, pelna, korzen, odciskTeraz, &*postep)) {
+            postep.reset();
+            NIEPOWODZENIE(*powod);
+            return;
+        }
+    } catch (const Anulowano&) {
+        postep.reset();
+        NIEPOWODZENIE("Przesyłanie danych firmy na serwer zostało przerwane; dane na serwerze pozostały bez zmian. "
+                      "Dane pozostaną na komputerze w folderze \"" +
+                      folderKopii + "\" i zostaną zaproponowane przy następnym otwarciu firmy.");
         return;
     }
+    postep->krok("Trwa przesyłanie danych na serwer", false);
     zwolnijBlokade();
 
     const std::string blokada = sciezkaBlokady(zrodlo);
@@ -822,29 +1001,33 @@ void Biuro::checkIn()
         const Zapisujacy kto = ktoZapisal(zrodlo, odciskTeraz);
         zapisac = PYTANIEDOMYSLNIENIE(
             "Dane firmy \"" + nazwa + "\" na serwerze zapisano " + kto.kto +
-            (kto.kiedy.empty() ? std::string() : " dnia " + kto.kiedy) +
+            (kto.data.empty() ? std::string() : " dnia " + kto.kiedy()) +
             ", po pobraniu ich na ten komputer, więc dane z tego komputera nie zawierają tych zmian.\r\n\r\nCzy "
             "chcesz nadpisać dane na serwerze swoimi danymi?\r\n\r\nTak - dane na serwerze zostaną zastąpione "
             "danymi z tego komputera, a zmiany zapisane " +
-            kto.kto + " zostaną utracone.\r\nNie - dane na serwerze pozostaną bez zmian, a dane z tego komputera "
-                      "pozostaną w folderze \"" +
+            kto.kto +
+            " zostaną utracone.\r\nNie - dane na serwerze pozostaną bez zmian, a dane z tego komputera "
+            "pozostaną w folderze \"" +
             folder + "\" i zostaną zaproponowane przy następnym otwarciu firmy.");
         if (!zapisac) {
             if (stan().lock && stan().lock->obowiazuje(blokada)) stan().lock->oddaj(blokada);
-            if (oczekiwanie) oczekiwanie->destroy();
+            postep.reset();
             return;
         }
     } else {
         // The lock is read right before the archive is written: only this run's own lock lets it
         // write without asking.
-        const std::optional<LockFile> znaleziony = LockFile::load(blokada);
-        const bool nasz = znaleziony && stan().lock && znaleziony->uuid == stan().lock->uuid;
-        zapisac = nasz || PYTANIE(pytanieOZapis(znaleziony));
+        const auto tekstBlokady = LockFile::czytaj(blokada);
+        const std::optional<LockFile> znaleziony =
+            tekstBlokady ? LockFile::zTekstu(*tekstBlokady) : std::optional<LockFile>();
+        const bool nasz =
+            znaleziony && stan().lock && !znaleziony->uszkodzony() && znaleziony->uuid == stan().lock->uuid;
+        zapisac = nasz || PYTANIE(pytanieOZapis(znaleziony, nazwa, tekstBlokady.value_or("")));
     }
 
     std::string odciskZapisanego;
     if (const auto powod = zapisac ? zapiszZPowrotem(zrodlo, korzen, odciskZapisanego) : std::nullopt) {
-        if (oczekiwanie) oczekiwanie->destroy();
+        postep.reset();
         NIEPOWODZENIE("Nie można zapisać danych firmy na serwerze. " + *powod +
                       " Dane pozostaną na komputerze i zostaną zaproponowane przy następnym otwarciu firmy.");
         return;
@@ -866,7 +1049,7 @@ void Biuro::checkIn()
     // Only this run's own lock is given back, as it stands when it goes: another computer's lock
     // belongs to the run that holds the company now.
     if (stan().lock && stan().lock->obowiazuje(blokada)) stan().lock->oddaj(blokada);
-    if (oczekiwanie) oczekiwanie->destroy();
+    postep.reset();
 }
 
 void Biuro::zachowajInformacje()

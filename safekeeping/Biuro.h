@@ -43,6 +43,8 @@ public:
     static const std::string& uzytkownik();
     // The time of the question about another computer's lock; it answers "no" when it runs out.
     static constexpr int CZAS_PYTANIA_O_BLOKADE = 60;
+    // The object name of the progress window of the check-out and the check-in.
+    static constexpr const char* OKNO_POSTEPU = "OknoPostepuBiura";
 
     static int ileCheckOut();
     static int ileCheckIn();

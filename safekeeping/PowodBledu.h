@@ -2,6 +2,8 @@
 // The reasons that safekeeping's messages give: the file system's in Polish words with the
 // path concerned; any other (already Polish, or a library's detail quoted by its layer) as it is.
 
+#include "OpisBledu.h"
+
 #include <cerrno>
 #include <exception>
 #include <filesystem>
@@ -36,11 +38,12 @@ inline std::string powodPlikow(const std::exception& e)
             powod = "plik jest używany";
             break;
         default:
-            powod = "błąd systemu plików nr " + std::to_string(kod);
+            powod = opisBleduSystemu(kod);
         }
         return "operacja na \"" + f->path1().string() + "\" nie powiodła się (" + powod + ")";
     }
-    return e.what();
+    // Another system error in Polish words, never the system's English.
+    return trescBledu(e);
 }
 
 } // namespace jx

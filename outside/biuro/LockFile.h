@@ -26,11 +26,12 @@ public:
     // LockFile():load(path): the stored lock, or nothing when there is no lock file (or it
     // cannot be read: a lock that cannot be read is not one).
     static std::optional<LockFile> load(const std::string& sciezka);
-    // The lock file's whole text as it stands; nothing when there is none (or, on a server, when
-    // it cannot be read: then `powod` says why).
+    // The lock file's whole text as it stands, never read through a link; nothing when there is
+    // none. One that cannot be read gives "" on a disk and nothing on a server, and `powod` says why.
     static std::optional<std::string> czytaj(const std::string& sciezka, std::string* powod = nullptr);
-    // save(path): writes the file whole over whatever is there (the record of a check-in);
-    // true when written. A lock is taken with wez.
+    // save(path): writes the file whole over whatever file is there (the record of a check-in);
+    // true when written. Anything but a plain file at the path (a link) is refused. A lock is
+    // taken with wez.
     bool save(const std::string& sciezka) const;
     // delete(): removes the lock file at the path; true when it is gone.
     static bool usun(const std::string& sciezka);
@@ -48,6 +49,10 @@ public:
     bool oddaj(const std::string& sciezka) const;
     // Whether the lock file at the path is this run's lock as it stands now.
     bool obowiazuje(const std::string& sciezka) const;
+
+    // A lock file that names no computer, run or time (empty after a power cut, cut short, or
+    // not written by this program): a lock all the same, told to the user as damaged.
+    bool uszkodzony() const { return host.empty() || uuid.empty() || date.empty(); }
 
     std::string tekst() const;
     // The first record of the text (a lock a second run appended to keeps its first).

@@ -4,6 +4,7 @@
 // FTPS server on 127.0.0.1.
 
 #include "Biuro.h"
+#include "BledyDysku.h"
 #include "FtpsClient.h"
 #include "KopiaRobocza.h"
 #include "LockFile.h"
@@ -15,6 +16,7 @@
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -23,14 +25,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -231,6 +234,8 @@ TEST(BiuroKomputery, Komputer)
         std::printf("WYNIK %s\n", w.c_str());
         std::fflush(stdout);
     };
+    // The share's one failing call while a command runs (USTERKA).
+    std::unique_ptr<jx::testy::BledyDysku> usterka;
     std::string linia;
     while (std::getline(std::cin, linia)) {
         std::istringstream s(linia);
@@ -262,6 +267,20 @@ TEST(BiuroKomputery, Komputer)
                 // As a killed run: the lock and the working copy stay where they are.
                 Biuro::resetuj();
                 wynik("OK");
+            } else if (polecenie == "USTERKA") {
+                // USTERKA <folder> <part of the names> <the call that fails, 0 none> <1: no hard links>
+                std::string folder, czesc;
+                int ktora = 0, bezDowiazan = 0;
+                s >> folder >> czesc >> ktora >> bezDowiazan;
+                usterka.reset();
+                usterka = std::make_unique<jx::testy::BledyDysku>(folder, czesc, ktora, EIO, bezDowiazan != 0);
+                wynik("OK");
+            } else if (polecenie == "BEZ_USTERKI") {
+                // The calls counted, and whether the failing one came.
+                const std::string w = std::to_string(usterka ? usterka->wywolania() : 0) + " " +
+                                      std::to_string(usterka && usterka->zawiodl() ? 1 : 0);
+                usterka.reset();
+                wynik(w);
             } else if (polecenie == "KONIEC") {
                 break;
             }
@@ -271,6 +290,7 @@ TEST(BiuroKomputery, Komputer)
             wynik(std::string("WYJATEK ") + jednaLinia(e.what()));
         }
     }
+    usterka.reset();
     ustawRozmowce(nullptr);
     std::fflush(stdout);
     std::_Exit(0);
@@ -283,9 +303,9 @@ class Biuro2 {
 public:
     QTemporaryDir tmp;
     fs::path korzen;
-    fs::path folderBiura;  // where the archive lies on the disk
-    std::string zrodlo;    // the source the computers open
-    std::string ca;        // the server's certificate (FTPS)
+    fs::path folderBiura; // where the archive lies on the disk
+    std::string zrodlo;   // the source the computers open
+    std::string ca;       // the server's certificate (FTPS)
     std::unique_ptr<QProcess> serwer;
 
     explicit Biuro2(bool ftps)
@@ -352,8 +372,8 @@ void rundyOtwarcia(bool ftps, int rundy)
         // Each is told about the other's lock by the question, and says no.
         const std::string wa = a->doKonca(), wb = b->doKonca();
         ASSERT_TRUE((wa == "MAM") != (wb == "MAM"))
-            << wa << " / " << wb << "\n" << wszystkie(a->pytania) << wszystkie(a->komunikaty) << wszystkie(b->pytania)
-            << wszystkie(b->komunikaty);
+            << wa << " / " << wb << "\n"
+            << wszystkie(a->pytania) << wszystkie(a->komunikaty) << wszystkie(b->pytania) << wszystkie(b->komunikaty);
         Komputer& ma = wa == "MAM" ? *a : *b;
         Komputer& nie = wa == "MAM" ? *b : *a;
         EXPECT_EQ(nie.wynik, "ODMOWA");
@@ -419,10 +439,14 @@ void martwaBlokadaDwaTak(bool ftps, bool naRaz)
     Komputer& nie = wa == "MAM" ? *b : *a;
     EXPECT_EQ(nie.wynik, "ODMOWA");
     ASSERT_FALSE(nie.komunikaty.empty());
-    EXPECT_EQ(nie.komunikaty.back(), "Dane firmy \"Firma\" zostały w międzyczasie otwarte na komputerze \"" + ma.host +
-                                         "\" (" + nie.komunikaty.back().substr(nie.komunikaty.back().find('(') + 1,
-                                                                               19) +
-                                         "). Program zatrzymany.");
+    // The holder's time by the holder's clock, in the program's date format.
+    const std::string& k = nie.komunikaty.back();
+    const auto dnia = k.find(" dnia ");
+    ASSERT_NE(dnia, std::string::npos) << k;
+    EXPECT_EQ(k, "Dane firmy \"Firma\" zostały w międzyczasie otwarte na komputerze \"" + ma.host + "\" dnia " +
+                     k.substr(dnia + 6, 19) + " (według zegara komputera \"" + ma.host + "\"). Program zatrzymany.");
+    EXPECT_TRUE(QDateTime::fromString(QString::fromStdString(k.substr(dnia + 6, 19)), "dd-MM-yyyy HH:mm:ss").isValid())
+        << k;
     if (!naRaz) {
         EXPECT_EQ(ma.host, "kompA");
     }
@@ -531,7 +555,8 @@ TEST(BiuroKomputery, AKilledComputersLocalDataNeverReplaceALaterCheckInUnasked)
         ASSERT_EQ(p.a->doKonca(), "MAM") << wszystkie(p.a->komunikaty);
         ASSERT_EQ(p.a->komunikaty.size(), 1u) << wszystkie(p.a->komunikaty);
         const std::string& k = p.a->komunikaty[0];
-        const std::string poczatek = "Dane firmy \"Firma\", które były na tym komputerze, zostały zachowane w folderze \"";
+        const std::string poczatek =
+            "Dane firmy \"Firma\", które były na tym komputerze, zostały zachowane w folderze \"";
         ASSERT_EQ(k.rfind(poczatek, 0), 0u) << k;
         const fs::path zachowane = k.substr(poczatek.size(), k.size() - poczatek.size() - 2);
         EXPECT_EQ(jx::testy::czytajPlik(zachowane / "Tabele/A.TXT"), "pracaA");
@@ -699,7 +724,8 @@ void dwieFirmyJednejNazwy(bool ftps)
         }
         if (gdzie == Gdzie::PrzyNieznanejKopii) {
             zapiszZFolderami(b.korzen / "program/BiuroLokalne/Firma/Tabele/FIRMA.DBF", "nieznana");
-            zapiszZFolderami(b.korzen / "program/BiuroLokalne/Firma/2026/FIRMA.DBF", tabelaFirmy("Firma", "5260250274"));
+            zapiszZFolderami(b.korzen / "program/BiuroLokalne/Firma/2026/FIRMA.DBF",
+                             tabelaFirmy("Firma", "5260250274"));
         }
         auto pierwsza = b.kopiaProgramu();
         auto druga = b.kopiaProgramu();
@@ -750,6 +776,113 @@ TEST(BiuroKomputery, TwoCompaniesOfOneNameFromTwoOfficeFoldersOpenAtOnceOnOneCom
 TEST(BiuroKomputery, TwoCompaniesOfOneNameFromTwoFoldersOnTheFtpsServerOpenAtOnceOnOneComputer)
 {
     dwieFirmyJednejNazwy(true);
+}
+
+namespace {
+
+std::set<std::string> nazwyWFolderze(const fs::path& folder)
+{
+    std::set<std::string> n;
+    for (const auto& p : fs::directory_iterator(folder))
+        n.insert(p.path().filename().string());
+    return n;
+}
+
+// A opens the company with one I/O error at the call numbered `ktora` of its lock's files (0: none),
+// answering `tak` to a question about a lock; the calls counted and the result.
+struct Otwarcie {
+    int wywolania = 0;
+    bool zawiodl = false;
+    std::string wynik;
+};
+
+Otwarcie otworzZUsterka(Komputer& a, const Biuro2& biuro, int ktora, bool bezDowiazan, bool tak)
+{
+    a.wyslij("USTERKA " + biuro.folderBiura.string() + " Firma.lck " + std::to_string(ktora) + " " +
+             (bezDowiazan ? "1" : "0"));
+    EXPECT_EQ(a.doKonca(), "OK");
+    a.wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+    Otwarcie o;
+    o.wynik = a.doKonca({tak});
+    const auto komunikaty = a.komunikaty;
+    const auto pytania = a.pytania;
+    a.wyslij("BEZ_USTERKI");
+    std::istringstream w(a.doKonca());
+    int zawiodl = 0;
+    w >> o.wywolania >> zawiodl;
+    o.zawiodl = zawiodl != 0;
+    a.komunikaty = komunikaty;
+    a.pytania = pytania;
+    return o;
+}
+
+} // namespace
+
+// One I/O error on the share at each call of A's take of the lock, on a share with hard links and
+// one without: while B holds the company, B's lock stays byte for byte and C, opening next, is
+// asked about B's lock; with nobody holding it, A has the company or nothing of its take is left
+// beside the archive. A refusal names its reason in Polish.
+TEST(BiuroKomputery, AnIoErrorAtAnyStepOfATakeNeverLosesTheHoldersLock)
+{
+    for (const bool bezDowiazan : {false, true}) {
+        for (const bool bTrzyma : {true, false}) {
+            SCOPED_TRACE(std::string(bezDowiazan ? "no hard links" : "hard links") +
+                         (bTrzyma ? ", B holds the company" : ", nobody holds it"));
+            Biuro2 biuro(false);
+            auto a = biuro.komputer("kompA");
+            auto b = biuro.komputer("kompB");
+            auto c = biuro.komputer("kompC");
+            std::string lockB;
+            if (bTrzyma) {
+                b->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+                ASSERT_EQ(b->doKonca(), "MAM");
+                lockB = jx::testy::czytajPlik(biuro.blokada());
+            }
+            const int ile = otworzZUsterka(*a, biuro, 0, bezDowiazan, false).wywolania;
+            ASSERT_GT(ile, 0);
+            a->wyslij("PORZUC");
+            ASSERT_EQ(a->doKonca(), "OK");
+            if (!bTrzyma) fs::remove(biuro.blokada());
+            for (int ktora = 1; ktora <= ile; ++ktora) {
+                SCOPED_TRACE(ktora);
+                const Otwarcie o = otworzZUsterka(*a, biuro, ktora, bezDowiazan, false);
+                for (const auto& k : a->komunikaty) {
+                    EXPECT_EQ(k.find("error"), std::string::npos) << k;
+                    EXPECT_EQ(k.find("Input/output"), std::string::npos) << k;
+                }
+                if (bTrzyma) {
+                    // A was refused (asked, or told why); B's lock is as B made it.
+                    EXPECT_EQ(o.wynik, "ODMOWA");
+                    ASSERT_TRUE(fs::exists(biuro.blokada()));
+                    EXPECT_EQ(jx::testy::czytajPlik(biuro.blokada()), lockB);
+                    EXPECT_EQ(nazwyWFolderze(biuro.folderBiura), (std::set<std::string>{"Firma.lck", "Firma.zip"}));
+                    c->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+                    EXPECT_EQ(c->doKonca(), "ODMOWA");
+                    EXPECT_EQ(wszystkie(c->pytania), pytanieOBlokadzieKomputera("kompB") + "\n");
+                } else if (o.wynik == "MAM") {
+                    // A has it: its lock whole, and C is asked about A.
+                    const auto l = LockFile::load(biuro.blokada().string());
+                    ASSERT_TRUE(l.has_value());
+                    EXPECT_EQ(l->host, "kompA");
+                    EXPECT_FALSE(l->uszkodzony());
+                    c->wyslij("OTWORZ " + biuro.zrodlo + " S 0");
+                    EXPECT_EQ(c->doKonca(), "ODMOWA");
+                    EXPECT_EQ(wszystkie(c->pytania), pytanieOBlokadzieKomputera("kompA") + "\n");
+                    fs::remove(biuro.blokada());
+                } else {
+                    // Refused with the reason in Polish; nothing of its take beside the archive.
+                    EXPECT_EQ(o.wynik, "ODMOWA");
+                    EXPECT_TRUE(o.zawiodl);
+                    ASSERT_FALSE(a->komunikaty.empty());
+                    EXPECT_NE(a->komunikaty.back().find("błąd odczytu lub zapisu nośnika"), std::string::npos)
+                        << a->komunikaty.back();
+                    EXPECT_EQ(nazwyWFolderze(biuro.folderBiura), (std::set<std::string>{"Firma.zip"}));
+                }
+                a->wyslij("PORZUC");
+                ASSERT_EQ(a->doKonca(), "OK");
+            }
+        }
+    }
 }
 
 } // namespace testy_biuro_komputery

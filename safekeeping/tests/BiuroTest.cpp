@@ -3,12 +3,14 @@
 // returned, with the lock file beside the archive.
 
 #include "Biuro.h"
+#include "BledyDysku.h"
 #include "FirmaWBiurzeInfo.h"
 #include "FtpsClient.h"
 #include "KatalogiProgramu.h"
 #include "KopiaRobocza.h"
 #include "LockFile.h"
 #include "OknoDanychLokalnych.h"
+#include "OknoOczekiwania.h"
 #include "PelnyDysk.h"
 #include "PlikiTestow.h"
 #include "SkryptowanyRozmowca.h"
@@ -18,6 +20,8 @@
 #include "ZmiennePubliczne.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
@@ -33,7 +37,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +45,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -375,7 +379,8 @@ TEST(Biuro, CheckInKeepsAnotherComputersLockWhateverTheAnswer)
 
         SkryptowanyRozmowca rozmowca;
         rozmowca.oczekujPytania(pytanieOZapis(p.obca ? "Dane na serwerze są teraz otwarte na komputerze "
-                                                       "inny-komputer.\r\nDane zostały pobrane 01.12.2026 08:00:00"
+                                                       "inny-komputer.\r\nDane zostały pobrane 01-12-2026 08:00:00 "
+                                                       "(według zegara komputera \"inny-komputer\")"
                                                      : "Nie można ustalić, która wersja została otwarta ostatnio na "
                                                        "serwerze."),
                                 p.tak);
@@ -1327,8 +1332,8 @@ TEST(Biuro, AWorkingCopyHeldByAnotherRunStopsTheCheckOut)
         LockFile::usun((b.program / "Biuro/Firma.lck").string());
         const fs::path hold = kopia.parent_path().parent_path() /
                               ("." + kopia.parent_path().filename().string() + "-" +
-                               KatalogiProgramu::skrotZrodla(KatalogiProgramu::pelnaSciezkaZrodla(
-                                   (b.program / "Biuro/Firma.zip").string())) +
+                               KatalogiProgramu::skrotZrodla(
+                                   KatalogiProgramu::pelnaSciezkaZrodla((b.program / "Biuro/Firma.zip").string())) +
                                ".uzywana");
         const int fd = ::open(hold.c_str(), O_RDWR);
         ASSERT_GE(fd, 0) << hold;
@@ -1352,7 +1357,8 @@ TEST(Biuro, AWorkingCopyHeldByAnotherRunStopsTheCheckOut)
         Biuro::checkOut("Firma.zip", false);
     }
     EXPECT_NE(Z::pobierz("KatalogKorzenia").jakoTekst(), b.kopia("Firma").string() + "/");
-    EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), (std::map<std::string, std::string>{{"Tabele/INNA.DBF", "w użyciu"}}));
+    EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")),
+              (std::map<std::string, std::string>{{"Tabele/INNA.DBF", "w użyciu"}}));
     Biuro::checkIn();
     EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip"), danePoczatkowe());
     ::close(fd);
@@ -1543,12 +1549,14 @@ TEST(Biuro, ASecondCopyStartedWhileTheFirstChecksOutIsRefusedAndTakesNothingFrom
         std::pair<int, QStringList> druga{-1, {}};
         MowiacyTak rozmowca;
         ustawRozmowce(&rozmowca);
+        // Lives as long as the check-out: each wait schedules the next through it.
+        std::function<void()> czekaj;
         if (przyPytaniu) {
             rozmowca.przy = [&](const Komunikat& k) {
                 if (k.rodzaj == RodzajKomunikatu::PytanieNaCzas) druga = drugaKopia(b.program);
             };
         } else {
-            std::function<void()> czekaj = [&] {
+            czekaj = [&] {
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (w->objectName() == OknoDanychLokalnych::NAZWA && w->isVisible()) {
                         druga = drugaKopia(b.program);
@@ -1671,11 +1679,11 @@ TEST(Biuro, TheCheckOutRefusesEveryArchiveTheRestoreRefuses)
     for (const auto& m : miesiace) {
         const fs::path w = fs::path(tmp.path().toStdString()) / ("m" + std::to_string(++n) + ".zip");
         archiwumBiuraZWpisow(w, m.wpisy, "");
-        przypadki.push_back({m.opis,
-                             {{"2024/FIRMA.DBF", firma}, {m.nazwa, czytajPlik(w)}},
-                             "",
-                             "Archiwum środków trwałych " + std::string(m.nazwa) + " nie może zostać odczytane. " +
-                                 m.powod});
+        przypadki.push_back(
+            {m.opis,
+             {{"2024/FIRMA.DBF", firma}, {m.nazwa, czytajPlik(w)}},
+             "",
+             "Archiwum środków trwałych " + std::string(m.nazwa) + " nie może zostać odczytane. " + m.powod});
     }
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -1788,6 +1796,234 @@ TEST(Biuro, TheOfficeLockIsTakenByExactlyOne)
         EXPECT_FALSE(fs::exists(blokada));
         ASSERT_TRUE(fs::is_empty(tmp.path().toStdString()));
     }
+}
+
+} // namespace testy_biuro
+
+namespace testy_biuro {
+
+namespace {
+
+std::string pytanieOUszkodzonejBlokadzie(const std::string& tekst)
+{
+    return "Plik blokady danych firmy \"Firma\" jest " + std::string(tekst.empty() ? "pusty" : "uszkodzony") +
+           " i nie wskazuje komputera, na którym otwarto dane firmy. Mogło tak się stać po awarii zasilania lub "
+           "błędzie zapisu na dysku sieciowym.\r\nJeżeli dane firmy są otwarte na innym komputerze, dane tam "
+           "wprowadzone, a nie zatwierdzone mogą zostać utracone.\r\nCzy mimo to chcesz otworzyć firmę?";
+}
+
+} // namespace
+
+// A lock file left empty (a power cut on a share without hard links) or holding something that
+// names no computer is a lock all the same: the question names it as damaged, "Nie" (the answer
+// when its time runs out) leaves it as it was, "Tak" takes the company over. At check-in a lock
+// damaged meanwhile is named so too.
+TEST(Biuro, ADamagedOrEmptyLockIsNamedAsDamagedAndTakenOverOnlyWithTheAnswer)
+{
+    const std::string teksty[] = {"", "\x01\x02 zapis przerwany", "host=\nuuid=\ndate=\n", "uuid=abc\n"};
+    for (const auto& tekst : teksty) {
+        for (const bool tak : {false, true}) {
+            SCOPED_TRACE(::testing::PrintToString(tekst) + (tak ? " tak" : " nie"));
+            Biuro_ b;
+            b.archiwum("Firma", danePoczatkowe());
+            const fs::path blokada = b.program / "Biuro/Firma.lck";
+            zapiszZFolderami(blokada, tekst);
+            {
+                SkryptowanyRozmowca rozmowca;
+                rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas, pytanieOUszkodzonejBlokadzie(tekst), tak);
+                if (!tak) {
+                    rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Program zatrzymany");
+                    EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
+                    EXPECT_EQ(czytajPlik(blokada), tekst);
+                    EXPECT_FALSE(fs::exists(b.kopia("Firma")));
+                    continue;
+                }
+                Biuro::checkOut("Firma.zip", false);
+            }
+            EXPECT_EQ(LockFile::load(blokada.string())->uuid, Biuro::oLockFile()->uuid);
+            // Damaged again while this run works: the check-in's question says so.
+            zapiszZFolderami(blokada, tekst);
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujPytania(
+                pytanieOZapis("Plik blokady danych firmy \"Firma\" jest " +
+                              std::string(tekst.empty() ? "pusty" : "uszkodzony") +
+                              " i nie wskazuje komputera, na którym otwarto dane firmy. Mogło tak się stać po "
+                              "awarii zasilania lub błędzie zapisu na dysku sieciowym."),
+                true);
+            Biuro::checkIn();
+            EXPECT_FALSE(fs::exists(b.kopia("Firma")));
+            EXPECT_EQ(czytajPlik(blokada), tekst);
+        }
+    }
+}
+
+namespace {
+
+// Watches the office's progress window: the text it opens with, each time; with `anuluj`, its
+// "Anuluj" is pressed as soon as it is offered.
+class PodgladPostepu : public QObject {
+public:
+    explicit PodgladPostepu(bool anuluj = false) : anuluj_(anuluj) { qApp->installEventFilter(this); }
+    ~PodgladPostepu() override { qApp->removeEventFilter(this); }
+    std::vector<std::string> opisy;
+    int anulowane = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show) return false;
+        if (auto* okno = dynamic_cast<OknoOczekiwania*>(o); okno && okno->objectName() == Biuro::OKNO_POSTEPU)
+            opisy.push_back(okno->opis());
+        auto* przycisk = qobject_cast<QPushButton*>(o);
+        if (anuluj_ && przycisk && przycisk->text() == "Anuluj" &&
+            przycisk->window()->objectName() == Biuro::OKNO_POSTEPU) {
+            ++anulowane;
+            przycisk->click();
+        }
+        return false;
+    }
+
+private:
+    bool anuluj_;
+};
+
+// A company of a few megabytes that do not pack small.
+std::map<std::string, std::string> danePrzedsiebiorstwa()
+{
+    auto dane = danePoczatkowe();
+    std::string duzy;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 3 * 1024 * 1024; ++i) {
+        x = x * 1103515245u + 12345u;
+        duzy.push_back(static_cast<char>(x >> 24));
+    }
+    dane["2026/WPISY.DBF"] = duzy;
+    return dane;
+}
+
+} // namespace
+
+// The check-out of a larger company shows its window while it reads the archive and while it
+// unpacks, and reads the archive off the office folder once (for its print and its unpacking
+// alike); the check-in shows its window too.
+TEST(Biuro, TheCheckOutAndCheckInShowTheirProgressAndReadTheArchiveOnce)
+{
+    Biuro_ b;
+    const auto dane = danePrzedsiebiorstwa();
+    b.archiwum("Firma", dane);
+    {
+        PodgladPostepu podglad;
+        jx::testy::BledyDysku dysk((b.program / "Biuro").string(), "Firma", 0);
+        Biuro::checkOut("Firma.zip", false);
+        EXPECT_EQ(dysk.odczyty("Firma.zip"), 1);
+        EXPECT_EQ(podglad.opisy, (std::vector<std::string>{"Odczytywanie danych firmy \"Firma\" z serwera",
+                                                           "Rozpakowywanie danych firmy \"Firma\""}));
+    }
+    EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")), dane);
+    zapiszZFolderami(b.kopia("Firma") / "Tabele/PRACA.TXT", "praca");
+    {
+        PodgladPostepu podglad;
+        jx::testy::BledyDysku dysk((b.program / "Biuro").string(), "Firma", 0);
+        Biuro::checkIn();
+        // The archive that stood, read once before it is replaced; the one written, once for its print.
+        EXPECT_EQ(dysk.odczyty("Firma.zip"), 2);
+        EXPECT_EQ(podglad.opisy, (std::vector<std::string>{"Trwa przesyłanie danych na serwer"}));
+    }
+    EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Firma.zip").at("Tabele/PRACA.TXT"), "praca");
+    EXPECT_FALSE(fs::exists(b.program / "Biuro/Firma.lck"));
+}
+
+// "Anuluj" while the archive is only read: the check-out stops with this run's lock given back and
+// no working copy made; the check-in stops with the archive as it was, the working copy and the
+// lock kept for the next start.
+TEST(Biuro, StoppedWhileTheArchiveIsReadNothingIsReplaced)
+{
+    Biuro_ b;
+    const fs::path archiwum = b.archiwum("Firma", danePrzedsiebiorstwa());
+    const std::string przed = czytajPlik(archiwum);
+    {
+        PodgladPostepu podglad(true);
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny, "Odczytywanie danych firmy \"Firma\" zostało przerwane. "
+                                                          "Dane na tym komputerze pozostały bez zmian. Program "
+                                                          "zatrzymany.");
+        EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
+        EXPECT_EQ(podglad.anulowane, 1);
+    }
+    EXPECT_FALSE(fs::exists(b.program / "Biuro/Firma.lck"));
+    EXPECT_FALSE(fs::exists(b.kopia("Firma")));
+
+    Biuro::resetuj();
+    Z::ustaw("lPominCheckInFirmy", false);
+    Biuro::checkOut("Firma.zip", false);
+    const auto lock = LockFile::czytaj((b.program / "Biuro/Firma.lck").string());
+    zapiszZFolderami(b.kopia("Firma") / "Tabele/PRACA.TXT", "praca");
+    {
+        PodgladPostepu podglad(true);
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia("Przesyłanie danych firmy na serwer zostało przerwane; dane na serwerze "
+                                      "pozostały bez zmian. Dane pozostaną na komputerze w folderze \"" +
+                                      b.kopia("Firma").string() +
+                                      "\" i zostaną zaproponowane przy następnym otwarciu firmy.");
+        Biuro::checkIn();
+        EXPECT_EQ(podglad.anulowane, 1);
+    }
+    EXPECT_EQ(czytajPlik(archiwum), przed);
+    EXPECT_EQ(czytajPlik(b.kopia("Firma") / "Tabele/PRACA.TXT"), "praca");
+    EXPECT_EQ(LockFile::czytaj((b.program / "Biuro/Firma.lck").string()), lock);
+}
+
+} // namespace testy_biuro
+
+namespace testy_biuro {
+
+// Another computer, its clock ten minutes ahead, checked the company in after this computer's copy
+// was taken (this computer's run was killed): the window tells the time of the server's data once,
+// in the program's date format, by that computer's clock and named so, in its header and on the
+// server's side alike.
+TEST(Biuro, TheLocalDataWindowTellsOneTimeOfTheServersDataWithItsClockNamed)
+{
+    Biuro_ b;
+    const fs::path archiwum = b.archiwum("Firma", danePoczatkowe());
+    Biuro::checkOut("Firma.zip", false);
+    Biuro::resetuj();
+    // B took the company over, checked it in and gave its lock back.
+    fs::remove(b.program / "Biuro/Firma.lck");
+    przepakuj(archiwum);
+    LockFile zapis = LockFile::nowy();
+    zapis.host = "kompB";
+    const QDateTime czasB = QDateTime::currentDateTime().addSecs(600);
+    zapis.date = czasB.toString("dd.MM.yyyy HH:mm:ss").toStdString();
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(QByteArray::fromStdString(czytajPlik(archiwum)));
+    zapis.odcisk = h.result().toHex().toStdString();
+    ASSERT_TRUE(zapis.save((b.program / "Biuro/Firma.zapis").string()));
+
+    QStringList napisy;
+    std::function<void()> odczytaj = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == OknoDanychLokalnych::NAZWA && w->isVisible()) {
+                for (auto* l : w->findChildren<QLabel*>())
+                    napisy << l->text();
+                for (auto* przycisk : w->findChildren<QPushButton*>())
+                    if (przycisk->text() == "Dane z serwera") przycisk->click();
+                return;
+            }
+        QTimer::singleShot(10, odczytaj);
+    };
+    QTimer::singleShot(10, odczytaj);
+    Biuro::checkOut("Firma.zip", false);
+    const QString czas = QString::fromStdString(dataICzas(czasB));
+    const QString zegar = "(według zegara komputera \"kompB\")";
+    EXPECT_TRUE(napisy.contains("Od ich pobrania dane na serwerze zapisano na komputerze \"kompB\","))
+        << napisy.join("\n").toStdString();
+    EXPECT_TRUE(napisy.contains("dnia " + czas + " " + zegar + ", a dane lokalne nie zawierają tych zmian."))
+        << napisy.join("\n").toStdString();
+    EXPECT_TRUE(napisy.contains("Dane z: " + czas)) << napisy.join("\n").toStdString();
+    EXPECT_TRUE(napisy.contains(zegar)) << napisy.join("\n").toStdString();
+    // No other time of the server's data, and no second date format.
+    EXPECT_EQ(napisy.filter("Dane z: ").size(), 2);
+    EXPECT_TRUE(napisy.filter(QString::fromStdString(czasB.toString("dd.MM.yyyy").toStdString())).isEmpty());
 }
 
 } // namespace testy_biuro
