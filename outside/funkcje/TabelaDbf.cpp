@@ -3308,6 +3308,18 @@ std::uint64_t TabelaDbf::licznikZmian()
     return static_cast<std::uint64_t>(czytajU32(b)) | (static_cast<std::uint64_t>(czytajU32(b + 4)) << 32);
 }
 
+std::uint32_t TabelaDbf::liczbaRekordowZNaglowka()
+{
+    if (wylaczny()) return liczba_;
+    const std::uint32_t wDzienniku = dopisaneWDzienniku(); // (before the header: liczbaTabeli)
+    const unsigned char* mapa = mapa_.load(std::memory_order_acquire);
+    if (!mapa) return odswiezLiczbeRekordow();
+    unsigned char b[4];
+    std::atomic_thread_fence(std::memory_order_acquire);
+    std::memcpy(b, mapa + 4, 4);
+    return liczbaTabeli(b, wDzienniku);
+}
+
 void TabelaDbf::zapiszLicznikZmian(std::uint64_t licznik)
 {
     unsigned char b[8];

@@ -150,8 +150,19 @@ TEST_F(KursyNaSerwerze, ARateTheColumnCannotHoldIsRefusedAndWritesNothing)
 
 TEST_F(KursyNaSerwerze, TheRateUsedIsTheRateSaved)
 {
+    {
+        // More places than the column keeps: refused, never rounded; the saved rate stays.
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK_SQL) +
+                               "\nKurs 4.27185 podany przez serwis ma więcej miejsc po przecinku, niż mieści pole "
+                               "KURS (N 12,4) tabeli kursów; nie zaokrąglono go.");
+        EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloJednegoKursu>("4.27185")),
+                  (KursWDniu{0, "", PIATEK_SQL}));
+        EXPECT_TRUE(r.wszystkiePokazane());
+        EXPECT_EQ(kursy().at("EUR"), (std::pair<double, std::string>{4.2718, "OLD"}));
+    }
     const KursWDniu teraz =
-        Kursy::pobierz("EUR", PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloJednegoKursu>("4.27185"));
+        Kursy::pobierz("EUR", PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloJednegoKursu>("4.2719"));
     EXPECT_EQ(teraz, (KursWDniu{dSql("4.2719"), "001/A/NBP/2025", PIATEK_SQL}));
     EXPECT_EQ(kursy().at("EUR"), (std::pair<double, std::string>{4.2719, "001/A/NBP/2025"}));
     ustaw("Aktualizacja", "Kursy", "Nie");
