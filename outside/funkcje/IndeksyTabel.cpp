@@ -61,14 +61,16 @@ std::uint32_t liczbaZLicznika(std::uint64_t licznik)
 }
 
 // Whether an ended change's counter leaves the table's count as it stands to the files in step
-// with it: it carries that count, or (without the mark) proves none.
+// with it: no record past the count it carries (or, without the mark, it proves none). Fewer
+// records (a file cut short, an append refused half-way) are the walks' to find: an entry past
+// the table's end marks its file damaged.
 bool licznikObejmuje(std::uint64_t licznik, std::uint32_t liczba)
 {
-    return licznik % 2 == 0 && (!liczbaWLiczniku(licznik) || liczbaZLicznika(licznik) == liczba);
+    return licznik % 2 == 0 && (!liczbaWLiczniku(licznik) || liczba <= liczbaZLicznika(licznik));
 }
 bool licznikObejmujeTabele(TabelaDbf& tabela, std::uint64_t licznik)
 {
-    return licznikObejmuje(licznik, tabela.odswiezLiczbeRekordow());
+    return licznikObejmuje(licznik, tabela.liczbaRekordowZNaglowka());
 }
 
 std::mutex gBlokadaTagow;
@@ -221,7 +223,7 @@ std::uint64_t zbudujBezZapisu(TabelaDbf& tabela, const std::vector<IndeksTabeli>
 {
     const std::uint64_t licznik = tabela.licznikZmian();
     // The count before the records are read: rows appended meanwhile make the files out of step.
-    liczba = tabela.odswiezLiczbeRekordow();
+    liczba = tabela.liczbaRekordowZNaglowka();
     const bool obejmuje = licznikObejmuje(licznik, liczba);
     std::vector<std::size_t> numery;
     for (std::size_t i = 0; i < tagi.size(); ++i) {
@@ -442,7 +444,7 @@ std::uint64_t uzgodnij(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
     // The count before the files are read: rows appended meanwhile make the files out of step
     // again, never in step without them.
     const std::uint64_t nowy =
-        zmiana ? zLiczba(TabelaDbf::nowyZnacznikZmian(false), tabela.odswiezLiczbeRekordow()) : licznik;
+        zmiana ? zLiczba(TabelaDbf::nowyZnacznikZmian(false), tabela.liczbaRekordowZNaglowka()) : licznik;
     zbudujTagi(tabela, doZbudowania, kluczeDoZbudowania, nowy);
     std::size_t n = 0;
     for (std::size_t i = 0; i < tagi.size(); ++i) {
@@ -729,15 +731,17 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     std::vector<std::shared_ptr<void>> foldery;
     if (odlozone) foldery = std::move(odlozone->foldery);
     // The count the files hold the rows of (the table's now when the counter proves none).
-    std::uint32_t liczba = liczbaWLiczniku(licznik) ? liczbaZLicznika(licznik) : tabela.odswiezLiczbeRekordow();
+    std::uint32_t liczba = liczbaWLiczniku(licznik)
+                               ? std::min(liczbaZLicznika(licznik), tabela.liczbaRekordowZNaglowka())
+                               : tabela.liczbaRekordowZNaglowka();
     if (!wszystkieWKroku && tabela.tylkoDoOdczytu()) {
         licznik = zbudujBezZapisu(tabela, tagi, wskazniki, pliki, foldery, liczba);
     } else if (!wszystkieWKroku) {
         try {
             BlokadaZmian blokada(tabela);
-            const std::uint32_t teraz = tabela.odswiezLiczbeRekordow();
+            const std::uint32_t teraz = tabela.liczbaRekordowZNaglowka();
             licznik = uzgodnij(tabela, tagi, wskazniki, pliki, false);
-            liczba = liczbaWLiczniku(licznik) ? liczbaZLicznika(licznik) : teraz;
+            liczba = liczbaWLiczniku(licznik) ? std::min(liczbaZLicznika(licznik), teraz) : teraz;
         } catch (const BladWykonania& b) {
             // A read never needs room on the disk: the files are built in memory.
             if (!brakMiejsca(b)) throw;
@@ -820,9 +824,9 @@ std::uint64_t ZestawIndeksow::uzgodnijPodBlokada(bool przedZmiana)
                     if (pliki[i]) tagi[i].plik = std::move(*pliki[i]);
             }
         } zwrot{tagi_, pliki};
-        const std::uint32_t liczba = tabela_.odswiezLiczbeRekordow();
+        const std::uint32_t liczba = tabela_.liczbaRekordowZNaglowka();
         sprawdzony_ = uzgodnij(tabela_, definicje_, klucze, pliki, false, przedZmiana);
-        liczbaSprawdzona_ = liczbaWLiczniku(sprawdzony_) ? liczbaZLicznika(sprawdzony_) : liczba;
+        liczbaSprawdzona_ = liczbaWLiczniku(sprawdzony_) ? std::min(liczbaZLicznika(sprawdzony_), liczba) : liczba;
     }
     // Every tag now has its file beside the table: the files a full disk had built in a private
     // folder (in the memory's file system maybe) go with their folders, as when the set is let go.
@@ -836,7 +840,7 @@ bool ZestawIndeksow::niezgodnyWpis(Tag& t)
     if (zmiana_) return false;
     const std::uint64_t licznik = tabela_.licznikZmian();
     // Changed since the set was last found in step: a writer moved the record meanwhile.
-    if (licznik != sprawdzony_ || licznik % 2 != 0 || tabela_.odswiezLiczbeRekordow() != liczbaSprawdzona_)
+    if (licznik != sprawdzony_ || licznik % 2 != 0 || tabela_.liczbaRekordowZNaglowka() != liczbaSprawdzona_)
         return false;
     static std::mutex blokada;
     static std::set<std::string> powiedziane;
@@ -863,11 +867,11 @@ void ZestawIndeksow::sprawdz()
     if (licznik == sprawdzony_ && tabela_.liczbaRekordowZNaglowka() == liczbaSprawdzona_ &&
         uszkodzenia == znaneUszkodzenia_)
         return;
-    const std::uint32_t liczba = tabela_.odswiezLiczbeRekordow();
+    const std::uint32_t liczba = tabela_.liczbaRekordowZNaglowka();
     znaneUszkodzenia_ = uszkodzenia;
     // The count moved under a counter that did not: another program's append or cut, whatever the
     // counter proves.
-    const bool obcaLiczba = licznik == sprawdzony_ && liczba != liczbaSprawdzona_;
+    const bool obcaLiczba = licznik == sprawdzony_ && liczba > liczbaSprawdzona_;
     if (!obcaLiczba && licznikObejmuje(licznik, liczba)) {
         bool zgodne = true;
         for (auto& t : tagi_)
@@ -926,7 +930,7 @@ void ZestawIndeksow::rozpocznijZmiane(bool partiami)
         // Rows another program appended since the files were found in step are taken in first:
         // this change's counter will say the files hold every row.
         if (licznik != sprawdzony_ || !liczbaWLiczniku(licznik) ||
-            tabela_.odswiezLiczbeRekordow() != liczbaSprawdzona_ || uszkodzenia != znaneUszkodzenia_ || bezZapisu_) {
+            tabela_.liczbaRekordowZNaglowka() > liczbaSprawdzona_ || uszkodzenia != znaneUszkodzenia_ || bezZapisu_) {
             znaneUszkodzenia_ = uszkodzenia;
             uzgodnijPodBlokada(true);
         }
@@ -1076,7 +1080,7 @@ void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed
         if (przed.empty() && !po.empty())
             ++liczbaWZmianie_;
         else if (!przed.empty() && po.empty())
-            liczbaWZmianie_ = std::min(liczbaWZmianie_, tabela_.odswiezLiczbeRekordow());
+            liczbaWZmianie_ = std::min(liczbaWZmianie_, tabela_.liczbaRekordowZNaglowka());
         if (!partia_) koniecZmiany_ = zLiczba(koniecZmiany_, liczbaWZmianie_);
     }
     const std::optional<std::uint64_t> stan = zmiana_ && !partia_ ? std::optional(koniecZmiany_) : std::nullopt;

@@ -3312,11 +3312,13 @@ std::uint32_t TabelaDbf::liczbaRekordowZNaglowka()
 {
     if (wylaczny()) return liczba_;
     const std::uint32_t wDzienniku = dopisaneWDzienniku(); // (before the header: liczbaTabeli)
-    const unsigned char* mapa = mapa_.load(std::memory_order_acquire);
-    if (!mapa) return odswiezLiczbeRekordow();
     unsigned char b[4];
-    std::atomic_thread_fence(std::memory_order_acquire);
-    std::memcpy(b, mapa + 4, 4);
+    if (const unsigned char* mapa = mapa_.load(std::memory_order_acquire)) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        std::memcpy(b, mapa + 4, 4);
+    } else if (!czytajWszystko(fd_, b, 4, 4)) {
+        return odswiezLiczbeRekordow();
+    }
     return liczbaTabeli(b, wDzienniku);
 }
 
