@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <ctime>
@@ -31,6 +32,46 @@ namespace jx {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The even counter a change ends with carries the table's count of records (bits 1..32) under a
+// mark (the top byte): index files in step with it hold the rows of that many records. Another
+// program's append leaves the counter as it was but not the count, so the files are out of step
+// until built again, and no later write of this program (which starts from the files as they
+// stand, see uzgodnij's zLiczba) can hide that. A counter without the mark (a table no change of
+// this version ended, or one copied in) proves no count: a read takes the files in step with it as
+// they are, writing nothing, and the first change builds them again from the table.
+constexpr std::uint64_t kBityLiczby = 0x1FFFFFFFEull;
+constexpr std::uint64_t kZnakLiczby = 0xA5ull << 56;
+constexpr std::uint64_t kBajtZnaku = 0xFFull << 56;
+
+std::uint64_t zLiczba(std::uint64_t parzysty, std::uint32_t liczba)
+{
+    return kZnakLiczby | (parzysty & ~kBajtZnaku & ~kBityLiczby & ~std::uint64_t{1}) |
+           (static_cast<std::uint64_t>(liczba) << 1);
+}
+
+bool liczbaWLiczniku(std::uint64_t licznik)
+{
+    return licznik % 2 == 0 && (licznik & kBajtZnaku) == kZnakLiczby;
+}
+
+std::uint32_t liczbaZLicznika(std::uint64_t licznik)
+{
+    return static_cast<std::uint32_t>((licznik & kBityLiczby) >> 1);
+}
+
+// Whether an ended change's counter leaves the table's count as it stands to the files in step
+// with it: no record past the count it carries (or, without the mark, it proves none). Fewer
+// records (a file cut short, an append refused half-way) are the walks' to find: an entry past
+// the table's end marks its file damaged.
+bool licznikObejmuje(std::uint64_t licznik, std::uint32_t liczba)
+{
+    return licznik % 2 == 0 && (!liczbaWLiczniku(licznik) || liczba <= liczbaZLicznika(licznik));
+}
+bool licznikObejmujeTabele(TabelaDbf& tabela, std::uint64_t licznik)
+{
+    return licznikObejmuje(licznik, tabela.liczbaRekordowZNaglowka());
+}
 
 std::mutex gBlokadaTagow;
 std::map<std::string, std::vector<IndeksTabeli>, std::less<>>& ustawioneTagi()
@@ -178,9 +219,12 @@ std::shared_ptr<void> prywatnyFolderIndeksow(const TabelaDbf& tabela, const fs::
 std::uint64_t zbudujBezZapisu(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
                               const std::vector<const KluczIndeksu*>& klucze,
                               std::vector<std::optional<IndeksNtx>>& pliki, std::vector<std::shared_ptr<void>>& foldery,
-                              const std::string* powod = nullptr)
+                              std::uint32_t& liczba, const std::string* powod = nullptr, bool wszystkie = false)
 {
     const std::uint64_t licznik = tabela.licznikZmian();
+    // The count before the records are read: rows appended meanwhile make the files out of step.
+    liczba = tabela.liczbaRekordowZNaglowka();
+    const bool obejmuje = licznikObejmuje(licznik, liczba);
     std::vector<std::size_t> numery;
     for (std::size_t i = 0; i < tagi.size(); ++i) {
         if (!pliki[i]) {
@@ -193,7 +237,7 @@ std::uint64_t zbudujBezZapisu(TabelaDbf& tabela, const std::vector<IndeksTabeli>
             } catch (const BladWykonania&) {
             }
         }
-        if (licznik % 2 == 0 && pliki[i] && pliki[i]->stanTabeli() == licznik) continue;
+        if (!wszystkie && obejmuje && pliki[i] && pliki[i]->stanTabeli() == licznik) continue;
         numery.push_back(i);
     }
     if (numery.empty()) return licznik;
@@ -372,28 +416,35 @@ void zglosNiezgodneKlucze(TabelaDbf& tabela, const std::vector<const KluczIndeks
 // a file of the tag open finds the one at its path in step. Gives the counter the files now carry.
 std::uint64_t uzgodnij(TabelaDbf& tabela, const std::vector<IndeksTabeli>& tagi,
                        const std::vector<const KluczIndeksu*>& klucze, std::vector<std::optional<IndeksNtx>>& pliki,
-                       bool wszystkie)
+                       bool wszystkie, bool przedZmiana = false)
 {
     std::uint64_t licznik = tabela.licznikZmian();
     const bool przerwana = licznik % 2 != 0;
+    // Rows another program appended (or took away) since the counter: every file is built again.
+    // So too before a change when the counter proves no count: the change's counter will.
+    const bool obcaLiczba =
+        !przerwana && (!licznikObejmujeTabele(tabela, licznik) || (przedZmiana && !liczbaWLiczniku(licznik)));
     std::vector<const IndeksTabeli*> doZbudowania;
     std::vector<const KluczIndeksu*> kluczeDoZbudowania;
     std::vector<std::size_t> numery;
     for (std::size_t i = 0; i < tagi.size(); ++i) {
         if (!wszystkie && !pliki[i]) pliki[i] = otworzZgodny(tabela, tagi[i], *klucze[i]); // built meanwhile
-        if (!wszystkie && !przerwana && pliki[i] && wKroku(*pliki[i], licznik)) continue;
+        if (!wszystkie && !przerwana && !obcaLiczba && pliki[i] && wKroku(*pliki[i], licznik)) continue;
         doZbudowania.push_back(&tagi[i]);
         kluczeDoZbudowania.push_back(klucze[i]);
         numery.push_back(i);
     }
     if (numery.empty()) return licznik;
     if (tabela.wezSprawdzenieKluczy()) zglosNiezgodneKlucze(tabela, klucze, pliki);
-    const bool zmiana = przerwana || wszystkie;
+    const bool zmiana = przerwana || wszystkie || obcaLiczba;
     if (przerwana)
         tabela.ustalLiczbeRekordowZRozmiaru(&tabela);
-    else if (wszystkie)
+    else if (zmiana)
         tabela.zapiszLicznikZmian(TabelaDbf::nowyZnacznikZmian(true));
-    const std::uint64_t nowy = zmiana ? TabelaDbf::nowyZnacznikZmian(false) : licznik;
+    // The count before the files are read: rows appended meanwhile make the files out of step
+    // again, never in step without them.
+    const std::uint64_t nowy =
+        zmiana ? zLiczba(TabelaDbf::nowyZnacznikZmian(false), tabela.liczbaRekordowZNaglowka()) : licznik;
     zbudujTagi(tabela, doZbudowania, kluczeDoZbudowania, nowy);
     std::size_t n = 0;
     for (std::size_t i = 0; i < tagi.size(); ++i) {
@@ -641,10 +692,9 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     // The files and keys of the table's last set, when it had these tags.
     std::unique_ptr<TabelaDbf::Schowek> schowek = tabela.wyjmijSchowek();
     auto* odlozone = dynamic_cast<OdlozoneIndeksy*>(schowek.get());
-    if (odlozone && !std::equal(tagi.begin(), tagi.end(), odlozone->definicje.begin(), odlozone->definicje.end(),
-                                [](const IndeksTabeli& a, const IndeksTabeli& b) {
-                                    return a.tag == b.tag && a.klucz == b.klucz;
-                                }))
+    if (odlozone &&
+        !std::equal(tagi.begin(), tagi.end(), odlozone->definicje.begin(), odlozone->definicje.end(),
+                    [](const IndeksTabeli& a, const IndeksTabeli& b) { return a.tag == b.tag && a.klucz == b.klucz; }))
         odlozone = nullptr;
 
     // No name in the folder changed since the kept files were last looked at by their paths.
@@ -667,7 +717,7 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     bool bezZapisu = false;
     const std::uint64_t uszkodzenia = IndeksNtx::uszkodzenia(); // damage found before this look is seen by it
     std::uint64_t licznik = tabela.licznikZmian();
-    bool wszystkieWKroku = licznik % 2 == 0;
+    bool wszystkieWKroku = licznikObejmujeTabele(tabela, licznik);
     for (std::size_t i = 0; i < tagi.size(); ++i) {
         wskazniki.push_back(&klucze[i]);
         if (odlozone && odlozone->pliki[i].takJakNaDysku(folderBezZmian) &&
@@ -680,17 +730,23 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     }
     std::vector<std::shared_ptr<void>> foldery;
     if (odlozone) foldery = std::move(odlozone->foldery);
+    // The count the files hold the rows of (the table's now when the counter proves none).
+    std::uint32_t liczba = liczbaWLiczniku(licznik)
+                               ? std::min(liczbaZLicznika(licznik), tabela.liczbaRekordowZNaglowka())
+                               : tabela.liczbaRekordowZNaglowka();
     if (!wszystkieWKroku && tabela.tylkoDoOdczytu()) {
-        licznik = zbudujBezZapisu(tabela, tagi, wskazniki, pliki, foldery);
+        licznik = zbudujBezZapisu(tabela, tagi, wskazniki, pliki, foldery, liczba);
     } else if (!wszystkieWKroku) {
         try {
             BlokadaZmian blokada(tabela);
+            const std::uint32_t teraz = tabela.liczbaRekordowZNaglowka();
             licznik = uzgodnij(tabela, tagi, wskazniki, pliki, false);
+            liczba = liczbaWLiczniku(licznik) ? std::min(liczbaZLicznika(licznik), teraz) : teraz;
         } catch (const BladWykonania& b) {
             // A read never needs room on the disk: the files are built in memory.
             if (!brakMiejsca(b)) throw;
             const std::string powod = b.what();
-            licznik = zbudujBezZapisu(tabela, tagi, wskazniki, pliki, foldery, &powod);
+            licznik = zbudujBezZapisu(tabela, tagi, wskazniki, pliki, foldery, liczba, &powod);
             bezZapisu = true;
         }
     }
@@ -704,6 +760,7 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
     z->bezZapisu_ = bezZapisu;
     if (folderBezZmian || (folder && ustalonyStempel(tabela.sciezka().parent_path(), *folder))) z->folder_ = folder;
     z->sprawdzony_ = licznik;
+    z->liczbaSprawdzona_ = liczba;
     z->znaneUszkodzenia_ = uszkodzenia;
     tZestawy[klucz] = z;
     return z;
@@ -745,7 +802,7 @@ int ZestawIndeksow::numer(const Wartosc& tag) const
     return 0;
 }
 
-std::uint64_t ZestawIndeksow::uzgodnijPodBlokada()
+std::uint64_t ZestawIndeksow::uzgodnijPodBlokada(bool przedZmiana)
 {
     std::vector<std::optional<IndeksNtx>> pliki;
     std::vector<const KluczIndeksu*> klucze;
@@ -767,7 +824,9 @@ std::uint64_t ZestawIndeksow::uzgodnijPodBlokada()
                     if (pliki[i]) tagi[i].plik = std::move(*pliki[i]);
             }
         } zwrot{tagi_, pliki};
-        sprawdzony_ = uzgodnij(tabela_, definicje_, klucze, pliki, false);
+        const std::uint32_t liczba = tabela_.liczbaRekordowZNaglowka();
+        sprawdzony_ = uzgodnij(tabela_, definicje_, klucze, pliki, false, przedZmiana);
+        liczbaSprawdzona_ = liczbaWLiczniku(sprawdzony_) ? std::min(liczbaZLicznika(sprawdzony_), liczba) : liczba;
     }
     // Every tag now has its file beside the table: the files a full disk had built in a private
     // folder (in the memory's file system maybe) go with their folders, as when the set is let go.
@@ -781,7 +840,8 @@ bool ZestawIndeksow::niezgodnyWpis(Tag& t)
     if (zmiana_) return false;
     const std::uint64_t licznik = tabela_.licznikZmian();
     // Changed since the set was last found in step: a writer moved the record meanwhile.
-    if (licznik != sprawdzony_ || licznik % 2 != 0) return false;
+    if (licznik != sprawdzony_ || licznik % 2 != 0 || tabela_.liczbaRekordowZNaglowka() != liczbaSprawdzona_)
+        return false;
     static std::mutex blokada;
     static std::set<std::string> powiedziane;
     bool powiedziec = false;
@@ -804,25 +864,32 @@ void ZestawIndeksow::sprawdz()
     if (zmiana_) return; // this set's own change is under way: its files are read as it has them
     const std::uint64_t licznik = tabela_.licznikZmian();
     const std::uint64_t uszkodzenia = IndeksNtx::uszkodzenia();
-    if (licznik == sprawdzony_ && uszkodzenia == znaneUszkodzenia_) return;
+    if (licznik == sprawdzony_ && tabela_.liczbaRekordowZNaglowka() == liczbaSprawdzona_ &&
+        uszkodzenia == znaneUszkodzenia_)
+        return;
+    const std::uint32_t liczba = tabela_.liczbaRekordowZNaglowka();
     znaneUszkodzenia_ = uszkodzenia;
-    if (licznik % 2 == 0) {
+    // The count moved under a counter that did not: another program's append or cut, whatever the
+    // counter proves.
+    const bool obcaLiczba = licznik == sprawdzony_ && liczba > liczbaSprawdzona_;
+    if (!obcaLiczba && licznikObejmuje(licznik, liczba)) {
         bool zgodne = true;
         for (auto& t : tagi_)
             zgodne = zgodne && wKroku(t.plik, licznik);
         if (zgodne) {
             sprawdzony_ = licznik;
+            liczbaSprawdzona_ = liczba;
             return;
         }
     }
     // Odd: a writer is half-way (wait for it) or was stopped (then build again).
     if (tabela_.tylkoDoOdczytu()) {
-        zbudujTagiBezZapisu(nullptr);
+        zbudujTagiBezZapisu(nullptr, obcaLiczba);
         return;
     }
     try {
         BlokadaZmian blokada(tabela_);
-        uzgodnijPodBlokada();
+        uzgodnijPodBlokada(obcaLiczba);
     } catch (const BladWykonania& b) {
         // A read never needs room on the disk: the files are built in memory.
         if (!brakMiejsca(b)) throw;
@@ -832,7 +899,7 @@ void ZestawIndeksow::sprawdz()
     }
 }
 
-void ZestawIndeksow::zbudujTagiBezZapisu(const std::string* powod)
+void ZestawIndeksow::zbudujTagiBezZapisu(const std::string* powod, bool wszystkie)
 {
     std::vector<std::optional<IndeksNtx>> pliki;
     std::vector<const KluczIndeksu*> klucze;
@@ -842,7 +909,8 @@ void ZestawIndeksow::zbudujTagiBezZapisu(const std::string* powod)
     }
     std::exception_ptr blad;
     try {
-        sprawdzony_ = zbudujBezZapisu(tabela_, definicje_, klucze, pliki, folderyBezZapisu_, powod);
+        sprawdzony_ =
+            zbudujBezZapisu(tabela_, definicje_, klucze, pliki, folderyBezZapisu_, liczbaSprawdzona_, powod, wszystkie);
     } catch (...) {
         blad = std::current_exception();
     }
@@ -859,9 +927,12 @@ void ZestawIndeksow::rozpocznijZmiane(bool partiami)
     try {
         const std::uint64_t licznik = tabela_.licznikZmian();
         const std::uint64_t uszkodzenia = IndeksNtx::uszkodzenia();
-        if (licznik != sprawdzony_ || uszkodzenia != znaneUszkodzenia_ || bezZapisu_) {
+        // Rows another program appended since the files were found in step are taken in first:
+        // this change's counter will say the files hold every row.
+        if (licznik != sprawdzony_ || !liczbaWLiczniku(licznik) ||
+            tabela_.liczbaRekordowZNaglowka() > liczbaSprawdzona_ || uszkodzenia != znaneUszkodzenia_ || bezZapisu_) {
             znaneUszkodzenia_ = uszkodzenia;
-            uzgodnijPodBlokada();
+            uzgodnijPodBlokada(true);
         }
         // Every index file's lock before anything is written: one another program holds refuses
         // the write while the table, its counter and the files are still as they were.
@@ -874,6 +945,7 @@ void ZestawIndeksow::rozpocznijZmiane(bool partiami)
             throw;
         }
         plikiZablokowane_ = true;
+        liczbaWZmianie_ = liczbaSprawdzona_;
         przedZmiana_ = tabela_.licznikZmian();
         wersjaPrzedZmiana_ = tabela_.wersja();
         const auto [odd, even] = TabelaDbf::noweZnacznikiZmiany();
@@ -980,6 +1052,7 @@ void ZestawIndeksow::zakonczPartie()
 {
     if (!zmiana_ || !partia_) return;
     try {
+        koniecZmiany_ = zLiczba(koniecZmiany_, liczbaWZmianie_);
         for (auto& t : tagi_)
             t.plik.zakonczPartie(koniecZmiany_);
         tabela_.zapiszLicznikZmian(koniecZmiany_);
@@ -988,6 +1061,7 @@ void ZestawIndeksow::zakonczPartie()
         throw;
     }
     sprawdzony_ = koniecZmiany_;
+    liczbaSprawdzona_ = liczbaZLicznika(koniecZmiany_);
     ustawPartie(false);
     plikiZablokowane_ = false;
     zmiana_.reset();
@@ -999,7 +1073,16 @@ void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed
     // (A work area appends a table file's record deleted: its keys come with its first write.)
     const bool byl = !przed.empty() && przed[0] != '*';
     const bool jest = !po.empty() && po[0] != '*';
-    // Within a run the files write the counter at its end.
+    // The records the files hold the rows of: an append adds its record, an append taken back
+    // takes it away when it went (one appended after it stays, deleted). Within a run the files
+    // write the counter at its end.
+    if (zmiana_) {
+        if (przed.empty() && !po.empty())
+            ++liczbaWZmianie_;
+        else if (!przed.empty() && po.empty())
+            liczbaWZmianie_ = std::min(liczbaWZmianie_, tabela_.liczbaRekordowZNaglowka());
+        if (!partia_) koniecZmiany_ = zLiczba(koniecZmiany_, liczbaWZmianie_);
+    }
     const std::optional<std::uint64_t> stan = zmiana_ && !partia_ ? std::optional(koniecZmiany_) : std::nullopt;
     try {
         for (auto& t : tagi_) {
@@ -1024,6 +1107,7 @@ void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed
             plikiZablokowane_ = false;
             tabela_.zapiszLicznikZmian(*stan);
             sprawdzony_ = *stan;
+            liczbaSprawdzona_ = liczbaZLicznika(*stan);
             zmiana_.reset();
             tabela_.odblokujZmiany();
         }
@@ -1052,6 +1136,7 @@ void ZestawIndeksow::zbuduj(TabelaDbf& tabela, const std::vector<IndeksTabeli>& 
             for (auto& t : z->tagi_)
                 t.plik = IndeksNtx(plikIndeksu(tabela.sciezka(), t.nazwa), tabela.kodowanie());
             z->sprawdzony_ = licznik;
+            z->liczbaSprawdzona_ = liczbaZLicznika(licznik);
         }
 }
 

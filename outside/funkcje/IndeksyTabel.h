@@ -105,10 +105,13 @@ public:
     explicit ZestawIndeksow(TabelaDbf& tabela) : tabela_(tabela), wlasna_(tabela.weak_from_this().lock()) {}
 
 private:
-    std::uint64_t uzgodnijPodBlokada();
+    // przedZmiana: a change follows (or the count moved under the counter), so files whose
+    // counter proves no count are built again.
+    std::uint64_t uzgodnijPodBlokada(bool przedZmiana = false);
     // The tags' files built from the records where there is room (never beside the table): for a
     // user who may only read it, or, with the reason, a disk that has no room for them.
-    void zbudujTagiBezZapisu(const std::string* powod);
+    // wszystkie: every file, also those in step with the counter (the count moved under it).
+    void zbudujTagiBezZapisu(const std::string* powod, bool wszystkie = false);
     // The set's last user let it go: its files stay with the table unless a change is under way.
     static void zwolnij(ZestawIndeksow* z);
 
@@ -120,7 +123,12 @@ private:
     std::optional<StempelFolderu> folder_;
     std::vector<Tag> tagi_;
     std::vector<IndeksTabeli> definicje_;
-    std::uint64_t sprawdzony_ = 1;        // the table's counter the files were last found in step with (odd: none)
+    std::uint64_t sprawdzony_ = 1;       // the table's counter the files were last found in step with (odd: none)
+    std::uint32_t liczbaSprawdzona_ = 0; // the table's count of records then: the files hold their rows
+    // The count the files hold the rows of within the change under way: the count they were found
+    // in step with, and this change's appends. The counter that ends the change carries it, so a
+    // row another program appended meanwhile leaves the files out of step.
+    std::uint32_t liczbaWZmianie_ = 0;
     std::optional<std::uint64_t> zmiana_; // the odd counter of this set's change under way
     std::uint64_t koniecZmiany_ = 0;      // the even value that ends it
     std::uint64_t znaneUszkodzenia_ = 0;  // IndeksNtx::uszkodzenia() when last looked at

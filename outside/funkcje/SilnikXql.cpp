@@ -328,7 +328,8 @@ public:
     {
         const std::size_t od = pozycja_ > 0 ? pozycja_ - 1 : 0;
         const std::size_t do_ = std::min(kandydaci_.size(), od + ile);
-        return {kandydaci_.begin() + static_cast<std::ptrdiff_t>(od), kandydaci_.begin() + static_cast<std::ptrdiff_t>(do_)};
+        return {kandydaci_.begin() + static_cast<std::ptrdiff_t>(od),
+                kandydaci_.begin() + static_cast<std::ptrdiff_t>(do_)};
     }
     std::size_t pozycja() const { return pozycja_; }
 
@@ -427,9 +428,8 @@ private:
                     przedrostek = std::move(p);
                 }
             }
-        // An index file another program left behind when it appended to the table lacks those
-        // rows: one not proved current is not used, and the rows are read from the table.
-        if (najlepszy && !obejmujeKoniecTabeli(*najlepszy)) najlepszy = nullptr;
+        // (The set's files are proved to hold every row of the table as it stands, or built
+        // again from it, before tagi() gives them: see ZestawIndeksow.)
         if (najlepszy) {
             for (const auto& w : najlepszy->plik.zakres(przedrostek)) {
                 kandydaci_.push_back(w.rekord);
@@ -444,35 +444,6 @@ private:
         }
         // No index fits: the table is read in blocks, each record checked at once.
         skanuj(z.porzadek.empty() ? limit_ : SIZE_MAX);
-    }
-
-    // Whether the index file is proved current for the table's end: the table's last live record
-    // (after at most a few deleted ones) is in it under its key. Index files are kept in step by
-    // every write of this program, so only a writer that passed them by (another program's
-    // append) leaves a last record they lack. A tag with its own condition, or a key shared by
-    // too many records to look through, proves nothing.
-    bool obejmujeKoniecTabeli(ZestawIndeksow::Tag& t)
-    {
-        if (!ALLTRIM(t.plik.opis().warunek).empty()) return false;
-        constexpr std::uint32_t kUsunietych = 64;
-        constexpr int kTychSamychKluczy = 4096;
-        const std::uint32_t liczba = tabela_.odswiezLiczbeRekordow();
-        std::vector<char> r(tabela_.dlugoscRekordu());
-        for (std::uint32_t n = liczba; n >= 1 && liczba - n < kUsunietych; --n) {
-            if (tabela_.czytajRekordy(n, 1, r.data()) != 1) return false;
-            if (r[0] == '*') continue;
-            std::string klucz;
-            t.klucz.dopiszZRekordu(r.data(), klucz);
-            const std::string pelny = t.plik.dopasujKlucz(klucz);
-            // Entries of one key stand in the order of their records, so the newest is the last.
-            std::optional<WpisNtx> w = t.plik.szukajOstatni(pelny);
-            for (int i = 0; w && w->klucz == pelny && i < kTychSamychKluczy; ++i) {
-                if (w->rekord == n) return true;
-                w = t.plik.poprzedni(*w);
-            }
-            return false;
-        }
-        return liczba == 0;
     }
 
     // The rows of the query on a server table, in its order, by one SELECT the server runs

@@ -3308,6 +3308,20 @@ std::uint64_t TabelaDbf::licznikZmian()
     return static_cast<std::uint64_t>(czytajU32(b)) | (static_cast<std::uint64_t>(czytajU32(b + 4)) << 32);
 }
 
+std::uint32_t TabelaDbf::liczbaRekordowZNaglowka()
+{
+    if (wylaczny()) return liczba_;
+    const std::uint32_t wDzienniku = dopisaneWDzienniku(); // (before the header: liczbaTabeli)
+    unsigned char b[4];
+    if (const unsigned char* mapa = mapa_.load(std::memory_order_acquire)) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        std::memcpy(b, mapa + 4, 4);
+    } else if (!czytajWszystko(fd_, b, 4, 4)) {
+        return odswiezLiczbeRekordow();
+    }
+    return liczbaTabeli(b, wDzienniku);
+}
+
 void TabelaDbf::zapiszLicznikZmian(std::uint64_t licznik)
 {
     unsigned char b[8];

@@ -281,6 +281,11 @@ public:
     // stopped half-way. Read from the file every time (through the shared mapping of the
     // header, without a system call).
     std::uint64_t licznikZmian();
+    // The count of records as the header and the record journal give it (whatever the file's size:
+    // a file cut short or longer is read as far as both go, and changes nothing), through the
+    // header's shared mapping when licznikZmian made one (no system call). What another program's
+    // append moves: the index files are proved to hold the rows of this count.
+    std::uint32_t liczbaRekordowZNaglowka();
     // Whether the index files were put out of step because a killed writer's writes could not be
     // made good (asked once): their next build names the records whose keys they disagreed with.
     bool wezSprawdzenieKluczy() { return sprawdzKlucze_.exchange(false); }

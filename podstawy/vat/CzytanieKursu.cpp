@@ -58,11 +58,12 @@ KursZTekstu kursZTekstu(const std::string& serwis, std::string tekst, Dziesietna
     for (; wykladnik < 0; ++wykladnik)
         skala *= 10;
     const Dziesietna k = Dziesietna::zUlamka(cyfry * mnoznik.milionowe(), skala * dzielnik * Dziesietna::kSkala, 6);
+    const bool dokladny = (cyfry * mnoznik.milionowe()) % (skala * dzielnik) == 0;
     if (k.zero())
         return {{},
                 OdpowiedzZrodla::blad("Kurs " + ALLTRIM(podany) +
                                       " podany przez serwis po zaokrągleniu do 6 miejsc po przecinku wynosi zero.")};
-    return {k, {}};
+    return {k, {}, dokladny};
 }
 
 namespace {
@@ -174,7 +175,7 @@ std::string OdpowiedzXml::przestrzen(const pugi::xml_node& n) const
     const std::string pelna = nazwa(n);
     const std::size_t klamra = pelna.find('}');
     return pelna.size() > 0 && pelna[0] == '{' && klamra != std::string::npos ? pelna.substr(0, klamra + 1)
-                                                                             : std::string();
+                                                                              : std::string();
 }
 
 std::vector<pugi::xml_node> OdpowiedzXml::dzieci(const pugi::xml_node& rodzic, const std::string& szukana) const

@@ -29,6 +29,7 @@ OdpowiedzZrodla polePowtorzone(const std::string& serwis, const std::string& pol
 struct KursZTekstu {
     Dziesietna kurs;
     std::optional<OdpowiedzZrodla> odmowa;
+    bool dokladny = true; // false: the rate per `mnoznik` units needs more than six places
 };
 KursZTekstu kursZTekstu(const std::string& serwis, std::string tekst, Dziesietna mnoznik, int dzielnik = 1);
 

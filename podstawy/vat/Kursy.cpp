@@ -66,10 +66,10 @@ Zapisany zapisanyKurs(const std::string& kod, const Data& dzien)
     return z;
 }
 
-// The rate a download gives, as KURS keeps it: rounded to the column's decimals, so the
-// rate used now is the rate a later look-up reads back. Empty with the reason when the column
-// cannot hold it (too many digits before the point, or nothing left after rounding); the
-// answer is then refused and nothing is written. Without the table there is nothing to fit.
+// The rate a download gives, as KURS keeps it: exactly, so the rate used now is the rate a
+// later look-up reads back. Empty with the reason when the column cannot hold it (too many
+// digits before the point, or more decimals than it has: never rounded to fit); the answer is
+// then refused and nothing is written. Without the table there is nothing to fit.
 struct KursDoZapisu {
     Dziesietna kurs;
     std::string blad;
@@ -91,12 +91,39 @@ KursDoZapisu dopasujDoKolumny(Dziesietna kurs)
     const std::string calkowite = std::to_string(zaokraglony.milionowe() / kMilion);
     const std::size_t dlugosc = calkowite.size() + (miejsca > 0 ? 1 + static_cast<std::size_t>(miejsca) : 0);
     if (dlugosc > static_cast<std::size_t>(pole.dlugosc))
-        return {{}, "Kurs " + kurs.tekst() + " podany przez serwis nie mieści się w polu KURS (N " +
-                        std::to_string(pole.dlugosc) + "," + std::to_string(pole.dziesietne) + ") tabeli kursów."};
-    if (zaokraglony.milionowe() <= 0)
-        return {{}, "Kurs " + kurs.tekst() + " podany przez serwis po zaokrągleniu do " + std::to_string(miejsca) +
-                        " miejsc po przecinku wynosi zero."};
+        return {{},
+                "Kurs " + kurs.tekst() + " podany przez serwis nie mieści się w polu KURS (N " +
+                    std::to_string(pole.dlugosc) + "," + std::to_string(pole.dziesietne) + ") tabeli kursów."};
+    if (zaokraglony != kurs)
+        return {{},
+                "Kurs " + kurs.tekst() +
+                    " podany przez serwis ma więcej miejsc po przecinku, niż mieści pole KURS (N " +
+                    std::to_string(pole.dlugosc) + "," + std::to_string(pole.dziesietne) +
+                    ") tabeli kursów; nie zaokrąglono go."};
     return {zaokraglony, {}};
+}
+
+// The rate as the currency's dictionary row keeps it: a source that says its unit has the row
+// made from it when there is none, and a rate for another unit is converted exactly (refused
+// when it cannot be). A source that does not say its unit quotes the row's.
+KursDoZapisu wJednostceSlownika(const std::string& kod, const OdpowiedzZrodla& odp)
+{
+    if (!odp.jednostka) return {odp.kurs, {}};
+    const int zrodla = *odp.jednostka;
+    const std::optional<int> slownik = Waluta::jednostkaDlaKursu(kod, zrodla);
+    const std::string kursZrodla = "Kursu " + odp.kurs.tekst() + " za " + std::to_string(zrodla) + " " + kod;
+    if (!slownik || *slownik == 0)
+        return {{},
+                "Nie wiadomo, za ile jednostek waluty " + kod +
+                    " jest kurs: słownik walut nie ma poprawnego przelicznika tej waluty i nie można go uzupełnić. " +
+                    kursZrodla + " nie zapisano."};
+    if (*slownik == zrodla) return {odp.kurs, {}};
+    const __int128 licznik = static_cast<__int128>(odp.kurs.milionowe()) * *slownik;
+    if (licznik % zrodla != 0)
+        return {{},
+                kursZrodla + " nie da się zapisać dokładnie jako kursu za " + std::to_string(*slownik) + " " + kod +
+                    " (przelicznik w słowniku walut); nie zapisano go."};
+    return {Dziesietna::zUlamka(licznik, static_cast<__int128>(zrodla) * kMilion, Dziesietna::kMiejsca), {}};
 }
 
 // The downloaded rate into KURS, already fitted to its column: the day's row when there is
@@ -172,7 +199,8 @@ KursWDniu krok(std::string kod, const Data& proba, const Data& pierwsza, OknoOcz
                 if (odp.rodzaj == OdpowiedzZrodla::Rodzaj::Kurs && odp.kurs <= Dziesietna())
                     odp = OdpowiedzZrodla::blad("Kurs " + odp.kurs.tekst() + " podany przez serwis nie jest dodatni.");
                 if (tabelaKURS && odp.rodzaj == OdpowiedzZrodla::Rodzaj::Kurs && !pustyLubBrak(odp.kurs)) {
-                    const KursDoZapisu dopasowany = dopasujDoKolumny(odp.kurs);
+                    KursDoZapisu dopasowany = wJednostceSlownika(kod, odp);
+                    if (dopasowany.blad.empty()) dopasowany = dopasujDoKolumny(dopasowany.kurs);
                     if (dopasowany.blad.empty())
                         odp.kurs = dopasowany.kurs;
                     else

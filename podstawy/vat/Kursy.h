@@ -52,12 +52,17 @@ struct OdpowiedzZrodla {
     Dziesietna kurs;
     std::optional<std::string> tabela;
     std::string powod; // why the download failed, in Polish; may be empty
+    // How many units of the currency the rate is for, when the source says it (the rate is then
+    // stored only for the unit the currency's dictionary row gives, the row made from this one
+    // when there is none).
+    std::optional<int> jednostka;
 
-    static OdpowiedzZrodla blad(std::string powod = {}) { return {Rodzaj::Blad, {}, {}, std::move(powod)}; }
-    static OdpowiedzZrodla brakKursu() { return {Rodzaj::BrakKursu, {}, {}, {}}; }
-    static OdpowiedzZrodla zKursem(Dziesietna kurs, std::optional<std::string> tabela = std::nullopt)
+    static OdpowiedzZrodla blad(std::string powod = {}) { return {Rodzaj::Blad, {}, {}, std::move(powod), {}}; }
+    static OdpowiedzZrodla brakKursu() { return {Rodzaj::BrakKursu, {}, {}, {}, {}}; }
+    static OdpowiedzZrodla zKursem(Dziesietna kurs, std::optional<std::string> tabela = std::nullopt,
+                                   std::optional<int> jednostka = std::nullopt)
     {
-        return {Rodzaj::Kurs, kurs, std::move(tabela), {}};
+        return {Rodzaj::Kurs, kurs, std::move(tabela), {}, jednostka};
     }
 };
 

@@ -123,19 +123,33 @@ private:
 
 // What was asked of the bank: an answer is taken only for that currency, day and table (one
 // about another, the service's or a proxy's mistake, would be stored as the asked day's rate),
-// and its rate is kept per the dictionary's multiplier of the currency.
+// and its rate is kept per the dictionary's multiplier of the currency (nullopt: the dictionary
+// has no row of it, and the rate is kept per the unit the source quotes it for).
 struct Zapytanie {
     std::string kod;
     Data data;
     std::string litera;
-    Dziesietna mnoznik;
+    std::optional<int> jednostka;
 };
+
+// The rate read for `jednostka` units, exactly: one that needs more places than a rate keeps
+// is refused, never rounded.
+OdpowiedzZrodla zKursemWJednostce(const KursZTekstu& k, const std::string& tekst, int jednostka, const Zapytanie& z,
+                                  std::optional<std::string> tabela)
+{
+    if (k.odmowa) return *k.odmowa;
+    if (!k.dokladny)
+        return OdpowiedzZrodla::blad("Kurs " + ALLTRIM(tekst) +
+                                     " podany przez serwis nie daje się zapisać dokładnie "
+                                     "jako kurs " +
+                                     std::to_string(jednostka) + " " + z.kod + ".");
+    return OdpowiedzZrodla::zKursem(k.kurs, std::move(tabela), jednostka);
+}
 
 // The answer's own currency, day and table against the asked ones; each must be given.
 std::optional<OdpowiedzZrodla> innaNizZapytana(const std::optional<std::string>& kodOdpowiedzi,
                                                const std::optional<std::string>& dzienOdpowiedzi,
-                                               const std::optional<std::string>& tabelaOdpowiedzi,
-                                               const Zapytanie& z)
+                                               const std::optional<std::string>& tabelaOdpowiedzi, const Zapytanie& z)
 {
     if (!kodOdpowiedzi) return nieczytelna("brak kodu waluty");
     if (!dzienOdpowiedzi) return nieczytelna("brak daty kursu");
@@ -170,20 +184,24 @@ OdpowiedzZrodla zJson(const std::string& tekst, const Zapytanie& z)
         if (p == o.end() || !p->is_string()) return std::nullopt;
         return p->get<std::string>();
     };
-    if (const auto inna = innaNizZapytana(tekstPola(j, "code"), tekstPola(pozycja, "effectiveDate"),
-                                          tekstPola(j, "table"), z))
+    if (const auto inna =
+            innaNizZapytana(tekstPola(j, "code"), tekstPola(pozycja, "effectiveDate"), tekstPola(j, "table"), z))
         return *inna;
     const auto mid = pozycja.find("mid");
     const auto no = pozycja.find("no");
     if (mid == pozycja.end() || !mid->is_number()) return nieczytelna("brak kursu średniego");
-    const KursZTekstu k = kursZTekstu(kSerwis, mid->dump(), z.mnoznik);
-    if (k.odmowa) return *k.odmowa;
-    return OdpowiedzZrodla::zKursem(k.kurs, no != pozycja.end() && no->is_string() ? no->get<std::string>() : "");
+    // The API quotes one unit: a currency without its dictionary row is kept per the unit a
+    // new row of it gets.
+    const int jednostka = z.jednostka.value_or(Waluta::wymaganyPrzelicznik(z.kod));
+    const KursZTekstu k = kursZTekstu(kSerwis, mid->dump(), jednostka);
+    return zKursemWJednostce(k, mid->dump(), jednostka, z,
+                             no != pozycja.end() && no->is_string() ? no->get<std::string>() : "");
 }
 
 // The fields of one element read together: the first refusal among them, else their texts.
-std::optional<OdpowiedzZrodla> czytajPola(const OdpowiedzXml& x, const pugi::xml_node& element,
-                                          std::initializer_list<std::pair<const char*, std::optional<std::string>*>> pola)
+std::optional<OdpowiedzZrodla>
+czytajPola(const OdpowiedzXml& x, const pugi::xml_node& element,
+           std::initializer_list<std::pair<const char*, std::optional<std::string>*>> pola)
 {
     for (const auto& [nazwa, cel] : pola) {
         OdpowiedzXml::Pole p = x.pole(element, nazwa);
@@ -207,9 +225,9 @@ OdpowiedzZrodla zXmlApi(const std::string& tekst, const Zapytanie& z)
     if (const auto inna = innaNizZapytana(kod, dzien, tabela, z)) return *inna;
     // The API gives the rate of one unit, as its JSON does.
     if (!mid) return nieczytelna("brak kursu średniego");
-    const KursZTekstu k = kursZTekstu(kSerwis, *mid, z.mnoznik);
-    if (k.odmowa) return *k.odmowa;
-    return OdpowiedzZrodla::zKursem(k.kurs, ALLTRIM(no.value_or("")));
+    const int jednostka = z.jednostka.value_or(Waluta::wymaganyPrzelicznik(z.kod));
+    const KursZTekstu k = kursZTekstu(kSerwis, *mid, jednostka);
+    return zKursemWJednostce(k, *mid, jednostka, z, ALLTRIM(no.value_or("")));
 }
 
 // A table file: its rows (pozycja) are the one element that may repeat; the row of the asked
@@ -233,8 +251,7 @@ OdpowiedzZrodla zPliku(const std::string& tekst, const Zapytanie& z)
     }
     if (!pozycja) return OdpowiedzZrodla::brakKursu(); // the table does not quote this currency
     std::optional<std::string> przelicznik, kursSredni;
-    if (const auto o = czytajPola(x, pozycja, {{"przelicznik", &przelicznik}, {"kurs_sredni", &kursSredni}}))
-        return *o;
+    if (const auto o = czytajPola(x, pozycja, {{"przelicznik", &przelicznik}, {"kurs_sredni", &kursSredni}})) return *o;
     if (!kursSredni) return nieczytelna("brak kursu średniego");
     // The file quotes the rate of as many units as its own przelicznik says, a required part of
     // the row as its currency is: a row without it (or with it only in another namespace) would
@@ -247,11 +264,12 @@ OdpowiedzZrodla zPliku(const std::string& tekst, const Zapytanie& z)
                        std::all_of(jednostki.begin(), jednostki.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!cyfry || std::stoi(jednostki) == 0) return nieczytelna("przelicznik " + *przelicznik);
     const int dzielnik = std::stoi(jednostki);
-    const KursZTekstu k = kursZTekstu(kSerwis, *kursSredni, z.mnoznik, dzielnik);
-    if (k.odmowa) return *k.odmowa;
+    // A currency without its dictionary row is kept per the file's own units.
+    const int jednostka = z.jednostka.value_or(dzielnik);
+    const KursZTekstu k = kursZTekstu(kSerwis, *kursSredni, jednostka, dzielnik);
     const std::string numerTabeli = ALLTRIM(numer.value_or(""));
-    if (numerTabeli.empty()) return OdpowiedzZrodla::zKursem(k.kurs);
-    return OdpowiedzZrodla::zKursem(k.kurs, numerTabeli);
+    return zKursemWJednostce(k, *kursSredni, jednostka, z,
+                             numerTabeli.empty() ? std::nullopt : std::optional<std::string>(numerTabeli));
 }
 
 } // namespace
@@ -390,15 +408,20 @@ OdpowiedzZrodla KursyNBP::Pobierz(const std::string& kodPodany, const Data& data
     const TekstPobrany t = pobierzHTML(kod, data, okno, litera, pliki);
     if (t.rodzaj == TekstPobrany::Rodzaj::Blad) return OdpowiedzZrodla::blad(t.powod);
     if (t.rodzaj == TekstPobrany::Rodzaj::Anulowano || t.tekst.empty()) return OdpowiedzZrodla::brakKursu();
-    const Zapytanie z{kod, data, litera, Waluta::przelicznik(kod)};
+    // The unit the dictionary keeps the currency's rates for; a row whose unit is unknown gets
+    // no rate (it would be read later for some other number of units).
+    const std::optional<int> jednostka = Waluta::jednostkaZeSlownika(kod);
+    if (jednostka && *jednostka == 0)
+        return OdpowiedzZrodla::blad("Słownik walut nie podaje, za ile jednostek waluty " + kod +
+                                     " jest kurs (przelicznik nie jest dodatnią liczbą całkowitą).");
+    const Zapytanie z{kod, data, litera, jednostka};
     if (pliki) return zPliku(t.tekst, z);
     // The format by the first character that is not a byte-order mark or a blank: a JSON text
     // may begin with either.
     std::string_view tresc = t.tekst;
     if (tresc.substr(0, 3) == "\xEF\xBB\xBF") tresc.remove_prefix(3);
     const std::size_t poczatek = tresc.find_first_not_of(" \t\r\n");
-    if (poczatek != std::string_view::npos && tresc[poczatek] == '{')
-        return zJson(std::string(tresc), z);
+    if (poczatek != std::string_view::npos && tresc[poczatek] == '{') return zJson(std::string(tresc), z);
     return zXmlApi(t.tekst, z);
 }
 

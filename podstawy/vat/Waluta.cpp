@@ -113,16 +113,56 @@ Dziesietna Waluta::przelicznik(const std::string& kod)
     if (zapamietany.jestLiczba() && !zapamietany.pusta()) return Dziesietna::zLiczby(zapamietany.liczba());
 
     Dziesietna mnoznik = 1;
+    bool jestWiersz = false;
     {
         PowrotObszaru powrot;
         if (XQL("FROM WALUTA WHERE WALUTA={1}", kod)) {
+            jestWiersz = true;
             const Dziesietna zapisany = Dziesietna::zLiczby(biezacyObszar().pole("PRZELICZ").jakoLiczba());
             if (zapisany > mnoznik) mnoznik = zapisany;
             XQLCLOSE();
         }
     }
-    cache->setItem(k, Wartosc(mnoznik.liczba()));
+    // A code without a row is not kept: the row a rate's download makes is read at once.
+    if (jestWiersz) cache->setItem(k, Wartosc(mnoznik.liczba()));
     return mnoznik;
+}
+
+std::optional<int> Waluta::jednostkaZeSlownika(const std::string& kod)
+{
+    if (krajowa(kod)) return 1;
+    PowrotObszaru powrot;
+    if (!XQL("FROM WALUTA WHERE WALUTA={1}", kod)) return std::nullopt;
+    const Wartosc w = biezacyObszar().pole("PRZELICZ");
+    XQLCLOSE();
+    if (!w.jestLiczba() || w.pusta()) return 0;
+    const double v = w.liczba();
+    return v >= 1 && v <= 999'999 && v == static_cast<double>(static_cast<int>(v)) ? static_cast<int>(v) : 0;
+}
+
+std::optional<int> Waluta::jednostkaDlaKursu(const std::string& kod, int jednostkaZrodla)
+{
+    if (krajowa(kod)) return 1;
+    if (jednostkaZrodla < 1 || jednostkaZrodla > 999'999) return std::nullopt;
+    PowrotObszaru powrot;
+    const auto jest = [&kod] {
+        if (!XQL("FROM WALUTA WHERE WALUTA={1}", kod)) return false;
+        XQLCLOSE();
+        return true;
+    };
+    const auto dopisz = [&] {
+        KontekstZbioru walutaTabela;
+        if (!walutaTabela.otworz("WALUTA") || !RECAPPEND()) return false;
+        auto& o = biezacyObszar();
+        o.ustawPole("WALUTA", Wartosc(kod));
+        o.ustawPole("PRZELICZ", Wartosc(jednostkaZrodla));
+        walutaTabela.zamknij();
+        return true;
+    };
+    if (znajdzLubDopisz("WALUTA " + kod, jest, dopisz) == WynikZnajdzLubDopisz::Niedopisany) return std::nullopt;
+    // The multiplier a conversion reads is the row's from now on.
+    pobierzCache(&Pamiec::oCache)->setItem(kluczWaluty(kod), Wartosc());
+    return jednostkaZeSlownika(kod);
 }
 
 void Waluta::musiIstniec(const std::string& kod)

@@ -39,6 +39,14 @@ public:
     static void musiIstniec(const std::string& kod);
     // The multiplier a new dictionary row gets: 10000, 100 or 1, by the code exactly as passed.
     static int wymaganyPrzelicznik(const std::string& kod);
+    // The unit a stored rate of the currency is given for, as its dictionary row holds it, read
+    // from the table (never the caches): nullopt without a row (or without a dictionary); 0 for
+    // a row whose PRZELICZ is no whole number of units from 1 up (an unknown unit).
+    static std::optional<int> jednostkaZeSlownika(const std::string& kod);
+    // The dictionary's unit of the currency, its row made first with the unit the rate's source
+    // gave when it has none (a rate is stored only for the unit a later conversion reads).
+    // nullopt when the dictionary cannot be read or its row cannot be written; 0 as above.
+    static std::optional<int> jednostkaDlaKursu(const std::string& kod, int jednostkaZrodla);
     // Hands the account of every KONTAB row that is the default (DOMWALUTA) for exactly this
     // code to ustawDana, in table order (so the last one stands); none: nothing is called.
     static void ustawDomysleKontoWedlugWaluty(const std::function<void(const std::string&)>& ustawDana,

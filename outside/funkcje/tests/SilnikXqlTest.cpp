@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace testy_silnik_xql {
 
@@ -287,27 +288,77 @@ TEST(SilnikXql, AnIndexFileLeftBehindByAnotherProgramsAppendIsNotTrusted)
     };
     // The answers as the table gives them: each query's condition with a term no tag serves.
     const auto zTabeli = [&](const Zapytanie& z) {
-        return posortowane(wiersze(std::string(z.tekst) + " AND KWOTA<>{5}",
-                                   [&] {
-                                       auto w = z.wartosci;
-                                       w.resize(4);
-                                       w.push_back(-12345);
-                                       return w;
-                                   }()));
+        return posortowane(wiersze(std::string(z.tekst) + " AND KWOTA<>{5}", [&] {
+            auto w = z.wartosci;
+            w.resize(4);
+            w.push_back(-12345);
+            return w;
+        }()));
     };
-    for (const char* koniec : {"a live row", "a live row and a deleted one after it"}) {
-        SCOPED_TRACE(koniec);
-        Dane d;
-        const fs::path dbf = d.korzen.korzen / "2024" / "DOKUMENTY.DBF";
-        dopiszObok(dbf, 5, ' ');
-        if (std::string(koniec).find("deleted") != std::string::npos) dopiszObok(dbf, 2, '*');
-        for (const Zapytanie& z : zapytania) {
-            SCOPED_TRACE(z.tekst);
-            EXPECT_EQ(posortowane(wiersze(z.tekst, z.wartosci)), zTabeli(z));
+    // This program's own write after the other program's append never makes the index file
+    // look current: each of its writes of another row (XYZ, record 3) leaves the answers the
+    // table's.
+    struct Zapis {
+        const char* opis;
+        std::function<void(ObszarRoboczy&)> zrob;
+        int wierszy; // the table's rows the write leaves (the appended ones in)
+    };
+    const Zapis zapisy[] = {
+        {"no write", [](ObszarRoboczy&) {}, 0},
+        {"an append",
+         [](ObszarRoboczy& o) {
+             RECAPPEND();
+             o.ustawPole("ROK", 2024);
+             o.ustawPole("NAZWA_SKR", "XYZ");
+             o.ustawPole("NUMER_DOK", "15/2024");
+             RECUNLOCK();
+         },
+         1},
+        {"a change of another row",
+         [](ObszarRoboczy& o) {
+             o.idzDo(3);
+             ASSERT_TRUE(RECLOCK());
+             o.ustawPole("KWOTA", 21);
+             RECUNLOCK();
+         },
+         0},
+        {"a change of another row's key",
+         [](ObszarRoboczy& o) {
+             o.idzDo(3);
+             ASSERT_TRUE(RECLOCK());
+             o.ustawPole("NUMER_DOK", "12-2024/K");
+             RECUNLOCK();
+         },
+         0},
+        {"a deletion of another row",
+         [](ObszarRoboczy& o) {
+             o.idzDo(3);
+             ASSERT_TRUE(RECLOCK());
+             o.usun();
+             RECUNLOCK();
+         },
+         0},
+    };
+    for (const char* koniec : {"a live row", "a live row and a deleted one after it"})
+        for (const Zapis& zapis : zapisy) {
+            SCOPED_TRACE(std::string(koniec) + ", then " + zapis.opis);
+            Dane d;
+            const fs::path dbf = d.korzen.korzen / "2024" / "DOKUMENTY.DBF";
+            dopiszObok(dbf, 5, ' ');
+            if (std::string(koniec).find("deleted") != std::string::npos) dopiszObok(dbf, 2, '*');
+            ASSERT_GT(OTWORZZBIOR(dbf.string()), 0);
+            zapis.zrob(biezacyObszar());
+            ZAMKNIJZBIOR();
+            for (int i = 0; i < 2; ++i) // and again, with the set the first look left
+                for (const Zapytanie& z : zapytania) {
+                    SCOPED_TRACE(z.tekst);
+                    EXPECT_EQ(posortowane(wiersze(z.tekst, z.wartosci)), zTabeli(z));
+                }
+            EXPECT_EQ(posortowane(wiersze(zapytania[0].tekst, zapytania[0].wartosci)), (Numery{5, 6}));
+            EXPECT_EQ(XQLLICZBA(std::string("@") + zapytania[1].tekst, Argumenty(zapytania[1].wartosci)), 4);
+            EXPECT_EQ(XQLLICZBA("@FROM DOKUMENTY WHERE ROK={1}", Argumenty({Wartosc(2024)})),
+                      5 + 1 + zapis.wierszy - (std::string(zapis.opis).find("deletion") != std::string::npos));
         }
-        EXPECT_EQ(posortowane(wiersze(zapytania[0].tekst, zapytania[0].wartosci)), (Numery{5, 6}));
-        EXPECT_EQ(XQLLICZBA(std::string("@") + zapytania[1].tekst, Argumenty(zapytania[1].wartosci)), 4);
-    }
 }
 
 TEST(SilnikXql, RowFoundThroughAnIndexKeyIsCheckedAgainstItsRecord)

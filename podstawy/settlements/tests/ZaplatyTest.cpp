@@ -10,8 +10,8 @@
 #include "DaneRozliczen.h"
 #include "HistorieZaplat.h"
 #include "PrzeliczeniaObok.h"
-#include "UsuwanieZabite.h"
 #include "PytanieUsuwaniaObok.h"
+#include "UsuwanieZabite.h"
 #include "ZnacznikiUsuwania.h"
 
 #include "SkryptowanyRozmowca.h"
@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <thread>
@@ -69,6 +70,30 @@ protected:
 };
 
 const Data luty(2024, 2, 1);
+
+// Another program appends a copy of record `wzor` to the table file and leaves its index files
+// (and this program's change counter) as they were.
+void dopiszJakInnyProgram(const std::filesystem::path& dbf, std::uint32_t wzor)
+{
+    PULAZBIOROW().zamknijWszystkie();
+    std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char n[32];
+    f.read(reinterpret_cast<char*>(n), 32);
+    const std::uint32_t liczba = n[4] | (n[5] << 8) | (n[6] << 16) | (static_cast<std::uint32_t>(n[7]) << 24);
+    const std::uint32_t naglowek = n[8] | (n[9] << 8), dlugosc = n[10] | (n[11] << 8);
+    std::string rekord(dlugosc, ' ');
+    f.seekg(naglowek + (wzor - 1) * dlugosc);
+    f.read(rekord.data(), dlugosc);
+    f.seekp(naglowek + liczba * dlugosc);
+    f.write(rekord.data(), dlugosc);
+    f.put('\x1A');
+    const std::uint32_t nowa = liczba + 1;
+    const char b[4] = {static_cast<char>(nowa & 0xFF), static_cast<char>((nowa >> 8) & 0xFF),
+                       static_cast<char>((nowa >> 16) & 0xFF), static_cast<char>(nowa >> 24)};
+    f.seekp(4);
+    f.write(b, 4);
+    ASSERT_TRUE(f.good());
+}
 
 } // namespace
 
@@ -284,7 +309,8 @@ TEST_F(ZaplatyTest, AUserWaitingForARowGetsItBeforeARecompute)
 TEST_F(ZaplatyTest, AWindowLeftOpenAfterARefusalHoldsNoRecomputeUp)
 {
     SekcjaSieciowa::ustawKatalog(k.korzen().string());
-    przeliczenieObokOknaPoOdmowie(k, [] { PULAZBIOROW().zamknijWszystkie(); }, true);
+    przeliczenieObokOknaPoOdmowie(
+        k, [] { PULAZBIOROW().zamknijWszystkie(); }, true);
 }
 
 // Another program's user reading the all-years run's closing message holds nobody's payment up.
@@ -546,9 +572,13 @@ TEST_F(ZaplatyTest, APaymentEnteredDuringAnotherWorkstationsRecomputationIsCount
         std::chrono::milliseconds bylo = FunkcjeRozliczenia::czekanieNaAktualizacje;
         ~Czekanie() { FunkcjeRozliczenia::czekanieNaAktualizacje = bylo; }
     } czekanie;
-    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, [] {}, true), 85);
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(
+                  k, [] {}, true),
+              85);
     FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(200);
-    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, [] {}, false), 85);
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(
+                  k, [] {}, false),
+              85);
 }
 
 // A payment entered while its document is held elsewhere cannot reach the paid amount; the
@@ -600,49 +630,97 @@ TEST_F(ZaplatyTest, ADeletionsOpenQuestionHoldsNoOtherDeletionUp)
     pytanieObokUsuwania(k, [] { PULAZBIOROW().zamknijWszystkie(); });
 }
 
-// Another program appends a payment to ZAPLATK and leaves its index files as they were: the
+// Another program appends a payment to ZAPLATK and leaves its index files as they were; then this
+// program writes a payment of another document (appends one, changes one, deletes one): the
 // one-document recompute, the all-years recompute and the one-document recompute again each
 // give the sum of the table's rows, as one without index files does.
 TEST_F(ZaplatyTest, APaymentAppendedBesideTheIndexFilesCountsInEveryRecompute)
 {
     namespace fs = std::filesystem;
+    struct Zapis {
+        const char* opis;
+        std::function<void(ObszarRoboczy&)> zrob; // on ZAPLATK, the payment of ABC/FV 1 is record 14
+    };
+    const Zapis zapisy[] = {
+        {"no write of this program", [](ObszarRoboczy&) {}},
+        {"this program appends a payment of ABC/FV 1",
+         [](ObszarRoboczy& o) {
+             o.idzDo(14);
+             const auto wartosci = std::vector<std::pair<std::string, Wartosc>>{
+                 {"NAZWA_SKR", o.pole("NAZWA_SKR")}, {"NUMER_DOK", o.pole("NUMER_DOK")},
+                 {"DATA_DOK", o.pole("DATA_DOK")},   {"DATA", o.pole("DATA")},
+                 {"WALUTA", o.pole("WALUTA")},       {"KWOTA", Wartosc(5)}};
+             RECAPPEND();
+             for (const auto& [pole, w] : wartosci)
+                 o.ustawPole(pole, w);
+             RECUNLOCK();
+         }},
+        {"this program changes the payment of ABC/FV 1",
+         [](ObszarRoboczy& o) {
+             o.idzDo(14);
+             ASSERT_TRUE(RECLOCK());
+             o.ustawPole("KWOTA", Wartosc(45));
+             RECUNLOCK();
+         }},
+        {"this program deletes the payment of ABC/FV 1",
+         [](ObszarRoboczy& o) {
+             o.idzDo(14);
+             ASSERT_TRUE(RECLOCK());
+             o.usun();
+             RECUNLOCK();
+         }},
+    };
+    for (const Zapis& zapis : zapisy) {
+        SCOPED_TRACE(zapis.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        for (const char* tabela : {"ZAPLATK", "DZIENNIK", "KASA", "FIRMA"}) // the last case's rows go
+            for (const auto& e : fs::directory_iterator(k.plik(tabela).parent_path()))
+                if (e.path().stem().string().rfind(tabela, 0) == 0) fs::remove(e.path());
+        dokumentUsuwanyZZaplatami(k);
+        FunkcjeRozliczenia::aktualizujZaplacono("KLI", "FV 2", sty2024, 2024); // the index files made
+        ASSERT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{30});
+        // A copy of a payment of KLI/FV 2 (record 11) put at the table's end by hand.
+        dopiszJakInnyProgram(k.plik("ZAPLATK"), 11);
+        ASSERT_GT(OTWORZZBIOR(k.plik("ZAPLATK").string()), 0);
+        zapis.zrob(biezacyObszar());
+        ZAMKNIJZBIOR();
+        FunkcjeRozliczenia::aktualizujZaplacono("ABC", "FV 1", sty2024, 2024);
+        ASSERT_EQ(stanDokumentu("KLI", "FV 2").zaplaty, (std::vector<double>{10, 10, 10, 10}));
+        FunkcjeRozliczenia::aktualizujZaplacono("KLI", "FV 2", sty2024, 2024);
+        EXPECT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{40}) << "one document";
+        {
+            SkryptowanyRozmowca r;
+            r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+            r.oczekujPowiadomienia("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+            EXPECT_TRUE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+        }
+        EXPECT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{40}) << "all years";
+        FunkcjeRozliczenia::aktualizujZaplacono("KLI", "FV 2", sty2024, 2024);
+        EXPECT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{40}) << "one document again";
+        EXPECT_EQ(FunkcjeRozliczenia::zaplaconoZaDokument({"KLI", "FV 2", sty2024, 2024}), Dziesietna::zLiczby(40));
+        const double abc = std::string(zapis.opis).find("appends") != std::string::npos   ? 55
+                           : std::string(zapis.opis).find("changes") != std::string::npos ? 45
+                           : std::string(zapis.opis).find("deletes") != std::string::npos ? 0
+                                                                                          : 50;
+        EXPECT_EQ(stanDokumentu("ABC", "FV 1").zaplacone, std::vector<double>{abc});
+    }
+}
+
+// Another program appends a row of KLI/FV 2 to DZIENNIK and leaves its index files; then this
+// program appends a row of another document there: the value to settle of KLI/FV 2 is its rows'
+// sum, each time it is asked.
+TEST_F(ZaplatyTest, ADocumentsRowAppendedBesideTheIndexFilesCountsAfterThisProgramsAppend)
+{
     dokumentUsuwanyZZaplatami(k);
-    FunkcjeRozliczenia::aktualizujZaplacono("KLI", "FV 2", sty2024, 2024); // the index files made
-    ASSERT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{30});
-    // A copy of a payment of KLI/FV 2 (record 11) put at the table's end by hand.
-    PULAZBIOROW().zamknijWszystkie();
-    {
-        std::fstream f(k.plik("ZAPLATK"), std::ios::in | std::ios::out | std::ios::binary);
-        unsigned char n[32];
-        f.read(reinterpret_cast<char*>(n), 32);
-        const std::uint32_t liczba = n[4] | (n[5] << 8) | (n[6] << 16) | (static_cast<std::uint32_t>(n[7]) << 24);
-        const std::uint32_t naglowek = n[8] | (n[9] << 8), dlugosc = n[10] | (n[11] << 8);
-        std::string rekord(dlugosc, ' ');
-        f.seekg(naglowek + 10 * dlugosc);
-        f.read(rekord.data(), dlugosc);
-        f.seekp(naglowek + liczba * dlugosc);
-        f.write(rekord.data(), dlugosc);
-        f.put('\x1A');
-        const std::uint32_t nowa = liczba + 1;
-        const char b[4] = {static_cast<char>(nowa & 0xFF), static_cast<char>((nowa >> 8) & 0xFF),
-                           static_cast<char>((nowa >> 16) & 0xFF), static_cast<char>(nowa >> 24)};
-        f.seekp(4);
-        f.write(b, 4);
-        ASSERT_TRUE(f.good());
-    }
-    ASSERT_EQ(stanDokumentu("KLI", "FV 2").zaplaty, (std::vector<double>{10, 10, 10, 10}));
-    FunkcjeRozliczenia::aktualizujZaplacono("KLI", "FV 2", sty2024, 2024);
-    EXPECT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{40}) << "one document";
-    {
-        SkryptowanyRozmowca r;
-        r.oczekujPytania(pytanieAktualizacjiZaplat, true);
-        r.oczekujPowiadomienia("Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
-        EXPECT_TRUE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
-    }
-    EXPECT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{40}) << "all years";
-    FunkcjeRozliczenia::aktualizujZaplacono("KLI", "FV 2", sty2024, 2024);
-    EXPECT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{40}) << "one document again";
-    EXPECT_EQ(FunkcjeRozliczenia::zaplaconoZaDokument({"KLI", "FV 2", sty2024, 2024}), Dziesietna::zLiczby(40));
+    const KluczRozliczenia fv2{"KLI", "FV 2", sty2024, 2024};
+    ASSERT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(100)); // the index files made
+    dopiszJakInnyProgram(k.plik("DZIENNIK"), 2);
+    EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(200)) << "before";
+    k.tabela("DZIENNIK", {wpis("ABC", "FV 9", sty2024, {{"WARTOSC_R", 10.0}})});
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(200)) << "after " << i;
+    EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu({"ABC", "FV 9", sty2024, 2024}), Dziesietna::zLiczby(10));
 }
 
 // A deletion killed at each step in a company whose data lost its valid NIP: the marker proves

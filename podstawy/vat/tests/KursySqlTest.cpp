@@ -8,6 +8,7 @@
 #include "vat/Kursy.h"
 #include "vat/KursyEBC.h"
 #include "vat/KursyNBP.h"
+#include "vat/Waluta.h"
 
 #include "PolaczenieSql.h"
 #include "SerwerSqlTestowy.h"
@@ -17,6 +18,7 @@
 #include "SqlManager.h"
 #include "Tekst.h"
 
+#include <filesystem>
 #include <map>
 
 namespace testy_kursy_sql {
@@ -94,6 +96,7 @@ protected:
     {
         WalutyTestowe::SetUp();
         WYMAGA_SERWERA_SQL();
+        dopisz("WALUTA", {}); // the currencies' dictionary, in its file: the rates' units
         dopisz("KURS", {{{"WALUTA", Wartosc("EUR")},
                          {"DATA", Wartosc(PIATEK_SQL)},
                          {"KURS", Wartosc(4.2718)},
@@ -150,8 +153,19 @@ TEST_F(KursyNaSerwerze, ARateTheColumnCannotHoldIsRefusedAndWritesNothing)
 
 TEST_F(KursyNaSerwerze, TheRateUsedIsTheRateSaved)
 {
+    {
+        // More places than the column keeps: refused, never rounded; the saved rate stays.
+        SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Nie można pobrać kursu walut EUR z dnia " + DTOC(PIATEK_SQL) +
+                               "\nKurs 4.27185 podany przez serwis ma więcej miejsc po przecinku, niż mieści pole "
+                               "KURS (N 12,4) tabeli kursów; nie zaokrąglono go.");
+        EXPECT_EQ(Kursy::pobierz("EUR", PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloJednegoKursu>("4.27185")),
+                  (KursWDniu{0, "", PIATEK_SQL}));
+        EXPECT_TRUE(r.wszystkiePokazane());
+        EXPECT_EQ(kursy().at("EUR"), (std::pair<double, std::string>{4.2718, "OLD"}));
+    }
     const KursWDniu teraz =
-        Kursy::pobierz("EUR", PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloJednegoKursu>("4.27185"));
+        Kursy::pobierz("EUR", PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloJednegoKursu>("4.2719"));
     EXPECT_EQ(teraz, (KursWDniu{dSql("4.2719"), "001/A/NBP/2025", PIATEK_SQL}));
     EXPECT_EQ(kursy().at("EUR"), (std::pair<double, std::string>{4.2719, "001/A/NBP/2025"}));
     ustaw("Aktualizacja", "Kursy", "Nie");
@@ -228,6 +242,53 @@ TEST_F(KursyNaSerwerze, ARateElementIsReadWhole)
         EXPECT_EQ(kursy(), (std::map<std::string, std::pair<double, std::string>>{
                                {"EUR", {dSql(o.kurs).liczba(), "052/A/NBP/2024"}}}));
     }
+}
+
+// With KURS on the server too: a rate of a currency of 1, 100 and 10 000 units from the API (the
+// rate of one unit) before the currency's dictionary row exists and after: the row gets the unit
+// the rate is saved for, and a million units convert to what the bank's rate gives.
+TEST_F(KursyNaSerwerze, ARateIsSavedForTheUnitItsDictionaryRowGives)
+{
+    struct Przypadek {
+        const char* kod;
+        const char* mid;
+        int jednostka;
+        const char* zapisany;
+        const char* milion;
+    };
+    const Przypadek przypadki[] = {
+        {"USD", "3.9512", 1, "3.9512", "3951200"},
+        {"HUF", "0.010540", 100, "1.054", "10540"},
+        {"IDR", "0.00025341", 10000, "2.5341", "253.41"},
+    };
+    for (const bool wiersz : {false, true})
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE(std::string(p.kod) + (wiersz ? ", its row there" : ", no row of it"));
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            const auto plik = sciezkaTabeli("WALUTA");
+            for (const auto& e : std::filesystem::directory_iterator(plik.parent_path()))
+                if (UPPER(e.path().stem().string()).rfind("WALUTA", 0) == 0) std::filesystem::remove(e.path());
+            dopisz("WALUTA",
+                   wiersz ? std::vector<WierszTabeli>{{{"WALUTA", Wartosc(p.kod)}, {"PRZELICZ", Wartosc(p.jednostka)}}}
+                          : std::vector<WierszTabeli>{});
+            Waluta::resetCache();
+            PolaczenieSql::biezace().wykonaj("DELETE FROM " + identyfikatorSql("KURS"));
+            const std::string json = std::string(R"({"table":"A","code":")") + p.kod +
+                                     R"(","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":)" +
+                                     p.mid + "}]}";
+            SkryptowanyRozmowca r;
+            const KursWDniu k =
+                Kursy::pobierz(p.kod, PIATEK_SQL, nullptr, 30, std::make_shared<ZrodloOdpowiedzi>(json));
+            EXPECT_TRUE(r.wszystkiePokazane());
+            EXPECT_EQ(k.kurs, dSql(p.zapisany));
+            EXPECT_EQ(Waluta::jednostkaZeSlownika(p.kod), p.jednostka);
+            EXPECT_EQ(kursy(), (std::map<std::string, std::pair<double, std::string>>{
+                                   {p.kod, {dSql(p.zapisany).liczba(), "053/A/NBP/2024"}}}));
+            Waluta::musiIstniec(p.kod);
+            Waluta::resetCache();
+            EXPECT_EQ(Kursy::przelicz(Dziesietna(1'000'000), k.kurs, p.kod), dSql(p.milion));
+        }
 }
 
 } // namespace testy_kursy_sql

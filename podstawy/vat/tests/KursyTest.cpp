@@ -217,7 +217,8 @@ TEST_F(KursyTestowe, DownloadedRatesAreStoredWithTheirTable)
     auto nbp = std::make_shared<ZrodloNBP>();
     nbp->odpowiedzi[PIATEK] = OdpowiedzZrodla::zKursem(dKursow("3.9876"), "053/A/NBP/2024");
     nbp->odpowiedzi[CZWARTEK] = OdpowiedzZrodla::zKursem(dKursow("4.0123"));
-    EXPECT_EQ(Kursy::pobierz("USD", PIATEK, nullptr, 30, nbp), (KursWDniu{dKursow("3.9876"), "053/A/NBP/2024", PIATEK}));
+    EXPECT_EQ(Kursy::pobierz("USD", PIATEK, nullptr, 30, nbp),
+              (KursWDniu{dKursow("3.9876"), "053/A/NBP/2024", PIATEK}));
     EXPECT_EQ(Kursy::pobierz("USD", CZWARTEK, nullptr, 30, nbp), (KursWDniu{dKursow("4.0123"), "", CZWARTEK}));
 
     // Rows in key order: Thursday's first.
@@ -235,7 +236,8 @@ TEST_F(KursyTestowe, HolidayWithoutARateTakesTheDayBeforeAndStoresOnlyThatDay)
 {
     auto nbp = std::make_shared<ZrodloNBP>();
     nbp->odpowiedzi[CZWARTEK] = OdpowiedzZrodla::zKursem(dKursow("4.31"), "052/A/NBP/2024");
-    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp), (KursWDniu{dKursow("4.31"), "052/A/NBP/2024", CZWARTEK}));
+    EXPECT_EQ(Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp),
+              (KursWDniu{dKursow("4.31"), "052/A/NBP/2024", CZWARTEK}));
     const auto w = kursy();
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0][1].data(), CZWARTEK);
@@ -286,9 +288,9 @@ TEST_F(KursyTestowe, LockedRowKeepsItsValuesAndTheDownloadedRateIsAnswered)
 
 TEST_F(KursyTestowe, ARateTheColumnCannotHoldIsRefusedAndWritesNothing)
 {
-    // KURS keeps N 12,4: eight digits before the point do not fit, and a rate that rounds to
-    // nothing at four places is no rate. A saved row keeps its rate and its table; without
-    // one no row is added.
+    // KURS keeps N 12,4: eight digits before the point do not fit, and a rate of more than four
+    // places is never rounded to fit (to nothing, or to another rate). A saved row keeps its rate
+    // and its table; without one no row is added.
     struct Przypadek {
         const char* opis;
         const char* kurs;
@@ -301,7 +303,11 @@ TEST_F(KursyTestowe, ARateTheColumnCannotHoldIsRefusedAndWritesNothing)
         {"za duży, bez zapisanego", "12345678.5", false,
          "Kurs 12345678.5 podany przez serwis nie mieści się w polu KURS (N 12,4) tabeli kursów."},
         {"zero po zaokrągleniu", "0.00004", false,
-         "Kurs 0.00004 podany przez serwis po zaokrągleniu do 4 miejsc po przecinku wynosi zero."},
+         "Kurs 0.00004 podany przez serwis ma więcej miejsc po przecinku, niż mieści pole KURS (N 12,4) tabeli "
+         "kursów; nie zaokrąglono go."},
+        {"pięć miejsc, z zapisanym", "4.27185", true,
+         "Kurs 4.27185 podany przez serwis ma więcej miejsc po przecinku, niż mieści pole KURS (N 12,4) tabeli "
+         "kursów; nie zaokrąglono go."},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -334,11 +340,11 @@ TEST_F(KursyTestowe, ARateTheColumnCannotHoldIsRefusedAndWritesNothing)
 
 TEST_F(KursyTestowe, TheRateUsedIsTheRateSaved)
 {
-    // A source giving more places than the column keeps: the rate answered at once is the
-    // one a later look-up reads back from KURS.
+    // The rate answered at once is the one a later look-up reads back from KURS (one of more
+    // places than the column keeps is refused: see above).
     auto nbp = std::make_shared<ZrodloNBP>();
-    nbp->odpowiedzi[PIATEK] = OdpowiedzZrodla::zKursem(dKursow("4.27185"), "053/A/NBP/2024");
-    nbp->odpowiedzi[CZWARTEK] = OdpowiedzZrodla::zKursem(dKursow("3.987649"), "052/A/NBP/2024");
+    nbp->odpowiedzi[PIATEK] = OdpowiedzZrodla::zKursem(dKursow("4.2719"), "053/A/NBP/2024");
+    nbp->odpowiedzi[CZWARTEK] = OdpowiedzZrodla::zKursem(dKursow("3.9876"), "052/A/NBP/2024");
     const KursWDniu teraz = Kursy::pobierz("EUR", PIATEK, nullptr, 30, nbp);
     EXPECT_EQ(teraz, (KursWDniu{dKursow("4.2719"), "053/A/NBP/2024", PIATEK}));
     EXPECT_EQ(Kursy::pobierz("USD", CZWARTEK, nullptr, 30, nbp).kurs, dKursow("3.9876"));

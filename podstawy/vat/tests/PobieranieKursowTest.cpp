@@ -371,14 +371,16 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
          [&] {
              serwer_.odpowiadaj(
                  api,
-                 {200, R"({"table":"A","code":"EUR","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":1e-7}]})"});
+                 {200,
+                  R"({"table":"A","code":"EUR","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":1e-7}]})"});
          },
          "Kurs 1e-07 podany przez serwis po zaokrągleniu do 6 miejsc po przecinku wynosi zero."},
         {"kurs 0",
          [&] {
              serwer_.odpowiadaj(
                  api,
-                 {200, R"({"table":"A","code":"EUR","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":0}]})"});
+                 {200,
+                  R"({"table":"A","code":"EUR","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":0}]})"});
          },
          "Kurs 0 podany przez serwis nie jest dodatni."},
         {"kurs ujemny",
@@ -415,7 +417,8 @@ TEST_F(PobieranieKursow, FailuresAreToldWithTheirReasonAndWriteNothing)
 // and 10 000 give the same exact rate per the dictionary's 100.
 TEST_F(PobieranieKursow, ATableFilesRowWithoutItsUnitIsRefusedAndTheSavedRateKept)
 {
-    const std::string wiersz = "<przelicznik>100</przelicznik><kod_waluty>HUF</kod_waluty><kurs_sredni>1,0923</kurs_sredni>";
+    const std::string wiersz =
+        "<przelicznik>100</przelicznik><kod_waluty>HUF</kod_waluty><kurs_sredni>1,0923</kurs_sredni>";
     struct Przypadek {
         const char* opis;
         std::string wiersz;
@@ -579,7 +582,8 @@ TEST_F(PobieranieKursow, TheTextCacheKeepsTenTexts)
     for (int dzien = 1; dzien <= 11; ++dzien) {
         const std::string dd = (dzien < 10 ? "0" : "") + std::to_string(dzien);
         listing += "a0" + dd + "z2403" + dd + "\n";
-        serwer_.odpowiadaj("/static/dane/kursy/xml/a0" + dd + "z2403" + dd + ".xml", {200, plikTabeli("2024-03-" + dd), "text/xml"});
+        serwer_.odpowiadaj("/static/dane/kursy/xml/a0" + dd + "z2403" + dd + ".xml",
+                           {200, plikTabeli("2024-03-" + dd), "text/xml"});
     }
     serwer_.odpowiadaj("/static/dane/kursy/xml/dir2024.txt", {200, listing, "text/plain"});
     auto nbp = std::make_shared<KursyNBP>();
@@ -601,8 +605,9 @@ TEST_F(PobieranieKursow, TheTextCacheKeepsTenTexts)
 
 TEST_F(PobieranieKursow, EuropeanRatesLookBackWithinTheMonthAndAreCached)
 {
-    serwer_.odpowiadaj("/ebc/service/data/EXR/D.PLN.EUR.SP00.A",
-                       {200, sdmxSerii("PLN", {{"2024-03-14", "4.2950"}, {"2024-03-15", "4.3013"}}), "application/xml"});
+    serwer_.odpowiadaj(
+        "/ebc/service/data/EXR/D.PLN.EUR.SP00.A",
+        {200, sdmxSerii("PLN", {{"2024-03-14", "4.2950"}, {"2024-03-15", "4.3013"}}), "application/xml"});
     serwer_.odpowiadaj("/ebc/service/data/EXR/D.USD.EUR.SP00.A", {200, sdmxSerii("USD", {}), "application/xml"});
     auto ebc = std::make_shared<KursyEBC>();
     // The zloty against the euro, asked for a Saturday: Friday's value, as read.
@@ -633,7 +638,8 @@ TEST_F(PobieranieKursow, EuropeanAnswersWithARepeatedFieldAreRefused)
         std::string powod;
     };
     std::string dwieWartosci = sdmxSerii("USD", {{"2024-03-15", "4.3013"}});
-    dwieWartosci.replace(dwieWartosci.find("<generic:Attributes><generic:Value id=\"OBS"), 0, R"(<generic:ObsValue value="400.0"/>)");
+    dwieWartosci.replace(dwieWartosci.find("<generic:Attributes><generic:Value id=\"OBS"), 0,
+                         R"(<generic:ObsValue value="400.0"/>)");
     const Przypadek przypadki[] = {
         {"dzień dwa razy", sdmxSerii("USD", {{"2024-03-15", "4.3013"}, {"2024-03-15", "400.0"}}),
          "Odpowiedź serwisu kursów EBC jest nieczytelna (obserwacja z dnia 2024-03-15 powtórzona)."},
@@ -725,6 +731,133 @@ TEST_F(PobieranieKursow, RatesInTheApiFormatsReadExactly)
          R"({"table":"A","code":"IDR","rates":[{"no":"053/A/NBP/2024","effectiveDate":"2024-03-15","mid":2.5473e-04}]})"});
     EXPECT_EQ(Kursy::pobierz("IDR", PIATEK_POBIERANIA, nullptr, 30, std::make_shared<KursyNBP>()).kurs,
               dPobierania("2.5473"));
+}
+
+// A rate of a currency of 1, 100 and 10 000 units, from the API (which quotes one unit) and from
+// a table file (which quotes its own units), fetched before the currency's dictionary row exists
+// and after: the row is made with the unit the rate is stored for, the rate is stored exactly, and
+// a million units convert to what the bank's rate gives, also once the row is asked for again.
+TEST_F(PobieranieKursow, ARateIsStoredForTheUnitItsDictionaryRowGives)
+{
+    struct Przypadek {
+        Waluta4 waluta;
+        int jednostka;      // the bank's units, the row's
+        const char* milion; // a million units in złoty
+    };
+    const Przypadek przypadki[] = {
+        {{"USD", "3.9512", "1", "3,9512", "3.9512"}, 1, "3951200"},
+        {{"HUF", "0.010540", "100", "1,0540", "1.0540"}, 100, "10540"},
+        {{"IDR", "0.00025341", "10000", "2,5341", "2.5341"}, 10000, "253.41"},
+    };
+    const auto nowaTabela = [&](const char* nazwa, std::vector<WierszTabeli> wiersze) {
+        KontekstZbioru::zamknijWszystkie();
+        const auto plik = sciezkaTabeli(nazwa);
+        for (const auto& e : std::filesystem::directory_iterator(plik.parent_path()))
+            if (UPPER(e.path().stem().string()).rfind(nazwa, 0) == 0) std::filesystem::remove(e.path());
+        dopisz(nazwa, wiersze);
+        Waluta::resetCache();
+    };
+    for (const bool plik : {false, true})
+        for (const bool wiersz : {false, true})
+            for (const Przypadek& p : przypadki) {
+                const Waluta4& w = p.waluta;
+                SCOPED_TRACE(std::string(w.kod) + (plik ? ", table file" : ", API") +
+                             (wiersz ? ", its row there" : ", no row of it"));
+                nowaTabela("WALUTA", wiersz ? std::vector<WierszTabeli>{{{"WALUTA", Wartosc(w.kod)},
+                                                                         {"PRZELICZ", Wartosc(p.jednostka)}}}
+                                            : std::vector<WierszTabeli>{});
+                nowaTabela("KURS", {});
+                // A conversion asked before the row exists must not keep the unit it found then.
+                EXPECT_EQ(Waluta::przelicznik(w.kod), Dziesietna(wiersz ? p.jednostka : 1));
+                if (plik) {
+                    // The currency's own row of the table file (the forint's for one it lacks) gives this rate.
+                    const auto wiersz = [](const Waluta4& x) {
+                        return std::string("<przelicznik>") + x.przelicznik + "</przelicznik><kod_waluty>" + x.kod +
+                               "</kod_waluty><kurs_sredni>" + x.kursPliku + "</kurs_sredni>";
+                    };
+                    const Waluta4* w0 = &WALUTY[2];
+                    for (const auto& x : WALUTY)
+                        if (std::string(x.kod) == w.kod) w0 = &x;
+                    plikZZamiana(wiersz(*w0), wiersz(w));
+                } else {
+                    zrodlo("");
+                    serwer_.odpowiadaj(std::string("/api-nbp/api/exchangerates/rates/a/") + LOWER(w.kod) +
+                                           "/2024-03-15",
+                                       {200, json(w), "application/json"});
+                }
+                auto nbp = std::make_shared<KursyNBP>();
+                Zapis zapis;
+                const KursWDniu k = Kursy::pobierz(w.kod, PIATEK_POBIERANIA, nullptr, 30, nbp);
+                EXPECT_TRUE(zapis.teksty.empty()) << (zapis.teksty.empty() ? "" : zapis.teksty[0]);
+                EXPECT_EQ(k.kurs, dPobierania(w.zapisany));
+                EXPECT_EQ(Waluta::jednostkaZeSlownika(w.kod), p.jednostka);
+                EXPECT_EQ(kursy(), (std::vector<std::pair<std::string, double>>{{w.kod, k.kurs.liczba()}}));
+                EXPECT_EQ(Kursy::przelicz(Dziesietna(1'000'000), k.kurs, w.kod), dPobierania(p.milion));
+                Waluta::musiIstniec(w.kod);
+                Waluta::resetCache();
+                EXPECT_EQ(Kursy::przelicz(Dziesietna(1'000'000), k.kurs, w.kod), dPobierania(p.milion)) << "again";
+                czekajNaWatki(*nbp);
+            }
+}
+
+// A rate whose unit is not known (the dictionary's row gives none) or that needs more places than
+// the rate column keeps is refused, naming the currency or the rate, and the saved rate stays.
+TEST_F(PobieranieKursow, ARateOfAnUnknownUnitOrTooManyPlacesIsRefused)
+{
+    struct Przypadek {
+        const char* opis;
+        std::vector<WierszTabeli> walutaHuf;
+        const char* mid;
+        const char* powod;
+    };
+    const Przypadek przypadki[] = {
+        {"przelicznik 0",
+         {{{"WALUTA", Wartosc("HUF")}, {"PRZELICZ", Wartosc(0)}}},
+         "0.010923",
+         "Słownik walut nie podaje, za ile jednostek waluty HUF jest kurs (przelicznik nie jest dodatnią liczbą "
+         "całkowitą)."},
+        {"przelicznik pusty",
+         {{{"WALUTA", Wartosc("HUF")}}},
+         "0.010923",
+         "Słownik walut nie podaje, za ile jednostek waluty HUF jest kurs (przelicznik nie jest dodatnią liczbą "
+         "całkowitą)."},
+        {"za wiele miejsc",
+         {{{"WALUTA", Wartosc("HUF")}, {"PRZELICZ", Wartosc(100)}}},
+         "0.0105401",
+         "Kurs 1.05401 podany przez serwis ma więcej miejsc po przecinku, niż mieści pole KURS (N 12,4) tabeli "
+         "kursów; nie zaokrąglono go."},
+        {"za wiele miejsc bez wiersza",
+         {},
+         "0.0105401",
+         "Kurs 1.05401 podany przez serwis ma więcej miejsc po przecinku, niż mieści pole KURS (N 12,4) tabeli "
+         "kursów; nie zaokrąglono go."},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        KontekstZbioru::zamknijWszystkie();
+        for (const char* nazwa : {"WALUTA", "KURS"}) {
+            const auto plik = sciezkaTabeli(nazwa);
+            for (const auto& e : std::filesystem::directory_iterator(plik.parent_path()))
+                if (UPPER(e.path().stem().string()).rfind(nazwa, 0) == 0) std::filesystem::remove(e.path());
+        }
+        dopisz("WALUTA", p.walutaHuf);
+        dopisz("KURS", {{{"WALUTA", Wartosc("HUF")},
+                         {"DATA", Wartosc(PIATEK_POBIERANIA)},
+                         {"KURS", Wartosc(4.2718)},
+                         {"TABELA", Wartosc("053/A/NBP/2024")}}});
+        Waluta::resetCache();
+        zrodlo("");
+        const Waluta4 huf{"HUF", p.mid, "100", "", ""};
+        serwer_.odpowiadaj("/api-nbp/api/exchangerates/rates/a/huf/2024-03-15", {200, json(huf), "application/json"});
+        auto nbp = std::make_shared<KursyNBP>();
+        Zapis zapis;
+        Kursy::pobierz("HUF", PIATEK_POBIERANIA, nullptr, 30, nbp);
+        ASSERT_EQ(zapis.teksty.size(), 1u);
+        EXPECT_EQ(zapis.teksty[0],
+                  "Nie można pobrać kursu walut HUF z dnia " + DTOC(PIATEK_POBIERANIA) + "\n" + p.powod);
+        EXPECT_EQ(kursy(), (std::vector<std::pair<std::string, double>>{{"HUF", 4.2718}}));
+        czekajNaWatki(*nbp);
+    }
 }
 
 TEST(AdresyKursow, PlainHttpIsReadAsHttpsExceptOnTheLoopback)
