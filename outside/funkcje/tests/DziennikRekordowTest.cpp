@@ -2309,7 +2309,8 @@ TEST(PisarzDziennika, ZaczynaDopisanieCzekaIGinie)
         GTEST_SKIP() << "only run as another program by the test of two builds appending";
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
     o.dopisz();
-    ASSERT_EQ(::write(1, "g", 1), 1);
+    // (Its output carries the test runner's lines too: the sign is a byte they never hold.)
+    ASSERT_EQ(::write(1, "\x01", 1), 1);
     char c = 0;
     ASSERT_EQ(::read(0, &c, 1), 1);
     o.dopiszZWartosciami({{"NR", Wartosc(1)},
@@ -2348,12 +2349,19 @@ TEST(PisarzDziennika, DopisujeJakWczesniejszaWersja)
 // rows) appends three rows, then the first program appends one more (its first row's lock let go
 // with its fields) and is killed. The earlier build's rows are judged by its own rule (whole and
 // counted: kept), never cut nor blanked for lacking a word; the killed program's rows are whole
-// as it wrote them; nothing is kept beside the table and nothing is told.
+// as it wrote them; nothing is kept beside the table and nothing is told. A row of theirs with a
+// sector lost (and their later one) goes only once its bytes are kept beside the table, named.
 TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
 {
     constexpr std::uint32_t kWierszy = 5;
-    for (const bool zamyka : {true, false}) {
+    struct Przypadek {
+        bool zamyka;     // the earlier build's program syncs and closes, else it is killed
+        bool uszkodzony; // then a sector of its second row lost (zeros)
+    };
+    for (const Przypadek c : {Przypadek{true, false}, Przypadek{false, false}, Przypadek{false, true}}) {
+        const bool zamyka = c.zamyka;
         SCOPED_TRACE(zamyka ? "the earlier build's program syncs and closes" : "the earlier build's program is killed");
+        SCOPED_TRACE(c.uszkodzony ? "a sector of its second row lost" : "its rows whole");
         TymczasowyKorzen k;
         Zamykanie z;
         const fs::path p = tabelaWersji(k, kWierszy);
@@ -2375,8 +2383,10 @@ TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
         }
         ::close(doDziecka[0]);
         ::close(odDziecka[1]);
-        char c = 0;
-        ASSERT_EQ(::read(odDziecka[0], &c, 1), 1) << "the program of this build did not start its append";
+        char znak = 0;
+        while (::read(odDziecka[0], &znak, 1) == 1 && znak != '\x01') {
+        }
+        ASSERT_EQ(znak, '\x01') << "the program of this build did not start its append";
         const pid_t wczesniejszy = ::fork();
         ASSERT_NE(wczesniejszy, -1);
         if (wczesniejszy == 0) {
@@ -2404,14 +2414,27 @@ TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
             const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
             const std::size_t dlugosc = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
             ASSERT_EQ(b.size(), naglowek + (kWierszy + 5) * dlugosc + 1) << "not five rows appended";
+            if (c.uszkodzony) {
+                // (The row's bytes from the start of its second sector to the next.)
+                const std::size_t od = (naglowek + (kWierszy + 2) * dlugosc) / 512 * 512 + 512;
+                const std::size_t ile = std::min<std::size_t>(512, naglowek + (kWierszy + 3) * dlugosc - od);
+                std::string d = b;
+                std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(od), ile, '\0');
+                testy::zapiszPlik(p, d);
+            }
         }
         const std::string opis = otwarcieWDziecku(p, kWierszy, false, [&](ObszarRoboczy& o) {
             std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
             for (std::uint32_t n = kWierszy + 2; n <= kWierszy + 4; ++n) {
                 o.idzDo(n);
                 long wersja = 0;
-                if (!caly(o, wersja) || wersja != 1 || o.usuniety())
-                    w += "rekord " + std::to_string(n) + " nie jest cały\n";
+                // (The damaged row and the same program's later one stand deleted and blank.)
+                if (c.uszkodzony && n > kWierszy + 2) {
+                    if (!o.usuniety() || RTRIM(o.pole("TEKST").tekst()) != "") w += "rekord " + std::to_string(n) + " nie jest pusty\n";
+                } else if (!caly(o, wersja) || wersja != 1 || o.usuniety()) {
+                    w += "rekord " + std::to_string(n) + " nie jest cały: " + (o.usuniety() ? "*" : " ") +
+                         std::to_string(wersja) + " " + RTRIM(o.pole("TEKST").tekst()).substr(0, 20) + "\n";
+                }
             }
             o.idzDo(kWierszy + 5);
             long wersja = 0;
@@ -2421,9 +2444,20 @@ TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
         SCOPED_TRACE(opis);
         EXPECT_NE(opis.find("rekordów " + std::to_string(kWierszy + 5) + "\n"), std::string::npos);
         EXPECT_EQ(opis.find("nie jest cały"), std::string::npos) << "a row the earlier build committed is lost";
-        EXPECT_EQ(opis.find("komunikat: "), std::string::npos);
-        for (const auto& e : fs::directory_iterator(k.korzen))
-            EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
+        EXPECT_EQ(opis.find("nie jest pusty"), std::string::npos);
+        const fs::path reszta = k.korzen / ("WERSJE.DBF.reszta-" + std::to_string(kWierszy + 3));
+        if (c.uszkodzony) {
+            // Its bytes from the damaged row on are kept beside the table and named.
+            EXPECT_TRUE(fs::exists(reszta));
+            EXPECT_NE(opis.find("komunikat: Tabela \"WERSJE.DBF\": wiersze od " + std::to_string(kWierszy + 3) +
+                                ", dopisane przed przerwaniem pracy przez program wcześniejszej wersji, nie zostały "
+                                "zapisane na dysku w całości; ich bajty zachowano w pliku \"" + reszta.string() + "\""),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(opis.find("komunikat: "), std::string::npos);
+            for (const auto& e : fs::directory_iterator(k.korzen))
+                EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
+        }
         EXPECT_EQ(liczbaWNaglowku(p), kWierszy + 5);
     }
 }
