@@ -10,6 +10,7 @@
 #include "OknoOczekiwania.h"
 #include "Opcje.h"
 #include "Pliki.h"
+#include "PlikiDanych.h"
 #include "Portal.h"
 #include "PowodBledu.h"
 #include "RejestrKlas.h"
@@ -839,6 +840,7 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
     std::sort(pliki.begin(), pliki.end());
 
     bool pasuja = true;
+    std::vector<std::string> usuniete;
     for (const auto& plik : pliki) {
         if (!pasuja) break;
         std::string rozszerzenie = plik.extension().string();
@@ -849,8 +851,17 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
         } else if (naLiscie(rozszerzenie, "PDF|JPG|JPEG|PNG|HEIC")) {
             pasuja = PlikHash::zamienPlikNaPlikHash(plik.string());
         } else if (naLiscie(rozszerzenie, "DBF|DBT|XML|INI|DAT|NTX|HASH|TXT|PIT|CRT|KEY|JSON")) {
-        } else if (naLiscie(rozszerzenie, "TMP|BAK|BAK_EMPTY|")) {
-            fs::remove(plik, e);
+        } else if (!rozszerzenie.empty() && naLiscie(rozszerzenie, "TMP|BAK|BAK_EMPTY")) {
+            // A temporary or backup file, removed through the data root's door (a link as a link)
+            // and named; one that cannot go keeps the data here. A file without an extension is
+            // none the program makes: it is an unknown file.
+            if (const std::string blad = usunPlikDanych(plik); !blad.empty()) {
+                NIEPOWODZENIE("Nie można usunąć pliku " + plik.string() + ": " + blad +
+                              ". Dane pozostaną na komputerze.");
+                pasuja = false;
+            } else {
+                usuniete.push_back(plik.string());
+            }
         } else if (naLiscie(rozszerzenie, "EXE|DLL")) {
             NIEPOWODZENIE("W katalogu danych wykryto plik wykonywalny " + plik.string() +
                           ". Dane pozostaną na komputerze.");
@@ -863,6 +874,13 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
         }
     }
 
+    if (!usuniete.empty()) {
+        std::string lista;
+        for (const std::string& p : usuniete)
+            lista += "\r\n" + p;
+        POWIADOMIENIE("Z katalogu danych usunięto pliki tymczasowe i kopie zapasowe, których nie przesyła się do "
+                      "chmury:" + lista);
+    }
     if (!pasuja) {
         ostateczne = false;
     } else {

@@ -140,6 +140,13 @@ WZORY += [
     W(r"\bCURLOPT_(?:COOKIEJAR|ALTSVC|HSTS)\b", "CURLOPT_COOKIEJAR", "CURLOPT_ALTSVC", "CURLOPT_HSTS"),
     W(r"\barchive_(?:read|write)_open_filename(?:_w)?\s*\(", "archive_read_open_filename",
       "archive_write_open_filename", "archive_read_open_filename_w", "archive_write_open_filename_w"),
+    # A database file opened (made when missing) by its name; a PDF written to a file by name.
+    W(r"\bsqlite3_open(?:_v2|16)?\s*\(", "sqlite3_open", "sqlite3_open_v2", "sqlite3_open16"),
+    W(r"\bQPDFWriter\b\s*(?:\w+\s*)?[({][^;{}]*,", "QPDFWriter"),
+    W(r"\bmake_(?:unique|shared)\s*<\s*QPDFWriter\s*>\s*\([^;]*,", "make_unique", "make_shared"),
+    W(r"\bsetOutputFilename\s*\(", "setOutputFilename"),
+    # A file system model's calls that remove, make or rename what it shows, on a temporary.
+    W(r"\bQFileSystemModel\s*(?:\([^;]*?\))?\s*\.\s*(?:remove|rmdir|mkdir|setData)\s*\(", "QFileSystemModel"),
 ]
 
 # The types that open a file by name, for the names a file gives them (typedef, using).
@@ -154,8 +161,11 @@ SLOWA_TYPOW_PLIKOW = SLOWA_STRUMIENI | {"QFile", "QSaveFile", "QTemporaryFile", 
 
 # Programs that change files by name, run by QProcess with their name written out.
 # (A shell runs any of them.)
-POLECENIA_PLIKOW = re.compile(r'^"(?:/usr)?(?:/s?bin/)?(?:cp|mv|rm|ln|install|chmod|chown|chgrp|touch|mkdir|rmdir'
-                              r'|dd|tar|unzip|zip|7z|rsync|tee|truncate|shred|sed|setfattr|sh|bash|dash)[\s"]')
+# (Also run through env, find or an interpreter, and with the name wrapped in Qt's string makers.)
+POLECENIA_PLIKOW = re.compile(r'^(?:(?:QStringLiteral|QString|QLatin1String|QLatin1StringView|QStringView)\s*\(\s*'
+                              r'|u8?)?"(?:/usr)?(?:/s?bin/)?(?:cp|mv|rm|ln|install|chmod|chown|chgrp|touch|mkdir|rmdir'
+                              r'|dd|tar|unzip|zip|7z|rsync|tee|truncate|shred|sed|setfattr|sh|bash|dash|env|find'
+                              r'|xargs|python|python3|perl|ruby|node)[\s"]')
 URUCHOMIENIE = re.compile(r"\b(?:start|startDetached|startCommand|execute|setProgram)\s*\(")
 USUNIECIE = re.compile(PRZED_WYWOLANIEM + r"remove\s*\(")
 # last_write_time by any name: std::filesystem::, an alias, a using-declaration.
@@ -236,6 +246,18 @@ def wzory_pliku(tekst, slowa):
     using-declarations bring in, its QDir variables, its own names of the types that open a
     file."""
     wzory = []
+    # std::filesystem's calls named bare are found through their arguments' type (a path): a file
+    # that names the type may make them so. (remove, rename: by their other rules; copy: by its
+    # arguments.)
+    if slowa & {"filesystem", "fs", "path", "directory_entry"}:
+        bez = "|".join(n for n in FUNKCJE_FS.split("|") if n not in {"remove", "rename", "copy"})
+        wzory.append(re.compile(r"(?<![\w.>:])(?:" + bez + r")\s*\("))
+    if "QFileSystemModel" in slowa:
+        modele = zmienne_typu(tekst, "QFileSystemModel") | set(
+            re.findall(r"\bauto\s*[&*]?\s+(\w+)\s*=\s*(?:new\s+)?QFileSystemModel\b", tekst))
+        if modele:
+            wzory.append(re.compile(r"(?<![\w.>])(?:" + "|".join(sorted(modele)) +
+                                    r")\s*(?:\.|->)\s*(?:remove|rmdir|mkdir|setData)\s*\("))
     if not slowa & {"namespace", "using", "typedef", "QDir", "QFile", "QSaveFile", "QTemporaryFile", "QFileDevice"}:
         return wzory
     fs = "filesystem" in slowa
@@ -257,7 +279,15 @@ def wzory_pliku(tekst, slowa):
         wzory.append(re.compile(r"(?<![\w.>:])(?:" + "|".join(sorted(nazwy)) + r")\s*\("))
     zmienne = set()
     if "QDir" in slowa:
-        zmienne = zmienne_typu(tekst, "QDir") | set(re.findall(r"\bauto\s*[&*]?\s+(\w+)\s*=\s*QDir\b", tekst))
+        # The file's own names of the type (using Folder = QDir; typedef QDir Folder;) too.
+        typy = {"QDir"} | set(re.findall(r"\busing\s+(\w+)\s*=\s*QDir\s*;", tekst)) | set(
+            re.findall(r"\btypedef\s+QDir\s+(\w+)\s*;", tekst))
+        for t in sorted(typy):
+            zmienne |= zmienne_typu(tekst, t) | set(re.findall(r"\bauto\s*[&*]?\s+(\w+)\s*=\s*" + t + r"\b", tekst))
+        wlasne_typy = sorted(typy - {"QDir"})
+        if wlasne_typy:
+            wzory.append(re.compile(r"(?<![\w.>:])(?:" + "|".join(wlasne_typy) + r")\s*(?:\([^;]*?\))?\s*(?:\.|::)\s*"
+                                    r"(?:remove|rename|rmdir|rmpath|mkdir|mkpath|removeRecursively)\s*\("))
     if zmienne:
         wzory.append(re.compile(r"(?<![\w.>])(?:" + "|".join(sorted(zmienne)) +
                                 r")\s*(?:\.|->)\s*(?:remove|rename|rmdir|rmpath|mkdir|mkpath|removeRecursively)\s*\("))
@@ -329,7 +359,31 @@ def wywolania_po_argumentach(tekst, surowy, slowa):
                 miejsca.append(m.start())
     if slowa & {"start", "startDetached", "startCommand", "execute", "setProgram"}:
         for m in URUCHOMIENIE.finditer(tekst):
-            if POLECENIA_PLIKOW.match(surowy[m.end():m.end() + 40].lstrip()):
+            if POLECENIA_PLIKOW.match(surowy[m.end():m.end() + 60].lstrip()):
+                miejsca.append(m.start())
+        # A program held in a variable may be any of them: a process's (or QProcess's own static)
+        # start with a program that is not written out.
+        procesy = zmienne_typu(tekst, "QProcess") | set(re.findall(r"\bauto\s*[&*]?\s+(\w+)\s*=\s*(?:new\s+)?QProcess\b",
+                                                                    tekst))
+        wlasciciele = r"(?:QProcess\s*::\s*|(?<![\w.>])(?:" + "|".join(sorted(procesy)) + r")\s*(?:\.|->)\s*)" \
+            if procesy else r"(?:QProcess\s*::\s*)"
+        for m in re.finditer(wlasciciele + r"(?:start|startDetached|startCommand|execute|setProgram)\s*\(", tekst):
+            a = argumenty(tekst, m.end())
+            if a and not re.match(r'^\s*(?:(?:QStringLiteral|QString|QLatin1String|QLatin1StringView)\s*\(\s*|u8?)?"',
+                                  surowy[m.end():m.end() + 60]):
+                miejsca.append(m.start())
+    # std::filesystem::copy found through its arguments' type (copy(from, to[, options][, error])),
+    # told from the algorithm (three iterators) by its options or its count of arguments.
+    if "copy" in slowa and slowa & {"filesystem", "fs", "path", "directory_entry"}:
+        kody_bledu = set(re.findall(r"\berror_code\s*&?\s+(\w+)", tekst))
+        for m in re.finditer(r"(?<![\w.>:])copy\s*\(", tekst):
+            a = [x.strip() for x in argumenty(tekst, m.end())]
+            if len(a) == 2 or "copy_options" in ",".join(a) or (len(a) in (3, 4) and a[-1] in kody_bledu):
+                miejsca.append(m.start())
+    # A database of Qt's file driver opens (or makes) a file by its name.
+    if "addDatabase" in slowa:
+        for m in re.finditer(r"\baddDatabase\s*\(", tekst):
+            if "QSQLITE" in surowy[m.end():m.end() + 60]:
                 miejsca.append(m.start())
     return miejsca
 

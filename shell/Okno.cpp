@@ -8,6 +8,7 @@
 #include "PowiadomienieOArchiwum.h"
 
 #include "Firma.h"
+#include "Komunikaty.h"
 #include "Opcje.h"
 #include "RejestrKlas.h"
 #include "Tekst.h"
@@ -253,7 +254,10 @@ void Okno::zapiszStan() const
     if (Ustawienia::katalog().empty() || !pokazane_) return;
     const auto ini = Ustawienia::ini("Ustawienia", true);
     ini->update(SEKCJA_OKNA, KLUCZ_STANU, saveGeometry().toBase64().toStdString());
-    ini->save();
+    // Told, not dropped: the next start shows the window where it was before.
+    if (!ini->save())
+        POWIADOMIENIE("Nie można zapisać położenia i wielkości okna w pliku ustawień \"" + ini->sciezka() +
+                      "\". Przy następnym uruchomieniu okno będzie tam, gdzie było poprzednio.");
 }
 
 void Okno::Destroy()

@@ -57,6 +57,14 @@ constexpr std::size_t kDopisane = 56;
 // never wrote holds no word, so it proves nothing there.
 constexpr std::size_t kSumy = 60;
 constexpr std::uint32_t kZnakSum = 0x594D5553; // "SUMY"
+// In a journal that keeps the words, what tells the rows appended by programs keeping them from
+// those of an earlier build's programs, which keep none (all in the header's first sector, so a
+// power cut keeps them together with the count): at 20 the count as the last append of a program
+// keeping words set it (rows counted past it are others'); at 24 and 28 the first and last row
+// such an append found counted past the one before it (0: none).
+constexpr std::size_t kDopisaneZSumami = 20;
+constexpr std::size_t kBezSumOd = 24;
+constexpr std::size_t kBezSumDo = 28;
 // The rows' check words: two slots of 16 bytes for each of kWierszySum rows (a row's number
 // modulo it), from the first page after the pending part's room (which the file takes only as
 // writes need it, so this is a hole until rows are appended).
@@ -187,6 +195,7 @@ static_assert(sizeof(SlotSumy) == kSlotSumy);
 std::atomic<std::uint64_t> gPonowne{0};
 std::atomic<DziennikRekordow::Przerwanie> gPrzerwanie{nullptr};
 std::atomic<DziennikRekordow::Krok> gKrok{nullptr};
+std::atomic<bool> gJakWczesniejsza{false};
 
 void krokTestu(const char* krok)
 {
@@ -295,6 +304,14 @@ bool czytajRodowodTabeli(int fd, std::uint32_t& r)
     if (::pread(fd, b, 4, kRodowodTabeli) != 4) return false;
     r = static_cast<std::uint32_t>(b[0] | b[1] << 8 | b[2] << 16) | std::uint32_t{b[3]} << 24;
     return true;
+}
+
+std::uint32_t liczbaWNaglowkuTabeli(int fdTabeli)
+{
+    unsigned char c[4];
+    return ::pread(fdTabeli, c, 4, 4) == 4
+               ? static_cast<std::uint32_t>(c[0] | c[1] << 8 | c[2] << 16) | std::uint32_t{c[3]} << 24
+               : 0;
 }
 
 bool zapiszRodowodTabeli(int fd, std::uint32_t r)
@@ -464,6 +481,11 @@ std::uint64_t DziennikRekordow::ponowneOdczyty()
 void DziennikRekordow::ustawKrok(Krok krok)
 {
     gKrok = krok;
+}
+
+void DziennikRekordow::ustawJakWczesniejsza(bool tak)
+{
+    gJakWczesniejsza = tak;
 }
 
 void DziennikRekordow::ustawPrzerwanie(Przerwanie przerwanie)
@@ -1144,6 +1166,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     // then keeps none either, and the rows it counted are judged as an earlier build judged them).
     std::vector<unsigned char> przeniesioneSumy;
     bool sumyPrzeniesione = false;
+    // And its notes of which of those rows programs keeping no words appended.
+    unsigned char przeniesioneNotatki[12] = {};
     // The count of appended rows of a journal set aside (of this layout, bound to the table), with
     // the rows' check words it kept, taken over by the journal made in its place: rows other
     // programs committed, counted only there, are not lost when it goes.
@@ -1154,6 +1178,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             rodowodTabeli == 0 || (rodowodTabeli != jegoRodowod[0] && rodowodTabeli != jegoRodowod[1]))
             return;
         przeniesioneDopisane = dopisane;
+        std::memcpy(przeniesioneNotatki, jego + kDopisaneZSumami, sizeof przeniesioneNotatki);
         std::uint32_t sumy = 0;
         std::memcpy(&sumy, jego + kSumy, 4);
         przeniesioneSumy.assign(kWierszySum * 2 * kSlotSumy, 0);
@@ -1349,10 +1374,13 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             // has no pending entry for them to prove.)
             const std::uint32_t sumy = przeniesioneDopisane == 0 || sumyPrzeniesione ? kZnakSum : 0;
             std::memcpy(glowa + kSumy, &sumy, 4);
+            if (sumy == kZnakSum)
+                std::memcpy(glowa + kDopisaneZSumami, przeniesioneNotatki, sizeof przeniesioneNotatki);
             fd = nowyDziennik(sciezka, tabela, rozmiar, glowa, sumy == kZnakSum ? poczatekSum(dlugoscWpisu) : 0);
             std::memset(glowa + kRodowod, 0, 8);
             std::memset(glowa + kDopisane, 0, 4);
             std::memset(glowa + kSumy, 0, 4);
+            std::memset(glowa + kDopisaneZSumami, 0, sizeof przeniesioneNotatki);
             if (fd == -2) continue;
             if (fd < 0) return odmow("nie może być utworzony (" + powodOtwarciaPlikuDanych(sciezka, errno) + ").");
             utworzony = true;
@@ -1764,9 +1792,66 @@ bool DziennikRekordow::ustawLiczbeDopisanych(std::uint32_t liczba)
     // Bound to the table first, as before a write: a journal its table does not agree with is
     // no one's at the next open, and the count in it with it.
     if (liczba != 0 && !zwiazany_.load(std::memory_order_relaxed)) zwiaz();
-    std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + kDopisane))
-        .store(liczba, std::memory_order_release);
+    const auto pole = [&](std::size_t gdzie) {
+        return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + gdzie));
+    };
+    // (Under the append lock: no other append moves these meanwhile.) The rows counted since this
+    // build's last append are another's that kept no words: noted before the count moves on.
+    const bool zapisuje = sumy_ && liczba != 0 && !gJakWczesniejsza.load(std::memory_order_relaxed);
+    if (zapisuje) {
+        const std::uint32_t wNaglowku = liczbaWNaglowkuTabeli(fdTabeli_);
+        const std::uint32_t byla = pole(kDopisane).load(), moja = wlasnaLiczba(wNaglowku);
+        const std::uint32_t od = std::max(wNaglowku, moja) + 1;
+        if (byla >= od) {
+            std::uint32_t a = od, b = byla;
+            const std::uint32_t bylOd = pole(kBezSumOd).load(), bylDo = pole(kBezSumDo).load();
+            if (bylOd != 0 && bylDo > wNaglowku) a = std::min(a, bylOd), b = std::max(b, bylDo);
+            pole(kBezSumOd).store(a);
+            pole(kBezSumDo).store(b);
+        }
+    }
+    pole(kDopisane).store(liczba, std::memory_order_release);
+    if (zapisuje) pole(kDopisaneZSumami).store(liczba);
     return !uciety_.load();
+}
+
+std::uint32_t DziennikRekordow::wlasnaLiczba(std::uint32_t wNaglowku) const
+{
+    // A count cut below this build's last append (a row undone or cut by any program) leaves
+    // none of the rows past the header's count known as its own.
+    const auto pole = [&](std::size_t gdzie) {
+        return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + gdzie)).load();
+    };
+    const std::uint32_t moja = pole(kDopisaneZSumami);
+    return moja <= std::max(wNaglowku, pole(kDopisane)) ? moja : 0;
+}
+
+bool DziennikRekordow::dopisanyBezSum(std::uint32_t numer, std::uint32_t wNaglowku) const
+{
+    if (!mapa_ || uciety_.load() || !sumy_) return true;
+    const auto pole = [&](std::size_t gdzie) {
+        return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + gdzie)).load();
+    };
+    const std::uint32_t od = pole(kBezSumOd), doWiersza = pole(kBezSumDo);
+    if (od != 0 && od <= numer && numer <= doWiersza) return true;
+    return numer > wlasnaLiczba(wNaglowku) && numer <= pole(kDopisane);
+}
+
+void DziennikRekordow::zapomnijWiersze(std::uint32_t liczba)
+{
+    if (!mapa_ || tylkoOdczyt_ || uciety_.load() || !sumy_) return;
+    const auto pole = [&](std::size_t gdzie) {
+        return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + gdzie));
+    };
+    if (pole(kBezSumDo).load() > liczba) {
+        if (pole(kBezSumOd).load() > liczba) {
+            pole(kBezSumOd).store(0);
+            pole(kBezSumDo).store(0);
+        } else {
+            pole(kBezSumDo).store(liczba);
+        }
+    }
+    if (pole(kDopisaneZSumami).load() > liczba) pole(kDopisaneZSumami).store(liczba);
 }
 
 void DziennikRekordow::zdejmijLiczbeDopisanych(std::uint32_t byla)
@@ -2223,18 +2308,6 @@ std::vector<std::uint32_t> DziennikRekordow::utrwal(const std::function<void()>&
     return numery;
 }
 
-namespace {
-
-std::uint32_t liczbaWNaglowkuTabeli(int fdTabeli)
-{
-    unsigned char c[4];
-    return ::pread(fdTabeli, c, 4, 4) == 4
-               ? static_cast<std::uint32_t>(c[0] | c[1] << 8 | c[2] << 16) | std::uint32_t{c[3]} << 24
-               : 0;
-}
-
-} // namespace
-
 bool DziennikRekordow::zapiszSume(std::uint32_t numer, const char* bajty, std::uint32_t ktory)
 {
     return zapiszSumeW(poczatekSum_, numer, bajty, ktory);
@@ -2242,7 +2315,7 @@ bool DziennikRekordow::zapiszSume(std::uint32_t numer, const char* bajty, std::u
 
 bool DziennikRekordow::zapiszSumeW(std::uint64_t region, std::uint32_t numer, const char* bajty, std::uint32_t ktory)
 {
-    if (!sumy_ || tylkoOdczyt_ || numer == 0) return true;
+    if (!sumy_ || tylkoOdczyt_ || numer == 0 || gJakWczesniejsza.load(std::memory_order_relaxed)) return true;
     const std::size_t n = dlugoscRekordu_;
     const std::uint64_t suma = sumaWiersza(numer, reinterpret_cast<const unsigned char*>(bajty), n);
     const std::uint64_t gdzie = region + (numer % kWierszySum) * 2 * kSlotSumy;

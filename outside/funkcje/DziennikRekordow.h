@@ -208,6 +208,14 @@ public:
     // is (Niezatwierdzony), or its words were taken by a later row of the same slot (Nieznany).
     // proces: the program that kept the row's word (of these bytes, else of others; 0: none).
     StanWiersza stanWiersza(std::uint32_t numer, const char* bajty, std::uint32_t* proces = nullptr) const;
+    // Whether row numer, past the header's count wNaglowku, may have been appended by a program
+    // that keeps no check words of rows (an earlier build's, beside this one on the table): each
+    // append of a program that keeps them notes its row with the count, and rows counted since
+    // the last such note (or found so by an append, kept in the header) are not its own. Such a
+    // row is judged by the earlier build's rule, never by the words it never kept.
+    bool dopisanyBezSum(std::uint32_t numer, std::uint32_t wNaglowku) const;
+    // The rows past liczba were cut from the table: the journal's notes of who appended them go.
+    void zapomnijWiersze(std::uint32_t liczba);
     // Whether an open is to judge the rows past the count by their check words: a journal that
     // keeps them, left by programs gone.
     bool sprawdzWiersze() const { return sprawdzWiersze_; }
@@ -228,6 +236,9 @@ public:
     // programs making and removing it meanwhile).
     using Krok = void (*)(const char* krok);
     static void ustawKrok(Krok krok);
+    // For the tests: this process writes through journals as a program of the earlier build did
+    // (no check words of rows, no note of its appends).
+    static void ustawJakWczesniejsza(bool tak);
 
     static constexpr std::size_t kWpisow = 32;
     static constexpr std::size_t kNajwiecejOczekujacych = 1024;
@@ -354,6 +365,8 @@ private:
     // zapiszSume into the slots of the region from region on (the rows' past the count, or the
     // records' within it whose commits write them in place: an entry of such a record that a
     // power cut later leaves torn costs nothing while the record holds either version whole).
+    // The count as this build's last append set it, while no count fell below it since.
+    std::uint32_t wlasnaLiczba(std::uint32_t wNaglowku) const;
     bool zapiszSumeW(std::uint64_t region, std::uint32_t numer, const char* bajty, std::uint32_t proces = 0);
 };
 

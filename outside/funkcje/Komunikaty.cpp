@@ -54,15 +54,16 @@ void wczytaj(Stan& s)
     }
 }
 
-void zapisz(const Stan& s)
+// Empty when saved, else why not in the user's words.
+std::string zapisz(const Stan& s)
 {
-    if (s.plik.empty()) return;
+    if (s.plik.empty()) return {};
     utworzFolderDanych(std::filesystem::path(s.plik).parent_path(), 0777, true);
     // Written whole beside it and renamed over it: a link at either name is replaced, never followed.
     std::string tresc;
     for (const auto& [k, v] : s.pamiec)
         tresc += k + '=' + v + '\n';
-    zapiszPlikDanych(s.plik, tresc);
+    return zapiszPlikDanych(s.plik, tresc);
 }
 
 std::string kluczZ(const std::string& tekst)
@@ -85,10 +86,17 @@ std::string zapamietane(const std::string& klucz)
 void zapamietaj(const std::string& klucz, const std::string& wartosc)
 {
     auto& s = stan();
-    std::lock_guard lock(s.blokada);
-    wczytaj(s);
-    s.pamiec[kluczZ(klucz)] = wartosc;
-    zapisz(s);
+    std::string blad;
+    {
+        std::lock_guard lock(s.blokada);
+        wczytaj(s);
+        s.pamiec[kluczZ(klucz)] = wartosc;
+        blad = zapisz(s);
+    }
+    // Kept for this run all the same; the user knows the question comes back at the next start.
+    if (!blad.empty())
+        POWIADOMIENIE("Nie można zapamiętać odpowiedzi na następne uruchomienia programu: " + blad +
+                      ". Do końca tego uruchomienia pozostaje zapamiętana.");
 }
 
 std::atomic<void (*)()> poOdpowiedzi{nullptr};
@@ -229,9 +237,15 @@ bool PYTANIEZMOZLIWOSCIAZAPAMIETANIACUSTOMCHECKBOX(const std::string& tekst, con
 void zapomnijOdpowiedz(const std::string& klucz)
 {
     auto& s = stan();
-    std::lock_guard lock(s.blokada);
-    wczytaj(s);
-    if (s.pamiec.erase(kluczZ(klucz))) zapisz(s);
+    std::string blad;
+    {
+        std::lock_guard lock(s.blokada);
+        wczytaj(s);
+        if (s.pamiec.erase(kluczZ(klucz))) blad = zapisz(s);
+    }
+    if (!blad.empty())
+        POWIADOMIENIE("Nie można zapisać, że zapamiętana odpowiedź ma być zapomniana: " + blad +
+                      ". W następnym uruchomieniu programu może obowiązywać nadal.");
 }
 
 bool PYTANIENACZAS(const std::string& tekst, int czasSekund)

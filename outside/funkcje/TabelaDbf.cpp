@@ -29,7 +29,9 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include <QAbstractEventDispatcher>
@@ -1641,6 +1643,7 @@ void TabelaDbf::odetnijNiezapisane(std::uint32_t liczba, std::uint32_t bylo, boo
     // The count first, so that no reader counts the rows while the file is cut.
     liczba_ = liczba;
     zapomnijDopisane(liczba);
+    if (dziennik_) dziennik_->zapomnijWiersze(liczba);
     ++wersja_;
     zapiszNaglowekPoZmianie(true);
     const std::uint64_t gdzie = przesuniecieRekordu(liczba + 1);
@@ -1832,12 +1835,29 @@ void TabelaDbf::przyjmijZatwierdzone()
     // the word of (a page or sector of it lost, or torn), none of its later rows counts either.
     std::map<std::uint32_t, std::uint32_t> niepewnyOd; // by process
     std::vector<std::pair<std::uint32_t, std::uint32_t>> potwierdzone; // row, process
+    // Rows a program keeping no words appended (an earlier build's beside this one), with bytes.
+    constexpr std::uint32_t kBezSum = std::numeric_limits<std::uint32_t>::max();
+    std::set<std::uint32_t> bezSum;
     std::uint32_t ostatni = wNaglowku;
     for (std::uint32_t n = wNaglowku + 1; n <= wPliku; ++n) {
         if (!czytajWszystko(fd_, r.data(), r.size(), przesuniecieRekordu(n))) return;
         const bool zaslepka = r[0] == '*' && std::equal(r.begin() + 1, r.end(), pusty_.begin() + 1);
         std::uint32_t proces = 0;
         const DziennikRekordow::StanWiersza stan = dziennik_->stanWiersza(n, r.data(), &proces);
+        if (stan == DziennikRekordow::StanWiersza::Niezatwierdzony && proces == 0 &&
+            dziennik_->dopisanyBezSum(n, wNaglowku)) {
+            // Its writer's rule: counted and written whole; a placeholder stays where rows follow
+            // it; from its first row not whole, none of those programs' later rows counts.
+            if (zaslepka) continue;
+            if (std::any_of(r.begin(), r.end(), [](char c) { return c != 0 && c != kKoniecPliku; })) bezSum.insert(n);
+            if (n <= wDzienniku && wierszZapisany(n)) {
+                potwierdzone.emplace_back(n, kBezSum);
+            } else {
+                niepewnyOd.emplace(kBezSum, n);
+                niepotwierdzone.push_back(n);
+            }
+            continue;
+        }
         // A row whose words a later row of its slot took is judged as before they were kept.
         const bool caly = stan == DziennikRekordow::StanWiersza::Zatwierdzony ||
                           (stan == DziennikRekordow::StanWiersza::Nieznany && wierszZapisany(n));
@@ -1858,6 +1878,23 @@ void TabelaDbf::przyjmijZatwierdzone()
             ostatni = n;
     }
     std::sort(niepotwierdzone.begin(), niepotwierdzone.end());
+    // A row of an earlier build's program that its rule does not keep may still be one it
+    // committed and a disk damaged: its bytes from it on are kept beside the table first, and
+    // named; without that copy nothing changes.
+    std::optional<NiezgodnaLiczba> kopia;
+    std::uint32_t odKopii = 0;
+    for (const std::uint32_t n : niepotwierdzone) {
+        if (!bezSum.count(n)) continue;
+        odKopii = n;
+        kopia = zachowajReszte(n - 1, rozmiar);
+        if (kopia->plikReszty.empty()) {
+            zglosUwage("Tabela \"" + sciezka_.filename().string() + "\": wiersze od " + std::to_string(n) +
+                       ", dopisane przed przerwaniem pracy, nie są całe, a ich bajtów nie zachowano" +
+                       (kopia->bladReszty.empty() ? "" : ": " + kopia->bladReszty) + ". Tabela pozostaje bez zmian.");
+            return;
+        }
+        break;
+    }
     // Between committed rows, an append never committed stands as the deleted blank row it
     // was appended as (its numbers are the later rows' places).
     std::vector<char> zaslepka = pusty_;
@@ -1869,13 +1906,10 @@ void TabelaDbf::przyjmijZatwierdzone()
         zapisano = true;
     }
     if (zapisano) zapisanoDbf(true);
+    // Rows without the word their writer kept were never committed: the user was never told
+    // they were saved, and they go quietly.
     if (rozmiar > przesuniecieRekordu(ostatni + 1) + 1) {
-        // Rows the journal counted that are more than placeholders are told as gone, as before
-        // the words were kept; past its count (never counted anywhere) they go quietly.
-        bool cicho = true;
-        for (std::uint32_t n = ostatni + 1; n <= std::min(wPliku, wDzienniku) && cicho; ++n)
-            cicho = zaslepkaDopisania(n);
-        odetnijNiezapisane(ostatni, std::max(wPliku, ostatni), false, true, cicho);
+        odetnijNiezapisane(ostatni, std::max(wPliku, ostatni), false, true, true);
     } else if (ostatni > wNaglowku) {
         liczba_ = ostatni;
         ++wersja_;
@@ -1883,6 +1917,11 @@ void TabelaDbf::przyjmijZatwierdzone()
     }
     if (dziennik_->liczbaDopisanych() != 0 && dziennik_->liczbaDopisanych() <= liczba_)
         dziennik_->zdejmijLiczbeDopisanych(dziennik_->liczbaDopisanych());
+    if (kopia)
+        zglosUwage("Tabela \"" + sciezka_.filename().string() + "\": wiersze od " + std::to_string(odKopii) +
+                   ", dopisane przed przerwaniem pracy przez program wcześniejszej wersji, nie zostały zapisane na "
+                   "dysku w całości; ich bajty zachowano w pliku \"" +
+                   kopia->plikReszty.string() + "\", a z tabeli usunięto te, które nie są całe.");
 }
 
 void TabelaDbf::zapiszSumyDopisanych(bool utrwalic)
@@ -2390,6 +2429,7 @@ void TabelaDbf::cofnijOstatni(std::uint32_t numer, std::uint32_t liczba)
     // The count first, so that no reader counts the record while the file is cut.
     liczba_ = numer - 1;
     zapomnijDopisane(liczba_);
+    if (dziennik_) dziennik_->zapomnijWiersze(liczba_);
     ++wersja_;
     zapiszNaglowekPoZmianie(true);
     const std::uint64_t gdzie = przesuniecieRekordu(numer);

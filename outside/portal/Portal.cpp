@@ -1,13 +1,16 @@
 #include "Portal.h"
 
 #include "IniFile.h"
+#include "PlikiDanych.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 
 namespace jx {
 
@@ -111,21 +114,26 @@ std::vector<PortalApi::Rekord> PortalApi::getRecordsFromIni(const std::string& t
 
 bool PlikHash::zamienPlikNaPlikHash(const std::string& sciezka)
 {
-    QFile plik(QString::fromStdString(sciezka));
-    if (!plik.open(QIODevice::ReadOnly)) return false;
+    // The file read, its stand-in written and the file removed through the data root's door: a
+    // link at either name is never followed out of the data.
+    const int fd = otworzPlikDanych(sciezka, O_RDONLY);
+    if (fd < 0) return false;
+    QFile plik;
+    if (!plik.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     QCryptographicHash skrot(QCryptographicHash::Sha256);
     if (!skrot.addData(&plik)) return false;
     const qint64 rozmiar = plik.size();
     plik.close();
     const std::string referencja = PortalApi::postBinaryData(sciezka);
     if (referencja.empty()) return false;
-    QSaveFile zaslepka(QString::fromStdString(sciezka + ROZSZERZENIE));
-    if (!zaslepka.open(QIODevice::WriteOnly)) return false;
     const std::string tresc = "sha256=" + skrot.result().toHex().toStdString() + "\nrozmiar=" + std::to_string(rozmiar) +
-                              "\nnazwa=" + QFileInfo(plik).fileName().toStdString() + "\nreferencja=" + referencja + "\n";
-    zaslepka.write(tresc.data(), static_cast<qint64>(tresc.size()));
-    if (!zaslepka.commit()) return false;
-    return QFile::remove(QString::fromStdString(sciezka));
+                              "\nnazwa=" + std::filesystem::path(sciezka).filename().string() +
+                              "\nreferencja=" + referencja + "\n";
+    if (!zapiszPlikDanych(sciezka + ROZSZERZENIE, tresc).empty()) return false;
+    return usunPlikDanych(sciezka).empty();
 }
 
 namespace {

@@ -136,7 +136,13 @@ TEST(ArchiwumWChmurze, CheckOutWorkCheckInReturnsTheDataWithHashStubsAndRemovesT
     EXPECT_EQ(c.portal->pobrania, 1);
 
     zapiszZFolderami(c.kopia() / "Tabele/FIRMA.DBF", "firma po pracy");
-    ArchiwumWChmurze::checkIn();
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPowiadomienia("Z katalogu danych usunięto pliki tymczasowe i kopie zapasowe, których nie "
+                                      "przesyła się do chmury:\r\n" +
+                                      (c.kopia() / "2026/stare.bak").string());
+        ArchiwumWChmurze::checkIn();
+    }
     EXPECT_FALSE(ArchiwumWChmurze::lCheckedOut());
     EXPECT_FALSE(fs::exists(c.kopia()));
     EXPECT_EQ(c.portal->zwroty, std::vector<bool>{true});
@@ -172,6 +178,52 @@ TEST(ArchiwumWChmurze, SectionLockFilesAreNeitherUploadedNorAnUnknownFile)
     SekcjaSieciowa::opusc("Zmiana roku księgowego");
     EXPECT_EQ(c.portal->zwroty, std::vector<bool>{true});
     EXPECT_EQ(c.archiwumPortalu(), DANE);
+}
+
+// The check-in's removals and stand-ins stay inside the data: a link at a stand-in's name or at a
+// backup file's name is replaced or removed itself, never what it leads to; a file without an
+// extension is no file the program makes, so it is never removed: the check-in stops and names it.
+TEST(ArchiwumWChmurze, CheckInNeverWritesOrRemovesThroughALinkNorRemovesAFileWithoutAnExtension)
+{
+    {
+        SCOPED_TRACE("links");
+        Chmura c;
+        auto dane = DANE;
+        dane["Dokumenty/faktura.pdf"] = "%PDF faktura";
+        c.naPortalu(dane);
+        ArchiwumWChmurze::checkOut();
+        const fs::path obcy = c.kopia().parent_path() / "obcy.txt";
+        const fs::path obcyBak = c.kopia().parent_path() / "obcy.bak";
+        zapiszZFolderami(obcy, "cudzy plik");
+        zapiszZFolderami(obcyBak, "cudza kopia");
+        fs::create_symlink(obcy, c.kopia() / "Dokumenty/faktura.pdf.hash");
+        fs::create_symlink(obcyBak, c.kopia() / "stara.bak");
+        {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujPowiadomienia("Z katalogu danych usunięto pliki tymczasowe i kopie zapasowe, których nie "
+                                          "przesyła się do chmury:\r\n" +
+                                          (c.kopia() / "stara.bak").string());
+            ArchiwumWChmurze::checkIn();
+        }
+        EXPECT_EQ(czytajPlik(obcy), "cudzy plik") << "the stand-in was written through a link";
+        EXPECT_EQ(czytajPlik(obcyBak), "cudza kopia");
+        const auto naPortalu = c.archiwumPortalu();
+        ASSERT_EQ(naPortalu.count("Dokumenty/faktura.pdf.hash"), 1u);
+        EXPECT_NE(naPortalu.at("Dokumenty/faktura.pdf.hash").find("nazwa=faktura.pdf"), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("a file without an extension");
+        Chmura c;
+        c.naPortalu(DANE);
+        ArchiwumWChmurze::checkOut();
+        zapiszZFolderami(c.kopia() / "Notatki", "moje notatki");
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujNiepowodzenia("Wykryto nieznany typ pliku " + (c.kopia() / "Notatki").string() +
+                                      ". Dane pozostaną na komputerze. Usuń plik z katalogu danych lub skontaktuj się "
+                                      "z pomocą techniczną.");
+        ArchiwumWChmurze::checkIn();
+        EXPECT_EQ(czytajPlik(c.kopia() / "Notatki"), "moje notatki");
+    }
 }
 
 TEST(ArchiwumWChmurze, AnyProblemAtCheckInKeepsTheWorkingCopyAndThePortalsArchive)

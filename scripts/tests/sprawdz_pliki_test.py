@@ -207,6 +207,50 @@ class SprawdzeniePlikow(unittest.TestCase):
                 self.assertIn("a/Plik.cpp:%d: opens, creates, writes, renames, links or removes a file outside the door"
                               % linia, wyjscie)
 
+    def test_kinds_found_by_what_they_do_fail(self):
+        # Each in a function whose parameters give the types the calls are found through: a path
+        # (std::filesystem's calls named bare are found through it), a file system model, a process.
+        glowa = ("using Folder = QDir;\n"
+                 "void f(const std::filesystem::path& p, QFileSystemModel& model, QProcess& proces)\n{\n    ")
+        przypadki = [
+            ("remove_all(p);", "remove_all through the path's type"),
+            ("create_directories(p);", "create_directories through the path's type"),
+            ("resize_file(p, 0);", "resize_file through the path's type"),
+            ("create_hard_link(p, q);", "create_hard_link through the path's type"),
+            ("create_symlink(p, q);", "create_symlink through the path's type"),
+            ("permissions(p, std::filesystem::perms::owner_all);", "permissions through the path's type"),
+            ("copy(p, q);", "copy through the path's type"),
+            ("copy(p, q, std::filesystem::copy_options::recursive);", "copy with its options"),
+            ("sqlite3_open(n, &baza);", "sqlite3_open"),
+            ("sqlite3_open_v2(n, &baza, flagi, nullptr);", "sqlite3_open_v2"),
+            ("auto b = QSqlDatabase::addDatabase(\"QSQLITE\");", "a QSQLITE database"),
+            ("QPDFWriter w(pdf, n.c_str());", "a PDF writer to a file"),
+            ("w.setOutputFilename(n.c_str());", "a PDF writer's file set later"),
+            ("model.remove(indeks);", "a file system model's remove"),
+            ("model.rmdir(indeks);", "a file system model's rmdir"),
+            ("proces.start(\"find\", {k, \"-delete\"});", "find run by a process"),
+            ("proces.start(\"/usr/bin/env\", {\"rm\", n});", "env run by a process"),
+            ("proces.start(\"python3\", {skrypt});", "python3 run by a process"),
+            ("proces.start(program, argumenty);", "a program held in a variable"),
+            ("QProcess::startDetached(program, argumenty);", "a program held in a variable, started apart"),
+            ("QProcess::execute(QStringLiteral(\"rm\"), {n});", "rm in Qt's string maker"),
+            ("Folder(k).remove(n);", "a QDir by the file's own name"),
+        ]
+        for kod, opis in przypadki:
+            with self.subTest(opis):
+                wynik, tekst = self.sprawdz([("a/Plik.cpp", glowa + kod + "\n}\n")], [])
+                self.assertEqual(wynik, 1, tekst)
+                self.assertIn("a/Plik.cpp:4: opens, creates, writes, renames, links or removes a file outside the door",
+                              tekst)
+        # What only looks so: the algorithm's copy of a range, a timer or a thread started, a
+        # program written out that changes no file.
+        for kod in ["std::copy(v.begin(), v.end(), w.begin());", "copy(v.begin(), v.end(), std::back_inserter(w));",
+                    "zegar.start(100);", "watek.start();", "proces.start(\"xdg-open\", {n});",
+                    "auto b = QSqlDatabase::addDatabase(\"QPSQL\");"]:
+            with self.subTest(kod):
+                wynik, tekst = self.sprawdz([("a/Plik.cpp", glowa + kod + "\n}\n")], [])
+                self.assertEqual(wynik, 0, tekst)
+
     def test_a_listed_call_passes_and_is_listed_with_its_reason(self):
         wynik, tekst = self.sprawdz(
             [("a/Plik.cpp", "int g()\n{\n    return ::open(p.c_str(), O_RDONLY | O_CLOEXEC);\n}\n")],
@@ -260,7 +304,6 @@ class SprawdzeniePlikow(unittest.TestCase):
             "QImageWriter w(&bufor, \"PNG\");",
             "QTemporaryDir t;",
             "proces->setStandardOutputFile(QProcess::nullDevice());",
-            "QProcess::startDetached(program, argumenty);",
             "QProcess::startDetached(\"xdg-open\", {p});",
             "void g(QSettings& s); class QSettings;",
             "bool Urzadzenie::open(OpenMode tryb);",

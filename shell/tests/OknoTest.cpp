@@ -855,6 +855,27 @@ TEST_F(GlowneOknoProgramu, ARestoredMainWindowComesBackWholeOnTheScreen)
     Ustawienia::zapomnij();
 }
 
+// The window's place that cannot be saved at the end (a folder stands at the settings file's
+// name) is told, never dropped in silence.
+TEST_F(GlowneOknoProgramu, AWindowStateThatCannotBeSavedIsTold)
+{
+    const std::string ustawienia = korzen + "Ustawienia";
+    std::filesystem::create_directories(ustawienia);
+    Ustawienia::ustawKatalog(ustawienia);
+    Ustawienia::zapomnij();
+    const std::string plik = Ustawienia::plik("Ustawienia", true);
+    std::filesystem::create_directories(std::filesystem::path(plik) / "zajete");
+    otworzGlowne("MDI");
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPowiadomienia("Nie można zapisać położenia i wielkości okna w pliku ustawień \"" + plik +
+                                      "\". Przy następnym uruchomieniu okno będzie tam, gdzie było poprzednio.");
+        zniszczGOkno();
+    }
+    Ustawienia::ustawKatalog("");
+    Ustawienia::zapomnij();
+}
+
 // Every button of the main window has a name a screen reader says: the toolbar's buttons,
 // which show pictures only, are named by their function (the tooltip says more), the menu's
 // switches by what they do. The accessibility tree is walked as a reader walks it.

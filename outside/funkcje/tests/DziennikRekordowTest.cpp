@@ -2146,7 +2146,8 @@ std::uint32_t liczbaWNaglowku(const fs::path& p)
 // header: the header's count in the file is still the old one (another xBase program reads what
 // is on the disk), the count waiting in the journal. The next open takes in the rows written
 // whole; from the first one whose page never reached the disk (a power cut: its end-of-file byte
-// and zeros, or zeros), the rows are taken out of the file and the user is told. The header's
+// and zeros, or zeros), the rows are taken out of the file, quietly where the journal's words
+// prove them never committed, else with a notice. The header's
 // count then gives the rows the program shows, and another xBase program reads every one.
 TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFirstNeverWritten)
 {
@@ -2224,7 +2225,9 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
         SCOPED_TRACE(opis);
         EXPECT_NE(opis.find("rekordów " + std::to_string(c.zostaje) + "\n"), std::string::npos);
         EXPECT_EQ(opis.find("nie jest cały"), std::string::npos);
-        if (c.komunikat) {
+        // (Rows this build's journal proves were never committed go quietly: the user was never
+        // told they were saved. A journal of the previous version proves nothing: they are told.)
+        if (c.komunikat && staryUklad) {
             EXPECT_NE(opis.find("komunikat: Tabela \"WERSJE.DBF\": " + std::string(c.komunikat)), std::string::npos);
         } else {
             EXPECT_EQ(opis.find("komunikat: "), std::string::npos);
@@ -2293,6 +2296,169 @@ TEST(DziennikRekordow, ATornAppendIsNeverCountedWhateverItsPagesHold)
         for (const auto& e : fs::directory_iterator(k.korzen))
             EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
         EXPECT_EQ(liczbaWNaglowku(p), c.zostaje);
+    }
+}
+
+// Run as another program by the test below: opens JX_DZIENNIK_PLIK and starts an append (its
+// placeholder, fields not yet written), says so on its output, waits for a byte on its input,
+// then appends a row with its fields and is killed before any sync.
+TEST(PisarzDziennika, ZaczynaDopisanieCzekaIGinie)
+{
+    const char* plik = std::getenv("JX_DZIENNIK_PLIK");
+    if (!plik || !std::getenv("JX_ZACZNIJ_DOPISANIE"))
+        GTEST_SKIP() << "only run as another program by the test of two builds appending";
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+    o.dopisz();
+    // (Its output carries the test runner's lines too: the sign is a byte they never hold.)
+    ASSERT_EQ(::write(1, "\x01", 1), 1);
+    char c = 0;
+    ASSERT_EQ(::read(0, &c, 1), 1);
+    o.dopiszZWartosciami({{"NR", Wartosc(1)},
+                          {"TEKST", Wartosc(wzor(1, 'a'))},
+                          {"TEKST2", Wartosc(wzor(1, 'b'))},
+                          {"KONTROLA", Wartosc(kontrolaWersji(1))}});
+    ::raise(SIGKILL);
+}
+
+// Run as a program of the earlier build (it keeps no check words of rows): appends
+// JX_DOPISZ_WIERSZY rows of version 1 to JX_DZIENNIK_PLIK; then, with JX_DOPISZ_ZAMKNIJ, syncs and
+// closes the table as a user's action ends, else is killed before any sync.
+TEST(PisarzDziennika, DopisujeJakWczesniejszaWersja)
+{
+    const char* plik = std::getenv("JX_DZIENNIK_PLIK");
+    const char* wierszy = std::getenv("JX_DOPISZ_WIERSZY");
+    if (!plik || !wierszy || !std::getenv("JX_WCZESNIEJSZA"))
+        GTEST_SKIP() << "only run as another program by the test of two builds appending";
+    DziennikRekordow::ustawJakWczesniejsza(true);
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+    for (int i = std::atoi(wierszy); i > 0; --i) {
+        o.dopiszZWartosciami({{"NR", Wartosc(1)},
+                              {"TEKST", Wartosc(wzor(1, 'a'))},
+                              {"TEKST2", Wartosc(wzor(1, 'b'))},
+                              {"KONTROLA", Wartosc(kontrolaWersji(1))}});
+        o.odblokujRekordy();
+    }
+    if (!std::getenv("JX_DOPISZ_ZAMKNIJ")) ::raise(SIGKILL);
+    utrwalZapisaneTabele();
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+}
+
+// An office updating its computers one at a time: a program of this build starts an append (its
+// placeholder the first row past the count), a program of the earlier build (no check words of
+// rows) appends three rows, then the first program appends one more (its first row's lock let go
+// with its fields) and is killed. The earlier build's rows are judged by its own rule (whole and
+// counted: kept), never cut nor blanked for lacking a word; the killed program's rows are whole
+// as it wrote them; nothing is kept beside the table and nothing is told. A row of theirs with a
+// sector lost (and their later one) goes only once its bytes are kept beside the table, named.
+TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
+{
+    constexpr std::uint32_t kWierszy = 5;
+    struct Przypadek {
+        bool zamyka;     // the earlier build's program syncs and closes, else it is killed
+        bool uszkodzony; // then a sector of its second row lost (zeros)
+    };
+    for (const Przypadek c : {Przypadek{true, false}, Przypadek{false, false}, Przypadek{false, true}}) {
+        const bool zamyka = c.zamyka;
+        SCOPED_TRACE(zamyka ? "the earlier build's program syncs and closes" : "the earlier build's program is killed");
+        SCOPED_TRACE(c.uszkodzony ? "a sector of its second row lost" : "its rows whole");
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, kWierszy);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        int doDziecka[2], odDziecka[2];
+        ASSERT_EQ(::pipe(doDziecka), 0);
+        ASSERT_EQ(::pipe(odDziecka), 0);
+        const pid_t nowy = ::fork();
+        ASSERT_NE(nowy, -1);
+        if (nowy == 0) {
+            ::dup2(doDziecka[0], 0);
+            ::dup2(odDziecka[1], 1);
+            ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
+            ::setenv("JX_ZACZNIJ_DOPISANIE", "1", 1);
+            ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.ZaczynaDopisanieCzekaIGinie",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(doDziecka[0]);
+        ::close(odDziecka[1]);
+        char znak = 0;
+        while (::read(odDziecka[0], &znak, 1) == 1 && znak != '\x01') {
+        }
+        ASSERT_EQ(znak, '\x01') << "the program of this build did not start its append";
+        const pid_t wczesniejszy = ::fork();
+        ASSERT_NE(wczesniejszy, -1);
+        if (wczesniejszy == 0) {
+            ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
+            ::setenv("JX_DOPISZ_WIERSZY", "3", 1);
+            ::setenv("JX_WCZESNIEJSZA", "1", 1);
+            if (zamyka) ::setenv("JX_DOPISZ_ZAMKNIJ", "1", 1);
+            ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.DopisujeJakWczesniejszaWersja",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int stan = 0;
+        ASSERT_EQ(::waitpid(wczesniejszy, &stan, 0), wczesniejszy);
+        if (zamyka)
+            ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+        else
+            ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL);
+        ASSERT_EQ(::write(doDziecka[1], "d", 1), 1);
+        ASSERT_EQ(::waitpid(nowy, &stan, 0), nowy);
+        ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL);
+        ::close(doDziecka[1]);
+        ::close(odDziecka[0]);
+        {
+            const std::string b = testy::czytajPlik(p);
+            const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+            const std::size_t dlugosc = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
+            ASSERT_EQ(b.size(), naglowek + (kWierszy + 5) * dlugosc + 1) << "not five rows appended";
+            if (c.uszkodzony) {
+                // (The row's bytes from the start of its second sector to the next.)
+                const std::size_t od = (naglowek + (kWierszy + 2) * dlugosc) / 512 * 512 + 512;
+                const std::size_t ile = std::min<std::size_t>(512, naglowek + (kWierszy + 3) * dlugosc - od);
+                std::string d = b;
+                std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(od), ile, '\0');
+                testy::zapiszPlik(p, d);
+            }
+        }
+        const std::string opis = otwarcieWDziecku(p, kWierszy, false, [&](ObszarRoboczy& o) {
+            std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
+            for (std::uint32_t n = kWierszy + 2; n <= kWierszy + 4; ++n) {
+                o.idzDo(n);
+                long wersja = 0;
+                // (The damaged row and the same program's later one stand deleted and blank.)
+                if (c.uszkodzony && n > kWierszy + 2) {
+                    if (!o.usuniety() || RTRIM(o.pole("TEKST").tekst()) != "") w += "rekord " + std::to_string(n) + " nie jest pusty\n";
+                } else if (!caly(o, wersja) || wersja != 1 || o.usuniety()) {
+                    w += "rekord " + std::to_string(n) + " nie jest cały: " + (o.usuniety() ? "*" : " ") +
+                         std::to_string(wersja) + " " + RTRIM(o.pole("TEKST").tekst()).substr(0, 20) + "\n";
+                }
+            }
+            o.idzDo(kWierszy + 5);
+            long wersja = 0;
+            if (!caly(o, wersja) || wersja != 1) w += "rekord " + std::to_string(kWierszy + 5) + " nie jest cały\n";
+            return w;
+        });
+        SCOPED_TRACE(opis);
+        EXPECT_NE(opis.find("rekordów " + std::to_string(kWierszy + 5) + "\n"), std::string::npos);
+        EXPECT_EQ(opis.find("nie jest cały"), std::string::npos) << "a row the earlier build committed is lost";
+        EXPECT_EQ(opis.find("nie jest pusty"), std::string::npos);
+        const fs::path reszta = k.korzen / ("WERSJE.DBF.reszta-" + std::to_string(kWierszy + 3));
+        if (c.uszkodzony) {
+            // Its bytes from the damaged row on are kept beside the table and named.
+            EXPECT_TRUE(fs::exists(reszta));
+            EXPECT_NE(opis.find("komunikat: Tabela \"WERSJE.DBF\": wiersze od " + std::to_string(kWierszy + 3) +
+                                ", dopisane przed przerwaniem pracy przez program wcześniejszej wersji, nie zostały "
+                                "zapisane na dysku w całości; ich bajty zachowano w pliku \"" + reszta.string() + "\""),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(opis.find("komunikat: "), std::string::npos);
+            for (const auto& e : fs::directory_iterator(k.korzen))
+                EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
+        }
+        EXPECT_EQ(liczbaWNaglowku(p), kWierszy + 5);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Komunikaty.h"
+#include "PlikiDanych.h"
 #include "SkryptowanyRozmowca.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,31 @@ TEST(Komunikaty, RememberedAnswersSurviveInTheFile)
     }
     ustawPlikPamieciKomunikatow("");
     std::filesystem::remove(plik);
+}
+
+// A remembered answer that cannot be saved (a folder stands at the file's name) is told, and kept
+// for this run: the user knows the question comes back at the next start.
+TEST(Komunikaty, ARememberedAnswerThatCannotBeSavedIsTold)
+{
+    const auto plik = std::filesystem::temp_directory_path() / ("jx_pamiec_folder_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(plik);
+    std::filesystem::create_directories(plik / "zajete");
+    ustawPlikPamieciKomunikatow(plik.string());
+    {
+        SkryptowanyRozmowca r;
+        r.oczekuj(RodzajKomunikatu::PytanieZMozliwosciaZapamietania, "Usunąć dokument?", false, true);
+        const std::string powod = zapiszPlikDanych(plik, "x"); // (the door's own words for it)
+        ASSERT_FALSE(powod.empty());
+        r.oczekujPowiadomienia("Nie można zapamiętać odpowiedzi na następne uruchomienia programu: " + powod +
+                               ". Do końca tego uruchomienia pozostaje zapamiętana.");
+        EXPECT_FALSE(PYTANIEZMOZLIWOSCIAZAPAMIETANIA("Usunąć dokument?", "usun"));
+    }
+    {
+        SkryptowanyRozmowca r; // kept for this run: not asked again
+        EXPECT_FALSE(PYTANIEZMOZLIWOSCIAZAPAMIETANIA("Usunąć dokument?", "usun"));
+    }
+    ustawPlikPamieciKomunikatow("");
+    std::filesystem::remove_all(plik);
 }
 
 // A question switched off with "do not show again" is not asked again and answers no, also
