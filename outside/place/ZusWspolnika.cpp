@@ -58,7 +58,7 @@ std::optional<Parametry> parametry(int rok, int miesiac)
         auto liczba = [&o, &odmowa](const char* pole) {
             if (!o.maPole(pole)) return 0.0;
             if (odmowa.empty()) odmowa = odmowaPolaLiczbowego(o, pole);
-            return o.pole(pole).jakoLiczba();
+            return o.pole(pole).liczbaMimoUszkodzenia(); // a damaged one leaves the row none
         };
         Parametry p;
         p.podstawa = liczba("PODSTAWA_S");
@@ -376,7 +376,8 @@ void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(cons
     for (int m = 1; m <= 12; ++m)
         if (const auto u = kolumna(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m)); u && u->jestLiczba()) {
             if (!aUdzialy) aUdzialy.emplace();
-            (*aUdzialy)[static_cast<std::size_t>(m - 1)] = u->liczba();
+            // A damaged share is named in aOdmowyUdzialow (fromDB) and gives no contribution.
+            (*aUdzialy)[static_cast<std::size_t>(m - 1)] = u->liczbaMimoUszkodzenia();
         }
 
     // What the editor shows of the row depends on the year's company, as its fields do.
