@@ -89,7 +89,9 @@ ZakonczOkres::ListaWspolnikow wspolnicyFormularza(bool liniowy, int miesiac)
     dlaWspolnikow([&](ObszarRoboczy& o) {
         const int forma = o.maPole("PIT5L") ? static_cast<int>(o.pole("PIT5L").jakoLiczba()) : 0;
         if (forma != 0 && forma != (liniowy ? 2 : 1)) return;
-        const int okres = o.maPole("POD_OKRES") ? static_cast<int>(o.pole("POD_OKRES").jakoLiczba()) : 0;
+        // A damaged period keeps the partner listed: the advance is then refused naming the field.
+        const Wartosc pole = o.maPole("POD_OKRES") ? o.pole("POD_OKRES") : Wartosc(0);
+        const int okres = pole.jestUszkodzona() ? 0 : static_cast<int>(pole.jakoLiczba());
         if (!(okres == 0 || (okres == 1 && miesiac % 3 == 0))) return;
         auto w = std::make_shared<podstawy::Wspolnik>();
         w->wczytaj();

@@ -726,8 +726,13 @@ bool Naprawianie::maPozycje(double rok, const std::string& symbol, double miesia
         if (XQL(XQLPARSE("SELECT ROK, SYMBOL, MIESIAC, NUMER FROM OBROTYT WHERE ROK={1}",
                          std::vector<Wartosc>{Wartosc(rok)}),
                 Argumenty{})) {
-            while (XQLNEXT())
-                klucze.emplace(o().pole("SYMBOL").jakoTekst(), liczbaPola("MIESIAC"), liczbaPola("NUMER"));
+            while (XQLNEXT()) {
+                // A line whose key is damaged belongs to no document it could be told from: it is
+                // listed by the line's own check, and its documents are left unsure.
+                const Wartosc miesiac = o().pole("MIESIAC"), numer = o().pole("NUMER");
+                if (miesiac.jestUszkodzona() || numer.jestUszkodzona()) continue;
+                klucze.emplace(o().pole("SYMBOL").jakoTekst(), miesiac.jakoLiczba(), numer.jakoLiczba());
+            }
             XQLCLOSE();
         }
         it = pozycjeRoku_.emplace(rok, std::move(klucze)).first;

@@ -171,6 +171,10 @@ StanZamkniecia odczytajStanZamkniecia(const std::string& folderBazowy)
     if (o.eof() || o.usuniety()) return stan;
     stan.wartosc = o.pole("WARTOSC");
     stan.podlega = o.pole("PODLEGA").jakoLogiczna();
+    // A damaged closing value is no amount to open the new year with: the roll-over stops on it.
+    if (stan.podlega && stan.wartosc.jestUszkodzona())
+        throw BladNowegoRoku("wartość zamknięcia spisu z natury roku bazowego jest uszkodzona: " +
+                             stan.wartosc.odmowaLiczby() + "; popraw ją (naprawa danych) i utwórz rok ponownie");
     return stan;
 }
 

@@ -16,7 +16,16 @@ finite decimal in range. Every other reading of a number from a text is found by
     a function named     &strtod, a pointer to any of the free functions, or one named without a call
     a member's pointer   &QString::toInt
     a cast               .value<double>( qvariant_cast<int>( lexical_cast<long>( (a conversion of a text)
-    a stream             >> from a std::istringstream, istream, ifstream, stringstream or QTextStream
+    a stream             >> from a std::istringstream, istream, ifstream, stringstream or QTextStream,
+                         however made (declared, auto x = type(..), new, a smart pointer, an alias
+                         of the type, a member declared in any header), and its operator>>
+    a stream view        istream_iterator<double>, ranges::istream_view<int>, views::istream<int>
+    a spin box           value() of a QSpinBox, a QDoubleSpinBox or a class derived from one,
+                         declared anywhere (a member in any header) or found at run time
+                         (findChild, qobject_cast), and valueFromText
+    a template           .value<T>( and qvariant_cast<T>( with T a template parameter
+
+Names are resolved as the code resolves them: a namespace alias of std (namespace s = std) is std.
 
 and is allowed only by its place in scripts/liczby_z_tekstu.txt, one line each:
 
@@ -45,7 +54,8 @@ RE_WSKAZNIK_CZLONKA = re.compile(r"&\s*\w+\s*::\s*(" + CZLONKOWIE + r")\b(?!\s*\
 # named without a call (a pointer to one). A member or another class's function of the name
 # (Data::stod) is none of them.
 RE_WOLNA = re.compile(
-    r"\b((?:str|wcs)to(?:d|f|ld|l|ul|ll|ull|q|uq|imax|umax)(?:_l)?|sto(?:d|f|ld|i|l|ul|ll|ull)|"
+    r"\b((?:str|wcs)to(?:d|f|ld|l|ul|ll|ull|q|uq|imax|umax|f(?:16|32|64|128)x?|bf16|d(?:32|64|128))(?:_l)?|"
+    r"sto(?:d|f|ld|i|l|ul|ll|ull)|"
     r"ato(?:f|i|l|ll|q)|from_chars|v?(?:s|sw|f|fw|w)?scanf(?:_s)?|num_get)\b")
 # A QVariant's conversion to a number (of a text it may hold): every integral and floating type,
 # as the language spells it (any order of its words) or as a typedef of the libraries.
@@ -55,21 +65,27 @@ TYP_LICZBY = (r"(?:const\s+)?(?:" + SLOWA_TYPU + r"(?:\s+" + SLOWA_TYPU + r")*|q
               r"(?:std\s*::\s*)?u?int(?:_fast|_least)?(?:8|16|32|64|max|ptr)_t|(?:std\s*::\s*)?s?size_t|"
               r"(?:std\s*::\s*)?ptrdiff_t|char(?:8|16|32)_t|wchar_t)")
 RE_RZUTOWANIE = re.compile(
-    r"(?:(?:\.|->)\s*(value)|\b(qvariant_cast|lexical_cast))\s*<\s*(" + TYP_LICZBY + r")\s*>\s*\(")
-# A stream iterator reads numbers from the text of its stream.
-RE_ITERATOR = re.compile(r"\b(istream_iterator)\s*<\s*(" + TYP_LICZBY + r")\s*(?:,[^<>;]*)?>")
+    r"(?:(?:\.|->)\s*(?:template\s+)?(value)|\b(qvariant_cast|lexical_cast))\s*<\s*(" + TYP_LICZBY + r")\s*>\s*\(")
+# A template's parameters, which the same casts may read as numbers.
+RE_SZABLON = re.compile(r"\btemplate\s*<([^<>;{}]*(?:<[^<>;{}]*>[^<>;{}]*)*)>")
+RE_PARAMETR_SZABLONU = re.compile(r"\b(?:typename|class)\s*(?:\.\.\.\s*)?([A-Za-z_]\w*)")
+# A stream iterator or view reads numbers from the text of its stream.
+RE_ITERATOR = re.compile(r"\b(istream_iterator|istream_view|basic_istream_view|views\s*::\s*istream)\s*<\s*(" +
+                         TYP_LICZBY + r")\s*(?:,[^<>;]*)?>")
+# A namespace alias of std: its functions are std's.
+RE_ALIAS_STD = re.compile(r"\bnamespace\s+([A-Za-z_]\w*)\s*=\s*(?:::\s*)?std\s*;")
 # A spin box reads the number typed into it: its value (of a variable of the type or of a child
 # found by it) and its text reading, called or overridden.
 RE_DEKLARACJA_POKRETLA = re.compile(r"\b(?:QSpinBox|QDoubleSpinBox)\s*(?:\*|&)?\s*(?:const\s+)?([A-Za-z_]\w*)\s*[;,()={\[]")
-RE_POKRETLO_ZNALEZIONE = re.compile(r"\b(?:QSpinBox|QDoubleSpinBox)\s*\*\s*>\s*\([^;]*?\)\s*->\s*(value)\s*\(")
 RE_TEKST_POKRETLA = re.compile(r"\b(valueFromText)\s*\(")
-RE_WSKAZNIK_POKRETLA = re.compile(r"&\s*(?:QSpinBox|QDoubleSpinBox)\s*::\s*(value|valueFromText)\b(?!\s*\()")
 # Streams that read text: a variable or parameter of such a type, then >> on it; or >> straight
 # on a temporary one. A QDataStream reads bytes, no text.
 TYP_STRUMIENIA = (r"(?:std\s*::\s*)?(?:w?istringstream|w?stringstream|w?istream|w?ifstream|w?fstream|"
-                  r"basic_i?stringstream\s*<[^;>]*>|QTextStream)")
-RE_DEKLARACJA_STRUMIENIA = re.compile(r"\b" + TYP_STRUMIENIA + r"\s*(?:&&?|\*)?\s*(?:const\s+)?([A-Za-z_]\w*)\s*[;,()={\[]")
-RE_STRUMIEN_TYMCZASOWY = re.compile(r"\b" + TYP_STRUMIENIA + r"\s*[({][^;{}]*?[)}]\s*>>(?![>=])")
+                  r"i?strstream|w?i?spanstream|basic_i?(?:string|f|span)?stream\s*<[^;>]*>|w?iostream|QTextStream)")
+# A class derived from a spin box, or a name given to a stream's type, is one too.
+RE_POCHODNA = re.compile(r"\b(?:class|struct)\s+([A-Za-z_]\w*)\s*(?:final\s*)?:\s*([^{;]*)\{")
+RE_ALIAS_TYPU = re.compile(r"\busing\s+([A-Za-z_]\w*)\s*=\s*([^;]*);|\btypedef\s+([^;]*?)\s*([A-Za-z_]\w*)\s*;")
+POKRETLA = ("QSpinBox", "QDoubleSpinBox", "QAbstractSpinBox")
 RE_CIN = re.compile(r"(?<![\w.>:])(?:std\s*::\s*)?w?cin\s*>>(?![>=])")
 RE_ZNACZACE = re.compile(r"[(){};]|^[ \t]*#", re.M)
 SLOWA_NIE_FUNKCJI = {"if", "for", "while", "switch", "catch", "return", "sizeof", "decltype", "alignof",
@@ -162,19 +178,84 @@ def nazwa_przed(czysty, poczatek):
     return czysty[k:j]
 
 
-def wywolania(tekst, pokretla_obok=frozenset()):
+class Kontekst:
+    """What the whole tree declares that a file's readings depend on: the classes derived from a
+    spin box, the names given to a stream's type, the namespace aliases of std, and the spin boxes
+    and streams declared in headers (members a class's code uses in any file)."""
+
+    def __init__(self, czyste=()):
+        """czyste: the texts of the tree with comments and literals blanked (bez_komentarzy)."""
+        pochodne, aliasy = [], []
+        self.aliasy_std = set()
+        for c in czyste:
+            pochodne += [(m.group(1), m.group(2)) for m in RE_POCHODNA.finditer(c)]
+            aliasy += [(m.group(1), m.group(2).strip()) if m.group(1) else (m.group(4), m.group(3).strip())
+                       for m in RE_ALIAS_TYPU.finditer(c)]
+            self.aliasy_std |= {m.group(1) for m in RE_ALIAS_STD.finditer(c)}
+        self.typy_pokretel = set(POKRETLA)
+        self.typy_strumieni = set()
+        zmiana = True
+        while zmiana:
+            zmiana = False
+            for nazwa, bazy in pochodne:
+                if nazwa not in self.typy_pokretel and re.search(self.wzor_pokretla(), bazy):
+                    self.typy_pokretel.add(nazwa)
+                    zmiana = True
+            for nazwa, typ in aliasy:
+                if nazwa in self.typy_strumieni or nazwa in self.typy_pokretel:
+                    continue
+                if re.fullmatch(self.wzor_strumienia(), typ):
+                    self.typy_strumieni.add(nazwa)
+                    zmiana = True
+                elif re.fullmatch(self.wzor_pokretla(), typ):
+                    self.typy_pokretel.add(nazwa)
+                    zmiana = True
+        self.pokretla_naglowkow = set()
+        self.strumienie_naglowkow = set()
+
+    def wzor_strumienia(self):
+        inne = "".join(r"|\b" + re.escape(n) + r"\b" for n in sorted(self.typy_strumieni))
+        return r"(?:\b" + TYP_STRUMIENIA + r"(?!\w)" + inne + r")"
+
+    def wzor_pokretla(self):
+        return r"\b(?:" + "|".join(re.escape(n) for n in sorted(self.typy_pokretel)) + r")\b"
+
+    def deklaracje(self, czysty):
+        """The names of spin boxes and of streams the text declares, however made."""
+        S, T = self.wzor_pokretla(), self.wzor_strumienia()
+        nazwa = r"([A-Za-z_]\w*)"
+        pokretla = set()
+        for wzor in (S + r"\s*(?:\*|&)?\s*(?:const\s+)?" + nazwa + r"\s*[;,()={\[]",
+                     r"\b" + nazwa + r"\s*=\s*new\s+" + S,
+                     r"\b" + nazwa + r"\s*=\s*[^;]*?<\s*" + S + r"\s*\*\s*>\s*\(",
+                     r"\bfor\s*\(\s*(?:const\s+)?\w+\s*[*&]*\s*" + nazwa + r"\s*:[^;{]*?<\s*" + S + r"\s*\*\s*>"):
+            pokretla |= {m.group(1) for m in re.finditer(wzor, czysty)}
+        strumienie = set()
+        for wzor in (T + r"\s*(?:&&?|\*)?\s*(?:const\s+)?" + nazwa + r"\s*[;,()={\[]",
+                     r"\b" + nazwa + r"\s*=\s*(?:new\s+)?" + T + r"\s*[({]",
+                     r"\b" + nazwa + r"\s*=\s*(?:std\s*::\s*)?make_(?:unique|shared)\s*<\s*" + T + r"\s*>",
+                     r"<\s*" + T + r"\s*>\s*(?:&&?|\*)?\s*" + nazwa + r"\s*[;,()={\[]"):
+            strumienie |= {m.group(1) for m in re.finditer(wzor, czysty)}
+        return pokretla - SLOWA_KLUCZOWE, strumienie - SLOWA_KLUCZOWE
+
+
+def wywolania(tekst, pokretla_obok=frozenset(), kontekst=None, czysty=None):
     """The readings of a number from a text: (offset, kind) in the text with comments and
     literals blanked, and that text. pokretla_obok: names of spin boxes declared in the file's
-    header (a class's members)."""
-    czysty = bez_komentarzy(tekst)
+    header (a class's members); kontekst: what the rest of the tree declares (Kontekst)."""
+    if czysty is None:
+        czysty = bez_komentarzy(tekst)
+    if kontekst is None:
+        kontekst = Kontekst([czysty])
     znalezione = []
     for m in RE_CZLONEK.finditer(czysty):
         znalezione.append((m.start(1), m.group(1)))
     for m in RE_WSKAZNIK_CZLONKA.finditer(czysty):
         znalezione.append((m.start(1), "&" + m.group(1)))
+    aliasy_std = kontekst.aliasy_std | {m.group(1) for m in RE_ALIAS_STD.finditer(czysty)}
     for m in RE_WOLNA.finditer(czysty):
         przed = nazwa_przed(czysty, m.start(1))
-        if przed not in (None, "", "std"):
+        if przed not in (None, "", "std") and przed not in aliasy_std:
             continue  # a member (.stod) or another namespace's or class's function (Data::stod)
         # #include <cstdlib> and the like name no function (a macro's body is read as code)
         linia = czysty[czysty.rfind("\n", 0, m.start()) + 1:m.start()]
@@ -186,28 +267,42 @@ def wywolania(tekst, pokretla_obok=frozenset()):
         nazwa = m.group(1) or m.group(2)
         typ = re.sub(r"\s+", " ", m.group(3)).replace("std :: ", "std::")
         znalezione.append((m.start(1) if m.group(1) else m.start(2), f"{nazwa}<{typ}>"))
+    parametry = set()
+    for m in RE_SZABLON.finditer(czysty):
+        parametry |= {p.group(1) for p in RE_PARAMETR_SZABLONU.finditer(m.group(1))}
+    if parametry:
+        wzor = re.compile(r"(?:(?:\.|->)\s*(?:template\s+)?(value)|\b(qvariant_cast))\s*<\s*(" +
+                          "|".join(re.escape(n) for n in sorted(parametry)) + r")\s*>\s*\(")
+        for m in wzor.finditer(czysty):
+            nazwa = m.group(1) or m.group(2)
+            znalezione.append((m.start(1) if m.group(1) else m.start(2), f"{nazwa}<{m.group(3)}>"))
     for m in RE_ITERATOR.finditer(czysty):
         typ = re.sub(r"\s+", " ", m.group(2)).replace("std :: ", "std::")
-        znalezione.append((m.start(1), f"istream_iterator<{typ}>"))
-    pokretla = {m.group(1) for m in RE_DEKLARACJA_POKRETLA.finditer(czysty)} | set(pokretla_obok)
+        rodzaj = "istream_iterator" if m.group(1) == "istream_iterator" else "istream_view"
+        znalezione.append((m.start(1), f"{rodzaj}<{typ}>"))
+    pokretla, strumienie = kontekst.deklaracje(czysty)
+    pokretla |= set(pokretla_obok) | kontekst.pokretla_naglowkow
+    strumienie |= kontekst.strumienie_naglowkow
+    S = kontekst.wzor_pokretla()
     if pokretla:
         re_pokretlo = re.compile(r"(?<![\w.>:])(" + "|".join(re.escape(n) for n in sorted(pokretla)) +
                                  r")\s*(?:\.|->)\s*(value)\s*\(")
         for m in re_pokretlo.finditer(czysty):
             znalezione.append((m.start(2), "QSpinBox::value"))
-    for m in RE_POKRETLO_ZNALEZIONE.finditer(czysty):
+    for m in re.finditer(S + r"\s*\*\s*>\s*\([^;]*?\)\s*->\s*(value)\s*\(", czysty):
         znalezione.append((m.start(1), "QSpinBox::value"))
     for m in RE_TEKST_POKRETLA.finditer(czysty):
         znalezione.append((m.start(1), "valueFromText"))
-    for m in RE_WSKAZNIK_POKRETLA.finditer(czysty):
+    for m in re.finditer(r"&\s*" + S + r"\s*::\s*(value|valueFromText)\b(?!\s*\()", czysty):
         znalezione.append((m.start(1), "&QSpinBox::" + m.group(1)))
-    strumienie = {m.group(1) for m in RE_DEKLARACJA_STRUMIENIA.finditer(czysty)}
     if strumienie:
-        re_zmienna = re.compile(r"(?<![\w.>:])(" + "|".join(re.escape(n) for n in sorted(strumienie)) +
-                                r")\s*>>(?![>=])")
-        for m in re_zmienna.finditer(czysty):
+        nazwy = "|".join(re.escape(n) for n in sorted(strumienie))
+        for m in re.finditer(r"(?<![\w.>:])(" + nazwy + r")\s*>>(?![>=])", czysty):
             znalezione.append((m.start(1), ">>"))
-    for wzor in (RE_STRUMIEN_TYMCZASOWY, RE_CIN):
+        for m in re.finditer(r"(?<![\w.>:])(" + nazwy + r")\s*(?:\.|->)\s*operator\s*>>\s*\(", czysty):
+            znalezione.append((m.start(1), ">>"))
+    T = kontekst.wzor_strumienia()
+    for wzor in (re.compile(T + r"\s*[({][^;{}]*?[)}]\s*>>(?![>=])"), RE_CIN):
         for m in wzor.finditer(czysty):
             znalezione.append((m.start(), ">>"))
     return sorted(set(znalezione)), czysty
@@ -358,16 +453,26 @@ def main(argv):
     for wpis in dozwolone:
         wedlug_pliku.setdefault(wpis[0], []).append(wpis)
     uzyte = set()
+    teksty = {}
     for wzgledna, sciezka in pliki_drzewa(a.korzen):
         with open(sciezka, encoding="utf-8", errors="replace") as f:
             tekst = f.read()
+        teksty[wzgledna] = (sciezka, tekst, bez_komentarzy(tekst))
+    kontekst = Kontekst(c for _, _, c in teksty.values())
+    # The spin boxes and streams every header declares: members a class's code may use in any file.
+    for wzgledna, (_, _, czysty) in teksty.items():
+        if wzgledna.endswith((".h", ".hpp", ".hh")):
+            pokretla, strumienie = kontekst.deklaracje(czysty)
+            kontekst.pokretla_naglowkow |= pokretla
+            kontekst.strumienie_naglowkow |= strumienie
+    for wzgledna, (sciezka, tekst, czysty) in teksty.items():
         # The spin boxes the header of the same name declares (members the file's code uses).
         pokretla_obok = set()
         naglowek = os.path.splitext(sciezka)[0] + ".h"
         if naglowek != sciezka and os.path.exists(naglowek):
             with open(naglowek, encoding="utf-8", errors="replace") as f:
                 pokretla_obok = {m.group(1) for m in RE_DEKLARACJA_POKRETLA.finditer(bez_komentarzy(f.read()))}
-        znalezione, czysty = wywolania(tekst, pokretla_obok)
+        znalezione, czysty = wywolania(tekst, pokretla_obok, kontekst, czysty)
         if not znalezione:
             continue
         ciala = funkcje(czysty)

@@ -79,7 +79,7 @@ void wczytajOpcje()
     if (!o) return;
     o->wczytaj();
     // The scale chosen in the options editor holds for the whole run, from its first window.
-    const double skala = o->wartosc("skalowanie").jakoLiczba() / 100.0;
+    const double skala = o->liczba("skalowanie") / 100.0;
     if (skala >= 1.0 && skala <= 2.0 && skala != DpiScale::skala() &&
         qobject_cast<QApplication*>(QCoreApplication::instance())) {
         DpiScale::ustawSkale(skala);

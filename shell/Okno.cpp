@@ -188,7 +188,7 @@ void Okno::ustawTlo(const std::string& kolorTla)
 {
     const auto o = opcje();
     const bool ciemny = o && o->wartosc("darkMode").jakoLogiczna();
-    if (!ALLTRIM(kolorTla).empty() && o && o->wartosc("trybMenu").jakoLiczba() == 2) {
+    if (!ALLTRIM(kolorTla).empty() && o && o->liczba("trybMenu") == 2) {
         kolorTla_ = kolorZLiczby(VAL(kolorTla));
     } else if (ciemny) {
         kolorTla_ = QColor(45, 45, 45);

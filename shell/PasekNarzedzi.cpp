@@ -49,7 +49,7 @@ std::string kluczPrzycisku(int slot)
 int maxIloscIkonPaska()
 {
     const auto o = opcje();
-    return o ? static_cast<int>(o->wartosc("maxIloscIkonPaskaNarzedzi").jakoLiczba()) : 0;
+    return o ? static_cast<int>(o->liczba("maxIloscIkonPaskaNarzedzi")) : 0;
 }
 
 IniFile& plikPaska()
@@ -318,7 +318,7 @@ struct WielkoscPaska {
 WielkoscPaska wielkoscPaska()
 {
     const auto o = opcje();
-    const double w = o ? o->wartosc("wielkoscPaskaNarzedzi").jakoLiczba() : 1;
+    const double w = o ? o->liczba("wielkoscPaskaNarzedzi") : 1;
     return {w == 2 || w == 1.5, w == 1.5};
 }
 

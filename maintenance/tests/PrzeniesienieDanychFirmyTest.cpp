@@ -180,6 +180,39 @@ TEST_F(PrzeniesienieDanychFirmyTest, ClosingStockOpensTheNewYearWhenItCounts)
     }
 }
 
+// A damaged closing value never becomes the new year's opening value: the roll-over stops, naming
+// the table, the field, the row and what it holds, before the new year's inventory is written.
+TEST_F(PrzeniesienieDanychFirmyTest, ADamagedClosingStockStopsTheRollOverByName)
+{
+    for (const std::string forma : {"nan", "0x10", "1e300", "-inf", "1,5", "8.0.0", "2 0"}) {
+        SCOPED_TRACE(forma);
+        fs::remove_all(korzen / "2025");
+        fs::remove_all(korzen / "2026");
+        fs::create_directories(korzen / "2025");
+        std::size_t szerokosc = 0;
+        for (const PoleTabeli& pole : Katalog::tabela("INWENT")->pola)
+            if (pole.nazwa == "WARTOSC") szerokosc = static_cast<std::size_t>(pole.dlugosc);
+        ASSERT_GE(szerokosc, forma.size());
+        std::vector<Wiersz> w;
+        for (int i = 1; i <= 13; ++i)
+            w.push_back(
+                {{"MIESIAC", Wartosc(i > 12 ? 12 : i)},
+                 {"WARTOSC", i == 13 ? Wartosc::uszkodzonaLiczba("", std::string(szerokosc - forma.size(), ' ') + forma)
+                                     : Wartosc(100.0 * i)},
+                 {"PODLEGA", Wartosc(true)}});
+        dopiszWiersze(wBazie("INWENT"), "INWENT", w);
+        try {
+            P::odczytajStanZamkniecia(bazowy());
+            ADD_FAILURE() << "a closing value read from a damaged field";
+        } catch (const BladNowegoRoku& b) {
+            EXPECT_NE(std::string(b.what()).find("„" + forma + "” w tabeli „INWENT.DBF”, pole „WARTOSC”, wiersz 13"),
+                      std::string::npos)
+                << b.what();
+        }
+        EXPECT_TRUE(PULAZBIOROW().otwarte().empty());
+    }
+}
+
 TEST_F(PrzeniesienieDanychFirmyTest, NewInventoryTableGetsItsThirteenRecordsOnce)
 {
     ASSERT_TRUE(XDLCREATE(wNowym("INWENT").string(), "INWENT"));

@@ -952,10 +952,11 @@ void staraKopia(const fs::path& towar, const fs::path& linie, int liczba, std::m
 std::map<std::string, std::vector<double>> stanTowarow(const fs::path& towar, const fs::path& linie)
 {
     std::map<std::string, std::vector<double>> w;
+    // A damaged field is compared as it stood (as 0): the rebuild leaves it as it was.
     for (const auto& t : odczytaj(towar, {"INDEX", "STAN", "CENA_WAZ"}))
-        w[ALLTRIM(t[0].jakoTekst())] = {t[1].jakoLiczba(), t[2].jakoLiczba()};
+        w[ALLTRIM(t[0].jakoTekst())] = {t[1].liczbaMimoUszkodzenia(), t[2].liczbaMimoUszkodzenia()};
     for (const auto& l : odczytaj(linie, {"INDEX", "CENA_WAZ"}))
-        w[ALLTRIM(l[0].jakoTekst())].push_back(l[1].jakoLiczba());
+        w[ALLTRIM(l[0].jakoTekst())].push_back(l[1].liczbaMimoUszkodzenia());
     return w;
 }
 

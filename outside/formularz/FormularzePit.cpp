@@ -167,7 +167,8 @@ ZaliczkaPit podatekDoMiesiaca(const DaneZaliczki& d, int k)
 // A column of the partner's row as a number, 0 when the row has none.
 double liczbaPola(const ObszarRoboczy& o, const std::string& nazwa)
 {
-    return o.maPole(nazwa) ? o.pole(nazwa).jakoLiczba() : 0.0;
+    // A damaged field is named by the caller's check (sprawdz), which leaves the advance none.
+    return o.maPole(nazwa) ? o.pole(nazwa).liczbaMimoUszkodzenia() : 0.0;
 }
 bool logicznePola(const ObszarRoboczy& o, const std::string& nazwa)
 {

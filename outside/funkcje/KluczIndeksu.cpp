@@ -282,10 +282,12 @@ void KluczIndeksu::dopiszZRekordu(const char* rekord, std::string& klucz) const
             if (p.typ == 'N' && p.dlugosc == s.dlugosc && p.dziesietne == s.dziesietne && jakStr(bajty, s.dziesietne))
                 klucz.append(bajty);
             else
-                klucz += STR(tabela_->wartosc(rekord, s.pole).jakoLiczba(), s.dlugosc, s.dziesietne);
+                // A damaged number only orders its row (as 0), as the repair finds it by the key.
+                klucz += STR(tabela_->wartosc(rekord, s.pole).liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
             break;
         case 'N':
-            klucz += IndeksNtx::kluczLiczby(tabela_->wartosc(rekord, s.pole).jakoLiczba(), s.dlugosc, s.dziesietne);
+            klucz += IndeksNtx::kluczLiczby(tabela_->wartosc(rekord, s.pole).liczbaMimoUszkodzenia(), s.dlugosc,
+                                            s.dziesietne);
             break;
         case 'L':
             klucz += tekstLogiczny(tabela_->wartosc(rekord, s.pole).jakoLogiczna());
@@ -348,9 +350,9 @@ std::string KluczIndeksu::skladnikZWartosci(std::size_t i, const Wartosc& w) con
     case 'D':
         return w.jakoData().dtos();
     case 'S':
-        return strCalkowitej(w.jakoLiczba(), s.dlugosc, s.dziesietne);
+        return strCalkowitej(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
     case 'N':
-        return IndeksNtx::kluczLiczby(w.jakoLiczba(), s.dlugosc, s.dziesietne);
+        return IndeksNtx::kluczLiczby(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
     default:
         return tekstLogiczny(w.jakoLogiczna());
     }

@@ -124,7 +124,10 @@ public:
             brakPola(pozycja);
         if (czesciowy_ && !kolumnaPrzejscia_[static_cast<std::size_t>(pozycja)]) [[unlikely]]
             dociagnijRekord();
-        return uklad_->wartoscPola(rekord_, static_cast<std::size_t>(pozycja));
+        Wartosc w = uklad_->wartoscPola(rekord_, static_cast<std::size_t>(pozycja));
+        if (w.jestUszkodzona()) [[unlikely]]
+            w = uszkodzonePole(pozycja, w);
+        return w;
     }
     // Changes the current record's copy. The area must hold the record's lock (or the
     // file lock, or the file exclusively); at EOF there is no record to write.
@@ -231,6 +234,8 @@ private:
     // back and throws again (what was refused, and why the record stayed when it could not go).
     [[noreturn]] void cofnijNieprzyjety(std::uint32_t n);
     [[noreturn]] void brakPola(int pozycja) const;
+    // A damaged number field of the current record, its refusal naming the row too.
+    Wartosc uszkodzonePole(int pozycja, const Wartosc& w) const;
     // A write told to the observers before and, when it fails, after.
     template <class F> void zapiszObserwowane(F&& zapis);
     std::uint32_t nastepny(std::uint32_t numer);

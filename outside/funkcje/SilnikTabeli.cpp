@@ -76,12 +76,8 @@ std::string odmowaPolaLiczbowego(const ObszarRoboczy& obszar, std::string_view p
 double liczbaDoSumy(const ObszarRoboczy& obszar, std::string_view pole)
 {
     if (!obszar.maPole(pole)) return 0.0;
-    const double v = obszar.pole(pole).jakoLiczba();
-    // A damaged field reads as 0: only then are its bytes looked at again.
-    if (v == 0.0)
-        if (std::string odmowa = odmowaPolaLiczbowego(obszar, pole); !odmowa.empty())
-            throw BladWykonania(odmowa + ".");
-    return v;
+    // A damaged field is given as no number: reading it raises its refusal.
+    return obszar.pole(pole).jakoLiczba();
 }
 
 std::int64_t groszeDoSumy(const ObszarRoboczy& obszar, std::string_view pole)

@@ -2506,17 +2506,17 @@ inline std::uint64_t dopiszCyfry(const char*& z, const char* koniec, std::uint64
 
 // The uncommon forms of a number field (left-aligned, a plus, more than 15 digits) by the one
 // reading of a stored number; a damaged field (an exponent, hexadecimal, nan, blanks among the
-// digits, other bytes) is told once, naming the table, field and rows, and reads as no number.
+// digits, other bytes) is given as a damaged number, which refuses to be read as one, naming the
+// table, the field and what it holds (the area reading it adds the row).
 // Apart from wartosc, which a walk calls for every field: its work would make every call pay
 // for a bigger frame.
-[[gnu::noinline]] double liczbaOgolnie(TabelaDbf& t, const TabelaDbf::CzytnikPola& c, std::string_view bajty)
+[[gnu::noinline]] Wartosc liczbaOgolnie(TabelaDbf& t, const TabelaDbf::CzytnikPola& c, std::string_view bajty)
 {
     const PoleTabeli& p = t.pola()[c.pozycja];
-    const WartoscZapisana w = liczbaPola(bajty, p, t.sciezka().filename().string(), 0);
-    if (w.liczba) return *w.liczba;
-    // Named where it is used (odmowaPolaLiczbowego at every amount's door); a notice of every
-    // read would repeat what the repair and the stock recompute list themselves.
-    return 0.0;
+    WartoscZapisana w = liczbaPola(bajty, p, t.sciezka().filename().string(), 0);
+    if (w.liczba) return Wartosc(*w.liczba);
+    if (w.odmowa.empty()) return Wartosc(0.0); // blank: 0, as the file format has it
+    return Wartosc::uszkodzonaLiczba(std::move(w.odmowa), std::string(bajty));
 }
 
 [[gnu::noinline]] Data dataOgolnie(std::string_view bajty)
@@ -2555,7 +2555,7 @@ Wartosc czytajLiczbe(TabelaDbf& t, const char* b, const TabelaDbf::CzytnikPola& 
         if (poKropce > 0) v /= kPotegi[poKropce];
         return Wartosc(minus ? -v : v);
     }
-    return Wartosc(liczbaOgolnie(t, c, {b, c.dlugosc}));
+    return liczbaOgolnie(t, c, {b, c.dlugosc});
 }
 
 // A number field of 1 to 6 decimals and 8 to 16 places, in the layout the program writes it:
@@ -2727,6 +2727,12 @@ void TabelaDbf::ustawWartosc(char* rekord, int pozycja, const Wartosc& w)
     case 'N':
     case 'F': {
         if (!w.jestNil() && !w.jestLiczba()) niezgodny();
+        // A damaged number copied as it is stays damaged, byte for byte; it is never made a number.
+        if (w.jestUszkodzona()) {
+            if (w.bajtyUszkodzone().size() != dl) w.liczba(); // raises its refusal
+            std::memcpy(b, w.bajtyUszkodzone().data(), dl);
+            return;
+        }
         thread_local std::string tekst;
         if (!tekstPolaLiczbowego(p, w.jestNil() ? 0.0 : w.liczba(), tekst) || tekst.size() != dl)
             throw BladWartosciPola("Wartość " + w.opis() + " nie mieści się w polu " + opisPola(p) + " tabeli \"" +

@@ -315,10 +315,12 @@ Wartosc wartoscSql(const PoleTabeli& p, const WynikSql& w, int wiersz, int kolum
     case 'F':
     case 'I': {
         if (pusta) return Wartosc(0.0);
-        // A number no table file holds (NaN, digits past the width) reads as a damaged file's
-        // number does, as none: bajtyUszkodzonejLiczbySql keeps it damaged in the record, so
-        // that it is named wherever it is read.
-        return Wartosc(liczbaPola(t, p, {}, 0).liczba.value_or(0.0));
+        // A number no table file holds (NaN, digits past the width) is a damaged number, as a
+        // damaged file's is: never a number (bajtyUszkodzonejLiczbySql keeps it so in a record).
+        WartoscZapisana z = liczbaPola(t, p, {}, 0);
+        if (z.liczba) return Wartosc(*z.liczba);
+        if (z.odmowa.empty()) return Wartosc(0.0);
+        return Wartosc::uszkodzonaLiczba(std::move(z.odmowa), t);
     }
     case 'D':
         return pusta ? Wartosc(Data()) : Wartosc(Data::zIso(t));
@@ -443,8 +445,21 @@ void wstawWierszePliku(const OpisTabeli& t, const fs::path& plik, int rok, long 
         tabela->czytajRekord(r, rekord.data());
         if (rekord[0] == '*') continue;
         std::vector<ParametrSql> wartosci;
-        for (const auto& [poz, pole] : pola)
-            wartosci.push_back(parametrSql(*pole, tabela->wartosc(rekord.data(), poz)));
+        for (const auto& [poz, pole] : pola) {
+            const Wartosc w = tabela->wartosc(rekord.data(), poz);
+            // The server's column holds numbers only: a damaged field would become one there, so
+            // the whole move is refused, naming it, for the repair to mend first.
+            if (w.jestUszkodzona()) {
+                const PoleTabeli& zrodlo = tabela->pola()[static_cast<std::size_t>(poz)];
+                throw BladWykonania(
+                    liczbaPola({rekord.data() + zrodlo.przesuniecie, static_cast<std::size_t>(zrodlo.dlugosc)}, zrodlo,
+                               plik.filename().string(), r)
+                        .odmowa +
+                    "; tabeli nie przeniesiono na serwer SQL, nic w niej nie zmieniono. Popraw to pole (naprawa "
+                    "danych) i przenieś tabelę ponownie");
+            }
+            wartosci.push_back(parametrSql(*pole, w));
+        }
         wartosci.emplace_back(std::to_string(firma));
         if (!t.pojedyncza) wartosci.emplace_back(std::to_string(rok));
         p.wykonaj(wstaw, wartosci);

@@ -176,9 +176,12 @@ double liczbaUstawienia(const std::string& tekst, std::string_view nazwa, double
 {
     const ZakresLiczbyOpcji* z = zakresLiczbyOpcji(nazwa);
     const std::string klucz(nazwa);
-    const WartoscZapisana w = czytajZapisana(tekst, 9, z ? 0 : 6, {plik, klucz, {}});
+    const WartoscZapisana w = czytajZapisana(tekst, 9, z ? z->miejsca : 0, {plik, klucz, {}});
     if (!w.liczba && w.odmowa.empty()) return domyslna; // nothing stored
     std::string odmowa = w.odmowa;
+    if (w.liczba && !z)
+        odmowa = "Zapisana wartość „" + cytat(tekst, 24) + "” w " + plik + ", pole „" + klucz +
+                 "”, nie ma określonego zakresu liczb";
     if (w.liczba && z && (*w.liczba < z->od || *w.liczba > z->doLiczby))
         odmowa = "Zapisana wartość „" + cytat(tekst, 24) + "” w " + plik + ", pole „" + klucz +
                  "”, jest poza zakresem od " + std::to_string(z->od) + " do " + std::to_string(z->doLiczby);
@@ -191,8 +194,8 @@ double liczbaUstawienia(const std::string& tekst, std::string_view nazwa, double
 double wZakresie(std::string_view nazwa, double liczba, double domyslna)
 {
     const ZakresLiczbyOpcji* z = zakresLiczbyOpcji(nazwa);
-    if (!std::isfinite(liczba)) return domyslna;
-    return z && (liczba < z->od || liczba > z->doLiczby) ? domyslna : liczba;
+    if (!z || !std::isfinite(liczba)) return domyslna;
+    return liczba < z->od || liczba > z->doLiczby ? domyslna : liczba;
 }
 
 std::string Opcje::plikOpcji()
@@ -220,6 +223,14 @@ Wartosc Opcje::wartosc(std::string_view nazwa) const
 {
     const auto it = pozycje_.find(klucz(nazwa));
     return it == pozycje_.end() ? Wartosc() : it->second.w;
+}
+
+double Opcje::liczba(std::string_view nazwa) const
+{
+    const ZakresLiczbyOpcji* z = zakresLiczbyOpcji(nazwa);
+    if (!z) throw BladWykonania("Opcja programu " + std::string(nazwa) + " nie ma określonego zakresu liczb.");
+    const Wartosc w = wartosc(nazwa);
+    return wZakresie(nazwa, w.jestLiczba() ? w.liczba() : z->domyslna, z->domyslna);
 }
 
 void Opcje::ustawWartosc(std::string_view nazwa, const Wartosc& w)

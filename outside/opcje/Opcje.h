@@ -23,8 +23,17 @@ struct ZakresLiczbyOpcji {
     int doLiczby;
     int domyslna;
     const char* opis;
+    int miejsca = 0; // decimals a stored value may have
 };
+// Every number of the options and settings has its room here: a name without one is never read
+// as a number (its default is kept and the name told).
 inline constexpr ZakresLiczbyOpcji ZAKRESY_LICZB_OPCJI[] = {
+    {"trybMenu", 1, 9, 1, "Tryb menu"},
+    {"wielkoscPaskaNarzedzi", 1, 2, 1, "Ikony paska narzędzi", 1},
+    {"skalowanie", 100, 200, 100, "Skalowanie okien"},
+    // Every slot up to it is read and written by the toolbar and its editor.
+    {"maxIloscIkonPaskaNarzedzi", 1, 100, 30, "Największa liczba ikon paska narzędzi"},
+    {"Kartoteki/CzasOczekiwania", 0, 300, 15, "Czas oczekiwania na odpowiedź wykazu podatników VAT", 3},
     {"Aktualizacja/Interwał", 1, 365, 30, "Przypomnienie o aktualizacji"},
     {"Kursy/CzasOczekiwania", 1, 300, 15, "Czas oczekiwania na tabelę kursów"},
     {"Archiwum/Interwał", 1, 365, 30, "Przypomnienie o kopii bezpieczeństwa"},
@@ -36,12 +45,12 @@ inline constexpr ZakresLiczbyOpcji ZAKRESY_LICZB_OPCJI[] = {
 };
 // The room of a number by its name (case ignored); nullptr for one without a room of its own.
 const ZakresLiczbyOpcji* zakresLiczbyOpcji(std::string_view nazwa);
-// A number stored in a settings file, by the one reading of a stored number: within its room
-// (a number with a room of its own) or of at most 9 digits before the point and 6 after; an
-// empty text is the default, silently; anything else is the default too, and the value is
-// named once (the file, the key) to the user. Never throws.
+// A number stored in a settings file, by the one reading of a stored number, within its room; an
+// empty text is the default, silently; anything else (a name without a room too) is the default,
+// and the value is named once (the file, the key) to the user. Never throws.
 double liczbaUstawienia(const std::string& tekst, std::string_view nazwa, double domyslna, const std::string& plik);
-// A number already read (an option's value) kept to its room: outside it, the default.
+// A number already read (an option's value) kept to its room: outside it, or without a room, the
+// default.
 double wZakresie(std::string_view nazwa, double liczba, double domyslna);
 
 // Opcje:sql: the SQL server options: server, port, database and user, kept with the data they
@@ -86,6 +95,9 @@ public:
 
     bool ma(std::string_view nazwa) const;
     Wartosc wartosc(std::string_view nazwa) const;
+    // A number option within its room (ZAKRESY_LICZB_OPCJI): outside it, the room's default. A
+    // name without a room raises the runtime error: it cannot be read as a number.
+    double liczba(std::string_view nazwa) const;
     void ustawWartosc(std::string_view nazwa, const Wartosc& w);
 
     std::string separatorDaty() const { return wartosc("separatorDaty").jakoTekst(); }

@@ -73,7 +73,7 @@ std::optional<Parametry> parametry(int rok, int miesiac)
         auto liczba = [&o, &odmowa](const char* pole) {
             if (!o.maPole(pole)) return 0.0;
             if (odmowa.empty()) odmowa = odmowaPolaLiczbowego(o, pole);
-            return o.pole(pole).jakoLiczba();
+            return o.pole(pole).liczbaMimoUszkodzenia(); // a damaged one leaves the row none
         };
         // A rate is never 0 % for want of its column or its number: the month has no rates.
         for (const char* pole : {"EMERYTALNE", "RENTOWE", "CHOROBOWE", "WYPADKOWE", "FP", "ZDROWOTNE"}) {
@@ -401,7 +401,8 @@ void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(cons
         if (const auto u = kolumna(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m));
             u && u->jestLiczba()) {
             if (!aUdzialy) aUdzialy.emplace();
-            (*aUdzialy)[static_cast<std::size_t>(m - 1)] = u->liczba();
+            // A damaged share is named in aOdmowyUdzialow (fromDB) and gives no contribution.
+            (*aUdzialy)[static_cast<std::size_t>(m - 1)] = u->liczbaMimoUszkodzenia();
         }
 
     // What the editor shows of the row depends on the year's company, as its fields do.

@@ -25,6 +25,11 @@ QString tekstKomorki(const Wartosc& w)
     case Wartosc::Typ::Tekst:
         return QString::fromStdString(RTRIM(w.tekst()));
     case Wartosc::Typ::Liczba: {
+        // A damaged stored number is shown as it is stored, for the user to see and mend.
+        if (w.jestUszkodzona()) {
+            const std::string_view b = w.bajtyUszkodzone();
+            return QString::fromLatin1(b.data(), static_cast<qsizetype>(b.size())).trimmed();
+        }
         const double n = w.liczba();
         if (n == static_cast<long long>(n)) return QString::number(static_cast<long long>(n));
         return QString::fromStdString(ALLTRIM(STR(n, 20, 2))).replace('.', ',');

@@ -123,7 +123,8 @@ public:
         if (rola == Qt::DisplayRole || rola == Qt::EditRole) {
             const Wartosc w = wartosc(i);
             // Money: always two decimals; shown with its thousands apart, edited without.
-            if (k_[static_cast<std::size_t>(i.column())].typ == 'K' && w.jestLiczba()) {
+            // A damaged stored number is shown as stored (tekstKomorki), never as an amount.
+            if (k_[static_cast<std::size_t>(i.column())].typ == 'K' && w.jestLiczba() && !w.jestUszkodzona()) {
                 const QString kwota = QString::fromStdString(KWOTA(w.liczba()));
                 return rola == Qt::DisplayRole ? kwota : QString(kwota).remove(' ');
             }

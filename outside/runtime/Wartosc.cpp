@@ -76,9 +76,44 @@ std::string_view Wartosc::widokTekstu() const
     zlyTyp(*this, Typ::Tekst);
 }
 
+Wartosc Wartosc::uszkodzonaLiczba(std::string odmowa, std::string bajty)
+{
+    Wartosc w;
+    w.v_.emplace<LiczbaUszkodzona>(
+        LiczbaUszkodzona{std::make_shared<const Uszkodzenie>(Uszkodzenie{std::move(odmowa), std::move(bajty)})});
+    return w;
+}
+
+const std::string& Wartosc::odmowaLiczby() const
+{
+    static const std::string brak;
+    if (auto p = std::get_if<LiczbaUszkodzona>(&v_)) return p->u->odmowa;
+    return brak;
+}
+
+std::string_view Wartosc::bajtyUszkodzone() const
+{
+    if (auto p = std::get_if<LiczbaUszkodzona>(&v_)) return p->u->bajty;
+    return {};
+}
+
+namespace {
+[[noreturn, gnu::noinline]] void odmowaUszkodzonej(const std::string& odmowa)
+{
+    throw BladWykonania(odmowa.ends_with('.') ? odmowa : odmowa + ".");
+}
+} // namespace
+
+double Wartosc::liczbaMimoUszkodzenia() const
+{
+    if (auto p = std::get_if<double>(&v_)) return *p;
+    return 0.0;
+}
+
 double Wartosc::liczba() const
 {
     if (auto p = std::get_if<double>(&v_)) return *p;
+    if (auto p = std::get_if<LiczbaUszkodzona>(&v_)) odmowaUszkodzonej(p->u->odmowa);
     zlyTyp(*this, Typ::Liczba);
 }
 
@@ -122,6 +157,7 @@ std::string Wartosc::jakoTekst() const
 double Wartosc::jakoLiczba() const
 {
     if (auto p = std::get_if<double>(&v_)) return *p;
+    if (auto p = std::get_if<LiczbaUszkodzona>(&v_)) odmowaUszkodzonej(p->u->odmowa);
     return 0.0;
 }
 
@@ -142,7 +178,8 @@ bool Wartosc::pusta() const
     switch (typ()) {
     case Typ::Nil: return true;
     case Typ::Tekst: return widokTekstu().find_first_not_of(" \t\r\n") == std::string_view::npos;
-    case Typ::Liczba: return std::get<double>(v_) == 0.0;
+    case Typ::Liczba:
+        return !jestUszkodzona() && std::get<double>(v_) == 0.0;
     case Typ::Logiczna: return !std::get<bool>(v_);
     case Typ::Data: return std::get<jx::Data>(v_).pusta();
     case Typ::Tablica: return !std::get<TablicaPtr>(v_) || std::get<TablicaPtr>(v_)->empty();
@@ -154,7 +191,7 @@ bool Wartosc::pusta() const
 
 char Wartosc::valtype() const
 {
-    static constexpr char litery[] = {'U', 'C', 'N', 'L', 'D', 'A', 'O', 'B', 'C'};
+    static constexpr char litery[] = {'U', 'C', 'N', 'L', 'D', 'A', 'O', 'B', 'C', 'N'};
     return litery[v_.index()];
 }
 
@@ -163,7 +200,9 @@ std::string Wartosc::opis() const
     switch (typ()) {
     case Typ::Nil: return "NIL";
     case Typ::Tekst: return "\"" + std::string(widokTekstu()) + "\"";
-    case Typ::Liczba: return STRTRIM(std::get<double>(v_));
+    case Typ::Liczba:
+        if (jestUszkodzona()) return "uszkodzona liczba „" + std::string(bajtyUszkodzone()) + "”";
+        return STRTRIM(std::get<double>(v_));
     case Typ::Logiczna: return std::get<bool>(v_) ? ".T." : ".F.";
     case Typ::Data: return std::get<jx::Data>(v_).pusta() ? "{ / / }" : DTOC(std::get<jx::Data>(v_));
     case Typ::Tablica: return "{...}";

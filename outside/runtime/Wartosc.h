@@ -77,10 +77,14 @@ public:
     // when the text does not fit; then calosc() gives the whole text as a string.
     template <class Pisz, class Calosc> static Wartosc tekstPola(Pisz&& pisz, Calosc&& calosc);
 
+    // A stored number whose bytes are damaged (see uszkodzonaLiczba) is of the number type, so
+    // that every reader of a number reaches it; only it refuses to give a number.
     Typ typ() const
     {
         const std::size_t i = v_.index();
-        return i == kWewnetrzny ? Typ::Tekst : static_cast<Typ>(i);
+        if (i >= kWewnetrzny) [[unlikely]]
+            return i == kWewnetrzny ? Typ::Tekst : Typ::Liczba;
+        return static_cast<Typ>(i);
     }
     bool jestNil() const { return typ() == Typ::Nil; }
     bool jestTekstem() const { return typ() == Typ::Tekst; }
@@ -90,6 +94,19 @@ public:
     bool jestTablica() const { return typ() == Typ::Tablica; }
     bool jestObiektem() const { return typ() == Typ::Obiekt; }
     bool jestBlokiem() const { return typ() == Typ::Blok; }
+
+    // A number field whose stored bytes are no number: what the table layer gives for it. It is
+    // no number: liczba() and jakoLiczba() raise the runtime error odmowa (naming the table, the
+    // field, the row and what it holds), so no amount is ever computed from it. The few readers
+    // that must see the damage (the repair, a row shown, a copy) ask for it by name.
+    static Wartosc uszkodzonaLiczba(std::string odmowa, std::string bajty);
+    bool jestUszkodzona() const { return v_.index() == kUszkodzona; }
+    // Why it is no number ("" for any other value) and the bytes it holds as stored.
+    const std::string& odmowaLiczby() const;
+    std::string_view bajtyUszkodzone() const;
+    // Asked by name where a damaged number must not stop the reader and takes part in no
+    // amount (an index key's order, a row's number shown): 0 for it, else as jakoLiczba.
+    double liczbaMimoUszkodzenia() const;
 
     // Strict accessors: a value of another type raises the runtime error.
     const std::string& tekst() const;
@@ -103,7 +120,8 @@ public:
     const BlokPtr& blok() const;
 
     // Lenient readers for table fields and options: the type's empty value when the
-    // value is of another type (NIL reads as "", 0, .F., empty date).
+    // value is of another type (NIL reads as "", 0, .F., empty date). A damaged stored number
+    // is not of another type: jakoLiczba raises its refusal, as liczba does.
     std::string jakoTekst() const;
     double jakoLiczba() const;
     bool jakoLogiczna() const;
@@ -163,7 +181,18 @@ private:
     static constexpr std::size_t kWewnetrzny = 8; // the variant's index of TekstWewnetrzny
     explicit Wartosc(TekstWewnetrzny::DoZapisu d) : v_(std::in_place_index<kWewnetrzny>, d) {}
 
-    std::variant<std::monostate, std::string, double, bool, jx::Data, TablicaPtr, ObiektPtr, BlokPtr, TekstWewnetrzny>
+    // A damaged stored number: shared, as values are copied freely.
+    struct Uszkodzenie {
+        std::string odmowa, bajty;
+    };
+    struct LiczbaUszkodzona {
+        std::shared_ptr<const Uszkodzenie> u;
+        bool operator==(const LiczbaUszkodzona& inna) const { return u->bajty == inna.u->bajty; }
+    };
+    static constexpr std::size_t kUszkodzona = 9;
+
+    std::variant<std::monostate, std::string, double, bool, jx::Data, TablicaPtr, ObiektPtr, BlokPtr, TekstWewnetrzny,
+                 LiczbaUszkodzona>
         v_;
 };
 

@@ -65,7 +65,8 @@ void EdycjaWspolnikow::przygotujKalkulatorZUS(ZusWspolnika& zus)
             if (const std::string k = std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m);
                 WorkSpace->maPole(k)) {
                 if (!zus.aUdzialy) zus.aUdzialy.emplace();
-                (*zus.aUdzialy)[static_cast<std::size_t>(m - 1)] = WorkSpace->pole(k).jakoLiczba();
+                // Named in aOdmowyUdzialow below, so the share is read as it stands only for that.
+                (*zus.aUdzialy)[static_cast<std::size_t>(m - 1)] = WorkSpace->pole(k).liczbaMimoUszkodzenia();
                 zus.aOdmowyUdzialow[static_cast<std::size_t>(m - 1)] = WorkSpace->odmowaPola(k);
             }
     ustawFeederyDla(zus);

@@ -226,8 +226,8 @@ std::vector<std::string> PlanWspolnikow::SprawdzSumeUdzialow(std::optional<doubl
             if (obszar.usuniety()) continue;
             StanMiesiaca s;
             if (udzial >= 0) {
-                s.naPoczatek = Dziesietna::zLiczby(obszar.pole(udzial).jakoLiczba());
                 if (uszkodzony.empty()) uszkodzony = odmowaPolaLiczbowego(obszar, "UDZIAL" + mm);
+                s.naPoczatek = Dziesietna::zLiczby(obszar.pole(udzial).liczbaMimoUszkodzenia());
             }
             if (zmiana >= 0)
                 for (const auto& [dzien, nowy] :

@@ -44,7 +44,9 @@ Wspolnik::KolumnyUdzialu czytajKolumny(const ZbiorRekordow& wiersz)
     Wspolnik::KolumnyUdzialu k;
     for (int m = 1; m <= 12; ++m) {
         const auto i = static_cast<std::size_t>(m - 1);
-        if (wiersz.maPole(kolumna("UDZIAL", m))) k.udzial[i] = wiersz.pole(kolumna("UDZIAL", m)).jakoLiczba();
+        // The field shows the row to mend: a damaged share is named by the row's check, not read here.
+        if (wiersz.maPole(kolumna("UDZIAL", m)))
+            k.udzial[i] = wiersz.pole(kolumna("UDZIAL", m)).liczbaMimoUszkodzenia();
         if (wiersz.maPole(kolumna("ZMIANA", m))) k.zmiana[i] = ALLTRIM(wiersz.pole(kolumna("ZMIANA", m)).jakoTekst());
     }
     return k;

@@ -100,7 +100,7 @@ double FunkcjeAmortyzacji::limitDeMinimis(std::optional<int> rok)
     if (XQL("FROM WSST WHERE ROK={1}", r)) {
         // A damaged limit gives no charge: never one computed from the limit read as 0.
         const std::string odmowa = odmowaPolaLiczbowego(biezacyObszar(), "LIMITDM");
-        limit = biezacyObszar().pole("LIMITDM").jakoLiczba();
+        limit = biezacyObszar().pole("LIMITDM").liczbaMimoUszkodzenia(); // refused below when damaged
         XQLCLOSE();
         if (!odmowa.empty())
             throw BladWykonania(odmowa + ". Limitu jednorazowej amortyzacji roku " + std::to_string(r) +

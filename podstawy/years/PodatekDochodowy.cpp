@@ -51,7 +51,7 @@ double liczbaPola(const ObszarRoboczy& obszar, const std::string& nazwa, std::st
 {
     if (!obszar.maPole(nazwa)) return 0.0;
     if (odmowa.empty()) odmowa = odmowaPolaLiczbowego(obszar, nazwa);
-    return obszar.pole(nazwa).jakoLiczba();
+    return obszar.pole(nazwa).liczbaMimoUszkodzenia();
 }
 
 // The year's row of the table ROK in the data root's "Tabele", read by the query of the

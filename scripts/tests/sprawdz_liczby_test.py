@@ -109,6 +109,68 @@ class SprawdzenieLiczb(unittest.TestCase):
                 self.assertIn("a/Pole.cpp:3: " + nazwa + " (in f) reads a number from a text outside ocenLiczbe",
                               wynik)
 
+    def test_readings_made_any_way_are_found(self):
+        # Streams made any way, stream views, templates, aliases and spin boxes found at run time.
+        przypadki = [
+            ("auto we = std::istringstream(t); double d; we >> d;", ">>"),
+            ("auto we = std::istringstream{t}; we >> d;", ">>"),
+            ("auto strumien = QTextStream(&tekst); strumien >> liczba;", ">>"),
+            ("auto* we = new std::istringstream(t); *we >> d;", ">>"),
+            ("auto we = std::make_unique<std::istringstream>(t); *we >> d;", ">>"),
+            ("std::unique_ptr<std::istringstream> we(nowy(t)); *we >> d;", ">>"),
+            ("using Wejscie = std::istringstream; Wejscie we(t); we >> d;", ">>"),
+            ("typedef std::istringstream Wejscie; Wejscie we(t); we >> d;", ">>"),
+            ("std::basic_istringstream<char> we(t); we >> d;", ">>"),
+            ("std::istrstream we(b); we >> d;", ">>"),
+            ("std::ispanstream we(b); we >> d;", ">>"),
+            ("std::istringstream we(t); we.operator>>(d);", ">>"),
+            ("for (double d : std::ranges::istream_view<double>(we)) s += d;", "istream_view<double>"),
+            ("for (int d : std::views::istream<int>(we)) s += d;", "istream_view<int>"),
+            ("double d = v.template value<double>();", "value<double>"),
+            ("double d = p->template value<double>();", "value<double>"),
+            ("double d = strtof64(s, nullptr);", "strtof64"),
+            ("double d = std::strtof128(s, nullptr);", "strtof128"),
+            ("namespace s = std; double d = s::stod(t);", "stod"),
+            ("namespace s = ::std; int n = s::stoi(t);", "stoi"),
+            ("auto* p = findChild<QSpinBox*>(\"n\"); int n = p->value();", "QSpinBox::value"),
+            ("auto p = qobject_cast<QDoubleSpinBox*>(w); double d = p->value();", "QSpinBox::value"),
+            ("for (auto* p : findChildren<QDoubleSpinBox*>()) s += p->value();", "QSpinBox::value"),
+            ("double d = qobject_cast<QDoubleSpinBox*>(w)->value();", "QSpinBox::value"),
+        ]
+        for kod, nazwa in przypadki:
+            with self.subTest(kod=kod):
+                wynik_kod, wynik = self.drzewo([("a/Pole.cpp", "void f()\n{\n    " + kod + "\n}\n")])
+                self.assertEqual(wynik_kod, 1, wynik)
+                self.assertIn("a/Pole.cpp:3: " + nazwa + " (in f) reads a number from a text outside ocenLiczbe",
+                              wynik)
+
+    def test_a_template_parameter_read_from_a_variant_is_found(self):
+        kod, wynik = self.drzewo([("a/Szablon.h",
+                                   "template <typename T>\nT odczyt(const QVariant& v)\n{\n    return v.value<T>();\n}\n"
+                                   "template <class L, int N>\nL drugi(const QVariant& v)\n{\n"
+                                   "    return v.value<L>();\n}\n")])
+        self.assertEqual(kod, 1, wynik)
+        self.assertIn("a/Szablon.h:4: value<T> (in odczyt)", wynik)
+        self.assertIn("a/Szablon.h:9: value<L> (in drugi)", wynik)
+
+    def test_members_and_subclasses_declared_in_any_header_are_found(self):
+        kod, wynik = self.drzewo([
+            ("a/Wspolne.h", "class Okno {\n    QTextStream wejscie_;\n    QDoubleSpinBox* kwota_ = nullptr;\n"
+                            "    std::istringstream* bufor_;\n};\n"),
+            ("b/Kwota.h", "class PoleKwoty : public QDoubleSpinBox {\n};\nclass Inne : public QWidget {\n};\n"),
+            ("c/Okno.cpp", "int Okno::czytaj()\n{\n    int n = 0;\n    wejscie_ >> n;\n    *bufor_ >> n;\n"
+                           "    return n + kwota_->value();\n}\n"
+                           "double g(PoleKwoty* p, Inne* i)\n{\n    return p->value() + i->value();\n}\n"),
+            ("c/Pola.cpp", "double h(QWidget* w)\n{\n    auto* k = w->findChild<PoleKwoty*>();\n"
+                           "    return k->value();\n}\n"),
+        ])
+        self.assertEqual(kod, 1, wynik)
+        for wiersz in ("c/Okno.cpp:4: >> (in Okno::czytaj)", "c/Okno.cpp:5: >> (in Okno::czytaj)",
+                       "c/Okno.cpp:6: QSpinBox::value (in Okno::czytaj)", "c/Okno.cpp:10: QSpinBox::value (in g)",
+                       "c/Pola.cpp:4: QSpinBox::value (in h)"):
+            self.assertIn(wiersz, wynik)
+        self.assertEqual(wynik.count("QSpinBox::value"), 3, wynik)
+
     def test_a_stream_read_in_a_parameter_is_found_in_its_function(self):
         kod, wynik = self.drzewo([("a/Wejscie.cpp",
                                    "namespace {\nint czytaj(std::istream& we)\n{\n    int n = 0;\n"

@@ -531,6 +531,30 @@ TEST_F(PasekNarzedziFixture, EditorListsSlotsUntilTheFirstEmptyAndSavingRewrites
     EXPECT_EQ(opis(Okno::instancja()), "A |");
 }
 
+// A limit outside its room (a damaged options file, or one set so) never makes the editor walk
+// a billion slots: the toolbar and its editor keep to the default of 30, and saving ends.
+TEST_F(PasekNarzedziFixture, EditorWithALimitOutsideItsRoomKeepsToTheDefault)
+{
+    otworzGlowne();
+    for (const double limit : {999999999.0, 20000.0, 0.0, -5.0, 101.0}) {
+        SCOPED_TRACE(limit);
+        opcje->ustawWartosc("maxIloscIkonPaskaNarzedzi", Wartosc(limit));
+        zapiszSloty({"A", "B"});
+        SkryptowanyRozmowca rozmowca;
+        OknoEdycjiPaskaNarzedzi* e = otworzEdytor();
+        EXPECT_EQ(e->maxIlosc(), 30);
+        EXPECT_TRUE(e->zapisz());
+        std::vector<std::string> sloty(31, "");
+        sloty[0] = "A";
+        sloty[1] = "B";
+        EXPECT_EQ(slotyZPliku(31), sloty) << "every slot up to the default written, none past it";
+        delete e;
+        przetworzZdarzenia();
+    }
+    opcje->ustawWartosc("maxIloscIkonPaskaNarzedzi", Wartosc(100.0));
+    EXPECT_EQ(opcje->liczba("maxIloscIkonPaskaNarzedzi"), 100.0) << "the room's end is within it";
+}
+
 TEST_F(PasekNarzedziFixture, EditorWithoutTheCatalogueKeepsTheKeysItCannotCheck)
 {
     zapiszSloty({"A", "Separator", "Nie ma takiej"});

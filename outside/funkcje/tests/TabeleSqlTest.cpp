@@ -167,7 +167,8 @@ TEST_F(TabeleSql, ANumberNoFileHoldsReadsFromTheServerAsAFilesDamagedNumber)
     const auto w = zywe(p, {"NAZWA_SKR", "WARTOSC_R"});
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(RTRIM(w[0].at("NAZWA_SKR").jakoTekst()), "Kowalski");
-    EXPECT_EQ(w[0].at("WARTOSC_R").jakoLiczba(), 0.0);
+    EXPECT_TRUE(w[0].at("WARTOSC_R").jestUszkodzona());
+    EXPECT_THROW(w[0].at("WARTOSC_R").jakoLiczba(), BladWykonania) << "no number is computed from it";
     // Kept damaged in the file, not made 0: named by its table, field and row where it is read.
     const int n = PULAZBIOROW().otworz(p);
     ASSERT_GE(n, 0);
@@ -177,6 +178,49 @@ TEST_F(TabeleSql, ANumberNoFileHoldsReadsFromTheServerAsAFilesDamagedNumber)
     const std::string odmowa = odmowaPolaLiczbowego(o, "WARTOSC_R");
     EXPECT_NE(odmowa.find("„NaN” w tabeli „WPISY.DBF”, pole „WARTOSC_R”, wiersz 1"), std::string::npos) << odmowa;
     PULAZBIOROW().zamknij(n);
+}
+
+// Every number field of the tables amounts are computed from, taken from the catalogue, damaged in
+// one form after another: the move to the server never stores a number for it. It is refused,
+// naming the table, the field, the row and what it holds, and the server keeps nothing of it; the
+// file is left as it was, damage and all, for the repair to mend.
+TEST_F(TabeleSql, ADamagedNumberInAFileRefusesTheMoveNamingItAndTheServerKeepsNoNumberForIt)
+{
+    const std::vector<std::string> formy = {
+        "nan", "0x10", "1e300", "-inf", "1,5", "8.0.0", "2 0", std::string("\x01\x02", 2), "7..0", "2x", "-", "."};
+    std::size_t k = 0;
+    for (const char* tabela : {"OBROTYT", "WPISY"}) {
+        for (const PoleTabeli& pole : Katalog::tabela(tabela)->pola) {
+            if ((pole.typ != 'N' && pole.typ != 'F') || pole.nazwa == "ROK") continue;
+            // The next form that fits the field's width.
+            std::string forma;
+            for (std::size_t i = 0; i < formy.size() && forma.empty(); ++i, ++k)
+                if (formy[k % formy.size()].size() <= static_cast<std::size_t>(pole.dlugosc))
+                    forma = formy[k % formy.size()];
+            ASSERT_FALSE(forma.empty()) << pole.nazwa;
+            SCOPED_TRACE(std::string(tabela) + "." + pole.nazwa + " \"" + forma + "\"");
+            const std::string bajty = std::string(static_cast<std::size_t>(pole.dlugosc) - forma.size(), ' ') + forma;
+            const fs::path p =
+                plik(tabela, 2024, {{{pole.nazwa, 1.0}}, {{pole.nazwa, Wartosc::uszkodzonaLiczba("", bajty)}}});
+            const auto przed = testy::czytajPlik(p);
+            PolaczenieSql::biezace().wykonaj(std::string("DROP TABLE IF EXISTS ") + tabela);
+            std::string blad;
+            EXPECT_FALSE(przeniesTabeleNaSerwer(*Katalog::tabela(tabela), blad));
+            EXPECT_NE(blad.find("w tabeli „" + std::string(tabela) + ".DBF”, pole „" + pole.nazwa + "”, wiersz 2"),
+                      std::string::npos)
+                << blad;
+            EXPECT_NE(blad.find("tabeli nie przeniesiono na serwer SQL"), std::string::npos) << blad;
+            EXPECT_EQ(liczba("SELECT count(*) FROM information_schema.tables WHERE table_name = lower($1)",
+                             {std::string(tabela)}),
+                      0)
+                << "nothing of the move stays on the server";
+            EXPECT_EQ(testy::czytajPlik(p), przed);
+            // Through the maintenance run's move alike: refused, the table left in its files.
+            EXPECT_FALSE(menedzer->updateSQL(true, {tabela}));
+            EXPECT_FALSE(XDLISSQLTABLE(tabela));
+            fs::remove(p);
+        }
+    }
 }
 
 TEST_F(TabeleSql, ServerSideWritesReachTheFilesAsOtherReadersReadThem)

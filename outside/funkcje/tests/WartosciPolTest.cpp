@@ -6,15 +6,19 @@
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
 #include "PomocTabel.h"
+#include "SilnikTabeli.h"
 #include "TabelaDbf.h"
 #include "Zbiory.h"
 
+#include "BladWykonania.h"
 #include "Data.h"
 #include "Tekst.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
+
+#include <functional>
 
 #include <iconv.h>
 
@@ -117,8 +121,8 @@ Wartosc wzorzec(const PoleTabeli& p, const std::string& b, const char* strona)
     case 'N':
     case 'F': {
         // A number is a sign, digits and one point with blanks around them; anything else is a
-        // damaged field, read as no number (and named, see sprawdzTabele).
-        if (uszkodzona(b)) return Wartosc(0.0);
+        // damaged field, given as no number holding its bytes (and named, see sprawdzTabele).
+        if (uszkodzona(b)) return Wartosc::uszkodzonaLiczba("", b);
         const std::string t = std::regex_replace(b, std::regex("^ +| +$"), "");
         if (t.empty()) return Wartosc(0.0);
         return Wartosc(std::strtod(t.c_str(), nullptr));
@@ -147,6 +151,11 @@ void porownajWartosci(const Wartosc& jest, const Wartosc& ma)
         EXPECT_EQ(jest.tekst(), ma.tekst());
         break;
     case Wartosc::Typ::Liczba: // bit for bit: -0 and the last digit of the mantissa count
+        ASSERT_EQ(jest.jestUszkodzona(), ma.jestUszkodzona());
+        if (ma.jestUszkodzona()) {
+            EXPECT_EQ(jest.bajtyUszkodzone(), ma.bajtyUszkodzone());
+            break;
+        }
         EXPECT_EQ(std::bit_cast<std::uint64_t>(jest.liczba()), std::bit_cast<std::uint64_t>(ma.liczba()))
             << jest.liczba() << " ma być " << ma.liczba();
         break;
@@ -193,12 +202,13 @@ void sprawdzTabele(const fs::path& plik, const std::vector<PoleTabeli>& pola, st
             if (pola[i].typ == 'N' || pola[i].typ == 'F') {
                 // A damaged number is named by its table, field and row; a number never is.
                 const std::string odmowa = odmowaPolaLiczbowego(o, pola[i].nazwa);
-                if (uszkodzona(wiersze[w][i]))
+                if (uszkodzona(wiersze[w][i])) {
                     EXPECT_NE(odmowa.find("w tabeli „" + plik.filename().string() + "”, pole „" + pola[i].nazwa +
                                           "”, wiersz " + std::to_string(w + 1) + ", "),
                               std::string::npos)
                         << odmowa;
-                else
+                    EXPECT_EQ(o.pole(static_cast<int>(i)).odmowaLiczby(), odmowa);
+                } else
                     EXPECT_EQ(odmowa, "");
             }
         }
@@ -475,16 +485,32 @@ TEST(WartosciPol, ADamagedNumberIsNoneAndNamedByTableFieldAndRows)
         SCOPED_TRACE("wiersz " + std::to_string(w + 1));
         if (w < zle.size()) {
             EXPECT_EQ(o.pole("KWOTA").typ(), Wartosc::Typ::Liczba);
-            EXPECT_EQ(o.pole("KWOTA").liczba(), 0.0);
             const std::string odmowa = odmowaPolaLiczbowego(o, "KWOTA");
             EXPECT_NE(odmowa.find("w tabeli „KWOTY.DBF”, pole „KWOTA”, wiersz " + std::to_string(w + 1) + ", "),
                       std::string::npos)
                 << odmowa;
+            // No reading of it for a computation gives a number: each raises the refusal, named.
+            const Wartosc kwota = o.pole("KWOTA");
+            EXPECT_TRUE(kwota.jestUszkodzona());
+            EXPECT_FALSE(kwota.pusta()) << "it holds something, only no number";
+            for (const auto& czytaj : std::vector<std::function<double()>>{
+                     [&] { return kwota.liczba(); }, [&] { return kwota.jakoLiczba(); },
+                     [&] { return liczbaDoSumy(o, "KWOTA"); }, [&] { return o.pole(1).jakoLiczba(); }}) {
+                try {
+                    const double v = czytaj();
+                    ADD_FAILURE() << "read as " << v;
+                } catch (const BladWykonania& e) {
+                    EXPECT_EQ(std::string(e.what()), odmowa + ".");
+                }
+            }
+            // The few readers that must see it ask by name.
+            EXPECT_EQ(kwota.bajtyUszkodzone(), wiersze[w][1]);
+            EXPECT_EQ(kwota.liczbaMimoUszkodzenia(), 0.0);
             EXPECT_EQ(odmowaPolaLiczbowego(o, "STOPA"), "");
             EXPECT_EQ(o.pole("STOPA").liczba(), 2.5);
         } else {
             EXPECT_EQ(o.pole("KWOTA").liczba(), 12345.67);
-            EXPECT_EQ(o.pole("STOPA").liczba(), 0.0);
+            EXPECT_TRUE(o.pole("STOPA").jestUszkodzona());
             EXPECT_NE(odmowaPolaLiczbowego(o, "STOPA").find("pole „STOPA”, wiersz " + std::to_string(w + 1)),
                       std::string::npos);
         }

@@ -403,4 +403,39 @@ TEST_F(OpcjeWKatalogu, EveryStoredNumberIsReadWithinItsRoomAndADamagedOneIsNamed
     ustawRozmowce(nullptr);
 }
 
+// A number without a room of its own is never read as one: the stored value keeps the default and
+// is named; an option's number read within its room, whatever was set; a name without a room
+// raises the error instead of giving a number.
+TEST_F(OpcjeWKatalogu, ANumberWithoutARoomIsNeverReadAsOne)
+{
+    ZapisUwag r;
+    ustawRozmowce(&r);
+    TabelaDbf::powiadomONiezgodnosciach();
+    r.teksty.clear();
+    EXPECT_EQ(liczbaUstawienia("7", "Nieznana/Liczba", 3, "Ustawienia.ini"), 3.0);
+    TabelaDbf::powiadomONiezgodnosciach();
+    ASSERT_EQ(r.teksty.size(), 1u);
+    EXPECT_NE(r.teksty[0].find("pole „Nieznana/Liczba”, nie ma określonego zakresu liczb"), std::string::npos)
+        << r.teksty[0];
+    EXPECT_EQ(wZakresie("Nieznana/Liczba", 7, 3), 3.0);
+    ustawRozmowce(nullptr);
+
+    Opcje o;
+    for (const ZakresLiczbyOpcji& z : ZAKRESY_LICZB_OPCJI) {
+        if (!o.ma(z.nazwa)) continue;
+        SCOPED_TRACE(z.nazwa);
+        for (const double zla :
+             {static_cast<double>(z.od) - 1, static_cast<double>(z.doLiczby) + 1, 999999999.0, -1e300, std::nan("")}) {
+            o.ustawWartosc(z.nazwa, Wartosc(zla));
+            EXPECT_EQ(o.liczba(z.nazwa), z.domyslna) << zla;
+        }
+        o.ustawWartosc(z.nazwa, Wartosc("tekst"));
+        EXPECT_EQ(o.liczba(z.nazwa), z.domyslna);
+        o.ustawWartosc(z.nazwa, Wartosc(static_cast<double>(z.doLiczby)));
+        EXPECT_EQ(o.liczba(z.nazwa), z.doLiczby);
+    }
+    EXPECT_THROW((void)o.liczba("separatorDaty"), BladWykonania);
+    EXPECT_THROW((void)o.liczba("nieznana"), BladWykonania);
+}
+
 } // namespace testy_opcje

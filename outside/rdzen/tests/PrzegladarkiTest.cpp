@@ -128,6 +128,29 @@ TEST(ProstaPrzegladarka, MovesTheAreaWithTheCurrentRowAndSkipsDeletedRows)
     EXPECT_EQ(z->numerRekordu(), 4);
 }
 
+// A row whose stored number is damaged is shown as it is stored, for the user to see and mend;
+// a column computed from it shows why it cannot be, never a number.
+TEST(ProstaPrzegladarka, ShowsADamagedNumberAsStoredAndNoAmountFromIt)
+{
+    auto z = wspolnicy();
+    z->dodaj({{"NAZWISKO", PADR("Zły", 30)},
+              {"UDZIAL01", Wartosc::uszkodzonaLiczba("Zapisana wartość „8.0.0” w tabeli „WSPOLNIK.DBF”, pole "
+                                                     "„UDZIAL01”, wiersz 4, nie jest liczbą",
+                                                     "     8.0.0")}});
+    QWidget okno;
+    okno.resize(600, 300);
+    auto* p = new ProstaPrzegladarka(&okno, &okno, {5, 5}, {500, 250}, z);
+    p->addColumn("NAZWISKO", 20, "Nazwisko");
+    p->addColumn("UDZIAL01", 10, "Udział");
+    p->addColumn([z] { return Wartosc(STRTRIM(z->pole("UDZIAL01").liczba()) + "%"); }, 10, "Procent");
+    p->create();
+    ASSERT_EQ(p->iloscWierszy(), 4);
+    EXPECT_EQ(p->tekst(1, 2), "50");
+    EXPECT_EQ(p->tekst(4, 2), "8.0.0");
+    EXPECT_EQ(p->tekst(4, 3), "Zapisana wartość „8.0.0” w tabeli „WSPOLNIK.DBF”, pole „UDZIAL01”, wiersz 4, nie jest "
+                              "liczbą.");
+}
+
 TEST(Plan, RefusedOpeningBuildsNothing)
 {
     int zapytano = 0;

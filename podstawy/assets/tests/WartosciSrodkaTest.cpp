@@ -1,6 +1,11 @@
 #include "SrodkiTestowe.h"
 
+#include "BladWykonania.h"
+#include "Katalog.h"
+#include "PomocTabel.h"
 #include "Sciezki.h"
+
+#include <functional>
 
 namespace testy_wartosci_srodka {
 
@@ -51,6 +56,69 @@ TEST(WartosciSrodka, InitialAndInventoryValues)
     t.dokument("D", {{"DOKUMENT", "MT"}, {"WARTOSC", 300}, {"ROZLICZ", true}}, 2005);
     EXPECT_DOUBLE_EQ(F::WartoscPoczatkowa("D", 1000, Data()), 1300.00);
     EXPECT_DOUBLE_EQ(F::WartoscPoczatkowa("D", 1000, Data(2010, 1, 1)), 1000.00);
+}
+
+// An improvement or a monthly charge whose amount field holds a damaged form gives the asset no
+// value: each reading of the value raises the refusal naming the table, the field, the row and
+// what it holds, never the value computed as if the amount were 0.
+TEST(WartosciSrodka, ADamagedAmountGivesNoValueAndNamesTheField)
+{
+    const std::vector<std::string> formy = {"nan", "0x10",  "1e300", "-inf",
+                                            "1,5", "8.0.0", "2 0",   std::string("\x01\x02", 2)};
+    const auto uszkodzona = [](const char* tabela, const char* pole, const std::string& forma) {
+        std::size_t szerokosc = 0;
+        for (const PoleTabeli& p : Katalog::tabela(tabela)->pola)
+            if (p.nazwa == pole) szerokosc = static_cast<std::size_t>(p.dlugosc);
+        return Wartosc::uszkodzonaLiczba("", std::string(szerokosc - forma.size(), ' ') + forma);
+    };
+    const Data zakupu(2024, 1, 10);
+    struct Przypadek {
+        const char* tabela;
+        const char* pole;
+        std::function<void(testy::SrodkiTestowe&, const Wartosc&)> wpisz;
+        std::function<double()> wartosc;
+    };
+    const Przypadek przypadki[] = {
+        {"DOKUMENT", "WARTOSC",
+         [](testy::SrodkiTestowe& t, const Wartosc& w) {
+             t.dokument("A", {{"DOKUMENT", "MT"}, {"WARTOSC", w}, {"ROZLICZ", true}});
+         },
+         [&] { return F::WartoscPoczatkowa("A", 10000, zakupu); }},
+        {"DOKUMENT", "WARTOSC",
+         [](testy::SrodkiTestowe& t, const Wartosc& w) {
+             t.dokument("A", {{"DOKUMENT", "LT"}, {"WARTOSC", w}, {"ROZLICZ", true}});
+         },
+         [&] { return F::WartoscInwentarzowa("A", 10000, 0, zakupu); }},
+        {"DOKUMENT", "ZM_WINWEN",
+         [](testy::SrodkiTestowe& t, const Wartosc& w) {
+             t.dokument("A", {{"DOKUMENT", "PK"}, {"ZM_WINWEN", w}, {"ROZLICZ", true}});
+         },
+         [&] { return F::WartoscPoczatkowaPelna("A", 10000, zakupu); }},
+        {"AMORTYZ", "WARTOSC",
+         [](testy::SrodkiTestowe& t, const Wartosc& w) {
+             testy::dopiszWiersz(t.sciezka(2024, "AMORTYZ"),
+                                 {{"ROK", 2024}, {"MSC_AMO", 2}, {"NR_INWEN", "A"}, {"WARTOSC", w}});
+         },
+         [] { return F::WartoscOdpisowAmortyzacyjnychWRoku("A", 2024, false); }},
+    };
+    for (const Przypadek& p : przypadki)
+        for (const std::string& forma : formy) {
+            SCOPED_TRACE(std::string(p.tabela) + "." + p.pole + " \"" + forma + "\"");
+            testy::SrodkiTestowe t;
+            t.odpis("A", 2024, 1, 100.00);
+            t.dokument("A", {{"DOKUMENT", "MT"}, {"WARTOSC", 2000}, {"ROZLICZ", true}});
+            p.wpisz(t, uszkodzona(p.tabela, p.pole, forma));
+            const std::string widoczne = forma[0] == '\x01' ? "<01><02>" : forma;
+            try {
+                const double v = p.wartosc();
+                ADD_FAILURE() << "valued " << v;
+            } catch (const BladWykonania& b) {
+                EXPECT_NE(b.tekst().find("„" + widoczne + "” w tabeli „" + p.tabela + ".DBF”, pole „" + p.pole +
+                                         "”, wiersz "),
+                          std::string::npos)
+                    << b.tekst();
+            }
+        }
 }
 
 TEST(WartosciSrodka, ChargesOfAYearAndUpToAYear)

@@ -9,6 +9,8 @@
 #include "LancuchKorekt.h"
 #include "ZapisaneKorekty.h"
 
+#include "BladWykonania.h"
+#include "Katalog.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
 #include "UszkodzeniaZnacznika.h"
@@ -382,6 +384,43 @@ TEST(KorektyDokumentow, AFailedLineLeavesNoLineWritten)
     EXPECT_FALSE(
         wywolaj("dodajPozycjeKorygowane", {2025, "KFA", 0, 1, 2024, "FA ", 0, 1, Data(2025, 1, 2)}).jakoLogiczna());
     EXPECT_TRUE(zapisanePozycje(2025, "KFA", 1).empty());
+}
+
+// A line to be corrected whose number field holds a damaged form: the correction writes no line
+// with a number read from it (no "ILOSC_RZ" of 0 made well-formed); it is refused, naming the
+// table, the field and what it holds, and the document is left without lines.
+TEST(KorektyDokumentow, ADamagedLineIsNeverCorrectedIntoANumber)
+{
+    const std::pair<const char*, std::string> przypadki[] = {{"ILOSC", "2x"},
+                                                             {"CENA", "8.0.0"},
+                                                             {"RABAT", "1e3"},
+                                                             {"STAWKAVAT", std::string("\x01\x02", 2)},
+                                                             {"ILOSC", "2 0"}};
+    for (const auto& [pole, forma] : przypadki) {
+        SCOPED_TRACE(std::string(pole) + " \"" + forma + "\"");
+        KorzenMagazynu k;
+        std::size_t szerokosc = 0;
+        for (const PoleTabeli& p : Katalog::tabela("OBROTYT")->pola)
+            if (p.nazwa == pole) szerokosc = static_cast<std::size_t>(p.dlugosc);
+        Wiersz zla = liniaKorekty(2024, "FA ", 1, 2, pozycjaLancucha("B", "Druga", 2, 10, 0, 23));
+        for (auto& [nazwa, wartosc] : zla)
+            if (nazwa == pole)
+                wartosc = Wartosc::uszkodzonaLiczba("", std::string(szerokosc - forma.size(), ' ') + forma);
+        k.tabela("OBROTYT", {liniaKorekty(2024, "FA ", 1, 1, pozycjaLancucha("A", "Pierwsza", 1, 10, 0, 23)), zla});
+        k.tabela("OBROTYD", {naglowekKorekty(2024, "FA ", 1)});
+        k.tabela("OBROTYT", {}, 2025);
+        const std::string widoczne = forma[0] == '\x01' ? "<01><02>" : forma;
+        const std::string nazwane = "„" + widoczne + "” w tabeli „OBROTYT.DBF”, pole „" + pole + "”";
+        try {
+            const WynikPozycjiKorygowanych w =
+                FunkcjeMagazynu::dodajPozycjeKorygowane(KFA1_2025, FA1, Data(2025, 1, 2));
+            EXPECT_FALSE(w.udane);
+            EXPECT_NE(w.blad.find(nazwane), std::string::npos) << w.blad;
+        } catch (const BladWykonania& b) {
+            EXPECT_NE(b.tekst().find(nazwane), std::string::npos) << b.tekst();
+        }
+        EXPECT_TRUE(zapisanePozycje(2025, "KFA", 1).empty());
+    }
 }
 
 // A correction killed at any line it writes, or at any moment, leaves its document with none or

@@ -7,10 +7,14 @@
 #include "HistoriaTowaru.h"
 #include "WynikiStanow.h"
 
+#include "BladWykonania.h"
+#include "Katalog.h"
 #include "RejestrKlas.h"
 #include "WywolanieMagazynu.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace testy_stany {
 
@@ -102,6 +106,53 @@ TEST(Stany, FifoBatchesWithTheirPrices)
     for (const auto& p : przypadki)
         EXPECT_EQ(partie(wywolaj("stanFifo", {"01 ", p.indeks, p.pozycja, p.wlacznie})), p.partie)
             << p.indeks << " " << opisPozycji(p.pozycja);
+}
+
+// A receipt's quantity or price, or a goods card's stock, holding a damaged form gives no stock and
+// no batch: each question raises the refusal naming the table, the field and what it holds.
+TEST(Stany, ADamagedLineOrCardGivesNoStockAndNamesIt)
+{
+    const auto uszkodzona = [](const char* tabela, const char* pole, const std::string& forma) {
+        std::size_t szerokosc = 0;
+        for (const PoleTabeli& p : Katalog::tabela(tabela)->pola)
+            if (p.nazwa == pole) szerokosc = static_cast<std::size_t>(p.dlugosc);
+        return Wartosc::uszkodzonaLiczba("", std::string(szerokosc - forma.size(), ' ') + forma);
+    };
+    const auto nazwane = [](const std::function<void()>& pytanie, const std::string& tekst) {
+        try {
+            pytanie();
+            ADD_FAILURE() << "an answer from a damaged field";
+        } catch (const BladWykonania& b) {
+            EXPECT_NE(b.tekst().find(tekst), std::string::npos) << b.tekst();
+        }
+    };
+    const Data koniec(2024, 12, 31);
+    {
+        SCOPED_TRACE("card");
+        KorzenMagazynu k;
+        historiaTowaru(k);
+        k.tabela("TOWAR",
+                 {{{"MAGAZYN", "01 "}, {"INDEX", "D"}, {"TOWAR", true}, {"STAN", uszkodzona("TOWAR", "STAN", "2 5")}}});
+        nazwane([] { (void)wywolaj("dostepnyStan", {"01 ", "D"}); }, "„2 5” w tabeli „TOWAR.DBF”, pole „STAN”");
+        EXPECT_EQ(wywolaj("dostepnyStan", {"01 ", "A"}).liczba(), 10) << "the other goods are answered";
+    }
+    for (const auto& [pole, forma] :
+         std::vector<std::pair<const char*, std::string>>{{"ILOSC", "2 0"}, {"CENA", "7..0"}}) {
+        SCOPED_TRACE(pole);
+        KorzenMagazynu k;
+        historiaTowaru(k);
+        Wiersz pz6 = ruch(2024, "PZ ", 6, Data(2024, 6, 1), {{"ILOSC", 5}, {"CENA", 7}, {"STAWKAVAT", 22}}, 13);
+        pz6[5].second = Wartosc("B");
+        for (auto& [nazwa, wartosc] : pz6)
+            if (nazwa == pole) wartosc = uszkodzona("OBROTYT", pole, forma);
+        k.tabela("OBROTYT", {pz6}, 2024);
+        k.tabela("OBROTYD", {naglowekRuchu(2024, "PZ ", 6, Data(2024, 6, 1), {{"NAZWA_SKR", "K3"}})}, 2024);
+        const std::string tekst = "„" + forma + "” w tabeli „OBROTYT.DBF”, pole „" + pole + "”";
+        nazwane([&] { (void)wywolaj("stanFifo", {"01 ", "B", koniec, true}); }, tekst);
+        // The stock before the receipt takes the receipt back.
+        if (std::string(pole) == "ILOSC")
+            nazwane([&] { (void)wywolaj("stan", {"01 ", "B", Data(2024, 5, 31), Wartosc()}); }, tekst);
+    }
 }
 
 TEST(Stany, LastPurchaseAndSalePrices)

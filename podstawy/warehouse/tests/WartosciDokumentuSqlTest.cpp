@@ -15,7 +15,11 @@
 #include "SilnikTabeli.h"
 #include "SqlManager.h"
 
+#include "BladWykonania.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace testy_wartosci_dokumentu_sql {
 
@@ -62,6 +66,39 @@ TEST(WartosciDokumentuSql, ServerTablesGiveTheTotalsOfTheFiles)
         SkryptowanyRozmowca rozmowca;
         ASSERT_EQ(serwer.przenies(), "");
         EXPECT_EQ(wyceny(), zPlikow);
+    }
+}
+
+// A number no file holds (NaN) in a line on the server gives the document no value: each valuation
+// raises the refusal naming the table, the field and what it holds; the other documents keep theirs.
+TEST(WartosciDokumentuSql, ADamagedLineOnTheServerGivesNoValueAndNamesIt)
+{
+    WYMAGA_SERWERA_SQL();
+    KorzenMagazynu k;
+    dokumenty(k);
+    const auto innyNetto = FunkcjeMagazynu::wartoscDokumentuNettoIBrutto(2024, "FA ", 0, 2).first.suma.liczba();
+    TabeleNaSerwerzeTestowym serwer({"OBROTYD", "OBROTYT"});
+    SkryptowanyRozmowca rozmowca;
+    ASSERT_EQ(serwer.przenies(), "");
+    for (const char* pole : {"CENA", "ILOSC", "RABAT", "STAWKAVAT"}) {
+        SCOPED_TRACE(pole);
+        PolaczenieSql::biezace().wykonaj(std::string("UPDATE obrotyt SET ") + pole +
+                                         " = 'NaN' WHERE symbol = 'FA' AND numer = 1 AND \"index\" = 'A'");
+        for (const auto& wycena : std::vector<std::function<void()>>{
+                 [] { (void)FunkcjeMagazynu::wartoscDokumentuKwoty(2024, "FA ", 0, 1); },
+                 [] { (void)FunkcjeMagazynu::wartoscDokumentuNettoIBrutto(2024, "FA ", 0, 1); }}) {
+            try {
+                wycena();
+                ADD_FAILURE() << "a value computed from a damaged line";
+            } catch (const BladWykonania& b) {
+                EXPECT_NE(b.tekst().find("„NaN” w tabeli „OBROTYT.DBF”, pole „" + std::string(pole) + "”"),
+                          std::string::npos)
+                    << b.tekst();
+            }
+        }
+        EXPECT_EQ(FunkcjeMagazynu::wartoscDokumentuNettoIBrutto(2024, "FA ", 0, 2).first.suma.liczba(), innyNetto);
+        PolaczenieSql::biezace().wykonaj(std::string("UPDATE obrotyt SET ") + pole +
+                                         " = 1 WHERE symbol = 'FA' AND numer = 1 AND \"index\" = 'A'");
     }
 }
 

@@ -11,7 +11,11 @@
 #include "ZmiennePubliczne.h"
 #include "WywolanieMagazynu.h"
 
+#include "Katalog.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace testy_wartosci_dokumentu {
 
@@ -102,6 +106,48 @@ TEST(WartosciDokumentu, TotalsOfEachKindOfDocument)
     // A document that does not exist: zeros.
     zgodneDoGrosza(kwoty(99), poStawkach({}), "none");
     EXPECT_EQ(netto(99), 0);
+}
+
+// A line of an invoice whose number field holds a damaged form (read from a file another program
+// left) gives the document no value: each valuation raises the refusal naming the table, the field,
+// the row and what it holds, never a value computed from 0; the other documents keep theirs.
+TEST(WartosciDokumentu, ADamagedLineGivesNoValueAndNamesTheField)
+{
+    const std::vector<std::string> formy = {"8.0.0", "8e2", "8,00", "2x",  "2 0", std::string("\x01\x02", 2),
+                                            "7..0",  "nan", "0x10", "-inf"};
+    std::size_t k = 0;
+    for (const char* pole : {"CENA", "ILOSC", "RABAT", "STAWKAVAT"}) {
+        std::size_t szerokosc = 0;
+        for (const PoleTabeli& p : Katalog::tabela("OBROTYT")->pola)
+            if (p.nazwa == pole) szerokosc = static_cast<std::size_t>(p.dlugosc);
+        for (int i = 0; i < 3; ++i) {
+            std::string forma;
+            while (forma.empty() || forma.size() > szerokosc)
+                forma = formy[k++ % formy.size()];
+            SCOPED_TRACE(std::string(pole) + " \"" + forma + "\"");
+            KorzenMagazynu kor;
+            kor.tabela("OBROTYD", {naglowek("FA ", 1, maj2024), naglowek("FA ", 2, maj2024)});
+            Wiersz zla = linia("FA ", 1, pozycja("01 ", "A", 1, 10, 10, 22));
+            for (auto& [nazwa, wartosc] : zla)
+                if (nazwa == pole)
+                    wartosc = Wartosc::uszkodzonaLiczba("", std::string(szerokosc - forma.size(), ' ') + forma);
+            kor.tabela("OBROTYT", {zla, linia("FA ", 2, pozycja("01 ", "B", 1, 10, 10, 22))});
+            const std::string widoczne = forma[0] == '\x01' ? "<01><02>" : forma;
+            for (const auto& wycena : std::vector<std::function<void()>>{[] { (void)kwoty(1); }, [] { (void)netto(1); },
+                                                                         [] { (void)brutto(1); }}) {
+                try {
+                    wycena();
+                    ADD_FAILURE() << "a value computed from a damaged line";
+                } catch (const BladWykonania& b) {
+                    EXPECT_NE(
+                        b.tekst().find("„" + widoczne + "” w tabeli „OBROTYT.DBF”, pole „" + pole + "”, wiersz 1"),
+                        std::string::npos)
+                        << b.tekst();
+                }
+            }
+            EXPECT_NEAR(netto(2), 9, 1e-9) << "the other document is valued";
+        }
+    }
 }
 
 TEST(WartosciDokumentu, MarginBookingModeIsDomestic)
