@@ -129,7 +129,8 @@ void rodzajPit5(Przygotowanie& p, bool liniowy)
             rachunek = ALLTRIM(w.mikroRachunek);
         }
         std::string tytul = TXTTRANSLATE(liniowy ? "Podatek dochodowy liniowy" : "Podatek dochodowy wg skali");
-        if (w.podOkres != 0) tytul += " (" + TXTTRANSLATE("kwartalny") + ")";
+        // A damaged period names no period; the advance itself is refused by the field's name.
+        if (!w.podOkres.jestUszkodzona() && w.podOkres.jakoLiczba() != 0) tytul += " (" + TXTTRANSLATE("kwartalny") + ")";
         const std::string tekst = TekstNaleznosci(tytul)
                                       .linia("Symbol formularza", ZakonczOkres::wybierzOznaczenie(kod, symbol))
                                       .linia("Podatnik", ALLTRIM(w.imie) + " " + ALLTRIM(w.nazwisko))

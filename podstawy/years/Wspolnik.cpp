@@ -151,7 +151,7 @@ Wspolnik& Wspolnik::wczytaj()
     const std::string nrs = maKolumne("NRS") ? tekst("NRS") : std::string();
     mikroRachunek = drukowany(MikroRachunek::pobierz(mikro, nip));
     numerRachunkuSkladkowego = drukowany(NRS::pobierz(nrs, nip));
-    podOkres = pole("POD_OKRES").jakoLiczba();
+    podOkres = pole("POD_OKRES");
     return *this;
 }
 
@@ -482,7 +482,7 @@ void Wspolnik::ustaw(std::string_view pole, const Wartosc& w)
     else if (m == "NUMERRACHUNKUSKLADKOWEGO")
         numerRachunkuSkladkowego = w.tekst();
     else if (m == "PODOKRES")
-        podOkres = w.liczba();
+        podOkres = Wartosc(w.liczba());
     else
         Obiekt::ustaw(pole, w);
 }

@@ -40,7 +40,8 @@ public:
     bool lUlgaNaPowrot = false;
     std::string mikroRachunek;
     std::string numerRachunkuSkladkowego;
-    double podOkres = 0;
+    // POD_OKRES as stored: a damaged period stays damaged, so nothing is computed from it.
+    Wartosc podOkres = Wartosc(0.0);
 
     Wspolnik& init();
     // Copies the current row of the current work area (the caller has positioned WSPOLNIK).

@@ -144,7 +144,7 @@ TEST_F(DaneDwochLat, SnapshotCopiesTheRowAndPrintsTheAccounts)
     EXPECT_TRUE(wspolnik.lUlgaDlaPracujacychSeniorow);
     EXPECT_FALSE(wspolnik.lUlgaDlaRodzin4plus);
     EXPECT_TRUE(wspolnik.lUlgaNaPowrot);
-    EXPECT_EQ(wspolnik.podOkres, 1);
+    EXPECT_EQ(wspolnik.podOkres.jakoLiczba(), 1);
     using jx::podstawy::IBAN;
     EXPECT_EQ(wspolnik.mikroRachunek, IBAN::format(jx::podstawy::MikroRachunek::generuj("1234563218")));
     EXPECT_EQ(wspolnik.numerRachunkuSkladkowego, "68 6000 0002 0260 0112 3456 3218");
