@@ -7,6 +7,7 @@
 #include "OknoOczekiwania.h"
 #include "Sciezki.h"
 #include "SladKroku.h"
+#include "TabeleSql.h"
 #include "WarstwaBazy.h"
 #include "ZmiennePubliczne.h"
 
@@ -106,8 +107,10 @@ void Indeksowanie::UaktualnienieStrukturyBazyDanych()
 
             // A table that the server already holds is switched over to it.
             const std::string wielkimi = wielkieLitery(nazwa);
+            // One that holds rows of this company there already is not: its files may be older than
+            // those rows (a Sql.ini that lost the table from its list), and the move would replace them.
             if (sqlSkonfigurowany(sql) && zawiera(sql->wyslij("allTables", {}), wielkimi) &&
-                !baza.XDLISSQLTABLE(nazwa)) {
+                !baza.XDLISSQLTABLE(nazwa) && !wierszeFirmyWTabeliSql(wielkimi, lQueit)) {
                 const Wartosc aTable = sql->wyslij("aTable", {});
                 if (aTable.jestTablica()) aTable.tablica()->push_back(Wartosc(wielkimi));
                 const Wartosc argumenty[] = {Wartosc(lQueit), Wartosc(Tablica{Wartosc(wielkimi)})};

@@ -6,6 +6,7 @@
 #include "Komunikaty.h"
 #include "OknoOczekiwania.h"
 #include "Opcje.h"
+#include "SqlManager.h"
 #include "WarstwaBazy.h"
 #include "Zakonczenie.h"
 #include "Zdarzenia.h"
@@ -38,7 +39,13 @@ void Indeksowanie::TestowaniePolaczenia()
     const ObiektPtr sql = m.obiekt();
     std::string blad;
     bool bezAdresu = false;
-    if (!sql->wyslij("isSqlConfigured", {}).jakoLogiczna()) {
+    if (const auto* menedzer = dynamic_cast<const SqlManager*>(sql.get());
+        menedzer && !menedzer->odmowaUstawien.empty()) {
+        // Sql.ini that cannot be read: which tables the server keeps, and whose, is not known. Named,
+        // and the start ends: its settings page would show none of what the file holds.
+        blad = menedzer->odmowaUstawien;
+        bezAdresu = true;
+    } else if (!sql->wyslij("isSqlConfigured", {}).jakoLogiczna()) {
         // Tables kept on the server are never read from the files they left: those hold the
         // rows of the day they moved, and a row written there would be lost.
         const Wartosc tabele = sql->wyslij("aTable", {});

@@ -377,6 +377,14 @@ void testSql()
 {
     auto menedzer = SQLMANAGER();
     if (!menedzer) return;
+    // The data root's Sql.ini that cannot be read is named at once: which tables the server keeps,
+    // and whose, is not known, and nothing is read from the server or the files it lists.
+    if (const auto* m = dynamic_cast<const SqlManager*>(menedzer.get()); m && !m->odmowaUstawien.empty()) {
+        NIEPOWODZENIE(m->odmowaUstawien +
+                      "\r\n\r\nPrzywróć ten plik z kopii zapasowej albo popraw jego uprawnienia; do tego czasu dane "
+                      "tabel przechowywanych na serwerze SQL nie będą odczytywane.");
+        return;
+    }
     const Wartosc skonfigurowany = menedzer->wyslij("isSqlConfigured", {});
     if (!skonfigurowany.jestLogiczna() || !skonfigurowany.logiczna()) return;
     if (auto app = aplikacja()) app->ustawNapisLadowania("Testowanie połączenia SQL");

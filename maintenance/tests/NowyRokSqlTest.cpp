@@ -13,6 +13,7 @@
 #include "ObszarRoboczy.h"
 #include "PlikiTestow.h"
 #include "PolaczenieSql.h"
+#include "RokWolnyPodczasKomunikatu.h"
 #include "SekcjaSieciowa.h"
 #include "SerwerSqlTestowy.h"
 #include "SilnikTabeli.h"
@@ -20,7 +21,6 @@
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
 #include "Tekst.h"
-#include "RokWolnyPodczasKomunikatu.h"
 #include "ZapisujacyRozmowca.h"
 #include "Zbiory.h"
 #include "ZnacznikRoku.h"
@@ -76,14 +76,13 @@ protected:
         rokBazowy();
         PULAZBIOROW().zamknijWszystkie();
         if (serwerowy()) {
-            QSettings(QString::fromStdString((korzen / "Sql.ini").string()), QSettings::IniFormat)
-                .setValue("Sql/FirmaId", static_cast<qlonglong>(ID_FIRMY));
             opcje = testy::SerwerSqlTestowy::opcjeSerwera();
             zarejestrujSqlManager(); // as the program's start-up does
             menedzer = std::make_shared<SqlManager>();
             Z::ustaw("oSqlManager", ObiektPtr(menedzer));
             ASSERT_EQ(menedzer->Connect(true), "");
             usunTabeleSerwera();
+            testy::nadajNumerFirmyTestowej(korzen.string(), ID_FIRMY);
             ASSERT_TRUE(menedzer->updateSQL(true, TABELE_SERWERA)) << menedzer->ostatniBlad;
             menedzer->save();
         }

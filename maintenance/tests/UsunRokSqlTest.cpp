@@ -96,14 +96,13 @@ protected:
 
         // The data root's company and its tables switched over to the server, as the
         // maintenance run does.
-        QSettings(QString::fromStdString((korzen / "Sql.ini").string()), QSettings::IniFormat)
-            .setValue("Sql/FirmaId", static_cast<qlonglong>(FIRMA));
         opcje = testy::SerwerSqlTestowy::opcjeSerwera();
         zarejestrujSqlManager(); // as the program's start-up does
         menedzer = std::make_shared<SqlManager>();
         ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
         ASSERT_EQ(menedzer->Connect(true), "");
         usunTabeleSerwera();
+        testy::nadajNumerFirmyTestowej(korzen.string(), FIRMA);
         ASSERT_TRUE(menedzer->updateSQL(true, {std::begin(TABELE), std::end(TABELE)})) << menedzer->ostatniBlad;
         menedzer->save();
         // Another company's document of the removed year shares the server table.

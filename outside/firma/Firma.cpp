@@ -1,6 +1,7 @@
 #include "Firma.h"
 
 #include "Liczby.h"
+#include "PlikUstawien.h"
 #include "PlikiDanych.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
@@ -14,11 +15,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <filesystem>
 #include <vector>
 
 namespace jx {
@@ -307,11 +308,29 @@ void UstawieniaFirmy::zapisz(std::string_view nazwa, const Wartosc& w)
         else
             wartosci_.erase(k);
     };
+    // The file as it stands, its other settings kept as they are: one that cannot be read is
+    // never saved over (its settings, the bank account and the numbering, would be lost).
+    const PlikUstawien stan = czytajPlikUstawien(plik);
+    if (stan.odmowiony()) {
+        cofnij();
+        throw std::runtime_error("Nie zapisano ustawienia firmy \"" + std::string(nazwa) + "\". " + stan.odmowa);
+    }
+    std::map<std::string, std::string> linie;
+    {
+        std::istringstream in(stan.tresc);
+        std::string linia;
+        while (std::getline(in, linia)) {
+            const auto rowna = linia.find('=');
+            if (rowna == std::string::npos || rowna == 0) continue;
+            linie[klucz(linia.substr(0, rowna))] = linia.substr(rowna + 1);
+        }
+    }
+    linie[k] = zakoduj(w);
     // Written whole beside the file and renamed over it (a cut write leaves the old settings),
     // through the door: nothing written through a link on its way or at its temporary name.
     std::ostringstream o;
-    for (const auto& [n, v] : wartosci_)
-        o << n << '=' << zakoduj(v) << '\n';
+    for (const auto& [n, v] : linie)
+        o << n << '=' << v << '\n';
     const std::string powod = zapiszPlikDanych(plik, o.str());
     if (!powod.empty()) {
         cofnij();
@@ -322,8 +341,17 @@ void UstawieniaFirmy::zapisz(std::string_view nazwa, const Wartosc& w)
 void UstawieniaFirmy::wczytaj()
 {
     const std::filesystem::path plik = plikUstawien();
+    odmowa_.clear();
     if (plik.empty()) return;
-    std::istringstream in(czytajPlikDanych(plik, std::size_t{1} << 24));
+    const PlikUstawien stan = czytajPlikUstawien(plik);
+    if (stan.odmowiony()) {
+        // What is held stays; the file is named, and no save replaces it while it cannot be read.
+        odmowa_ = stan.odmowa;
+        TabelaDbf::zglosBlad(stan.odmowa + " Ustawienia firmy z tego pliku (między innymi rachunek bankowy i "
+                                           "numeracja dokumentów) nie zostały wczytane.");
+        return;
+    }
+    std::istringstream in(stan.tresc);
     std::string linia;
     while (std::getline(in, linia)) {
         const auto rowna = linia.find('=');

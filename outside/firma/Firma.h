@@ -73,9 +73,12 @@ public:
     // The stored settings over those held (WybierzTaFirme reads them).
     void wczytaj();
     void wyczysc() { wartosci_.clear(); }
+    // Why the last wczytaj could not read the file (empty when it could, or there is none).
+    const std::string& odmowa() const { return odmowa_; }
 
 private:
     std::map<std::string, Wartosc> wartosci_;
+    std::string odmowa_;
 };
 
 // The objects held by the public variables oFirma and oUstawieniaFirmy (null when none).

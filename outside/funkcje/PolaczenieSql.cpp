@@ -168,6 +168,12 @@ bool PolaczenieSql::polaczone() const
     return pol_ && PQstatus(pol_) == CONNECTION_OK;
 }
 
+bool PolaczenieSql::wTransakcji() const
+{
+    std::lock_guard l(blokada_);
+    return pol_ && PQtransactionStatus(pol_) != PQTRANS_IDLE;
+}
+
 void PolaczenieSql::dokonczNaprzod()
 {
     if (!wDrodze_) return;

@@ -66,6 +66,8 @@ public:
     std::string polacz(const UstawieniaSql& u);
     void rozlacz();
     bool polaczone() const;
+    // Whether a transaction is open on the connection (its statements then commit with it).
+    bool wTransakcji() const;
 
     // Runs one statement with bound parameters ($1, $2, ...). A refused statement raises the
     // runtime error with the server's message and the statement's first 200 bytes.

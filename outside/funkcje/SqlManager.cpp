@@ -46,8 +46,13 @@ bool zawiera(const Tablica& t, const std::string& nazwa)
 SqlManager::SqlManager() : allTables(std::make_shared<Tablica>()), aTable(std::make_shared<Tablica>())
 {
     const QString plik = plikUstawien();
-    if (plik.isEmpty() || !QFileInfo::exists(plik)) return;
-    const QVariantMap s = czytajUstawieniaPliku(plik.toStdString());
+    if (plik.isEmpty()) return;
+    const UstawieniaPliku s = czytajUstawieniaPliku(plik.toStdString());
+    // Which tables the server keeps is not known: none is read from its files or the server.
+    if (s.odmowiony()) {
+        odmowaUstawien = s.odmowa;
+        return;
+    }
     for (const QString& t : s.value("Sql/Tabele").toString().split(',', Qt::SkipEmptyParts)) {
         const std::string nazwa = wielkieLitery(t.trimmed().toStdString());
         if (nazwaSqlPoprawna(nazwa) && !zawiera(*aTable, nazwa)) aTable->push_back(nazwa);
@@ -61,6 +66,7 @@ bool SqlManager::isSqlConfigured() const
 
 std::string SqlManager::Connect(bool)
 {
+    if (!odmowaUstawien.empty()) return odmowaUstawien;
     const UstawieniaSql u = ustawieniaSqlZOpcji();
     if (!u.kompletne()) return "Nie skonfigurowano połączenia z serwerem SQL.";
     auto& p = PolaczenieSql::biezace();
@@ -68,7 +74,10 @@ std::string SqlManager::Connect(bool)
     if (!blad.empty()) return blad;
     try {
         wczytajTabeleSerwera();
-    } catch (const BladWykonania& e) {
+        // The data root's company proved against the server's record of its number, and the
+        // tables holding its rows against those it keeps there, before anything is read.
+        potwierdzFirmeSql(tabeleNaSerwerze(), true);
+    } catch (const std::exception& e) {
         p.rozlacz();
         return e.what();
     }
@@ -116,6 +125,7 @@ void SqlManager::save() const
 {
     const QString plik = plikUstawien();
     if (plik.isEmpty()) throw BladWykonania("Nie ustalono katalogu danych (KatalogKorzenia).");
+    if (!odmowaUstawien.empty()) throw BladWykonania(odmowaUstawien);
     QStringList nazwy;
     for (const Wartosc& w : *aTable) {
         const std::string n = wielkieLitery(w.jakoTekst());
@@ -231,6 +241,7 @@ bool SqlManager::niepowodzenie(bool cicho, const std::string& tekst)
 
 bool SqlManager::updateSQL(bool cicho, const std::vector<std::string>& tabele)
 {
+    if (!odmowaUstawien.empty()) return niepowodzenie(cicho, odmowaUstawien);
     bool wszystkie = true;
     // A connection lost on the way (the server restarted) is opened again once; when it cannot
     // be, the tables not moved are named in one message, not one each.
@@ -287,6 +298,7 @@ bool SqlManager::updateSQL(bool cicho, const std::vector<std::string>& tabele)
 
 bool SqlManager::updateDBF(bool cicho, const std::vector<std::string>& tabele)
 {
+    if (!odmowaUstawien.empty()) return niepowodzenie(cicho, odmowaUstawien);
     bool wszystkie = true;
     for (const std::string& nazwa : tabele) {
         const std::string n = wielkieLitery(ALLTRIM(nazwa));
@@ -330,10 +342,20 @@ bool tabelaNaSerwerze(const std::string& nazwa)
     const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
     if (!m.jestObiektem()) return false;
     auto* menedzer = dynamic_cast<SqlManager*>(m.obiekt().get());
+    // Sql.ini that cannot be read leaves unknown which tables are the server's: neither the
+    // table files (stale, if the table is kept there) nor the server are read.
+    if (menedzer && !menedzer->odmowaUstawien.empty()) throw BladWykonania(menedzer->odmowaUstawien);
     const std::string n = wielkieLitery(ALLTRIM(nazwa));
     // A listed table is the server's even while no server is named: its files hold the rows of
     // the day it moved, and reading them would show stale data and take new rows into oblivion.
     return menedzer && tabelaTrwala(n) && zawiera(*menedzer->aTable, n);
+}
+
+std::vector<std::string> tabeleSerweraKorzenia()
+{
+    const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
+    const auto* menedzer = m.jestObiektem() ? dynamic_cast<const SqlManager*>(m.obiekt().get()) : nullptr;
+    return menedzer ? menedzer->tabeleNaSerwerze() : std::vector<std::string>();
 }
 
 std::string tabeleSerweraDoPlikow()
@@ -341,6 +363,7 @@ std::string tabeleSerweraDoPlikow()
     const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
     auto* menedzer = m.jestObiektem() ? dynamic_cast<SqlManager*>(m.obiekt().get()) : nullptr;
     if (!menedzer) return {};
+    if (!menedzer->odmowaUstawien.empty()) return menedzer->odmowaUstawien;
     const std::vector<std::string> tabele = menedzer->tabeleNaSerwerze();
     if (tabele.empty()) return {};
     if (!menedzer->isSqlConfigured())

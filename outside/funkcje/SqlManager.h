@@ -54,6 +54,9 @@ public:
     std::vector<std::string> tabeleNaSerwerze() const;
 
     std::string ostatniBlad; // the reason of the last failure
+    // Why the data root's Sql.ini cannot be read (empty when it was read or is not there): every
+    // method then refuses with it, and no table is taken for its files' or the server's.
+    std::string odmowaUstawien;
 
     // Tables present on the server, names in capitals: read by Connect, and at the first
     // reading by name (allTables) of a configured manager not yet connected, so that the
@@ -78,6 +81,9 @@ void ustawWarunekPrzeniesieniaTabeli(const std::string& rodzaj, WarunekPrzeniesi
 // XDLISSQLTABLE: whether the catalogue table is kept on the server of oSqlManager (listed in
 // its aTable, whether or not a server is named now).
 bool tabelaNaSerwerze(const std::string& nazwa);
+
+// The tables the public oSqlManager keeps on the server (tabeleNaSerwerze); empty when none.
+std::vector<std::string> tabeleSerweraKorzenia();
 
 // Every table the data root keeps on the server written anew into its files from the server's
 // rows (one read of each table), so that a copy of the files holds what the program shows. ""

@@ -2,13 +2,17 @@
 
 #include "BladWykonania.h"
 #include "Data.h"
+#include "Komunikaty.h"
 #include "Liczby.h"
+#include "NumerNip.h"
 #include "OpisBledu.h"
 #include "PorzadkiSql.h"
 #include "Sciezki.h"
+#include "SqlManager.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
+#include "ZnacznikZmiany.h"
 
 #include <QSettings>
 
@@ -20,7 +24,9 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <random>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -206,77 +212,331 @@ QString plikUstawienSql()
 } // namespace
 
 namespace {
+
+// What Sql.ini tells of the data root's company on the server, read through the door: a file
+// that cannot be read is thrown (its refusal named), never taken for one without a number.
+struct FirmaWPliku {
+    std::optional<long> numer;       // Sql/FirmaId
+    std::string znak;                // Sql/Znak: the data root's own mark, recorded with the number
+    std::vector<std::string> tabele; // Sql/Tabele
+};
+
 // Sql/FirmaId of the file: nullopt when absent; thrown when it is no number a company can have.
-std::optional<long> numerFirmyZPliku(const QString& plik)
+std::optional<long> numerFirmyZPliku(const QString& plik, const UstawieniaPliku& s)
 {
-    const QVariantMap s = czytajUstawieniaPliku(plik.toStdString());
     if (!s.contains("Sql/FirmaId")) return std::nullopt;
     bool liczba = false;
-    const long long n = s.value("Sql/FirmaId").toLongLong(&liczba);
+    const long long n = s.value("Sql/FirmaId").toString().trimmed().toLongLong(&liczba);
     if (!liczba || n < 0 || n > 9999999999LL)
         throw BladWykonania("numer firmy na serwerze SQL (FirmaId w pliku " + plik.toStdString() +
-                            ") jest nieprawidłowy");
+                            ") jest nieprawidłowy; przywróć plik Sql.ini z kopii zapasowej tej firmy. Do tego czasu "
+                            "nic nie jest odczytywane z serwera SQL ani na nim zapisywane");
     return static_cast<long>(n);
 }
+
+FirmaWPliku firmaWPliku(const QString& plik)
+{
+    const UstawieniaPliku s = czytajUstawieniaPliku(plik.toStdString());
+    if (s.odmowiony()) throw BladWykonania(s.odmowa);
+    FirmaWPliku f;
+    f.numer = numerFirmyZPliku(plik, s);
+    f.znak = s.value("Sql/Znak").toString().trimmed().toStdString();
+    for (const QString& t : s.value("Sql/Tabele").toString().split(',', Qt::SkipEmptyParts))
+        if (const std::string n = wielkieLitery(t.trimmed().toStdString()); nazwaSqlPoprawna(n)) f.tabele.push_back(n);
+    return f;
+}
+
+// A mark of its own for a data root: 128 random bits in hex.
+std::string nowyZnakKorzenia()
+{
+    std::random_device los;
+    std::string w;
+    static constexpr char kCyfry[] = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i)
+        w += kCyfry[los() % 16];
+    return w;
+}
+
+// The table of the numbers given: each with the company's NIP and the mark of the data root it
+// was given to (a server numbered by an earlier version has the bare numbers only).
+void utworzTabeleFirm(PolaczenieSql& p)
+{
+    p.wykonaj("CREATE TABLE IF NOT EXISTS jx_firmy (firma_id numeric(10,0) PRIMARY KEY)");
+    p.wykonaj(
+        "ALTER TABLE jx_firmy ADD COLUMN IF NOT EXISTS nip varchar(20), ADD COLUMN IF NOT EXISTS znak varchar(64)");
+}
+
+// The company's NIP as its data shows it: the FIRMA rows of the number on the server (where the
+// table is kept there) and the newest year folder's FIRMA file that gives one. "" when none
+// gives a valid one; thrown when they give two different ones.
+std::string nipDanychFirmy(long numer, const FirmaWPliku& f)
+{
+    std::vector<std::string> nipy;
+    auto& p = PolaczenieSql::biezace();
+    if (std::find(f.tabele.begin(), f.tabele.end(), "FIRMA") != f.tabele.end() &&
+        p.wykonaj("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = "
+                  "'firma' AND column_name = 'nip'")
+                .wiersze() > 0) {
+        const WynikSql w = p.wykonaj("SELECT DISTINCT btrim(nip) FROM firma WHERE coalesce(firma_id, 0) = $1",
+                                     {std::to_string(numer)});
+        for (int i = 0; i < w.wiersze(); ++i)
+            if (!w.pusta(i, 0) && poprawnyNip(w.tekst(i, 0))) nipy.push_back(w.tekst(i, 0));
+    }
+    std::map<int, fs::path> lata;
+    std::error_code e;
+    for (fs::directory_iterator it(korzen(), e), koniec; !e && it != koniec; it.increment(e))
+        if (const auto rok = rokZNazwyFolderu(it->path().filename().string())) lata[*rok] = it->path();
+    for (auto it = lata.rbegin(); it != lata.rend(); ++it)
+        if (const std::string nip = ZnacznikZmiany::nipFirmyWFolderze(it->second); poprawnyNip(nip)) {
+            nipy.push_back(nip);
+            break;
+        }
+    for (const std::string& n : nipy)
+        if (!tenSamNip(n, nipy.front()))
+            throw BladWykonania("dane firmy podają różne numery NIP (" + nipy.front() + " i " + n +
+                                "): nie wiadomo, której firmy są wiersze o numerze " + std::to_string(numer) +
+                                " na serwerze SQL");
+    return nipy.empty() ? std::string() : nipy.front();
+}
+
+// Proved identities (number, mark, NIP) of this process: asked at every query, proved once.
+std::mutex gBlokadaPotwierdzen;
+std::set<std::string> gPotwierdzone;
+
+std::string opisZnaku(const std::string& plik)
+{
+    return "Plik " + plik + " pochodzi z folderu danych innej firmy albo został napisany ręcznie";
+}
+
 } // namespace
+
+void potwierdzFirmeSql(const std::vector<std::string>& tabeleKorzenia, bool zTabelami)
+{
+    const QString plik = plikUstawienSql();
+    if (plik.isEmpty()) return;
+    auto& p = PolaczenieSql::biezace();
+    if (!p.polaczone()) return;
+    std::lock_guard l(p.blokada());
+    FirmaWPliku f = firmaWPliku(plik);
+    std::vector<std::string> tabele = f.tabele;
+    for (const std::string& t : tabeleKorzenia)
+        if (std::find(tabele.begin(), tabele.end(), t) == tabele.end()) tabele.push_back(t);
+    const std::string nazwa = plik.toStdString();
+    if (!f.numer) {
+        if (!tabele.empty())
+            throw BladWykonania("plik " + nazwa +
+                                " wymienia tabele przechowywane na serwerze SQL, lecz nie podaje numeru "
+                                "firmy na serwerze (FirmaId), więc nie wiadomo, które wiersze są tej firmy; przywróć "
+                                "plik Sql.ini z kopii zapasowej tej firmy. Do tego czasu nic nie jest odczytywane z "
+                                "serwera SQL ani na nim zapisywane");
+        return; // no number given yet: the first move gives one
+    }
+    const std::string numer = std::to_string(*f.numer);
+    const std::string nip = nipDanychFirmy(*f.numer, f);
+    // Inside a caller's transaction (a year put on the server) the record commits with it.
+    std::optional<TransakcjaSql> transakcja;
+    if (!p.wTransakcji()) transakcja.emplace();
+    p.wykonaj("SELECT pg_advisory_xact_lock(74220001)");
+    utworzTabeleFirm(p);
+    const WynikSql w = p.wykonaj("SELECT coalesce(btrim(nip), ''), coalesce(btrim(znak), '') FROM jx_firmy WHERE "
+                                 "firma_id = $1",
+                                 {numer});
+    const std::string zapisanyNip = w.wiersze() ? w.tekst(0, 0) : std::string();
+    const std::string zapisanyZnak = w.wiersze() ? w.tekst(0, 1) : std::string();
+    if (!zapisanyZnak.empty() && zapisanyZnak != f.znak)
+        throw BladWykonania(opisZnaku(nazwa) + ": numer firmy " + numer + " (FirmaId) został na serwerze SQL nadany " +
+                            "innemu folderowi danych" +
+                            (zapisanyNip.empty() ? "" : " (firmy o NIP " + zapisanyNip + ")") +
+                            ". Nic nie zostało odczytane z serwera SQL ani na nim zapisane; przywróć plik Sql.ini z "
+                            "kopii zapasowej tej firmy");
+    if (!zapisanyNip.empty() && !nip.empty() && !tenSamNip(zapisanyNip, nip))
+        throw BladWykonania(
+            "numer firmy " + numer + " (FirmaId w pliku " + nazwa +
+            ") należy na serwerze SQL do firmy o "
+            "NIP " +
+            zapisanyNip + ", a dane tej firmy podają NIP " + nip +
+            ". Plik Sql.ini (albo cały "
+            "folder danych) skopiowano z danych innej firmy; nic nie zostało odczytane z serwera SQL ani "
+            "na nim zapisane");
+    // The tables whose rows of this number the server holds are the ones the data root keeps
+    // there: a table left off the list would be moved from its older files over its rows.
+    const bool nadany = !zapisanyZnak.empty();
+    std::vector<std::string> zWierszami, pominiete;
+    if (zTabelami || !nadany) {
+        const WynikSql kolumny = p.wykonaj("SELECT table_name FROM information_schema.columns WHERE table_schema = "
+                                           "current_schema() AND column_name = 'firma_id' AND table_name <> 'jx_firmy' "
+                                           "ORDER BY 1");
+        for (int i = 0; i < kolumny.wiersze(); ++i) {
+            const std::string t = wielkieLitery(kolumny.tekst(i, 0));
+            if (!nazwaSqlPoprawna(t)) continue;
+            if (p.wykonaj("SELECT 1 FROM " + identyfikatorSql(t) + " WHERE coalesce(firma_id, 0) = $1 LIMIT 1", {numer})
+                    .wiersze() == 0)
+                continue;
+            zWierszami.push_back(t);
+            if (std::find(tabele.begin(), tabele.end(), t) == tabele.end()) pominiete.push_back(t);
+        }
+    }
+    const auto lista = [](const std::vector<std::string>& t) {
+        std::string n;
+        for (const std::string& x : t)
+            n += (n.empty() ? "" : ", ") + x;
+        return n;
+    };
+    if (nadany) {
+        if (zTabelami && !pominiete.empty())
+            throw BladWykonania("serwer SQL przechowuje wiersze firmy o numerze " + numer + " w tabelach " +
+                                lista(pominiete) + ", których plik " + nazwa +
+                                " nie wymienia (Tabele=); ich pliki DBF "
+                                "mogą być starsze niż wiersze na serwerze, więc nic nie zostało przeniesione ani "
+                                "odczytane. Przywróć plik Sql.ini z kopii zapasowej tej firmy albo dopisz te tabele w "
+                                "wierszu Tabele=");
+        if (zapisanyNip.empty() && !nip.empty())
+            p.wykonaj("UPDATE jx_firmy SET nip = $2 WHERE firma_id = $1", {numer, nip});
+        if (transakcja) transakcja->zatwierdz();
+        return;
+    }
+    // Rows of a number recorded with no data root: they prove to be this company's only when the
+    // data root lists tables there and every table holding them is listed (its FIRMA rows, where
+    // kept there, giving the NIP its files give, nipDanychFirmy above). Else nobody's to take.
+    if (!zWierszami.empty() && (f.tabele.empty() || !pominiete.empty()))
+        throw BladWykonania("serwer SQL przechowuje wiersze firmy o numerze " + numer + " (tabele " +
+                            lista(zWierszami) +
+                            "), lecz nie zapisał tego numeru jako nadanego temu folderowi danych, a plik " + nazwa +
+                            (f.tabele.empty() ? " nie wymienia żadnej tabeli przechowywanej na serwerze"
+                                              : " nie wymienia tabel " + lista(pominiete)) +
+                            ", więc nie wiadomo, czy są to wiersze tej firmy; nie usunięto ich ani nie odczytano. "
+                            "Przywróć plik Sql.ini z kopii zapasowej tej firmy");
+    // A number an earlier version gave (0 never recorded, or recorded bare): the data root's file
+    // names it, no other data root was recorded with it, its company's data give one NIP and the
+    // server holds its rows only in the tables the file lists. It is recorded now with this data
+    // root's mark and NIP, kept in Sql.ini first.
+    if (f.znak.empty()) {
+        f.znak = nowyZnakKorzenia();
+        const std::string blad = zmienUstawieniaPliku(
+            plik.toStdString(), [&](QSettings& s) { s.setValue("Sql/Znak", QString::fromStdString(f.znak)); });
+        if (!blad.empty())
+            throw BladWykonania("nie można zapisać znaku folderu danych w pliku " + nazwa + " (" + blad +
+                                "); bez niego numer firmy na serwerze SQL nie jest z nią związany");
+    }
+    p.wykonaj("INSERT INTO jx_firmy (firma_id, nip, znak) VALUES ($1, $2, $3) ON CONFLICT (firma_id) DO UPDATE SET "
+              "nip = excluded.nip, znak = excluded.znak",
+              {numer, nip.empty() ? ParametrSql() : ParametrSql(nip), f.znak});
+    if (transakcja) transakcja->zatwierdz();
+}
 
 long idFirmySql()
 {
     const QString plik = plikUstawienSql();
     if (plik.isEmpty()) return 0;
-    try {
-        // Asked at every query: the file is read again only when it changed.
-        return numerFirmyZPliku(plik).value_or(0);
-    } catch (const BladWykonania&) {
-        // No company has such a number: nothing of the server's answers to it.
-        return -1;
+    // Asked at every query: the file is read again only when it changed.
+    const FirmaWPliku f = firmaWPliku(plik);
+    if (!f.numer) {
+        if (!f.tabele.empty() || !tabeleSerweraKorzenia().empty())
+            throw BladWykonania("plik " + plik.toStdString() +
+                                " nie podaje numeru firmy na serwerze SQL (FirmaId), choć "
+                                "jej tabele są przechowywane na serwerze; przywróć plik Sql.ini z kopii zapasowej tej "
+                                "firmy. Do tego czasu nic nie jest odczytywane z serwera SQL ani na nim zapisywane");
+        return 0; // no table on the server: no row carries the number
     }
+    // The number is the company's only once the server's record of it is proved against this
+    // data root (once per identity in a process).
+    auto& p = PolaczenieSql::biezace();
+    if (p.polaczone()) {
+        const std::string klucz = std::to_string(*f.numer) + "|" + f.znak + "|" + plik.toStdString();
+        {
+            std::lock_guard l(gBlokadaPotwierdzen);
+            if (gPotwierdzone.count(klucz)) return *f.numer;
+        }
+        potwierdzFirmeSql(tabeleSerweraKorzenia(), false);
+        const FirmaWPliku po = firmaWPliku(plik);
+        std::lock_guard l(gBlokadaPotwierdzen);
+        gPotwierdzone.insert(std::to_string(*po.numer) + "|" + po.znak + "|" + plik.toStdString());
+    }
+    return *f.numer;
 }
 
 long nadajIdFirmySql()
 {
     const QString plik = plikUstawienSql();
     if (plik.isEmpty()) throw BladWykonania("Nie ustalono katalogu danych (KatalogKorzenia).");
-    if (const auto n = numerFirmyZPliku(plik)) return *n;
-    const bool przeniesioneWczesniej =
-        !czytajUstawieniaPliku(plik.toStdString()).value("Sql/Tabele").toString().trimmed().isEmpty();
+    const FirmaWPliku f = firmaWPliku(plik);
+    if (f.numer) return idFirmySql();
+    if (!f.tabele.empty())
+        throw BladWykonania("plik " + plik.toStdString() +
+                            " wymienia tabele przechowywane na serwerze SQL, lecz nie "
+                            "podaje numeru firmy na serwerze (FirmaId); przywróć plik Sql.ini z kopii zapasowej tej "
+                            "firmy. Żadna tabela nie została przeniesiona");
     auto& p = PolaczenieSql::biezace();
     std::string numer = "0";
+    const std::string znak = nowyZnakKorzenia();
+    const std::string nip = nipDanychFirmy(0, f);
     {
         // Two data roots numbered at the same moment wait for each other: the one that comes
-        // second sees the first one's number taken. The number is recorded in jx_firmy (0 as
-        // well) in the same transaction, before any row carries it: a company whose first move
-        // fails keeps its number, and no other data root is given it.
+        // second sees the first one's number taken. The number is recorded in jx_firmy with the
+        // company's NIP and the data root's mark in the same transaction, before any row carries
+        // it: a company whose first move fails keeps its number, and no other data root is given it.
         TransakcjaSql transakcja;
         p.wykonaj("SELECT pg_advisory_xact_lock(74220001)");
-        p.wykonaj("CREATE TABLE IF NOT EXISTS jx_firmy (firma_id numeric(10,0) PRIMARY KEY)");
-        if (!przeniesioneWczesniej) {
-            // Taken: every number a server table's rows carry and every one given.
-            const WynikSql tabele = p.wykonaj("SELECT table_name FROM information_schema.columns WHERE table_schema = "
-                                              "current_schema() AND column_name = 'firma_id' AND table_name <> 'jx_firmy'");
-            std::string zajete = "SELECT firma_id FROM jx_firmy";
-            for (int i = 0; i < tabele.wiersze(); ++i)
-                if (nazwaSqlPoprawna(tabele.tekst(i, 0)))
-                    zajete += " UNION SELECT DISTINCT coalesce(firma_id, 0) FROM " + identyfikatorSql(tabele.tekst(i, 0));
-            const WynikSql w = p.wykonaj("SELECT CASE WHEN bool_or(z.firma_id = 0) THEN (max(z.firma_id) + 1)::bigint "
-                                         "ELSE 0 END::text FROM (" + zajete + ") z");
-            if (w.wiersze() == 1 && !w.pusta(0, 0)) numer = w.tekst(0, 0);
-        }
-        // Tables moved before numbers were given carry 0: that stays this data root's number.
-        p.wykonaj("INSERT INTO jx_firmy (firma_id) VALUES ($1) ON CONFLICT DO NOTHING", {numer});
+        utworzTabeleFirm(p);
+        // Taken: every number a server table's rows carry and every one given.
+        const WynikSql tabele = p.wykonaj("SELECT table_name FROM information_schema.columns WHERE table_schema = "
+                                          "current_schema() AND column_name = 'firma_id' AND table_name <> 'jx_firmy'");
+        std::string zajete = "SELECT firma_id FROM jx_firmy";
+        for (int i = 0; i < tabele.wiersze(); ++i)
+            if (nazwaSqlPoprawna(tabele.tekst(i, 0)))
+                zajete += " UNION SELECT DISTINCT coalesce(firma_id, 0) FROM " + identyfikatorSql(tabele.tekst(i, 0));
+        const WynikSql w = p.wykonaj("SELECT CASE WHEN bool_or(z.firma_id = 0) THEN (max(z.firma_id) + 1)::bigint "
+                                     "ELSE 0 END::text FROM (" +
+                                     zajete + ") z");
+        if (w.wiersze() == 1 && !w.pusta(0, 0)) numer = w.tekst(0, 0);
+        p.wykonaj("INSERT INTO jx_firmy (firma_id, nip, znak) VALUES ($1, $2, $3)",
+                  {numer, nip.empty() ? ParametrSql() : ParametrSql(nip), znak});
         transakcja.zatwierdz();
     }
-    // The number is the data root's only once its file keeps it: a company whose number could
-    // be lost would take another's rows at the next move.
+    // The number is the data root's only once its file keeps it (with the mark): a company whose
+    // number could be lost would take another's rows at the next move.
     const bool zapisano = zmienUstawieniaPliku(plik.toStdString(), [&](QSettings& s) {
                               s.setValue("Sql/FirmaId", QString::fromStdString(numer));
+                              s.setValue("Sql/Znak", QString::fromStdString(znak));
                           }).empty();
-    const auto zapisany = zapisano ? numerFirmyZPliku(plik) : std::nullopt;
+    std::optional<long> zapisany;
+    if (zapisano) {
+        const FirmaWPliku po = firmaWPliku(plik);
+        if (po.znak == znak) zapisany = po.numer;
+    }
     if (!zapisany || std::to_string(*zapisany) != numer)
         throw BladWykonania("nie można zapisać numeru firmy na serwerze SQL w pliku " + plik.toStdString() +
                             "; bez niego dane firmy nie mogą być przechowywane w bazie danych wspólnej z innymi "
                             "firmami");
     return *zapisany;
+}
+
+bool wierszeFirmyWTabeliSql(const std::string& tabela, bool cicho)
+{
+    auto& p = PolaczenieSql::biezace();
+    const QString plik = plikUstawienSql();
+    if (plik.isEmpty() || !p.polaczone() || !nazwaSqlPoprawna(tabela)) return false;
+    std::string powod;
+    try {
+        if (!firmaWPliku(plik).numer) return false;
+        const std::string numer = std::to_string(idFirmySql());
+        if (p.wykonaj("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = "
+                      "lower($1) AND column_name = 'firma_id'",
+                      {tabela})
+                .wiersze() == 0)
+            return false;
+        if (p.wykonaj("SELECT 1 FROM " + identyfikatorSql(tabela) + " WHERE coalesce(firma_id, 0) = $1 LIMIT 1",
+                      {numer})
+                .wiersze() == 0)
+            return false;
+        powod = "serwer SQL przechowuje wiersze tej firmy w tabeli " + tabela + ", której plik " + plik.toStdString() +
+                " nie wymienia (Tabele=); jej pliki DBF mogą być starsze niż te wiersze. Przywróć plik Sql.ini z kopii "
+                "zapasowej tej firmy albo dopisz tę tabelę w wierszu Tabele=";
+    } catch (const std::exception& e) {
+        powod = trescBledu(e);
+    }
+    if (!cicho) NIEPOWODZENIE("Tabela " + tabela + " nie została przeniesiona na serwer SQL: " + powod);
+    return true;
 }
 
 int rokSql()
@@ -475,7 +735,7 @@ void sprawdzNumerFirmy(const OpisTabeli& t, long firma)
     auto& p = PolaczenieSql::biezace();
     const std::string numer = std::to_string(firma);
     p.wykonaj("SELECT pg_advisory_xact_lock(74220001)");
-    p.wykonaj("CREATE TABLE IF NOT EXISTS jx_firmy (firma_id numeric(10,0) PRIMARY KEY)");
+    utworzTabeleFirm(p);
     if (p.wykonaj("SELECT 1 FROM jx_firmy WHERE firma_id = $1", {numer}).wiersze() > 0) return;
     if (p.wykonaj("SELECT 1 FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1 LIMIT 1", {numer}).wiersze() > 0)
         throw BladWykonania("serwer SQL przechowuje w tej tabeli wiersze firmy o numerze " + numer +

@@ -29,13 +29,30 @@ std::string skryptTabeliSql(const OpisTabeli& t);
 // options are left as they are); never drops or narrows a column.
 void aktualizujStruktureSql(const OpisTabeli& t);
 
-// The company of the data root (its "Sql.ini", Sql/FirmaId; 0 when not given).
+// The company of the data root (its "Sql.ini", Sql/FirmaId), proved against the server's record
+// of the number once per identity while connected (potwierdzFirmeSql). 0 only while the data root
+// keeps no table on the server and was given no number. Thrown, never a fallback number, when
+// Sql.ini cannot be read, its FirmaId is damaged, it is missing while tables are kept on the
+// server, or the number belongs to another data root or company.
 long idFirmySql();
-// The company's number on the server for a move of a table there: Sql/FirmaId when given; 0 for
-// a data root whose tables went there before numbers were given; else a number no row on the
-// server carries and no other data root was given (0 while the database holds no company's rows),
-// kept in "Sql.ini" before any row moves. Thrown when it cannot be kept.
+// The company's number on the server for a move of a table there: Sql/FirmaId when given (proved);
+// else a number no row on the server carries and no other data root was given (0 while the
+// database holds no company's rows), recorded on the server with the company's NIP and the data
+// root's mark (Sql/Znak) and kept in "Sql.ini" before any row moves. Thrown when it cannot be
+// kept, or when Sql.ini lists tables kept on the server without a number.
 long nadajIdFirmySql();
+// Proves the data root's number against the server (jx_firmy): the number recorded with another
+// data root's mark, or with another NIP than the company's data give, is refused; with zTabelami
+// also every table holding rows of the number must be listed (Sql/Tabele or tabeleKorzenia). A
+// number an earlier version gave (unrecorded, or recorded bare) is recorded now with this data
+// root's mark and NIP when nothing above disproves it. Thrown with the reason and what to do.
+// Nothing is done while not connected or while the file gives no number and lists no table.
+void potwierdzFirmeSql(const std::vector<std::string>& tabeleKorzenia, bool zTabelami);
+// Whether the server holds rows of the data root's company in the table while the data root does
+// not list it (the automatic switch of a table the server holds must not move files over them):
+// told once to the user (unless cicho) with what to do. False while not connected, or while the
+// data root was given no number. A number that cannot be proved counts as rows held.
+bool wierszeFirmyWTabeliSql(const std::string& tabela, bool cicho);
 // The current accounting year (RokKsiegowy).
 int rokSql();
 

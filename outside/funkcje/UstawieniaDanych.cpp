@@ -1,5 +1,6 @@
 #include "UstawieniaDanych.h"
 
+#include "OpisBledu.h"
 #include "PlikiDanych.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <fcntl.h>
 #include <mutex>
 #include <unordered_map>
 
@@ -30,14 +32,10 @@ constexpr std::size_t kNajwiecej = std::size_t{4} << 20;
 // store may open, lock and rewrite it by name.
 class KopiaUstawien {
 public:
-    explicit KopiaUstawien(const std::filesystem::path& plik)
+    explicit KopiaUstawien(const std::string& tresc)
     {
         if (!folder_.isValid()) return;
         sciezka_ = folder_.filePath(QStringLiteral("ustawienia.ini"));
-        // Only a regular file is read (a folder or a special file in its place holds no settings).
-        struct stat st {};
-        const bool jest = ::stat(plik.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-        const std::string tresc = jest ? czytajPlikDanych(plik, kNajwiecej) : std::string();
         QFile f(sciezka_);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
         gotowa_ = f.write(tresc.data(), static_cast<qint64>(tresc.size())) == static_cast<qint64>(tresc.size());
@@ -64,30 +62,48 @@ namespace {
 
 std::atomic<std::uint64_t> gOdczyty{0};
 
-// The file's bytes read and parsed, without memory; przeczytany tells whether the file was read
-// whole (what failed to be read, lacking a descriptor, say, is not what the file holds).
-QVariantMap czytajZPliku(const std::filesystem::path& plik, bool& przeczytany)
+std::string odmowaPliku(const std::filesystem::path& plik, const std::string& powod)
+{
+    return "Nie można odczytać pliku ustawień \"" + plik.string() + "\" (" + powod +
+           "). Nie przyjęto z niego żadnego ustawienia i nic nie zostanie w nim zapisane, dopóki nie będzie można "
+           "go odczytać.";
+}
+
+// The file's values parsed from its bytes, without memory; przeczytany tells whether the file was
+// read whole (what failed to be read, lacking a descriptor, say, is not what the file holds).
+// tresc, when given, gets the bytes the values come from.
+UstawieniaPliku czytajZPliku(const std::filesystem::path& plik, bool& przeczytany, std::string* tresc = nullptr)
 {
     przeczytany = false;
-    QVariantMap w;
-    const auto wczytaj = [&w](const QString& sciezka) {
+    UstawieniaPliku w;
+    PlikUstawien bajty = czytajPlikUstawien(plik);
+    w.jest = bajty.jest;
+    w.odmowa = bajty.odmowa;
+    if (w.odmowiony()) return w;
+    if (tresc) *tresc = bajty.tresc;
+    bool uszkodzony = false;
+    const auto wczytaj = [&w, &uszkodzony](const QString& sciezka) {
         const QSettings s(sciezka, QSettings::IniFormat);
         for (const QString& k : s.allKeys())
-            w.insert(k, s.value(k));
+            w.wartosci.insert(k, s.value(k));
+        uszkodzony = s.status() != QSettings::NoError;
     };
-    // Read from an anonymous file in memory: a full temporary folder must not make the settings
-    // look empty (Sql.ini read as empty would take the server's tables for the files' tables).
-    struct stat st {};
-    const bool jest = ::stat(plik.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    const std::string tresc = jest ? czytajPlikDanych(plik, kNajwiecej) : std::string();
-    if (tresc.empty()) {
-        przeczytany = jest && st.st_size == 0;
+    const auto sprawdz = [&] {
+        if (!uszkodzony) return;
+        w.wartosci.clear();
+        w.odmowa = odmowaPliku(plik, "jest uszkodzony: nie ma postaci pliku ustawień");
+    };
+    if (bajty.tresc.empty()) {
+        przeczytany = true;
         return w;
     }
     ++gOdczyty;
+    // Read from an anonymous file in memory: a full temporary folder must not make the settings
+    // look empty (Sql.ini read as empty would take the server's tables for the files' tables).
     const int fd = ::memfd_create("jx-ustawienia", MFD_CLOEXEC);
     if (fd >= 0) {
-        const bool zapisane = ::write(fd, tresc.data(), tresc.size()) == static_cast<ssize_t>(tresc.size());
+        const bool zapisane =
+            ::write(fd, bajty.tresc.data(), bajty.tresc.size()) == static_cast<ssize_t>(bajty.tresc.size());
         // The settings store keeps what it parsed by the file's name and reads it again only when
         // the size or the modification time (in ms) differs; the descriptor's number, and so the
         // name, is used again by the next read. A time of its own for each read: another file of
@@ -97,13 +113,20 @@ QVariantMap czytajZPliku(const std::filesystem::path& plik, bool& przeczytany)
         const bool oznaczone = zapisane && ::futimens(fd, czas) == 0;
         if (oznaczone) wczytaj(QStringLiteral("/proc/self/fd/") + QString::number(fd));
         ::close(fd);
-        przeczytany = oznaczone;
-        if (oznaczone) return w;
+        if (oznaczone) {
+            przeczytany = true;
+            sprawdz();
+            return w;
+        }
     }
-    const KopiaUstawien kopia(plik);
-    if (!kopia.gotowa()) return w;
+    const KopiaUstawien kopia(bajty.tresc);
+    if (!kopia.gotowa()) {
+        w.odmowa = odmowaPliku(plik, "nie można go przygotować do odczytu w folderze tymczasowym");
+        return w;
+    }
     wczytaj(kopia.sciezka());
     przeczytany = true;
+    sprawdz();
     return w;
 }
 
@@ -126,7 +149,7 @@ std::int64_t wNs(const timespec& t)
 
 struct Zapamietane {
     Tozsamosc tozsamosc;
-    QVariantMap wartosci;
+    UstawieniaPliku wartosci;
 };
 
 std::mutex gBlokadaPamieci;
@@ -145,16 +168,60 @@ std::uint64_t liczbaOdczytowUstawien()
     return gOdczyty.load();
 }
 
-QVariantMap czytajUstawieniaPliku(const std::filesystem::path& plik)
+PlikUstawien czytajPlikUstawien(const std::filesystem::path& plik)
 {
-    // The file itself, not what a link in its place leads to: a link is another file, which the
-    // door refuses.
+    PlikUstawien w;
+    const auto odmow = [&](const std::string& powod) {
+        w.odmowa = odmowaPliku(plik, powod);
+        w.tresc.clear();
+        return w;
+    };
+    // The file itself, not what a link in its place leads to: a link is another file.
     struct stat st {};
     if (::lstat(plik.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            zapomnij(plik);
-            return {}; // no such file: nothing to read
-        }
+        const int blad = errno;
+        if (blad == ENOENT) return w; // no such file: nothing to read
+        w.jest = true;
+        return odmow(opisBleduSystemu(blad));
+    }
+    w.jest = true;
+    if (S_ISLNK(st.st_mode)) return odmow("w miejscu pliku jest dowiązanie symboliczne");
+    if (S_ISDIR(st.st_mode)) return odmow("w miejscu pliku jest folder");
+    if (!S_ISREG(st.st_mode)) return odmow("w miejscu pliku jest plik specjalny");
+    const int fd = otworzPlikDanych(plik, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) {
+        const int blad = errno;
+        return odmow(powodOtwarciaPlikuDanych(plik, blad));
+    }
+    struct stat otwarty {};
+    if (::fstat(fd, &otwarty) != 0 || !S_ISREG(otwarty.st_mode)) {
+        ::close(fd);
+        return odmow("w miejscu pliku nie ma zwykłego pliku");
+    }
+    // One byte more than a settings file may hold tells one that is too long from one that fits.
+    w.tresc.resize(kNajwiecej + 1);
+    std::size_t ile = 0;
+    int blad = 0;
+    while (ile < w.tresc.size()) {
+        const ssize_t n = ::pread(fd, w.tresc.data() + ile, w.tresc.size() - ile, static_cast<off_t>(ile));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) blad = errno;
+        if (n <= 0) break;
+        ile += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    w.tresc.resize(ile);
+    if (blad != 0) return odmow(opisBleduSystemu(blad));
+    if (ile > kNajwiecej) return odmow("jest uszkodzony: za długi jak na plik ustawień");
+    if (w.tresc.find('\0') != std::string::npos) return odmow("jest uszkodzony: zawiera bajty zerowe");
+    return w;
+}
+
+UstawieniaPliku czytajUstawieniaPliku(const std::filesystem::path& plik)
+{
+    struct stat st {};
+    if (::lstat(plik.c_str(), &st) != 0) {
+        zapomnij(plik);
         bool przeczytany = false;
         return czytajZPliku(plik, przeczytany);
     }
@@ -170,10 +237,11 @@ QVariantMap czytajUstawieniaPliku(const std::filesystem::path& plik)
     timespec teraz{};
     ::clock_gettime(CLOCK_REALTIME, &teraz);
     bool przeczytany = false;
-    QVariantMap w = czytajZPliku(plik, przeczytany);
+    UstawieniaPliku w = czytajZPliku(plik, przeczytany);
     const std::int64_t niepewny = std::chrono::nanoseconds(kNiepewnyZnacznikCzasu).count();
     std::lock_guard l(gBlokadaPamieci);
-    if (przeczytany && wNs(teraz) - std::max(t.zmieniony, t.zmienionyStan) > niepewny) {
+    // A refusal is never kept: the file is read again once it may be mended.
+    if (przeczytany && !w.odmowiony() && wNs(teraz) - std::max(t.zmieniony, t.zmienionyStan) > niepewny) {
         if (gPamiec.size() >= 64) gPamiec.clear(); // a handful of files: memory never grows with use
         gPamiec[klucz] = Zapamietane{t, w};
     } else {
@@ -184,7 +252,13 @@ QVariantMap czytajUstawieniaPliku(const std::filesystem::path& plik)
 
 std::string zmienUstawieniaPliku(const std::filesystem::path& plik, const std::function<void(QSettings&)>& zmien)
 {
-    const KopiaUstawien kopia(plik);
+    // The file as it stands, read through the door afresh: a file that cannot be read is not
+    // started from empty (the save would leave only its own keys).
+    bool przeczytany = false;
+    std::string tresc;
+    const UstawieniaPliku stan = czytajZPliku(plik, przeczytany, &tresc);
+    if (stan.odmowiony()) return stan.odmowa;
+    const KopiaUstawien kopia(tresc);
     if (!kopia.gotowa()) return "nie można przygotować ustawień w folderze tymczasowym";
     {
         QSettings s(kopia.sciezka(), QSettings::IniFormat);

@@ -59,6 +59,14 @@ QWidget* OpcjeSql::edytuj()
     uwaga->setObjectName(QStringLiteral("haslo"));
     uwaga->setWordWrap(true);
     uklad->addRow(uwaga);
+    // The page shows no settings of a file that could not be read: that is said, and nothing
+    // typed here replaces the file.
+    if (!odmowa_.empty()) {
+        auto* odmowa = new QLabel(QString::fromStdString(odmowa_), okno);
+        odmowa->setObjectName(QStringLiteral("odmowa"));
+        odmowa->setWordWrap(true);
+        uklad->addRow(odmowa);
+    }
     auto* przyciski = new QDialogButtonBox(okno);
     przyciski->addButton(QStringLiteral("Zapisz"), QDialogButtonBox::AcceptRole);
     przyciski->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
@@ -68,6 +76,10 @@ QWidget* OpcjeSql::edytuj()
     QObject::connect(
         przyciski, &QDialogButtonBox::accepted, okno, [this, ten, okno, pSerwer, pPort, pBaza, pUzytkownik] {
             if (!ten.expired()) {
+                if (!odmowa_.empty()) {
+                    NIEPOWODZENIE("Nie zapisano ustawień serwera SQL. " + odmowa_);
+                    return;
+                }
                 const QString s = pSerwer->text().trimmed();
                 const QString b = pBaza->text().trimmed();
                 int numer = 0;

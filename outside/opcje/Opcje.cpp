@@ -247,8 +247,15 @@ void Opcje::wczytaj()
     for (const std::string& n : opcjeSekretne())
         if (ma(n)) pozycje_[klucz(n)].w = Wartosc(wczytajSekret(n));
     const std::string plik = plikOpcji();
-    if (plik.empty() || !QFileInfo::exists(QString::fromStdString(plik))) return;
-    const QVariantMap s = czytajUstawieniaPliku(plik);
+    odmowa_.clear();
+    if (plik.empty()) return;
+    const UstawieniaPliku s = czytajUstawieniaPliku(plik);
+    // The defaults stand in for what could not be read, and are never saved over the file.
+    if (s.odmowiony()) {
+        odmowa_ = s.odmowa;
+        TabelaDbf::zglosBlad(s.odmowa + " Do tego czasu obowiązują domyślne opcje programu.");
+        return;
+    }
     for (auto& [k, p] : pozycje_) {
         if (!p.zapisywana) continue;
         const QString nazwa = QStringLiteral("Opcje/") + QString::fromStdString(nazwy_.at(k));
@@ -270,6 +277,7 @@ void Opcje::zapisz() const
 {
     const std::string plik = plikOpcji();
     if (plik.empty()) return;
+    if (!odmowa_.empty()) throw BladWykonania("Nie zapisano opcji programu. " + odmowa_);
     utworzFolderDanych(std::filesystem::path(plik).parent_path(), 0777, true);
     zapiszPlik(plik, [&](QSettings& s) {
         s.beginGroup("Opcje");
@@ -351,8 +359,13 @@ void OpcjeSql::wczytaj()
 {
     ++wczytania_;
     const std::string plik = plikUstawien();
-    if (plik.empty() || !QFileInfo::exists(QString::fromStdString(plik))) return;
-    const QVariantMap s = czytajUstawieniaPliku(plik);
+    odmowa_.clear();
+    if (plik.empty()) return;
+    const UstawieniaPliku s = czytajUstawieniaPliku(plik);
+    if (s.odmowiony()) {
+        odmowa_ = s.odmowa;
+        return;
+    }
     serwer = s.value("Sql/Serwer").toString().toStdString();
     port = static_cast<int>(liczbaUstawienia(s.value("Sql/Port").toString().toStdString(), "Sql/Port", 5432, plik));
     if (port <= 0 || port > 65535) port = 5432;
@@ -364,6 +377,7 @@ void OpcjeSql::zapisz() const
 {
     const std::string plik = plikUstawien();
     if (plik.empty()) return;
+    if (!odmowa_.empty()) throw BladWykonania("Nie zapisano ustawień serwera SQL. " + odmowa_);
     utworzFolderDanych(std::filesystem::path(plik).parent_path(), 0777, true);
     zapiszPlik(plik, [&](QSettings& s) {
         s.setValue("Sql/Serwer", QString::fromStdString(serwer));

@@ -79,9 +79,12 @@ public:
     int port = 5432;
     std::string baza;
     std::string uzytkownik;
+    // Why the last wczytaj could not read the file (empty when it could, or there is none).
+    const std::string& odmowa() const { return odmowa_; }
 
 private:
     int wczytania_ = 0;
+    std::string odmowa_;
 };
 
 class Opcje : public Obiekt {
@@ -111,6 +114,9 @@ public:
     // Writes every stored option to the settings file (whole file replaced at once).
     void zapisz() const;
     int ileWczytan() const { return wczytania_; }
+    // Why the last wczytaj could not read the file (empty when it could, or there is none): the
+    // defaults held then are never saved over it.
+    const std::string& odmowa() const { return odmowa_; }
 
     // The settings file: KatalogRdzenia + "Ustawienia/Opcje.ini"; empty while the folders
     // are not known yet.
@@ -125,6 +131,7 @@ private:
     std::map<std::string, std::string> nazwy_; // key -> the member's name as written
     std::shared_ptr<OpcjeSql> sql_;
     int wczytania_ = 0;
+    std::string odmowa_;
 };
 
 // The object held by the public variable Opcje; null when there is none.

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace testy_firma {
 
 using namespace jx;
@@ -38,12 +40,14 @@ protected:
     }
 
     // Appends one row to the year's table with these values; the table is made from the catalogue.
-    void dopisz(const std::string& tabela, const std::vector<std::pair<std::string, Wartosc>>& wartosci, bool usun = false)
+    void dopisz(const std::string& tabela, const std::vector<std::pair<std::string, Wartosc>>& wartosci,
+                bool usun = false)
     {
         XDLCREATE(korzen + "2026/" + tabela, tabela);
         ASSERT_GT(OTWORZZBIOR(tabela), 0);
         RECAPPEND();
-        for (const auto& [pole, w] : wartosci) biezacyObszar().ustawPole(pole, w);
+        for (const auto& [pole, w] : wartosci)
+            biezacyObszar().ustawPole(pole, w);
         RECUNLOCK();
         if (usun) USUNREKORD();
         ZAMKNIJZBIOR();
@@ -156,8 +160,8 @@ TEST(UstawieniaFirmy, ANumberThatIsNoneInRangeIsNoSettingAndIsNamedOnce)
     ZmiennePubliczne::ustaw("KatalogKorzenia", dane);
     TabelaDbf::powiadomONiezgodnosciach(); // what earlier tests left to be told
     const std::vector<std::pair<std::string, std::string>> zle = {
-        {"A", "nan"},   {"B", "inf"},    {"C", "1e300"}, {"D", "-0x10"},          {"E", std::string(400, '9')},
-        {"F", "12abc"}, {"J", "1e+06"},  {"K", "1,5"},   {"L", "\x01\xff"}, {"M", "1000000000000000"}};
+        {"A", "nan"},   {"B", "inf"},   {"C", "1e300"}, {"D", "-0x10"},    {"E", std::string(400, '9')},
+        {"F", "12abc"}, {"J", "1e+06"}, {"K", "1,5"},   {"L", "\x01\xff"}, {"M", "1000000000000000"}};
     {
         std::ofstream f(dane + "Tabele/UstawieniaFirmy.txt");
         for (const auto& [k, v] : zle)
@@ -220,7 +224,9 @@ TEST(UstawieniaFirmy, ASettingIsNeverWrittenThroughALink)
         const fs::path k = tmp.path().toStdString();
         const fs::path dane = k / "Dane", zewnatrz = k / "Zewnatrz";
         fs::create_directories(zewnatrz);
-        { std::ofstream(zewnatrz / "moje.txt") << "dane"; }
+        {
+            std::ofstream(zewnatrz / "moje.txt") << "dane";
+        }
         fs::create_directories(dane);
         ZmiennePubliczne::ustaw("KatalogKorzenia", dane.string() + "/");
         const fs::path plik = dane / "Tabele" / "UstawieniaFirmy.txt";
@@ -254,6 +260,76 @@ TEST(UstawieniaFirmy, ASettingIsNeverWrittenThroughALink)
     }
 }
 
+// The company settings file that is there and cannot be read (a link at its name, a folder in its
+// place, damaged bytes) is named when read and never saved over: its settings (the bank account,
+// the numbering) stay in it. A file that can be read keeps every setting a save did not change,
+// also those this object never read.
+TEST(UstawieniaFirmy, AFileThatCannotBeReadIsNamedAndNeverSavedOver)
+{
+    namespace fs = std::filesystem;
+    const std::string tresc = "RACHUNEK=C:12 1020 0000\nNUMERACJA=C:FV/{N}/{R}\n";
+    struct Przypadek {
+        const char* opis;
+        std::function<void(const fs::path& plik, const fs::path& obcy)> zrob;
+    };
+    const Przypadek przypadki[] = {
+        {"a link at its name",
+         [&](const fs::path& plik, const fs::path& obcy) {
+             std::ofstream(obcy) << tresc;
+             fs::create_symlink(obcy, plik);
+         }},
+        {"a folder in its place", [](const fs::path& plik, const fs::path&) { fs::create_directory(plik); }},
+        {"zero bytes in it",
+         [&](const fs::path& plik, const fs::path&) { std::ofstream(plik, std::ios::binary) << tresc << '\0'; }},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        QTemporaryDir tmp;
+        const fs::path dane = fs::path(tmp.path().toStdString()) / "Dane",
+                       obcy = fs::path(tmp.path().toStdString()) / "obcy.txt";
+        fs::create_directories(dane / "Tabele");
+        ZmiennePubliczne::ustaw("KatalogKorzenia", dane.string() + "/");
+        const fs::path plik = dane / "Tabele" / "UstawieniaFirmy.txt";
+        c.zrob(plik, obcy);
+        UstawieniaFirmy u;
+        u.wczytaj();
+        EXPECT_NE(u.odmowa().find("\"" + plik.string() + "\""), std::string::npos) << u.odmowa();
+        TabelaDbf::powiadomONiezgodnosciach();
+        try {
+            u.zapisz("X", Wartosc("1"));
+            ADD_FAILURE() << "a setting was saved over a file that cannot be read";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + plik.string() + "\""), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(u.pobierz("X").jestNil()) << "a setting not stored is not held";
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(plik)), std::string(c.opis) == "a link at its name");
+        if (fs::is_regular_file(fs::symlink_status(plik))) {
+            std::ifstream f(plik, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), tresc + '\0');
+        }
+        if (fs::exists(obcy)) {
+            std::ifstream f(obcy);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), tresc);
+        }
+        ZmiennePubliczne::wyczysc();
+    }
+    // Another workstation's settings written after this object read the file stay.
+    QTemporaryDir tmp;
+    const fs::path dane = fs::path(tmp.path().toStdString()) / "Dane";
+    fs::create_directories(dane / "Tabele");
+    ZmiennePubliczne::ustaw("KatalogKorzenia", dane.string() + "/");
+    UstawieniaFirmy u;
+    u.wczytaj();
+    std::ofstream(dane / "Tabele" / "UstawieniaFirmy.txt") << tresc;
+    u.zapisz("X", Wartosc("1"));
+    UstawieniaFirmy w;
+    w.wczytaj();
+    EXPECT_EQ(w.pobierz("RACHUNEK").tekst(), "12 1020 0000");
+    EXPECT_EQ(w.pobierz("NUMERACJA").tekst(), "FV/{N}/{R}");
+    EXPECT_EQ(w.pobierz("X").tekst(), "1");
+    ZmiennePubliczne::wyczysc();
+}
+
 TEST_F(RokFirmy, FormOfTaxationMembersFollowTheRow)
 {
     dopisz("FIRMA", {{"NAZWASKR", "ABC"}});
@@ -261,8 +337,10 @@ TEST_F(RokFirmy, FormOfTaxationMembersFollowTheRow)
         bool ryczalt, karta, bezFormy;
         bool pkpir;
     };
-    const Przypadek przypadki[] = {{false, false, false, true}, {true, false, false, false},
-                                   {false, true, false, false}, {false, false, true, false},
+    const Przypadek przypadki[] = {{false, false, false, true},
+                                   {true, false, false, false},
+                                   {false, true, false, false},
+                                   {false, false, true, false},
                                    {true, true, true, false}};
     auto f = std::make_shared<Firma>();
     f->gospodarkaMagazynowa = Wartosc(false); // the warehouse library's answer outlives a reload
@@ -315,7 +393,8 @@ TEST(Firma, MembersOfACompanyWithoutARowAnswerWithoutError)
     EXPECT_TRUE(f.wyslij("gospodarkaMagazynowa", {}).jestNil());
     EXPECT_EQ(f.wyslij("formaPrawna", {}), Wartosc(""));
     UstawieniaFirmy u;
-    for (const char* nazwa : {"ARCH_EMAIL", "ARCH_TEL", "PNIDAKJN"}) EXPECT_TRUE(u.wyslij(nazwa, {}).pusta()) << nazwa;
+    for (const char* nazwa : {"ARCH_EMAIL", "ARCH_TEL", "PNIDAKJN"})
+        EXPECT_TRUE(u.wyslij(nazwa, {}).pusta()) << nazwa;
 }
 
 TEST(Firma, AccountingOptionsWithoutAColumnAnswerTheirDefaultsUntilFilled)
@@ -440,7 +519,7 @@ TEST_F(RokFirmy, YearsHoldingFixedAssets)
 
     srodkiRoku(korzen, 2022, {Data()});
     srodkiRoku(korzen, 2024, {Data(2024, 5, 1), Data(2024, 9, 30)}); // all liquidated in 2024
-    srodkiRoku(korzen, 2025, {});                                     // a table without rows
+    srodkiRoku(korzen, 2025, {});                                    // a table without rows
     srodkiRoku(korzen, 2028, {Data()});
     std::filesystem::create_directories(korzen + "2027");
     EXPECT_EQ(czlon("srodkiTrwaleWPoprzednichLatach").liczba(), 2024);

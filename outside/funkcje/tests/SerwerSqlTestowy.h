@@ -4,12 +4,17 @@
 // test is skipped, naming the reason; under CI (CI=true) that is a failure.
 
 #include "Opcje.h"
+#include "PolaczenieSql.h"
 #include "ZmiennePubliczne.h"
+
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +66,26 @@ private:
         return s;
     }
 };
+
+// The data root given the company number as a move gives it (on the connected server): the number
+// and the data root's mark written in its Sql.ini and recorded on the server with that mark,
+// replacing an earlier test's record of the same number.
+inline void nadajNumerFirmyTestowej(const std::string& korzen, long numer)
+{
+    const std::string znak = "test-" + std::to_string(numer) + "-" + std::to_string(std::hash<std::string>{}(korzen));
+    {
+        QSettings s(QString::fromStdString(korzen + "/Sql.ini"), QSettings::IniFormat);
+        s.setValue("Sql/FirmaId", static_cast<qlonglong>(numer));
+        s.setValue("Sql/Znak", QString::fromStdString(znak));
+    }
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("CREATE TABLE IF NOT EXISTS jx_firmy (firma_id numeric(10,0) PRIMARY KEY)");
+    p.wykonaj(
+        "ALTER TABLE jx_firmy ADD COLUMN IF NOT EXISTS nip varchar(20), ADD COLUMN IF NOT EXISTS znak varchar(64)");
+    p.wykonaj("INSERT INTO jx_firmy (firma_id, znak) VALUES ($1, $2) ON CONFLICT (firma_id) DO UPDATE SET znak = "
+              "excluded.znak, nip = NULL",
+              {std::to_string(numer), znak});
+}
 
 } // namespace jx::testy
 

@@ -61,8 +61,7 @@ protected:
         auto& p = PolaczenieSql::biezace();
         p.wykonaj("DROP TABLE IF EXISTS KASA");
         // The rows below are written as company 0's, this data root's number on the server.
-        QSettings(QString::fromStdString((korzen.korzen / "Sql.ini").string()), QSettings::IniFormat)
-            .setValue("Sql/FirmaId", 0);
+        testy::nadajNumerFirmyTestowej(korzen.korzen.string(), 0);
         for (int rok : {2023, 2024}) {
             const fs::path plik = korzen.korzen / std::to_string(rok) / "KASA.DBF";
             fs::create_directories(plik.parent_path());
@@ -1139,7 +1138,10 @@ TEST_F(TabelaNaSerwerze, ARecordsLockReadsItsRowAsItStandsInOneStatement)
 TEST_F(TabelaNaSerwerze, SqlIniChangedReplacedOrRemovedIsSeenByTheNextQueryAndAnUnchangedOneIsNotReadAgain)
 {
     const fs::path ini = korzen.korzen / "Sql.ini";
-    const auto tresc = [](char firma) { return std::string("[Sql]\nFirmaId=") + firma + "\nTabele=KASA\n"; };
+    const std::string znak = czytajUstawieniaPliku(ini).value("Sql/Znak").toString().toStdString();
+    const auto tresc = [&](char firma) {
+        return std::string("[Sql]\nFirmaId=") + firma + "\nZnak=" + znak + "\nTabele=KASA\n";
+    };
     const auto wMiejscu = [&](const std::string& t) {
         const int fd = ::open(ini.c_str(), O_WRONLY | O_TRUNC);
         ASSERT_GE(fd, 0);
@@ -1202,11 +1204,12 @@ TEST_F(TabelaNaSerwerze, SqlIniChangedReplacedOrRemovedIsSeenByTheNextQueryAndAn
     EXPECT_EQ(idFirmySql(), 0);
     EXPECT_TRUE(bezCudzego(widziane()));
 
-    // Removed: no number given, 0; an absent file is not read either.
+    // Removed while the table is kept on the server: no number, and no company's rows taken for
+    // this one's (not company 0's either); an absent file is not read either.
     fs::remove(ini);
     const std::uint64_t przedUsunieciem = liczbaOdczytowUstawien();
-    EXPECT_EQ(idFirmySql(), 0);
-    EXPECT_TRUE(bezCudzego(widziane()));
+    EXPECT_THROW(idFirmySql(), BladWykonania);
+    EXPECT_THROW(widziane(), std::exception);
     EXPECT_EQ(liczbaOdczytowUstawien(), przedUsunieciem);
     // And written again: seen at once.
     std::ofstream(ini) << tresc('7');

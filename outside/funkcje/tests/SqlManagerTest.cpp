@@ -157,29 +157,41 @@ TEST_F(SqlManagerTest, SaveKeepsTheServerTablesInTheDataRoot)
 }
 
 // Sql.ini of the data root, or the name it is written under beside it, a link to a file outside:
-// every move's save replaces the link with the file, never writes where it leads, and the list
-// of server tables reads back.
+// a link at the name it is written under is replaced by the save, never written through, and the
+// list of server tables reads back; a link at Sql.ini itself is no file that can be read: the
+// manager names it, every save is refused and the link stays, what it leads to untouched.
 TEST_F(SqlManagerTest, SaveReplacesALinkAtSqlIniNeverFollowsIt)
 {
     for (const char* gdzie : {"Sql.ini", "Sql.ini.tmp"}) {
         SCOPED_TRACE(gdzie);
+        const bool naPliku = std::string(gdzie) == "Sql.ini";
         testy::TymczasowyKorzen korzen;
         const std::filesystem::path obcy = korzen.korzen.parent_path() / (korzen.korzen.filename().string() + ".obcy");
         std::ofstream(obcy) << "[Sql]\nTabele=OBCA\n";
         std::filesystem::create_symlink(obcy, korzen.korzen / gdzie);
         {
             SqlManager m;
+            EXPECT_EQ(m.odmowaUstawien.empty(), !naPliku) << m.odmowaUstawien;
             m.aTable->clear();
             m.aTable->push_back(Wartosc("FIRMA"));
-            m.save();
+            if (naPliku) {
+                EXPECT_THROW(m.save(), BladWykonania);
+                EXPECT_EQ(m.Connect(true), m.odmowaUstawien);
+            } else {
+                m.save();
+            }
         }
         std::ifstream f(obcy);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "[Sql]\nTabele=OBCA\n")
             << "the file the link leads to was written";
-        EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(korzen.korzen / "Sql.ini")));
+        EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status(korzen.korzen / "Sql.ini")), naPliku);
         SqlManager n;
-        ASSERT_EQ(n.aTable->size(), 1u);
-        EXPECT_EQ((*n.aTable)[0].jakoTekst(), "FIRMA");
+        if (naPliku) {
+            EXPECT_TRUE(n.aTable->empty());
+        } else {
+            ASSERT_EQ(n.aTable->size(), 1u);
+            EXPECT_EQ((*n.aTable)[0].jakoTekst(), "FIRMA");
+        }
         std::filesystem::remove(obcy);
     }
 }

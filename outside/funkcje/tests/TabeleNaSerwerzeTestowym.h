@@ -37,7 +37,7 @@ public:
         // The tests write rows on the server as company 0's: their data root is given that number.
         if (const std::string k = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst(); !k.empty()) {
             QSettings s(QString::fromStdString(k + "/Sql.ini"), QSettings::IniFormat);
-            if (!s.contains("Sql/FirmaId")) s.setValue("Sql/FirmaId", 0);
+            if (!s.contains("Sql/FirmaId")) nadajNumerFirmyTestowej(k, 0);
         }
         if (!menedzer_->updateSQL(true, tabele_)) return menedzer_->ostatniBlad;
         menedzer_->save();

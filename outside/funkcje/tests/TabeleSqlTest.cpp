@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -132,7 +133,8 @@ TEST_F(TabeleSql, SwitchedOverAndWrittenBackEveryRowAndMemoUnchanged)
     ASSERT_TRUE(menedzer->wyslij("updateSQL", argumenty).jakoLogiczna()) << menedzer->ostatniBlad;
     EXPECT_TRUE(XDLISSQLTABLE("WPISY"));
     EXPECT_FALSE(XDLISSQLTABLE("KASA"));
-    EXPECT_EQ(liczba("SELECT count(*) FROM WPISY WHERE ROK = 2023 AND FIRMA_ID = $1", {std::to_string(idFirmySql())}), 2);
+    EXPECT_EQ(liczba("SELECT count(*) FROM WPISY WHERE ROK = 2023 AND FIRMA_ID = $1", {std::to_string(idFirmySql())}),
+              2);
     EXPECT_EQ(liczba("SELECT count(*) FROM WPISY WHERE ROK = 2024"), 1);
     EXPECT_EQ(PolaczenieSql::biezace().wykonaj("SELECT UWAGI FROM WPISY WHERE ID = 1").tekst(0, 0), dlugaNotatka);
 
@@ -228,8 +230,9 @@ TEST_F(TabeleSql, ServerSideWritesReachTheFilesAsOtherReadersReadThem)
     const fs::path p = plik("KASA", 2024, {{{"NAZWA_SKR", "Kasa główna"}, {"DATA_DOK", Data::stod("20240301")}}});
     ASSERT_TRUE(menedzer->updateSQL(true, {"KASA"}));
     PolaczenieSql::biezace().wykonaj("UPDATE KASA SET NUMER_DOK = $1", {std::string("KP 1/03/2024")});
-    PolaczenieSql::biezace().wykonaj("INSERT INTO KASA (NAZWA_SKR, DATA_DOK, ROK, FIRMA_ID) VALUES ($1, NULL, 2024, $2)",
-                                     {std::string("Źródło"), std::to_string(idFirmySql())});
+    PolaczenieSql::biezace().wykonaj(
+        "INSERT INTO KASA (NAZWA_SKR, DATA_DOK, ROK, FIRMA_ID) VALUES ($1, NULL, 2024, $2)",
+        {std::string("Źródło"), std::to_string(idFirmySql())});
     ASSERT_TRUE(menedzer->updateDBF(true, {"KASA"}));
     const auto w = zywe(p, {"NAZWA_SKR", "NUMER_DOK", "DATA_DOK", "ROK"});
     ASSERT_EQ(w.size(), 2u);
@@ -538,9 +541,9 @@ TEST_F(BajtyZSerwera, PlainNumbersAndDatesGetTheBytesOfTheirValueAndOtherTextsAr
 // 0 in silence; a number (or nothing) is not taken here.
 TEST_F(BajtyZSerwera, ANumberTheReadingRefusesStaysDamagedInItsField)
 {
-    for (const std::string& zly : {std::string("NaN"), std::string("Infinity"), std::string("-Infinity"),
-                                   std::string("1e300"), std::string("0x10"), std::string(400, '9'),
-                                   std::string("\x01\xff", 2), std::string("1,5")}) {
+    for (const std::string& zly :
+         {std::string("NaN"), std::string("Infinity"), std::string("-Infinity"), std::string("1e300"),
+          std::string("0x10"), std::string(400, '9'), std::string("\x01\xff", 2), std::string("1,5")}) {
         for (const char* pole : {"N2", "N0", "F3", "W2"}) {
             SCOPED_TRACE(std::string(pole) + " " + zly.substr(0, 12));
             std::vector<char> r = t->pustyRekord();
@@ -625,8 +628,8 @@ TEST_F(TabeleSql, SentWithoutAListTheMovesWorkOnEveryTableKeptThere)
     const fs::path kasa = plik("KASA", 2024, {{{"NAZWA_SKR", "Kasa główna"}}});
     ASSERT_TRUE(menedzer->updateSQL(true, {"WPISY", "KASA"})) << menedzer->ostatniBlad;
     const std::string firma = std::to_string(idFirmySql());
-    PolaczenieSql::biezace().wykonaj("INSERT INTO WPISY (ID, NAZWA_SKR, ROK, FIRMA_ID) VALUES (2, 'na serwerze', 2024, $1)",
-                                     {firma});
+    PolaczenieSql::biezace().wykonaj(
+        "INSERT INTO WPISY (ID, NAZWA_SKR, ROK, FIRMA_ID) VALUES (2, 'na serwerze', 2024, $1)", {firma});
     PolaczenieSql::biezace().wykonaj("INSERT INTO KASA (NAZWA_SKR, ROK, FIRMA_ID) VALUES ('Kasa druga', 2024, $1)",
                                      {firma});
     const Wartosc tylkoCicho[] = {Wartosc(true)};
@@ -681,18 +684,31 @@ TEST_F(TabeleSql, TwoCompaniesOnOneDatabaseEachKeepAndSeeTheirOwnRowsOnly)
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS WPISY");
-        for (const std::string& k : {korzenA, korzenB}) fs::remove(fs::path(k) / "Sql.ini");
+        for (const std::string& k : {korzenA, korzenB})
+            fs::remove(fs::path(k) / "Sql.ini");
         ZmiennePubliczne::ustaw("KatalogKorzenia", korzenA);
         if (p.pierwszaPrzeniesionaWczesniej)
-            QSettings(QString::fromStdString(korzenA + "Sql.ini"), QSettings::IniFormat).setValue("Sql/Tabele", "WPISY");
+            QSettings(QString::fromStdString(korzenA + "Sql.ini"), QSettings::IniFormat)
+                .setValue("Sql/Tabele", "WPISY");
         fs::remove(fs::path(korzenA) / "2024" / "WPISY.DBF");
         const fs::path plikA =
             plik("WPISY", 2024, {{{"ID", 1.0}, {"NAZWA_SKR", "A jeden"}}, {{"ID", 2.0}, {"NAZWA_SKR", "A dwa"}}});
         auto a = std::make_shared<SqlManager>();
+        if (p.pierwszaPrzeniesionaWczesniej) {
+            // Which of the server's rows are A's is not known: refused by name, nothing moved,
+            // never company 0's rows taken for A's.
+            EXPECT_FALSE(a->updateSQL(true, {"WPISY"}));
+            EXPECT_NE(a->ostatniBlad.find("nie podaje numeru firmy na serwerze (FirmaId)"), std::string::npos)
+                << a->ostatniBlad;
+            EXPECT_EQ(liczba("SELECT count(*) FROM information_schema.tables WHERE table_name = 'wpisy'"), 0);
+            EXPECT_FALSE(
+                QSettings(QString::fromStdString(korzenA + "Sql.ini"), QSettings::IniFormat).contains("Sql/FirmaId"));
+            continue;
+        }
         ASSERT_TRUE(a->updateSQL(true, {"WPISY"})) << a->ostatniBlad;
         const long firmaA = idFirmySql();
-        if (p.pierwszaPrzeniesionaWczesniej) { EXPECT_EQ(firmaA, 0); }
-        EXPECT_TRUE(QSettings(QString::fromStdString(korzenA + "Sql.ini"), QSettings::IniFormat).contains("Sql/FirmaId"));
+        EXPECT_TRUE(
+            QSettings(QString::fromStdString(korzenA + "Sql.ini"), QSettings::IniFormat).contains("Sql/FirmaId"));
 
         // B's start switches over the table the server already holds.
         ZmiennePubliczne::ustaw("KatalogKorzenia", korzenB);
@@ -757,11 +773,15 @@ TEST_F(TabeleSql, ALostConnectionIsOpenedAgainOnceOrTheMovesAreRefusedOnce)
     EXPECT_FALSE(menedzer->updateSQL(true, {"WPISY", "KASA"}));
     EXPECT_EQ(menedzer->ostatniBlad.rfind("Nie udało się przenieść tabel WPISY, KASA na serwer SQL: ", 0), 0u)
         << menedzer->ostatniBlad;
-    EXPECT_NE(menedzer->ostatniBlad.find("Tabele pozostają w plikach DBF."), std::string::npos) << menedzer->ostatniBlad;
+    EXPECT_NE(menedzer->ostatniBlad.find("Tabele pozostają w plikach DBF."), std::string::npos)
+        << menedzer->ostatniBlad;
     EXPECT_FALSE(XDLISSQLTABLE("WPISY"));
     EXPECT_FALSE(XDLISSQLTABLE("KASA"));
     SerwerSqlTestowy::opcjeSerwera();
-    ASSERT_EQ(menedzer->Connect(true), "");
+    // The rows of the first moves stay on the server while the tables are their files' now: the
+    // start names them instead of reading either.
+    const std::string blad = menedzer->Connect(true);
+    EXPECT_NE(blad.find("w tabelach KASA, WPISY, których plik"), std::string::npos) << blad;
 }
 
 // A company's number is recorded on the server before any row carries it (0 as well): a first
@@ -784,7 +804,18 @@ TEST_F(TabeleSql, AMoveToTheServerNeverWritesSqlIniThroughALink)
         return std::string(std::istreambuf_iterator<char>(f), {}) == tresc;
     };
     plik("WPISY", 2024, {{{"ID", 1.0}, {"NAZWA_SKR", "Kowalski"}}});
-    for (const char* gdzie : {"Sql.ini", "Sql.ini.tmp"}) {
+    // A link at Sql.ini itself is no file that can be read: the move is refused, the link named,
+    // and nothing is written anywhere.
+    std::ofstream(obcy) << tresc;
+    fs::create_symlink(obcy, sql);
+    EXPECT_FALSE(menedzer->updateSQL(true, {"WPISY"}));
+    EXPECT_NE(menedzer->ostatniBlad.find("Sql.ini\" (w miejscu pliku jest dowiązanie symboliczne)"), std::string::npos)
+        << menedzer->ostatniBlad;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(sql)));
+    EXPECT_TRUE(nietkniety());
+    EXPECT_EQ(liczba("SELECT count(*) FROM information_schema.tables WHERE table_name = 'wpisy'"), 0);
+    fs::remove(sql);
+    for (const char* gdzie : {"Sql.ini.tmp"}) {
         SCOPED_TRACE(gdzie);
         std::ofstream(obcy) << tresc;
         fs::remove(korzen.korzen / gdzie);
@@ -793,7 +824,7 @@ TEST_F(TabeleSql, AMoveToTheServerNeverWritesSqlIniThroughALink)
         menedzer->save(); // as the structure's update does after a move
         EXPECT_TRUE(nietkniety()) << "Sql.ini was written through the link";
         EXPECT_FALSE(fs::is_symlink(fs::symlink_status(sql)));
-        const QVariantMap zapisane = czytajUstawieniaPliku(sql);
+        const UstawieniaPliku zapisane = czytajUstawieniaPliku(sql);
         EXPECT_EQ(zapisane.value("Sql/Tabele").toString().toStdString(), "WPISY");
         EXPECT_EQ(zapisane.value("Sql/FirmaId").toString().toStdString(), std::to_string(idFirmySql()));
         EXPECT_NE(idFirmySql(), 77);
@@ -801,9 +832,7 @@ TEST_F(TabeleSql, AMoveToTheServerNeverWritesSqlIniThroughALink)
     fs::remove(sql);
     fs::create_directory(sql);
     EXPECT_FALSE(menedzer->updateSQL(true, {"WPISY"}));
-    EXPECT_NE(
-        menedzer->ostatniBlad.find("nie można zapisać numeru firmy na serwerze SQL w pliku " + korzen.korzen.string()),
-        std::string::npos)
+    EXPECT_NE(menedzer->ostatniBlad.find("Sql.ini\" (w miejscu pliku jest folder)"), std::string::npos)
         << menedzer->ostatniBlad;
     EXPECT_NE(menedzer->ostatniBlad.find("Sql.ini"), std::string::npos) << menedzer->ostatniBlad;
     EXPECT_TRUE(nietkniety());
@@ -884,6 +913,223 @@ TEST_F(TabeleSql, ACompanysNumberIsItsOwnWhateverItsFirstMoveDid)
     EXPECT_EQ(nazwyFirmy(9), "C jeden|");
     EXPECT_EQ(nazwyFirmy(numer(korzenB)), "B jeden|");
     ZmiennePubliczne::ustaw("KatalogKorzenia", korzenA);
+}
+
+// Companies on one database, each its own data root: its year's FIRMA row with its NIP and its
+// WPISY rows in files, moved to the server through the program's own switch.
+class FirmyNaSerwerze : public TabeleSql {
+protected:
+    void SetUp() override
+    {
+        TabeleSql::SetUp();
+        if (IsSkipped()) return;
+        // A database without companies: every table carrying their numbers goes.
+        auto& p = PolaczenieSql::biezace();
+        const WynikSql tabele = p.wykonaj("SELECT DISTINCT table_name FROM information_schema.columns WHERE "
+                                          "table_schema = current_schema() AND column_name = 'firma_id'");
+        for (int i = 0; i < tabele.wiersze(); ++i)
+            p.wykonaj("DROP TABLE IF EXISTS " + identyfikatorSql(tabele.tekst(i, 0)));
+        p.wykonaj("DROP TABLE IF EXISTS jx_firmy");
+    }
+
+    // The data root's 2024 files: FIRMA with the NIP, WPISY with the rows (made anew).
+    void zaloz(const std::string& korzen, const std::string& nip, const std::vector<std::string>& nazwy)
+    {
+        ZmiennePubliczne::ustaw("KatalogKorzenia", korzen);
+        const fs::path rok = fs::path(korzen) / "2024";
+        fs::create_directories(rok);
+        const auto tabela = [&](const std::string& t, const std::vector<std::pair<std::string, std::string>>& wiersze) {
+            fs::remove(rok / (t + ".DBF"));
+            TabelaDbf::utworz(rok / (t + ".DBF"), Katalog::tabela(t)->pola);
+            auto f = TabelaDbf::otworz(rok / (t + ".DBF"), TrybOtwarcia::Wylaczny);
+            for (const auto& [pole, wartosc] : wiersze) {
+                std::vector<char> r = f->pustyRekord();
+                f->ustawWartosc(r.data(), f->pozycjaPola(pole), Wartosc(wartosc));
+                f->dopiszRekord(r.data(), &r);
+            }
+        };
+        tabela("FIRMA", {{"NIP", nip}});
+        std::vector<std::pair<std::string, std::string>> wiersze;
+        for (const std::string& n : nazwy)
+            wiersze.emplace_back("NAZWA_SKR", n);
+        tabela("WPISY", wiersze);
+    }
+
+    // The program's start on the data root: "" when it may work, else why not.
+    std::string start(const std::string& korzen)
+    {
+        ZmiennePubliczne::ustaw("KatalogKorzenia", korzen);
+        auto m = std::make_shared<SqlManager>();
+        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(m));
+        menedzer = m;
+        return m->Connect(true);
+    }
+
+    std::string wierszeFirmy(long firma)
+    {
+        std::string s;
+        const WynikSql w = PolaczenieSql::biezace().wykonaj(
+            "SELECT nazwa_skr FROM wpisy WHERE coalesce(firma_id, 0) = $1 ORDER BY jx_recno", {std::to_string(firma)});
+        for (int r = 0; r < w.wiersze(); ++r)
+            s += w.tekst(r, 0) + "|";
+        return s;
+    }
+};
+
+std::string bajtyPliku(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Three companies moved to one database: a company's Sql.ini copied from another's (alone or with
+// the whole data folder), written by hand, or with a key missing or damaged is refused at the
+// start by name; no row of another company is seen, none moved or lost, and the file is not
+// written.
+TEST_F(FirmyNaSerwerze, ACompanysNumberIsBoundToItsDataRootAndProvedAtEveryStart)
+{
+    const std::string korzenA = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    testy::TymczasowyKorzen b, c;
+    const std::string korzenB = b.korzen.string() + "/", korzenC = c.korzen.string() + "/";
+    const std::map<std::string, std::pair<std::string, std::vector<std::string>>> firmy = {
+        {korzenA, {"5260250274", {"A 1", "A 2", "A 3"}}},
+        {korzenB, {"1234563218", {"B 1"}}},
+        {korzenC, {"7770001111", {"C 1", "C 2"}}}};
+    std::map<std::string, long> numery;
+    for (const auto& [k, f] : firmy) {
+        zaloz(k, f.first, f.second);
+        ASSERT_EQ(start(k), "");
+        ASSERT_TRUE(menedzer->updateSQL(true, {"WPISY"})) << menedzer->ostatniBlad;
+        menedzer->save();
+        numery[k] = idFirmySql();
+    }
+    const fs::path iniA = fs::path(korzenA) / "Sql.ini", iniB = fs::path(korzenB) / "Sql.ini";
+    const std::string dobryB = bajtyPliku(iniB);
+    const auto ustaw = [&](const char* klucz, const char* wartosc) {
+        return [=] {
+            QSettings s(QString::fromStdString(iniB.string()), QSettings::IniFormat);
+            if (wartosc)
+                s.setValue(klucz, wartosc);
+            else
+                s.remove(klucz);
+        };
+    };
+    const std::string numerC = std::to_string(numery[korzenC]);
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> zepsuj;
+        const char* powod;
+    };
+    const Przypadek przypadki[] = {
+        {"copied from A", [&] { fs::copy_file(iniA, iniB, fs::copy_options::overwrite_existing); },
+         "należy na serwerze SQL do firmy o NIP 5260250274, a dane tej firmy podają NIP 1234563218"},
+        {"A's whole folder copied, its company row given B's NIP",
+         [&] {
+             fs::copy_file(iniA, iniB, fs::copy_options::overwrite_existing);
+             fs::copy_file(fs::path(korzenA) / "2024" / "WPISY.DBF", fs::path(korzenB) / "2024" / "WPISY.DBF",
+                           fs::copy_options::overwrite_existing);
+         },
+         "należy na serwerze SQL do firmy o NIP 5260250274"},
+        {"FirmaId missing", ustaw("Sql/FirmaId", nullptr), "nie podaje numeru firmy na serwerze (FirmaId)"},
+        {"FirmaId damaged", ustaw("Sql/FirmaId", "x1"), "jest nieprawidłowy"},
+        {"FirmaId empty", ustaw("Sql/FirmaId", ""), "jest nieprawidłowy"},
+        {"the mark missing (written by hand)", ustaw("Sql/Znak", nullptr), "albo został napisany ręcznie"},
+        {"another company's number", ustaw("Sql/FirmaId", numerC.c_str()), "nadany innemu folderowi danych"},
+        {"the Tabele line lost", ustaw("Sql/Tabele", nullptr), "w tabelach WPISY, których plik"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        p.zepsuj();
+        const std::string zepsuty = bajtyPliku(iniB);
+        const std::string blad = start(korzenB);
+        EXPECT_NE(blad.find(p.powod), std::string::npos) << blad;
+        EXPECT_FALSE(PolaczenieSql::biezace().polaczone()) << "nothing is read after a refused start";
+        EXPECT_EQ(bajtyPliku(iniB), zepsuty) << "the refused file was written";
+        ASSERT_EQ(start(korzenA), "");
+        for (const auto& [k, f] : firmy) {
+            std::string oczekiwane;
+            for (const std::string& n : f.second)
+                oczekiwane += n + "|";
+            EXPECT_EQ(wierszeFirmy(numery[k]), oczekiwane) << k;
+        }
+        // The automatic switch of a table the server holds never moves B's files over its rows.
+        ZmiennePubliczne::ustaw("KatalogKorzenia", korzenB);
+        if (std::string(p.opis) == "the Tabele line lost") {
+            EXPECT_TRUE(wierszeFirmyWTabeliSql("WPISY", true));
+        }
+        std::ofstream(iniB, std::ios::binary | std::ios::trunc) << dobryB;
+        zaloz(korzenB, "1234563218", {"B 1"});
+        ASSERT_EQ(start(korzenB), "") << "B's own file is accepted again";
+        EXPECT_EQ(idFirmySql(), numery[korzenB]);
+    }
+}
+
+// A server as the previous build left it: the first company numbered 0 and never recorded, others
+// recorded bare. The update's first start records each number with its company's NIP and its data
+// root's mark where the rows prove whose they are; the year's roll-over and a table taken to files
+// and back then work, every row kept; a second data root claiming the same 0 is refused by name.
+TEST_F(FirmyNaSerwerze, AServerThePreviousBuildNumberedIsBroughtUpToTheRuleAtTheUpdate)
+{
+    const std::string korzenA = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    testy::TymczasowyKorzen b, c;
+    const std::string korzenB = b.korzen.string() + "/", korzenC = c.korzen.string() + "/";
+    const OpisTabeli& wpisy = *Katalog::tabela("WPISY");
+    auto& p = PolaczenieSql::biezace();
+    for (const bool dwie : {false, true}) {
+        SCOPED_TRACE(dwie ? "two companies" : "one company");
+        SetUp();
+        // As the previous build left them: the rows on the server, the bare numbers, Sql.ini
+        // without a mark.
+        aktualizujStruktureSql(wpisy);
+        p.wykonaj("CREATE TABLE jx_firmy (firma_id numeric(10,0) PRIMARY KEY)");
+        for (const char* w : {"A 1", "A 2", "A 3"})
+            p.wykonaj("INSERT INTO wpisy (nazwa_skr, rok, firma_id) VALUES ($1, 2024, 0)", {std::string(w)});
+        zaloz(korzenA, "5260250274", {"A 1", "A 2"});
+        fs::remove(fs::path(korzenA) / "Sql.ini");
+        std::ofstream(fs::path(korzenA) / "Sql.ini") << "[Sql]\nFirmaId=0\nTabele=WPISY\n";
+        if (dwie) {
+            p.wykonaj("INSERT INTO jx_firmy (firma_id) VALUES (1)");
+            p.wykonaj("INSERT INTO wpisy (nazwa_skr, rok, firma_id) VALUES ('B 1', 2024, 1)");
+            zaloz(korzenB, "1234563218", {});
+            std::ofstream(fs::path(korzenB) / "Sql.ini", std::ios::trunc) << "[Sql]\nFirmaId=1\nTabele=WPISY\n";
+            ASSERT_EQ(start(korzenB), "");
+        }
+        ASSERT_EQ(start(korzenA), "");
+        const std::string znak =
+            czytajUstawieniaPliku(fs::path(korzenA) / "Sql.ini").value("Sql/Znak").toString().toStdString();
+        EXPECT_FALSE(znak.empty());
+        const WynikSql zapis = p.wykonaj("SELECT nip, znak FROM jx_firmy WHERE firma_id = 0");
+        ASSERT_EQ(zapis.wiersze(), 1);
+        EXPECT_EQ(zapis.tekst(0, 0), "5260250274");
+        EXPECT_EQ(zapis.tekst(0, 1), znak);
+        EXPECT_EQ(idFirmySql(), 0);
+
+        // The roll-over puts the new year's rows on the server: no dead end.
+        const fs::path rok2025 = plik("WPISY", 2025, {{{"NAZWA_SKR", "A 2025"}}});
+        {
+            TransakcjaSql t;
+            EXPECT_NO_THROW(zapiszRokNaSerwerze(wpisy, rok2025, 2025));
+            t.zatwierdz();
+        }
+        EXPECT_EQ(wierszeFirmy(0), "A 1|A 2|A 3|A 2025|");
+        // Taken to files and back to the server: every row kept.
+        std::string blad;
+        ASSERT_TRUE(zapiszTabeleZSerwera(wpisy, blad)) << blad;
+        ASSERT_TRUE(przeniesTabeleNaSerwer(wpisy, blad)) << blad;
+        EXPECT_EQ(wierszeFirmy(0), "A 1|A 2|A 3|A 2025|");
+        if (dwie) {
+            ASSERT_EQ(start(korzenB), "");
+            EXPECT_EQ(wierszeFirmy(1), "B 1|");
+        }
+        // Another data root that was also given 0 by hand: refused by name, nothing of A's taken.
+        zaloz(korzenC, "7770001111", {"C 1"});
+        std::ofstream(fs::path(korzenC) / "Sql.ini", std::ios::trunc) << "[Sql]\nFirmaId=0\nTabele=WPISY\n";
+        const std::string odmowa = start(korzenC);
+        EXPECT_NE(odmowa.find("nadany innemu folderowi danych"), std::string::npos) << odmowa;
+        ASSERT_EQ(start(korzenA), "");
+        EXPECT_EQ(wierszeFirmy(0), "A 1|A 2|A 3|A 2025|");
+        fs::remove_all(fs::path(korzenA) / "2025");
+    }
 }
 
 } // namespace

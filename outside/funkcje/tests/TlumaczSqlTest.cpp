@@ -375,6 +375,8 @@ protected:
         }
         PolaczenieSql::biezace().wykonaj(
             "INSERT INTO OBROTYD (NAZWA_SKR, SYMBOL, ROK, FIRMA_ID) VALUES ('ABC', 'PZ ', 2024, NULL)");
+        // The data root's rows on the server are company 0's.
+        testy::nadajNumerFirmyTestowej(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst(), 0);
     }
     void TearDown() override
     {

@@ -9,9 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -99,7 +103,7 @@ TEST_F(OpcjeWKatalogu, ANumberThatIsNoneInRangeKeepsTheDefault)
 {
     QDir().mkpath(katalog.path() + "/Rdzen/JX/Ustawienia");
     for (const std::string& zly : {std::string("nan"), std::string("inf"), std::string("-inf"), std::string("1e300"),
-                                  std::string("-0x10"), std::string(400, '9')}) {
+                                   std::string("-0x10"), std::string(400, '9')}) {
         SCOPED_TRACE(zly.substr(0, 12));
         QFile f(plik());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -172,7 +176,6 @@ TEST_F(OpcjeWKatalogu, SqlPortOutOfRangeFallsBackToTheDefault)
     EXPECT_EQ(p.sql().port, 5432);
 }
 
-
 // A link at a settings file, or at the name it is written under beside it, leads outside: the
 // save replaces the link with the file and never writes where it leads. So for the program
 // folder's options (Opcje.ini) and the data root's server settings (Sql.ini).
@@ -194,25 +197,140 @@ TEST_F(OpcjeWKatalogu, ALinkAtASettingsFileOrBesideItIsReplacedNeverFollowed)
     for (const bool obok : {false, true}) {
         SCOPED_TRACE(obok ? "a link at <file>.tmp" : "a link at the file");
         const fs::path opcje = plik().toStdString(), sql = plikSql().toStdString();
+        // A link at the file itself is no file that can be read: refused, the link stays.
         przygotuj(opcje, obok ? fs::path(opcje.string() + ".tmp") : opcje);
         Opcje o;
         o.ustawWartosc("interfejs", Wartosc("SDI"));
-        o.zapisz();
+        if (obok)
+            o.zapisz();
+        else
+            EXPECT_THROW(o.zapisz(), BladWykonania);
         EXPECT_TRUE(nietkniety()) << "the options were written through the link";
-        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(opcje)));
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(opcje)), !obok);
         Opcje p;
         p.wczytaj();
-        EXPECT_EQ(p.wartosc("interfejs").jakoTekst(), "SDI");
+        EXPECT_EQ(p.odmowa().empty(), obok) << p.odmowa();
+        if (obok) {
+            EXPECT_EQ(p.wartosc("interfejs").jakoTekst(), "SDI");
+        }
 
         przygotuj(sql, obok ? fs::path(sql.string() + ".tmp") : sql);
         o.sql().serwer = "127.0.0.1";
-        o.sql().zapisz();
+        if (obok)
+            o.sql().zapisz();
+        else
+            EXPECT_THROW(o.sql().zapisz(), BladWykonania);
         EXPECT_TRUE(nietkniety()) << "Sql.ini was written through the link";
-        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(sql)));
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(sql)), !obok);
         Opcje q;
         q.sql().wczytaj();
-        EXPECT_EQ(q.sql().serwer, "127.0.0.1");
+        EXPECT_EQ(q.sql().serwer, obok ? "127.0.0.1" : "");
+        EXPECT_EQ(q.sql().odmowa().empty(), obok);
+        fs::remove(opcje);
+        fs::remove(sql);
     }
+}
+
+// A settings file that is there and cannot be read (a link at its name, a folder or a special file
+// in its place, no right to read it, damaged bytes) is refused by the one reading, named, and never
+// saved over: not by the options, not by the SQL settings page, not by a change of one key. What
+// can be read keeps every key another save did not change.
+TEST_F(OpcjeWKatalogu, ASettingsFileThatCannotBeReadIsRefusedNamedAndNeverSavedOver)
+{
+    namespace fs = std::filesystem;
+    const fs::path obcy = fs::path(katalog.path().toStdString()) / "obcy.ini";
+    const std::string dobry = "[Opcje]\nArchiwumAutomatyczne=tak\n[Sql]\nSerwer=db\nFirmaId=3\nZnak=z\nTabele=KASA\n";
+    struct Przypadek {
+        const char* opis;
+        std::function<void(const fs::path&)> zrob;
+        const char* powod;
+    };
+    const Przypadek przypadki[] = {
+        {"a link at its name",
+         [&](const fs::path& p) {
+             std::ofstream(obcy) << dobry;
+             fs::create_symlink(obcy, p);
+         },
+         "dowiązanie symboliczne"},
+        {"a folder in its place", [](const fs::path& p) { fs::create_directory(p); }, "jest folder"},
+        {"a special file in its place", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "plik specjalny"},
+        {"another user's file it may not read",
+         [&](const fs::path& p) {
+             std::ofstream(p) << dobry;
+             fs::permissions(p, fs::perms::none);
+         },
+         ""},
+        {"zero bytes in it",
+         [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << dobry << std::string(3, '\0'); },
+         "bajty zerowe"},
+        {"longer than a settings file",
+         [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << dobry << std::string(5 << 20, '#'); },
+         "za długi"},
+    };
+    const auto stan = [](const fs::path& p) {
+        struct stat st {};
+        ::lstat(p.c_str(), &st);
+        std::string tresc;
+        if (S_ISREG(st.st_mode)) {
+            std::ifstream f(p, std::ios::binary); // (a pipe is never opened: that would wait for a writer)
+            tresc.assign(std::istreambuf_iterator<char>(f), {});
+        }
+        return std::to_string(st.st_mode) + ":" + std::to_string(st.st_size) + ":" + tresc;
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        // Root reads every file: a file it may not read cannot be made.
+        if (std::string(c.powod).empty() && ::geteuid() == 0) continue;
+        for (const fs::path plik : {fs::path(plik().toStdString()), fs::path(plikSql().toStdString())}) {
+            SCOPED_TRACE(plik.filename().string());
+            fs::create_directories(plik.parent_path());
+            c.zrob(plik);
+            const std::string przed = stan(plik);
+            const UstawieniaPliku u = czytajUstawieniaPliku(plik);
+            EXPECT_TRUE(u.odmowiony());
+            EXPECT_TRUE(u.wartosci.isEmpty());
+            EXPECT_NE(u.odmowa.find("\"" + plik.string() + "\""), std::string::npos) << u.odmowa;
+            EXPECT_NE(u.odmowa.find(c.powod), std::string::npos) << u.odmowa;
+            EXPECT_EQ(zmienUstawieniaPliku(plik, [](QSettings& s) { s.setValue("Sql/Serwer", "inny"); }), u.odmowa);
+            Opcje o;
+            o.wczytaj();
+            o.sql().wczytaj();
+            const std::string odmowa = plik.filename() == "Sql.ini" ? o.sql().odmowa() : o.odmowa();
+            EXPECT_EQ(odmowa, u.odmowa);
+            if (plik.filename() == "Sql.ini") {
+                EXPECT_THROW(o.sql().zapisz(), BladWykonania);
+                // The settings page saves a fresh object: the file refuses it all the same.
+                OpcjeSql nowe;
+                nowe.serwer = "inny";
+                EXPECT_THROW(nowe.zapisz(), BladWykonania);
+            } else {
+                EXPECT_THROW(o.zapisz(), BladWykonania);
+            }
+            EXPECT_EQ(stan(plik), przed) << "the refused file was written";
+            if (fs::exists(fs::symlink_status(plik)))
+                fs::permissions(plik, fs::perms::owner_all, fs::perm_options::add);
+            fs::remove_all(plik);
+        }
+        std::ifstream f(obcy);
+        if (f) {
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), dobry) << "the link's file was written";
+        }
+    }
+    // A file that can be read: one key's change keeps every other key as the file has it.
+    const fs::path sql = plikSql().toStdString();
+    std::ofstream(sql) << dobry;
+    OpcjeSql nowe;
+    nowe.serwer = "nowy";
+    nowe.baza = "jx";
+    nowe.zapisz();
+    const UstawieniaPliku po = czytajUstawieniaPliku(sql);
+    EXPECT_FALSE(po.odmowiony());
+    EXPECT_EQ(po.value("Sql/Serwer").toString(), "nowy");
+    EXPECT_EQ(po.value("Sql/FirmaId").toString(), "3");
+    EXPECT_EQ(po.value("Sql/Znak").toString(), "z");
+    EXPECT_EQ(po.value("Sql/Tabele").toString(), "KASA");
+    EXPECT_EQ(po.value("Opcje/ArchiwumAutomatyczne").toString(), "tak");
 }
 
 // The options' secrets are settings files of the program folder too: a link at a secret's file,
@@ -286,7 +404,8 @@ struct ZapisUwag : Rozmowca {
 // (the reading goes through a file in memory whose name the next read gets again).
 TEST_F(OpcjeWKatalogu, EachReadOfASettingsFileGivesItsOwnValues)
 {
-    const std::filesystem::path a = katalog.path().toStdString() + "/a.ini", b = katalog.path().toStdString() + "/b.ini";
+    const std::filesystem::path a = katalog.path().toStdString() + "/a.ini",
+                                b = katalog.path().toStdString() + "/b.ini";
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
         std::ofstream(a) << "[S]\nk=" << (i % 10) << "\n";
@@ -305,8 +424,9 @@ TEST_F(OpcjeWKatalogu, ADateSeparatorTheWindowDoesNotOfferKeepsTheDefaultAndIsNa
         std::string zapisany;
         std::string przyjety;
     };
-    const Przypadek przypadki[] = {{"1", "."}, {"0", "."}, {"a", "."}, {"..", "."}, {" ", "."},
-                                   {std::string("\xff", 1), "."}, {".", "."}, {"-", "-"}, {"/", "/"}};
+    const Przypadek przypadki[] = {{"1", "."},  {"0", "."}, {"a", "."},
+                                   {"..", "."}, {" ", "."}, {std::string("\xff", 1), "."},
+                                   {".", "."},  {"-", "-"}, {"/", "/"}};
     ZapisUwag r;
     ustawRozmowce(&r);
     TabelaDbf::powiadomONiezgodnosciach();
@@ -343,10 +463,10 @@ TEST_F(OpcjeWKatalogu, ADateSeparatorTheWindowDoesNotOfferKeepsTheDefaultAndIsNa
 TEST_F(OpcjeWKatalogu, EveryStoredNumberIsReadWithinItsRoomAndADamagedOneIsNamedOnce)
 {
     QDir().mkpath(katalog.path() + "/Rdzen/JX/Ustawienia");
-    const char* liczbowe[] = {"trybMenu", "wielkoscPaskaNarzedzi", "skalowanie", "maxIloscIkonPaskaNarzedzi",
-                              "ArchiwumDzienne", "ArchiwumMiesieczne", "nPocztaPort"};
-    const std::vector<std::string> zle = {"nan", "0x10", "1e300", "1e-300", std::string(400, '9'),
-                                          std::string("\x01\xff", 2), "-1", "0", "-0", "99999"};
+    const char* liczbowe[] = {"trybMenu",        "wielkoscPaskaNarzedzi", "skalowanie", "maxIloscIkonPaskaNarzedzi",
+                              "ArchiwumDzienne", "ArchiwumMiesieczne",    "nPocztaPort"};
+    const std::vector<std::string> zle = {
+        "nan", "0x10", "1e300", "1e-300", std::string(400, '9'), std::string("\x01\xff", 2), "-1", "0", "-0", "99999"};
     ZapisUwag r;
     ustawRozmowce(&r);
     TabelaDbf::powiadomONiezgodnosciach();
