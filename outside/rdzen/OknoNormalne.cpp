@@ -419,6 +419,26 @@ void OknoNormalne::keyPressEvent(QKeyEvent* zdarzenie)
     QWidget::keyPressEvent(zdarzenie);
 }
 
+bool OknoNormalne::focusNextPrevChild(bool dalej)
+{
+    // A window of its own or in a frame of the window area keeps the focus by itself. A tab page
+    // does not: Tab would leave it for the side menu and the toolbar, where Esc no longer reaches
+    // the page. Its fields are gone round instead, the first after the last.
+    if (isWindow() || qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr) return QWidget::focusNextPrevChild(dalej);
+    QWidget* biezacy = QApplication::focusWidget();
+    if (biezacy == nullptr || !isAncestorOf(biezacy)) return QWidget::focusNextPrevChild(dalej);
+    QWidget* w = biezacy;
+    for (;;) {
+        w = dalej ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == nullptr || w == biezacy) return false;
+        if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            w->focusProxy() == nullptr) {
+            w->setFocus(dalej ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
 OknoModalne::OknoModalne(QWidget* rodzic) : OknoNormalne(rodzic)
 {
     setWindowFlag(Qt::Dialog);
