@@ -224,6 +224,8 @@ void OknoNormalne::przewijajTresc()
     const QSize projekt = size();
     przewijanie_ = new QScrollArea(this);
     przewijanie_->setObjectName("przewijanaTresc");
+    // Only the fields it holds take the focus: the scrolled page is no stop of the Tab key.
+    przewijanie_->setFocusPolicy(Qt::NoFocus);
     przewijanie_->setFrameShape(QFrame::NoFrame);
     przewijanie_->setWidgetResizable(false);
     auto* wnetrze = new QWidget;
@@ -434,6 +436,9 @@ bool OknoNormalne::focusNextPrevChild(bool dalej)
         if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
             w->focusProxy() == nullptr) {
             w->setFocus(dalej ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            // The page scrolls inside the window area: the field comes into view.
+            for (QWidget* r = parentWidget(); r != nullptr; r = r->parentWidget())
+                if (auto* s = qobject_cast<QScrollArea*>(r)) s->ensureWidgetVisible(w);
             return true;
         }
     }

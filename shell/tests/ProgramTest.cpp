@@ -37,6 +37,7 @@
 #include "PoleZaznaczenia.h"
 #include "PoleZlotowki.h"
 #include "OknoNormalne.h"
+#include "OknoOczekiwania.h"
 #include "OtwieranieStron.h"
 #include "PasekNarzedzi.h"
 #include "Pliki.h"
@@ -1567,7 +1568,14 @@ TEST(ProgramSygnaly, AFileSizeLimitIsAnErrorAndTheProgramLives)
 TEST(ProgramUslugi, F1OpensTheManualAtTheWindowsPageAndTheMakersAddressIsOneSetting)
 {
     KatalogProgramuTestowy k;
+    // The manual is a window: the program's application is there, as in every run with a screen.
+    int argc = 1;
+    char nazwa[] = "shell_program_testy";
+    char* argv[] = {nazwa, nullptr};
+    std::optional<QApplication> aplikacja;
+    if (QCoreApplication::instance() == nullptr) aplikacja.emplace(argc, argv);
     zainstalujUslugiProgramu();
+    Z::ustaw("KatalogProgramu", k.sciezka() + "/");
     Z::ustaw("oInstrukcja", Wartosc(ObiektPtr(std::make_shared<Instrukcja>())));
     SkrotyKlawiszowe::ustawWlaczone(true);
     {
@@ -1590,7 +1598,7 @@ TEST(ProgramUslugi, F1OpensTheManualAtTheWindowsPageAndTheMakersAddressIsOneSett
         okno->pokaz();
         okno->activateWindow();
         okno->setFocus();
-        testy::przetworzZdarzenia();
+        QApplication::processEvents();
         if (QApplication::focusWidget() == okno) {
             otworzInstrukcje();
             EXPECT_EQ(Instrukcja::pokazanaStrona(), "Stawki VAT");
@@ -1745,6 +1753,8 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
             if (!widac && stan->czas.elapsed() < 1000) return false;
             if (!widac) nieme.push_back(pozycje[i].tekst.toStdString());
             for (QWidget* w : nowe) {
+                // A progress window is no window of the user's to read about.
+                if (dynamic_cast<const OknoOczekiwania*>(w) != nullptr) continue;
                 const auto* o = dynamic_cast<const OknoNormalne*>(w);
                 tytuly.push_back(o != nullptr ? o->title() : w->windowTitle().toStdString());
             }
