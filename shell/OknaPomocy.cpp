@@ -31,8 +31,8 @@ namespace jx::shell {
 namespace {
 
 constexpr int RYSUNEK_POMOCY = 126;
-// The licence window needs room for a licence's lines.
-constexpr Rozmiar ROZMIAR_LICENCJI{760, 460};
+// A licence's lines and the privacy text need room.
+constexpr Rozmiar ROZMIAR_DLUGIEGO_TEKSTU{780, 480};
 
 std::string tekstPublicznej(const char* nazwa) { return ZmiennePubliczne::pobierz(nazwa).jakoTekst(); }
 
@@ -177,18 +177,15 @@ std::string tekstPolitykiPrywatnosci()
 OknoPomocy* OknoPomocy::otworz(Rodzaj rodzaj, const std::string& tytul, std::string tekst)
 {
     auto* okno = new OknoPomocy(rodzaj, std::move(tekst));
-    okno->init(tytul, RYSUNEK_POMOCY);
+    // The licences and the privacy text are long: their window opens larger.
+    const bool dlugi = rodzaj == Rodzaj::Licencje || rodzaj == Rodzaj::Prywatnosc;
+    okno->init(tytul, RYSUNEK_POMOCY, std::nullopt, dlugi ? ROZMIAR_DLUGIEGO_TEKSTU : RamkaKreatora::ROZMIAR);
     return okno;
 }
 
 OknoPomocy* OknoPomocy::oProgramie() { return otworz(Rodzaj::OProgramie, "O programie", tekstOProgramie()); }
 
-OknoPomocy* OknoPomocy::licencje()
-{
-    OknoPomocy* okno = otworz(Rodzaj::Licencje, "Licencje open source", "");
-    okno->resize(ROZMIAR_LICENCJI.szerokosc, ROZMIAR_LICENCJI.wysokosc);
-    return okno;
-}
+OknoPomocy* OknoPomocy::licencje() { return otworz(Rodzaj::Licencje, "Licencje open source", ""); }
 
 OknoPomocy* OknoPomocy::politykaPrywatnosci()
 {
