@@ -196,6 +196,7 @@ void ZakonczOkres::init(const Wartosc& rok, const Wartosc& miesiac)
     oOpis = new PoleOpisu(obszar, {10, 45}, {D == 0 ? W - 20 : D - 10, D == 0 ? opisPod - 10 : H - 145}, true);
     oOpis->setAccessibleName("Opis dokumentów okresu"); // no label of its own
     oPrzegladarka = new PrzegladarkaZakonczeniaOkresu(obszar, {10 + D, 45 + opisPod}, {W - 20 - D, H - 145 - opisPod});
+    oPrzegladarka->setAccessibleName("Dokumenty okresu"); // no label of its own either
     oPrzegladarka->refreshAll();
     oPrzegladarka->update = [this] {
         oOpis->ustawDana(Wartosc(oPrzegladarka->opis()));

@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "FunkcjeWyrazen.h"
+#include "Instrukcja.h"
 #include "Komunikaty.h"
 #include "Okno.h"
 #include "OknoNormalne.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -136,7 +138,20 @@ void otworzInstrukcje()
     if (instrukcja.jestObiektem() && instrukcja.obiekt())
         instrukcja.obiekt()->wyslij("open", {});
     else
-        POWIADOMIENIE(komunikatNiedostepnosci("Instrukcja programu"));
+        Instrukcja::otworz(tematOknaNaWierzchu());
+}
+
+std::string tematOknaNaWierzchu()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (w == nullptr) w = QApplication::activeWindow();
+    for (; w != nullptr; w = w->parentWidget()) {
+        if (const auto* o = dynamic_cast<const OknoNormalne*>(w)) return o->title();
+        // The manual's own window, a message or a dialog of the toolkit: the page of the window
+        // beneath is not known, the manual opens at its first page.
+        if (w->isWindow()) break;
+    }
+    return {};
 }
 
 std::string komunikatNiedostepnosci(const std::string& nazwa)

@@ -37,8 +37,10 @@ std::string adresStronyProducenta();
 // An address as the texts write it: without "https://" or "http://" and the final "/".
 std::string adresDoTekstu(const std::string& adres);
 
-// The Help menu's "Instrukcja programu" and F1: oInstrukcja:open(), or the message that the
-// manual is not available when there is none.
+// The Help menu's "Instrukcja programu" and F1: oInstrukcja:open(), at the page of the window
+// in front.
 void otworzInstrukcje();
+// The title of the program's window that holds the focus ("" for the main window itself).
+std::string tematOknaNaWierzchu();
 
 } // namespace jx::shell

@@ -1,13 +1,18 @@
 #include "Okno.h"
 
 #include "HistoriaZmian.h"
+#include "MenuGlowne.h"
 #include "Nowosci.h"
+#include "OknaPomocy.h"
+#include "OknoEdycjiNotatek.h"
 #include "PasekNarzedzi.h"
 #include "PierwszyStart.h"
 #include "PowiadomienieOAktualizacjach.h"
 #include "PowiadomienieOArchiwum.h"
+#include "ZmianaMagazynu.h"
 
 #include "Firma.h"
+#include "Instrukcja.h"
 #include "Komunikaty.h"
 #include "Opcje.h"
 #include "RejestrKlas.h"
@@ -63,15 +68,6 @@ QColor kolorZLiczby(double liczba)
 {
     const auto n = static_cast<unsigned long>(liczba);
     return QColor(static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF), static_cast<int>((n >> 16) & 0xFF));
-}
-
-std::string wczytajCalyPlik(const std::string& sciezka)
-{
-    std::ifstream plik(sciezka, std::ios::binary);
-    if (!plik) return "";
-    std::ostringstream tresc;
-    tresc << plik.rdbuf();
-    return tresc.str();
 }
 
 std::string tekstZmiennej(const char* nazwa) { return Z::pobierz(nazwa).jakoTekst(); }
@@ -287,9 +283,11 @@ void Okno::Aktualizuj()
 
 Okno& Okno::ustawNotatki()
 {
-    const std::string tresc = wczytajCalyPlik(tekstZmiennej("KatalogKorzenia") + "Notatki.txt");
+    const OdczytNotatek notatki = wczytajNotatki();
     if (oNotatki != nullptr) {
-        oNotatki->setText(QString::fromStdString(tekstNotatek(tresc)));
+        // Notes that cannot be read are not shown as "Brak": the reason is at hand.
+        oNotatki->setText(QString::fromStdString(notatki.wczytano ? tekstNotatek(notatki.tekst) : "Nieczytelne"));
+        oNotatki->setToolTip(QString::fromStdString(notatki.blad));
         oNotatki->adjustSize();
     }
     return *this;
@@ -396,6 +394,10 @@ void zarejestrujOkno()
     zarejestrujPasekNarzedzi();
     HistoriaZmian::zarejestrujKlase();
     Nowosci::zarejestrujKlase();
+    OknoPomocy::zarejestruj();
+    OknoEdycjiNotatek::zarejestrujKlase();
+    ZmianaMagazynu::zarejestruj();
+    Instrukcja::ustawTematOkna(&tematOknaNaWierzchu);
     PowiadomienieOAktualizacjach::zarejestrujKlase();
     PowiadomienieOArchiwum::zarejestrujKlase();
     PierwszyStart::zarejestrujKlase();

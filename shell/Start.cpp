@@ -301,7 +301,10 @@ bool pokazWProgramieDesktopu(const std::string& sciezka, OdpowiedzPodgladu odpow
 {
     const QString plik = QString::fromStdString(sciezka);
     const QString otwieracz = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (otwieracz.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(plik));
+    if (otwieracz.isEmpty()) {
+        const bool adres = plik.startsWith(QStringLiteral("http://")) || plik.startsWith(QStringLiteral("https://"));
+        return QDesktopServices::openUrl(adres ? QUrl(plik) : QUrl::fromLocalFile(plik));
+    }
     auto* proces = new QProcess(QCoreApplication::instance());
     proces->setProgram(otwieracz);
     proces->setArguments({plik});
@@ -426,9 +429,15 @@ void zainstalujUslugiProgramu()
         Biuro::zachowajInformacje();
         return Wartosc();
     });
-    // Checked web addresses go to the desktop's browser through the platform, never a shell.
-    ustawOtwieranieStron(
-        [](const std::string& adres) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(adres))); });
+    // Checked web addresses go to the desktop's browser by its opener, never a shell; an opener
+    // that reports later that no browser took the address is said then.
+    ustawOtwieranieStron([](const std::string& adres) {
+        return pokazWProgramieDesktopu(adres, [adres](PodgladPliku p) {
+            if (p == PodgladPliku::NiePokazany)
+                NIEPOWODZENIE("Nie udało się otworzyć strony " + adres +
+                              " w przeglądarce internetowej: system nie ma przeglądarki, która by ją pokazała.");
+        });
+    });
     // A printed sheet goes to the desktop's program for PDF files, as a local file.
     ustawPokazywanieDokumentow(pokazWProgramieDesktopu);
     // The persons authorised to issue invoices and the keyboard shortcuts, opened by class

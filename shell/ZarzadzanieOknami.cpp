@@ -148,7 +148,7 @@ std::string powiadomienieONiezaksiegowanych()
         "Włączasz uwzględnianie dokumentów niezaksięgowanych we wszystkich zestawieniach podatkowych oraz "
         "wyliczeniach podatku.",
         "",
-        "Od teraz dokumenty **niezaksięgowane** będą uwzględniane w zestawieniach podatkowych, takich jak:",
+        "Od teraz dokumenty niezaksięgowane będą uwzględniane w zestawieniach podatkowych, takich jak:",
         "- PKPiR",
         "- Ewidencja przychodów",
         "- Ewidencja VAT",
@@ -157,7 +157,7 @@ std::string powiadomienieONiezaksiegowanych()
         "- JPK",
         "- oraz inne zestawienia podatkowe",
         "",
-        "To ustawienie zostanie **automatycznie wyłączone** po ponownym uruchomieniu programu.",
+        "To ustawienie zostanie automatycznie wyłączone po ponownym uruchomieniu programu.",
     };
     std::string tekst;
     for (const char* w : WIERSZE) {

@@ -12,6 +12,12 @@ namespace {
 
 std::atomic<int> aktualizacje_{0};
 
+std::function<void()>& aktualizator()
+{
+    static std::function<void()> a;
+    return a;
+}
+
 // The numbers of a version text, without the trailing zero ones.
 std::vector<std::string> liczby(const std::string& wersja)
 {
@@ -65,7 +71,13 @@ bool nowszyNumerWersji(const std::string& znormalizowana)
     return app && nowszaWersja(znormalizowana, app->cNumerWersji());
 }
 
-void AKTUALIZATORINTERNETOWY() { ++aktualizacje_; }
+void AKTUALIZATORINTERNETOWY()
+{
+    ++aktualizacje_;
+    if (aktualizator()) aktualizator()();
+}
+
+void ustawAktualizator(std::function<void()> pokaz) { aktualizator() = std::move(pokaz); }
 int ileUruchomienAktualizatora() { return aktualizacje_; }
 void resetujAktualizator() { aktualizacje_ = 0; }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Version texts of the program: the normalised form in which versions are stored and
 // compared, the newer-than test, and the online updater.
-// Stand-in for the updater: downloading and installing a new version is still to come;
-// the call is only recorded.
+// No update service is part of this installation: the updater's call is recorded and shows
+// what the shell installed for it (a window that says so).
 
+#include <functional>
 #include <string>
 
 namespace jx {
@@ -22,8 +23,10 @@ bool nowszaWersja(const std::string& wersja, const std::string& wzgledem);
 // program's version (oApp:cNumerWersji); false while there is no oApp.
 bool nowszyNumerWersji(const std::string& znormalizowana);
 
-// AKTUALIZATORINTERNETOWY(): downloads and starts the installation of the newest version.
+// AKTUALIZATORINTERNETOWY(): downloads and starts the installation of the newest version. No
+// update service is part of this installation: what the shell installed tells the user so.
 void AKTUALIZATORINTERNETOWY();
+void ustawAktualizator(std::function<void()> pokaz);
 int ileUruchomienAktualizatora();
 void resetujAktualizator(); // for tests
 

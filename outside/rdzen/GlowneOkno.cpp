@@ -144,6 +144,7 @@ void GlowneOkno::dodajOkno(OknoNormalne* okno)
         // A page larger than the area scrolls: the window keeps its smallest size inside a
         // scrolled page, and the page goes with the window.
         auto* strona = new QScrollArea;
+        strona->setFocusPolicy(Qt::NoFocus); // the window's fields take the focus, not the page
         strona->setFrameShape(QFrame::NoFrame);
         strona->setWidgetResizable(true);
         strona->setAlignment(Qt::AlignLeft | Qt::AlignTop);

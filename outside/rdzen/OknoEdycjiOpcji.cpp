@@ -237,6 +237,7 @@ void OknoEdycjiOpcji::zbuduj()
     // The pages scroll inside the window where the room over the main window is smaller.
     auto* przewijanie = new QScrollArea(this);
     przewijanie->setObjectName("przewijanieStron");
+    przewijanie->setFocusPolicy(Qt::NoFocus); // its pages' fields take the focus
     przewijanie->setWidgetResizable(true);
     przewijanie->setFrameShape(QFrame::NoFrame);
     zakladki_ = new QTabWidget;
@@ -437,6 +438,7 @@ void OknoEdycjiOpcji::zbuduj()
             wiersze->addStretch(1);
             auto* przewijanie = new QScrollArea(s);
             przewijanie->setObjectName("DokumentyOkresuPrzewijanie");
+            przewijanie->setFocusPolicy(Qt::NoFocus);
             przewijanie->setWidget(dokumenty);
             przewijanie->setWidgetResizable(true);
             przewijanie->setFrameShape(QFrame::NoFrame);

@@ -94,10 +94,11 @@ PoleOpisu* opis(QWidget* okno, Pozycja pozycja, Rozmiar rozmiar)
 
 OknoKreatora::OknoKreatora(QWidget* rodzic) : OknoNormalne(rodzic) {}
 
-void OknoKreatora::init(const std::string& tytulOkna, int numerRysunku, std::optional<std::string> tytul)
+void OknoKreatora::init(const std::string& tytulOkna, int numerRysunku, std::optional<std::string> tytul,
+                        Rozmiar rozmiar)
 {
     const std::string napisTytulu = tytul.value_or(tytulOkna);
-    OknoNormalne::init(RamkaKreatora::ROZMIAR, tytulOkna);
+    OknoNormalne::init(rozmiar, tytulOkna);
     setWindowIcon(Bitmapa::ikona(1));
     create();
     centruj();

@@ -38,8 +38,10 @@ public:
     explicit OknoKreatora(QWidget* rodzic = nullptr);
 
     // Builds the frame, calls content(), lays it out and shows the window. A left-out
-    // title is the window caption; an empty one makes no title label.
-    void init(const std::string& tytulOkna, int numerRysunku, std::optional<std::string> tytul = std::nullopt);
+    // title is the window caption; an empty one makes no title label. A window with more to
+    // show opens larger than the frame's own size, which stays its smallest.
+    void init(const std::string& tytulOkna, int numerRysunku, std::optional<std::string> tytul = std::nullopt,
+              Rozmiar rozmiar = RamkaKreatora::ROZMIAR);
     OknoKreatora& show();
     // Destroys the window; the close box and the default close button both come here.
     virtual void zamknij();

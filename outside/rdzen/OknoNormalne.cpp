@@ -224,6 +224,8 @@ void OknoNormalne::przewijajTresc()
     const QSize projekt = size();
     przewijanie_ = new QScrollArea(this);
     przewijanie_->setObjectName("przewijanaTresc");
+    // Only the fields it holds take the focus: the scrolled page is no stop of the Tab key.
+    przewijanie_->setFocusPolicy(Qt::NoFocus);
     przewijanie_->setFrameShape(QFrame::NoFrame);
     przewijanie_->setWidgetResizable(false);
     auto* wnetrze = new QWidget;
@@ -417,6 +419,29 @@ void OknoNormalne::keyPressEvent(QKeyEvent* zdarzenie)
         }
     }
     QWidget::keyPressEvent(zdarzenie);
+}
+
+bool OknoNormalne::focusNextPrevChild(bool dalej)
+{
+    // A window of its own or in a frame of the window area keeps the focus by itself. A tab page
+    // does not: Tab would leave it for the side menu and the toolbar, where Esc no longer reaches
+    // the page. Its fields are gone round instead, the first after the last.
+    if (isWindow() || qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr) return QWidget::focusNextPrevChild(dalej);
+    QWidget* biezacy = QApplication::focusWidget();
+    if (biezacy == nullptr || !isAncestorOf(biezacy)) return QWidget::focusNextPrevChild(dalej);
+    QWidget* w = biezacy;
+    for (;;) {
+        w = dalej ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == nullptr || w == biezacy) return false;
+        if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            w->focusProxy() == nullptr) {
+            w->setFocus(dalej ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            // The page scrolls inside the window area: the field comes into view.
+            for (QWidget* r = parentWidget(); r != nullptr; r = r->parentWidget())
+                if (auto* s = qobject_cast<QScrollArea*>(r)) s->ensureWidgetVisible(w);
+            return true;
+        }
+    }
 }
 
 OknoModalne::OknoModalne(QWidget* rodzic) : OknoNormalne(rodzic)

@@ -82,6 +82,8 @@ protected:
     // The desktop's keys, once for every window: Esc closes it the way its close box does (an
     // editor asks about its changes), Enter presses the focused button or the default one.
     void keyPressEvent(QKeyEvent* zdarzenie) override;
+    // Tab and Shift+Tab go round the window's own fields, also on a tab page.
+    bool focusNextPrevChild(bool dalej) override;
     void resizeEvent(QResizeEvent* zdarzenie) override;
 
 private:

@@ -13,6 +13,8 @@ Panel::Panel(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
     : QScrollArea(jx::obszarKontrolek(rodzic)), obszar_(new QWidget)
 {
     setFrameShape(QFrame::NoFrame);
+    // A panel only holds fields: they take the focus, the panel is no stop of the Tab key.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidget(obszar_);

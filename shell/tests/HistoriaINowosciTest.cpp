@@ -461,8 +461,12 @@ TEST(Nowosci, AnnouncementLinksAndLayout)
     okno->oFilm->kliknij();
     EXPECT_EQ(otwarte, std::vector<std::string>{Nowosci::ADRES_FILMU});
     EXPECT_EQ(std::string(Nowosci::ADRES_FILMU).rfind("https://", 0), 0u);
+    std::filesystem::create_directories(s.katalog + "/Program/Instrukcja");
+    std::filesystem::copy_file(JX_ZRODLA "/outside/pomoc/Instrukcja.txt", Instrukcja::plik());
     okno->oInstrukcja->kliknij();
     EXPECT_EQ(Instrukcja::ostatniTemat(), "sprzedaz/dokumenty/ksef.html");
+    EXPECT_EQ(Instrukcja::pokazanaStrona(), "Numery KSeF faktur");
+    Instrukcja::resetuj();
     EXPECT_FALSE(okno.isNull());
 
     // A browser that cannot be started is reported, never passed over in silence.

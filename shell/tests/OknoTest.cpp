@@ -1,12 +1,20 @@
 #include "Okno.h"
 
 #include "DaneGlownegoOkna.h"
+#include "Aplikacja.h"
 #include "Firma.h"
+#include "Instrukcja.h"
 #include "FunkcjeWyrazen.h"
 #include "Katalog.h"
 #include "MenuGlowne.h"
 #include "ObrazyTestow.h"
+#include "OknaPomocy.h"
+#include "OknoEdycjiNotatek.h"
 #include "OknoNormalne.h"
+#include "ZmianaMagazynu.h"
+#include "PlikiDanych.h"
+#include "PoleOpisu.h"
+#include "PrzyciskZIkona.h"
 #include "Opcje.h"
 #include "OtwieranieStron.h"
 #include "RejestrKlas.h"
@@ -24,8 +32,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QToolButton>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -44,7 +58,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <cerrno>
 #include <set>
+#include <tuple>
 
 namespace testy_okno {
 
@@ -192,8 +208,10 @@ TEST(TekstyOkna, UnpostedNoticeLinesJoinedByCarriageReturnAndLineFeed)
     EXPECT_EQ(t.rfind("Uwaga!\r\n\r\nWłączasz uwzględnianie", 0), 0u);
     EXPECT_NE(t.find("takich jak:\r\n- PKPiR\r\n- Ewidencja przychodów\r\n"), std::string::npos);
     EXPECT_NE(t.find("- oraz inne zestawienia podatkowe\r\n\r\nTo ustawienie"), std::string::npos);
-    const std::string koniec = "\r\nTo ustawienie zostanie **automatycznie wyłączone** po ponownym uruchomieniu programu.";
+    const std::string koniec = "\r\nTo ustawienie zostanie automatycznie wyłączone po ponownym uruchomieniu programu.";
     EXPECT_EQ(t.substr(t.size() - koniec.size()), koniec);
+    // A plain message shows no mark-up of its emphasis.
+    EXPECT_EQ(t.find('*'), std::string::npos) << t;
 }
 
 TEST(SubRejestry, ShortNumberOnlyWhileInUse)
@@ -323,13 +341,10 @@ TEST_F(GlowneOknoProgramu, MenuActionsOfLaterWindowsSayTheyAreNotAvailableUntilR
     QMenu* program = menuPaska(okno)[0];
     QMenu* pomoc = menuPaska(okno)[2];
     {
+        // The options editor is the framework's, registered by the program's start.
         SkryptowanyRozmowca r;
         r.oczekujPowiadomienia(komunikatNiedostepnosci("Opcje"));
-        r.oczekujPowiadomienia(komunikatNiedostepnosci("Polityka prywatności"));
-        r.oczekujPowiadomienia(komunikatNiedostepnosci("O programie"));
         pozycjaMenu(program, "&Opcje\tCTRL+SHIFT+O")->trigger();
-        pozycjaMenu(pomoc, "&Polityka prywatności")->trigger();
-        pozycjaMenu(pomoc, "&O programie")->trigger();
     }
 
     static std::vector<std::string> wywolane;
@@ -356,6 +371,299 @@ TEST_F(GlowneOknoProgramu, MenuActionsOfLaterWindowsSayTheyAreNotAvailableUntilR
     rejestr.usun("OknoEdycjiOpcji");
     rejestr.usun("HistoriaZmian");
     zarejestrujFunkcje("OProgramie", nullptr);
+}
+
+namespace {
+
+// The program folder as the build lays it out: the licence texts and the manual beside it.
+void ustawKatalogProgramu(const std::string& katalog)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(katalog + "/Licencje");
+    fs::create_directories(katalog + "/Instrukcja");
+    for (const auto& f : fs::directory_iterator(JX_ZRODLA "/shell/licencje"))
+        fs::copy_file(f.path(), katalog + "/Licencje/" + f.path().filename().string(),
+                      fs::copy_options::overwrite_existing);
+    fs::copy_file(JX_ZRODLA "/outside/pomoc/Instrukcja.txt", katalog + "/Instrukcja/Instrukcja.txt",
+                  fs::copy_options::overwrite_existing);
+    Z::ustaw("KatalogProgramu", katalog + "/");
+}
+
+// The program's window with that title, open anywhere (a child window, a modal one, a window
+// of its own).
+QWidget* oknoOTytule(const std::string& tytul)
+{
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!w->isVisible()) continue;
+        if (const auto* o = dynamic_cast<const OknoNormalne*>(w); o != nullptr && o->title() == tytul) return w;
+        if (w->isWindow() && w->windowTitle().toStdString() == tytul) return w;
+    }
+    return nullptr;
+}
+
+QToolButton* przyciskPaska(Okno* okno, const QString& nazwa)
+{
+    for (auto* b : okno->oToolbar->findChildren<QToolButton*>())
+        if (b->accessibleName() == nazwa) return b;
+    return nullptr;
+}
+
+} // namespace
+
+// Each item of the Program and Help menus and of the toolbar's fixed part opens its window in
+// both interfaces; none answers that it is not there yet (the scripted responder fails on any
+// message).
+TEST_F(GlowneOknoProgramu, EveryItemOfTheMenusAndTheToolbarOpensItsWindow)
+{
+    ustawKatalogProgramu(korzen + "Program");
+    Instrukcja::resetuj();
+    struct Przypadek {
+        int menu; // 0 "Program", last "Pomoc"
+        QString podpis;
+        std::string tytul;
+    };
+    const Przypadek przypadki[] = {
+        {0, "&Notatki\tCTRL+N", "Notatki"},
+        {1, "&Instrukcja programu\tF1", "Instrukcja programu"},
+        {1, "Pomoc &zdalna\tCTRL+SHIFT+P", "Pomoc zdalna"},
+        {1, "&Kontakt z autorami", "Kontakt z autorami"},
+        {1, "Internetowa &aktualizacja aplikacji", "Internetowa aktualizacja aplikacji"},
+        {1, "Licencje &open source", "Licencje open source"},
+        {1, "&Polityka prywatności", "Polityka prywatności"},
+        {1, "&O programie", "O programie"},
+    };
+    for (const char* interfejs : {"MDI", "TDI"}) {
+        SCOPED_TRACE(interfejs);
+        Okno* okno = otworzGlowne(interfejs);
+        const auto menu = menuPaska(okno);
+        SkryptowanyRozmowca r;
+        for (const auto& p : przypadki) {
+            SCOPED_TRACE(p.tytul);
+            QAction* a = pozycjaMenu(p.menu == 0 ? menu.front() : menu.back(), p.podpis);
+            ASSERT_NE(a, nullptr);
+            a->trigger();
+            przetworzZdarzenia();
+            QWidget* w = oknoOTytule(p.tytul);
+            ASSERT_NE(w, nullptr);
+            w->close();
+            przetworzZdarzenia();
+        }
+        // The toolbar's notes button opens the same editor.
+        QToolButton* notatki = przyciskPaska(okno, "Notatki");
+        ASSERT_NE(notatki, nullptr);
+        notatki->click();
+        przetworzZdarzenia();
+        QWidget* edytor = oknoOTytule("Notatki");
+        ASSERT_NE(edytor, nullptr);
+        edytor->QWidget::close();
+        przetworzZdarzenia();
+        zniszczGOkno();
+        przetworzZdarzenia();
+    }
+    Instrukcja::resetuj();
+}
+
+// The about window names the version and its build, the data root and where the tables live; the
+// licence window lists every library the program is linked with (the linker's own list of the
+// program's libraries, so a new one cannot be added without its licence), each with its version
+// and the whole text of its licence.
+TEST_F(GlowneOknoProgramu, TheAboutWindowAndTheLicencesOfEveryLinkedLibrary)
+{
+    ustawKatalogProgramu(korzen + "Program");
+    ustawAplikacje(std::make_shared<Aplikacja>("2026.7.2.5281"));
+    const std::string o = tekstOProgramie();
+    ustawAplikacje(nullptr);
+    for (const std::string& s : {std::string("Wersja: 2026.7.2\n"), std::string("Kompilacja: 5281\n"),
+                                 "Folder danych: " + korzen + "\n", std::string("pliki tabel")})
+        EXPECT_NE(o.find(s), std::string::npos) << s << "\n" << o;
+
+    // The libraries the linker put in this program (the test links the window's library as the
+    // program does), less the system's own runtime.
+    const QString exe = QFileInfo("/proc/self/exe").symLinkTarget();
+    QProcess readelf;
+    readelf.start("readelf", {"-d", exe});
+    ASSERT_TRUE(readelf.waitForFinished(60000));
+    const QString dynamiczne = QString::fromLocal8Bit(readelf.readAllStandardOutput());
+    QStringList potrzebne;
+    for (const QString& linia : dynamiczne.split('\n'))
+        if (linia.contains("(NEEDED)")) potrzebne << linia.section('[', 1).section(']', 0, 0);
+    ASSERT_FALSE(potrzebne.isEmpty()) << dynamiczne.toStdString();
+    const std::pair<const char*, const char*> doBibliotek[] = {
+        {"libQt6", "Qt"},         {"libqpdf", "qpdf"},     {"libcurl", "libcurl"}, {"libarchive", "libarchive"},
+        {"libpq.", "libpq (PostgreSQL)"}, {"libpugixml", "pugixml"}};
+    const QStringList systemowe{"libc.", "libm.", "libstdc++", "libgcc_s", "ld-linux", "libGL", "libOpenGL",
+                                "libGLX", "libEGL", "libgtest", "libgmock"};
+    std::set<std::string> nazwy;
+    for (const auto& b : bibliotekiProgramu()) {
+        nazwy.insert(b.nazwa);
+        EXPECT_FALSE(b.wersja.empty()) << b.nazwa;
+        // The whole text is there, no note of a missing file.
+        const std::string tekst = tekstLicencji(b);
+        EXPECT_EQ(tekst.find("Nie można odczytać"), std::string::npos) << tekst;
+        EXPECT_GT(tekst.size(), 600u) << b.nazwa;
+    }
+    for (const QString& biblioteka : potrzebne) {
+        if (std::any_of(systemowe.begin(), systemowe.end(), [&](const QString& s) { return biblioteka.startsWith(s); }))
+            continue;
+        const auto* d = std::find_if(std::begin(doBibliotek), std::end(doBibliotek),
+                                     [&](const auto& p) { return biblioteka.startsWith(p.first); });
+        ASSERT_NE(d, std::end(doBibliotek)) << "linked without its licence in the window: " << biblioteka.toStdString();
+        EXPECT_TRUE(nazwy.count(d->second)) << d->second;
+    }
+    // The header-only library is in the window too, and Qt's licence says where its sources are.
+    EXPECT_TRUE(nazwy.count("JSON for Modern C++ (nlohmann/json)"));
+    EXPECT_NE(tekstLicencji(bibliotekiProgramu().front()).find("GNU LESSER GENERAL PUBLIC LICENSE"), std::string::npos);
+    EXPECT_NE(bibliotekiProgramu().front().uwagi.find("Kod źródłowy Qt"), std::string::npos);
+
+    // A licence text the installation lost is named, not left out.
+    std::filesystem::remove(korzen + "Program/Licencje/curl.txt");
+    const auto curl = std::find_if(bibliotekiProgramu().begin(), bibliotekiProgramu().end(),
+                                   [](const auto& b) { return b.nazwa == "libcurl"; });
+    EXPECT_NE(tekstLicencji(*curl).find("Nie można odczytać tekstu licencji z pliku " + korzen +
+                                        "Program/Licencje/curl.txt"),
+              std::string::npos);
+
+    // The window lists them and shows the chosen one's text.
+    Okno* okno = otworzGlowne("MDI");
+    (void)okno;
+    SkryptowanyRozmowca r;
+    OknoPomocy* licencje = OknoPomocy::licencje();
+    przetworzZdarzenia();
+    ASSERT_NE(licencje->oBiblioteki, nullptr);
+    EXPECT_EQ(static_cast<std::size_t>(licencje->oBiblioteki->count()), bibliotekiProgramu().size());
+    licencje->oBiblioteki->setCurrentRow(1);
+    const std::string qpdf = licencje->oTekst->pobierzDana().jakoTekst();
+    EXPECT_EQ(qpdf.rfind("qpdf", 0), 0u) << qpdf;
+    EXPECT_NE(qpdf.find("Apache License"), std::string::npos);
+    licencje->zamknij();
+    przetworzZdarzenia();
+}
+
+// The toolbar's warehouse button lets the user choose among the year's warehouses; the choice is
+// the default one and the toolbar shows it at once. A company without a warehouse, or without any
+// warehouse row yet, is told so.
+TEST_F(GlowneOknoProgramu, TheDefaultWarehouseIsChosenFromTheToolbar)
+{
+    Okno* okno = otworzGlowne("MDI");
+    SkryptowanyRozmowca r;
+    QToolButton* przycisk = przyciskPaska(okno, "Zmiana domyślnego magazynu");
+    ASSERT_NE(przycisk, nullptr);
+    r.oczekujPowiadomienia("Firma nie prowadzi gospodarki magazynowej, więc nie ma domyślnego magazynu do zmiany.");
+    przycisk->click();
+    przetworzZdarzenia();
+
+    firma()->gospodarkaMagazynowa = Wartosc(true);
+    XDLCREATE(korzen + "2026/MAGAZYN", "MAGAZYN");
+    r.oczekujPowiadomienia("Firma nie ma jeszcze żadnego magazynu w tym roku, więc nie ma czego wybrać.");
+    przycisk->click();
+    przetworzZdarzenia();
+
+    ASSERT_GT(OTWORZZBIOR("MAGAZYN"), 0);
+    for (const auto& [symbol, opis, typ] : {std::tuple{"02 ", "Hurtownia", 2}, std::tuple{"01 ", "Główny", 1}}) {
+        RECAPPEND();
+        biezacyObszar().ustawPole("MAGAZYN", Wartosc(symbol));
+        biezacyObszar().ustawPole("OPIS", Wartosc(opis));
+        biezacyObszar().ustawPole("TYP", Wartosc(typ));
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+    Z::ustaw("cDomyslnyMagazyn", "01 ");
+    przycisk->click();
+    przetworzZdarzenia();
+    auto* wybor = dynamic_cast<ZmianaMagazynu*>(oknoOTytule("Zmiana domyślnego magazynu"));
+    ASSERT_NE(wybor, nullptr);
+    ASSERT_EQ(wybor->oMagazyny->count(), 2);
+    EXPECT_EQ(wybor->oMagazyny->item(0)->text().toStdString(), "01  Główny");
+    EXPECT_EQ(wybor->oMagazyny->currentRow(), 0) << "the current default is chosen first";
+    wybor->oMagazyny->setCurrentRow(1);
+    wybor->oPrzyciskOK->click();
+    przetworzZdarzenia();
+    EXPECT_EQ(Z::pobierz("cDomyslnyMagazyn").jakoTekst(), "02 ");
+    EXPECT_EQ(Z::pobierz("cDomyslnyMagazynNazwa").jakoTekst(), "Hurtownia");
+    EXPECT_EQ(Z::pobierz("nDomyslnyMagazynTyp").jakoLiczba(), 2);
+    EXPECT_EQ(okno->statykaMagazynu()->text().toStdString(), "02 ");
+    EXPECT_EQ(oknoOTytule("Zmiana domyślnego magazynu"), nullptr);
+    firma()->gospodarkaMagazynowa = Wartosc();
+}
+
+// On a tab page Tab and Shift+Tab go round the page's own fields however often they are
+// pressed, so Esc still closes the page; a window of the window area keeps them by itself.
+TEST_F(GlowneOknoProgramu, TabKeepsTheFocusInsideThePageAndEscClosesIt)
+{
+    for (const char* interfejs : {"TDI", "MDI"}) {
+        SCOPED_TRACE(interfejs);
+        otworzGlowne(interfejs);
+        auto* okno = otworzOkno("Strona z polami");
+        QPointer<OknoNormalne> strona = okno;
+        std::vector<QLineEdit*> pola;
+        for (int i = 0; i < 3; ++i) {
+            auto* p = new QLineEdit(okno);
+            p->setAccessibleName(QString("Pole %1").arg(i));
+            p->show();
+            pola.push_back(p);
+        }
+        pola.front()->setFocus();
+        przetworzZdarzenia();
+        ASSERT_EQ(QApplication::focusWidget(), pola.front());
+        for (int i = 0; i < 40; ++i) {
+            const bool wstecz = i % 7 == 6;
+            QKeyEvent tab(QEvent::KeyPress, wstecz ? Qt::Key_Backtab : Qt::Key_Tab,
+                          wstecz ? Qt::ShiftModifier : Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &tab);
+            przetworzZdarzenia();
+            ASSERT_TRUE(okno->isAncestorOf(QApplication::focusWidget()))
+                << i << ": " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "");
+        }
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &esc);
+        przetworzZdarzenia();
+        EXPECT_TRUE(strona.isNull() || !strona->isVisible());
+        zniszczGOkno();
+        przetworzZdarzenia();
+    }
+}
+
+// The notes editor writes Notatki.txt whole and the toolbar shows the new beginning at once; a
+// close with edits asks, and "Nie" leaves the file as it was. Notes that cannot be read (a link in
+// the file's place, a folder) are named and never opened for editing, so nothing is saved over them.
+TEST_F(GlowneOknoProgramu, TheNotesEditorSavesTheNotesAndTheToolbarShowsThem)
+{
+    Okno* okno = otworzGlowne("TDI");
+    zapiszNotatki("Stare notatki");
+    okno->ustawNotatki();
+    SkryptowanyRozmowca r;
+    OknoEdycjiNotatek* edytor = OknoEdycjiNotatek::nowe();
+    ASSERT_NE(edytor, nullptr);
+    EXPECT_EQ(edytor->oNotatki->pobierzDana().jakoTekst(), "Stare notatki");
+    edytor->oNotatki->ustawDana(Wartosc(std::string("Zadzwonić do ZUS\nw piątek")));
+    edytor->oPrzyciskZapisz->click();
+    przetworzZdarzenia();
+    std::ifstream f(korzen + "Notatki.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "Zadzwonić do ZUS\r\nw piątek");
+    EXPECT_EQ(okno->statykaNotatek()->text().toStdString(), "Zadzwonić do ZU...");
+
+    edytor = OknoEdycjiNotatek::nowe();
+    ASSERT_NE(edytor, nullptr);
+    edytor->oNotatki->ustawDana(Wartosc(std::string("nie zapisywać")));
+    r.oczekujPytaniaZAnulowaniem("Dane zostały zmienione. Czy chcesz zapisać zmiany?", false);
+    edytor->QWidget::close();
+    przetworzZdarzenia();
+    EXPECT_TRUE(r.wszystkiePokazane());
+    EXPECT_EQ(wczytajNotatki().tekst, "Zadzwonić do ZUS\r\nw piątek");
+
+    const std::string plik = korzen + "Notatki.txt";
+    const std::string obcy = korzen + "obce.txt";
+    std::ofstream(obcy) << "cudze";
+    std::filesystem::remove(plik);
+    std::filesystem::create_symlink(obcy, plik);
+    r.oczekujNiepowodzenia("Nie można odczytać notatek firmy z pliku " + plik + ": " +
+                           powodOtwarciaPlikuDanych(plik, ELOOP));
+    EXPECT_EQ(OknoEdycjiNotatek::nowe(), nullptr);
+    okno->ustawNotatki();
+    EXPECT_EQ(okno->statykaNotatek()->text().toStdString(), "Nieczytelne");
+    std::ifstream o(obcy);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(o), {}), "cudze");
+    EXPECT_TRUE(r.wszystkiePokazane());
 }
 
 // A menu item asks the network version's right before it runs, however it was chosen; the

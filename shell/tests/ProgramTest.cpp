@@ -37,6 +37,7 @@
 #include "PoleZaznaczenia.h"
 #include "PoleZlotowki.h"
 #include "OknoNormalne.h"
+#include "OknoOczekiwania.h"
 #include "OtwieranieStron.h"
 #include "PasekNarzedzi.h"
 #include "Pliki.h"
@@ -1561,20 +1562,52 @@ TEST(ProgramSygnaly, AFileSizeLimitIsAnErrorAndTheProgramLives)
     EXPECT_EQ(opis.find("tabela zmieniona"), std::string::npos) << opis;
 }
 
-// F1 and the Help menu's manual say that the manual is not there rather than doing nothing;
-// the maker's address is one setting that the menu opens and the update notice names.
-TEST(ProgramUslugi, F1TellsAboutTheManualAndTheMakersAddressIsOneSetting)
+// F1 and the Help menu open the manual shipped beside the program, at the page of the window in
+// front; a manual that is not there is said. The maker's address is one setting that the menu
+// opens and the update notice names.
+TEST(ProgramUslugi, F1OpensTheManualAtTheWindowsPageAndTheMakersAddressIsOneSetting)
 {
     KatalogProgramuTestowy k;
+    // The manual is a window: the program's application is there, as in every run with a screen.
+    int argc = 1;
+    char nazwa[] = "shell_program_testy";
+    char* argv[] = {nazwa, nullptr};
+    std::optional<QApplication> aplikacja;
+    if (QCoreApplication::instance() == nullptr) aplikacja.emplace(argc, argv);
     zainstalujUslugiProgramu();
+    Z::ustaw("KatalogProgramu", k.sciezka() + "/");
     Z::ustaw("oInstrukcja", Wartosc(ObiektPtr(std::make_shared<Instrukcja>())));
     SkrotyKlawiszowe::ustawWlaczone(true);
     {
+        // Not installed: said, never a silent key.
         testy::SkryptowanyRozmowca r;
-        r.oczekujPowiadomienia(Instrukcja::TEKST_NIEDOSTEPNOSCI);
+        r.oczekujNiepowodzenia("Nie można otworzyć instrukcji programu: brak pliku " + Instrukcja::plik() +
+                               ". Zainstaluj program ponownie.");
         EXPECT_TRUE(SkrotyKlawiszowe::obsluz(KLAWISZ_F1));
-        r.oczekujPowiadomienia(Instrukcja::TEKST_NIEDOSTEPNOSCI);
-        otworzInstrukcje();
+        EXPECT_EQ(Instrukcja::pokazanaStrona(), "");
+    }
+    QDir().mkpath(QString::fromStdString(k.sciezka("Instrukcja")));
+    ASSERT_TRUE(QFile::copy(JX_ZRODLA "/outside/pomoc/Instrukcja.txt", QString::fromStdString(Instrukcja::plik())));
+    {
+        testy::SkryptowanyRozmowca r;
+        EXPECT_TRUE(SkrotyKlawiszowe::obsluz(KLAWISZ_F1));
+        EXPECT_EQ(Instrukcja::pokazanaStrona(), "Okno główne");
+        // A window of the program in front: its own page, by the menu as by the key.
+        auto* okno = new OknoNormalne;
+        okno->init({320, 200}, "Stawki VAT");
+        okno->pokaz();
+        okno->activateWindow();
+        okno->setFocus();
+        QApplication::processEvents();
+        if (QApplication::focusWidget() == okno) {
+            otworzInstrukcje();
+            EXPECT_EQ(Instrukcja::pokazanaStrona(), "Stawki VAT");
+        }
+        okno->destroy();
+        // The topic a link opens the manual at.
+        Instrukcja w("sprzedaz/dokumenty/ksef.html");
+        EXPECT_EQ(Instrukcja::pokazanaStrona(), "Numery KSeF faktur");
+        Instrukcja::resetuj();
     }
     Z::ustaw("oInstrukcja", Wartosc());
     SkrotyKlawiszowe::ustawWlaczone(false);
@@ -1601,8 +1634,14 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     KatalogProgramuTestowy k;
     rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
     QFile::copy(JX_POPRAWKI, QString::fromStdString(k.sciezka("Poprawki.text")));
-    rozmowca.regula("Funkcja \"", {});
-    rozmowca.regula(Instrukcja::TEKST_NIEDOSTEPNOSCI, {});
+    // The manual and the licence texts as the build ships them beside the program.
+    QDir().mkpath(QString::fromStdString(k.sciezka("Instrukcja")));
+    QFile::copy(JX_ZRODLA "/outside/pomoc/Instrukcja.txt", QString::fromStdString(k.sciezka("Instrukcja/Instrukcja.txt")));
+    QDir().mkpath(QString::fromStdString(k.sciezka("Licencje")));
+    for (const QFileInfo& f : QDir(JX_ZRODLA "/shell/licencje").entryInfoList(QDir::Files))
+        QFile::copy(f.filePath(), QString::fromStdString(k.sciezka("Licencje/" + f.fileName().toStdString())));
+    std::vector<std::string> niedostepne;
+    rozmowca.regula("Funkcja \"", {}, [&] { niedostepne.push_back(rozmowca.pokazane.back()); });
     // The sub-register dialog asks to switch sub-registers on first.
     rozmowca.regula(podstawy::Ewidencje::TEKST_AKTYWACJI, {false, false});
     // The repair of a sound database says so; the stock rebuild asks first (no).
@@ -1631,6 +1670,7 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     std::vector<Pozycja> pozycje;
     std::vector<std::string> nieme;
     std::vector<std::string> strony;
+    std::vector<std::string> tytuly;
     uzytkownik.potem("pozycje menu", [&] {
         zamknijPowiadomienia();
         // Removed with the program's application at its end.
@@ -1712,6 +1752,12 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
                 pokazane.ile > stan->pokazane;
             if (!widac && stan->czas.elapsed() < 1000) return false;
             if (!widac) nieme.push_back(pozycje[i].tekst.toStdString());
+            for (QWidget* w : nowe) {
+                // A progress window is no window of the user's to read about.
+                if (dynamic_cast<const OknoOczekiwania*>(w) != nullptr) continue;
+                const auto* o = dynamic_cast<const OknoNormalne*>(w);
+                tytuly.push_back(o != nullptr ? o->title() : w->windowTitle().toStdString());
+            }
             for (QWidget* w : nowe) w->close();
             return true;
         });
@@ -1732,6 +1778,15 @@ TEST_F(Program, EveryMenuItemDoesSomethingVisible)
     // the built-in ones, which are not the user's change.
     EXPECT_EQ(zmienione, std::vector<std::string>{}) << "asked about changes never made";
     EXPECT_TRUE(nieme.empty()) << "silent: " << ::testing::PrintToString(nieme);
+    // Every item leads somewhere: none answers that it is not there yet.
+    EXPECT_EQ(niedostepne, std::vector<std::string>{});
+    // The manual has a page for every window the menus open.
+    std::ifstream instrukcja(JX_ZRODLA "/outside/pomoc/Instrukcja.txt", std::ios::binary);
+    const std::string tekst{std::istreambuf_iterator<char>(instrukcja), std::istreambuf_iterator<char>()};
+    const auto stronyInstrukcji = Instrukcja::strony(tekst);
+    EXPECT_GT(tytuly.size(), 20u);
+    for (const std::string& tytul : tytuly)
+        EXPECT_GE(Instrukcja::stronaTematu(stronyInstrukcji, tytul), 0) << "no page of the manual for " << tytul;
     // Every window the functional menu opens is there, in its group.
     for (const char* sciezka :
          {"Kartoteki i ustawienia/Firma/Dane firmy", "Kartoteki i ustawienia/Firma/Dane właściciela",
@@ -2898,6 +2953,15 @@ std::vector<std::string> bledyOkna(QWidget& okno, QSize ekran)
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
         if (a == nullptr || a->text(QAccessible::Name).trimmed().isEmpty())
             wynik.push_back("bez nazwy: " + opisKontrolki(*b) + " " + b->toolTip().toStdString());
+    }
+    // Every stop of the Tab key is named for a screen reader, the lists and tables too.
+    for (QWidget* w : okno.findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus ||
+            w->focusProxy() != nullptr || qobject_cast<QAbstractButton*>(w) != nullptr)
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (a == nullptr || a->text(QAccessible::Name).trimmed().isEmpty())
+            wynik.push_back("krok Tab bez nazwy: " + opisKontrolki(*w));
     }
     for (QPushButton* p : okno.findChildren<QPushButton*>()) {
         const QString t = p->text().remove('&').trimmed();
