@@ -231,21 +231,34 @@ TEST_P(ZapisObok, TheCompanyEditorAsksAboutAColumnBothWorkstationsChanged)
     }
 }
 
-// Another workstation changes the company's tax office (its user agreeing to change the owner's
-// too) and the bank account while the editor is open here; the phone number saved here asks
-// nothing about an office or an account this user never changed, and takes neither back, in the
+// Another workstation changes the company's tax office and the bank account, and the owner's
+// office to the same, while the editor is open here; the phone number saved here asks nothing
+// about an office or an account this user never changed, and takes neither back, in the
 // company's row or the owner's.
 TEST_P(ZapisObok, TheCompanyEditorAsksNothingAboutTheOfficeOrAccountAnotherWorkstationChanged)
 {
     Sasiedzi sasiedzi;
     przedRozwidleniem();
-    testy::ProgramObok inny([] {
-        Otwarty e;
-        if (!e.e) throw std::runtime_error("edytor firmy nie został otwarty");
-        e.ustaw(5, Wartosc(kInnyUrzad));
-        e->Pole.jako<PoleKontaBankowego>(19)->ustawKonto(kInneKonto, "PLN");
-        if (!e->zapisz()) throw std::runtime_error("edytor firmy nie zapisał zmian");
-    });
+    // The other's owner is changed in its own row, as that workstation's owner editor saves it.
+    testy::UzytkownikObok uzytkownikInnego;
+    uzytkownikInnego.tak = [](const Komunikat&) { return false; };
+    testy::ProgramObok inny(
+        [] {
+            {
+                Otwarty e;
+                if (!e.e) throw std::runtime_error("edytor firmy nie został otwarty");
+                e.ustaw(5, Wartosc(kInnyUrzad));
+                e->Pole.jako<PoleKontaBankowego>(19)->ustawKonto(kInneKonto, "PLN");
+                if (!e->zapisz()) throw std::runtime_error("edytor firmy nie zapisał zmian");
+            }
+            KontekstZbioru k;
+            if (!k.otworz("WSPOLNIK")) throw std::runtime_error("brak WSPOLNIK");
+            ObszarRoboczy& o = biezacyObszar();
+            if (!o.zablokujRekord()) throw std::runtime_error("wiersz właściciela zablokowany");
+            o.ustawPole("URZADSKARB", Wartosc(kInnyUrzad));
+            o.odblokujRekordy();
+        },
+        uzytkownikInnego);
     Otwarty a;
     ASSERT_TRUE(a.e);
     inny.start();
