@@ -363,6 +363,21 @@ void ZakonczOkres::zakoncz()
                     sukces = false;
                     continue;
                 }
+                // The lock reads the row again: an entry changed or deleted since it was read is
+                // not what the portal got, so it stays to be sent again.
+                const double stanPod = o.usuniety() ? -1 : o.pole("UID_SYNC").jakoLiczba();
+                if (stanPod == 2) {
+                    RECUNLOCK(); // marked by another workstation meanwhile
+                    continue;
+                }
+                if ((stanPod != 0 && stanPod != 1) || tekstWpisu(o) != tekst) {
+                    RECUNLOCK();
+                    NIEPOWODZENIE("Dokument " + ALLTRIM(numer) +
+                                  " w dzienniku został zmieniony na innym stanowisku w czasie przesyłania. Dokument "
+                                  "zostanie przesłany ponownie przy następnym przesyłaniu do portalu.");
+                    sukces = false;
+                    continue;
+                }
                 o.ustawPole("UID_SYNC", Wartosc(2.0));
                 RECUNLOCK();
             }

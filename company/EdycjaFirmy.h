@@ -9,6 +9,7 @@
 #include "OknoEdycji.h"
 #include "parties/KontrolaDanych.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,7 +126,14 @@ public:
     // The tax office given to every owner of the year's WSPOLNIK (the user agreed after the
     // save), all or none: owners' rows another workstation holds are named and the others
     // keep the change; a run killed part-way is finished by the next start (below).
-    static void zmienUrzadWlascicieli(const std::string& urzad);
+    // widziane: the owners' rows as they were when the user was asked; only those still holding
+    // the office seen then are changed.
+    struct WierszWlasciciela {
+        std::uint32_t rekord = 0;
+        std::string urzad;
+    };
+    static void zmienUrzadWlascicieli(const std::string& urzad,
+                                      const std::vector<WierszWlasciciela>* widziane = nullptr);
     // At the start: the owners' rows a killed change of their tax office left get the office,
     // where they still hold the one they had; the user is told. True when there was a marker.
     static bool dokonczPrzerwanaZmianeUrzedu();
@@ -153,7 +161,8 @@ private:
     // Steps of the load and the save.
     void wczytajPola(const ZbiorRekordow& z);
     void dodajPrzyciskWlasciciela();
-    bool inneUrzedyWlascicieli(const std::string& urzad) const;
+    // True when an owner (a row with a PESEL) has another office; wiersze: every row with another.
+    bool inneUrzedyWlascicieli(const std::string& urzad, std::vector<WierszWlasciciela>& wiersze) const;
     // Fills the blank lump-sum rates of the accounting year's ROK row with the built-in ones.
     static void uzupelnijStawkiRyczaltuRoku();
     void zapiszPola(ZbiorRekordow& z);

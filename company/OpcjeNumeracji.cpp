@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace jx {
 
@@ -53,7 +54,8 @@ std::string bladFormatuDokumentuMagazynowego(const std::string& format, int pref
         {"numeracja faktur", "numeracja dokumentów magazynowych"},
     };
     for (const auto& [faktury, dokumenty] : slowa)
-        for (std::size_t i = blad.find(faktury); i != std::string::npos; i = blad.find(faktury, i + std::strlen(dokumenty)))
+        for (std::size_t i = blad.find(faktury); i != std::string::npos;
+             i = blad.find(faktury, i + std::strlen(dokumenty)))
             blad.replace(i, std::strlen(faktury), dokumenty);
     if (blad.find("magazynow") == std::string::npos) blad = "Format numeru dokumentu magazynowego: " + blad;
     return blad;
@@ -234,6 +236,7 @@ void OpcjeNumeracji::zapisz()
     const double rok = rokKsiegowyNumeracji();
     // Only what was changed on the page is written: a format another workstation saved since the
     // page was loaded stays, and one changed on both is asked about with no lock held.
+    std::vector<std::pair<std::string, Wartosc>> zachowane;
     for (;;) {
         std::optional<ZmianaNaInnymStanowisku> zmiana;
         {
@@ -269,11 +272,18 @@ void OpcjeNumeracji::zapisz()
             {"FORMAT_DM", ETYKIETA_DOKUMENTOW},
             {"TYP_NUM_DM", "Preferowana numeracja dokumentów magazynowych"}};
         const auto etykieta = etykiety.find(zmiana->kolumna);
-        if (!zapytajOZmianeNaInnymStanowisku(*zmiana,
-                                             etykieta != etykiety.end() ? etykieta->second : zmiana->kolumna))
-            throw BladWykonania("Numeracja nie została zapisana: pozostaje zapisana na innym stanowisku.");
-        wczytany_.ustaw(zmiana->kolumna, zmiana->inna);
+        const std::string nazwa = etykieta != etykiety.end() ? etykieta->second : zmiana->kolumna;
+        // "Nie" keeps the other's value of that one and saves the page's other changes.
+        const std::optional<bool> odpowiedz = zapytajOZmianeZPozostalymi(*zmiana, nazwa);
+        if (!odpowiedz) throw BladWykonania("Numeracja nie została zapisana: pozostaje zapisana na innym stanowisku.");
+        if (*odpowiedz) {
+            wczytany_.ustaw(zmiana->kolumna, zmiana->inna);
+        } else {
+            wczytany_.ustap(zmiana->kolumna, zmiana->inna);
+            zachowane.emplace_back(nazwa, zmiana->inna);
+        }
     }
+    if (!zachowane.empty()) POWIADOMIENIE(tekstZachowanychZmian(zachowane));
     // Numbers are made with the new formats from now on.
     podstawy::odswiezNumeracje();
 }

@@ -27,6 +27,7 @@
 #include "accounting/BiezacyWiersz.h"
 #include "warehouse/NumerFaktury.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -138,9 +139,12 @@ void EdycjaFirmy::WypelnijPola()
             if (!z.eof()) Rekord = z.numerRekordu();
         }
         if (!lNowaFirma_ && !z.eof()) {
+            // The default invoice format fills a blank one; the lock reads the row again, so a
+            // format another workstation saved meanwhile is kept.
             if (z.maPole("FORMAT_FA") && ALLTRIM(tekstKolumny(z, "FORMAT_FA")).empty() && z.zablokujRekord()) {
-                z.ustawPole("FORMAT_FA",
-                            Wartosc(RekordFirmy::domyslnyFormatFaktury(kolumna(z, "TYP_NUMER").jakoLiczba())));
+                if (ALLTRIM(tekstKolumny(z, "FORMAT_FA")).empty())
+                    z.ustawPole("FORMAT_FA",
+                                Wartosc(RekordFirmy::domyslnyFormatFaktury(kolumna(z, "TYP_NUMER").jakoLiczba())));
                 z.odblokujRekord();
             }
             lOdswiezDateRozpoczeciaDzialalnosci = false;
@@ -508,18 +512,28 @@ void EdycjaFirmy::ZapiszZmiany()
         dopisany = true;
     }
 
+    // The follow-ups of the save are decided by what the user changed here: a field against the
+    // value the editor loaded (a new row's against the row as it stands), never against another
+    // workstation's change of the row since.
+    const auto wczytany = [&](const char* nazwa) {
+        const Wartosc* w = wartoscWczytana(nazwa);
+        return ALLTRIM(w != nullptr ? w->jakoTekst() : tekstKolumny(z, nazwa));
+    };
     const std::string nowyUrzad = tekstPola(Pole[5]);
-    const bool innyUrzad = ALLTRIM(nowyUrzad) != ALLTRIM(tekstKolumny(z, "URZADSKARB"));
-    const bool urzadWlascicieli = innyUrzad && inneUrzedyWlascicieli(ALLTRIM(nowyUrzad));
+    const bool innyUrzad = Pole[5] != nullptr && ALLTRIM(nowyUrzad) != wczytany("URZADSKARB");
+    // The owners' rows as they are when the question is decided: only a row that still holds
+    // the office seen here is changed, compared again under its lock.
+    std::vector<WierszWlasciciela> wlasciciele;
+    const bool urzadWlascicieli = innyUrzad && inneUrzedyWlascicieli(ALLTRIM(nowyUrzad), wlasciciele);
     z.wybierz();
 
     // A refused lock writes nothing; the editor tells the user and keeps the edits.
     if (!dopisany && !z.zablokujRekord()) throw BladWykonania(TEKST_BLOKADY);
 
-    const std::string staryKonto = ALLTRIM(tekstKolumny(z, "KONTO"));
+    const std::string staryKonto = wczytany("KONTO");
     auto* konto = Pole.jako<PoleKontaBankowego>(19);
     const std::string nowyKonto = konto != nullptr ? konto->cKonto() : std::string();
-    const bool innyKonto = staryKonto != nowyKonto;
+    const bool innyKonto = konto != nullptr && staryKonto != nowyKonto;
 
     const bool ryczalt = logicznePole(Pole[7]);
     // Every value is tried in the row before the form's change may begin: one its column cannot
@@ -544,6 +558,10 @@ void EdycjaFirmy::ZapiszZmiany()
     }
     potwierdzonaForma_.reset();
     zapiszPola(z);
+    // A column whose other value the user chose to keep holds that one: nothing of the user's
+    // follows from it.
+    const bool urzadZapisany = ALLTRIM(tekstKolumny(z, "URZADSKARB")) == ALLTRIM(nowyUrzad);
+    const bool kontoZapisane = ALLTRIM(tekstKolumny(z, "KONTO")) == nowyKonto;
     z.odblokujRekord();
     if (zmiana) {
         zmiana->zakoncz();
@@ -554,14 +572,14 @@ void EdycjaFirmy::ZapiszZmiany()
     wyslijDoZapisu("Opcje", "zapisz");
     WybierzTaFirme();
     podstawy::odswiezNumeracje(); // the number formats may have changed
-    if (innyKonto) {
+    if (innyKonto && kontoZapisane) {
         const int obszar = SELECT();
         wywolajPoNazwie("EdycjaKontaBankowego", "SprawdzIZmienWKontrahentachIDokumentach",
                         {Wartosc(staryKonto), Wartosc(nowyKonto)});
         DBSELECTAREA(obszar);
     }
-    if (urzadWlascicieli && formaPrawnaFirmy() == "F" && PYTANIE(PYTANIE_O_URZAD_WLASCICIELI)) {
-        zmienUrzadWlascicieli(nowyUrzad);
+    if (urzadWlascicieli && urzadZapisany && formaPrawnaFirmy() == "F" && PYTANIE(PYTANIE_O_URZAD_WLASCICIELI)) {
+        zmienUrzadWlascicieli(nowyUrzad, &wlasciciele);
         WybierzTaFirme();
     }
     // The main window's title names the company as now saved.
@@ -580,14 +598,18 @@ void EdycjaFirmy::uzupelnijStawkiRyczaltuRoku()
     }
 }
 
-bool EdycjaFirmy::inneUrzedyWlascicieli(const std::string& urzad) const
+bool EdycjaFirmy::inneUrzedyWlascicieli(const std::string& urzad, std::vector<WierszWlasciciela>& wiersze) const
 {
+    wiersze.clear();
     KontekstZbioru k;
     if (!k.otworz("WSPOLNIK")) return false;
-    for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin())
-        if (!ALLTRIM(o.pole("PESEL").jakoTekst()).empty() && ALLTRIM(o.pole("URZADSKARB").jakoTekst()) != urzad)
-            return true;
-    return false;
+    bool osoba = false;
+    for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin()) {
+        if (ALLTRIM(o.pole("URZADSKARB").jakoTekst()) == urzad) continue;
+        wiersze.push_back({o.numerRekordu(), o.pole("URZADSKARB").jakoTekst()});
+        if (!ALLTRIM(o.pole("PESEL").jakoTekst()).empty()) osoba = true;
+    }
+    return osoba;
 }
 
 namespace {
@@ -697,14 +719,21 @@ std::string dokonczZmianeUrzedu(const ZnacznikZmiany& znacznik)
 
 } // namespace
 
-void EdycjaFirmy::zmienUrzadWlascicieli(const std::string& urzad)
+void EdycjaFirmy::zmienUrzadWlascicieli(const std::string& urzad, const std::vector<WierszWlasciciela>* widziane)
 {
     KontekstZbioru k;
     if (!k.otworz("WSPOLNIK")) return;
     ObszarRoboczy& o = biezacyObszar();
+    const auto widziany = [&](std::uint32_t rekord, const std::string& byl) {
+        if (widziane == nullptr) return true;
+        return std::any_of(widziane->begin(), widziane->end(), [&](const WierszWlasciciela& w) {
+            return w.rekord == rekord && ALLTRIM(w.urzad) == ALLTRIM(byl);
+        });
+    };
     std::vector<WierszUrzedu> wiersze;
     for (o.naPoczatek(); !o.eof(); o.pomin())
-        if (ALLTRIM(o.pole("URZADSKARB").jakoTekst()) != ALLTRIM(urzad))
+        if (ALLTRIM(o.pole("URZADSKARB").jakoTekst()) != ALLTRIM(urzad) &&
+            widziany(o.numerRekordu(), o.pole("URZADSKARB").jakoTekst()))
             wiersze.push_back({o.numerRekordu(), o.pole("URZADSKARB").jakoTekst(), opisWlasciciela(o)});
     if (wiersze.empty()) return;
     const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());

@@ -63,15 +63,23 @@ int liczbaCalkowita(const Wartosc& w)
     return static_cast<int>(std::lround(w.jakoLiczba()));
 }
 
+bool doKorekty(const ObszarRoboczy& wsplac, const Korekta& k)
+{
+    if (wsplac.eof() || wsplac.usuniety()) return false;
+    if (liczbaCalkowita(wsplac.pole("ROK")) != k.rok) return false;
+    if (k.miesiac != 0 && liczbaCalkowita(wsplac.pole("MIESIAC")) != k.miesiac) return false;
+    return rownaKwota(wsplac.pole(k.kolumna), k.znaleziona);
+}
+
 void korekty(ObszarRoboczy& wsplac)
 {
     for (wsplac.naPoczatek(); !wsplac.eof(); wsplac.pomin()) {
         for (const Korekta& k : kKorekty) {
-            if (liczbaCalkowita(wsplac.pole("ROK")) != k.rok) continue;
-            if (k.miesiac != 0 && liczbaCalkowita(wsplac.pole("MIESIAC")) != k.miesiac) continue;
-            if (!rownaKwota(wsplac.pole(k.kolumna), k.znaleziona)) continue;
+            if (!doKorekty(wsplac, k)) continue;
             if (!RECLOCK()) continue; // held elsewhere: corrected at a later run
-            wsplac.ustawPole(k.kolumna, k.wpisana);
+            // The lock reads the row again: what another workstation corrected or changed
+            // meanwhile is not written over.
+            if (doKorekty(wsplac, k)) wsplac.ustawPole(k.kolumna, k.wpisana);
             RECUNLOCK();
         }
     }
@@ -156,21 +164,27 @@ void wypelnijMiesiac(ObszarRoboczy& wsplac, const Wartosc& wbudowany, int rok, i
         {"SWP", "przeciętne miesięczne wynagrodzenie w sektorze przedsiębiorstw za IV kwartał poprzedniego roku"},
         {"MAX_ODL_Z", "maksymalne odliczenie ubezpieczenia zdrowotnego od dochodu/zaliczenia do kosztów"},
     };
+    // The limit of 2023 once stood at last year's 8700: it counts as not filled.
+    const auto pusta = [&wsplac](const char* kolumna) {
+        if (wsplac.eof() || wsplac.usuniety()) return false;
+        const Wartosc obecna = wsplac.pole(kolumna);
+        return obecna.pusta() || (std::string_view(kolumna) == "MAX_ODL_Z" &&
+                                  liczbaCalkowita(wsplac.pole("ROK")) == 2023 && rownaKwota(obecna, 8700));
+    };
     for (const Wypelnienie& w : kWypelnienia) {
-        const Wartosc obecna = wsplac.pole(w.kolumna);
-        // The limit of 2023 once stood at last year's 8700: it counts as not filled.
-        const bool pusta = obecna.pusta() || (std::string_view(w.kolumna) == "MAX_ODL_Z" &&
-                                              liczbaCalkowita(wsplac.pole("ROK")) == 2023 && rownaKwota(obecna, 8700));
-        if (!pusta) continue;
+        if (!pusta(w.kolumna)) continue;
         for (const Wartosc& para : *wbudowany.tablica()) {
             if (!para.jestTablica() || para.tablica()->size() < 2) continue;
             if ((*para.tablica())[0].jakoTekst() != w.kolumna) continue;
             const Wartosc wartosc = (*para.tablica())[1];
             if (wartosc.jakoLiczba() == 0) continue;
             if (!RECLOCK()) continue;
-            wsplac.ustawPole(w.kolumna, wartosc);
+            // Filled only while still empty under the lock: two workstations starting together
+            // fill it once, and only the one that did tells it.
+            const bool wypelnic = pusta(w.kolumna);
+            if (wypelnic) wsplac.ustawPole(w.kolumna, wartosc);
             RECUNLOCK();
-            raport.wypelnienia.push_back({rok, miesiac, w.opis, wartosc});
+            if (wypelnic) raport.wypelnienia.push_back({rok, miesiac, w.opis, wartosc});
         }
     }
 }

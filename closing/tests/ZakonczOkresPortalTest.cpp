@@ -315,6 +315,42 @@ TEST_F(PortalZamkniecia, ARowLockedElsewhereTimesOutWithAMessage)
     EXPECT_EQ(Z::pobierz("MiesiacKsiegowy").jakoLiczba(), 3);
 }
 
+// Another workstation edits an entry while it is on its way to the portal: the entry read before
+// is not what the row now holds, so it is not marked sent under the lock; it stays to be sent
+// again, the user is told, and the period stays open. The others are marked.
+TEST_F(PortalZamkniecia, AnEntryEditedElsewhereWhileSentStaysToBeSentAgain)
+{
+    bool zmieniony = false;
+    portal->poZadaniu = [&zmieniony](const std::string& z) {
+        if (zmieniony || z.rfind("PatchLedgerEntry|U1", 0) != 0) return;
+        zmieniony = true;
+        const int obszar = SELECT();
+        {
+            KontekstZbioru k;
+            ASSERT_TRUE(k.otworz("DZIENNIK"));
+            ObszarRoboczy& o = biezacyObszar();
+            o.idzDo(1); // U1
+            ASSERT_TRUE(o.zablokujRekord());
+            o.ustawPole("BRUTTO", Wartosc(200.0));
+            o.odblokujRekordy();
+        }
+        DBSELECTAREA(obszar);
+    };
+    oknoPrzygotowane();
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekujNiepowodzenia("Dokument FV 1/2025 w dzienniku został zmieniony na innym stanowisku w czasie "
+                               "przesyłania. Dokument zostanie przesłany ponownie przy następnym przesyłaniu do "
+                               "portalu.");
+        okno->zakoncz();
+    }
+    portal->poZadaniu = nullptr;
+    EXPECT_TRUE(zmieniony);
+    EXPECT_EQ(stanyWysylki(), (std::map<std::string, int>{{"U1", 0}, {"U2", 2}, {"U3", 2}, {"U4", 2}}));
+    ASSERT_TRUE(okno);
+    EXPECT_EQ(Z::pobierz("MiesiacKsiegowy").jakoLiczba(), 3) << "okres zamknięty mimo niewysłanej zmiany";
+}
+
 TEST_F(PortalZamkniecia, TheAccountsOfTheYearAreReconciledWithThePortal)
 {
     dopisz("KONTA", {{{"ROK", Wartosc(2025.0)}, {"KONTO", Wartosc(100.0)}, {"NAZWA", Wartosc("Kasa")}},

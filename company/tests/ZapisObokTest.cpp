@@ -9,7 +9,9 @@
 #include "FormaDanych.h"
 #include "OknoEdycjiOpcji.h"
 #include "OpcjeNumeracji.h"
+#include "PoleKontaBankowego.h"
 #include "ProgramObok.h"
+#include "PrzedBlokadaRekordu.h"
 #include "Przetwarzanie.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
@@ -21,6 +23,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace testy_zapis_obok {
@@ -37,6 +40,17 @@ std::string pytanieOZmianie(const std::string& pole, const std::string& inna, co
            "”. W tym oknie wpisano „" + wpisana + "”.\r\n\r\nCzy zapisać wartość wpisaną w tym oknie?";
 }
 
+// The record editor's form of the question, whose "Nie" saves the window's other edits.
+std::string pytanieOZmianieZPozostalymi(const std::string& pole, const std::string& inna, const std::string& wpisana)
+{
+    return pytanieOZmianie(pole, inna, wpisana) +
+           "\r\n\r\n„Nie” zachowa wartość zapisaną na innym stanowisku i zapisze pozostałe zmiany z tego okna. "
+           "„Anuluj” nie zapisze niczego, zmiany pozostaną w oknie.";
+}
+
+const std::string kInnyUrzad = "Urząd Skarbowy Warszawa-Wola";
+const std::string kInneKonto = "PL59109010140000071219810000";
+
 class ZapisObok : public ::testing::TestWithParam<Forma> {
 protected:
     void SetUp() override
@@ -44,6 +58,11 @@ protected:
         FORMA_WYMAGA_SERWERA(GetParam());
         dane_.emplace();
         dane_->firma(osobaFizyczna());
+        // The owner whose office the company editor offers to change with the company's.
+        dane_->dopisz("WSPOLNIK", {{"NAZWISKO", Wartosc("Kowalski")},
+                                   {"IMIE", Wartosc("Jan")},
+                                   {"PESEL", Wartosc("44051401359")},
+                                   {"URZADSKARB", Wartosc(kUrzad)}});
         const std::filesystem::path korzen = dane_->korzen.korzen;
         // The options the numbering page is saved with.
         std::filesystem::create_directories(korzen / "Rdzen" / "Ustawienia");
@@ -61,7 +80,7 @@ protected:
         ::setenv("TMPDIR", (korzen / "robocze").c_str(), 1);
         if (GetParam() == Forma::Serwer) {
             PULAZBIOROW().zamknijWszystkie();
-            serwer_.emplace(std::vector<std::string>{"FIRMA"});
+            serwer_.emplace(std::vector<std::string>{"FIRMA", "WSPOLNIK"});
             testy::SkryptowanyRozmowca cicho;
             ASSERT_EQ(serwer_->przenies(), "");
             WybierzTaFirme();
@@ -167,12 +186,15 @@ TEST_P(ZapisObok, TheCompanyEditorKeepsAColumnAnotherWorkstationSaved)
 }
 
 // Both change the phone number: the user here is asked, shown the other's number and the field's
-// label. "Nie" keeps the other's number and the editor with its edits, nothing of it written;
-// "Tak" stores this window's.
+// label. "Tak" stores this window's; "Nie" keeps the other's number and saves the e-mail typed
+// here, saying so; "Anuluj" writes nothing and keeps the editor with its edits.
 TEST_P(ZapisObok, TheCompanyEditorAsksAboutAColumnBothWorkstationsChanged)
 {
-    for (const bool zapisac : {false, true}) {
-        SCOPED_TRACE(zapisac ? "tak" : "nie");
+    const std::optional<bool> odpowiedzi[] = {std::nullopt, false, true};
+    for (const std::optional<bool> odpowiedz : odpowiedzi) {
+        SCOPED_TRACE(!odpowiedz ? "anuluj" : *odpowiedz ? "tak" : "nie");
+        const bool zapisac = odpowiedz.value_or(false);
+        const bool zapisano = odpowiedz.has_value();
         Sasiedzi sasiedzi;
         przedRozwidleniem();
         testy::ProgramObok inny(zapisEdytora(30, "22 111 11 11"));
@@ -183,12 +205,16 @@ TEST_P(ZapisObok, TheCompanyEditorAsksAboutAColumnBothWorkstationsChanged)
         a.ustaw(30, Wartosc(std::string("22 222 22 22")));
         a.ustaw(43, Wartosc(std::string("biuro@piekarnia.pl")));
         testy::SkryptowanyRozmowca r;
-        r.oczekujPytania(pytanieOZmianie("Telefon/fax", "22 111 11 11", "22 222 22 22"), zapisac);
-        EXPECT_EQ(a->zapisz(), zapisac);
+        r.oczekujPytaniaZAnulowaniem(pytanieOZmianieZPozostalymi("Telefon/fax", "22 111 11 11", "22 222 22 22"),
+                                     odpowiedz);
+        if (odpowiedz == false)
+            r.oczekujPowiadomienia("Zapisano zmiany wprowadzone w tym oknie z wyjątkiem:\r\n– pole „Telefon/fax” "
+                                   "zachowało wartość „22 111 11 11” zapisaną na innym stanowisku.");
+        EXPECT_EQ(a->zapisz(), zapisano);
         EXPECT_TRUE(r.wszystkiePokazane());
         EXPECT_EQ(kolumna("TELEFON"), zapisac ? "22 222 22 22" : "22 111 11 11");
-        EXPECT_EQ(kolumna("EMAIL"), zapisac ? "biuro@piekarnia.pl" : "");
-        if (!zapisac) {
+        EXPECT_EQ(kolumna("EMAIL"), zapisano ? "biuro@piekarnia.pl" : "");
+        if (!zapisano) {
             ASSERT_TRUE(a.e);
             EXPECT_EQ(RTRIM(a.tekst(30)), "22 222 22 22") << "the edits stay";
         }
@@ -205,9 +231,101 @@ TEST_P(ZapisObok, TheCompanyEditorAsksAboutAColumnBothWorkstationsChanged)
     }
 }
 
+// Another workstation changes the company's tax office and the bank account, and the owner's
+// office to the same, while the editor is open here; the phone number saved here asks nothing
+// about an office or an account this user never changed, and takes neither back, in the
+// company's row or the owner's.
+TEST_P(ZapisObok, TheCompanyEditorAsksNothingAboutTheOfficeOrAccountAnotherWorkstationChanged)
+{
+    Sasiedzi sasiedzi;
+    przedRozwidleniem();
+    // The other's owner is changed in its own row, as that workstation's owner editor saves it.
+    testy::UzytkownikObok uzytkownikInnego;
+    uzytkownikInnego.tak = [](const Komunikat&) { return false; };
+    testy::ProgramObok inny(
+        [] {
+            {
+                Otwarty e;
+                if (!e.e) throw std::runtime_error("edytor firmy nie został otwarty");
+                e.ustaw(5, Wartosc(kInnyUrzad));
+                e->Pole.jako<PoleKontaBankowego>(19)->ustawKonto(kInneKonto, "PLN");
+                if (!e->zapisz()) throw std::runtime_error("edytor firmy nie zapisał zmian");
+            }
+            KontekstZbioru k;
+            if (!k.otworz("WSPOLNIK")) throw std::runtime_error("brak WSPOLNIK");
+            ObszarRoboczy& o = biezacyObszar();
+            if (!o.zablokujRekord()) throw std::runtime_error("wiersz właściciela zablokowany");
+            o.ustawPole("URZADSKARB", Wartosc(kInnyUrzad));
+            o.odblokujRekordy();
+        },
+        uzytkownikInnego);
+    Otwarty a;
+    ASSERT_TRUE(a.e);
+    inny.start();
+    EXPECT_EQ(inny.zakoncz(), "[" + std::string(EdycjaFirmy::PYTANIE_O_URZAD_WLASCICIELI) + "]");
+    ASSERT_EQ(kolumna("URZADSKARB"), kInnyUrzad);
+    ASSERT_EQ(RTRIM(dane_->kolumna("WSPOLNIK", "URZADSKARB").jakoTekst()), kInnyUrzad);
+    {
+        testy::SkryptowanyRozmowca nicNiePokazano;
+        a.ustaw(30, Wartosc(std::string("22 222 22 22")));
+        ASSERT_TRUE(a->zapiszRekord());
+    }
+    EXPECT_EQ(kolumna("TELEFON"), "22 222 22 22");
+    EXPECT_EQ(kolumna("URZADSKARB"), kInnyUrzad);
+    EXPECT_EQ(RTRIM(dane_->kolumna("WSPOLNIK", "URZADSKARB").jakoTekst()), kInnyUrzad)
+        << "urząd właściciela cofnięty do wczytanego w tym oknie";
+    EXPECT_EQ(kolumna("KONTO"), kInneKonto);
+    EXPECT_TRUE(sasiedzi.konta.empty()) << "zmiana konta, której ten użytkownik nie zrobił";
+
+    // The office changed here after all, over the other's (the window still shows the one it
+    // loaded): asked about the other's first; "Tak" stores this one, and the owner's question
+    // follows, whose "Tak" gives the owner this one.
+    const std::string urzad = "Urząd Skarbowy Warszawa-Bielany";
+    testy::SkryptowanyRozmowca r;
+    r.oczekujPytaniaZAnulowaniem(pytanieOZmianieZPozostalymi("Urząd skarbowy", kInnyUrzad, urzad), true);
+    r.oczekujPytania(EdycjaFirmy::PYTANIE_O_URZAD_WLASCICIELI, true);
+    a.ustaw(5, Wartosc(urzad));
+    ASSERT_TRUE(a->zapisz());
+    EXPECT_TRUE(r.wszystkiePokazane());
+    EXPECT_EQ(kolumna("URZADSKARB"), urzad);
+    EXPECT_EQ(RTRIM(dane_->kolumna("WSPOLNIK", "URZADSKARB").jakoTekst()), urzad);
+    a.zamknij();
+}
+
+// The default invoice format the editor writes into a blank one on opening: a format another
+// workstation saves between the editor's look at the row and its lock is kept, and shown.
+TEST_P(ZapisObok, TheDefaultInvoiceFormatOnOpeningKeepsOneAnotherWorkstationSavedBeforeTheLock)
+{
+    Sasiedzi sasiedzi;
+    const auto zapiszFormat = [](const std::string& format) {
+        KontekstZbioru k;
+        if (!k.otworz("FIRMA")) throw std::runtime_error("brak FIRMA");
+        ObszarRoboczy& o = biezacyObszar();
+        if (!o.zablokujRekord()) throw std::runtime_error("wiersz firmy zablokowany");
+        o.ustawPole("FORMAT_FA", Wartosc(format));
+        o.odblokujRekordy();
+    };
+    zapiszFormat("");
+    przedRozwidleniem();
+    testy::ProgramObok inny([zapiszFormat] { zapiszFormat("FV/NNNNN/RRRR"); });
+    bool zapisal = false;
+    przedBlokadaRekordu() = [&](ObszarRoboczy& o) {
+        if (zapisal || !o.maPole("FORMAT_FA")) return;
+        zapisal = true;
+        inny.start();
+        EXPECT_EQ(inny.zakoncz(), "");
+    };
+    Otwarty a;
+    przedBlokadaRekordu() = nullptr;
+    ASSERT_TRUE(a.e);
+    EXPECT_TRUE(zapisal);
+    EXPECT_EQ(kolumna("FORMAT_FA"), "FV/NNNNN/RRRR") << "format innego stanowiska nadpisany domyślnym";
+    a.zamknij();
+}
+
 // The numbering page open here while another workstation saves the warehouse documents' format:
-// the invoices' format saved here keeps it. Both change the invoices' format: asked, and "Nie"
-// writes nothing of the page.
+// the invoices' format saved here keeps it. Both change the invoices' format: asked; "Anuluj"
+// writes nothing of the page, "Nie" keeps the other's format and saves the page's other one.
 TEST_P(ZapisObok, TheNumberingPageKeepsAFormatAnotherWorkstationSavedAndAsksAboutTheSameOne)
 {
     Sasiedzi sasiedzi;
@@ -236,13 +354,36 @@ TEST_P(ZapisObok, TheNumberingPageKeepsAFormatAnotherWorkstationSavedAndAsksAbou
         s->formatFaktur->setText("FS/NNNNN/RRRR");
         s->formatDokumentow->setText("PZ/nnnnn/RRRR");
         testy::SkryptowanyRozmowca r;
-        r.oczekujPytania(pytanieOZmianie("Format numeru faktury", "FA/NNNNN/RRRR", "FS/NNNNN/RRRR"), false);
+        r.oczekujPytaniaZAnulowaniem(
+            pytanieOZmianieZPozostalymi("Format numeru faktury", "FA/NNNNN/RRRR", "FS/NNNNN/RRRR"), std::nullopt);
         r.oczekujNiepowodzenia("Nie udało się zapisać ustawień numeracji faktur i dokumentów magazynowych.\r\n\r\n"
                                "Numeracja nie została zapisana: pozostaje zapisana na innym stanowisku.");
         EXPECT_FALSE(OknoEdycjiOpcji::otwarte()->zapisz());
         EXPECT_TRUE(r.wszystkiePokazane());
         EXPECT_EQ(kolumna("FORMAT_FA"), "FA/NNNNN/RRRR");
         EXPECT_EQ(kolumna("FORMAT_DM"), "WZ/nnnnn/RRRR");
+        OknoEdycjiOpcji::resetuj();
+        przetworz();
+    }
+    {
+        przedRozwidleniem();
+        testy::ProgramObok inny(zapisNumeracji(true, "FB/NNNNN/RRRR"));
+        OpcjeNumeracji* s = stronaNumeracji();
+        ASSERT_NE(s, nullptr);
+        inny.start();
+        EXPECT_EQ(inny.zakoncz(), "");
+        s->formatFaktur->setText("FS/NNNNN/RRRR");
+        s->formatDokumentow->setText("PZ/nnnnn/RRRR");
+        testy::SkryptowanyRozmowca r;
+        r.oczekujPytaniaZAnulowaniem(
+            pytanieOZmianieZPozostalymi("Format numeru faktury", "FB/NNNNN/RRRR", "FS/NNNNN/RRRR"), false);
+        r.oczekujPowiadomienia("Zapisano zmiany wprowadzone w tym oknie z wyjątkiem:\r\n– pole „Format numeru "
+                               "faktury” zachowało wartość „FB/NNNNN/RRRR” zapisaną na innym stanowisku.");
+        EXPECT_TRUE(OknoEdycjiOpcji::otwarte()->zapisz());
+        przetworz();
+        EXPECT_TRUE(r.wszystkiePokazane());
+        EXPECT_EQ(kolumna("FORMAT_FA"), "FB/NNNNN/RRRR");
+        EXPECT_EQ(kolumna("FORMAT_DM"), "PZ/nnnnn/RRRR");
     }
 }
 

@@ -7,8 +7,12 @@
 #include "FormaDanych.h"
 #include "Indeksowanie.h"
 #include "KorzenDanych.h"
+#include "PolaczenieSql.h"
+#include "ProgramObok.h"
 #include "ProgramyRazem.h"
+#include "PrzedBlokadaRekordu.h"
 #include "SekcjaSieciowa.h"
+#include "SkryptowanyRozmowca.h"
 #include "Tekst.h"
 #include "WierszeWbudowane.h"
 #include "Zbiory.h"
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -196,7 +201,71 @@ TEST_P(UzupelnianieRazem, ProgramsStartingTogetherAddTheLatestRowsOnce)
     rundyRazem(1, false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formy, UzupelnianieRazem, ::testing::Values(Forma::Pliki, Forma::Serwer),
-                         testy::nazwaFormy);
+// Another program writes a month's amount between this program's look at the row and its lock:
+// the completion reads the row again under the lock and writes over neither an amount filled nor
+// one corrected meanwhile, and tells nothing it did not write.
+TEST_P(UzupelnianieRazem, AnAmountAnotherProgramWritesBeforeTheLockIsKeptAndNotTold)
+{
+    struct Przypadek {
+        const char* opis;
+        int rok; // the row: the last of this year; 0 the last of the table
+        const char* kolumna;
+        double przed;  // as the completion finds it
+        double innego; // as the other program writes it
+    };
+    const Przypadek przypadki[] = {
+        {"puste pole uzupełniane", 0, "PODSTAWA_Z", 0.0, 1234.56},
+        {"błędna kwota poprawiana", 2025, "MAX_ODL_Z", 11600.0, 13000.0},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        tabele(0, false);
+        if (HasFatalFailure()) return;
+        std::uint32_t rekord = 0;
+        {
+            ASSERT_NE(OTWORZZBIOR("WSPLAC", {}, false), -1);
+            ObszarRoboczy& o = biezacyObszar();
+            o.ustawPorzadek(nullptr);
+            for (o.naPoczatek(); !o.eof(); o.pomin())
+                if (p.rok == 0 || static_cast<int>(o.pole("ROK").jakoLiczba()) == p.rok) rekord = o.numerRekordu();
+            ASSERT_GT(rekord, 0u);
+            o.idzDo(rekord);
+            ASSERT_TRUE(RECLOCK());
+            o.ustawPole(p.kolumna, Wartosc(p.przed));
+            RECUNLOCK();
+            ZAMKNIJZBIOR(true);
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        PolaczenieSql::biezace().rozlacz();
+        testy::ProgramObok inny([rekord, p] {
+            if (OTWORZZBIOR("WSPLAC", {}, false) == -1) throw std::runtime_error("brak WSPLAC");
+            biezacyObszar().idzDo(rekord);
+            if (!RECLOCK()) throw std::runtime_error("wiersz zablokowany");
+            biezacyObszar().ustawPole(p.kolumna, Wartosc(p.innego));
+            RECUNLOCK();
+            ZAMKNIJZBIOR(true);
+        });
+        bool zapisal = false;
+        przedBlokadaRekordu() = [&](ObszarRoboczy& o) {
+            if (zapisal || UPPER(o.alias()) != "WSPLAC" || o.numerRekordu() != rekord) return;
+            zapisal = true;
+            inny.start();
+            EXPECT_EQ(inny.zakoncz(), "");
+        };
+        {
+            testy::SkryptowanyRozmowca nicNiePokazano;
+            Indeksowanie run;
+            run.UzupelnianieSkladekZUS();
+        }
+        przedBlokadaRekordu() = nullptr;
+        EXPECT_TRUE(zapisal);
+        ASSERT_NE(OTWORZZBIOR("WSPLAC", {}, false), -1);
+        biezacyObszar().idzDo(rekord);
+        EXPECT_DOUBLE_EQ(biezacyObszar().pole(p.kolumna).jakoLiczba(), p.innego) << "kwota innego programu nadpisana";
+        ZAMKNIJZBIOR(true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formy, UzupelnianieRazem, ::testing::Values(Forma::Pliki, Forma::Serwer), testy::nazwaFormy);
 
 } // namespace testy_uzupelnianie_razem

@@ -1,4 +1,5 @@
 #include "ObszarRoboczy.h"
+#include "PrzedBlokadaRekordu.h"
 
 #include "BladWykonania.h"
 #include "IndeksyTabel.h"
@@ -487,10 +488,17 @@ template <class F> void ObszarRoboczy::zapiszObserwowane(F&& zapis)
 
 // ---- locks ----
 
+std::function<void(ObszarRoboczy&)>& przedBlokadaRekordu()
+{
+    static std::function<void(ObszarRoboczy&)> przed;
+    return przed;
+}
+
 bool ObszarRoboczy::zablokujRekord()
 {
     if (eof_) return false;
     if (tabela_->maBlokadeRekordu(numer_rekordu_, this)) return true;
+    if (const auto& przed = przedBlokadaRekordu()) przed(*this);
     if (!tabela_->zablokujRekord(numer_rekordu_, this, false)) {
         if (poProbieBlokady) {
             czeka_ = true;

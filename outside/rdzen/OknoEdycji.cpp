@@ -147,13 +147,24 @@ bool OknoEdycji::zapiszRekord()
 bool OknoEdycji::zapiszBezSprawdzenPol()
 {
     // A column changed both here and on another workstation since the load stops the save with
-    // nothing written and no lock held; the user, shown the other's value, decides.
+    // nothing written and no lock held; the user, shown the other's value, decides: the window's
+    // value, the other's with the window's other edits saved, or nothing saved.
+    std::vector<std::pair<std::string, Wartosc>> zachowane;
     for (;;) {
         std::optional<ZmianaNaInnymStanowisku> zmiana;
-        if (const std::optional<bool> wynik = zapiszRaz(zmiana)) return *wynik;
-        if (!zapytajOZmianeNaInnymStanowisku(*zmiana, nazwaPolaKolumny(zmiana->kolumna, zmiana->wpisana)))
-            return false;
-        wczytany_.ustaw(zmiana->kolumna, zmiana->inna);
+        if (const std::optional<bool> wynik = zapiszRaz(zmiana)) {
+            if (*wynik && !zachowane.empty()) POWIADOMIENIE(tekstZachowanychZmian(zachowane));
+            return *wynik;
+        }
+        const std::string nazwa = nazwaPolaKolumny(zmiana->kolumna, zmiana->wpisana);
+        const std::optional<bool> odpowiedz = zapytajOZmianeZPozostalymi(*zmiana, nazwa);
+        if (!odpowiedz) return false;
+        if (*odpowiedz) {
+            wczytany_.ustaw(zmiana->kolumna, zmiana->inna);
+        } else {
+            wczytany_.ustap(zmiana->kolumna, zmiana->inna);
+            zachowane.emplace_back(nazwa, zmiana->inna);
+        }
     }
 }
 

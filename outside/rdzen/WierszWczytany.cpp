@@ -22,8 +22,7 @@ const Wartosc* WierszWczytany::wartosc(const std::string& kolumna) const
 }
 
 KonfliktZapisu::KonfliktZapisu(ZmianaNaInnymStanowisku zmiana)
-    : BladWykonania("Kolumna " + zmiana.kolumna + " została zmieniona na innym stanowisku"),
-      zmiana_(std::move(zmiana))
+    : BladWykonania("Kolumna " + zmiana.kolumna + " została zmieniona na innym stanowisku"), zmiana_(std::move(zmiana))
 {
 }
 
@@ -43,6 +42,12 @@ void WierszPorownywany::ustawPole(const std::string& nazwa, const Wartosc& warto
     // Compared as the column stores them: what the window wrote is read back from the row.
     const Wartosc wpisana = w_.pole(nazwa);
     okno_.erase(nazwa);
+    if (wczytany_.ustapiona(nazwa) && !(wpisana == *zastana)) {
+        // The user kept the other's value: it stays, the window's is not written.
+        w_.ustawPole(nazwa, *zastana);
+        okno_[nazwa] = wpisana;
+        return;
+    }
     if (*zastana == *wczytana || wpisana == *zastana) return; // nobody else changed it, or both alike
     if (wpisana == *wczytana) {
         // Left as loaded here, changed there: the other workstation's value stays.
@@ -76,15 +81,40 @@ std::string wartoscDlaUzytkownika(const Wartosc& w)
     return w.jakoTekst();
 }
 
+namespace {
+
+std::string pokaz(const Wartosc& w)
+{
+    const std::string t = wartoscDlaUzytkownika(w);
+    return t.empty() ? std::string("(puste)") : "„" + t + "”";
+}
+
+std::string tekstZmiany(const ZmianaNaInnymStanowisku& zmiana, const std::string& nazwaPola)
+{
+    return "Pole „" + nazwaPola + "” zostało w tym czasie zmienione na innym stanowisku na " + pokaz(zmiana.inna) +
+           ". W tym oknie wpisano " + pokaz(zmiana.wpisana) + ".\r\n\r\nCzy zapisać wartość wpisaną w tym oknie?";
+}
+
+} // namespace
+
+std::optional<bool> zapytajOZmianeZPozostalymi(const ZmianaNaInnymStanowisku& zmiana, const std::string& nazwaPola)
+{
+    return PYTANIEZANULOWANIEM(tekstZmiany(zmiana, nazwaPola) +
+                               "\r\n\r\n„Nie” zachowa wartość zapisaną na innym stanowisku i zapisze pozostałe "
+                               "zmiany z tego okna. „Anuluj” nie zapisze niczego, zmiany pozostaną w oknie.");
+}
+
+std::string tekstZachowanychZmian(const std::vector<std::pair<std::string, Wartosc>>& zachowane)
+{
+    std::string t = "Zapisano zmiany wprowadzone w tym oknie z wyjątkiem:";
+    for (const auto& [pole, wartosc] : zachowane)
+        t += "\r\n– pole „" + pole + "” zachowało wartość " + pokaz(wartosc) + " zapisaną na innym stanowisku";
+    return t + ".";
+}
+
 bool zapytajOZmianeNaInnymStanowisku(const ZmianaNaInnymStanowisku& zmiana, const std::string& nazwaPola)
 {
-    const auto pokaz = [](const Wartosc& w) {
-        const std::string t = wartoscDlaUzytkownika(w);
-        return t.empty() ? std::string("(puste)") : "„" + t + "”";
-    };
-    return PYTANIEDOMYSLNIENIE("Pole „" + nazwaPola + "” zostało w tym czasie zmienione na innym stanowisku na " +
-                               pokaz(zmiana.inna) + ". W tym oknie wpisano " + pokaz(zmiana.wpisana) +
-                               ".\r\n\r\nCzy zapisać wartość wpisaną w tym oknie?");
+    return PYTANIEDOMYSLNIENIE(tekstZmiany(zmiana, nazwaPola));
 }
 
 } // namespace jx

@@ -11,8 +11,10 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace jx {
@@ -22,23 +24,28 @@ class WierszWczytany {
 public:
     // Remembers the current row of z (nothing at the end of the table).
     void zapamietaj(const ZbiorRekordow& z);
-    void zapomnij() { wartosci_.clear(), rekord_ = 0; }
+    void zapomnij() { wartosci_.clear(), ustapione_.clear(), rekord_ = 0; }
     bool dotyczy(const ZbiorRekordow& z) const { return rekord_ > 0 && z.numerRekordu() == rekord_; }
     long rekord() const { return rekord_; }
     const Wartosc* wartosc(const std::string& kolumna) const;
     // The value the user has seen and accepted (another's, after a question).
     void ustaw(const std::string& kolumna, const Wartosc& wartosc) { wartosci_[kolumna] = wartosc; }
+    // The user chose to keep another's value of the column: the next write of the row leaves
+    // the column as stored, whatever the window holds.
+    void ustap(const std::string& kolumna, const Wartosc& inna) { ustaw(kolumna, inna), ustapione_.insert(kolumna); }
+    bool ustapiona(const std::string& kolumna) const { return ustapione_.count(kolumna) != 0; }
 
 private:
     long rekord_ = 0;
     std::map<std::string, Wartosc> wartosci_;
+    std::set<std::string> ustapione_;
 };
 
 // A column that the window and another workstation both changed since the load, to different values.
 struct ZmianaNaInnymStanowisku {
     std::string kolumna;
-    Wartosc inna;     // stored by the other workstation
-    Wartosc wpisana;  // as the window would store it
+    Wartosc inna;    // stored by the other workstation
+    Wartosc wpisana; // as the window would store it
 };
 
 // Stops a save before anything of it is written; the caller drops the row's copy and its lock
@@ -91,7 +98,7 @@ public:
 private:
     ZbiorRekordow& w_;
     const WierszWczytany& wczytany_;
-    WierszWczytany przed_;               // as stored when the save locked it
+    WierszWczytany przed_;                // as stored when the save locked it
     std::map<std::string, Wartosc> okno_; // the window's value of a column that kept another's
 };
 
@@ -101,5 +108,11 @@ std::string wartoscDlaUzytkownika(const Wartosc& w);
 // Asks whether the window's value goes over the other workstation's; nazwaPola as the window
 // labels the column. True: write the window's value.
 bool zapytajOZmianeNaInnymStanowisku(const ZmianaNaInnymStanowisku& zmiana, const std::string& nazwaPola);
+
+// The same question for a save that may go on without the column: true writes the window's value,
+// false keeps the other's and saves the window's other edits, nullopt ("Anuluj") saves nothing.
+std::optional<bool> zapytajOZmianeZPozostalymi(const ZmianaNaInnymStanowisku& zmiana, const std::string& nazwaPola);
+// What the user is told after a save that kept the other workstation's values (label, value).
+std::string tekstZachowanychZmian(const std::vector<std::pair<std::string, Wartosc>>& zachowane);
 
 } // namespace jx

@@ -229,7 +229,8 @@ private:
     TrybPorownania trybPorownania_ = TrybPorownania::Porownaj;
     std::map<std::pair<int, std::string>, Wartosc> pokazanePoZaladowaniu_; // {slot, column}: shown, not stored
     std::map<std::string, Wartosc> wierszNowego_;                          // a new row's values as loaded, by column
-    std::string formyZaladowane_[2]; // the other activities' forms as loaded (stored or derived)
+    std::string formyZaladowane_[2];         // the other activities' forms as loaded (stored or derived)
+    bool formyPochodne_[2] = {false, false}; // loaded from a blank column: derived, not stored
     bool policzony_ = false;
     bool zmienionoTabeleZUS_ = false; // the table was edited or recomputed since loading
     std::shared_ptr<ZusWspolnika> oZUS_;

@@ -101,6 +101,7 @@ void EdycjaWspolnikow::ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekor
         const std::string forma =
             ALLTRIM(opis.slot == 329 ? podstawy::Wspolnik::D1FORMA() : podstawy::Wspolnik::D2FORMA());
         formyZaladowane_[opis.slot == 329 ? 0 : 1] = forma;
+        formyPochodne_[opis.slot == 329 ? 0 : 1] = ALLTRIM(pustyTekst(w)).empty();
         pole->ustawDana(Wartosc(forma));
         break;
     }
@@ -227,6 +228,7 @@ void EdycjaWspolnikow::WypelnijPola()
     wierszNowego_.clear();
     formyZaladowane_[0].clear();
     formyZaladowane_[1].clear();
+    formyPochodne_[0] = formyPochodne_[1] = false;
 
     // The partner's calculator, fed from the form; the ZUS tab's browser recomputes with it.
     const auto oZUS = ZusWspolnika::nowe();
@@ -363,8 +365,14 @@ Wartosc EdycjaWspolnikow::wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_
         // The number in its one form, as the accounts and every comparison read it.
         return Wartosc(nip != nullptr ? nip->numer() : ALLTRIM(pustyTekst(w)));
     }
+    case Kodowanie::FormaInnejDzialalnosci: {
+        // A form derived from the company for a blank column and left as shown stays derived:
+        // the column stays blank and follows the company, and another's stored form is kept.
+        const int d = opis.slot == 329 ? 0 : 1;
+        const std::string forma = ALLTRIM(pustyTekst(w));
+        return Wartosc(formyPochodne_[d] && forma == formyZaladowane_[d] ? std::string() : forma);
+    }
     case Kodowanie::KontoZNipem:
-    case Kodowanie::FormaInnejDzialalnosci:
         return Wartosc(ALLTRIM(pustyTekst(w)));
     case Kodowanie::KwotaZaznaczenia: {
         // The check box stands in the slot before the amount.

@@ -68,6 +68,10 @@ constexpr const char* TEKST_BLOKADY_FIRMY =
     "Nie można zapisać zmian w danych firmy: wiersz firmy jest w tej chwili edytowany na innym stanowisku. "
     "Dane właściciela zostały zapisane, a dane firmy pozostały bez zmian.";
 
+constexpr const char* TEKST_URZEDU_FIRMY_OBOK =
+    "Urząd skarbowy w danych firmy nie został zmieniony: w tym czasie zmieniono go na innym stanowisku. "
+    "Dane właściciela zostały zapisane.";
+
 // The company row of the accounting year, sought by ROK in a query of its own, so a table
 // that holds the rows of several years is read and written only in the year's row. The
 // query is closed, and the caller's work area selected again, when the object goes.
@@ -365,15 +369,15 @@ void EdycjaWspolnikow::ZapiszZmiany()
     } wybor;
     wiersz.wybierz();
 
-    // The tax office counts as changed only when it differs both from the row's and from
-    // the company's; the same as the row's does not open the company table.
+    // The tax office counts as changed only when the user changed it here: the field against the
+    // office as loaded (a new row's against its blank), never against what another workstation
+    // has stored in the row since.
     const std::string urzad = Pole[URZADSKARB] != nullptr ? pustyTekst(Pole[URZADSKARB]->pobierzDana()) : "";
-    const std::string urzadWiersza = wiersz.maPole("URZADSKARB") ? pustyTekst(wiersz.pole("URZADSKARB")) : "";
-    bool urzadZmieniony = false;
-    if (ALLTRIM(urzad) != ALLTRIM(urzadWiersza)) {
-        urzadZmieniony = ALLTRIM(urzad) != ALLTRIM(urzadFirmy(fakty_.rok));
-        wiersz.wybierz();
-    }
+    const Wartosc* wczytanyUrzad = wartoscWczytana("URZADSKARB");
+    const std::string urzadWczytany = wczytanyUrzad != nullptr      ? pustyTekst(*wczytanyUrzad)
+                                      : wiersz.maPole("URZADSKARB") ? pustyTekst(wiersz.pole("URZADSKARB"))
+                                                                    : std::string();
+    const bool urzadZmienionyTutaj = Pole[URZADSKARB] != nullptr && ALLTRIM(urzad) != ALLTRIM(urzadWczytany);
 
     // The record editor's save holds the row's lock already; a caller without it gets the
     // lock here, and a row another workstation holds is not written at all.
@@ -427,17 +431,35 @@ void EdycjaWspolnikow::ZapiszZmiany()
     // The row reaches the table and its lock is released before the company row is locked:
     // one lock at a time, and no question asked while a row is held. The business start date
     // and the suspended months live in the year's company row, written with the owner's.
+    // The office the row now holds is the user's: a same-column conflict answered for the
+    // other's value leaves nothing to carry to the company.
+    const bool urzadZapisany = urzadZmienionyTutaj && wiersz.maPole("URZADSKARB") &&
+                               ALLTRIM(pustyTekst(wiersz.pole("URZADSKARB"))) == ALLTRIM(urzad);
     zapiszZDanymiFirmy(wiersz);
     wiersz.wybierz();
 
     const auto firmaObiekt = firma();
-    if (urzadZmieniony && firmaObiekt && firmaObiekt->formaPrawna() == "F" &&
-        PYTANIE("Zmieniono urząd skarbowy. Czy chcesz zmienić urząd skarbowy również w danych firmy?")) {
-        WierszFirmyRoku firma(fakty_.rok);
-        const bool zapisano = firma.zapisz([&](ObszarRoboczy& o) {
-            if (o.maPole("URZADSKARB")) o.ustawPole("URZADSKARB", Wartosc(urzad));
-        });
-        if (!zapisano && firma.jest()) NIEPOWODZENIE(TEKST_BLOKADY_FIRMY);
+    if (urzadZapisany && firmaObiekt && firmaObiekt->formaPrawna() == "F") {
+        // Asked with no row held; the company's office as it was when asked is the one replaced,
+        // compared again under the company row's lock.
+        const std::string urzadFirmyPrzed = urzadFirmy(fakty_.rok);
+        if (ALLTRIM(urzad) != ALLTRIM(urzadFirmyPrzed) &&
+            PYTANIE("Zmieniono urząd skarbowy. Czy chcesz zmienić urząd skarbowy również w danych firmy?")) {
+            WierszFirmyRoku firma(fakty_.rok);
+            bool zmienionyObok = false;
+            const bool zapisano = firma.zapisz([&](ObszarRoboczy& o) {
+                if (!o.maPole("URZADSKARB")) return;
+                const std::string teraz = ALLTRIM(pustyTekst(o.pole("URZADSKARB")));
+                if (teraz == ALLTRIM(urzad)) return;
+                if (teraz != ALLTRIM(urzadFirmyPrzed)) {
+                    zmienionyObok = true;
+                    return;
+                }
+                o.ustawPole("URZADSKARB", Wartosc(urzad));
+            });
+            if (!zapisano && firma.jest()) NIEPOWODZENIE(TEKST_BLOKADY_FIRMY);
+            if (zmienionyObok) NIEPOWODZENIE(TEKST_URZEDU_FIRMY_OBOK);
+        }
     }
     wiersz.wybierz();
 
@@ -464,8 +486,7 @@ void EdycjaWspolnikow::zapiszZDanymiFirmy(ZbiorRekordow& wiersz)
     // another workstation's change of the other column stays, and of the same one is not
     // overwritten unasked.
     const bool zmienionaData = Pole[158] != nullptr && data != dDataRozpoczeciaDzialalnosci;
-    const bool zmienioneZawieszenie =
-        Pole[331] != nullptr && ALLTRIM(zawieszenie) != ALLTRIM(cDzialalnoscZawieszona);
+    const bool zmienioneZawieszenie = Pole[331] != nullptr && ALLTRIM(zawieszenie) != ALLTRIM(cDzialalnoscZawieszona);
     ZapisDanychFirmy plan =
         planDanychFirmy(fakty_.rok, zmienionaData ? std::optional<std::string>(DTOS(data)) : std::nullopt,
                         zmienioneZawieszenie ? std::optional<std::string>(zawieszenie) : std::nullopt);
@@ -473,8 +494,9 @@ void EdycjaWspolnikow::zapiszZDanymiFirmy(ZbiorRekordow& wiersz)
     {
         // As read before the lock: a column changed elsewhere since the load is not planned.
         ZapisDanychFirmy wczytane = plan;
-        if (wczytane.data) wczytane.staraData = dDataRozpoczeciaDzialalnosci.pusta() ? std::string()
-                                                                                     : DTOS(dDataRozpoczeciaDzialalnosci);
+        if (wczytane.data)
+            wczytane.staraData =
+                dDataRozpoczeciaDzialalnosci.pusta() ? std::string() : DTOS(dDataRozpoczeciaDzialalnosci);
         if (wczytane.zawieszenie) wczytane.stareZawieszenie = cDzialalnoscZawieszona;
         if (plan.data && ALLTRIM(*plan.staraData) != ALLTRIM(*wczytane.staraData)) {
             if (ALLTRIM(*plan.staraData) != ALLTRIM(*plan.data))
@@ -486,7 +508,8 @@ void EdycjaWspolnikow::zapiszZDanymiFirmy(ZbiorRekordow& wiersz)
         }
         if (plan.zawieszenie && ALLTRIM(*plan.stareZawieszenie) != ALLTRIM(*wczytane.stareZawieszenie)) {
             if (ALLTRIM(*plan.stareZawieszenie) != ALLTRIM(*plan.zawieszenie))
-                inne.push_back({"Miesiące zawieszenia działalności", RTRIM(*plan.stareZawieszenie), RTRIM(zawieszenie)});
+                inne.push_back(
+                    {"Miesiące zawieszenia działalności", RTRIM(*plan.stareZawieszenie), RTRIM(zawieszenie)});
             plan.zawieszenie.reset();
             plan.stareZawieszenie.reset();
         }

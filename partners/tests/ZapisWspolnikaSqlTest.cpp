@@ -8,8 +8,9 @@
 
 #include "Cytat.h"
 #include "PolaczenieSql.h"
-#include "PomocTabel.h"
 #include "PoleTekstowe.h"
+#include "PoleZaznaczenia.h"
+#include "PomocTabel.h"
 #include "ProgramObok.h"
 #include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
@@ -17,7 +18,6 @@
 #include "SilnikTabeli.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
-#include "PoleZaznaczenia.h"
 #include "ZusWspolnika.h"
 
 #include <QApplication>
@@ -33,8 +33,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <tuple>
 
 namespace testy_zapis_wspolnika_sql {
@@ -347,28 +347,105 @@ TEST(ZapisWspolnikaSql, AnotherProgramsSavedChangeIsKeptAndOneToTheSameFieldIsAs
             EXPECT_EQ(wiersz(), (std::vector<std::string>{"Kowalski", "Adam"}))
                 << "zmiana innego stanowiska została cofnięta";
         }
-        {
+        // "Anuluj" writes nothing and keeps the window with its edits; "Nie" keeps the other's
+        // surname and saves the first name typed here, saying so.
+        for (const bool zPozostalymi : {false, true}) {
+            SCOPED_TRACE(zPozostalymi ? "nie" : "anuluj");
             przedRozwidleniem();
-            ProgramObok inny(zapisInnego(EdycjaWspolnikow::NAZWISKO, "Wiśniewski"));
+            // Each round the other program stores a surname of its own, so it changed the column.
+            const std::string innego = zPozostalymi ? "Woźniak" : "Wiśniewski";
+            ProgramObok inny(zapisInnego(EdycjaWspolnikow::NAZWISKO, innego));
             QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
             ASSERT_TRUE(e);
+            const std::string imie = RTRIM(e->Pole[EdycjaWspolnikow::IMIE]->pobierzDana().jakoTekst());
             inny.start();
             EXPECT_EQ(inny.zakoncz(), "");
             e->Pole[EdycjaWspolnikow::NAZWISKO]->ustawDana(Wartosc("Zieliński"));
-            e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc("Piotr"));
+            e->Pole[EdycjaWspolnikow::IMIE]->ustawDana(Wartosc(zPozostalymi ? "Piotr" : "Paweł"));
             {
                 SkryptowanyRozmowca r;
-                r.oczekujPytania("Pole „Nazwisko” zostało w tym czasie zmienione na innym stanowisku na „Wiśniewski”. "
-                                 "W tym oknie wpisano „Zieliński”.\r\n\r\nCzy zapisać wartość wpisaną w tym oknie?",
-                                 false);
-                EXPECT_FALSE(e->zapisz());
+                r.oczekujPytaniaZAnulowaniem(
+                    "Pole „Nazwisko” zostało w tym czasie zmienione na innym stanowisku na „" + innego +
+                        "”. W tym oknie wpisano „Zieliński”.\r\n\r\nCzy zapisać wartość wpisaną w tym oknie?\r\n\r\n"
+                        "„Nie” zachowa wartość zapisaną na innym stanowisku i zapisze pozostałe zmiany z tego okna. "
+                        "„Anuluj” nie zapisze niczego, zmiany pozostaną w oknie.",
+                    zPozostalymi ? std::optional<bool>(false) : std::nullopt);
+                if (zPozostalymi)
+                    r.oczekujPowiadomienia("Zapisano zmiany wprowadzone w tym oknie z wyjątkiem:\r\n– pole „Nazwisko” "
+                                           "zachowało wartość „" +
+                                           innego + "” zapisaną na innym stanowisku.");
+                EXPECT_EQ(e->zapisz(), zPozostalymi);
+                EXPECT_TRUE(r.wszystkiePokazane());
             }
-            EXPECT_EQ(wiersz(), (std::vector<std::string>{"Wiśniewski", "Adam"}));
-            ASSERT_TRUE(e) << "the editor stays open";
-            EXPECT_EQ(e->Pole[EdycjaWspolnikow::NAZWISKO]->pobierzDana().jakoTekst(), "Zieliński") << "with the edits";
-            e->destroy();
             przetworzZdarzenia();
+            EXPECT_EQ(wiersz(), (std::vector<std::string>{innego, zPozostalymi ? "Piotr" : imie}));
+            if (!zPozostalymi) {
+                ASSERT_TRUE(e) << "the editor stays open";
+                EXPECT_EQ(e->Pole[EdycjaWspolnikow::NAZWISKO]->pobierzDana().jakoTekst(), "Zieliński")
+                    << "with the edits";
+                e->destroy();
+                przetworzZdarzenia();
+            }
         }
+    }
+}
+
+// Another program changes the owner's tax office (its user agreeing to change the company's too)
+// and stores a form of the owner's other business while the editor is open here; the street saved
+// here asks nothing and takes back neither, in the owner's row or the company's. The other
+// business's form the editor derived for a blank column is not written back.
+TEST(ZapisWspolnikaSql, TheOwnerEditorAsksNothingAboutAnotherProgramsOfficeOrFormsInBothModes)
+{
+    WYMAGA_SERWERA_SQL();
+    for (const bool naSerwerze : {false, true}) {
+        SCOPED_TRACE(naSerwerze ? "serwer" : "pliki");
+        KorzenWlasciciela k;
+        std::optional<TabeleNaSerwerzeTestowym> serwer;
+        ASSERT_TRUE(tabeleWlasciciela(serwer, naSerwerze));
+        ProgramyNaKorzeniu programy(k.korzen);
+        const long numer = k.numer;
+        const auto kolumna = [](const char* tabela, long rekord, const char* nazwa) {
+            std::string t;
+            if (OTWORZZBIOR(tabela, Wartosc(0), false) <= 0) return t;
+            biezacyObszar().idzDo(static_cast<std::uint32_t>(rekord));
+            if (!biezacyObszar().eof()) t = ALLTRIM(biezacyObszar().pole(nazwa).jakoTekst());
+            ZAMKNIJZBIOR();
+            return t;
+        };
+        ProgramyNaKorzeniu::przedRozwidleniem();
+        ProgramObok inny([numer] {
+            {
+                QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+                if (!e) throw std::runtime_error("edytor właściciela nie został otwarty");
+                e->Pole[EdycjaWspolnikow::URZADSKARB]->ustawDana(Wartosc("1471"));
+                if (!e->zapisz()) throw std::runtime_error("edytor właściciela nie zapisał zmian");
+            }
+            if (OTWORZZBIOR("WSPOLNIK", Wartosc(0), false) <= 0) throw std::runtime_error("brak WSPOLNIK");
+            biezacyObszar().idzDo(static_cast<std::uint32_t>(numer));
+            if (!RECLOCK()) throw std::runtime_error("wiersz właściciela zablokowany");
+            biezacyObszar().ustawPole("D1FORMA", Wartosc("RYCZALT"));
+            RECUNLOCK();
+            ZAMKNIJZBIOR();
+        });
+        QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
+        ASSERT_TRUE(e);
+        ASSERT_FALSE(e->Pole[329]->pobierzDana().jakoTekst().empty()) << "the derived form is shown";
+        inny.start();
+        EXPECT_EQ(inny.zakoncz(),
+                  "[Zmieniono urząd skarbowy. Czy chcesz zmienić urząd skarbowy również w danych firmy?]");
+        ASSERT_EQ(kolumna("FIRMA", 1, "URZADSKARB"), "1471");
+        ASSERT_EQ(kolumna("WSPOLNIK", numer, "D1FORMA"), "RYCZALT");
+        e->Pole[11]->ustawDana(Wartosc("Polna"));
+        {
+            SkryptowanyRozmowca nicNiePokazano;
+            EXPECT_TRUE(e->zapisz());
+        }
+        przetworzZdarzenia();
+        EXPECT_EQ(kolumna("WSPOLNIK", numer, "ULICA"), "Polna");
+        EXPECT_EQ(kolumna("WSPOLNIK", numer, "URZADSKARB"), "1471");
+        EXPECT_EQ(kolumna("FIRMA", 1, "URZADSKARB"), "1471") << "urząd firmy cofnięty do wczytanego w tym oknie";
+        EXPECT_EQ(kolumna("WSPOLNIK", numer, "D1FORMA"), "RYCZALT") << "forma innego stanowiska nadpisana";
+        EXPECT_EQ(kolumna("WSPOLNIK", numer, "D2FORMA"), "") << "forma wyliczona zapisana jako wybrana";
     }
 }
 
@@ -539,7 +616,6 @@ TEST(ZapisWspolnikaSql, PastedIdentifiersAreStoredCleanOrRefusedByNameInBothMode
 
 namespace {
 
-
 // A lump-sum owner of 2026 who did not choose the previous year's revenue (slot 308 off; on
 // when poprzedniRok, zepsuj having ticked it in the row), the register holding one document of
 // each month's revenue (rows 1 to 12 in month order), on the files or moved to the server
@@ -548,8 +624,7 @@ namespace {
 // calculation ticked.
 void otworzZusRyczaltu(KorzenWlasciciela& k, const double (&przychody)[12], bool naSerwerze,
                        std::optional<TabeleNaSerwerzeTestowym>& serwer, const std::function<void()>& zepsuj,
-                       QPointer<EdycjaWspolnikow>& e, const std::string& powiadomienie = {},
-                       bool poprzedniRok = false)
+                       QPointer<EdycjaWspolnikow>& e, const std::string& powiadomienie = {}, bool poprzedniRok = false)
 {
     auto f = std::make_shared<Firma>();
     f->IloscWspolnikow = f->IloscOsobFizycznych = 1;
@@ -678,8 +753,8 @@ TEST(ZapisWspolnikaSql, ALumpSumOwnersHealthAfterADamagedRevenueIsNoneAndNamedIn
         const std::uint32_t wiersz = dziennik ? 5 : k.numer;
         const auto zepsuj = [&] {
             if (p.naSerwerze)
-                PolaczenieSql::biezace().wykonaj(std::string("UPDATE ") + p.tabela + " SET " + p.pole + " = '" +
-                                                 p.zly + "'" + (dziennik ? " WHERE mies_ks = 5" : ""));
+                PolaczenieSql::biezace().wykonaj(std::string("UPDATE ") + p.tabela + " SET " + p.pole + " = '" + p.zly +
+                                                 "'" + (dziennik ? " WHERE mies_ks = 5" : ""));
             else
                 zepsujPole(k.korzen + "2026/" + p.tabela + ".DBF", wiersz, p.pole, p.zly);
         };
@@ -715,8 +790,7 @@ TEST(ZapisWspolnikaSql, ALumpSumOwnersHealthAfterADamagedRevenueIsNoneAndNamedIn
         }
         const std::string slowa = e->brakStawek();
         const std::string miesiace = (p.od == 1 ? "01" : "05") + std::string(".2026-12.2026");
-        EXPECT_NE(slowa.find("Nie obliczono składki zdrowotnej za miesiące: " + miesiace), std::string::npos)
-            << slowa;
+        EXPECT_NE(slowa.find("Nie obliczono składki zdrowotnej za miesiące: " + miesiace), std::string::npos) << slowa;
         EXPECT_NE(slowa.find(std::string("w tabeli „") + p.tabela + ".DBF”, pole „" + p.pole + "”, wiersz " +
                              std::to_string(wiersz)),
                   std::string::npos)
@@ -753,7 +827,8 @@ TEST(ZapisWspolnikaSql, ALumpSumOwnerPayingByADamagedLastYearsRevenueHasNoHealth
             }
         };
         const std::string powiadomienie =
-            "Zapisana wartość „" + zly + "” w tabeli „WSPOLNIK.DBF”, pole „DRA_PPR”, wiersz " + std::to_string(k.numer) +
+            "Zapisana wartość „" + zly + "” w tabeli „WSPOLNIK.DBF”, pole „DRA_PPR”, wiersz " +
+            std::to_string(k.numer) +
             ", nie jest liczbą (cyfry z kropką dziesiętną). Wpisz właściwe wartości i zapisz; do tego czasu nie liczy "
             "się z nich żadnej kwoty.";
         ASSERT_NO_FATAL_FAILURE(otworzZusRyczaltu(k, przychody, naSerwerze, serwer, zepsuj, e, powiadomienie, true));
@@ -761,7 +836,8 @@ TEST(ZapisWspolnikaSql, ALumpSumOwnerPayingByADamagedLastYearsRevenueHasNoHealth
             SkryptowanyRozmowca rozmowca;
             e->WprowadzZUS(1, "S", true, false);
             std::vector<Wartosc> w;
-            for (const Wartosc& m : *e->aTabelaZUS) w.push_back((*m.tablica())[ZusWspolnika::ZDROWOTNA]);
+            for (const Wartosc& m : *e->aTabelaZUS)
+                w.push_back((*m.tablica())[ZusWspolnika::ZDROWOTNA]);
             return w;
         };
         for (const Wartosc& w : zdrowotne())

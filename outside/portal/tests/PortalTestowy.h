@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -126,6 +127,8 @@ public:
     // A request is refused when its name and first argument begin one of these texts
     // ("PatchLedgerEntry|U2" refuses the entry of UID U2; "PatchCompanySetting" every company push).
     std::vector<std::string> odmowy;
+    // Runs with each request (its text as in zadania): what happens elsewhere while it travels.
+    std::function<void(const std::string&)> poZadaniu;
     // Logged out right after the request whose text begins so.
     std::string wylogujPo;
     // The portal's ledger accounts of a year, as GetLedgerAccounts answers them.
@@ -189,6 +192,7 @@ private:
     bool zadanie(const std::string& z)
     {
         zadania.push_back(z);
+        if (poZadaniu) poZadaniu(z);
         bool przyjete = true;
         for (const auto& o : odmowy)
             if (z.rfind(o, 0) == 0) przyjete = false;

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 
 namespace testy_okno_edycji {
@@ -278,11 +280,12 @@ TEST(OknoEdycji, AColumnChangedHereAndOnAnotherWorkstationIsAskedAboutShowingThe
 {
     struct Przypadek {
         const char* opis;
-        bool zapisac;
+        std::optional<bool> odpowiedz;
         const char* nazwaPo;
     };
     const Przypadek przypadki[] = {
-        {"nie: nic nie zapisano, okno zostaje", false, "Piekarnia Łan S.A."},
+        {"anuluj: nic nie zapisano, okno zostaje", std::nullopt, "Piekarnia Łan S.A."},
+        {"nie: nazwa innego stanowiska zostaje, reszta zapisana", false, "Piekarnia Łan S.A."},
         {"tak: zapisano wartość z tego okna", true, "Piekarnia Łan Sp. J."},
     };
     for (const Przypadek& p : przypadki) {
@@ -295,13 +298,21 @@ TEST(OknoEdycji, AColumnChangedHereAndOnAnotherWorkstationIsAskedAboutShowingThe
         e->Pole[4]->ustawDana(Wartosc(std::string("Zgierz")));
 
         testy::SkryptowanyRozmowca r;
-        r.oczekujPytania(pytanieOZmianie("Nazwa", "„Piekarnia Łan S.A.”", "„Piekarnia Łan Sp. J.”"), p.zapisac);
-        EXPECT_EQ(e->zapisz(), p.zapisac);
+        r.oczekujPytaniaZAnulowaniem(
+            pytanieOZmianie("Nazwa", "„Piekarnia Łan S.A.”", "„Piekarnia Łan Sp. J.”") +
+                "\r\n\r\n„Nie” zachowa wartość zapisaną na innym stanowisku i zapisze pozostałe zmiany z tego okna. "
+                "„Anuluj” nie zapisze niczego, zmiany pozostaną w oknie.",
+            p.odpowiedz);
+        if (p.odpowiedz == false)
+            r.oczekujPowiadomienia("Zapisano zmiany wprowadzone w tym oknie z wyjątkiem:\r\n– pole „Nazwa” zachowało "
+                                   "wartość „Piekarnia Łan S.A.” zapisaną na innym stanowisku.");
+        const bool zapisano = p.odpowiedz.has_value();
+        EXPECT_EQ(e->zapisz(), zapisano);
         EXPECT_TRUE(r.wszystkiePokazane());
         EXPECT_FALSE(z->zablokowany()) << "no lock is held while the question waits, nor after";
         EXPECT_EQ(RTRIM(z->wartosc(2, "NAZWA").tekst()), p.nazwaPo);
-        EXPECT_EQ(RTRIM(z->wartosc(2, "MIASTO").tekst()), p.zapisac ? "Zgierz" : "Łódź");
-        if (!p.zapisac) {
+        EXPECT_EQ(RTRIM(z->wartosc(2, "MIASTO").tekst()), zapisano ? "Zgierz" : "Łódź");
+        if (!zapisano) {
             ASSERT_FALSE(e.isNull());
             EXPECT_EQ(e->Pole[1]->pobierzDana().tekst(), "Piekarnia Łan Sp. J.") << "the edits stay";
             delete e.data();
@@ -563,8 +574,10 @@ TEST(OknoEdycji, AValueTheTableRefusesIsToldByTheLabelOfItsField)
     };
     const Przypadek przypadki[] = {
         {"Фирма", "0", "Pole „Nazwa” zawiera znak „Ф”, którego nie można zapisać.", 0},
-        {"Piekarnia", "1234567", "Pole „Limit kredytu kupieckiego” zawiera liczbę, której nie można w nim zapisać: "
-                                 "mieści najwyżej 6 cyfr przed przecinkiem.", 1},
+        {"Piekarnia", "1234567",
+         "Pole „Limit kredytu kupieckiego” zawiera liczbę, której nie można w nim zapisać: "
+         "mieści najwyżej 6 cyfr przed przecinkiem.",
+         1},
         {"Piekarnia", "-5", "Wartość nie mieści się w polu INNE tabeli \"KONTRAH.DBF\".", -1},
         // Two fields hold the refused character: which of them the table meant cannot be told.
         {"Фирма", "0", "Znak „Ф” nie może być zapisany w polu NAZWA tabeli KONTRAH.", -1, "Фастів"},
@@ -637,12 +650,16 @@ TEST(OknoEdycji, AnAmountTheFieldDoesNotTakeIsRefusedByItsLabelAndNothingIsWritt
         {5, "-5", limit + "nie może zawierać liczby ujemnej."},
         {5, "-100,50", limit + "nie może zawierać liczby ujemnej."},
         {5, "-", limit + "musi zawierać liczbę."},
-        {5, "12,345.67", limit + "zawiera więcej niż jeden znak dziesiętny (przecinek lub kropkę); grup cyfr nie "
-                                 "oddziela się przecinkiem ani kropką."},
-        {5, "1.234,5", limit + "zawiera więcej niż jeden znak dziesiętny (przecinek lub kropkę); grup cyfr nie "
-                               "oddziela się przecinkiem ani kropką."},
-        {5, "1e4", limit + "zawiera znak „e”, którego nie może być w liczbie (wpisz cyfry, ewentualnie przecinek i minus)."},
-        {5, "1e400", limit + "zawiera znak „e”, którego nie może być w liczbie (wpisz cyfry, ewentualnie przecinek i minus)."},
+        {5, "12,345.67",
+         limit + "zawiera więcej niż jeden znak dziesiętny (przecinek lub kropkę); grup cyfr nie "
+                 "oddziela się przecinkiem ani kropką."},
+        {5, "1.234,5",
+         limit + "zawiera więcej niż jeden znak dziesiętny (przecinek lub kropkę); grup cyfr nie "
+                 "oddziela się przecinkiem ani kropką."},
+        {5, "1e4",
+         limit + "zawiera znak „e”, którego nie może być w liczbie (wpisz cyfry, ewentualnie przecinek i minus)."},
+        {5, "1e400",
+         limit + "zawiera znak „e”, którego nie może być w liczbie (wpisz cyfry, ewentualnie przecinek i minus)."},
         {5, "12,345", limit + "ma 3 cyfry po przecinku, a można w nim zapisać najwyżej 2 cyfry."},
         {5, "5-", limit + "ma znak „-” w innym miejscu niż na początku liczby."},
         {5, std::string(400, '9'), limit + "ma 400 cyfr przed przecinkiem, a można w nim zapisać najwyżej 13 cyfr."},
