@@ -77,9 +77,16 @@ EdycjaWspolnikow* EdycjaWspolnikow::nowe(const std::string& tytul, std::shared_p
     // Before the main window is shown its drawing area cannot be seen: the editor stands alone.
     const GlowneOkno* glowne = GlowneOkno::instancja();
     if (glowne == nullptr || !glowne->isVisible()) e->setWindowFlag(Qt::Dialog);
-    if (!e->init(tytul, std::move(obszar), rekord, przegladarka, dodawanie)) {
-        delete e;
-        return nullptr;
+    try {
+        if (!e->init(tytul, std::move(obszar), rekord, przegladarka, dodawanie)) {
+            delete e;
+            return nullptr;
+        }
+    } catch (...) {
+        // A row that cannot be read (a damaged number named on its way to the user) leaves no
+        // half-built editor behind.
+        e->deleteLater();
+        throw;
     }
     return e;
 }
@@ -95,7 +102,14 @@ bool EdycjaWspolnikow::init(const std::string& tytul, std::shared_ptr<ZbiorRekor
     if (*liczbaInstancji != 0) return false;
     ++*liczbaInstancji;
     policzony_ = true;
-    OknoEdycji::init(tytul, std::move(obszar), rekord, przegladarka);
+    try {
+        OknoEdycji::init(tytul, std::move(obszar), rekord, przegladarka);
+    } catch (...) {
+        // An editor that could not be opened counts no longer: the next opening is not refused
+        // in silence as if it stood open.
+        zwolnij();
+        throw;
+    }
     return true;
 }
 

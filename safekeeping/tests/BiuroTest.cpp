@@ -2,6 +2,7 @@
 // disk and on a local FTPS server (started by the tests) taken out into the working copy and
 // returned, with the lock file beside the archive.
 
+#include "Data.h"
 #include "Biuro.h"
 #include "BledyDysku.h"
 #include "FirmaWBiurzeInfo.h"
@@ -350,8 +351,19 @@ TEST(Biuro, AnotherComputersLockIsAskedAboutWithATimedQuestionThatSaysNoOnTimeOu
     }
 }
 
+// The program's date format for the texts a test spells out; the one before comes back after.
+class SeparatorDatyTestu {
+public:
+    explicit SeparatorDatyTestu(const std::string& s) : poprzedni_(separatorDaty()) { ustawSeparatorDaty(s); }
+    ~SeparatorDatyTestu() { ustawSeparatorDaty(poprzedni_); }
+
+private:
+    std::string poprzedni_;
+};
+
 TEST(Biuro, CheckInKeepsAnotherComputersLockWhateverTheAnswer)
 {
+    const SeparatorDatyTestu myslnik("-");
     struct Przypadek {
         const char* opis;
         bool obca; // another computer took the lock during the run; else the lock was deleted
@@ -1983,6 +1995,7 @@ namespace testy_biuro {
 // server's side alike.
 TEST(Biuro, TheLocalDataWindowTellsOneTimeOfTheServersDataWithItsClockNamed)
 {
+    const SeparatorDatyTestu myslnik("-");
     Biuro_ b;
     const fs::path archiwum = b.archiwum("Firma", danePoczatkowe());
     Biuro::checkOut("Firma.zip", false);
