@@ -1092,6 +1092,9 @@ void firmaNaSerwerze(SqlManager& menedzer, const fs::path& korzen, const std::st
     }
     // Another company's row of the year with another number shares the table.
     p.wykonaj("INSERT INTO " + identyfikatorSql("FIRMA") + " (nip, rok, firma_id) VALUES ('5252248481', 2023, 7)");
+    // The company's number is recorded with the tax number its rows now carry, as it would be had
+    // the company been moved to the server with it.
+    p.wykonaj("UPDATE jx_firmy SET nip = NULLIF($1, '') WHERE firma_id = 3", {nip});
 }
 
 // A year whose company row the server keeps (its folder's FIRMA file empty): the deletion's

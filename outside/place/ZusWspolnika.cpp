@@ -417,7 +417,13 @@ void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(cons
     cOdmowaPrzychoduRyczaltu.clear();
     const auto zPrzychodu = kolumna("DRA_NPPZR");
     const auto przychod = kolumna("DRA_PPR");
-    if (zPrzychodu && przychod && zPrzychodu->jakoLogiczna()) nPrzychodRyczaltu = przychod->jakoLiczba();
+    if (zPrzychodu && przychod && zPrzychodu->jakoLogiczna()) {
+        // A damaged revenue is no revenue: named, as the row's own reading names it.
+        if (przychod->jestUszkodzona())
+            cOdmowaPrzychoduRyczaltu = przychod->odmowaLiczby();
+        else
+            nPrzychodRyczaltu = przychod->jakoLiczba();
+    }
     // A loaded editor leaves the automatic health box unticked where it shows it; where it
     // does not, the health base is raised to the minimum as before 2022.
     feedery_["NIEOBLICZAJZDROWOTNEGO"] = Wartosc(f.zdrowotneRecznie);

@@ -47,7 +47,8 @@ std::string PoleLiczby::bladWartosci(const std::string& nazwaPola) const
 void PoleLiczby::ustawDana(const Wartosc& wartosc)
 {
     Ustawianie u(*this);
-    linia_->setText(QString::fromStdString(formatuj(wartosc.jakoLiczba(), miejsca_)));
+    // A damaged stored number shows no amount (0); the window names it and computes nothing from it.
+    linia_->setText(QString::fromStdString(formatuj(wartosc.liczbaMimoUszkodzenia(), miejsca_)));
 }
 
 bool PoleLiczby::brakWartosci() const

@@ -81,7 +81,9 @@ void PoleZlotowki::pokaz(double wartosc)
 void PoleZlotowki::ustawDana(const Wartosc& wartosc)
 {
     Ustawianie u(*this);
-    pokaz(wartosc.jakoLiczba());
+    // A damaged stored number shows no amount (0): the window names the damage and computes
+    // nothing from it; the field holds what the user types instead.
+    pokaz(wartosc.liczbaMimoUszkodzenia());
 }
 
 bool PoleZlotowki::brakWartosci() const

@@ -59,6 +59,9 @@ inline bool zapisywanyWprost(Kodowanie k)
 // A field's value against a stored one: texts without their padding, logicals as such.
 inline bool rowne(const Wartosc& a, const Wartosc& b)
 {
+    // A damaged stored number is shown as no amount: the field left so is no change of the user's,
+    // and nothing is written over the damage until a value is typed.
+    if (a.jestUszkodzona() || b.jestUszkodzona()) return a.liczbaMimoUszkodzenia() == b.liczbaMimoUszkodzenia();
     if (a.jestTekstem() || b.jestTekstem()) return ALLTRIM(pustyTekst(a)) == ALLTRIM(pustyTekst(b));
     if (a.pusta() && b.pusta()) return true;
     if (a.jestData() && b.jestData()) return a.data() == b.data();
