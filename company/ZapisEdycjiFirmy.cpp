@@ -747,7 +747,11 @@ void EdycjaFirmy::zmienUrzadWlascicieli(const std::string& urzad, const std::vec
     std::string odlozony;
     if (wPlikach) {
         sekcja.emplace(kSekcjaZmianyUrzedu, std::chrono::milliseconds(3000));
-        if (!sekcja->weszla()) return nieZmieniono("zmienia go w tej chwili inny użytkownik. Spróbuj ponownie.");
+        if (!sekcja->weszla()) {
+            // A section that could not be taken at all is told by its reason, not as another's.
+            if (!sekcja->powod().empty()) return nieZmieniono(sekcja->powod() + ".");
+            return nieZmieniono("zmienia go w tej chwili inny użytkownik. Spróbuj ponownie.");
+        }
         znacznik.emplace(kRodzajZmianyUrzedu);
         if (znacznik->jest()) {
             if (std::string powod = dokonczZmianeUrzedu(*znacznik); !powod.empty()) {

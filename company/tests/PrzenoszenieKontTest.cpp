@@ -174,6 +174,8 @@ protected:
     {
         PrzenoszenieKont::ustawPunktKontrolny({});
         PULAZBIOROW().zamknijWszystkie();
+        // The sections' folder was this test's data root, gone with it.
+        SekcjaSieciowa::ustawKatalog("");
     }
 
     void dane(const Stawki& stare, int ile)
