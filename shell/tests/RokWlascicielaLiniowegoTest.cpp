@@ -281,7 +281,7 @@ std::string tekstWydruku(const std::string& plik)
         const bool bialy = std::isspace(static_cast<unsigned char>(z)) != 0;
         if (!bialy || (!w.empty() && w.back() != ' ')) w += bialy ? ' ' : z;
     }
-    // The program prints a non-breaking space between thousands: read as a plain one.
+    // A non-breaking space between thousands reads as a plain one.
     for (std::size_t i = w.find("\xC2\xA0"); i != std::string::npos; i = w.find("\xC2\xA0", i))
         w.replace(i, 2, " ");
     return w;
@@ -569,7 +569,9 @@ std::array<std::int64_t, 12> dochodyMiesiecy()
 // The owner types as each month's health base the income of the month before (January: none
 // in a business begun in January, 0 zł). With the automatic box ticked he types only the
 // bases of 10 000 zł and more and leaves the others to the program; unticked, every one of
-// them, below the minimum too.
+// them, below the minimum too (5 000 zł in February: 245,00 zł by the rate, 432,54 zł due).
+// With the bases typed, the health contributions paid from January to November (16 566,06 zł)
+// pass the yearly limit: December's advance deducts 14 100 zł of them.
 TEST_F(RokWlascicielaLiniowego, EveryMonthsHealthDraAndAdvanceFollowTheActsWithTheBoxTickedOrNot)
 {
     // The program's today in mid-December of the year, the year's months all behind it.
