@@ -340,6 +340,9 @@ void EdycjaWspolnikow::WypelnijPola()
     trybPorownania_ = istniejacy ? TrybPorownania::ZapamietajPokazane : TrybPorownania::ZapamietajNowy;
     przegladajZmiany();
     trybPorownania_ = TrybPorownania::Porownaj;
+    // The ZUS table as loading recomputed it (the form of taxation, the rates or the revenue
+    // may have changed since it was stored): the program's own work, not the user's change.
+    if (istniejacy) pokazanePoZaladowaniu_[{0, "ZUS_WSP"}] = Wartosc(tabelaZUSJakoXML());
     lBlokujAutoObliczZUSWspolnika = false;
 }
 

@@ -418,8 +418,10 @@ void EdycjaWspolnikow::ZapiszZmiany()
         ustawFeederyDla(zus);
         zus.fromArray(Wartosc(tabelaZUSPokazana()));
         wiersz.ustawPole("ZUS_WSP", Wartosc(zus.toXML()));
-        // Stored: an editor left open (a save before printing) has no change to ask about.
+        // Stored: an editor left open (a save before printing) has no change to ask about; the
+        // table is compared with the row again, no longer with the one loading recomputed.
         zmienionoTabeleZUS_ = false;
+        pokazanePoZaladowaniu_.erase({0, "ZUS_WSP"});
     }
     if (wiersz.maPole("OKR_ZWOL"))
         wiersz.ustawPole("OKR_ZWOL", Wartosc(podstawy::Wspolnik::okresyZwolnieniaDoXML(okresyZwolnienia())));

@@ -740,6 +740,41 @@ TEST_F(SkladkiWspolnika, TheHealthChoiceOfAMonthRecomputesTheTable)
     EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 900.00);
 }
 
+// A table the program set for the flat tax, stored, and the company gone over to the lump sum
+// since: the editor shows every month recomputed by the lump sum's tier (60 % of 7 767,85 zl,
+// 419,46 zl), and that recomputation, the program's own, is no change of the user's: "Anuluj"
+// asks nothing.
+TEST_F(SkladkiWspolnika, ATableTheProgramRecomputesAtOpeningIsNoChangeOfTheUsers)
+{
+    otworz("051000", "", {{"PIT5L", Wartosc(2)}});
+    e->WprowadzZUS(1, "S", true, false);
+    auto* automatycznie = dynamic_cast<PoleZaznaczenia*>(e->Pole[314]);
+    ASSERT_NE(automatycznie, nullptr);
+    {
+        testy::SkryptowanyRozmowca r;
+        r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, testy::OSTRZEZENIE_AUTOMATYCZNEJ_ZDROWOTNEJ);
+        automatycznie->pole()->click();
+    }
+    ASSERT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 381.78) << "the flat tax's minimum, 9 % of 4 242 zl";
+    ASSERT_TRUE(e->zapisz());
+    if (e) e->destroy();
+    testy::przetworzZdarzenia();
+
+    auto f = std::make_shared<Firma>();
+    f->IloscWspolnikow = f->IloscOsobFizycznych = 1;
+    f->ustawPole("FORMA_PRAW", Wartosc("F"));
+    f->ustawPole("RYCZALT", Wartosc(true));
+    Z::ustaw("oFirma", Wartosc(ObiektPtr(f)));
+    e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, 1);
+    ASSERT_TRUE(e);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 419.46);
+    EXPECT_FALSE(e->SaZmiany()) << "as loaded";
+    e->oGrupaZakladek->TabActivate(3);
+    EXPECT_FALSE(e->SaZmiany()) << "the ZUS tab brought to the front";
+    ASSERT_TRUE(e->oPrzegladarkaZUS->zmienKomorke(6, PrzegladarkaZUSWspolnika::K_PODSTAWA_ZDROWOTNA, Wartosc(9000.0)));
+    EXPECT_TRUE(e->SaZmiany()) << "a base the user typed";
+}
+
 // A stored row that paid by the previous year's revenue: once its box is unticked on the
 // form, the recomputation takes the lowest base, not the revenue the row still holds.
 TEST_F(SkladkiWspolnika, AnUntickedRevenueBoxWinsOverTheStoredRevenue)
@@ -910,10 +945,15 @@ TEST_F(SkladkiWspolnika, AYearWithoutRatesSaysSoAndShowsNoAmounts)
     ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
     for (int m = 1; m <= 12; ++m) {
         ASSERT_TRUE(RECAPPEND());
-        for (const auto& [kolumna, wartosc] : std::vector<std::pair<const char*, double>>{
-                 {"ROK", 2027},     {"MIESIAC", m},    {"PODSTAWA_S", 6000.0}, {"EMERYTALNE", 19.52},
-                 {"RENTOWE", 8.0},  {"CHOROBOWE", 2.45}, {"WYPADKOWE", 1.67},  {"FP", 2.45},
-                 {"ZDROWOTNE", 9.0}})
+        for (const auto& [kolumna, wartosc] : std::vector<std::pair<const char*, double>>{{"ROK", 2027},
+                                                                                          {"MIESIAC", m},
+                                                                                          {"PODSTAWA_S", 6000.0},
+                                                                                          {"EMERYTALNE", 19.52},
+                                                                                          {"RENTOWE", 8.0},
+                                                                                          {"CHOROBOWE", 2.45},
+                                                                                          {"WYPADKOWE", 1.67},
+                                                                                          {"FP", 2.45},
+                                                                                          {"ZDROWOTNE", 9.0}})
             biezacyObszar().ustawPole(kolumna, Wartosc(wartosc));
         RECUNLOCK();
     }
