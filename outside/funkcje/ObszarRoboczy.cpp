@@ -376,13 +376,13 @@ void ObszarRoboczy::brakPola(int pozycja) const
     throw BladWykonania("Tabela " + alias_ + " nie ma pola numer " + std::to_string(pozycja + 1) + ".");
 }
 
-Wartosc ObszarRoboczy::uszkodzonePole(int pozycja, const Wartosc& w) const
+void ObszarRoboczy::nazwijUszkodzone(int pozycja, Wartosc& w) const
 {
     const PoleTabeli& p = tabela_->pola()[static_cast<std::size_t>(pozycja)];
     std::string odmowa = odmowaPolaLiczbowego(*this, p.nazwa);
-    if (odmowa.empty()) return w;
+    if (odmowa.empty()) return;
     std::string bajty(rekord_ + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
-    return Wartosc::uszkodzonaLiczba(std::move(odmowa), std::move(bajty));
+    w = Wartosc::uszkodzonaLiczba(std::move(odmowa), std::move(bajty));
 }
 
 void ObszarRoboczy::ustawKolumnyPrzejscia(const std::vector<int>& kolumny)

@@ -126,7 +126,7 @@ public:
             dociagnijRekord();
         Wartosc w = uklad_->wartoscPola(rekord_, static_cast<std::size_t>(pozycja));
         if (w.jestUszkodzona()) [[unlikely]]
-            w = uszkodzonePole(pozycja, w);
+            nazwijUszkodzone(pozycja, w);
         return w;
     }
     // Changes the current record's copy. The area must hold the record's lock (or the
@@ -234,8 +234,9 @@ private:
     // back and throws again (what was refused, and why the record stayed when it could not go).
     [[noreturn]] void cofnijNieprzyjety(std::uint32_t n);
     [[noreturn]] void brakPola(int pozycja) const;
-    // A damaged number field of the current record, its refusal naming the row too.
-    Wartosc uszkodzonePole(int pozycja, const Wartosc& w) const;
+    // A damaged number field of the current record, its refusal made to name the row too. Out
+    // of line: a replacement of the value written into pole would make it too big to inline.
+    void nazwijUszkodzone(int pozycja, Wartosc& w) const;
     // A write told to the observers before and, when it fails, after.
     template <class F> void zapiszObserwowane(F&& zapis);
     std::uint32_t nastepny(std::uint32_t numer);
