@@ -687,6 +687,27 @@ bool rekordJakPrzedWypelnieniem(const GlowaWpisu& h, std::uint32_t numer, const 
            sumaWiersza(numer, r.data(), n) == h.sumaStarych;
 }
 
+// Whether a pending entry that is not whole has the head of a fill of record numer of this table
+// file that a finished sync took in (the pending part's head czesc says so), while the record at
+// fdTabeli holds, whole, the bytes that fill found there: that write was due to go in place and
+// never did. A word kept of the version the record holds (one committed earlier) proves that
+// version whole, not that this write was never due: the damaged entry is a lost write, told.
+bool zsynchronizowaneNieWMiejscu(const GlowaWpisu& h, std::uint32_t numer, const unsigned char* czesc, int fdTabeli,
+                                 std::uint64_t urzadzenie, std::uint64_t wezel, std::size_t dlugoscNaglowka,
+                                 std::size_t n)
+{
+    const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n;
+    std::uint64_t zsynchronizowane = 0;
+    std::memcpy(&zsynchronizowane, czesc + kOczZsynchronizowane, 8);
+    if (fdTabeli < 0 || numer == 0 || h.wypelniony != kOczekujacy || h.numer != numer || h.sumaStarych == 0 ||
+        h.kolejnosc == 0 || h.kolejnosc > zsynchronizowane || h.urzadzenie != urzadzenie || h.wezel != wezel ||
+        h.dlugosc != n || h.przesuniecie != gdzie)
+        return false;
+    std::vector<unsigned char> r(n);
+    return ::pread(fdTabeli, r.data(), n, static_cast<off_t>(gdzie)) == static_cast<ssize_t>(n) &&
+           sumaWiersza(numer, r.data(), n) == h.sumaStarych;
+}
+
 // Whether row numer of the table at fdTabeli (records of n bytes from dlugoscNaglowka on) holds
 // bytes whose check word a journal kept for it (slots: its two slots, as the journal holds them):
 // a version of the row committed whole, which no write torn or lost can give.
@@ -795,6 +816,8 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
                 rekordJakPrzedWypelnieniem(h, numerZ(slowa[i]), g, tabela.fd, tabela.urzadzenie, tabela.wezel,
                                            tabela.dlugoscNaglowka, v[0]) ||
                 (sumy == kZnakSum && tabela.fd >= 0 &&
+                 !zsynchronizowaneNieWMiejscu(h, numerZ(slowa[i]), g, tabela.fd, tabela.urzadzenie, tabela.wezel,
+                                              tabela.dlugoscNaglowka, v[0]) &&
                  (zatwierdzony(poczatekSum(v[2])) || zatwierdzony(poczatekSumWLiczbie(v[2]))))) {
                 if (tabela.pominiety) *tabela.pominiety = true;
                 continue;
@@ -899,6 +922,8 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
                 !rekordJakPrzedWypelnieniem(g, numerZ(slowo), d.data() + od, fdTabeli, urzadzenie, wezel,
                                             dlugoscNaglowka, n) &&
                 !(sumy == kZnakSum &&
+                  !zsynchronizowaneNieWMiejscu(g, numerZ(slowo), d.data() + od, fdTabeli, urzadzenie, wezel,
+                                               dlugoscNaglowka, n) &&
                   (zatwierdzony(poczatekSum(dlugoscWpisu), numerZ(slowo)) ||
                    zatwierdzony(poczatekSumWLiczbie(dlugoscWpisu), numerZ(slowo)))))
                 uszkodzone.push_back(numerZ(slowo));
@@ -1594,6 +1619,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         // Rows past the count are judged by their check words when the journal was left by
         // programs gone (or its words handed over with its count): a journal just made holds none.
         d->sprawdzWiersze_ = d->sumy_ && !uzywany && (!utworzony || (sumyPrzeniesione && przeniesioneDopisane != 0));
+        d->bezDowodu_ = !d->sumy_ && !uzywany && !tylkoOdczyt && (!utworzony || przeniesioneDopisane != 0);
         d->proces_ = tenProces();
         // What the open may have written to the table (a lineage) is synced before the journal.
         d->zapisTabeli_.store(true);
@@ -2373,6 +2399,32 @@ void DziennikRekordow::utrwalSumy()
         throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
                             "\" nie może być zapisany na dysku: " + opisBleduSystemu(errno) + ".");
     nazwaUtrwalona_ = true;
+}
+
+void DziennikRekordow::zacznijSumy()
+{
+    if (!std::exchange(bezDowodu_, false) || sumy_ || !mapa_ || tylkoOdczyt_ || uciety_.load() ||
+        gJakWczesniejsza.load(std::memory_order_relaxed))
+        return;
+    // Under the preparation byte, which every open takes: no other program reads the sign while
+    // the regions are emptied, and one that uses the journal already keeps it as it found it.
+    if (!blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) return;
+    const bool sam = !trzymanyPrzezInny(fd_, kBajtUzycia);
+    const std::size_t dlugosc = 2 * kWierszySum * 2 * kSlotSumy;
+    const std::vector<unsigned char> zera(dlugosc, 0);
+    // (Words an earlier program left there prove nothing of these rows.)
+    if (sam && ::posix_fallocate(fd_, static_cast<off_t>(poczatekSum_), static_cast<off_t>(dlugosc)) == 0 &&
+        zapiszCalosc(fd_, zera.data(), zera.size(), poczatekSum_)) {
+        const auto pole = [&](std::size_t gdzie) {
+            return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + gdzie));
+        };
+        pole(kDopisaneZSumami).store(0);
+        pole(kBezSumOd).store(0);
+        pole(kBezSumDo).store(0);
+        pole(kSumy).store(kZnakSum);
+        sumy_ = true;
+    }
+    blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
 }
 
 void DziennikRekordow::zapiszSumyOczekujacych()

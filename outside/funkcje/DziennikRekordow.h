@@ -219,6 +219,13 @@ public:
     // Whether an open is to judge the rows past the count by their check words: a journal that
     // keeps them, left by programs gone.
     bool sprawdzWiersze() const { return sprawdzWiersze_; }
+    // Whether an open is to take every row past the count for never committed: a journal that
+    // keeps no check words (an earlier build's), left by programs gone, or one made in place of
+    // such a journal with its count. Nothing proves those rows whole.
+    bool bezDowoduWierszy() const { return bezDowodu_; }
+    // Once those rows are settled (the caller holds the append lock): the journal keeps the
+    // rows' check words from now on, its words' regions emptied first. Nothing when it cannot.
+    void zacznijSumy();
     // The journal on the disk (the check words of rows committed without a pending write of this
     // process). Throws when the sync fails.
     void utrwalSumy();
@@ -354,6 +361,7 @@ private:
     int proces_ = 0;              // the process that opened it (a forked child writes nothing of it)
     bool sumy_ = false;           // it keeps the rows' check words
     bool sprawdzWiersze_ = false; // an open judges rows past the count by them
+    bool bezDowodu_ = false;      // an open takes rows past the count for never committed
     std::size_t poczatekSum_ = 0;
     // Keeps the words of this process's pending writes (before the journal's sync that commits
     // them): of rows past the header's count in their region, of records within it in theirs.
