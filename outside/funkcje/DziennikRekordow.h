@@ -97,6 +97,12 @@ std::string procesBlokujacy(const struct flock& fl);
 // the moment, no data of the user's (what looks at a data folder's files passes it over).
 bool plikDziennikaRekordow(const std::filesystem::path& plik);
 
+// The key of a journal's check words of rows (jest false: unkeyed words, or none kept).
+struct KluczSumWierszy {
+    bool jest = false;
+    std::uint64_t k0 = 0, k1 = 0;
+};
+
 class DziennikRekordow {
 public:
     // The journal of the table file open at fdTabeli (its device and inode given), with records of
@@ -246,6 +252,9 @@ public:
     // For the tests: this process writes through journals as a program of the earlier build did
     // (no check words of rows, no note of its appends).
     static void ustawJakWczesniejsza(bool tak);
+    // For the tests: journals this process makes keep unkeyed check words of rows, as this
+    // build's journals did before their words were keyed.
+    static void ustawSumyBezKlucza(bool tak);
 
     static constexpr std::size_t kWpisow = 32;
     static constexpr std::size_t kNajwiecejOczekujacych = 1024;
@@ -362,6 +371,8 @@ private:
     bool sumy_ = false;           // it keeps the rows' check words
     bool sprawdzWiersze_ = false; // an open judges rows past the count by them
     bool bezDowodu_ = false;      // an open takes rows past the count for never committed
+    KluczSumWierszy klucz_;       // the key of its check words of rows
+    const KluczSumWierszy& klucz() const { return klucz_; }
     std::size_t poczatekSum_ = 0;
     // Keeps the words of this process's pending writes (before the journal's sync that commits
     // them): of rows past the header's count in their region, of records within it in theirs.

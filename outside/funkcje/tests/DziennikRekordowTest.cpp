@@ -29,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -2103,6 +2104,7 @@ TEST(PisarzDziennika, DopisujeIGinie)
     const char* plik = std::getenv("JX_DZIENNIK_PLIK");
     const char* wierszy = std::getenv("JX_DOPISZ_WIERSZY");
     if (!plik || !wierszy) GTEST_SKIP() << "only run as another program by the appending writer's test";
+    if (std::getenv("JX_SUMY_BEZ_KLUCZA")) DziennikRekordow::ustawSumyBezKlucza(true);
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
     for (int i = std::atoi(wierszy); i > 0; --i) {
         if (std::getenv("JX_DOPISZ_POLA")) {
@@ -2126,11 +2128,12 @@ namespace {
 
 // Another program appends `wierszy` rows to p (their fields through the journal with pola) and
 // is killed before any sync.
-void zabijDopisujacego(const fs::path& p, int wierszy, bool pola)
+void zabijDopisujacego(const fs::path& p, int wierszy, bool pola, bool bezKlucza = false)
 {
     const pid_t dziecko = ::fork();
     ASSERT_NE(dziecko, -1);
     if (dziecko == 0) {
+        if (bezKlucza) ::setenv("JX_SUMY_BEZ_KLUCZA", "1", 1);
         ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
         ::setenv("JX_DOPISZ_WIERSZY", std::to_string(wierszy).c_str(), 1);
         if (pola) ::setenv("JX_DOPISZ_POLA", "1", 1);
@@ -2252,9 +2255,10 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
 // new fields, another the blank placeholder's bytes (or the placeholder's mark with the fields
 // after it), a sector of blanks. A row whose bytes are not those its writer kept the check word
 // of is never counted as a live row, nor a later row of that writer; nothing is kept beside the
-// table, no repair is advised and nothing is told (nothing committed was lost). A journal of the
-// earlier build (no check words), with its count of appended rows or with that count lost, proves
-// no row past the header's count: none of them is counted, and they go as quietly.
+// table, no repair is advised and nothing is told (nothing committed was lost); so with a journal
+// of this build's earlier format (unkeyed words), read by its own rule. A journal of the earlier
+// build (no check words), with its count of appended rows or with that count lost, proves no row
+// past the header's count: none of them is counted, and they go as quietly.
 TEST(DziennikRekordow, ATornAppendIsNeverCountedWhateverItsPagesHold)
 {
     constexpr std::uint32_t kWierszy = 20;
@@ -2270,11 +2274,13 @@ TEST(DziennikRekordow, ATornAppendIsNeverCountedWhateverItsPagesHold)
         {"the last row's later half blank", 23, 300, 223, 22},
         {"a row's middle sector blank", 21, 100, 300, 20},
     };
-    enum class Dziennik { Ten, Wczesniejszy, WczesniejszyBezLiczby };
-    for (const Dziennik dziennik : {Dziennik::Ten, Dziennik::Wczesniejszy, Dziennik::WczesniejszyBezLiczby})
+    enum class Dziennik { Ten, TenBezKlucza, Wczesniejszy, WczesniejszyBezLiczby };
+    for (const Dziennik dziennik :
+         {Dziennik::Ten, Dziennik::TenBezKlucza, Dziennik::Wczesniejszy, Dziennik::WczesniejszyBezLiczby})
         for (const Przypadek& c : przypadki) {
             SCOPED_TRACE(c.opis);
             SCOPED_TRACE(dziennik == Dziennik::Ten            ? "this build's journal"
+                         : dziennik == Dziennik::TenBezKlucza ? "this build's journal of unkeyed words"
                          : dziennik == Dziennik::Wczesniejszy ? "a journal of the earlier build"
                                                               : "a journal of the earlier build, its count lost");
             TymczasowyKorzen k;
@@ -2282,15 +2288,21 @@ TEST(DziennikRekordow, ATornAppendIsNeverCountedWhateverItsPagesHold)
             const fs::path p = tabelaWersji(k, kWierszy);
             PULAZBIOROW().zamknijWszystkie();
             TabelaDbf::zamknijNieuzywane();
-            zabijDopisujacego(p, 3, false);
-            if (dziennik != Dziennik::Ten) bezSumWierszy(plikDziennika(p));
+            zabijDopisujacego(p, 3, false, dziennik == Dziennik::TenBezKlucza);
+            if (dziennik == Dziennik::TenBezKlucza) {
+                EXPECT_EQ(testy::czytajPlik(plikDziennika(p)).substr(60, 4), "SUMY")
+                    << "not a journal of unkeyed words";
+            } else if (dziennik != Dziennik::Ten) {
+                bezSumWierszy(plikDziennika(p));
+            }
             if (dziennik == Dziennik::WczesniejszyBezLiczby) {
                 std::string d = testy::czytajPlik(plikDziennika(p));
                 std::fill_n(d.begin() + 56, 4, '\0');
                 testy::zapiszPlik(plikDziennika(p), d);
             }
             // (No row past the header's count is proven by a journal without words.)
-            const std::uint32_t zostaje = dziennik == Dziennik::Ten ? c.zostaje : kWierszy;
+            const std::uint32_t zostaje =
+                dziennik == Dziennik::Ten || dziennik == Dziennik::TenBezKlucza ? c.zostaje : kWierszy;
             std::string b = testy::czytajPlik(p);
             const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
             const std::size_t dlugosc = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
@@ -2320,6 +2332,110 @@ TEST(DziennikRekordow, ATornAppendIsNeverCountedWhateverItsPagesHold)
             EXPECT_EQ(testy::czytajPlik(p).size(), naglowek + zostaje * dlugosc + 1)
                 << "rows never committed stay in the file";
         }
+}
+
+// Run as another program by the test below: appends one row (NR 1, TEKST from JX_DOPISZ_TEKST,
+// the other fields blank) to JX_DZIENNIK_PLIK and is killed before any sync.
+TEST(PisarzDziennika, DopisujeTekstIGinie)
+{
+    const char* plik = std::getenv("JX_DZIENNIK_PLIK");
+    const char* tekst = std::getenv("JX_DOPISZ_TEKST");
+    if (!plik || !tekst) GTEST_SKIP() << "only run as another program by the test of a chosen text";
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+    o.dopiszZWartosciami({{"NR", Wartosc(1)}, {"TEKST", Wartosc(std::string(tekst))}});
+    o.odblokujRekordy();
+    ::raise(SIGKILL);
+}
+
+// A user types a description whose 16 characters after a sector boundary of its row are chosen
+// so that a check word that is a fixed mix of the bytes gives the row torn there (the later
+// sectors the blank placeholder's) the word of the row whole. The row's writer is killed before
+// any sync and the power cut tears the row just so: the next open never counts it, and tells
+// nothing (it was never committed).
+TEST(DziennikRekordow, ACheckWordNoTypedTextCanSteer)
+{
+    constexpr std::uint32_t kWierszy = 22, kNumer = kWierszy + 1;
+    constexpr std::size_t kNaglowek = 32 + 32 * 4 + 1;
+    const std::size_t wiersz = kNaglowek + (kNumer - 1) * kRekord;
+    const std::size_t granica = (wiersz / 512 + 1) * 512 - wiersz; // within the row
+    const std::size_t slowo = (granica + 7) / 8 * 8;               // the first word after it
+    ASSERT_GT(granica, 11u);
+    ASSERT_LT(slowo + 16, 11u + kDlugoscTekstu) << "the chosen characters fall outside TEKST";
+    // The row as its writer appends it: mark, NR, TEKST (a description, blanks up to the chosen
+    // word, the 16 characters), the rest blank.
+    std::string r(kRekord, ' ');
+    r.replace(1, 10, "         1");
+    const std::string opis = "Faktura za uslugi transportowe, zlecenie nr 7/2024, trasa Poznan - Wroclaw - Opole.";
+    r.replace(11, std::min(opis.size(), granica - 11), opis.substr(0, granica - 11));
+    // A mix of eight bytes at a step, each step invertible: the state before the chosen words is
+    // that of the torn row too, and a first word drawn at random fixes the second.
+    const auto krok = [](std::uint64_t h, std::uint64_t x) {
+        h = (h ^ x) * 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 31);
+    };
+    std::uint64_t h = 0xC2B2AE3D27D4EB4Full ^ kNumer ^ (static_cast<std::uint64_t>(kRekord) << 32);
+    for (std::size_t i = 0; i < slowo; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, r.data() + i, 8);
+        h = krok(h, x);
+    }
+    std::uint64_t spacje;
+    std::memcpy(&spacje, "        ", 8);
+    const std::uint64_t rozdarty = krok(h, spacje);
+    const auto drukowalne = [](std::uint64_t x) {
+        for (int i = 0; i < 8; ++i, x >>= 8)
+            if (!std::isalnum(static_cast<unsigned char>(x & 0xFF))) return false;
+        return true;
+    };
+    std::mt19937_64 los(20241217);
+    const std::string znaki = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string wybrane;
+    for (int proba = 0; proba < 10'000'000 && wybrane.empty(); ++proba) {
+        char a[8];
+        for (char& c : a)
+            c = znaki[los() % znaki.size()];
+        std::uint64_t x1;
+        std::memcpy(&x1, a, 8);
+        const std::uint64_t x2 = krok(h, x1) ^ rozdarty ^ spacje;
+        if (!drukowalne(x2)) continue;
+        wybrane.assign(a, 8);
+        wybrane.append(reinterpret_cast<const char*>(&x2), 8);
+    }
+    ASSERT_EQ(wybrane.size(), 16u) << "no 16 characters found";
+    const std::string tekst = r.substr(11, slowo - 11) + wybrane;
+
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, kWierszy);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const pid_t dziecko = ::fork();
+    ASSERT_NE(dziecko, -1);
+    if (dziecko == 0) {
+        ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
+        ::setenv("JX_DOPISZ_TEKST", tekst.c_str(), 1);
+        ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.DopisujeTekstIGinie",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stan = 0;
+    ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+    ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL);
+    std::string b = testy::czytajPlik(p);
+    ASSERT_EQ(b.size(), wiersz + kRekord + 1);
+    r.replace(slowo, 16, wybrane);
+    ASSERT_EQ(b.substr(wiersz, kRekord), r) << "the row is not as its writer was to append it";
+    // The power cut: the row's sectors from the boundary on hold the placeholder's blanks.
+    std::fill(b.begin() + static_cast<std::ptrdiff_t>(wiersz + granica),
+              b.begin() + static_cast<std::ptrdiff_t>(wiersz + kRekord), ' ');
+    testy::zapiszPlik(p, b);
+    const std::string wynik = otwarcieWDziecku(
+        p, kWierszy, false, [](ObszarRoboczy& o) { return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n"; });
+    SCOPED_TRACE(wynik);
+    EXPECT_NE(wynik.find("rekordów " + std::to_string(kWierszy) + "\n"), std::string::npos)
+        << "the torn row is counted";
+    EXPECT_EQ(wynik.find("komunikat: "), std::string::npos);
+    EXPECT_EQ(liczbaWNaglowku(p), kWierszy);
 }
 
 // Run as another program by the test below: opens JX_DZIENNIK_PLIK and starts an append (its

@@ -841,7 +841,7 @@ const PlanRazem kPlanyRazem[] = {
     {"trzy-programy", &kTrzyProgramy, false},
     {"dwa-programy-po-zabitym", &kDwaProgramy, false, true},
     {"dwa-programy-po-wczesniejszym", &kDwaProgramy, false, true, true},
-    {"dwa-programy-obu-wersji", &kDwaProgramy, false, false, false, 2},
+    {"dwa-programy-obu-wersji", &kDwaProgramy, true, false, false, 2},
     {"trzy-programy-po-wczesniejszym", &kTrzyProgramy, true, true, true},
     {"trzy-programy-obu-wersji", &kTrzyProgramy, true, false, false, 2},
     {"trzy-przeplecione", &kTrzyPrzeplecione, true},
@@ -1208,7 +1208,12 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                     for (const auto& [p, n] : zatwierdzone)
                         for (long j = 1; j <= n; ++j)
                             EXPECT_EQ(wiersze.count(p * 100 + j), 1u)
-                                << "program " << p << "'s committed row " << j << " is missing";
+                                << "program " << p << "'s committed row " << j << " is missing" << [&] {
+                                       std::string t;
+                                       for (const std::string& n : notatki.teksty)
+                                           t += "\nnotice: " + n;
+                                       return t;
+                                   }();
                     if (!dowodzi) continue;
                     // (A row of the earlier build's program that its rule cannot keep is kept
                     // beside the table and named: nothing proves it was never committed.)
