@@ -1963,6 +1963,16 @@ bool DziennikRekordow::dopisanyBezSum(std::uint32_t numer, std::uint32_t wNaglow
     return numer > wlasnaLiczba(wNaglowku) && numer <= pole(kDopisane);
 }
 
+bool DziennikRekordow::policzonyBezSum(std::uint32_t numer) const
+{
+    if (!mapa_ || uciety_.load() || !sumy_) return false;
+    const auto pole = [&](std::size_t gdzie) {
+        return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + gdzie)).load();
+    };
+    const std::uint32_t od = pole(kBezSumOd);
+    return od != 0 && od <= numer && numer <= pole(kBezSumDo);
+}
+
 void DziennikRekordow::zapomnijWiersze(std::uint32_t liczba)
 {
     if (!mapa_ || tylkoOdczyt_ || uciety_.load() || !sumy_) return;

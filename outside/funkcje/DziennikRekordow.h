@@ -220,6 +220,10 @@ public:
     // the last such note (or found so by an append, kept in the header) are not its own. Such a
     // row is judged by the earlier build's rule, never by the words it never kept.
     bool dopisanyBezSum(std::uint32_t numer, std::uint32_t wNaglowku) const;
+    // Whether row numer is among those an append keeping words found counted past its own (the
+    // header's note): counted by its writer's rule, even when the journal's count went since
+    // (taken off after a header's count a power cut then lost).
+    bool policzonyBezSum(std::uint32_t numer) const;
     // The rows past liczba were cut from the table: the journal's notes of who appended them go.
     void zapomnijWiersze(std::uint32_t liczba);
     // Whether an open is to judge the rows past the count by their check words: a journal that

@@ -1855,7 +1855,7 @@ void TabelaDbf::przyjmijZatwierdzone()
             // it; from its first row not whole, none of those programs' later rows counts.
             if (zaslepka) continue;
             if (std::any_of(r.begin(), r.end(), [](char c) { return c != 0 && c != kKoniecPliku; })) bezSum.insert(n);
-            if (n <= wDzienniku && wierszZapisany(n)) {
+            if ((n <= wDzienniku || dziennik_->policzonyBezSum(n)) && wierszZapisany(n)) {
                 potwierdzone.emplace_back(n, kBezSum);
             } else {
                 niepewnyOd.emplace(kBezSum, n);

@@ -841,7 +841,7 @@ const PlanRazem kPlanyRazem[] = {
     {"trzy-programy", &kTrzyProgramy, false},
     {"dwa-programy-po-zabitym", &kDwaProgramy, false, true},
     {"dwa-programy-po-wczesniejszym", &kDwaProgramy, false, true, true},
-    {"dwa-programy-obu-wersji", &kDwaProgramy, true, false, false, 2},
+    {"dwa-programy-obu-wersji", &kDwaProgramy, false, false, false, 2},
     {"trzy-programy-po-wczesniejszym", &kTrzyProgramy, true, true, true},
     {"trzy-programy-obu-wersji", &kTrzyProgramy, true, false, false, 2},
     {"trzy-przeplecione", &kTrzyPrzeplecione, true},
@@ -1087,7 +1087,9 @@ TEST(Trwalosc, PowerCutAfterACleanCloseRaisesNoAlarm)
 
 // Two and three programs append at once (rows with their fields through the journal and with
 // values, one program's rows standing uncommitted while another commits rows past them; on a new
-// journal, and on one a killed program left, which the first open gives a new lineage), recorded,
+// journal, on one a killed program left, which the first open gives a new lineage, and on one the
+// earlier build left, which keeps no check words; one of the programs also of the earlier build,
+// its rows judged by its rule), recorded,
 // and a power cut at points of it under nine models of the disk: the next open counts every row
 // of every program that was committed (its marker on the disk), counts no row that is not whole
 // (torn by a page or a sector, or a placeholder of an append never committed), doubles none, and
