@@ -1136,6 +1136,7 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
         const fs::path sym = korzen.korzen;
         const fs::path tabela = sym / "2024" / "WERSJE.DBF";
         std::vector<std::size_t> punkty = punktyZaniku(z, 30);
+        std::set<std::string> resztyWczesniejszego; // ".reszta-N" files the earlier build's rows were kept in
         if (wszystko) {
             punkty.clear();
             for (std::size_t i = 0; i <= z.size(); ++i)
@@ -1218,11 +1219,13 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                                    }();
                     if (!dowodzi) continue;
                     // (A row of the earlier build's program that its rule cannot keep is kept
-                    // beside the table and named: nothing proves it was never committed.)
-                    bool wczesniejszego = false;
+                    // beside the table and named: nothing proves it was never committed. A notice
+                    // is told once in a run, so the file it named is allowed at the later points.)
                     for (const std::string& t : notatki.teksty) {
                         if (plan.wczesniejszy && t.find("przez program wcześniejszej wersji") != std::string::npos) {
-                            wczesniejszego = true;
+                            const std::size_t od = t.find(".reszta-");
+                            if (od != std::string::npos)
+                                resztyWczesniejszego.insert(t.substr(od, t.find('"', od) - od));
                             continue;
                         }
                         for (const char* alarm : {"dłuższy", "krótszy", "Naprawa", "sprawdź", "zachowano", "Zachowano",
@@ -1231,8 +1234,8 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                     }
                     for (const auto& e : fs::directory_iterator(sym / "2024")) {
                         const std::string n = e.path().filename().string();
-                        if (!wczesniejszego) {
-                            EXPECT_EQ(n.find(".reszta"), std::string::npos) << n;
+                        if (n.find(".reszta") != std::string::npos) {
+                            EXPECT_TRUE(resztyWczesniejszego.count(n.substr(n.find(".reszta")))) << n;
                         }
                         EXPECT_EQ(n.find("odlozony"), std::string::npos) << n;
                     }
