@@ -204,7 +204,9 @@ public:
     // of the bytes the file holds now (so a power cut before the commit leaves the older row
     // proven, after it the newer), on the disk with the journal's sync. A row whose bytes give
     // neither word (a page or a sector of it lost, a write never committed) was never a row.
-    // A journal of an earlier build keeps none (sumyWierszy false): its rows are judged as before.
+    // A journal of an earlier build keeps none (sumyWierszy false): left by programs gone, it proves
+    // no row past the count (bezDowoduWierszy); in use, its rows are judged as before. The words
+    // are keyed by a random key of the journal's, so no text chosen for a row can steer them.
     bool sumyWierszy() const { return sumy_; }
     // Keeps the check word of row numer's bytes (dlugoscRekordu of them), naming the program that
     // wrote them (proces; 0: this one). False when it cannot be written (errno set).
