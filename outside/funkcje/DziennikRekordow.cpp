@@ -57,6 +57,15 @@ constexpr std::size_t kDopisane = 56;
 // never wrote holds no word, so it proves nothing there.
 constexpr std::size_t kSumy = 60;
 constexpr std::uint32_t kZnakSum = 0x594D5553; // "SUMY"
+// The sign of a journal whose check words of rows are keyed (see sumaWiersza): its key, 16 random
+// bytes, at 448 in the header's first sector, written before the journal is put at its path. A
+// journal signed "SUMY" keeps the unkeyed words of this build's earlier journals, read by their rule.
+constexpr std::uint32_t kZnakSumKlucz = 0x4B4D5553; // "SUMK"
+constexpr std::size_t kKluczSum = 448;
+bool znakSum(std::uint32_t znak)
+{
+    return znak == kZnakSum || znak == kZnakSumKlucz;
+}
 // In a journal that keeps the words, what tells the rows appended by programs keeping them from
 // those of an earlier build's programs, which keep none (all in the header's first sector, so a
 // power cut keeps them together with the count): at 20 the count as the last append of a program
@@ -170,10 +179,71 @@ void dodajBajty(const unsigned char* b, std::size_t n, bool zMiejscem, const Dod
         dodaj(b[i] * 0x94D049BB133111EBull + (zMiejscem ? i : 0));
 }
 
-// The check word of row numer's bytes: a row torn anywhere (a page or a sector of it lost or
-// older) never gives its committed bytes' word.
-std::uint64_t sumaWiersza(std::uint32_t numer, const unsigned char* b, std::size_t n)
+// SipHash-2-4 of an eight-byte word w and then n bytes b, under the key k0, k1: without the key
+// no bytes can be chosen to give a word chosen beforehand.
+std::uint64_t sipHash(std::uint64_t k0, std::uint64_t k1, std::uint64_t w, const unsigned char* b, std::size_t n)
 {
+    std::uint64_t v0 = k0 ^ 0x736f6d6570736575ull, v1 = k1 ^ 0x646f72616e646f6dull;
+    std::uint64_t v2 = k0 ^ 0x6c7967656e657261ull, v3 = k1 ^ 0x7465646279746573ull;
+    const auto runda = [&] {
+        v0 += v1;
+        v1 = std::rotl(v1, 13) ^ v0;
+        v0 = std::rotl(v0, 32);
+        v2 += v3;
+        v3 = std::rotl(v3, 16) ^ v2;
+        v0 += v3;
+        v3 = std::rotl(v3, 21) ^ v0;
+        v2 += v1;
+        v1 = std::rotl(v1, 17) ^ v2;
+        v2 = std::rotl(v2, 32);
+    };
+    const auto dodaj = [&](std::uint64_t m) {
+        v3 ^= m;
+        runda();
+        runda();
+        v0 ^= m;
+    };
+    dodaj(w);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t m;
+        std::memcpy(&m, b + i, 8);
+        if constexpr (std::endian::native == std::endian::big) m = __builtin_bswap64(m);
+        dodaj(m);
+    }
+    std::uint64_t koniec = static_cast<std::uint64_t>(n + 8) << 56;
+    for (std::size_t j = 0; i + j < n; ++j)
+        koniec |= static_cast<std::uint64_t>(b[i + j]) << (8 * j);
+    dodaj(koniec);
+    v2 ^= 0xff;
+    for (int r = 0; r < 4; ++r)
+        runda();
+    return v0 ^ v1 ^ v2 ^ v3;
+}
+
+using KluczSum = KluczSumWierszy;
+
+// The key a journal's header keeps (naglowek: its first kKluczSum + 16 bytes), by its sign.
+KluczSum kluczSumZNaglowka(std::uint32_t znak, const unsigned char* klucz)
+{
+    KluczSum k;
+    if (znak != kZnakSumKlucz) return k;
+    k.jest = true;
+    std::memcpy(&k.k0, klucz, 8);
+    std::memcpy(&k.k1, klucz + 8, 8);
+    return k;
+}
+
+// The check word of row numer's bytes: a row torn anywhere (a page or a sector of it lost or
+// older) never gives its committed bytes' word. Keyed (a journal signed "SUMK"), no text typed
+// into a row can make its torn version's word equal its whole one's; a journal signed "SUMY"
+// keeps the earlier unkeyed mix.
+std::uint64_t sumaWiersza(const KluczSum& klucz, std::uint32_t numer, const unsigned char* b, std::size_t n)
+{
+    if (klucz.jest) {
+        const std::uint64_t h = sipHash(klucz.k0, klucz.k1, numer | static_cast<std::uint64_t>(n) << 32, b, n);
+        return h == 0 ? 1 : h;
+    }
     std::uint64_t h = 0xC2B2AE3D27D4EB4Full ^ numer ^ (static_cast<std::uint64_t>(n) << 32);
     const auto dodaj = [&h](std::uint64_t x) {
         h = (h ^ x) * 0xBF58476D1CE4E5B9ull;
@@ -196,6 +266,7 @@ std::atomic<std::uint64_t> gPonowne{0};
 std::atomic<DziennikRekordow::Przerwanie> gPrzerwanie{nullptr};
 std::atomic<DziennikRekordow::Krok> gKrok{nullptr};
 std::atomic<bool> gJakWczesniejsza{false};
+std::atomic<bool> gSumyBezKlucza{false};
 
 void krokTestu(const char* krok)
 {
@@ -488,6 +559,11 @@ void DziennikRekordow::ustawJakWczesniejsza(bool tak)
     gJakWczesniejsza = tak;
 }
 
+void DziennikRekordow::ustawSumyBezKlucza(bool tak)
+{
+    gSumyBezKlucza.store(tak);
+}
+
 void DziennikRekordow::ustawPrzerwanie(Przerwanie przerwanie)
 {
     gPrzerwanie = przerwanie;
@@ -549,7 +625,7 @@ void usunPorzuconeNowe(const fs::path& sciezka)
 // A journal made whole (owner, mode, size, header) under a name of its own and then put at its
 // path, unless another program put one there first (then -2): no program ever sees it half made.
 int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t rozmiar, const unsigned char* glowa,
-                 std::size_t sumyOd)
+                 std::size_t sumyOd, const unsigned char* klucz)
 {
     const fs::path tymczasowy = obokDziennika(sciezka, "nowy");
     const int fd = otworzPlikDanych(tymczasowy, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
@@ -579,7 +655,8 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
         errno = blad;
         return blad == 0;
     };
-    if (::ftruncate(fd, static_cast<off_t>(rozmiar)) == 0 && zajmijMiejsce() && zapiszCalosc(fd, glowa, 64, 0)) {
+    if (::ftruncate(fd, static_cast<off_t>(rozmiar)) == 0 && zajmijMiejsce() && zapiszCalosc(fd, glowa, 64, 0) &&
+        (!klucz || zapiszCalosc(fd, klucz, 16, kKluczSum))) {
         krokTestu("dziennik-nowy");
         if (przemianujPlikDanych(tymczasowy, sciezka, RENAME_NOREPLACE) == 0) return fd;
         if (errno == EEXIST || errno == ENOENT) { // another put one first, or took this one away as left behind
@@ -673,7 +750,7 @@ bool wypelnieniePoSynchronizacji(const GlowaWpisu& h, std::uint32_t numer, const
 // damaged is a damaged write, told.
 bool rekordJakPrzedWypelnieniem(const GlowaWpisu& h, std::uint32_t numer, const unsigned char* czesc, int fdTabeli,
                                 std::uint64_t urzadzenie, std::uint64_t wezel, std::size_t dlugoscNaglowka,
-                                std::size_t n)
+                                std::size_t n, const KluczSum& klucz)
 {
     const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n;
     std::uint64_t zsynchronizowane = 0;
@@ -684,14 +761,35 @@ bool rekordJakPrzedWypelnieniem(const GlowaWpisu& h, std::uint32_t numer, const 
         return false;
     std::vector<unsigned char> r(n);
     return ::pread(fdTabeli, r.data(), n, static_cast<off_t>(gdzie)) == static_cast<ssize_t>(n) &&
-           sumaWiersza(numer, r.data(), n) == h.sumaStarych;
+           sumaWiersza(klucz, numer, r.data(), n) == h.sumaStarych;
+}
+
+// Whether a pending entry that is not whole has the head of a fill of record numer of this table
+// file that a finished sync took in (the pending part's head czesc says so), while the record at
+// fdTabeli holds, whole, the bytes that fill found there: that write was due to go in place and
+// never did. A word kept of the version the record holds (one committed earlier) proves that
+// version whole, not that this write was never due: the damaged entry is a lost write, told.
+bool zsynchronizowaneNieWMiejscu(const GlowaWpisu& h, std::uint32_t numer, const unsigned char* czesc, int fdTabeli,
+                                 std::uint64_t urzadzenie, std::uint64_t wezel, std::size_t dlugoscNaglowka,
+                                 std::size_t n, const KluczSum& klucz)
+{
+    const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n;
+    std::uint64_t zsynchronizowane = 0;
+    std::memcpy(&zsynchronizowane, czesc + kOczZsynchronizowane, 8);
+    if (fdTabeli < 0 || numer == 0 || h.wypelniony != kOczekujacy || h.numer != numer || h.sumaStarych == 0 ||
+        h.kolejnosc == 0 || h.kolejnosc > zsynchronizowane || h.urzadzenie != urzadzenie || h.wezel != wezel ||
+        h.dlugosc != n || h.przesuniecie != gdzie)
+        return false;
+    std::vector<unsigned char> r(n);
+    return ::pread(fdTabeli, r.data(), n, static_cast<off_t>(gdzie)) == static_cast<ssize_t>(n) &&
+           sumaWiersza(klucz, numer, r.data(), n) == h.sumaStarych;
 }
 
 // Whether row numer of the table at fdTabeli (records of n bytes from dlugoscNaglowka on) holds
 // bytes whose check word a journal kept for it (slots: its two slots, as the journal holds them):
 // a version of the row committed whole, which no write torn or lost can give.
 bool wierszZatwierdzony(const unsigned char* sloty, int fdTabeli, std::size_t dlugoscNaglowka, std::size_t n,
-                        std::uint32_t numer)
+                        std::uint32_t numer, const KluczSum& klucz)
 {
     SlotSumy s[2];
     std::memcpy(s, sloty, sizeof s);
@@ -700,7 +798,7 @@ bool wierszZatwierdzony(const unsigned char* sloty, int fdTabeli, std::size_t dl
     if (::pread(fdTabeli, r.data(), n, static_cast<off_t>(dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n)) !=
         static_cast<ssize_t>(n))
         return false;
-    const std::uint64_t suma = sumaWiersza(numer, r.data(), n);
+    const std::uint64_t suma = sumaWiersza(klucz, numer, r.data(), n);
     return (s[0].numer == numer && s[0].suma == suma) || (s[1].numer == numer && s[1].suma == suma);
 }
 
@@ -781,6 +879,9 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
             if (numerZ(slowa[i]) > tabela.liczba) continue;
             std::uint32_t sumy = 0;
             std::memcpy(&sumy, glowa + kSumy, 4);
+            unsigned char k[16] = {};
+            const KluczSum klucz =
+                kluczSumZNaglowka(::pread(fd, k, sizeof k, kKluczSum) == static_cast<ssize_t>(sizeof k) ? sumy : 0, k);
             // The record proven by the words of the rows past the count, or by those its commits
             // within the count kept.
             const auto zatwierdzony = [&](std::size_t region) {
@@ -788,13 +889,15 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
                 return ::pread(fd, sloty, sizeof sloty,
                                static_cast<off_t>(region + (numerZ(slowa[i]) % kWierszySum) * 2 * kSlotSumy)) ==
                            static_cast<ssize_t>(sizeof sloty) &&
-                       wierszZatwierdzony(sloty, tabela.fd, tabela.dlugoscNaglowka, v[0], numerZ(slowa[i]));
+                       wierszZatwierdzony(sloty, tabela.fd, tabela.dlugoscNaglowka, v[0], numerZ(slowa[i]), klucz);
             };
             if (slowoInnegoWypelnienia(h, numerZ(slowa[i]), tabela.urzadzenie, tabela.wezel, tabela.dlugoscNaglowka,
                                        v[0]) ||
                 rekordJakPrzedWypelnieniem(h, numerZ(slowa[i]), g, tabela.fd, tabela.urzadzenie, tabela.wezel,
-                                           tabela.dlugoscNaglowka, v[0]) ||
-                (sumy == kZnakSum && tabela.fd >= 0 &&
+                                           tabela.dlugoscNaglowka, v[0], klucz) ||
+                (znakSum(sumy) && tabela.fd >= 0 &&
+                 !zsynchronizowaneNieWMiejscu(h, numerZ(slowa[i]), g, tabela.fd, tabela.urzadzenie, tabela.wezel,
+                                              tabela.dlugoscNaglowka, v[0], klucz) &&
                  (zatwierdzony(poczatekSum(v[2])) || zatwierdzony(poczatekSumWLiczbie(v[2]))))) {
                 if (tabela.pominiety) *tabela.pominiety = true;
                 continue;
@@ -869,11 +972,12 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
     std::map<std::uint32_t, std::pair<std::uint64_t, const unsigned char*>> najnowsze;
     std::uint32_t sumy = 0;
     std::memcpy(&sumy, d.data() + kSumy, 4);
+    const KluczSum klucz = kluczSumZNaglowka(d.size() >= kKluczSum + 16 ? sumy : 0, d.data() + kKluczSum);
     // The record proven by the words of a region (its slots within d).
     const auto zatwierdzony = [&](std::size_t region, std::uint32_t numer) {
         return region + (numer % kWierszySum + 1) * 2 * kSlotSumy <= d.size() &&
-               wierszZatwierdzony(d.data() + region + (numer % kWierszySum) * 2 * kSlotSumy, fdTabeli,
-                                  dlugoscNaglowka, n, numer);
+               wierszZatwierdzony(d.data() + region + (numer % kWierszySum) * 2 * kSlotSumy, fdTabeli, dlugoscNaglowka,
+                                  n, numer, klucz);
     };
     for (std::size_t i = 0; i < liczba; ++i) {
         std::uint64_t slowo = 0;
@@ -897,8 +1001,10 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
                 !wypelnieniePoSynchronizacji(g, numerZ(slowo), d.data() + od) &&
                 !slowoInnegoWypelnienia(g, numerZ(slowo), urzadzenie, wezel, dlugoscNaglowka, n) &&
                 !rekordJakPrzedWypelnieniem(g, numerZ(slowo), d.data() + od, fdTabeli, urzadzenie, wezel,
-                                            dlugoscNaglowka, n) &&
-                !(sumy == kZnakSum &&
+                                            dlugoscNaglowka, n, klucz) &&
+                !(znakSum(sumy) &&
+                  !zsynchronizowaneNieWMiejscu(g, numerZ(slowo), d.data() + od, fdTabeli, urzadzenie, wezel,
+                                               dlugoscNaglowka, n, klucz) &&
                   (zatwierdzony(poczatekSum(dlugoscWpisu), numerZ(slowo)) ||
                    zatwierdzony(poczatekSumWLiczbie(dlugoscWpisu), numerZ(slowo)))))
                 uszkodzone.push_back(numerZ(slowo));
@@ -1168,6 +1274,9 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     bool sumyPrzeniesione = false;
     // And its notes of which of those rows programs keeping no words appended.
     unsigned char przeniesioneNotatki[12] = {};
+    // And the sign and key of its words.
+    std::uint32_t przeniesionyZnak = 0;
+    unsigned char przeniesionyKlucz[16] = {};
     // The count of appended rows of a journal set aside (of this layout, bound to the table), with
     // the rows' check words it kept, taken over by the journal made in its place: rows other
     // programs committed, counted only there, are not lost when it goes.
@@ -1181,11 +1290,15 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         std::memcpy(przeniesioneNotatki, jego + kDopisaneZSumami, sizeof przeniesioneNotatki);
         std::uint32_t sumy = 0;
         std::memcpy(&sumy, jego + kSumy, 4);
+        if (sumy == kZnakSumKlucz && ::pread(fd, przeniesionyKlucz, sizeof przeniesionyKlucz, kKluczSum) !=
+                                         static_cast<ssize_t>(sizeof przeniesionyKlucz))
+            sumy = 0;
+        przeniesionyZnak = sumy;
         przeniesioneSumy.assign(kWierszySum * 2 * kSlotSumy, 0);
         const ssize_t r = ::pread(fd, przeniesioneSumy.data(), przeniesioneSumy.size(),
                                   static_cast<off_t>(poczatekSum(dlugoscWpisu)));
         przeniesioneSumy.resize(r > 0 ? static_cast<std::size_t>(r) : 0);
-        sumyPrzeniesione = sumy == kZnakSum && r >= 0;
+        sumyPrzeniesione = znakSum(sumy) && r >= 0;
     };
     // What was looked at is set aside, not what another program put in its place meanwhile (then
     // the next round looks at that). Never a journal a program uses.
@@ -1372,11 +1485,22 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
             std::memcpy(glowa + kDopisane, &przeniesioneDopisane, 4);
             // (The words of records within the count are never handed over: a journal just made
             // has no pending entry for them to prove.)
-            const std::uint32_t sumy = przeniesioneDopisane == 0 || sumyPrzeniesione ? kZnakSum : 0;
+            // A journal of its own has keyed words; one carrying another's words keeps their sign and key.
+            unsigned char klucz[16] = {};
+            std::uint32_t sumy = 0;
+            if (sumyPrzeniesione && przeniesioneDopisane != 0) {
+                sumy = przeniesionyZnak;
+                std::memcpy(klucz, przeniesionyKlucz, sizeof klucz);
+            } else if (przeniesioneDopisane == 0) {
+                sumy = !gSumyBezKlucza.load() &&
+                               ::getrandom(klucz, sizeof klucz, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof klucz)
+                           ? kZnakSumKlucz
+                           : kZnakSum;
+            }
             std::memcpy(glowa + kSumy, &sumy, 4);
-            if (sumy == kZnakSum)
-                std::memcpy(glowa + kDopisaneZSumami, przeniesioneNotatki, sizeof przeniesioneNotatki);
-            fd = nowyDziennik(sciezka, tabela, rozmiar, glowa, sumy == kZnakSum ? poczatekSum(dlugoscWpisu) : 0);
+            if (znakSum(sumy)) std::memcpy(glowa + kDopisaneZSumami, przeniesioneNotatki, sizeof przeniesioneNotatki);
+            fd = nowyDziennik(sciezka, tabela, rozmiar, glowa, znakSum(sumy) ? poczatekSum(dlugoscWpisu) : 0,
+                              sumy == kZnakSumKlucz ? klucz : nullptr);
             std::memset(glowa + kRodowod, 0, 8);
             std::memset(glowa + kDopisane, 0, 4);
             std::memset(glowa + kSumy, 0, 4);
@@ -1589,11 +1713,13 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         d->pierwszy_ = !uzywany && !utworzony;
         std::uint32_t sumy = 0;
         std::memcpy(&sumy, jest + kSumy, 4);
-        d->sumy_ = sumy == kZnakSum;
+        d->sumy_ = znakSum(sumy);
+        d->klucz_ = kluczSumZNaglowka(sumy, d->mapa_ + kKluczSum);
         d->poczatekSum_ = poczatekSum(dlugoscWpisu);
         // Rows past the count are judged by their check words when the journal was left by
         // programs gone (or its words handed over with its count): a journal just made holds none.
         d->sprawdzWiersze_ = d->sumy_ && !uzywany && (!utworzony || (sumyPrzeniesione && przeniesioneDopisane != 0));
+        d->bezDowodu_ = !d->sumy_ && !uzywany && !tylkoOdczyt && (!utworzony || przeniesioneDopisane != 0);
         d->proces_ = tenProces();
         // What the open may have written to the table (a lineage) is synced before the journal.
         d->zapisTabeli_.store(true);
@@ -1835,6 +1961,16 @@ bool DziennikRekordow::dopisanyBezSum(std::uint32_t numer, std::uint32_t wNaglow
     const std::uint32_t od = pole(kBezSumOd), doWiersza = pole(kBezSumDo);
     if (od != 0 && od <= numer && numer <= doWiersza) return true;
     return numer > wlasnaLiczba(wNaglowku) && numer <= pole(kDopisane);
+}
+
+bool DziennikRekordow::policzonyBezSum(std::uint32_t numer) const
+{
+    if (!mapa_ || uciety_.load() || !sumy_) return false;
+    const auto pole = [&](std::size_t gdzie) {
+        return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + gdzie)).load();
+    };
+    const std::uint32_t od = pole(kBezSumOd);
+    return od != 0 && od <= numer && numer <= pole(kBezSumDo);
 }
 
 void DziennikRekordow::zapomnijWiersze(std::uint32_t liczba)
@@ -2135,7 +2271,7 @@ bool DziennikRekordow::zapisz(std::uint32_t numer, const char* bajty, std::uint6
                        *reinterpret_cast<std::uint64_t*>(oczekujace_.load(std::memory_order_relaxed) + kOczKolejnosc))
                        .fetch_add(1) +
                    1;
-    g->sumaStarych = sumaWiersza(numer, stare, dlugoscRekordu_);
+    g->sumaStarych = sumaWiersza(klucz(), numer, stare, dlugoscRekordu_);
     g->kontrola = kontrola(*g, cel, stare, dlugoscRekordu_);
     // Counted in its regions, then marked pending (seen by readers from here), then the regions'
     // counters moved, so a read that overlapped reads again. A region's count of pending entries
@@ -2317,7 +2453,7 @@ bool DziennikRekordow::zapiszSumeW(std::uint64_t region, std::uint32_t numer, co
 {
     if (!sumy_ || tylkoOdczyt_ || numer == 0 || gJakWczesniejsza.load(std::memory_order_relaxed)) return true;
     const std::size_t n = dlugoscRekordu_;
-    const std::uint64_t suma = sumaWiersza(numer, reinterpret_cast<const unsigned char*>(bajty), n);
+    const std::uint64_t suma = sumaWiersza(klucz(), numer, reinterpret_cast<const unsigned char*>(bajty), n);
     const std::uint64_t gdzie = region + (numer % kWierszySum) * 2 * kSlotSumy;
     SlotSumy s[2] = {};
     const ssize_t r = ::pread(fd_, s, sizeof s, static_cast<off_t>(gdzie));
@@ -2334,7 +2470,7 @@ bool DziennikRekordow::zapiszSumeW(std::uint64_t region, std::uint32_t numer, co
     if (::pread(fdTabeli_, teraz.data(), n,
                 static_cast<off_t>(dlugoscNaglowka_ + static_cast<std::uint64_t>(numer - 1) * n)) ==
         static_cast<ssize_t>(n)) {
-        const std::uint64_t jest = sumaWiersza(numer, teraz.data(), n);
+        const std::uint64_t jest = sumaWiersza(klucz(), numer, teraz.data(), n);
         if (jest != suma && s[0].numer == numer && s[0].suma == jest) cel = 1;
     }
     const SlotSumy nowy{numer, proces, suma};
@@ -2347,7 +2483,7 @@ DziennikRekordow::StanWiersza DziennikRekordow::stanWiersza(std::uint32_t numer,
     if (proces) *proces = 0;
     if (!sumy_) return StanWiersza::Nieznany;
     const std::uint64_t suma =
-        sumaWiersza(numer, reinterpret_cast<const unsigned char*>(bajty), dlugoscRekordu_);
+        sumaWiersza(klucz(), numer, reinterpret_cast<const unsigned char*>(bajty), dlugoscRekordu_);
     SlotSumy s[2] = {};
     const ssize_t r = ::pread(fd_, s, sizeof s,
                               static_cast<off_t>(poczatekSum_ + (numer % kWierszySum) * 2 * kSlotSumy));
@@ -2373,6 +2509,38 @@ void DziennikRekordow::utrwalSumy()
         throw BladWykonania("Dziennik zapisów tabeli \"" + tabela_ +
                             "\" nie może być zapisany na dysku: " + opisBleduSystemu(errno) + ".");
     nazwaUtrwalona_ = true;
+}
+
+void DziennikRekordow::zacznijSumy()
+{
+    if (!std::exchange(bezDowodu_, false) || sumy_ || !mapa_ || tylkoOdczyt_ || uciety_.load() ||
+        gJakWczesniejsza.load(std::memory_order_relaxed))
+        return;
+    // Under the preparation byte, which every open takes: no other program reads the sign while
+    // the regions are emptied, and one that uses the journal already keeps it as it found it.
+    if (!blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) return;
+    const bool sam = !trzymanyPrzezInny(fd_, kBajtUzycia);
+    const std::size_t dlugosc = 2 * kWierszySum * 2 * kSlotSumy;
+    const std::vector<unsigned char> zera(dlugosc, 0);
+    // (Words an earlier program left there prove nothing of these rows.)
+    if (sam && ::posix_fallocate(fd_, static_cast<off_t>(poczatekSum_), static_cast<off_t>(dlugosc)) == 0 &&
+        zapiszCalosc(fd_, zera.data(), zera.size(), poczatekSum_)) {
+        const auto pole = [&](std::size_t gdzie) {
+            return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + gdzie));
+        };
+        pole(kDopisaneZSumami).store(0);
+        pole(kBezSumOd).store(0);
+        pole(kBezSumDo).store(0);
+        // (The key before the sign: no reader takes the words for keyed without it.)
+        unsigned char k[16];
+        const bool zKluczem = ::getrandom(k, sizeof k, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof k);
+        if (zKluczem) std::memcpy(mapa_ + kKluczSum, k, sizeof k);
+        std::atomic_thread_fence(std::memory_order_release);
+        pole(kSumy).store(zKluczem ? kZnakSumKlucz : kZnakSum);
+        klucz_ = kluczSumZNaglowka(zKluczem ? kZnakSumKlucz : kZnakSum, k);
+        sumy_ = true;
+    }
+    blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
 }
 
 void DziennikRekordow::zapiszSumyOczekujacych()

@@ -97,6 +97,12 @@ std::string procesBlokujacy(const struct flock& fl);
 // the moment, no data of the user's (what looks at a data folder's files passes it over).
 bool plikDziennikaRekordow(const std::filesystem::path& plik);
 
+// The key of a journal's check words of rows (jest false: unkeyed words, or none kept).
+struct KluczSumWierszy {
+    bool jest = false;
+    std::uint64_t k0 = 0, k1 = 0;
+};
+
 class DziennikRekordow {
 public:
     // The journal of the table file open at fdTabeli (its device and inode given), with records of
@@ -198,7 +204,9 @@ public:
     // of the bytes the file holds now (so a power cut before the commit leaves the older row
     // proven, after it the newer), on the disk with the journal's sync. A row whose bytes give
     // neither word (a page or a sector of it lost, a write never committed) was never a row.
-    // A journal of an earlier build keeps none (sumyWierszy false): its rows are judged as before.
+    // A journal of an earlier build keeps none (sumyWierszy false): left by programs gone, it proves
+    // no row past the count (bezDowoduWierszy); in use, its rows are judged as before. The words
+    // are keyed by a random key of the journal's, so no text chosen for a row can steer them.
     bool sumyWierszy() const { return sumy_; }
     // Keeps the check word of row numer's bytes (dlugoscRekordu of them), naming the program that
     // wrote them (proces; 0: this one). False when it cannot be written (errno set).
@@ -214,11 +222,22 @@ public:
     // the last such note (or found so by an append, kept in the header) are not its own. Such a
     // row is judged by the earlier build's rule, never by the words it never kept.
     bool dopisanyBezSum(std::uint32_t numer, std::uint32_t wNaglowku) const;
+    // Whether row numer is among those an append keeping words found counted past its own (the
+    // header's note): counted by its writer's rule, even when the journal's count went since
+    // (taken off after a header's count a power cut then lost).
+    bool policzonyBezSum(std::uint32_t numer) const;
     // The rows past liczba were cut from the table: the journal's notes of who appended them go.
     void zapomnijWiersze(std::uint32_t liczba);
     // Whether an open is to judge the rows past the count by their check words: a journal that
     // keeps them, left by programs gone.
     bool sprawdzWiersze() const { return sprawdzWiersze_; }
+    // Whether an open is to take every row past the count for never committed: a journal that
+    // keeps no check words (an earlier build's), left by programs gone, or one made in place of
+    // such a journal with its count. Nothing proves those rows whole.
+    bool bezDowoduWierszy() const { return bezDowodu_; }
+    // Once those rows are settled (the caller holds the append lock): the journal keeps the
+    // rows' check words from now on, its words' regions emptied first. Nothing when it cannot.
+    void zacznijSumy();
     // The journal on the disk (the check words of rows committed without a pending write of this
     // process). Throws when the sync fails.
     void utrwalSumy();
@@ -239,6 +258,9 @@ public:
     // For the tests: this process writes through journals as a program of the earlier build did
     // (no check words of rows, no note of its appends).
     static void ustawJakWczesniejsza(bool tak);
+    // For the tests: journals this process makes keep unkeyed check words of rows, as this
+    // build's journals did before their words were keyed.
+    static void ustawSumyBezKlucza(bool tak);
 
     static constexpr std::size_t kWpisow = 32;
     static constexpr std::size_t kNajwiecejOczekujacych = 1024;
@@ -354,6 +376,9 @@ private:
     int proces_ = 0;              // the process that opened it (a forked child writes nothing of it)
     bool sumy_ = false;           // it keeps the rows' check words
     bool sprawdzWiersze_ = false; // an open judges rows past the count by them
+    bool bezDowodu_ = false;      // an open takes rows past the count for never committed
+    KluczSumWierszy klucz_;       // the key of its check words of rows
+    const KluczSumWierszy& klucz() const { return klucz_; }
     std::size_t poczatekSum_ = 0;
     // Keeps the words of this process's pending writes (before the journal's sync that commits
     // them): of rows past the header's count in their region, of records within it in theirs.

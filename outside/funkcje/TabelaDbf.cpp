@@ -1772,6 +1772,11 @@ std::uint32_t TabelaDbf::zapisaneOd(std::uint32_t od, std::uint32_t doRekordu)
 void TabelaDbf::przyjmijDopisane()
 {
     if (!dziennik_ || tylkoDoOdczytu_ || !odmowaZapisu_.empty()) return;
+    if (dziennik_->bezDowoduWierszy()) {
+        const ProbaDopisywania dopisywanie(*this);
+        if (dopisywanie) odrzucNiepotwierdzone();
+        return;
+    }
     if (dziennik_->sprawdzWiersze() && !wylaczny() &&
         (dziennik_->liczbaDopisanych() > liczba_ || rozmiarPliku(fd_) > przesuniecieRekordu(liczba_ + 1) + 1)) {
         const ProbaDopisywania dopisywanie(*this);
@@ -1850,7 +1855,7 @@ void TabelaDbf::przyjmijZatwierdzone()
             // it; from its first row not whole, none of those programs' later rows counts.
             if (zaslepka) continue;
             if (std::any_of(r.begin(), r.end(), [](char c) { return c != 0 && c != kKoniecPliku; })) bezSum.insert(n);
-            if (n <= wDzienniku && wierszZapisany(n)) {
+            if ((n <= wDzienniku || dziennik_->policzonyBezSum(n)) && wierszZapisany(n)) {
                 potwierdzone.emplace_back(n, kBezSum);
             } else {
                 niepewnyOd.emplace(kBezSum, n);
@@ -1922,6 +1927,25 @@ void TabelaDbf::przyjmijZatwierdzone()
                    ", dopisane przed przerwaniem pracy przez program wcześniejszej wersji, nie zostały zapisane na "
                    "dysku w całości; ich bajty zachowano w pliku \"" +
                    kopia->plikReszty.string() + "\", a z tabeli usunięto te, które nie są całe.");
+}
+
+void TabelaDbf::odrzucNiepotwierdzone()
+{
+    const std::uint32_t wDzienniku = dziennik_->liczbaDopisanych();
+    unsigned char c[4];
+    if (!czytajWszystko(fd_, c, 4, 4)) return;
+    const std::uint32_t wNaglowku = czytajU32(c);
+    const std::uint64_t rozmiar = rozmiarPliku(fd_);
+    const std::uint32_t wPliku = rekordowWRozmiarze(rozmiar);
+    // Rows a live program holds are its appends under way: nothing is judged then.
+    if (dopisywaneZywo(wNaglowku, std::max(wPliku, wDzienniku))) return;
+    // The journal's count first, so that no reader counts the rows while they go. (A file shorter
+    // than the header's count is missing committed rows: the open's check keeps it and tells.)
+    if (wDzienniku != 0) dziennik_->zdejmijLiczbeDopisanych(wDzienniku);
+    if (wPliku >= wNaglowku && rozmiar > przesuniecieRekordu(wNaglowku + 1) + 1)
+        odetnijNiezapisane(wNaglowku, wPliku, false, true, true);
+    // From here on this journal proves the rows appended past the count as this build's does.
+    dziennik_->zacznijSumy();
 }
 
 void TabelaDbf::zapiszSumyDopisanych(bool utrwalic)

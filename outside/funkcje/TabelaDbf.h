@@ -384,6 +384,10 @@ private:
     // word proves ends the count; rows before it that no word proves (appends never committed
     // between committed ones) stand as deleted blank rows; the rest, never rows, go quietly.
     void przyjmijZatwierdzone();
+    // With a journal that keeps no check words of rows (an earlier build's), left by programs
+    // gone: nothing proves a row past the header's count committed, so none is; they go quietly
+    // (under the append lock), and the journal then keeps the words of the appends after it.
+    void odrzucNiepotwierdzone();
     // The check words of this program's rows appended past the header's count (as the file
     // holds them; the journal's commit keeps those of its pending writes), kept in the journal;
     // with utrwalic the journal synced after them. Throws when one cannot be written.

@@ -29,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -201,13 +202,19 @@ TEST(DziennikRekordow, WriterKilledAgainAndAgainLeavesNoTornRecord)
             ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
             const char gotowe = 1;
             if (::write(potok[1], &gotowe, 1) != 1) throw 1;
+            // (Said once its first write is done: the kill then comes after progress, however
+            // busy the machine, never by a time guessed to be long enough.)
+            bool powiedziano = false;
             for (;;)
-                for (std::uint32_t n : graniczne)
+                for (std::uint32_t n : graniczne) {
                     nastepnaWersja(o, n);
+                    if (!std::exchange(powiedziano, true) && ::write(potok[1], &gotowe, 1) != 1) throw 1;
+                }
         });
         ::close(potok[1]);
         char c = 0;
         ASSERT_EQ(::read(potok[0], &c, 1), 1);
+        ASSERT_EQ(::read(potok[0], &c, 1), 1) << "the writer made no write";
         ::close(potok[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 25000)(los)));
         ::kill(dziecko, SIGKILL);
@@ -228,15 +235,29 @@ TEST(PisarzDziennika, PiszeIGinie)
 {
     const char* plik = std::getenv("JX_DZIENNIK_PLIK");
     if (!plik) GTEST_SKIP() << "only run as another program by RecordTornByAKillIsMadeWholeByWhoeverMeetsItNext";
+    // JX_DZIENNIK_TAGI: the table's index files are kept up to date by the write too.
+    if (std::getenv("JX_DZIENNIK_TAGI")) ustawTagiTabeli("WERSJE", tagiWersji());
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+    // JX_DZIENNIK_NAJPIERW: earlier in the same run, the record's previous version committed
+    // ("wersja"), or the record appended with version 1 and committed ("dopisanie").
+    if (const char* najpierw = std::getenv("JX_DZIENNIK_NAJPIERW")) {
+        if (std::string(najpierw) == "dopisanie") {
+            o.dopiszZWartosciami({{"NR", Wartosc(1)},
+                                  {"TEKST", Wartosc(wzor(1, 'a'))},
+                                  {"TEKST2", Wartosc(wzor(1, 'b'))},
+                                  {"KONTROLA", Wartosc(kontrolaWersji(1))}});
+            o.odblokujRekordy();
+        } else {
+            nastepnaWersja(o, static_cast<std::uint32_t>(std::atol(std::getenv("JX_DZIENNIK_REKORD"))));
+        }
+        utrwalZapisaneTabele();
+    }
     // JX_DZIENNIK_BEZ_BAJTOW: killed once its entry is filled, before any byte reached the file.
     DziennikRekordow::ustawPrzerwanie([](int fd, const char* bajty, std::uint64_t gdzie, std::size_t ile) {
         if (!std::getenv("JX_DZIENNIK_BEZ_BAJTOW") && ::pwrite(fd, bajty, ile / 3, static_cast<off_t>(gdzie)) < 0)
             std::abort();
         ::raise(SIGKILL);
     });
-    // JX_DZIENNIK_TAGI: the table's index files are kept up to date by the write too.
-    if (std::getenv("JX_DZIENNIK_TAGI")) ustawTagiTabeli("WERSJE", tagiWersji());
-    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
     nastepnaWersja(o, static_cast<std::uint32_t>(std::atol(std::getenv("JX_DZIENNIK_REKORD"))));
     // JX_DZIENNIK_BEZ_UTRWALENIA: killed with the write pending, before any sync.
     if (std::getenv("JX_DZIENNIK_BEZ_UTRWALENIA")) ::raise(SIGKILL);
@@ -249,11 +270,12 @@ namespace {
 // Another program writes the next version of record numer and is killed a third of the way
 // through its bytes: the record is torn, and the journal keeps the killed write's entry.
 void zabijPisarza(const fs::path& p, std::uint32_t numer, bool bezBajtow = false, bool bezUtrwalenia = false,
-                  bool zTagami = false)
+                  bool zTagami = false, const char* najpierw = nullptr)
 {
     const pid_t dziecko = ::fork();
     ASSERT_NE(dziecko, -1);
     if (dziecko == 0) {
+        if (najpierw) ::setenv("JX_DZIENNIK_NAJPIERW", najpierw, 1);
         if (bezBajtow) ::setenv("JX_DZIENNIK_BEZ_BAJTOW", "1", 1);
         if (bezUtrwalenia) ::setenv("JX_DZIENNIK_BEZ_UTRWALENIA", "1", 1);
         if (zTagami) ::setenv("JX_DZIENNIK_TAGI", "1", 1);
@@ -2082,6 +2104,7 @@ TEST(PisarzDziennika, DopisujeIGinie)
     const char* plik = std::getenv("JX_DZIENNIK_PLIK");
     const char* wierszy = std::getenv("JX_DOPISZ_WIERSZY");
     if (!plik || !wierszy) GTEST_SKIP() << "only run as another program by the appending writer's test";
+    if (std::getenv("JX_SUMY_BEZ_KLUCZA")) DziennikRekordow::ustawSumyBezKlucza(true);
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
     for (int i = std::atoi(wierszy); i > 0; --i) {
         if (std::getenv("JX_DOPISZ_POLA")) {
@@ -2105,11 +2128,12 @@ namespace {
 
 // Another program appends `wierszy` rows to p (their fields through the journal with pola) and
 // is killed before any sync.
-void zabijDopisujacego(const fs::path& p, int wierszy, bool pola)
+void zabijDopisujacego(const fs::path& p, int wierszy, bool pola, bool bezKlucza = false)
 {
     const pid_t dziecko = ::fork();
     ASSERT_NE(dziecko, -1);
     if (dziecko == 0) {
+        if (bezKlucza) ::setenv("JX_SUMY_BEZ_KLUCZA", "1", 1);
         ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
         ::setenv("JX_DOPISZ_WIERSZY", std::to_string(wierszy).c_str(), 1);
         if (pola) ::setenv("JX_DOPISZ_POLA", "1", 1);
@@ -2146,8 +2170,9 @@ std::uint32_t liczbaWNaglowku(const fs::path& p)
 // header: the header's count in the file is still the old one (another xBase program reads what
 // is on the disk), the count waiting in the journal. The next open takes in the rows written
 // whole; from the first one whose page never reached the disk (a power cut: its end-of-file byte
-// and zeros, or zeros), the rows are taken out of the file, quietly where the journal's words
-// prove them never committed, else with a notice. The header's
+// and zeros, or zeros), the rows are taken out of the file, quietly (the journal's words prove
+// them never committed). A journal of the earlier build keeps no words, so it proves none of the
+// rows past the header's count: none was ever committed, and all go as quietly. The header's
 // count then gives the rows the program shows, and another xBase program reads every one.
 TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFirstNeverWritten)
 {
@@ -2157,28 +2182,15 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
         std::uint32_t utracony; // the first appended row lost with its page (0: none)
         bool koniecPliku;       // its first byte the end-of-file byte that lay there
         std::uint32_t zostaje;  // the rows after the open
-        const char* komunikat;  // what the user is told (nullptr: nothing)
         bool sektor = false;    // only the row's part in one 512-byte sector lost (torn sectors)
     };
     const Przypadek przypadki[] = {
-        {"every row written", 0, false, 23, nullptr},
-        {"the first row's page lost", 21, true, 20,
-         "wiersze 21–23, dopisane przed przerwaniem pracy, nie zostały zapisane na dysku w całości; usunięto je z "
-         "tabeli, aby inne programy czytały ją całą."},
-        {"the second row's page lost", 22, false, 21,
-         "wiersze 22–23, dopisane przed przerwaniem pracy, nie zostały zapisane na dysku w całości; usunięto je z "
-         "tabeli, aby inne programy czytały ją całą."},
-        {"the last row's page lost", 23, false, 22,
-         "wiersz 23, dopisany przed przerwaniem pracy, nie został zapisany na dysku; usunięto go z tabeli, aby inne "
-         "programy czytały ją całą."},
-        {"a sector of the last row lost", 23, false, 22,
-         "wiersz 23, dopisany przed przerwaniem pracy, nie został zapisany na dysku; usunięto go z tabeli, aby inne "
-         "programy czytały ją całą.",
-         true},
-        {"a sector of the second row lost", 22, false, 21,
-         "wiersze 22–23, dopisane przed przerwaniem pracy, nie zostały zapisane na dysku w całości; usunięto je z "
-         "tabeli, aby inne programy czytały ją całą.",
-         true},
+        {"every row written", 0, false, 23},
+        {"the first row's page lost", 21, true, 20},
+        {"the second row's page lost", 22, false, 21},
+        {"the last row's page lost", 23, false, 22},
+        {"a sector of the last row lost", 23, false, 22, true},
+        {"a sector of the second row lost", 22, false, 21, true},
     };
     // (Also with the journal as the previous version left it: no check words of rows kept.)
     for (const bool staryUklad : {false, true})
@@ -2193,6 +2205,7 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
         zabijDopisujacego(p, 3, false);
         ASSERT_TRUE(fs::exists(plikDziennika(p)));
         if (staryUklad) bezSumWierszy(plikDziennika(p));
+        const std::uint32_t zostaje = staryUklad ? kWierszy : c.zostaje;
         EXPECT_EQ(liczbaWNaglowku(p), kWierszy) << "the count went into the header before a sync of the rows";
         std::size_t naglowek = 0, dlugosc = 0;
         {
@@ -2223,21 +2236,16 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
             return w;
         });
         SCOPED_TRACE(opis);
-        EXPECT_NE(opis.find("rekordów " + std::to_string(c.zostaje) + "\n"), std::string::npos);
+        EXPECT_NE(opis.find("rekordów " + std::to_string(zostaje) + "\n"), std::string::npos);
         EXPECT_EQ(opis.find("nie jest cały"), std::string::npos);
-        // (Rows this build's journal proves were never committed go quietly: the user was never
-        // told they were saved. A journal of the previous version proves nothing: they are told.)
-        if (c.komunikat && staryUklad) {
-            EXPECT_NE(opis.find("komunikat: Tabela \"WERSJE.DBF\": " + std::string(c.komunikat)), std::string::npos);
-        } else {
-            EXPECT_EQ(opis.find("komunikat: "), std::string::npos);
-        }
+        // (Rows never committed go quietly: the user was never told they were saved.)
+        EXPECT_EQ(opis.find("komunikat: "), std::string::npos);
         // The header's count and the file as another xBase program reads them.
-        EXPECT_EQ(liczbaWNaglowku(p), c.zostaje);
+        EXPECT_EQ(liczbaWNaglowku(p), zostaje);
         const std::string b = testy::czytajPlik(p);
-        EXPECT_EQ(b.size(), naglowek + c.zostaje * dlugosc + 1);
+        EXPECT_EQ(b.size(), naglowek + zostaje * dlugosc + 1);
         EXPECT_EQ(b.back(), '\x1a');
-        for (std::uint32_t n = 1; n <= c.zostaje; ++n)
+        for (std::uint32_t n = 1; n <= zostaje; ++n)
             EXPECT_EQ(b[naglowek + (n - 1) * dlugosc], ' ') << "row " << n;
         EXPECT_FALSE(fs::exists(plikDziennika(p))) << "the last user took the journal away";
     }
@@ -2247,7 +2255,10 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
 // new fields, another the blank placeholder's bytes (or the placeholder's mark with the fields
 // after it), a sector of blanks. A row whose bytes are not those its writer kept the check word
 // of is never counted as a live row, nor a later row of that writer; nothing is kept beside the
-// table and no repair is advised (nothing committed was lost).
+// table, no repair is advised and nothing is told (nothing committed was lost); so with a journal
+// of this build's earlier format (unkeyed words), read by its own rule. A journal of the earlier
+// build (no check words), with its count of appended rows or with that count lost, proves no row
+// past the header's count: none of them is counted, and they go as quietly.
 TEST(DziennikRekordow, ATornAppendIsNeverCountedWhateverItsPagesHold)
 {
     constexpr std::uint32_t kWierszy = 20;
@@ -2263,40 +2274,168 @@ TEST(DziennikRekordow, ATornAppendIsNeverCountedWhateverItsPagesHold)
         {"the last row's later half blank", 23, 300, 223, 22},
         {"a row's middle sector blank", 21, 100, 300, 20},
     };
-    for (const Przypadek& c : przypadki) {
-        SCOPED_TRACE(c.opis);
-        TymczasowyKorzen k;
-        Zamykanie z;
-        const fs::path p = tabelaWersji(k, kWierszy);
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
-        zabijDopisujacego(p, 3, false);
-        std::string b = testy::czytajPlik(p);
-        const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
-        const std::size_t dlugosc = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
-        ASSERT_EQ(b.size(), naglowek + (kWierszy + 3) * dlugosc + 1);
-        const std::size_t wiersz = naglowek + (c.rozdarty - 1) * dlugosc;
-        std::string zaslepka = "*" + std::string(dlugosc - 1, ' ');
-        b.replace(wiersz + c.od, c.ile, zaslepka.substr(c.od, c.ile));
-        testy::zapiszPlik(p, b);
-        const std::string opis = otwarcieWDziecku(p, kWierszy, false, [&](ObszarRoboczy& o) {
-            std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
-            for (o.naPoczatek(); !o.eof(); o.pomin()) {
-                long wersja = 0;
-                if (!caly(o, wersja) || wersja != (o.numerRekordu() <= kWierszy ? 0 : 1))
-                    w += "rekord " + std::to_string(o.numerRekordu()) + " nie jest cały\n";
+    enum class Dziennik { Ten, TenBezKlucza, Wczesniejszy, WczesniejszyBezLiczby };
+    for (const Dziennik dziennik :
+         {Dziennik::Ten, Dziennik::TenBezKlucza, Dziennik::Wczesniejszy, Dziennik::WczesniejszyBezLiczby})
+        for (const Przypadek& c : przypadki) {
+            SCOPED_TRACE(c.opis);
+            SCOPED_TRACE(dziennik == Dziennik::Ten            ? "this build's journal"
+                         : dziennik == Dziennik::TenBezKlucza ? "this build's journal of unkeyed words"
+                         : dziennik == Dziennik::Wczesniejszy ? "a journal of the earlier build"
+                                                              : "a journal of the earlier build, its count lost");
+            TymczasowyKorzen k;
+            Zamykanie z;
+            const fs::path p = tabelaWersji(k, kWierszy);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            zabijDopisujacego(p, 3, false, dziennik == Dziennik::TenBezKlucza);
+            if (dziennik == Dziennik::TenBezKlucza) {
+                EXPECT_EQ(testy::czytajPlik(plikDziennika(p)).substr(60, 4), "SUMY")
+                    << "not a journal of unkeyed words";
+            } else if (dziennik != Dziennik::Ten) {
+                bezSumWierszy(plikDziennika(p));
             }
-            return w;
-        });
-        SCOPED_TRACE(opis);
-        EXPECT_NE(opis.find("rekordów " + std::to_string(c.zostaje) + "\n"), std::string::npos);
-        EXPECT_EQ(opis.find("nie jest cały"), std::string::npos) << "a torn row is counted";
-        EXPECT_EQ(opis.find("dłuższy"), std::string::npos);
-        EXPECT_EQ(opis.find("Naprawa bazy danych"), std::string::npos);
-        for (const auto& e : fs::directory_iterator(k.korzen))
-            EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
-        EXPECT_EQ(liczbaWNaglowku(p), c.zostaje);
+            if (dziennik == Dziennik::WczesniejszyBezLiczby) {
+                std::string d = testy::czytajPlik(plikDziennika(p));
+                std::fill_n(d.begin() + 56, 4, '\0');
+                testy::zapiszPlik(plikDziennika(p), d);
+            }
+            // (No row past the header's count is proven by a journal without words.)
+            const std::uint32_t zostaje =
+                dziennik == Dziennik::Ten || dziennik == Dziennik::TenBezKlucza ? c.zostaje : kWierszy;
+            std::string b = testy::czytajPlik(p);
+            const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+            const std::size_t dlugosc = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
+            ASSERT_EQ(b.size(), naglowek + (kWierszy + 3) * dlugosc + 1);
+            const std::size_t wiersz = naglowek + (c.rozdarty - 1) * dlugosc;
+            std::string zaslepka = "*" + std::string(dlugosc - 1, ' ');
+            b.replace(wiersz + c.od, c.ile, zaslepka.substr(c.od, c.ile));
+            testy::zapiszPlik(p, b);
+            const std::string opis = otwarcieWDziecku(p, kWierszy, false, [&](ObszarRoboczy& o) {
+                std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
+                for (o.naPoczatek(); !o.eof(); o.pomin()) {
+                    long wersja = 0;
+                    if (!caly(o, wersja) || wersja != (o.numerRekordu() <= kWierszy ? 0 : 1))
+                        w += "rekord " + std::to_string(o.numerRekordu()) + " nie jest cały\n";
+                }
+                return w;
+            });
+            SCOPED_TRACE(opis);
+            EXPECT_NE(opis.find("rekordów " + std::to_string(zostaje) + "\n"), std::string::npos);
+            EXPECT_EQ(opis.find("nie jest cały"), std::string::npos) << "a torn row is counted";
+            EXPECT_EQ(opis.find("dłuższy"), std::string::npos);
+            EXPECT_EQ(opis.find("Naprawa bazy danych"), std::string::npos);
+            EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "a notice though nothing committed was lost";
+            for (const auto& e : fs::directory_iterator(k.korzen))
+                EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
+            EXPECT_EQ(liczbaWNaglowku(p), zostaje);
+            EXPECT_EQ(testy::czytajPlik(p).size(), naglowek + zostaje * dlugosc + 1)
+                << "rows never committed stay in the file";
+        }
+}
+
+// Run as another program by the test below: appends one row (NR 1, TEKST from JX_DOPISZ_TEKST,
+// the other fields blank) to JX_DZIENNIK_PLIK and is killed before any sync.
+TEST(PisarzDziennika, DopisujeTekstIGinie)
+{
+    const char* plik = std::getenv("JX_DZIENNIK_PLIK");
+    const char* tekst = std::getenv("JX_DOPISZ_TEKST");
+    if (!plik || !tekst) GTEST_SKIP() << "only run as another program by the test of a chosen text";
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+    o.dopiszZWartosciami({{"NR", Wartosc(1)}, {"TEKST", Wartosc(std::string(tekst))}});
+    o.odblokujRekordy();
+    ::raise(SIGKILL);
+}
+
+// A user types a description whose 16 characters after a sector boundary of its row are chosen
+// so that a check word that is a fixed mix of the bytes gives the row torn there (the later
+// sectors the blank placeholder's) the word of the row whole. The row's writer is killed before
+// any sync and the power cut tears the row just so: the next open never counts it, and tells
+// nothing (it was never committed).
+TEST(DziennikRekordow, ACheckWordNoTypedTextCanSteer)
+{
+    constexpr std::uint32_t kWierszy = 22, kNumer = kWierszy + 1;
+    constexpr std::size_t kNaglowek = 32 + 32 * 4 + 1;
+    const std::size_t wiersz = kNaglowek + (kNumer - 1) * kRekord;
+    const std::size_t granica = (wiersz / 512 + 1) * 512 - wiersz; // within the row
+    const std::size_t slowo = (granica + 7) / 8 * 8;               // the first word after it
+    ASSERT_GT(granica, 11u);
+    ASSERT_LT(slowo + 16, 11u + kDlugoscTekstu) << "the chosen characters fall outside TEKST";
+    // The row as its writer appends it: mark, NR, TEKST (a description, blanks up to the chosen
+    // word, the 16 characters), the rest blank.
+    std::string r(kRekord, ' ');
+    r.replace(1, 10, "         1");
+    const std::string opis = "Faktura za uslugi transportowe, zlecenie nr 7/2024, trasa Poznan - Wroclaw - Opole.";
+    r.replace(11, std::min(opis.size(), granica - 11), opis.substr(0, granica - 11));
+    // A mix of eight bytes at a step, each step invertible: the state before the chosen words is
+    // that of the torn row too, and a first word drawn at random fixes the second.
+    const auto krok = [](std::uint64_t h, std::uint64_t x) {
+        h = (h ^ x) * 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 31);
+    };
+    std::uint64_t h = 0xC2B2AE3D27D4EB4Full ^ kNumer ^ (static_cast<std::uint64_t>(kRekord) << 32);
+    for (std::size_t i = 0; i < slowo; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, r.data() + i, 8);
+        h = krok(h, x);
     }
+    std::uint64_t spacje;
+    std::memcpy(&spacje, "        ", 8);
+    const std::uint64_t rozdarty = krok(h, spacje);
+    const auto drukowalne = [](std::uint64_t x) {
+        for (int i = 0; i < 8; ++i, x >>= 8)
+            if (!std::isalnum(static_cast<unsigned char>(x & 0xFF))) return false;
+        return true;
+    };
+    std::mt19937_64 los(20241217);
+    const std::string znaki = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string wybrane;
+    for (int proba = 0; proba < 10'000'000 && wybrane.empty(); ++proba) {
+        char a[8];
+        for (char& c : a)
+            c = znaki[los() % znaki.size()];
+        std::uint64_t x1;
+        std::memcpy(&x1, a, 8);
+        const std::uint64_t x2 = krok(h, x1) ^ rozdarty ^ spacje;
+        if (!drukowalne(x2)) continue;
+        wybrane.assign(a, 8);
+        wybrane.append(reinterpret_cast<const char*>(&x2), 8);
+    }
+    ASSERT_EQ(wybrane.size(), 16u) << "no 16 characters found";
+    const std::string tekst = r.substr(11, slowo - 11) + wybrane;
+
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = tabelaWersji(k, kWierszy);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const pid_t dziecko = ::fork();
+    ASSERT_NE(dziecko, -1);
+    if (dziecko == 0) {
+        ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
+        ::setenv("JX_DOPISZ_TEKST", tekst.c_str(), 1);
+        ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.DopisujeTekstIGinie",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int stan = 0;
+    ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+    ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL);
+    std::string b = testy::czytajPlik(p);
+    ASSERT_EQ(b.size(), wiersz + kRekord + 1);
+    r.replace(slowo, 16, wybrane);
+    ASSERT_EQ(b.substr(wiersz, kRekord), r) << "the row is not as its writer was to append it";
+    // The power cut: the row's sectors from the boundary on hold the placeholder's blanks.
+    std::fill(b.begin() + static_cast<std::ptrdiff_t>(wiersz + granica),
+              b.begin() + static_cast<std::ptrdiff_t>(wiersz + kRekord), ' ');
+    testy::zapiszPlik(p, b);
+    const std::string wynik = otwarcieWDziecku(
+        p, kWierszy, false, [](ObszarRoboczy& o) { return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n"; });
+    SCOPED_TRACE(wynik);
+    EXPECT_NE(wynik.find("rekordów " + std::to_string(kWierszy) + "\n"), std::string::npos)
+        << "the torn row is counted";
+    EXPECT_EQ(wynik.find("komunikat: "), std::string::npos);
+    EXPECT_EQ(liczbaWNaglowku(p), kWierszy);
 }
 
 // Run as another program by the test below: opens JX_DZIENNIK_PLIK and starts an append (its
@@ -2646,7 +2785,6 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
     }
 }
 
-
 // A program changes record 5 (its write pending in the journal) and ends with no sync, as a power
 // cut ends it; the cut leaves the entry's body part old, part new, or its word on the disk over the
 // head the part's making left. Where the pending part's head on the disk counts fewer writes than
@@ -2655,7 +2793,9 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
 // the fill never went in place: record 5 is old and whole, nothing is told, the journal is used.
 // Where a sync took the fill in whole (its writer killed before a byte went in place), or the head
 // keeps no word of the bytes the fill found (an earlier build's), the entry may be one a disk
-// damaged: the journal is kept aside and the record named.
+// damaged: the journal is kept aside and the record named. So it is where the record holds a
+// version committed earlier in the same run (changed, or appended, then committed): a word kept
+// of that version proves it whole, not that the synced write after it never had to go in place.
 TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
 {
     struct Przypadek {
@@ -2663,6 +2803,7 @@ TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
         Uszkodzenie jak;
         bool zsynchronizowany;
         bool alarm;
+        const char* najpierw = nullptr; // committed earlier in the same run
     };
     const Przypadek przypadki[] = {
         {"the fill after the last sync", Uszkodzenie::PoSynchronizacji, false, false},
@@ -2670,13 +2811,21 @@ TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
         {"the fill counted on the disk, never synced", Uszkodzenie::Bajt, false, false},
         {"the fill synced, nothing in place", Uszkodzenie::Bajt, true, true},
         {"the fill of an earlier build, never synced", Uszkodzenie::BezSumyStarych, false, true},
+        {"version 1 committed, then the fill of version 2 synced, nothing in place", Uszkodzenie::Bajt, true, true,
+         "wersja"},
+        {"the row appended and committed, then its rewrite synced, nothing in place", Uszkodzenie::Bajt, true, true,
+         "dopisanie"},
     };
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.opis);
         TabelaWersjiZamknieta w;
         const fs::path& p = w.p;
+        // (The record written; the version it holds whole as long as the write never went in place.)
+        const bool dopisanie = c.najpierw && std::string(c.najpierw) == "dopisanie";
+        const std::uint32_t numer = dopisanie ? 21 : 5;
+        const std::string stara = c.najpierw ? "cały 1\n" : "cały 0\n";
         if (c.zsynchronizowany) {
-            zabijPisarza(p, 5, true);
+            zabijPisarza(p, numer, true, false, false, c.najpierw);
         } else {
             testy::InnyProces pisarz([&] {
                 ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
@@ -2687,14 +2836,16 @@ TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
             pisarz.zakoncz();
         }
         uszkodzWpisyOczekujace(plikDziennika(p), c.jak);
-        const std::string opis = otwarcieWDziecku(p, 5, false, [](ObszarRoboczy&) { return std::string(); });
+        const std::string opis = otwarcieWDziecku(p, numer, false, [](ObszarRoboczy&) { return std::string(); });
         SCOPED_TRACE(opis);
-        EXPECT_TRUE(opis.starts_with("cały 0\n")) << "record 5 is not old and whole";
+        EXPECT_TRUE(opis.starts_with(stara)) << "record " << numer << " is not old and whole";
         if (!c.alarm) {
             EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
             EXPECT_EQ(odlozoneDzienniki(w.k.korzen), 0) << "the journal was set aside";
         } else {
-            EXPECT_NE(opis.find("Zapis rekordu 5 "), std::string::npos);
+            EXPECT_NE(opis.find("Zapis rekordu " + std::to_string(numer) + " "), std::string::npos)
+                << "the damaged write is not named";
+            EXPECT_GE(odlozoneDzienniki(w.k.korzen), 1) << "the journal was removed, not kept";
         }
     }
 }

@@ -5,6 +5,7 @@
 // descriptor goes; a record update leaves every record old or new at every point.
 
 #include "Trwalosc.h"
+#include "DziennikRekordow.h"
 #include "IndeksyTabel.h"
 #include "Komunikaty.h"
 #include "ObszarRoboczy.h"
@@ -832,11 +833,17 @@ struct PlanRazem {
     const std::vector<KrokProgramu>* plan;
     bool szeroki;            // only in the hunting sweep
     bool porzucony = false; // on a journal a killed program left (written through, committed)
+    bool wczesniejszyDziennik = false; // that journal as the earlier build leaves it (no check words)
+    int wczesniejszy = 0;              // the program of the earlier build (keeping no check words), 0: none
 };
 const PlanRazem kPlanyRazem[] = {
     {"dwa-programy", &kDwaProgramy, false},
     {"trzy-programy", &kTrzyProgramy, false},
     {"dwa-programy-po-zabitym", &kDwaProgramy, false, true},
+    {"dwa-programy-po-wczesniejszym", &kDwaProgramy, false, true, true},
+    {"dwa-programy-obu-wersji", &kDwaProgramy, false, false, false, 2},
+    {"trzy-programy-po-wczesniejszym", &kTrzyProgramy, true, true, true},
+    {"trzy-programy-obu-wersji", &kTrzyProgramy, true, false, false, 2},
     {"trzy-przeplecione", &kTrzyPrzeplecione, true},
     {"przepisanie", &kPrzepisanie, true},
     {"wiele-wierszy", &kWieleWierszy, true},
@@ -852,6 +859,8 @@ const PlanRazem kPlanyRazem[] = {
 // pipe and acknowledges each.
 void programRazem(const fs::path& k, const std::vector<KrokProgramu>& plan, int p, int polecenia, int potwierdzenia)
 {
+    if (const char* w = std::getenv("JX_WCZESNIEJSZY"); w && std::atoi(w) == p)
+        DziennikRekordow::ustawJakWczesniejsza(true);
     // What this program stored into the journal's shared mapping since its last recorded call is
     // recorded before another program acts (whose sync of the journal takes those pages to the
     // disk with its own): opening a folder under the root has the recorder look, and is no event.
@@ -902,7 +911,7 @@ void programRazem(const fs::path& k, const std::vector<KrokProgramu>& plan, int 
     TabelaDbf::zamknijNieuzywane();
 }
 
-void dopisujRazem(const fs::path& k, const char* nazwa, const std::vector<KrokProgramu>& plan)
+void dopisujRazem(const fs::path& k, const char* nazwa, const std::vector<KrokProgramu>& plan, int wczesniejszy)
 {
     if (const char* p = std::getenv("JX_PROGRAM_RAZEM")) {
         programRazem(k, plan, std::atoi(p), std::atoi(std::getenv("JX_POLECENIA")),
@@ -925,6 +934,7 @@ void dopisujRazem(const fs::path& k, const char* nazwa, const std::vector<KrokPr
             ::setenv("JX_POLECENIA", std::to_string(polecenia[static_cast<std::size_t>(p - 1)][0]).c_str(), 1);
             ::setenv("JX_POTWIERDZENIA", std::to_string(potwierdzenia[1]).c_str(), 1);
             ::setenv("JX_KROK", nazwa, 1);
+            ::setenv("JX_WCZESNIEJSZY", std::to_string(wczesniejszy).c_str(), 1);
             ::execl("/proc/self/exe", "nagrywany", "--gtest_filter=KrokNagrywany.Wykonaj", static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -954,7 +964,7 @@ void dopisujRazem(const fs::path& k, const char* nazwa, const std::vector<KrokPr
 
 const bool kKrokiRazem = [] {
     for (const PlanRazem& p : kPlanyRazem)
-        kroki()[p.krok] = [p](const fs::path& k) { dopisujRazem(k, p.krok, *p.plan); };
+        kroki()[p.krok] = [p](const fs::path& k) { dopisujRazem(k, p.krok, *p.plan, p.wczesniejszy); };
     // A program rewrites record 1 through the journal, commits it and is killed: its journal
     // stays for the next open.
     kroki()["dziennik-porzucony"] = [](const fs::path& k) {
@@ -965,6 +975,20 @@ const bool kKrokiRazem = [] {
         o.odblokujRekordy();
         utrwalZapisaneTabele();
         ASSERT_TRUE(zapiszPlikCaly(k / "R1.TXT", "tak"));
+        ::_exit(0);
+    };
+    // The same, then its journal left as the earlier build leaves one: no sign of rows' check words.
+    kroki()["dziennik-porzucony-wczesniejszy"] = [](const fs::path& k) {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / "WERSJE.DBF").string()));
+        o.idzDo(1);
+        ASSERT_TRUE(o.zablokujRekord());
+        ustawWersjeZapisu(o, 901);
+        o.odblokujRekordy();
+        utrwalZapisaneTabele();
+        ASSERT_TRUE(zapiszPlikCaly(k / "R1.TXT", "tak"));
+        const int fd = ::open((k / "2024" / "WERSJE.JXR").c_str(), O_WRONLY);
+        const char zera[4] = {};
+        ASSERT_TRUE(fd >= 0 && ::pwrite(fd, zera, 4, 60) == 4 && ::fsync(fd) == 0);
         ::_exit(0);
     };
     return true;
@@ -1063,7 +1087,9 @@ TEST(Trwalosc, PowerCutAfterACleanCloseRaisesNoAlarm)
 
 // Two and three programs append at once (rows with their fields through the journal and with
 // values, one program's rows standing uncommitted while another commits rows past them; on a new
-// journal, and on one a killed program left, which the first open gives a new lineage), recorded,
+// journal, on one a killed program left, which the first open gives a new lineage, and on one the
+// earlier build left, which keeps no check words; one of the programs also of the earlier build,
+// its rows judged by its rule), recorded,
 // and a power cut at points of it under nine models of the disk: the next open counts every row
 // of every program that was committed (its marker on the disk), counts no row that is not whole
 // (torn by a page or a sector, or a placeholder of an append never committed), doubles none, and
@@ -1098,14 +1124,19 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
         SCOPED_TRACE(kroki);
         TymczasowyKorzen korzen;
         Zamykanie zamykanie;
-        const auto [przed, z] = nagrajNaWersjach(korzen.korzen, krok, plan.porzucony ? "dziennik-porzucony" : nullptr);
+        const auto [przed, z] = nagrajNaWersjach(korzen.korzen, krok,
+                                                 plan.wczesniejszyDziennik ? "dziennik-porzucony-wczesniejszy"
+                                                 : plan.porzucony          ? "dziennik-porzucony"
+                                                                           : nullptr);
         if (plan.porzucony) {
-            ASSERT_TRUE(przed.pliki.count((przed.korzen / "2024" / "WERSJE.JXR").string())) << "no journal was left";
+            const auto dziennik = przed.pliki.find((przed.korzen / "2024" / "WERSJE.JXR").string());
+            ASSERT_NE(dziennik, przed.pliki.end()) << "no journal was left";
         }
         const PrzebiegPlikow przebieg(przed, z);
         const fs::path sym = korzen.korzen;
         const fs::path tabela = sym / "2024" / "WERSJE.DBF";
         std::vector<std::size_t> punkty = punktyZaniku(z, 30);
+        std::set<std::string> resztyWczesniejszego; // ".reszta-N" files the earlier build's rows were kept in
         if (wszystko) {
             punkty.clear();
             for (std::size_t i = 0; i <= z.size(); ++i)
@@ -1138,7 +1169,12 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                     // proves nothing: rows with content past the count are then told, as before).
                     char glowa[64] = {};
                     std::ifstream dziennik(sym / "2024" / "WERSJE.JXR", std::ios::binary);
-                    const bool dowodzi = dziennik.read(glowa, sizeof glowa) && std::memcmp(glowa + 60, "SUMY", 4) == 0;
+                    // (A journal of the earlier build, no sign there, proves each of them never committed:
+                    // nothing proves it was.)
+                    const bool dowodzi =
+                        dziennik.read(glowa, sizeof glowa) && std::memcmp(glowa, "JXREDO", 6) == 0 &&
+                        (std::memcmp(glowa + 60, "SUMY", 4) == 0 || std::memcmp(glowa + 60, "SUMK", 4) == 0 ||
+                         std::memcmp(glowa + 60, "\0\0\0\0", 4) == 0);
                     ustawKorzen(sym);
                     ZapisNotatek notatki;
                     ustawRozmowce(&notatki);
@@ -1175,14 +1211,32 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                     for (const auto& [p, n] : zatwierdzone)
                         for (long j = 1; j <= n; ++j)
                             EXPECT_EQ(wiersze.count(p * 100 + j), 1u)
-                                << "program " << p << "'s committed row " << j << " is missing";
+                                << "program " << p << "'s committed row " << j << " is missing" << [&] {
+                                       std::string t;
+                                       for (const std::string& n : notatki.teksty)
+                                           t += "\nnotice: " + n;
+                                       return t;
+                                   }();
                     if (!dowodzi) continue;
-                    for (const std::string& t : notatki.teksty)
-                        for (const char* alarm : {"dłuższy", "krótszy", "Naprawa", "sprawdź", "zachowano", "Zachowano"})
+                    // (A row of the earlier build's program that its rule cannot keep is kept
+                    // beside the table and named: nothing proves it was never committed. A notice
+                    // is told once in a run, so the file it named is allowed at the later points.)
+                    for (const std::string& t : notatki.teksty) {
+                        if (plan.wczesniejszy && t.find("przez program wcześniejszej wersji") != std::string::npos) {
+                            const std::size_t od = t.find(".reszta-");
+                            if (od != std::string::npos)
+                                resztyWczesniejszego.insert(t.substr(od, t.find('"', od) - od));
+                            continue;
+                        }
+                        for (const char* alarm : {"dłuższy", "krótszy", "Naprawa", "sprawdź", "zachowano", "Zachowano",
+                                                  "dopisane przed przerwaniem", "dopisany przed przerwaniem"})
                             EXPECT_EQ(t.find(alarm), std::string::npos) << "an alarm: " << t;
+                    }
                     for (const auto& e : fs::directory_iterator(sym / "2024")) {
                         const std::string n = e.path().filename().string();
-                        EXPECT_EQ(n.find(".reszta"), std::string::npos) << n;
+                        if (n.find(".reszta") != std::string::npos) {
+                            EXPECT_TRUE(resztyWczesniejszego.count(n.substr(n.find(".reszta")))) << n;
+                        }
                         EXPECT_EQ(n.find("odlozony"), std::string::npos) << n;
                     }
                 }
