@@ -70,8 +70,13 @@ std::optional<Parametry> parametry(int rok, int miesiac)
         if (!XQL("FROM WSPLAC WHERE ROK={1} AND MIESIAC={2}", rok, miesiac)) return std::nullopt;
         const ObszarRoboczy& o = biezacyObszar();
         std::string odmowa;
+        // A figure is never 0 for want of its column either (no yearly cap, no minimum wage
+        // that the Labour Fund or the health minimum follow): the month has no rates.
         auto liczba = [&o, &odmowa](const char* pole) {
-            if (!o.maPole(pole)) return 0.0;
+            if (!o.maPole(pole)) {
+                if (odmowa.empty()) odmowa = "Tabela składek (WSPLAC) nie ma pola „" + std::string(pole) + "”";
+                return 0.0;
+            }
             if (odmowa.empty()) odmowa = odmowaPolaLiczbowego(o, pole);
             return o.pole(pole).liczbaMimoUszkodzenia(); // a damaged one leaves the row none
         };
@@ -601,6 +606,8 @@ void ZusWspolnika::fromXML(const std::string& xml)
     odrzucone.clear();
     odrzuconeMiesiecy_ = {};
     odrzuconaTabela_.clear();
+    podstawaNieznana_ = {};
+    odmowyLimitu_ = {};
     QXmlStreamReader x(QString::fromStdString(xml));
     // A refusal is the month's whose row holds it, or the whole table's.
     auto odrzuc = [this](std::string odmowa, int wiersz) {
@@ -653,6 +660,7 @@ void ZusWspolnika::fromXML(const std::string& xml)
                 Miesiac& m = miesiace[static_cast<std::size_t>(nr - 1)];
                 m.wariant = a.value("wariant").toString().toStdString();
                 m.podstawa = czytaj(a, "podstawa", kCyfry, kMiejsca, nr);
+                const bool podstawaNieznana = !m.podstawa && !a.value("podstawa").trimmed().isEmpty();
                 m.chorobowe = a.value("chorobowe") == QLatin1String("T");
                 m.zdrowotne = a.value("zdrowotne") == QLatin1String("T");
                 m.emerytalna = czytaj(a, "emerytalna", kCyfry, kMiejsca, nr).value_or(0.0);
@@ -664,6 +672,9 @@ void ZusWspolnika::fromXML(const std::string& xml)
                 m.podstawaZdrowotna = czytaj(a, "podstawaZdrowotna", kCyfry, kMiejsca, nr);
                 m.zdrowotna = czytaj(a, "zdrowotna", kCyfry, kMiejsca, nr).value_or(0.0);
                 if (a.hasAttribute("dni")) m.dni = calkowita(a, "dni", 0, 31, nr);
+                // The month's social base is not known: nor what it left of the yearly cap.
+                podstawaNieznana_[static_cast<std::size_t>(nr - 1)] =
+                    podstawaNieznana || (a.hasAttribute("dni") && !m.dni);
                 m.dniZwolnienia = calkowita(a, "dniZwolnienia", 0, 31, nr).value_or(0);
                 m.zdrowotnaProgramu = czytaj(a, "zdrowotnaProgramu", kCyfry, kMiejsca, nr);
                 m.formaZdrowotnej = calkowita(a, "formaZdrowotnej", 0, KARTA, nr).value_or(0);
@@ -677,7 +688,8 @@ std::string ZusWspolnika::odmowaMiesiaca(int miesiac) const
 {
     if (!odrzuconaTabela_.empty()) return odrzuconaTabela_;
     if (miesiac < 1 || miesiac > 12) return {};
-    return odrzuconeMiesiecy_[static_cast<std::size_t>(miesiac - 1)];
+    const auto i = static_cast<std::size_t>(miesiac - 1);
+    return odrzuconeMiesiecy_[i].empty() ? odmowyLimitu_[i] : odrzuconeMiesiecy_[i];
 }
 
 Wartosc ZusWspolnika::wypelnijPodstawePelna(const Wartosc& tablica, int odMiesiaca, const std::string& wariant,
@@ -941,12 +953,24 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
     // The pension and disability bases of the year's months so far, in grosze: together they
     // stop at the yearly cap (art. 19 ust. 1 of the social-insurance act).
     long long podstawyEmerytalneRoku = 0;
+    // Once a month's stored base cannot be read, what the year's earlier months left of the cap
+    // is not known: the later months whose base the cap limits give no amount, saying why.
+    std::string limitNieznany;
+    odmowyLimitu_ = {};
     for (std::size_t i = 0; i < wynik.miesiace.size(); ++i) {
         const int nr = static_cast<int>(i + 1);
         Miesiac& m = wynik.miesiace[i];
         m.emerytalna = m.rentowa = m.chorobowa = m.wypadkowa = m.funduszPracy = m.zdrowotna = 0;
         m.dniZwolnienia = 0;
         m.bezPrzychodu = false;
+        if (podstawaNieznana_[i] && !ALLTRIM(m.wariant).empty() && limitNieznany.empty()) {
+            const std::string& odmowa = odrzuconeMiesiecy_[i];
+            limitNieznany =
+                "roczny limit podstawy składek emerytalnej i rentowej nie jest znany, bo podstawy za "
+                "miesiąc " +
+                std::string(nr < 10 ? "0" : "") + std::to_string(nr) + "." + std::to_string(nRok) +
+                " nie można odczytać: " + (odmowa.ends_with('.') ? odmowa.substr(0, odmowa.size() - 1) : odmowa);
+        }
         const auto p = parametry(nRok, nr);
         // Without the month's rates nothing is computed; the month says so rather than owing 0 zł.
         m.bezStawek = !p;
@@ -982,6 +1006,7 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
             // wage a month (art. 20 ust. 3), a twelfth of the yearly cap.
             double podstawaEmerytalna = podstawa;
             double podstawaChorobowa = podstawa;
+            if (p->limitRoczny > 0 && !limitNieznany.empty()) odmowyLimitu_[i] = limitNieznany;
             if (p->limitRoczny > 0) {
                 const long long reszta = std::max(0LL, grosze(p->limitRoczny) - podstawyEmerytalneRoku);
                 podstawaEmerytalna = zlote(std::min(grosze(podstawa), reszta));
@@ -1148,6 +1173,11 @@ void ZusWspolnika::przeliczWszystko()
         z.fromDB();
         if (!z.odrzucone.empty()) return std::nullopt;
         z.fromArray(z.oblicz(z.toArray()));
+        // A contribution table damaged or lacking a column gives no month's amounts to store
+        // over the ones kept: the row waits for the table to be mended.
+        for (int m = 1; m <= 12; ++m)
+            if (z.miesiace[static_cast<std::size_t>(m - 1)].bezStawek && !odmowaStawek(z.nRok, m).empty())
+                return std::nullopt;
         std::string xml = z.toXML();
         if (xml == o.pole("ZUS_WSP").jakoTekst()) return std::nullopt;
         return xml;
@@ -1210,6 +1240,12 @@ std::string ZusWspolnika::komunikatBrakuZdrowotnej(const std::string& miesiace, 
     return "Nie obliczono składki zdrowotnej za miesiące: " + miesiace +
            ", bo przychodu, od którego zależy jej podstawa, nie można odczytać" +
            (odmowa.empty() ? std::string() : ": " + odmowa) + ".";
+}
+
+std::string ZusWspolnika::odmowaStawek(int rok, int miesiac)
+{
+    const auto o = odmowyStawek().find(rok * 12 + miesiac);
+    return o == odmowyStawek().end() ? std::string() : o->second;
 }
 
 std::string ZusWspolnika::komunikatBrakuStawek(const Wartosc& tablica, int rok)

@@ -234,6 +234,9 @@ public:
     static std::vector<int> miesiaceBezStawek(const Wartosc& tablica);
     static std::vector<int> miesiaceBezPrzychodu(const Wartosc& tablica);
     static std::string komunikatBrakuStawek(const Wartosc& tablica, int rok);
+    // Why the month's row of WSPLAC was last refused (a damaged or blank number, a column the
+    // table lacks), naming the field; "" when it was not (or the row is simply missing).
+    static std::string odmowaStawek(int rok, int miesiac);
     // "Nie obliczono składki zdrowotnej za miesiące: <miesiace>: <the damage of rok>."
     static std::string komunikatBrakuZdrowotnej(const std::string& miesiace, int rok);
 
@@ -271,6 +274,10 @@ private:
     std::map<std::string, Wartosc> feedery_;
     std::array<std::string, 12> odrzuconeMiesiecy_{};
     std::string odrzuconaTabela_;
+    // The months whose stored social base (or insured days) could not be read, and the later
+    // months the last computation left without an amount for the yearly cap they depend on.
+    std::array<bool, 12> podstawaNieznana_{};
+    std::array<std::string, 12> odmowyLimitu_{};
 };
 
 } // namespace jx
