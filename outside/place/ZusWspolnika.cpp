@@ -903,6 +903,9 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
     // in the next one; none is deducted from it when the tax book takes them among its costs.
     const bool wTymSamymMiesiacu = feeder("skladkiOdliczaneWDanymMiesiacu").jakoLogiczna();
     const bool spoleczneWKsiedze = feeder("ksiegowanieSkladekZUSDoPKPiR").jakoLogiczna();
+    // The previous December's paid in January, read once when first needed.
+    std::optional<std::optional<long long>> grudzienWStyczniu;
+    std::string odmowaGrudnia;
     auto przychodDoMiesiaca = [&](int nr) -> std::optional<double> {
         // The revenue the partner pays by is damaged: no month's is known.
         if (!odmowaPrzychodu.empty()) {
@@ -932,10 +935,12 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
         const int miesiac = std::clamp(nr, 1, 12);
         if (miesiac >= przychodNieznanyOd) return std::nullopt;
         // Less the social contributions deducted from it by then: those paid up to the month
-        // (art. 81 ust. 2h of the health-care act, art. 11 of the lump-sum act); the table's
-        // months are computed in order, so those months' are known here.
+        // (art. 81 ust. 2h of the health-care act, art. 11 of the lump-sum act), the previous
+        // December's paid in January among them, as the lump sum's own deduction takes them;
+        // the table's months are computed in order, so those months' are known here.
         long long odliczone = 0;
-        if (!spoleczneWKsiedze)
+        if (!spoleczneWKsiedze) {
+            std::array<long long, 12> spoleczne{};
             for (int j = 1; j <= 12 && (wTymSamymMiesiacu ? j : j + 1) <= miesiac; ++j) {
                 const Miesiac& mj = wynik.miesiace[static_cast<std::size_t>(j - 1)];
                 if (mj.bezStawek) {
@@ -944,8 +949,16 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
                                               ", odliczanych od przychodu, nie obliczono (brak stawek)";
                     return std::nullopt;
                 }
-                odliczone += grosze(mj.emerytalna) + grosze(mj.rentowa) + grosze(mj.chorobowa) + grosze(mj.wypadkowa);
+                spoleczne[static_cast<std::size_t>(j - 1)] =
+                    grosze(mj.emerytalna) + grosze(mj.rentowa) + grosze(mj.chorobowa) + grosze(mj.wypadkowa);
             }
+            if (!grudzienWStyczniu) grudzienWStyczniu = spoleczneGrudniaWStyczniu(cPESEL, nRok, &odmowaGrudnia);
+            if (!*grudzienWStyczniu) {
+                odmowyPrzychodu()[nRok] = odmowaGrudnia;
+                return std::nullopt;
+            }
+            odliczone = spoleczneZaplaconeDoMiesiaca(spoleczne, wTymSamymMiesiacu, **grudzienWStyczniu, miesiac);
+        }
         return przychodDoPodstawyZdrowotnej((*przychodNarastajaco)[static_cast<std::size_t>(miesiac - 1)],
                                             zlote(odliczone));
     };
@@ -1118,9 +1131,17 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
 
 namespace {
 
-// The social contributions of the partner's row in year rok and whether the row books them
-// into the tax book; none without the year, the table or the row.
-std::optional<std::pair<double, bool>> skladkiSpoleczneRoku(const std::string& pesel, int rok, std::string* odmowa)
+// The social contributions of each month (grosze) of the partner's row in year rok as stored,
+// whether the row books them into the tax book and whether it pays them in their own month;
+// none without the year, the table or the row, and none when a stored amount cannot be read
+// (odmowa then names it: the sums are not known).
+struct SpoleczneWiersza {
+    std::array<long long, 12> miesiace{};
+    bool doKsiegi = false;
+    bool wTymSamym = false;
+};
+
+std::optional<SpoleczneWiersza> spoleczneWiersza(const std::string& pesel, int rok, std::string* odmowa)
 {
     if (ALLTRIM(pesel).empty()) return std::nullopt;
     KontekstZbioru wspolnik;
@@ -1128,21 +1149,34 @@ std::optional<std::pair<double, bool>> skladkiSpoleczneRoku(const std::string& p
     ObszarRoboczy& o = biezacyObszar();
     if (!o.maPole("PESEL") || !o.maPole("ZUS_WSP")) return std::nullopt;
     for (o.naPoczatek(); !o.eof(); o.pomin()) {
-        if (!podstawy::PESEL::tenSam(o.pole("PESEL").jakoTekst(), pesel)) continue;
+        if (o.usuniety() || !podstawy::PESEL::tenSam(o.pole("PESEL").jakoTekst(), pesel)) continue;
         ZusWspolnika z;
         z.fromXML(o.pole("ZUS_WSP").jakoTekst());
-        // A stored amount that cannot be read is no 0 zł: the year's sum is not known.
         if (!z.odrzucone.empty()) {
             if (odmowa) *odmowa = z.odrzucone.front();
             return std::nullopt;
         }
-        long long suma = 0;
-        for (const auto& m : z.miesiace)
-            suma += grosze(m.emerytalna) + grosze(m.rentowa) + grosze(m.chorobowa) + grosze(m.wypadkowa);
-        const bool doKsiegi = o.maPole("PKPIR") && o.pole("PKPIR").jakoLogiczna();
-        return std::pair{zlote(suma), doKsiegi};
+        SpoleczneWiersza w;
+        for (std::size_t i = 0; i < 12; ++i) {
+            const auto& m = z.miesiace[i];
+            w.miesiace[i] = grosze(m.emerytalna) + grosze(m.rentowa) + grosze(m.chorobowa) + grosze(m.wypadkowa);
+        }
+        w.doKsiegi = o.maPole("PKPIR") && o.pole("PKPIR").jakoLogiczna();
+        w.wTymSamym = o.maPole("SKLADKI") && o.pole("SKLADKI").jestLogiczna() && o.pole("SKLADKI").logiczna();
+        return w;
     }
     return std::nullopt;
+}
+
+// The year's social contributions of the row and whether it books them into the tax book.
+std::optional<std::pair<double, bool>> skladkiSpoleczneRoku(const std::string& pesel, int rok, std::string* odmowa)
+{
+    const auto w = spoleczneWiersza(pesel, rok, odmowa);
+    if (!w) return std::nullopt;
+    long long suma = 0;
+    for (const long long m : w->miesiace)
+        suma += m;
+    return std::pair{zlote(suma), w->doKsiegi};
 }
 
 } // namespace
@@ -1151,6 +1185,45 @@ double ZusWspolnika::skladkiSpoleczneZaliczoneDoPKPiR(const std::string& pesel, 
 {
     const auto s = skladkiSpoleczneRoku(pesel, rok, odmowa);
     return s && s->second ? s->first : 0.0;
+}
+
+long long ZusWspolnika::spoleczneZaplaconeDoMiesiaca(const std::array<long long, 12>& miesiace, bool wTymSamymMiesiacu,
+                                                     long long grudzienWStyczniu, int miesiac)
+{
+    if (miesiac < 1) return 0;
+    long long suma = grudzienWStyczniu;
+    for (int j = 1; j <= 12; ++j)
+        if ((wTymSamymMiesiacu ? j : j + 1) <= miesiac) suma += miesiace[static_cast<std::size_t>(j - 1)];
+    return suma;
+}
+
+std::optional<long long> ZusWspolnika::spoleczneGrudniaWStyczniu(const std::string& pesel, int rok, std::string* odmowa)
+{
+    std::string o;
+    const auto w = spoleczneWiersza(pesel, rok - 1, &o);
+    if (!o.empty()) {
+        if (odmowa)
+            *odmowa =
+                "składek społecznych za grudzień " + std::to_string(rok - 1) +
+                ", zapłaconych w styczniu, nie można odczytać: " + (o.ends_with('.') ? o.substr(0, o.size() - 1) : o);
+        return std::nullopt;
+    }
+    return w && !w->wTymSamym ? w->miesiace[11] : 0;
+}
+
+std::optional<double> ZusWspolnika::skladkiSpoleczneZaplaconeWRoku(const std::string& pesel, int rok,
+                                                                   std::string* odmowa)
+{
+    std::string o;
+    const auto w = spoleczneWiersza(pesel, rok, &o);
+    if (!o.empty()) {
+        if (odmowa) *odmowa = o;
+        return std::nullopt;
+    }
+    if (!w) return 0.0;
+    const auto grudzien = spoleczneGrudniaWStyczniu(pesel, rok, odmowa);
+    if (!grudzien) return std::nullopt;
+    return zlote(spoleczneZaplaconeDoMiesiaca(w->miesiace, w->wTymSamym, *grudzien, 12));
 }
 
 double ZusWspolnika::skladkiSpoleczneOdliczoneWRoku(const std::string& pesel, int rok, std::string* odmowa)

@@ -63,6 +63,9 @@ protected:
             biezacyObszar().ustawPole("NAZWISKO", Wartosc("Kowalski"));
             biezacyObszar().ustawPole("IMIE", Wartosc("Jan"));
             biezacyObszar().ustawPole("PESEL", Wartosc(PESEL));
+            for (int m = 1; m <= 12; ++m) // the sole owner's share of the register
+                biezacyObszar().ustawPole(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m),
+                                          Wartosc(100));
             RECUNLOCK();
         }
         ASSERT_TRUE(XDLCREATE(korzen + "2026/KEDU", "KEDU"));
@@ -408,6 +411,136 @@ TEST_P(SkladkiNaObuFormach, ADamagedSavedValueGivesNoAmountOfItsMonth)
         EXPECT_EQ(s.uszkodzone.size(), static_cast<std::size_t>(p.ostatni - 2));
         EXPECT_EQ(s.spoleczne[2], 0.0);
         EXPECT_NE(s.uszkodzoneDo(3, 2026).find("pole „" + std::string(p.atrybut) + "”"), std::string::npos);
+    }
+}
+
+// A lump sum's revenue for the health tier is the revenue less the social contributions paid
+// in the year, by when they are paid: the previous December's, paid in January when last
+// year's row pays in the next month, come off from January, and this year's December's do not.
+// 3 x 21 500 zl by March less January's and February's 1 649,82 zl each is 61 200,36 zl, the
+// 100 % base; less the previous December's 1 500 zl too, 59 700,36 zl, the 60 % one. The
+// previous-year box counts the same contributions paid in its year.
+TEST_P(SkladkiNaObuFormach, TheLumpSumTierDeductsTheContributionsPaidInTheYear)
+{
+    using namespace ustawa;
+    firma("RYCZALT");
+    rok(2026);
+    ASSERT_TRUE(XDLCREATE(korzen + "2026/DZIENNIK", "DZIENNIK"));
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("DZIENNIK", {}, 2026));
+        for (int m = 1; m <= 4; ++m) {
+            ASSERT_TRUE(RECAPPEND());
+            biezacyObszar().ustawPole("ROK", Wartosc(2026));
+            biezacyObszar().ustawPole("MIES_KS", Wartosc(m));
+            biezacyObszar().ustawPole("KSIEGA", Wartosc(1));
+            biezacyObszar().ustawPole("K_7", Wartosc(21500.0));
+            RECUNLOCK();
+        }
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    forma.przeniesNaSerwer({"DZIENNIK"});
+    ZusWspolnika grudzien;
+    grudzien.nRok = 2025;
+    grudzien.miesiace[11].wariant = "S";
+    grudzien.miesiace[11].emerytalna = 1000.00;
+    grudzien.miesiace[11].rentowa = 400.00;
+    grudzien.miesiace[11].wypadkowa = 100.00;
+    grudzien.miesiace[11].funduszPracy = 90.00; // no social insurance contribution
+    struct Przypadek {
+        const char* opis;
+        bool zeszlyWTymSamym; // last year's row paid December in December
+        long long grudzienWStyczniu;
+    };
+    const Przypadek przypadki[] = {{"last December paid in January", false, 150000},
+                                   {"last December paid in December", true, 0}};
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        zapisz(2025, grudzien.toXML(), 0, std::nullopt, p.zeszlyWTymSamym);
+        rok(2026);
+        ZusWspolnika z;
+        z.nRok = 2026;
+        z.lPobranoOstatniRok = true;
+        z.ustaw("nieObliczajZdrowotnego", Wartosc(true));
+        z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, "S", false, true, Data(), Data(), "", PESEL));
+        z.fromArray(z.oblicz(z.toArray()));
+        zapisz(2026, z.toXML(), 0, std::nullopt, false);
+        const Dra d = dra(2026, {1, 2, 3, 4});
+        long long placone = p.grudzienWStyczniu;
+        for (int m = 1; m <= 4; ++m) {
+            const auto i = static_cast<std::size_t>(m - 1);
+            if (m >= 2) placone += d.u[i - 1].emerytalna + d.u[i - 1].rentowa + d.u[i - 1].wypadkowa;
+            const long long przychod = std::max(0LL, m * 2150000LL - placone);
+            ASSERT_EQ(d.brak[i], "") << m;
+            EXPECT_EQ(d.u[i].zdrowotna, czesc(minimum(RYCZALT, 2026, m, przychod), 900))
+                << "month " << m << ", revenue " << przychod;
+        }
+        EXPECT_EQ(d.u[2].zdrowotna, p.grudzienWStyczniu ? 49835 : 83058);
+        // The box of the year after: this year's contributions paid in it, January to
+        // November's, and the previous December's.
+        long long rokuPlacone = p.grudzienWStyczniu;
+        for (int m = 1; m <= 11; ++m)
+            rokuPlacone += naGrosze(z.miesiace[static_cast<std::size_t>(m - 1)].emerytalna) +
+                           naGrosze(z.miesiace[static_cast<std::size_t>(m - 1)].rentowa) +
+                           naGrosze(z.miesiace[static_cast<std::size_t>(m - 1)].wypadkowa);
+        std::string odmowa;
+        const auto wRoku = ZusWspolnika::skladkiSpoleczneZaplaconeWRoku(PESEL, 2026, &odmowa);
+        ASSERT_TRUE(wRoku) << odmowa;
+        EXPECT_EQ(naGrosze(*wRoku), rokuPlacone);
+    }
+    // Last December's stored amount damaged: no revenue of the year is known, nor its base.
+    std::string zepsuty = grudzien.toXML();
+    const std::size_t a = zepsuty.find(" emerytalna=\"1000") + 13;
+    zepsuty.replace(a, 4, "nan ");
+    zapisz(2025, zepsuty, 0, std::nullopt, false);
+    const Dra d = dra(2026, {1, 3});
+    for (const std::size_t i : {0u, 2u}) {
+        EXPECT_EQ(d.u[i].zdrowotna, 0);
+        EXPECT_NE(d.brak[i].find("grudzień 2025"), std::string::npos) << d.brak[i];
+        EXPECT_NE(d.brak[i].find("pole „emerytalna”"), std::string::npos) << d.brak[i];
+    }
+    std::string odmowa;
+    EXPECT_FALSE(ZusWspolnika::skladkiSpoleczneZaplaconeWRoku(PESEL, 2026, &odmowa));
+    EXPECT_NE(odmowa.find("pole „emerytalna”"), std::string::npos) << odmowa;
+}
+
+// A rate of the contribution table left blank (no number in the file, NULL on the server) is
+// no 0 % rate wherever the table lives: its month's DRA gives no amount and names the field.
+TEST_P(SkladkiNaObuFormach, ABlankRateGivesNoAmountOfItsMonth)
+{
+    firma("");
+    rok(2026);
+    ZusWspolnika z;
+    z.nRok = 2026;
+    z.lPobranoOstatniRok = true;
+    z.ustaw("nieObliczajZdrowotnego", Wartosc(false));
+    z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, "S", false, true, Data(), Data(), "", PESEL));
+    z.fromArray(z.oblicz(z.toArray()));
+    zapisz(2026, z.toXML(), 1, std::nullopt, true);
+    for (const char* pole : {"ZDROWOTNE", "EMERYTALNE"}) {
+        SCOPED_TRACE(pole);
+        PULAZBIOROW().zamknijWszystkie();
+        if (forma.naSerwerze()) {
+            PolaczenieSql::biezace().wykonaj(std::string("UPDATE wsplac SET ") + pole +
+                                             " = NULL WHERE rok = 2026 AND miesiac = 3");
+        } else {
+            std::uint32_t numer = 0;
+            {
+                KontekstZbioru k;
+                ASSERT_TRUE(k.otworz("WSPLAC"));
+                for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin())
+                    if (o.pole("ROK").jakoLiczba() == 2026 && o.pole("MIESIAC").jakoLiczba() == 3)
+                        numer = o.numerRekordu();
+            }
+            ASSERT_GT(numer, 0u);
+            PULAZBIOROW().zamknijWszystkie();
+            testy::zepsujPole(korzen + "Tabele/WSPLAC.DBF", numer, pole, "");
+        }
+        const Dra d = dra(2026, {2, 3});
+        EXPECT_EQ(d.brak[1], "");
+        EXPECT_EQ(d.u[1].zdrowotna, 43254);
+        EXPECT_EQ(d.u[2].razem(), 0);
+        EXPECT_NE(d.brak[2].find("„" + std::string(pole) + "”"), std::string::npos) << d.brak[2];
     }
 }
 
