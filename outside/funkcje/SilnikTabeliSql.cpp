@@ -520,7 +520,13 @@ void SilnikTabeliSql::ustawPoleZSerwera(char* rekord, int pozycja, const WynikSq
     }
     case 'N':
     case 'F':
-        if (!pusta && bajtyLiczbySql(p, w.widok(r, k), b)) return;
+        // No number (NULL) is a blank field, as in a table file: never the bytes of a 0 that
+        // a reader refusing a blank number would take for one.
+        if (pusta) {
+            std::memset(b, ' ', dl);
+            return;
+        }
+        if (bajtyLiczbySql(p, w.widok(r, k), b)) return;
         if (!pusta && bajtyUszkodzonejLiczbySql(p, w.widok(r, k), b)) return; // kept damaged, named where used
         break;
     case 'D':

@@ -643,6 +643,12 @@ bool bajtyUszkodzonejLiczbySql(const PoleTabeli& p, std::string_view tekst, char
 void ustawPoleZTekstuSql(TabelaDbf& tabela, char* rekord, int pozycja, const WynikSql& w, int wiersz, int kolumna)
 {
     const PoleTabeli& p = tabela.pola().at(static_cast<std::size_t>(pozycja));
+    // A number the server holds none of (NULL) is a blank field, as in a table file: read as 0
+    // where that is meant, and seen as blank by every reader that refuses a blank number.
+    if (w.pusta(wiersz, kolumna) && (p.typ == 'N' || p.typ == 'F')) {
+        std::memset(rekord + p.przesuniecie, ' ', static_cast<std::size_t>(p.dlugosc));
+        return;
+    }
     if (!w.pusta(wiersz, kolumna) && bajtyUszkodzonejLiczbySql(p, w.widok(wiersz, kolumna), rekord + p.przesuniecie))
         return;
     tabela.ustawWartosc(rekord, pozycja, wartoscSql(p, w, wiersz, kolumna));

@@ -220,11 +220,13 @@ std::string Kedu::fromDb(const std::string& wersja, const std::string& dp)
 std::string Kedu::brakKwotyMiesiaca(const ZusWspolnika::Miesiac& m, int rok, int miesiac)
 {
     const std::string okres = dwie(miesiac) + "." + std::to_string(rok);
-    if (m.bezStawek)
-        return "Brak stawek składek ZUS za miesiąc " + okres +
-               ": składek tego miesiąca nie obliczono, więc kwota do zapłaty nie została podana. Stawki składek "
+    if (m.bezStawek) {
+        const std::string odmowa = ZusWspolnika::odmowaStawek(rok, miesiac);
+        return "Brak stawek składek ZUS za miesiąc " + okres + ": " + (odmowa.empty() ? "" : odmowa + "; ") +
+               "składek tego miesiąca nie obliczono, więc kwota do zapłaty nie została podana. Stawki składek "
                "przynosi aktualizacja programu; po niej sprawdź składki w danych wspólnika (Kartoteki i ustawienia "
                "→ Firma → Wspólnicy, zakładka \"ZUS i ubezpieczenie zdrowotne\").";
+    }
     // A lump-sum health contribution of a revenue to date that cannot be read: the other
     // contributions are known, the amount to pay is not.
     if (m.bezPrzychodu) {
@@ -361,8 +363,8 @@ void przeczytajFormularzDRA(int rok, int miesiac, long rekordWspolnika)
     if (!brak.empty()) {
         // Amounts computed without the month's rates or base would read as owed 0,00 zł: the
         // form names what is missing instead, and there is nothing to transfer.
-        f->linie = {"Płatnik: " + ALLTRIM(u.imie + " " + u.nazwisko), "PESEL: " + u.pesel,
-                    "Do zapłaty: brak kwoty", brak};
+        f->linie = {"Płatnik: " + ALLTRIM(u.imie + " " + u.nazwisko), "PESEL: " + u.pesel, "Do zapłaty: brak kwoty",
+                    brak};
         f->kwotaPrzelewu.reset();
         f->brakKwoty = brak;
         return;

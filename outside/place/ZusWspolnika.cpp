@@ -70,8 +70,13 @@ std::optional<Parametry> parametry(int rok, int miesiac)
         if (!XQL("FROM WSPLAC WHERE ROK={1} AND MIESIAC={2}", rok, miesiac)) return std::nullopt;
         const ObszarRoboczy& o = biezacyObszar();
         std::string odmowa;
+        // A figure is never 0 for want of its column either (no yearly cap, no minimum wage
+        // that the Labour Fund or the health minimum follow): the month has no rates.
         auto liczba = [&o, &odmowa](const char* pole) {
-            if (!o.maPole(pole)) return 0.0;
+            if (!o.maPole(pole)) {
+                if (odmowa.empty()) odmowa = "Tabela składek (WSPLAC) nie ma pola „" + std::string(pole) + "”";
+                return 0.0;
+            }
             if (odmowa.empty()) odmowa = odmowaPolaLiczbowego(o, pole);
             return o.pole(pole).liczbaMimoUszkodzenia(); // a damaged one leaves the row none
         };
@@ -601,6 +606,8 @@ void ZusWspolnika::fromXML(const std::string& xml)
     odrzucone.clear();
     odrzuconeMiesiecy_ = {};
     odrzuconaTabela_.clear();
+    podstawaNieznana_ = {};
+    odmowyLimitu_ = {};
     QXmlStreamReader x(QString::fromStdString(xml));
     // A refusal is the month's whose row holds it, or the whole table's.
     auto odrzuc = [this](std::string odmowa, int wiersz) {
@@ -653,6 +660,7 @@ void ZusWspolnika::fromXML(const std::string& xml)
                 Miesiac& m = miesiace[static_cast<std::size_t>(nr - 1)];
                 m.wariant = a.value("wariant").toString().toStdString();
                 m.podstawa = czytaj(a, "podstawa", kCyfry, kMiejsca, nr);
+                const bool podstawaNieznana = !m.podstawa && !a.value("podstawa").trimmed().isEmpty();
                 m.chorobowe = a.value("chorobowe") == QLatin1String("T");
                 m.zdrowotne = a.value("zdrowotne") == QLatin1String("T");
                 m.emerytalna = czytaj(a, "emerytalna", kCyfry, kMiejsca, nr).value_or(0.0);
@@ -664,6 +672,9 @@ void ZusWspolnika::fromXML(const std::string& xml)
                 m.podstawaZdrowotna = czytaj(a, "podstawaZdrowotna", kCyfry, kMiejsca, nr);
                 m.zdrowotna = czytaj(a, "zdrowotna", kCyfry, kMiejsca, nr).value_or(0.0);
                 if (a.hasAttribute("dni")) m.dni = calkowita(a, "dni", 0, 31, nr);
+                // The month's social base is not known: nor what it left of the yearly cap.
+                podstawaNieznana_[static_cast<std::size_t>(nr - 1)] =
+                    podstawaNieznana || (a.hasAttribute("dni") && !m.dni);
                 m.dniZwolnienia = calkowita(a, "dniZwolnienia", 0, 31, nr).value_or(0);
                 m.zdrowotnaProgramu = czytaj(a, "zdrowotnaProgramu", kCyfry, kMiejsca, nr);
                 m.formaZdrowotnej = calkowita(a, "formaZdrowotnej", 0, KARTA, nr).value_or(0);
@@ -677,7 +688,8 @@ std::string ZusWspolnika::odmowaMiesiaca(int miesiac) const
 {
     if (!odrzuconaTabela_.empty()) return odrzuconaTabela_;
     if (miesiac < 1 || miesiac > 12) return {};
-    return odrzuconeMiesiecy_[static_cast<std::size_t>(miesiac - 1)];
+    const auto i = static_cast<std::size_t>(miesiac - 1);
+    return odrzuconeMiesiecy_[i].empty() ? odmowyLimitu_[i] : odrzuconeMiesiecy_[i];
 }
 
 Wartosc ZusWspolnika::wypelnijPodstawePelna(const Wartosc& tablica, int odMiesiaca, const std::string& wariant,
@@ -891,6 +903,9 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
     // in the next one; none is deducted from it when the tax book takes them among its costs.
     const bool wTymSamymMiesiacu = feeder("skladkiOdliczaneWDanymMiesiacu").jakoLogiczna();
     const bool spoleczneWKsiedze = feeder("ksiegowanieSkladekZUSDoPKPiR").jakoLogiczna();
+    // The previous December's paid in January, read once when first needed.
+    std::optional<std::optional<long long>> grudzienWStyczniu;
+    std::string odmowaGrudnia;
     auto przychodDoMiesiaca = [&](int nr) -> std::optional<double> {
         // The revenue the partner pays by is damaged: no month's is known.
         if (!odmowaPrzychodu.empty()) {
@@ -920,10 +935,12 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
         const int miesiac = std::clamp(nr, 1, 12);
         if (miesiac >= przychodNieznanyOd) return std::nullopt;
         // Less the social contributions deducted from it by then: those paid up to the month
-        // (art. 81 ust. 2h of the health-care act, art. 11 of the lump-sum act); the table's
-        // months are computed in order, so those months' are known here.
+        // (art. 81 ust. 2h of the health-care act, art. 11 of the lump-sum act), the previous
+        // December's paid in January among them, as the lump sum's own deduction takes them;
+        // the table's months are computed in order, so those months' are known here.
         long long odliczone = 0;
-        if (!spoleczneWKsiedze)
+        if (!spoleczneWKsiedze) {
+            std::array<long long, 12> spoleczne{};
             for (int j = 1; j <= 12 && (wTymSamymMiesiacu ? j : j + 1) <= miesiac; ++j) {
                 const Miesiac& mj = wynik.miesiace[static_cast<std::size_t>(j - 1)];
                 if (mj.bezStawek) {
@@ -932,8 +949,16 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
                                               ", odliczanych od przychodu, nie obliczono (brak stawek)";
                     return std::nullopt;
                 }
-                odliczone += grosze(mj.emerytalna) + grosze(mj.rentowa) + grosze(mj.chorobowa) + grosze(mj.wypadkowa);
+                spoleczne[static_cast<std::size_t>(j - 1)] =
+                    grosze(mj.emerytalna) + grosze(mj.rentowa) + grosze(mj.chorobowa) + grosze(mj.wypadkowa);
             }
+            if (!grudzienWStyczniu) grudzienWStyczniu = spoleczneGrudniaWStyczniu(cPESEL, nRok, &odmowaGrudnia);
+            if (!*grudzienWStyczniu) {
+                odmowyPrzychodu()[nRok] = odmowaGrudnia;
+                return std::nullopt;
+            }
+            odliczone = spoleczneZaplaconeDoMiesiaca(spoleczne, wTymSamymMiesiacu, **grudzienWStyczniu, miesiac);
+        }
         return przychodDoPodstawyZdrowotnej((*przychodNarastajaco)[static_cast<std::size_t>(miesiac - 1)],
                                             zlote(odliczone));
     };
@@ -941,12 +966,24 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
     // The pension and disability bases of the year's months so far, in grosze: together they
     // stop at the yearly cap (art. 19 ust. 1 of the social-insurance act).
     long long podstawyEmerytalneRoku = 0;
+    // Once a month's stored base cannot be read, what the year's earlier months left of the cap
+    // is not known: the later months whose base the cap limits give no amount, saying why.
+    std::string limitNieznany;
+    odmowyLimitu_ = {};
     for (std::size_t i = 0; i < wynik.miesiace.size(); ++i) {
         const int nr = static_cast<int>(i + 1);
         Miesiac& m = wynik.miesiace[i];
         m.emerytalna = m.rentowa = m.chorobowa = m.wypadkowa = m.funduszPracy = m.zdrowotna = 0;
         m.dniZwolnienia = 0;
         m.bezPrzychodu = false;
+        if (podstawaNieznana_[i] && !ALLTRIM(m.wariant).empty() && limitNieznany.empty()) {
+            const std::string& odmowa = odrzuconeMiesiecy_[i];
+            limitNieznany =
+                "roczny limit podstawy składek emerytalnej i rentowej nie jest znany, bo podstawy za "
+                "miesiąc " +
+                std::string(nr < 10 ? "0" : "") + std::to_string(nr) + "." + std::to_string(nRok) +
+                " nie można odczytać: " + (odmowa.ends_with('.') ? odmowa.substr(0, odmowa.size() - 1) : odmowa);
+        }
         const auto p = parametry(nRok, nr);
         // Without the month's rates nothing is computed; the month says so rather than owing 0 zł.
         m.bezStawek = !p;
@@ -982,6 +1019,7 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
             // wage a month (art. 20 ust. 3), a twelfth of the yearly cap.
             double podstawaEmerytalna = podstawa;
             double podstawaChorobowa = podstawa;
+            if (p->limitRoczny > 0 && !limitNieznany.empty()) odmowyLimitu_[i] = limitNieznany;
             if (p->limitRoczny > 0) {
                 const long long reszta = std::max(0LL, grosze(p->limitRoczny) - podstawyEmerytalneRoku);
                 podstawaEmerytalna = zlote(std::min(grosze(podstawa), reszta));
@@ -1093,9 +1131,17 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
 
 namespace {
 
-// The social contributions of the partner's row in year rok and whether the row books them
-// into the tax book; none without the year, the table or the row.
-std::optional<std::pair<double, bool>> skladkiSpoleczneRoku(const std::string& pesel, int rok, std::string* odmowa)
+// The social contributions of each month (grosze) of the partner's row in year rok as stored,
+// whether the row books them into the tax book and whether it pays them in their own month;
+// none without the year, the table or the row, and none when a stored amount cannot be read
+// (odmowa then names it: the sums are not known).
+struct SpoleczneWiersza {
+    std::array<long long, 12> miesiace{};
+    bool doKsiegi = false;
+    bool wTymSamym = false;
+};
+
+std::optional<SpoleczneWiersza> spoleczneWiersza(const std::string& pesel, int rok, std::string* odmowa)
 {
     if (ALLTRIM(pesel).empty()) return std::nullopt;
     KontekstZbioru wspolnik;
@@ -1103,21 +1149,34 @@ std::optional<std::pair<double, bool>> skladkiSpoleczneRoku(const std::string& p
     ObszarRoboczy& o = biezacyObszar();
     if (!o.maPole("PESEL") || !o.maPole("ZUS_WSP")) return std::nullopt;
     for (o.naPoczatek(); !o.eof(); o.pomin()) {
-        if (!podstawy::PESEL::tenSam(o.pole("PESEL").jakoTekst(), pesel)) continue;
+        if (o.usuniety() || !podstawy::PESEL::tenSam(o.pole("PESEL").jakoTekst(), pesel)) continue;
         ZusWspolnika z;
         z.fromXML(o.pole("ZUS_WSP").jakoTekst());
-        // A stored amount that cannot be read is no 0 zł: the year's sum is not known.
         if (!z.odrzucone.empty()) {
             if (odmowa) *odmowa = z.odrzucone.front();
             return std::nullopt;
         }
-        long long suma = 0;
-        for (const auto& m : z.miesiace)
-            suma += grosze(m.emerytalna) + grosze(m.rentowa) + grosze(m.chorobowa) + grosze(m.wypadkowa);
-        const bool doKsiegi = o.maPole("PKPIR") && o.pole("PKPIR").jakoLogiczna();
-        return std::pair{zlote(suma), doKsiegi};
+        SpoleczneWiersza w;
+        for (std::size_t i = 0; i < 12; ++i) {
+            const auto& m = z.miesiace[i];
+            w.miesiace[i] = grosze(m.emerytalna) + grosze(m.rentowa) + grosze(m.chorobowa) + grosze(m.wypadkowa);
+        }
+        w.doKsiegi = o.maPole("PKPIR") && o.pole("PKPIR").jakoLogiczna();
+        w.wTymSamym = o.maPole("SKLADKI") && o.pole("SKLADKI").jestLogiczna() && o.pole("SKLADKI").logiczna();
+        return w;
     }
     return std::nullopt;
+}
+
+// The year's social contributions of the row and whether it books them into the tax book.
+std::optional<std::pair<double, bool>> skladkiSpoleczneRoku(const std::string& pesel, int rok, std::string* odmowa)
+{
+    const auto w = spoleczneWiersza(pesel, rok, odmowa);
+    if (!w) return std::nullopt;
+    long long suma = 0;
+    for (const long long m : w->miesiace)
+        suma += m;
+    return std::pair{zlote(suma), w->doKsiegi};
 }
 
 } // namespace
@@ -1126,6 +1185,45 @@ double ZusWspolnika::skladkiSpoleczneZaliczoneDoPKPiR(const std::string& pesel, 
 {
     const auto s = skladkiSpoleczneRoku(pesel, rok, odmowa);
     return s && s->second ? s->first : 0.0;
+}
+
+long long ZusWspolnika::spoleczneZaplaconeDoMiesiaca(const std::array<long long, 12>& miesiace, bool wTymSamymMiesiacu,
+                                                     long long grudzienWStyczniu, int miesiac)
+{
+    if (miesiac < 1) return 0;
+    long long suma = grudzienWStyczniu;
+    for (int j = 1; j <= 12; ++j)
+        if ((wTymSamymMiesiacu ? j : j + 1) <= miesiac) suma += miesiace[static_cast<std::size_t>(j - 1)];
+    return suma;
+}
+
+std::optional<long long> ZusWspolnika::spoleczneGrudniaWStyczniu(const std::string& pesel, int rok, std::string* odmowa)
+{
+    std::string o;
+    const auto w = spoleczneWiersza(pesel, rok - 1, &o);
+    if (!o.empty()) {
+        if (odmowa)
+            *odmowa =
+                "składek społecznych za grudzień " + std::to_string(rok - 1) +
+                ", zapłaconych w styczniu, nie można odczytać: " + (o.ends_with('.') ? o.substr(0, o.size() - 1) : o);
+        return std::nullopt;
+    }
+    return w && !w->wTymSamym ? w->miesiace[11] : 0;
+}
+
+std::optional<double> ZusWspolnika::skladkiSpoleczneZaplaconeWRoku(const std::string& pesel, int rok,
+                                                                   std::string* odmowa)
+{
+    std::string o;
+    const auto w = spoleczneWiersza(pesel, rok, &o);
+    if (!o.empty()) {
+        if (odmowa) *odmowa = o;
+        return std::nullopt;
+    }
+    if (!w) return 0.0;
+    const auto grudzien = spoleczneGrudniaWStyczniu(pesel, rok, odmowa);
+    if (!grudzien) return std::nullopt;
+    return zlote(spoleczneZaplaconeDoMiesiaca(w->miesiace, w->wTymSamym, *grudzien, 12));
 }
 
 double ZusWspolnika::skladkiSpoleczneOdliczoneWRoku(const std::string& pesel, int rok, std::string* odmowa)
@@ -1148,6 +1246,11 @@ void ZusWspolnika::przeliczWszystko()
         z.fromDB();
         if (!z.odrzucone.empty()) return std::nullopt;
         z.fromArray(z.oblicz(z.toArray()));
+        // A contribution table damaged or lacking a column gives no month's amounts to store
+        // over the ones kept: the row waits for the table to be mended.
+        for (int m = 1; m <= 12; ++m)
+            if (z.miesiace[static_cast<std::size_t>(m - 1)].bezStawek && !odmowaStawek(z.nRok, m).empty())
+                return std::nullopt;
         std::string xml = z.toXML();
         if (xml == o.pole("ZUS_WSP").jakoTekst()) return std::nullopt;
         return xml;
@@ -1210,6 +1313,12 @@ std::string ZusWspolnika::komunikatBrakuZdrowotnej(const std::string& miesiace, 
     return "Nie obliczono składki zdrowotnej za miesiące: " + miesiace +
            ", bo przychodu, od którego zależy jej podstawa, nie można odczytać" +
            (odmowa.empty() ? std::string() : ": " + odmowa) + ".";
+}
+
+std::string ZusWspolnika::odmowaStawek(int rok, int miesiac)
+{
+    const auto o = odmowyStawek().find(rok * 12 + miesiac);
+    return o == odmowyStawek().end() ? std::string() : o->second;
 }
 
 std::string ZusWspolnika::komunikatBrakuStawek(const Wartosc& tablica, int rok)

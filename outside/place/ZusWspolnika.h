@@ -213,6 +213,24 @@ public:
     // act): the revenue less the social contributions deducted from it, never below 0. The one
     // reading of that figure, for the months of the year and the previous year's box alike.
     static double przychodDoPodstawyZdrowotnej(double przychod, double odliczoneSkladki);
+    // The social contributions (pension, disability, sickness, accident) paid from 1 January
+    // to the end of month miesiac, in grosze, that a lump sum's revenue is reduced by: each
+    // month's of the year (miesiace) in the month it is paid in (its own when wTymSamymMiesiacu,
+    // else the next), and the previous December's paid in January (grudzienWStyczniu). The one
+    // count for the months of the year and the previous year's box alike.
+    static long long spoleczneZaplaconeDoMiesiaca(const std::array<long long, 12>& miesiace, bool wTymSamymMiesiacu,
+                                                  long long grudzienWStyczniu, int miesiac);
+    // The previous December's social contributions of the partner (by PESEL) paid in January of
+    // rok, in grosze: those of the stored table of rok - 1's row when that row pays them in the
+    // next month; 0 without such a row, or when it paid them in December. None when a stored
+    // amount of that table cannot be read: odmowa (when given) names it.
+    static std::optional<long long> spoleczneGrudniaWStyczniu(const std::string& pesel, int rok,
+                                                              std::string* odmowa = nullptr);
+    // The social contributions of the partner (by PESEL) paid in year rok, by the stored tables
+    // of that year's row and of the year before's December; 0 without the row; none when a
+    // stored amount cannot be read, and then odmowa (when given) names it.
+    static std::optional<double> skladkiSpoleczneZaplaconeWRoku(const std::string& pesel, int rok,
+                                                                std::string* odmowa = nullptr);
 
     // The minimum health base of a month from 2022 on by form of taxation (a code of
     // MapaZdrowotneLicz 1 to 4) and, for the lump sum, the revenue; none without the
@@ -234,6 +252,9 @@ public:
     static std::vector<int> miesiaceBezStawek(const Wartosc& tablica);
     static std::vector<int> miesiaceBezPrzychodu(const Wartosc& tablica);
     static std::string komunikatBrakuStawek(const Wartosc& tablica, int rok);
+    // Why the month's row of WSPLAC was last refused (a damaged or blank number, a column the
+    // table lacks), naming the field; "" when it was not (or the row is simply missing).
+    static std::string odmowaStawek(int rok, int miesiac);
     // "Nie obliczono składki zdrowotnej za miesiące: <miesiace>: <the damage of rok>."
     static std::string komunikatBrakuZdrowotnej(const std::string& miesiace, int rok);
 
@@ -271,6 +292,10 @@ private:
     std::map<std::string, Wartosc> feedery_;
     std::array<std::string, 12> odrzuconeMiesiecy_{};
     std::string odrzuconaTabela_;
+    // The months whose stored social base (or insured days) could not be read, and the later
+    // months the last computation left without an amount for the yearly cap they depend on.
+    std::array<bool, 12> podstawaNieznana_{};
+    std::array<std::string, 12> odmowyLimitu_{};
 };
 
 } // namespace jx

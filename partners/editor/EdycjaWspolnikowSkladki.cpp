@@ -453,8 +453,8 @@ bool EdycjaWspolnikow::dodawanieSkladekZdrowotnychDoKosztow() const
     return p != nullptr && p->ZDRO_PIT();
 }
 
-// The previous year's revenue less the social contributions of that year, booked into the
-// tax book or else deducted from income, into "Przychód w poprzednim roku".
+// The previous year's revenue less the social contributions paid in that year (the previous
+// December's paid in January among them), into "Przychód w poprzednim roku".
 void EdycjaWspolnikow::pobierzPrzychodZPoprzedniegoRoku()
 {
     using namespace edycja_wspolnikow;
@@ -464,11 +464,12 @@ void EdycjaWspolnikow::pobierzPrzychodZPoprzedniegoRoku()
     if (!przychod) return;
     const PoleEdycyjne* pesel = Pole[PESEL];
     const std::string cPESEL = pesel != nullptr ? ALLTRIM(pustyTekst(pesel->pobierzDana())) : std::string();
+    // The contributions paid in that year, as the months of this year count them.
     std::string odmowa;
-    double skladki = ZusWspolnika::skladkiSpoleczneZaliczoneDoPKPiR(cPESEL, rok, &odmowa);
-    if (skladki == 0 && odmowa.empty()) skladki = ZusWspolnika::skladkiSpoleczneOdliczoneWRoku(cPESEL, rok, &odmowa);
+    const std::optional<double> zaplacone = ZusWspolnika::skladkiSpoleczneZaplaconeWRoku(cPESEL, rok, &odmowa);
+    const double skladki = zaplacone.value_or(0.0);
     // Contributions that cannot be read are not taken as none: the field keeps its amount.
-    if (!odmowa.empty()) {
+    if (!zaplacone) {
         POWIADOMIENIE("Nie obliczono przychodu z poprzedniego roku, bo składek społecznych roku " +
                       std::to_string(rok) + " nie można odczytać: " + odmowa +
                       ". Kwota przychodu nie została zmieniona.");

@@ -30,12 +30,12 @@
 #include "Tekst.h"
 #include "Uklad.h"
 #include "WspolnicyTestowe.h"
+#include "WyborZListy.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "ZusWspolnika.h"
 #include "years/Wspolnik.h"
-#include "WyborZListy.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -516,8 +516,8 @@ TEST_F(SkladkiWspolnika, PreviousYearsRevenueWithoutThatYearLeavesTheAmount)
     EXPECT_DOUBLE_EQ(przychod->pobierzDana().jakoLiczba(), 1234.56);
 }
 
-// The lump-sum revenue of the previous year less that year's social contributions of the
-// partner: booked into the tax book, or else deducted.
+// The lump-sum revenue of the previous year less the social contributions of the partner paid
+// in that year: booked into the tax book, or else deducted.
 TEST_F(SkladkiWspolnika, PreviousYearsRevenueLessTheSocialContributions)
 {
     EwidencjaPrzychodow::zarejestrujKlase();
@@ -549,14 +549,18 @@ TEST_F(SkladkiWspolnika, PreviousYearsRevenueLessTheSocialContributions)
         double emerytalna;         // a month's, the other contributions none
         double przychod;
         const char* zdanie;
+        bool wTymSamym = false; // paid in their own month: December's in 2023 too
     };
+    // Paid in the next month, 2023's December is paid in 2024 and January to November's count.
     const Przypadek przypadki[] = {
-        {"booked into the tax book", true, 1000.00, 38000.00,
-         " Od przychodu zostały odjęte składki społeczne w wysokości 12 000,00 zł"},
-        {"deducted", false, 1000.00, 38000.00,
-         " Od przychodu zostały odjęte składki społeczne w wysokości 12 000,00 zł"},
+        {"booked into the tax book", true, 1000.00, 39000.00,
+         " Od przychodu zostały odjęte składki społeczne w wysokości 11 000,00 zł"},
+        {"deducted", false, 1000.00, 39000.00,
+         " Od przychodu zostały odjęte składki społeczne w wysokości 11 000,00 zł"},
+        {"deducted, paid in their month", false, 1000.00, 38000.00,
+         " Od przychodu zostały odjęte składki społeczne w wysokości 12 000,00 zł", true},
         {"more than the revenue", true, 5000.00, 0.00,
-         " Od przychodu zostały odjęte składki społeczne w wysokości 60 000,00 zł"},
+         " Od przychodu zostały odjęte składki społeczne w wysokości 55 000,00 zł"},
         {"no contributions", {}, 0, 50000.00, ""},
     };
     for (const auto& p : przypadki) {
@@ -574,6 +578,7 @@ TEST_F(SkladkiWspolnika, PreviousYearsRevenueLessTheSocialContributions)
                 ASSERT_TRUE(RECAPPEND());
                 biezacyObszar().ustawPole("PESEL", Wartosc("80010112344"));
                 biezacyObszar().ustawPole("PKPIR", Wartosc(*p.pkpir));
+                biezacyObszar().ustawPole("SKLADKI", Wartosc(p.wTymSamym));
                 biezacyObszar().ustawPole("ZUS_WSP", Wartosc(z.toXML()));
                 RECUNLOCK();
             }

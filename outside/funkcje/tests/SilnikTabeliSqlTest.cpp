@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -369,7 +370,8 @@ TEST_F(TabelaNaSerwerze, AWalkOfNamedColumnsReadsEveryOtherFieldWhole)
 
 // Every kind of server value read into records, whole rows and a walk of named columns alike,
 // gets the bytes its field gets through the value: numbers of every sign and width, decimals
-// and long texts of columns widened on the server, Polish letters, dates, NULLs of every type.
+// and long texts of columns widened on the server, Polish letters, dates, NULLs of every type
+// (a number's NULL the blank field a table file holds for no number).
 TEST_F(TabelaNaSerwerze, ServerValuesGetTheBytesOfTheirValuesInWholeRowsAndInAWalkOfColumns)
 {
     dokumentNaSerwerze();
@@ -385,7 +387,7 @@ TEST_F(TabelaNaSerwerze, ServerValuesGetTheBytesOfTheirValuesInWholeRowsAndInAWa
         {"WARTOSC", "99999999999.99", "99999999999.99"},
         {"WARTOSC", "-9999999999.99", "-9999999999.99"},
         {"UMORZENIE", "1234.5", "       1234.50"},
-        {"ZM_WAMORT", nullptr, "          0.00"},
+        {"ZM_WAMORT", nullptr, "              "}, // no number: a blank field, as in a file
         {"ZM_WUMORZ", "12.345", "         12.35"},
         {"ZM_WUMORZ", "-2.675", "         -2.68"},
         {"ZM_WUMORZ", "-0.004", "          0.00"},
@@ -423,9 +425,14 @@ TEST_F(TabelaNaSerwerze, ServerValuesGetTheBytesOfTheirValuesInWholeRowsAndInAWa
     std::vector<std::vector<char>> oczekiwane;
     for (int r = 0; r < w.wiersze(); ++r) {
         oczekiwane.push_back(wzor->pustyRekord());
-        for (std::size_t k = 0; k < opis.pola.size(); ++k)
-            wzor->ustawWartosc(oczekiwane.back().data(), static_cast<int>(k),
-                               wartoscSql(opis.pola[k], w, r, static_cast<int>(k)));
+        for (std::size_t k = 0; k < opis.pola.size(); ++k) {
+            const PoleTabeli& p = wzor->pola()[k];
+            if (w.pusta(r, static_cast<int>(k)) && (p.typ == 'N' || p.typ == 'F'))
+                std::memset(oczekiwane.back().data() + p.przesuniecie, ' ', static_cast<std::size_t>(p.dlugosc));
+            else
+                wzor->ustawWartosc(oczekiwane.back().data(), static_cast<int>(k),
+                                   wartoscSql(opis.pola[k], w, r, static_cast<int>(k)));
+        }
     }
 
     ASSERT_NE(OTWORZZBIOR("DOKUMENT", {}, false), -1);

@@ -4,9 +4,12 @@
 #include "ZusWspolnika.h"
 
 #include "Firma.h"
+#include "FormularzBiezacy.h"
 #include "Katalog.h"
 #include "Kedu.h"
 #include "Liczby.h"
+#include "ModelUstawyZdrowotnej.h"
+#include "TabelaDbf.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -1126,101 +1129,6 @@ TEST(DeklaracjaKeduZapisana, AnAmountThatIsNoDecimalIsNoneAndNamed)
     }
 }
 
-// An independent model of the health-care act for 2022-2026 in grosze, from the published
-// figures: the minimum wage in force on the first day of each contribution year (February to
-// January, the first one from January 2022), 75 % of it in the one from February 2025; the
-// minimum wage of 1 January for the tax card (75 % in 2025); the fourth quarter's average
-// wage of the year before the contribution year for the lump sum (60 %, 100 %, 180 % by the
-// revenue up to 60 000 zl, up to 300 000 zl, above). 9 % of the base; the flat tax 4.9 % of
-// the income but no less than 9 % of the minimum (art. 79 ust. 1 and 1a, art. 81 ust. 2-2h).
-namespace ustawa {
-
-enum Forma { SKALA = 1, LINIOWY = 2, RYCZALT = 3, KARTA = 4 };
-
-long long minimalnaRoku(int r)
-{
-    switch (r) {
-    case 2022:
-        return 301000;
-    case 2023:
-        return 349000;
-    case 2024:
-        return 424200;
-    case 2025:
-        return 349950;
-    default:
-        return 480600;
-    }
-}
-
-long long swpRoku(int r) // the fourth quarter's average wage of year r - 1
-{
-    switch (r) {
-    case 2022:
-        return 622104;
-    case 2023:
-        return 696594;
-    case 2024:
-        return 776785;
-    case 2025:
-        return 854918;
-    default:
-        return 922864;
-    }
-}
-
-int rokSkladkowy(int rok, int m)
-{
-    return m >= 2 || rok == 2022 ? rok : rok - 1;
-}
-
-// a times p hundredths of a percent, half a grosz up.
-long long czesc(long long a, long long p)
-{
-    return (a * p + 5000) / 10000;
-}
-
-long long minimum(Forma f, int rok, int m, long long przychod)
-{
-    if (f == KARTA) return minimalnaRoku(rok);
-    if (f == RYCZALT)
-        return czesc(swpRoku(rokSkladkowy(rok, m)), przychod <= 6000000 ? 6000 : przychod <= 30000000 ? 10000 : 18000);
-    return minimalnaRoku(rokSkladkowy(rok, m));
-}
-
-struct Zdrowotna {
-    std::optional<long long> podstawa;
-    long long skladka = 0;
-    bool operator==(const Zdrowotna&) const = default;
-};
-
-// The month's health base and contribution of a base the user gave (none: none given), when
-// the program fills a month without one (wypelnia).
-Zdrowotna zdrowotna(Forma f, int rok, int m, std::optional<long long> dana, long long przychod, bool wypelnia)
-{
-    if (!dana && !wypelnia && f != RYCZALT) return {};
-    const long long min = minimum(f, rok, m, przychod);
-    if (f == LINIOWY) {
-        const long long najnizsza = czesc(min, 900);
-        if (dana && *dana >= min && czesc(*dana, 490) >= najnizsza) return {*dana, czesc(*dana, 490)};
-        return {min, najnizsza};
-    }
-    const long long podstawa = dana && *dana >= min ? *dana : min;
-    return {podstawa, czesc(podstawa, 900)};
-}
-
-// The least income whose 4.9 % reaches 9 % of the minimum.
-long long progLiniowego(long long min)
-{
-    const long long najnizsza = czesc(min, 900);
-    long long d = min * 900 / 490 - 5;
-    while (czesc(d, 490) < najnizsza)
-        ++d;
-    return d;
-}
-
-} // namespace ustawa
-
 // Every form of taxation, year 2022-2026 and month, a base around the minimum and the flat
 // tax's floor (a lump sum's revenue around 60 000 and 300 000 zl), the box ticked or not, a
 // base typed, none, or one the program set for another form (marked, or kept before the mark):
@@ -1432,8 +1340,9 @@ TEST_F(Skladki, AFlatTaxOwnersDraChargesTheMinimum)
 
 // A damaged value of a month's row in the stored table (its base, its health base, a stored
 // amount) gives no contributions of that month at the DRA and the KEDU rows, with the words
-// naming the value, the field and the month; the other months are computed as before. A damage
-// outside every month's row leaves every month none.
+// naming the value, the field and the month; the other months are computed as before, but for
+// the months after a damaged base, whose yearly cap it leaves unknown. A damage outside every
+// month's row leaves every month none.
 TEST_F(Skladki, ADamagedStoredValueGivesNoAmountOfItsMonthAtTheDra)
 {
     Z::ustaw("RokKsiegowy", 2026);
@@ -1478,13 +1387,15 @@ TEST_F(Skladki, ADamagedStoredValueGivesNoAmountOfItsMonthAtTheDra)
         for (int m : {2, 3, 4}) {
             std::string brak;
             const auto u = Kedu::ubezpieczonyZWiersza(m, &brak);
-            if (m == 3 || p.miesiac == 0) {
+            // A damaged base leaves the yearly cap of the later months unknown as well.
+            if (m == 3 || p.miesiac == 0 || (m > 3 && p.atrybut == "podstawa")) {
                 EXPECT_EQ(u.razem(), 0) << m;
                 EXPECT_EQ(
                     brak.rfind("Uszkodzona wartość w tabeli ZUS wspólnika za miesiąc 0" + std::to_string(m) + ".2026: ",
                                0),
                     0u)
                     << brak;
+                if (m > 3 && p.miesiac != 0) EXPECT_NE(brak.find("za miesiąc 03.2026 nie można"), std::string::npos);
                 EXPECT_NE(brak.find("pole „" + p.atrybut + "”"), std::string::npos) << brak;
             } else {
                 EXPECT_EQ(brak, "") << m;
@@ -1575,6 +1486,140 @@ TEST_F(Skladki, TheLumpSumRevenueIsLessTheDeductedSocialContributions)
         EXPECT_DOUBLE_EQ(z.miesiace[2].zdrowotna, 498.35);
         // April: 82 000 less four or three months' contributions, above 60 000 zl: 100 %.
         EXPECT_DOUBLE_EQ(z.miesiace[3].zdrowotna, 830.58);
+    }
+}
+
+// A contribution table that lacks a column of its rates or figures altogether (a foreign or
+// damaged file) gives no month's amount: the DRA says "brak kwoty" and names the missing
+// column, never 0,00 zł, and the owners' stored tables are not written over from it.
+TEST_F(Skladki, AContributionTableWithoutAColumnGivesNoAmountNamingIt)
+{
+    firma("");
+    Z::ustaw("RokKsiegowy", 2026);
+    ZusWspolnika dobra;
+    dobra.nRok = 2026;
+    dobra.lPobranoOstatniRok = true;
+    dobra.ustaw("nieObliczajZdrowotnego", Wartosc(false));
+    dobra.fromArray(
+        dobra.oblicz(dobra.wypelnijPodstawePelna(dobra.toArray(), 1, "S", true, true, Data(), Data(), "", "")));
+    ASSERT_GT(dobra.miesiace[2].emerytalna, 0.0);
+    const std::string xml = dobra.toXML();
+    Z::ustaw("KatalogDanych", korzen + "2026/");
+    std::filesystem::create_directories(korzen + "2026");
+    ASSERT_TRUE(XDLCREATE(korzen + "2026/WSPOLNIK", "WSPOLNIK"));
+    ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+    ASSERT_TRUE(RECAPPEND());
+    biezacyObszar().ustawPole("NAZWISKO", Wartosc("Kowalski"));
+    biezacyObszar().ustawPole("PESEL", Wartosc("80010112345"));
+    biezacyObszar().ustawPole("ZUS_WSP", Wartosc(xml));
+    RECUNLOCK();
+    ZAMKNIJZBIOR();
+    const OpisTabeli* opis = Katalog::tabela("WSPLAC");
+    ASSERT_NE(opis, nullptr);
+    for (const std::string kolumna : {"EMERYTALNE", "CHOROBOWE", "ZDROWOTNE", "FP", "LIMIT_ROCZ", "MINIMALNE"}) {
+        SCOPED_TRACE(kolumna);
+        // The table made again without the column, its rows as installed.
+        PULAZBIOROW().zamknijWszystkie();
+        std::filesystem::remove(korzen + "Tabele/WSPLAC.DBF");
+        std::vector<PoleTabeli> pola;
+        for (const PoleTabeli& p : opis->pola)
+            if (p.nazwa != kolumna) pola.push_back(p);
+        ASSERT_EQ(pola.size() + 1, opis->pola.size());
+        TabelaDbf::utworz(korzen + "Tabele/WSPLAC.DBF", pola);
+        ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+        for (const WierszDanych& wiersz : opis->dane) {
+            ASSERT_TRUE(RECAPPEND());
+            for (const auto& [pole, wartosc] : wiersz)
+                if (pole != kolumna) biezacyObszar().ustawPole(pole, wartosc);
+            RECUNLOCK();
+        }
+        ZAMKNIJZBIOR();
+
+        ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        biezacyObszar().idzDo(1);
+        for (int m : {1, 3, 12}) {
+            std::string brak;
+            const auto u = Kedu::ubezpieczonyZWiersza(m, &brak);
+            EXPECT_EQ(u.razem(), 0) << m;
+            EXPECT_NE(brak.find("„" + kolumna + "”"), std::string::npos) << m << ": " << brak;
+        }
+        ZAMKNIJZBIOR();
+        URUCHOMDRA();
+        przeczytajFormularzDRA(2026, 3, 1);
+        const auto f = formularzBiezacy();
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->kwotaPrzelewu);
+        EXPECT_NE(f->brakKwoty.find("„" + kolumna + "”"), std::string::npos) << f->brakKwoty;
+        for (const std::string& linia : f->linie)
+            EXPECT_EQ(linia.find("0,00 zł"), std::string::npos) << linia;
+        zamknijFormularzBiezacy();
+        // Every owner recomputed: the stored table stays as it was.
+        ZusWspolnika::przeliczWszystko();
+        ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        biezacyObszar().idzDo(1);
+        EXPECT_EQ(RTRIM(biezacyObszar().pole("ZUS_WSP").jakoTekst()), xml);
+        ZAMKNIJZBIOR();
+    }
+}
+
+// A month whose stored social base is damaged leaves the year's pension and disability cap
+// unknown from then on: the later months of a base that counts toward the cap give no amount
+// at the DRA, naming the damaged month, never one computed as if it had been 0; the months
+// before are computed as ever.
+TEST_F(Skladki, ADamagedMonthLeavesTheLaterMonthsOfTheYearlyCapWithoutAmount)
+{
+    firma("");
+    Z::ustaw("RokKsiegowy", 2025);
+    ZusWspolnika dobra;
+    dobra.nRok = 2025;
+    dobra.lPobranoOstatniRok = true;
+    for (auto& m : dobra.miesiace)
+        m.wariant = "M", m.podstawa = 30000.00;
+    dobra.fromArray(dobra.oblicz(dobra.toArray()));
+    ASSERT_DOUBLE_EQ(dobra.miesiace[8].emerytalna, 3941.09);
+    const std::string xml = dobra.toXML();
+    Z::ustaw("KatalogDanych", korzen + "2025/");
+    std::filesystem::create_directories(korzen + "2025");
+    ASSERT_TRUE(XDLCREATE(korzen + "2025/WSPOLNIK", "WSPOLNIK"));
+    struct Przypadek {
+        const char* atrybut;
+        const char* wartosc;
+        int miesiac;
+    };
+    const Przypadek przypadki[] = {{"podstawa", "nan", 3}, {"podstawa", "5e3", 7}, {"dni", "inf", 3}};
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(std::string(p.atrybut) + "=" + p.wartosc + " in month " + std::to_string(p.miesiac));
+        std::size_t od = 0;
+        for (int i = 0; i < p.miesiac; ++i)
+            od = xml.find("<miesiac ", od + 1);
+        std::string zepsuty = xml;
+        const std::string poczatek = " " + std::string(p.atrybut) + "=\"";
+        if (zepsuty.find(poczatek, od) > zepsuty.find("/>", od))
+            zepsuty.insert(zepsuty.find("/>", od), poczatek + p.wartosc + "\" ");
+        else {
+            const std::size_t a = zepsuty.find(poczatek, od) + poczatek.size();
+            zepsuty.replace(a, zepsuty.find('"', a) - a, p.wartosc);
+        }
+        ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        ASSERT_TRUE(RECAPPEND());
+        biezacyObszar().ustawPole("NAZWISKO", Wartosc("Kowalski"));
+        biezacyObszar().ustawPole("PESEL", Wartosc("80010112345"));
+        biezacyObszar().ustawPole("ZUS_WSP", Wartosc(zepsuty));
+        RECUNLOCK();
+        for (int m = 1; m <= 12; ++m) {
+            std::string brak;
+            const auto u = Kedu::ubezpieczonyZWiersza(m, &brak);
+            if (m < p.miesiac) {
+                EXPECT_EQ(brak, "") << m;
+                EXPECT_EQ(u.emerytalna, naGrosze(dobra.miesiace[static_cast<std::size_t>(m - 1)].emerytalna)) << m;
+                continue;
+            }
+            EXPECT_EQ(u.razem(), 0) << m;
+            const std::string miesiac = (p.miesiac < 10 ? "0" : "") + std::to_string(p.miesiac) + ".2025";
+            EXPECT_NE(brak.find(miesiac), std::string::npos) << m << ": " << brak;
+            EXPECT_NE(brak.find("pole „" + std::string(p.atrybut) + "”"), std::string::npos) << m << ": " << brak;
+        }
+        ZAMKNIJZBIOR();
     }
 }
 
