@@ -101,7 +101,7 @@ bool jestEkran()
 }
 
 // An error thrown out of an event handler goes to the program's error system instead of
-// tearing through Qt's event loop.
+// tearing through Qt's event loop; a refusal of the user's action is only told.
 class AplikacjaQt : public QApplication {
 public:
     using QApplication::QApplication;
@@ -109,6 +109,9 @@ public:
     {
         try {
             return QApplication::notify(cel, zdarzenie);
+        } catch (const BladWykonania& b) {
+            // A refused action (an amount that is none, a value refused) is told; the program goes on.
+            obsluzOdmoweZdarzenia(b.tekst());
         } catch (const std::exception& e) {
             obsluzNieprzechwyconyBlad(e.what());
         } catch (...) {

@@ -157,6 +157,12 @@ void obsluzNieprzechwyconyBlad(const std::string& opis)
     APPQUIT(1);
 }
 
+void obsluzOdmoweZdarzenia(const std::string& opis)
+{
+    if (!systemBledowZainstalowany() || trwaZakonczenie()) return obsluzNieprzechwyconyBlad(opis);
+    NIEPOWODZENIE("Nie wykonano tej czynności:\r\n" + opis);
+}
+
 void SPRAWDZWERSJEPRZYURUCHOMIENIU()
 {
     // The check against the update server comes with the update reminder; the start goes on.

@@ -51,7 +51,7 @@ constexpr std::array<const char*, 12> kMiejscownik = {"styczniu", "lutym",      
 
 int rokKsiegowy()
 {
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
 }
 
 struct Zakres {
@@ -440,7 +440,7 @@ template <class Wiersz> std::string udzialWiersza(const Wiersz& wiersz)
         const std::size_t i = static_cast<std::size_t>(m - 1);
         const std::string udzial = kolumnaMiesiaca("UDZIAL", m);
         const std::string zmiana = kolumnaMiesiaca("ZMIANA", m);
-        udzialyMiesiecy[i] = wiersz.maPole(udzial) ? wiersz.pole(udzial).jakoLiczba() : 0.0;
+        udzialyMiesiecy[i] = wiersz.maPole(udzial) ? wiersz.pole(udzial).liczbaLubZero() : 0.0;
         zmiany[i] = wiersz.maPole(zmiana) ? wiersz.pole(zmiana).jakoTekst() : std::string();
         if (!ALLTRIM(zmiany[i]).empty() || udzialyMiesiecy[i] != udzialyMiesiecy[0]) stale = false;
     }
@@ -568,7 +568,7 @@ void PlanWspolnikow::zarejestrujKlase()
     });
     r.metodaKlasy("PlanWspolnikow", "SprawdzSumeUdzialow", [](Argumenty a) {
         std::optional<double> tolerancja;
-        if (!a.empty() && !a[0].jestNil()) tolerancja = a[0].jakoLiczba();
+        if (!a.empty() && !a[0].jestNil()) tolerancja = a[0].liczbaLubZero();
         Tablica bledy;
         for (const std::string& b : SprawdzSumeUdzialow(tolerancja))
             bledy.emplace_back(b);

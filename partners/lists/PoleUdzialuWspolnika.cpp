@@ -31,7 +31,7 @@ constexpr std::array<const char*, 12> kMiesiace = {"styczeń",  "luty",        "
 
 int rokKsiegowy()
 {
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
 }
 
 std::string kolumna(const char* przedrostek, int miesiac)
@@ -89,7 +89,7 @@ PoleUdzialuWspolnika::Lista PoleUdzialuWspolnika::lista() const
     Lista l;
     if (oPrzegladarka == nullptr) return l;
     for (const Wartosc& w : *oPrzegladarka->aArray)
-        l.push_back({w[1].data(), w[2].jakoLiczba()});
+        l.push_back({w[1].data(), w[2].liczbaLubZero()});
     return l;
 }
 
@@ -288,7 +288,7 @@ void PoleUdzialuWspolnika::otworzOkno(bool edycja)
             return;
         }
         const Data od = d->pobierzDana().data();
-        const double wartosc = u->pobierzDana().jakoLiczba();
+        const double wartosc = u->pobierzDana().liczbaLubZero();
         if (edycja ? edytujZapisz(od, wartosc) : dodajNowy(od, wartosc)) o->destroy();
     };
     auto* anuluj = new PrzyciskZIkona(okno->drawingArea(), Pozycja{x1 + 110, 10}, {100, 25}, "Anuluj", 24);

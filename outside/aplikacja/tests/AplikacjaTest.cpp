@@ -1,4 +1,5 @@
 #include "Aplikacja.h"
+#include "Komunikaty.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"
 
@@ -128,6 +129,35 @@ TEST_F(Zakonczenie, QuitFromInsideTheShutdownDoesNotStartItAgain)
     EXPECT_EQ(kolejnosc, (std::vector<std::string>{"pierwsza", "pierwsza dalej", "trzecia"}));
     EXPECT_EQ(poziomBledu(), 0);
     EXPECT_EQ(kody, std::vector<int>{0});
+}
+
+// A refusal no window caught (an amount computed from a value that is none) is told and the
+// program goes on; an error before the error system stands still ends it.
+TEST_F(Zakonczenie, ARefusedActionIsToldAndTheProgramGoesOn)
+{
+    struct Zapis : Rozmowca {
+        std::vector<Komunikat> pokazane;
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            pokazane.push_back(k);
+            return {};
+        }
+    } zapis;
+    ustawRozmowce(&zapis);
+    const std::string odmowa = "Brak liczby: wartość nie została podana (NIL), kwoty nie obliczono.";
+    APPERRORSYS();
+    obsluzOdmoweZdarzenia(odmowa);
+    ASSERT_EQ(zapis.pokazane.size(), 1u);
+    EXPECT_EQ(zapis.pokazane[0].rodzaj, RodzajKomunikatu::Niepowodzenie);
+    EXPECT_NE(zapis.pokazane[0].tekst.find(odmowa), std::string::npos);
+    EXPECT_FALSE(trwaZakonczenie());
+    EXPECT_TRUE(kody.empty());
+
+    resetujZakonczenie();
+    ustawKoniecProcesu([this](int kod) { kody.push_back(kod); });
+    obsluzOdmoweZdarzenia(odmowa); // no error system yet: the start cannot go on
+    EXPECT_EQ(kody, std::vector<int>{1});
+    ustawRozmowce(nullptr);
 }
 
 TEST_F(Zakonczenie, EnginesAfterDbeSys)
