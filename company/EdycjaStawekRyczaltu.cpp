@@ -40,7 +40,7 @@ EdycjaStawekRyczaltu::Stawki stawkiWiersza(const ZbiorRekordow& w)
 {
     EdycjaStawekRyczaltu::Stawki s{};
     for (int k = 1; k <= 9; ++k)
-        s[k - 1] = w.pole(nazwa("STAWKAR", k)).liczbaLubZero();
+        s[k - 1] = w.pole(nazwa("STAWKAR", k)).jakoLiczba();
     return s;
 }
 
@@ -107,8 +107,8 @@ std::vector<EdycjaStawekRyczaltu::Kolumna> EdycjaStawekRyczaltu::zWiersza(const 
 {
     std::vector<Kolumna> typ;
     for (int k = 1; k <= 9; ++k) {
-        if (const double s = w.pole(nazwa("STAWKAR", k)).liczbaLubZero(); s != 0) typ.push_back({"STAWKAR", k, s});
-        if (const double s = w.pole(nazwa("SUMAR", k)).liczbaLubZero(); s != 0) typ.push_back({"SUMAR", k, s});
+        if (const double s = w.pole(nazwa("STAWKAR", k)).jakoLiczba(); s != 0) typ.push_back({"STAWKAR", k, s});
+        if (const double s = w.pole(nazwa("SUMAR", k)).jakoLiczba(); s != 0) typ.push_back({"SUMAR", k, s});
     }
     return typ;
 }
@@ -149,7 +149,7 @@ bool EdycjaStawekRyczaltu::bezStawek(const ObszarRoboczy& wiersz)
 {
     for (const char* rodzaj : {"STAWKAR", "SUMAR"})
         for (int k = 1; k <= 9; ++k)
-            if (const std::string n = nazwa(rodzaj, k); wiersz.maPole(n) && wiersz.pole(n).liczbaLubZero() != 0)
+            if (const std::string n = nazwa(rodzaj, k); wiersz.maPole(n) && wiersz.pole(n).jakoLiczba() != 0)
                 return false;
     return true;
 }
@@ -351,7 +351,7 @@ EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::EdycjaRyczaltu(std::optional<int> po
         przycisk({10, 10}, {80, 25}, "OK", 9, [ja, o, p, n] {
             if (!ja || !o || !p) return;
             // A typing slip would read as 0 and delete the column: it is refused instead.
-            const double v = p->pobierzDana().liczbaLubZero();
+            const double v = p->pobierzDana().jakoLiczba();
             if (!p->poprawna() || v < 0 || v >= 100) {
                 NIEPOWODZENIE(TEKST_STAWKI);
                 return;
@@ -376,7 +376,7 @@ EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::EdycjaRyczaltu(std::optional<int> po
         QPointer<PoleObrotowe> p = pole;
         przycisk({10, 10}, {100, 25}, "OK", 9, [ja, o, p, n] {
             if (!ja || !o || !p) return;
-            if (n <= static_cast<int>(ja->Typ.size())) ja->Typ[n - 1].wartosc = p->pobierzDana().liczbaLubZero();
+            if (n <= static_cast<int>(ja->Typ.size())) ja->Typ[n - 1].wartosc = p->pobierzDana().jakoLiczba();
             o->destroy();
             ja->aktualizuj();
         });
@@ -481,7 +481,7 @@ bool EdycjaStawekRyczaltu::SaZmiany()
     if (WorkSpace->pole("ROK_KS").liczbaLubZero() != Pole[1]->pobierzDana().liczbaLubZero()) return true;
     if (wczytaneDomyslne_) return Typ != *wczytaneDomyslne_;
     for (const auto& [n, v] : pelnaTabelaRyczaltu())
-        if (ZAOKRAGLIJ(WorkSpace->pole(n).liczbaLubZero(), 1) != ZAOKRAGLIJ(v, 1)) return true;
+        if (ZAOKRAGLIJ(WorkSpace->pole(n).jakoLiczba(), 1) != ZAOKRAGLIJ(v, 1)) return true;
     return false;
 }
 

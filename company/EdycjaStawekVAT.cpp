@@ -47,7 +47,7 @@ constexpr int X_UWAGI = 330;
 
 Dziesietna procent(const Wartosc& w)
 {
-    return Dziesietna::zLiczby(w.liczbaLubZero());
+    return Dziesietna::zLiczby(w.jakoLiczba());
 }
 
 std::string bezKoncowychSpacji(const Wartosc& w)
@@ -149,7 +149,7 @@ bool EdycjaStawekVAT::PolaWypelnione()
     for (const Kolumna& k : STAWKI) {
         const auto* pole = Pole.jako<PoleZlotowki>(k.pole);
         if (pole == nullptr || !pole->isEnabled()) continue;
-        const double w = pole->pobierzDana().liczbaLubZero();
+        const double w = pole->pobierzDana().jakoLiczba();
         if (!pole->poprawna() || w < 0 || w >= 100) {
             NieprawidlowePole(TEKST_STAWKI, static_cast<int>(k.pole));
             return false;

@@ -33,7 +33,7 @@ Stawki stawkiObszaru(const ObszarRoboczy& o)
 {
     Stawki s{};
     for (int k = 1; k <= 9; ++k)
-        s[k - 1] = o.pole("STAWKAR" + std::to_string(k)).liczbaLubZero();
+        s[k - 1] = o.pole("STAWKAR" + std::to_string(k)).jakoLiczba();
     return s;
 }
 

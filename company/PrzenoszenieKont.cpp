@@ -161,7 +161,7 @@ std::optional<StawkiKolumn> stawkiRoku(int rok)
         if (o.pole("ROK_KS").liczbaLubZero() != rok) continue;
         StawkiKolumn s{};
         for (int d = 1; d <= 9; ++d)
-            s[static_cast<std::size_t>(d - 1)] = o.pole("STAWKAR" + std::to_string(d)).liczbaLubZero();
+            s[static_cast<std::size_t>(d - 1)] = o.pole("STAWKAR" + std::to_string(d)).jakoLiczba();
         return s;
     }
     return StawkiKolumn{};

@@ -26,7 +26,7 @@ std::string h(const std::string& t)
 
 double liczba(const ObszarRoboczy& o, const std::string& nazwa)
 {
-    return o.maPole(nazwa) ? o.pole(nazwa).liczbaLubZero() : 0;
+    return o.maPole(nazwa) ? o.pole(nazwa).jakoLiczba() : 0;
 }
 
 std::string tekstKolumny(const ObszarRoboczy& o, const std::string& nazwa)

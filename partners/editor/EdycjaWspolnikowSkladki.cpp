@@ -94,7 +94,7 @@ void EdycjaWspolnikow::przygotujKalkulatorZUS(ZusWspolnika& zus)
                   if (wybor == nullptr || kwota == nullptr) return Wartosc();
                   if (!wybor->pobierzDana().jakoLogiczna()) return Wartosc(false);
                   if (przychodUszkodzony && kwota->brakWartosci()) return Wartosc();
-                  return Wartosc(kwota->pobierzDana().liczbaLubZero());
+                  return Wartosc(kwota->pobierzDana().jakoLiczba());
               })));
 }
 

@@ -692,7 +692,7 @@ bool EdycjaWspolnikow::PolaWypelnione()
     if (oPoleUdzialu != nullptr && !oPoleUdzialu->waliduj()) return false;
     for (int miesiac = 1; miesiac <= 12; ++miesiac) {
         const PoleEdycyjne* udzial = Pole[static_cast<std::size_t>(88 + miesiac)];
-        if (udzial != nullptr && udzial->pobierzDana().liczbaLubZero() > 100) {
+        if (udzial != nullptr && udzial->pobierzDana().jakoLiczba() > 100) {
             NieprawidlowePole("Wielkość udziału w najmie w miesiącu " + miesiacMalymi(miesiac) +
                                   " nie może przekraczać 100%",
                               88 + miesiac);

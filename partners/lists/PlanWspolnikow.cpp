@@ -440,7 +440,7 @@ template <class Wiersz> std::string udzialWiersza(const Wiersz& wiersz)
         const std::size_t i = static_cast<std::size_t>(m - 1);
         const std::string udzial = kolumnaMiesiaca("UDZIAL", m);
         const std::string zmiana = kolumnaMiesiaca("ZMIANA", m);
-        udzialyMiesiecy[i] = wiersz.maPole(udzial) ? wiersz.pole(udzial).liczbaLubZero() : 0.0;
+        udzialyMiesiecy[i] = wiersz.maPole(udzial) ? wiersz.pole(udzial).jakoLiczba() : 0.0;
         zmiany[i] = wiersz.maPole(zmiana) ? wiersz.pole(zmiana).jakoTekst() : std::string();
         if (!ALLTRIM(zmiany[i]).empty() || udzialyMiesiecy[i] != udzialyMiesiecy[0]) stale = false;
     }

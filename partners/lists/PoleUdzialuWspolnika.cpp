@@ -288,7 +288,7 @@ void PoleUdzialuWspolnika::otworzOkno(bool edycja)
             return;
         }
         const Data od = d->pobierzDana().data();
-        const double wartosc = u->pobierzDana().liczbaLubZero();
+        const double wartosc = u->pobierzDana().jakoLiczba();
         if (edycja ? edytujZapisz(od, wartosc) : dodajNowy(od, wartosc)) o->destroy();
     };
     auto* anuluj = new PrzyciskZIkona(okno->drawingArea(), Pozycja{x1 + 110, 10}, {100, 25}, "Anuluj", 24);
