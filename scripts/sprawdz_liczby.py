@@ -27,6 +27,13 @@ finite decimal in range. Every other reading of a number from a text is found by
 
 Names are resolved as the code resolves them: a namespace alias of std (namespace s = std) is std.
 
+A runtime value (Wartosc) read as a number says what it does with none: jakoLiczba() refuses it
+(an amount is never computed from a value that is not there), liczbaLubZero() names that none is
+0 (a counter, an option with its default). One more kind is found the same way:
+
+    brak=0               none made 0 by hand: w.jestLiczba() ? w.liczba() : 0, w.jestNil() ? 0 : ..,
+                         if (w.jestNil()) return 0;, if (!w.jestLiczba()) return 0;, NVL(w, 0)
+
 and is allowed only by its place in scripts/liczby_z_tekstu.txt, one line each:
 
     file<TAB>place<TAB>kind<TAB>why
