@@ -107,17 +107,7 @@ public:
     using QApplication::QApplication;
     bool notify(QObject* cel, QEvent* zdarzenie) override
     {
-        try {
-            return QApplication::notify(cel, zdarzenie);
-        } catch (const BladWykonania& b) {
-            // A refused action (an amount that is none, a value refused) is told; the program goes on.
-            obsluzOdmoweZdarzenia(b.tekst());
-        } catch (const std::exception& e) {
-            obsluzNieprzechwyconyBlad(e.what());
-        } catch (...) {
-            obsluzNieprzechwyconyBlad("nieznany błąd");
-        }
-        return false;
+        return obsluzZdarzenie([&] { return QApplication::notify(cel, zdarzenie); });
     }
 };
 

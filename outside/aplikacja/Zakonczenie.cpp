@@ -1,5 +1,6 @@
 #include "Zakonczenie.h"
 
+#include "BladWykonania.h"
 #include "Komunikaty.h"
 
 #include <cstdio>
@@ -161,6 +162,20 @@ void obsluzOdmoweZdarzenia(const std::string& opis)
 {
     if (!systemBledowZainstalowany() || trwaZakonczenie()) return obsluzNieprzechwyconyBlad(opis);
     NIEPOWODZENIE("Nie wykonano tej czynności:\r\n" + opis);
+}
+
+bool obsluzZdarzenie(const std::function<bool()>& obsluga)
+{
+    try {
+        return obsluga();
+    } catch (const BladWykonania& b) {
+        obsluzOdmoweZdarzenia(b.tekst());
+    } catch (const std::exception& e) {
+        obsluzNieprzechwyconyBlad(e.what());
+    } catch (...) {
+        obsluzNieprzechwyconyBlad("nieznany błąd");
+    }
+    return false;
 }
 
 void SPRAWDZWERSJEPRZYURUCHOMIENIU()

@@ -47,6 +47,9 @@ void obsluzNieprzechwyconyBlad(const std::string& opis);
 // computed, a value that is none): told, and the program goes on, as the action changed
 // nothing. Before the error system is installed, or while the program ends, as above.
 void obsluzOdmoweZdarzenia(const std::string& opis);
+// Runs the handling of one event of the windows: a refusal thrown out of it is told (above), any
+// other error goes to the error system; either way false, as the event was not handled.
+bool obsluzZdarzenie(const std::function<bool()>& obsluga);
 bool systemBledowZainstalowany();
 
 // Looks for a newer program version at start-up; returns to let the start go on.

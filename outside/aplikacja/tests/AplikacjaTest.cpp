@@ -1,4 +1,5 @@
 #include "Aplikacja.h"
+#include "BladWykonania.h"
 #include "Komunikaty.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"
@@ -153,7 +154,20 @@ TEST_F(Zakonczenie, ARefusedActionIsToldAndTheProgramGoesOn)
     EXPECT_FALSE(trwaZakonczenie());
     EXPECT_TRUE(kody.empty());
 
+    // The same out of a window's event; the next event is handled as ever.
+    EXPECT_FALSE(obsluzZdarzenie([&]() -> bool { throw BladWykonania(odmowa); }));
+    ASSERT_EQ(zapis.pokazane.size(), 2u);
+    EXPECT_NE(zapis.pokazane[1].tekst.find(odmowa), std::string::npos);
+    EXPECT_TRUE(obsluzZdarzenie([] { return true; }));
+    EXPECT_FALSE(trwaZakonczenie());
+    EXPECT_TRUE(kody.empty());
+
+    // Another error out of an event is the program's own fault: told, and the program ends.
+    EXPECT_FALSE(obsluzZdarzenie([]() -> bool { throw std::logic_error("zły indeks"); }));
+    EXPECT_EQ(kody, std::vector<int>{1});
+
     resetujZakonczenie();
+    kody.clear();
     ustawKoniecProcesu([this](int kod) { kody.push_back(kod); });
     obsluzOdmoweZdarzenia(odmowa); // no error system yet: the start cannot go on
     EXPECT_EQ(kody, std::vector<int>{1});
