@@ -42,7 +42,7 @@ std::string tekst(const Wartosc& w, std::size_t i)
 
 int rodzaj(const Wartosc& w)
 {
-    return static_cast<int>(element(w, 1).jakoLiczba());
+    return static_cast<int>(element(w, 1).liczbaLubZero());
 }
 
 // A partner entry: 2, name key, first name and surname, the same again, first name,
@@ -73,7 +73,7 @@ KelvarnoLauncher* KelvarnoLauncher::nowe(std::optional<int> rok)
 
 void KelvarnoLauncher::init(std::optional<int> rok)
 {
-    nRok = rok.value_or(static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba()));
+    nRok = rok.value_or(static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero()));
     aRozmiar = {600, 400};
     OknoNormalne::init(aRozmiar, "Kelvarno " + std::to_string(nRok));
     create();

@@ -278,7 +278,7 @@ void ZakonczOkres::przygotujDeklaracjeZUS()
             while (!o.eof()) {
                 const std::string nazwa = ALLTRIM(o.pole("NAZWA").jakoTekst());
                 bool dopasowany = false;
-                if (static_cast<int>(o.pole("MIESIAC").jakoLiczba()) == miesiac && (nazwa == DRA || nazwa == RCA)) {
+                if (static_cast<int>(o.pole("MIESIAC").liczbaLubZero()) == miesiac && (nazwa == DRA || nazwa == RCA)) {
                     OknoFormularzaUkryte::lHidden = true;
                     const auto d = ZestawienieKedu::podgladDP(true);
                     if (d && nazwa == RCA) {
@@ -303,7 +303,7 @@ void ZakonczOkres::przygotujDeklaracjeZUS()
                             const std::uint32_t powrot = o.numerRekordu();
                             while (!o.bof()) {
                                 if (ALLTRIM(o.pole("NAZWA").jakoTekst()) == DRA &&
-                                    static_cast<int>(o.pole("MIESIAC").jakoLiczba()) == miesiac) {
+                                    static_cast<int>(o.pole("MIESIAC").liczbaLubZero()) == miesiac) {
                                     zamknijFormularz();
                                     OknoFormularzaUkryte::lHidden = true;
                                     const auto dra = ZestawienieKedu::podgladDP(true);
@@ -323,8 +323,9 @@ void ZakonczOkres::przygotujDeklaracjeZUS()
                     } else if (d && nazwa == DRA) {
                         const Wartosc ilu =
                             d->odpowiada("liczbaUbezpieczonych") ? d->liczbaUbezpieczonych() : Wartosc();
-                        dopasowany = d->odpowiada("liczbaUbezpieczonych") && (ilu.jestNil() || ilu.jakoLiczba() == 1) &&
-                                     wspolnik && tenSamNip(tekstLubPusty(d->cNIP), wspolnik->nip) &&
+                        dopasowany = d->odpowiada("liczbaUbezpieczonych") &&
+                                     (ilu.jestNil() || ilu.liczbaLubZero() == 1) && wspolnik &&
+                                     tenSamNip(tekstLubPusty(d->cNIP), wspolnik->nip) &&
                                      podstawy::PESEL::tenSam(tekstLubPusty(d->cPESEL), wspolnik->peselZus());
                         if (dopasowany) {
                             DBSELECTAREA(obszar);

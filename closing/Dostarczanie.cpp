@@ -122,7 +122,7 @@ void ZakonczOkres::drukuj()
     zaznaczone(*oPrzegladarka, [&](const Wartosc& w) {
         const Wartosc plik = P::element(w, "PLIK");
         if (plik.jestTekstem() && QString::fromStdString(plik.tekst()).endsWith(".pdf"))
-            lista.emplace_back(plik.tekst(), static_cast<int>(P::element(w, "ORIENTATION").jakoLiczba()));
+            lista.emplace_back(plik.tekst(), static_cast<int>(P::element(w, "ORIENTATION").liczbaLubZero()));
     });
     if (!lista.empty()) DRUKUJPLIKI(lista, "Dokumenty okresu", opcja("cZakonczOkresKsiegowyHaslo").jakoTekst());
 }

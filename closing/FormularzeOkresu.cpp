@@ -87,11 +87,11 @@ ZakonczOkres::ListaWspolnikow wspolnicyFormularza(bool liniowy, int miesiac)
 {
     ZakonczOkres::ListaWspolnikow lista;
     dlaWspolnikow([&](ObszarRoboczy& o) {
-        const int forma = o.maPole("PIT5L") ? static_cast<int>(o.pole("PIT5L").jakoLiczba()) : 0;
+        const int forma = o.maPole("PIT5L") ? static_cast<int>(o.pole("PIT5L").liczbaLubZero()) : 0;
         if (forma != 0 && forma != (liniowy ? 2 : 1)) return;
         // A damaged period keeps the partner listed: the advance is then refused naming the field.
         const Wartosc pole = o.maPole("POD_OKRES") ? o.pole("POD_OKRES") : Wartosc(0);
-        const int okres = pole.jestUszkodzona() ? 0 : static_cast<int>(pole.jakoLiczba());
+        const int okres = pole.jestUszkodzona() ? 0 : static_cast<int>(pole.liczbaLubZero());
         if (!(okres == 0 || (okres == 1 && miesiac % 3 == 0))) return;
         auto w = std::make_shared<podstawy::Wspolnik>();
         w->wczytaj();
@@ -130,7 +130,8 @@ void rodzajPit5(Przygotowanie& p, bool liniowy)
         }
         std::string tytul = TXTTRANSLATE(liniowy ? "Podatek dochodowy liniowy" : "Podatek dochodowy wg skali");
         // A damaged period names no period; the advance itself is refused by the field's name.
-        if (!w.podOkres.jestUszkodzona() && w.podOkres.jakoLiczba() != 0) tytul += " (" + TXTTRANSLATE("kwartalny") + ")";
+        if (!w.podOkres.jestUszkodzona() && w.podOkres.liczbaLubZero() != 0)
+            tytul += " (" + TXTTRANSLATE("kwartalny") + ")";
         const std::string tekst = TekstNaleznosci(tytul)
                                       .linia("Symbol formularza", ZakonczOkres::wybierzOznaczenie(kod, symbol))
                                       .linia("Podatnik", ALLTRIM(w.imie) + " " + ALLTRIM(w.nazwisko))

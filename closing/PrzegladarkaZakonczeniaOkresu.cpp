@@ -63,7 +63,7 @@ Wartosc bitmapa(const char* publiczna, int numer)
 
 Wartosc zaznaczenie(const Wartosc& wiersz, int zrodlo, int znacznik)
 {
-    const bool dlaWszystkich = el(wiersz, P::TYP).jakoLiczba() == 2;
+    const bool dlaWszystkich = el(wiersz, P::TYP).liczbaLubZero() == 2;
     const Wartosc& z = el(wiersz, znacznik);
     if ((el(wiersz, zrodlo).pusta() && !dlaWszystkich) || !z.jestLogiczna()) return {};
     return z.logiczna() ? bitmapa("XbpBitmapYes", 9) : bitmapa("XbpBitmapCross", 24);
@@ -353,7 +353,7 @@ std::string PrzegladarkaZakonczeniaOkresu::opis() const
 {
     std::string wynik;
     for (const Wartosc& w : *aArray) {
-        if (el(w, TYP).jakoLiczba() != 1 || el(w, DOOPISU).pusta() || el(w, OPIS).pusta()) continue;
+        if (el(w, TYP).liczbaLubZero() != 1 || el(w, DOOPISU).pusta() || el(w, OPIS).pusta()) continue;
         if (!wynik.empty()) wynik += "\r\n\r\n";
         wynik += el(w, OPIS).jakoTekst();
     }
@@ -363,7 +363,7 @@ std::string PrzegladarkaZakonczeniaOkresu::opis() const
 bool PrzegladarkaZakonczeniaOkresu::czyWierszToWpis(int n) const
 {
     if (n < 1 || n > static_cast<int>(aArray->size())) return false;
-    return el((*aArray)[static_cast<std::size_t>(n - 1)], TYP).jakoLiczba() == 1;
+    return el((*aArray)[static_cast<std::size_t>(n - 1)], TYP).liczbaLubZero() == 1;
 }
 
 void PrzegladarkaZakonczeniaOkresu::uaktualnijWierszWszystkich()
@@ -376,12 +376,12 @@ void PrzegladarkaZakonczeniaOkresu::uaktualnijWierszWszystkich()
             suma = Wartosc(true);
     };
     for (const Wartosc& w : *aArray) {
-        if (el(w, TYP).jakoLiczba() != 1) continue;
+        if (el(w, TYP).liczbaLubZero() != 1) continue;
         if (!el(w, PLIK).pusta()) dolicz(zalacz, el(w, ZALACZ).jakoLogiczna());
         if (!el(w, OPIS).pusta()) dolicz(doOpisu, !el(w, DOOPISU).pusta());
     }
     for (Wartosc& w : *aArray) {
-        if (el(w, TYP).jakoLiczba() != 2 || !w.jestTablica()) continue;
+        if (el(w, TYP).liczbaLubZero() != 2 || !w.jestTablica()) continue;
         Tablica& t = *w.tablica();
         el(t, ZALACZ) = zalacz;
         el(t, DOOPISU) = doOpisu;
@@ -394,9 +394,9 @@ void PrzegladarkaZakonczeniaOkresu::zmianaDlaWszystkich(int element)
 {
     Wartosc wartosc(true);
     for (const Wartosc& w : *aArray)
-        if (el(w, TYP).jakoLiczba() == 2) wartosc = el(w, element);
+        if (el(w, TYP).liczbaLubZero() == 2) wartosc = el(w, element);
     for (Wartosc& w : *aArray)
-        if (el(w, TYP).jakoLiczba() == 1 && w.jestTablica()) el(*w.tablica(), element) = wartosc;
+        if (el(w, TYP).liczbaLubZero() == 1 && w.jestTablica()) el(*w.tablica(), element) = wartosc;
     if (update)
         update();
     else
@@ -407,7 +407,7 @@ Wartosc PrzegladarkaZakonczeniaOkresu::kolorWiersza(const Wartosc& wiersz)
 {
     if (!el(wiersz, OSTRZEZENIE).pusta())
         return Wartosc(Tablica{Wartosc(), Wartosc(ciemny() ? rgb(142, 38, 29) : rgb(217, 83, 79))});
-    if (el(wiersz, TYP).jakoLiczba() == 2)
+    if (el(wiersz, TYP).liczbaLubZero() == 2)
         return Wartosc(Tablica{Wartosc(), Wartosc(ciemny() ? rgb(32, 82, 149) : rgb(91, 192, 222))});
     return {};
 }
@@ -416,7 +416,7 @@ bool PrzegladarkaZakonczeniaOkresu::edytowalna(int wiersz, int kolumna) const
 {
     if (wiersz < 1 || wiersz > static_cast<int>(aArray->size())) return false;
     const Wartosc& w = (*aArray)[static_cast<std::size_t>(wiersz - 1)];
-    const bool dlaWszystkich = el(w, TYP).jakoLiczba() == 2;
+    const bool dlaWszystkich = el(w, TYP).liczbaLubZero() == 2;
     switch (kolumna) {
     case K_ZALACZ:
         return !el(w, PLIK).pusta() || (dlaWszystkich && el(w, ZALACZ).jestLogiczna());

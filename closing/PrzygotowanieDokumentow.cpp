@@ -147,7 +147,7 @@ std::pair<bool, bool> formyPodatku(const Firma& f)
 {
     bool skala = false, liniowy = false;
     dlaWspolnikow([&](ObszarRoboczy& o) {
-        const int forma = o.maPole("PIT5L") ? static_cast<int>(o.pole("PIT5L").jakoLiczba()) : 0;
+        const int forma = o.maPole("PIT5L") ? static_cast<int>(o.pole("PIT5L").liczbaLubZero()) : 0;
         skala = skala || forma == 0 || forma == 1;
         liniowy = liniowy || forma == 0 || forma == 2;
     });

@@ -120,7 +120,7 @@ ZakonczOkres* ZakonczOkres::nowe(const Wartosc& rok, const Wartosc& miesiac)
             return otwarte;
         }
     const Wartosc gOkno = publiczna("GOkno");
-    if (gOkno.jestObiektem() && gOkno.obiekt() && gOkno.obiekt()->wyslij("IloscOkien", {}).jakoLiczba() != 0) {
+    if (gOkno.jestObiektem() && gOkno.obiekt() && gOkno.obiekt()->wyslij("IloscOkien", {}).liczbaLubZero() != 0) {
         if (!PYTANIE(PYTANIE_O_OKNA)) return nullptr;
         gOkno.obiekt()->wyslij("ZamknijOkna", {});
     }
@@ -150,7 +150,7 @@ PoleTekstowe* ZakonczOkres::polePrefiksu() const
 void ZakonczOkres::init(const Wartosc& rok, const Wartosc& miesiac)
 {
     const std::vector<int> lata = podstawy::DaneRoczne::dostepneLata();
-    const int rokKsiegowy = static_cast<int>(publiczna("RokKsiegowy").jakoLiczba());
+    const int rokKsiegowy = static_cast<int>(publiczna("RokKsiegowy").liczbaLubZero());
     // The year argument is accepted, but the closing is always of the accounting year.
     (void)rok;
     const Wartosc m = miesiac.jestNil() ? publiczna("MiesiacKsiegowy") : miesiac;
@@ -246,12 +246,12 @@ void ZakonczOkres::closeEvent(QCloseEvent* zdarzenie)
 
 int ZakonczOkres::nRok() const
 {
-    return static_cast<int>(poleRoku()->pobierzDana().jakoLiczba());
+    return static_cast<int>(poleRoku()->pobierzDana().liczbaLubZero());
 }
 
 int ZakonczOkres::nMiesiac() const
 {
-    return static_cast<int>(poleMiesiaca()->pobierzDana().jakoLiczba());
+    return static_cast<int>(poleMiesiaca()->pobierzDana().liczbaLubZero());
 }
 
 std::string ZakonczOkres::cPrefiks() const

@@ -36,7 +36,7 @@ using Z = ZmiennePubliczne;
 
 int rokKsiegowy()
 {
-    return static_cast<int>(Z::pobierz("RokKsiegowy").jakoLiczba());
+    return static_cast<int>(Z::pobierz("RokKsiegowy").liczbaLubZero());
 }
 
 std::string rokTekst()
@@ -272,7 +272,7 @@ bool ZakonczOkres::synchronizujKonto()
     const int rok = rokKsiegowy();
     const auto portal = PortalApi::getRecordsFromIni(PortalApi::GetLedgerAccounts(rok), kolumny);
     const bool maRok = o.pozycjaPola("ROK") >= 0;
-    const auto zTegoRoku = [&] { return !maRok || static_cast<int>(o.pole("ROK").jakoLiczba()) == rok; };
+    const auto zTegoRoku = [&] { return !maRok || static_cast<int>(o.pole("ROK").liczbaLubZero()) == rok; };
     const auto odmowa = [] {
         NIEPOWODZENIE(std::string(NIE_ZSYNCHRONIZOWANO_KONTA));
         return false;

@@ -77,7 +77,7 @@ EdycjaFirmy* EdycjaFirmy::nowe(std::optional<std::string> tytul, std::shared_ptr
         NIEPOWODZENIE(std::string(TEKST_UPRAWNIEN) + "\r" + PRAWO);
         return nullptr;
     }
-    if (wyslijDo("GOkno", "IloscOkien").jakoLiczba() > 0) {
+    if (wyslijDo("GOkno", "IloscOkien").liczbaLubZero() > 0) {
         if (!PYTANIE(PYTANIE_O_OKNA)) return nullptr;
         wyslijDo("GOkno", "ZamknijOkna");
     }
@@ -283,7 +283,7 @@ void EdycjaFirmy::tworzPierwszaZakladke(int rok)
     zawieszona->selected = [this](bool zaznaczone) {
         auto* m = Pole.jako<PrzyciskMiesiecy>(228);
         if (zaznaczone) {
-            m->ustawOdMiesiaca(true, static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").jakoLiczba()));
+            m->ustawOdMiesiaca(true, static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").liczbaLubZero()));
             m->show();
         } else {
             m->hide();
@@ -353,7 +353,7 @@ void EdycjaFirmy::tworzPierwszaZakladke(int rok)
         if (Pole[224]->pobierzDana().jakoLogiczna())
             Pole.jako<PrzyciskMiesiecy>(225)->ustawOdMiesiaca(
                 Pole[6]->pobierzDana().jakoLogiczna(),
-                static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").jakoLiczba()));
+                static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").liczbaLubZero()));
         zmianaVAT();
     };
     osobno->selected = [this](bool) {

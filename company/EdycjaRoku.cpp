@@ -135,13 +135,13 @@ bool EdycjaRoku::SaZmiany()
 {
     if (!WorkSpace) return false;
     WorkSpace->wybierz();
-    if (WorkSpace->pole("ROK_KS").jakoLiczba() != Pole[1]->pobierzDana().jakoLiczba()) return true;
+    if (WorkSpace->pole("ROK_KS").liczbaLubZero() != Pole[1]->pobierzDana().liczbaLubZero()) return true;
     return poleSkali()->saZmiany(*WorkSpace);
 }
 
 bool EdycjaRoku::PolaWypelnione()
 {
-    if (Pole[1]->pobierzDana().jakoLiczba() == 0) {
+    if (Pole[1]->pobierzDana().liczbaLubZero() == 0) {
         NieprawidlowePole(TEKST_ROKU, 1);
         return false;
     }

@@ -123,7 +123,7 @@ std::optional<std::vector<EdycjaStawekRyczaltu::Kolumna>> EdycjaStawekRyczaltu::
     for (const Wartosc& w : *wiersze.tablica())
         for (const Wartosc& para : *w.tablica())
             if (para.tablica()->at(0).jakoTekst() == "ROK_KS") {
-                const int r = static_cast<int>(para.tablica()->at(1).jakoLiczba());
+                const int r = static_cast<int>(para.tablica()->at(1).liczbaLubZero());
                 if (r <= rok && r > najblizszy) {
                     najblizszy = r;
                     wybrany = &w;
@@ -138,9 +138,9 @@ std::optional<std::vector<EdycjaStawekRyczaltu::Kolumna>> EdycjaStawekRyczaltu::
             if (v.pusta()) continue;
             const std::string n = UPPER(para.tablica()->at(0).jakoTekst());
             if (n == nazwa("STAWKAR", k))
-                typ.push_back({"STAWKAR", k, v.jakoLiczba()});
+                typ.push_back({"STAWKAR", k, v.liczbaLubZero()});
             else if (n == nazwa("SUMAR", k))
-                typ.push_back({"SUMAR", k, v.jakoLiczba()});
+                typ.push_back({"SUMAR", k, v.liczbaLubZero()});
         }
     return typ;
 }
@@ -163,12 +163,12 @@ int EdycjaStawekRyczaltu::uzupelnijPusteStawki(std::optional<int> rok)
     int uzupelnione = 0;
     std::vector<std::uint32_t> puste;
     for (tabela.naPoczatek(); !tabela.eof(); tabela.pomin())
-        if ((!rok || static_cast<int>(tabela.pole("ROK_KS").jakoLiczba()) == *rok) && bezStawek(tabela))
+        if ((!rok || static_cast<int>(tabela.pole("ROK_KS").liczbaLubZero()) == *rok) && bezStawek(tabela))
             puste.push_back(tabela.numerRekordu());
     for (const std::uint32_t numer : puste) {
         tabela.idzDo(numer);
         if (tabela.eof()) continue;
-        const auto typ = domyslne(static_cast<int>(tabela.pole("ROK_KS").jakoLiczba()));
+        const auto typ = domyslne(static_cast<int>(tabela.pole("ROK_KS").liczbaLubZero()));
         if (!typ || typ->empty()) continue;
         // A year held by another workstation is filled at a later run; under the lock the row
         // is read as it stands, and rates its user entered meanwhile stay.
@@ -188,7 +188,7 @@ int EdycjaStawekRyczaltu::uzupelnijPusteStawki(std::optional<int> rok)
 
 bool EdycjaStawekRyczaltu::pobierz()
 {
-    const double rok = Pole[1]->pobierzDana().jakoLiczba();
+    const double rok = Pole[1]->pobierzDana().liczbaLubZero();
     auto typ = domyslne(static_cast<int>(rok));
     if (!typ) {
         NIEPOWODZENIE("Nie można było odnaleźć danych roku " + STRTRIM(rok) + ". Spróbuj uaktualnić program.");
@@ -478,7 +478,7 @@ bool EdycjaStawekRyczaltu::SaZmiany()
 {
     if (!WorkSpace) return false;
     WorkSpace->wybierz();
-    if (WorkSpace->pole("ROK_KS").jakoLiczba() != Pole[1]->pobierzDana().jakoLiczba()) return true;
+    if (WorkSpace->pole("ROK_KS").liczbaLubZero() != Pole[1]->pobierzDana().liczbaLubZero()) return true;
     if (wczytaneDomyslne_) return Typ != *wczytaneDomyslne_;
     for (const auto& [n, v] : pelnaTabelaRyczaltu())
         if (ZAOKRAGLIJ(WorkSpace->pole(n).jakoLiczba(), 1) != ZAOKRAGLIJ(v, 1)) return true;
@@ -487,7 +487,7 @@ bool EdycjaStawekRyczaltu::SaZmiany()
 
 bool EdycjaStawekRyczaltu::PolaWypelnione()
 {
-    if (Pole[1]->pobierzDana().jakoLiczba() == 0) {
+    if (Pole[1]->pobierzDana().liczbaLubZero() == 0) {
         NieprawidlowePole(TEKST_ROKU, 1);
         return false;
     }
@@ -510,7 +510,7 @@ void EdycjaStawekRyczaltu::ZapiszZmiany()
     // The accounts of the current year follow the rates whole or not at all: the row is
     // stored (and released) between the marker of the move and the move itself.
     PrzenoszenieKont::zapiszZPrzeniesieniem(podstawy::wiersz::rokKsiegowy(),
-                                            static_cast<int>(Pole[1]->pobierzDana().jakoLiczba()), stare, nowe,
+                                            static_cast<int>(Pole[1]->pobierzDana().liczbaLubZero()), stare, nowe,
                                             [this] { WorkSpace->odblokujRekord(); });
 }
 

@@ -25,7 +25,7 @@ std::optional<Stawki> zTablicy(const Wartosc& w)
     Stawki s{};
     const Tablica& t = *w.tablica();
     for (std::size_t k = 0; k < 9 && k < t.size(); ++k)
-        s[k] = t[k].jakoLiczba();
+        s[k] = t[k].liczbaLubZero();
     return s;
 }
 
@@ -52,7 +52,7 @@ void stawkiLat(Wartosc& stare, Wartosc& nowe)
     KontekstZbioru rok;
     if (!rok.otworz("ROK")) return;
     for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin()) {
-        const double r = o.pole("ROK_KS").jakoLiczba();
+        const double r = o.pole("ROK_KS").liczbaLubZero();
         if (stare.jestLiczba() && r == stare.liczba())
             stare = naTablice(stawkiObszaru(o));
         else if (nowe.jestLiczba() && r == nowe.liczba())

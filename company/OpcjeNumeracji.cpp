@@ -37,7 +37,7 @@ constexpr int DLUGOSC_FORMATU = 30;
 
 double rokKsiegowyNumeracji()
 {
-    return ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba();
+    return ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero();
 }
 
 // The invoice-number rules apply to the warehouse documents' format as well; their messages

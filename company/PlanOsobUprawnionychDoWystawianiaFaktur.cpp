@@ -43,7 +43,7 @@ bool znajdzWierszRoku(ObszarRoboczy& o, int rok)
     o.naPoczatek();
     if (!o.maPole("ROK")) return !o.eof();
     for (; !o.eof(); o.pomin())
-        if (static_cast<int>(o.pole("ROK").jakoLiczba()) == rok) return true;
+        if (static_cast<int>(o.pole("ROK").liczbaLubZero()) == rok) return true;
     return false;
 }
 
@@ -68,7 +68,7 @@ std::string PlanOsobUprawnionychDoWystawianiaFaktur::tekstBrakuFirmy(int rok)
 bool PlanOsobUprawnionychDoWystawianiaFaktur::zapiszDomyslnaOsobe(const std::string& osoba,
                                                                   std::chrono::milliseconds czekanie)
 {
-    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
     ZachowanieObszaru wybor;
     const int obszar = OTWORZZBIOR("FIRMA");
     if (obszar <= 0) return false; // the user was told why

@@ -158,7 +158,7 @@ std::optional<StawkiKolumn> stawkiRoku(int rok)
     if (!k.otworz("ROK")) return std::nullopt;
     ObszarRoboczy& o = biezacyObszar();
     for (; !o.eof(); o.pomin()) {
-        if (o.pole("ROK_KS").jakoLiczba() != rok) continue;
+        if (o.pole("ROK_KS").liczbaLubZero() != rok) continue;
         StawkiKolumn s{};
         for (int d = 1; d <= 9; ++d)
             s[static_cast<std::size_t>(d - 1)] = o.pole("STAWKAR" + std::to_string(d)).jakoLiczba();
@@ -279,9 +279,9 @@ PrzenoszenieKont::Plan PrzenoszenieKont::zaplanuj(const fs::path& plikKont, int 
     if (!k.otworz(plikKont.string()))
         throw BladWykonania("Nie można otworzyć tabeli kont księgowych \"" + plikKont.string() + "\".");
     for (ObszarRoboczy& o = biezacyObszar(); !o.eof(); o.pomin()) {
-        const auto n = m.find(static_cast<int>(o.pole("KSIEGA").jakoLiczba()));
+        const auto n = m.find(static_cast<int>(o.pole("KSIEGA").liczbaLubZero()));
         if (n == m.end()) continue;
-        p.konta.push_back({o.numerRekordu(), static_cast<long>(o.pole("KONTO").jakoLiczba()), n->first, n->second});
+        p.konta.push_back({o.numerRekordu(), static_cast<long>(o.pole("KONTO").liczbaLubZero()), n->first, n->second});
     }
     return p;
 }
@@ -308,8 +308,8 @@ PrzenoszenieKont::Wynik PrzenoszenieKont::przenies(const fs::path& plikKont, con
         if (it == wgRekordu.end()) continue;
         ++znalezione;
         const Konto& konto = *it->second;
-        const int ksiega = static_cast<int>(o.pole("KSIEGA").jakoLiczba());
-        if (static_cast<long>(o.pole("KONTO").jakoLiczba()) != konto.konto) {
+        const int ksiega = static_cast<int>(o.pole("KSIEGA").liczbaLubZero());
+        if (static_cast<long>(o.pole("KONTO").liczbaLubZero()) != konto.konto) {
             ++w.zmienione; // another account stands in the record now
         } else if (ksiega == konto.zKodu) {
             zapis.emplace_back(konto.rekord, Wartosc(konto.naKod));

@@ -19,7 +19,8 @@ constexpr const char* ZAPYTANIE = "FROM ROK WHERE ROK_KS={1}";
 
 int iloscOkien(const Wartosc& rodzic)
 {
-    if (rodzic.jestObiektem() && rodzic.obiekt()) return static_cast<int>(rodzic.obiekt()->wyslij("IloscOkien", {}).jakoLiczba());
+    if (rodzic.jestObiektem() && rodzic.obiekt())
+        return static_cast<int>(rodzic.obiekt()->wyslij("IloscOkien", {}).liczbaLubZero());
     const GlowneOkno* g = GlowneOkno::instancja();
     return g != nullptr ? g->IloscOkien() : 0;
 }

@@ -144,7 +144,7 @@ void EdycjaFirmy::WypelnijPola()
             if (z.maPole("FORMAT_FA") && ALLTRIM(tekstKolumny(z, "FORMAT_FA")).empty() && z.zablokujRekord()) {
                 if (ALLTRIM(tekstKolumny(z, "FORMAT_FA")).empty())
                     z.ustawPole("FORMAT_FA",
-                                Wartosc(RekordFirmy::domyslnyFormatFaktury(kolumna(z, "TYP_NUMER").jakoLiczba())));
+                                Wartosc(RekordFirmy::domyslnyFormatFaktury(kolumna(z, "TYP_NUMER").liczbaLubZero())));
                 z.odblokujRekord();
             }
             lOdswiezDateRozpoczeciaDzialalnosci = false;
@@ -229,7 +229,7 @@ void EdycjaFirmy::wczytajPola(const ZbiorRekordow& z)
     zKolumny(157, "M_KASR");
     zKolumny(80, "M_KASS");
     zKolumny(176, "PODZWO_F");
-    ustaw(187, Wartosc(RekordFirmy::pozycjaPodstawyZwolnienia(kolumna(z, "PODZWO_T").jakoLiczba())));
+    ustaw(187, Wartosc(RekordFirmy::pozycjaPodstawyZwolnienia(kolumna(z, "PODZWO_T").liczbaLubZero())));
     zKolumny(205, "ADRES_KOR");
     zKolumny(229, "RYCZALT_N");
 
@@ -324,7 +324,7 @@ bool EdycjaFirmy::SaZmiany()
     if (!rowneCiagiMiesiecy(ciagMiesiecy(Pole[155], "T", "F"), tekstKolumny(z, "M_KAS"), false)) return true;
     if (!rowneCiagiMiesiecy(ciagMiesiecy(Pole[157], "T", "F"), tekstKolumny(z, "M_KASR"), false)) return true;
     if (rozneLogiczne(80, "M_KASS")) return true;
-    if (Pole[187] != nullptr && Pole[187]->pobierzDana().jakoLiczba() != kolumna(z, "PODZWO_T").jakoLiczba() + 1)
+    if (Pole[187] != nullptr && Pole[187]->pobierzDana().liczbaLubZero() != kolumna(z, "PODZWO_T").liczbaLubZero() + 1)
         return true;
 
     // 5. The accounts.
@@ -736,7 +736,7 @@ void EdycjaFirmy::zmienUrzadWlascicieli(const std::string& urzad, const std::vec
             widziany(o.numerRekordu(), o.pole("URZADSKARB").jakoTekst()))
             wiersze.push_back({o.numerRekordu(), o.pole("URZADSKARB").jakoTekst(), opisWlasciciela(o)});
     if (wiersze.empty()) return;
-    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
     const auto nieZmieniono = [](const std::string& powod) {
         NIEPOWODZENIE("Urząd skarbowy w danych właścicieli nie został zmieniony: " + powod);
     };
@@ -873,9 +873,9 @@ void EdycjaFirmy::zapiszPola(ZbiorRekordow& z)
     zPola("M_KASS", 80);
     zPola("PODZWO_F", 176);
     if (Pole[187] != nullptr)
-        zapiszKolumne(
-            z, "PODZWO_T",
-            Wartosc(RekordFirmy::podstawaZwolnieniaZPozycji(static_cast<int>(Pole[187]->pobierzDana().jakoLiczba()))));
+        zapiszKolumne(z, "PODZWO_T",
+                      Wartosc(RekordFirmy::podstawaZwolnieniaZPozycji(
+                          static_cast<int>(Pole[187]->pobierzDana().liczbaLubZero()))));
     zPola("ADRES_KOR", 205);
     if (Pole[132] != nullptr)
         for (int k = 0; k < 4; ++k)

@@ -41,14 +41,14 @@ bool tabelaIstnieje(const std::string& nazwa)
 double rokKsiegowy()
 {
     const Wartosc rok = ZmiennePubliczne::pobierz("RokKsiegowy");
-    return rok.jestLiczba() ? rok.liczba() : 0;
+    return rok.liczbaLubZero();
 }
 
 // A row belongs to the year when the table has no ROK column (a year's own file) or its
 // ROK is that year: a table kept once for several years must keep the other years' rows.
 bool wierszRoku(const ObszarRoboczy& o, int poleRoku, double rok)
 {
-    return poleRoku < 0 || rok == 0 || o.pole(poleRoku).jakoLiczba() == rok;
+    return poleRoku < 0 || rok == 0 || o.pole(poleRoku).liczbaLubZero() == rok;
 }
 
 // The change cannot be made: the user learns why and that the form stayed as it was.
@@ -112,8 +112,8 @@ void wierszeDoWyczyszczenia(ObszarRoboczy& o, const std::string& tabela, double 
     if (poleKsiegi < 0) return;
     const int poleRoku = o.pozycjaPola("ROK");
     for (o.naPoczatek(); !o.eof(); o.pomin())
-        if (wierszRoku(o, poleRoku, rok) && o.pole(poleKsiegi).jakoLiczba() != 0)
-            w.push_back({tabela, o.numerRekordu(), o.pole(poleKsiegi).jakoLiczba()});
+        if (wierszRoku(o, poleRoku, rok) && o.pole(poleKsiegi).liczbaLubZero() != 0)
+            w.push_back({tabela, o.numerRekordu(), o.pole(poleKsiegi).liczbaLubZero()});
 }
 
 void wyczyscKsiege(ObszarRoboczy& o, const std::string& tabela, const std::vector<WierszKsiegi>& wiersze)
@@ -216,7 +216,7 @@ std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
         ObszarRoboczy& o = f.obszar();
         o.idzDo(static_cast<std::uint32_t>(*rekordFirmy));
         if (!o.eof() && !o.usuniety() && o.maPole("RYCZALT") &&
-            (!o.maPole("ROK") || o.pole("ROK").jakoLiczba() == z.rok))
+            (!o.maPole("ROK") || o.pole("ROK").liczbaLubZero() == z.rok))
             ryczalt = o.pole("RYCZALT").jakoLogiczna();
     }
     if (!ryczalt) return przerwana + "nie można odnaleźć wiersza firmy.";
@@ -240,12 +240,12 @@ std::string dokonczZeZnacznika(const ZnacznikZmiany& znacznik)
         for (const WierszKsiegi& w : wiersze) {
             if (w.tabela != k.nazwa) continue;
             o.idzDo(w.rekord);
-            if (o.eof() || o.usuniety() || !wierszRoku(o, poleRoku, z.rok) || o.pole(poleKsiegi).jakoLiczba() != 0)
+            if (o.eof() || o.usuniety() || !wierszRoku(o, poleRoku, z.rok) || o.pole(poleKsiegi).liczbaLubZero() != 0)
                 continue;
             if (!o.zablokujRekord())
                 return przerwana + "zbiór " + std::string(k.nazwa) + " " + kZajety +
                        ". Zmiana zostanie wycofana przy następnym uruchomieniu programu.";
-            if (o.pole(poleKsiegi).jakoLiczba() == 0) {
+            if (o.pole(poleKsiegi).liczbaLubZero() == 0) {
                 o.ustawPole(poleKsiegi, Wartosc(w.ksiega));
                 ++przywrocone;
             }

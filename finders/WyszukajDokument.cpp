@@ -257,7 +257,7 @@ std::vector<OdwolanieRekordu> odwolania(const Wartosc& w)
     std::vector<OdwolanieRekordu> wynik;
     if (!w.jestTablica() || !w.tablica()) return wynik;
     for (const Wartosc& o : *w.tablica())
-        wynik.emplace_back(poleWiersza(o, 0).jakoTekst(), poleWiersza(o, 1).jakoLiczba());
+        wynik.emplace_back(poleWiersza(o, 0).jakoTekst(), poleWiersza(o, 1).liczbaLubZero());
     return wynik;
 }
 
@@ -283,12 +283,12 @@ void zarejestrujOknaWyszukiwania()
     r.dziedziczy("WyszukajDokumentMagazynowy", "WyszukajDokument");
     r.metodaKlasy("WyszukajDokument", "pokaz", [](Argumenty a) {
         const Wartosc& o = argument(a, 0);
-        WyszukajDokument::pokaz({poleWiersza(o, 0).jakoTekst(), poleWiersza(o, 1).jakoLiczba()});
+        WyszukajDokument::pokaz({poleWiersza(o, 0).jakoTekst(), poleWiersza(o, 1).liczbaLubZero()});
         return Wartosc();
     });
     r.metodaKlasy("WyszukajDokumentMagazynowy", "pokaz", [](Argumenty a) {
         const Wartosc& o = argument(a, 0);
-        WyszukajDokument::pokaz({poleWiersza(o, 0).jakoTekst(), poleWiersza(o, 1).jakoLiczba()});
+        WyszukajDokument::pokaz({poleWiersza(o, 0).jakoTekst(), poleWiersza(o, 1).liczbaLubZero()});
         return Wartosc();
     });
     r.metodaKlasy("WyszukajDokumentMagazynowy", "wyszukaj",
@@ -306,7 +306,7 @@ void zarejestrujOknaWyszukiwania()
     r.metodaKlasy("WyszukajTowar", "pokaz", [](Argumenty a) {
         const Wartosc& o = argument(a, 1);
         WyszukajTowar::pokaz(argument(a, 0).jakoTekst(),
-                             {poleWiersza(o, 0).jakoTekst(), poleWiersza(o, 1).jakoLiczba()});
+                             {poleWiersza(o, 0).jakoTekst(), poleWiersza(o, 1).liczbaLubZero()});
         return Wartosc();
     });
     r.metodaKlasy("WyszukajTowar", "wybierz", [](Argumenty a) {

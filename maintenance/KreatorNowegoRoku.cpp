@@ -83,7 +83,7 @@ void NowyRok::wybierzRok()
     const auto lata = lataDoWyboru(Data::dzis().rok(), podstawy::DaneRoczne::dostepneLata());
     for (const auto& r : lata)
         lista->addItem(r);
-    const int rokKsiegowy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    const int rokKsiegowy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
     lista->ustawZawartosc(rokWybranyNaStarcie(lata, rokKsiegowy));
     lista->setFocus();
     krok.dodajElement(lista);

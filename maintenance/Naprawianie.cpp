@@ -113,7 +113,7 @@ std::string tekstPola(const char* pole)
 
 double liczbaPola(const char* pole)
 {
-    return o().pole(pole).jakoLiczba();
+    return o().pole(pole).liczbaLubZero();
 }
 
 // Whether this user may reach the path so (the effective user's rights, as a write would meet them).
@@ -222,8 +222,8 @@ void Naprawianie::przebiegi()
     pozycjeRoku_.clear();
     // No table is opened through a symbolic link while the repair runs.
     TabelaDbf::BezDowiazan bezDowiazan;
-    rokKsiegowy_ = static_cast<int>(Z::pobierz("RokKsiegowy").jakoLiczba());
-    miesiacKsiegowy_ = static_cast<int>(Z::pobierz("MiesiacKsiegowy").jakoLiczba());
+    rokKsiegowy_ = static_cast<int>(Z::pobierz("RokKsiegowy").liczbaLubZero());
+    miesiacKsiegowy_ = static_cast<int>(Z::pobierz("MiesiacKsiegowy").liczbaLubZero());
     if (!oAnuluj) oAnuluj = nowySygnal();
     rokFirmy_ = 0;
     towaryNiepewne_.clear();
@@ -731,7 +731,7 @@ bool Naprawianie::maPozycje(double rok, const std::string& symbol, double miesia
                 // listed by the line's own check, and its documents are left unsure.
                 const Wartosc miesiac = o().pole("MIESIAC"), numer = o().pole("NUMER");
                 if (miesiac.jestUszkodzona() || numer.jestUszkodzona()) continue;
-                klucze.emplace(o().pole("SYMBOL").jakoTekst(), miesiac.jakoLiczba(), numer.jakoLiczba());
+                klucze.emplace(o().pole("SYMBOL").jakoTekst(), miesiac.liczbaLubZero(), numer.liczbaLubZero());
             }
             XQLCLOSE();
         }
@@ -838,7 +838,7 @@ void Naprawianie::sprawdzProdukcje()
 {
     const std::string pelny = pelenNumer();
     const double r = liczbaPola("ROK"), m = liczbaPola("MIESIAC"), n = liczbaPola("NUMER");
-    const int miejsca = static_cast<int>(Z::pobierz("MagazynIMPP").jakoLiczba());
+    const int miejsca = static_cast<int>(Z::pobierz("MagazynIMPP").liczbaLubZero());
     double produkt = 0, skladniki = 0;
     std::string magazyn, indeks;
     auto blad = [&] {

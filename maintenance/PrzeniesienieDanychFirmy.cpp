@@ -143,7 +143,7 @@ void przeniesRejestryPrzejazdow(const std::string& folderBazowy)
         if (!b.pole("ZAKONCZ").pusta()) continue;
         const Wartosc nrEw = b.pole("NR_EW");
         const double licznikStartowy = b.pole("LICZNIK_S").jakoLiczba();
-        const int rodzaj = static_cast<int>(b.pole("RODZAJ").jakoLiczba());
+        const int rodzaj = static_cast<int>(b.pole("RODZAJ").liczbaLubZero());
         if (!nowa) {
             // Registered where the table is opened by name: the folder of the year being built.
             w.XDLCREATELAZY(Z::pobierz("KatalogDanych").jakoTekst() + "PRZEJAZEW", "PRZEJAZEW");

@@ -1023,7 +1023,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             ~Sprzatanie() { f(); }
         } naKoniec{sprzatanie};
 
-        const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+        const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
         // A table a file of which is a symbolic link is never opened: nothing is written through it.
         for (const char* t : {"TOWAR", "OBROTYT", "OBROTYD"})
             if (const auto linki = dowiazaniaTabeli(t, XDLISSINGLETABLE(t) ? 0 : rok); !linki.empty() && odmowa.empty())

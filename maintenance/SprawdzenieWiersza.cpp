@@ -295,10 +295,10 @@ UsterkiWiersza usterkiWiersza(const std::string& tabela, int rok)
         if (magazynowa && (p.nazwa == "ROK" || p.nazwa == "MIESIAC" || p.nazwa == "NUMER") &&
             p.przesuniecie + static_cast<std::size_t>(p.dlugosc) <= rekord.size()) {
             const std::string_view t = bajty(p);
-            klucz[p.nazwa] = !puste.count(p.nazwa) && t.find_first_not_of(' ') != std::string_view::npos &&
-                                     tekstLiczby(t)
-                                 ? std::optional<double>(a.pole(p.nazwa.c_str()).jakoLiczba())
-                                 : std::nullopt;
+            klucz[p.nazwa] =
+                !puste.count(p.nazwa) && t.find_first_not_of(' ') != std::string_view::npos && tekstLiczby(t)
+                    ? std::optional<double>(a.pole(p.nazwa.c_str()).liczbaLubZero())
+                    : std::nullopt;
         }
     const bool pustyKlucz = klucz.size() == 3 && std::all_of(klucz.begin(), klucz.end(),
                                                              [](const auto& k) { return k.second && *k.second == 0; });

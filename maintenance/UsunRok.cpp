@@ -240,7 +240,7 @@ std::shared_ptr<UsunRok> UsunRok::nowe()
 
 UsunRok::UsunRok()
 {
-    Rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    Rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
 }
 
 void UsunRok::ustawUsuwanieFolderu(UsuwanieFolderu usuwanie)
@@ -630,7 +630,7 @@ Wartosc UsunRok::wyslij(std::string_view metoda, Argumenty argumenty)
 void UsunRok::ustaw(std::string_view pole, const Wartosc& wartosc)
 {
     if (UPPER(std::string(pole)) == "ROK") {
-        Rok = static_cast<int>(wartosc.jakoLiczba());
+        Rok = static_cast<int>(wartosc.liczbaLubZero());
         return;
     }
     Obiekt::ustaw(pole, wartosc);

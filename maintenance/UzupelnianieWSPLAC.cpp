@@ -60,7 +60,7 @@ constexpr std::array<Korekta, 7> kKorekty = {{
 
 int liczbaCalkowita(const Wartosc& w)
 {
-    return static_cast<int>(std::lround(w.jakoLiczba()));
+    return static_cast<int>(std::lround(w.liczbaLubZero()));
 }
 
 bool doKorekty(const ObszarRoboczy& wsplac, const Korekta& k)

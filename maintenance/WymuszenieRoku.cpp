@@ -52,7 +52,7 @@ struct ZamkniecieObszaru {
 
 void WYMUSROK(const Wartosc& rokW)
 {
-    const int rok = static_cast<int>(rokW.jakoLiczba());
+    const int rok = static_cast<int>(rokW.liczbaLubZero());
     const Wartosc wartoscRoku(rok);
     PowrotObszaru powrot{SELECT()};
 

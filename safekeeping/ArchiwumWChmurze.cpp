@@ -765,7 +765,7 @@ void ArchiwumWChmurze::checkIn(bool ostateczne)
     ++checkIn_;
     if (!ostateczne) {
         const Wartosc glowne = Z::pobierz("GOkno");
-        if (glowne.jestObiektem() && glowne.obiekt() && glowne.obiekt()->wyslij("IloscOkien", {}).jakoLiczba() > 0) {
+        if (glowne.jestObiektem() && glowne.obiekt() && glowne.obiekt()->wyslij("IloscOkien", {}).liczbaLubZero() > 0) {
             if (!PYTANIE(PRZED_PRZESLANIEM)) return;
             glowne.obiekt()->wyslij("ZamknijOkna", {});
             KontekstZbioru::zamknijWszystkie();

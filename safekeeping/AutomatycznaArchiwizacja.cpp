@@ -46,7 +46,7 @@ double liczbaArchiwizacji(const char* nazwa)
     const auto o = opcje();
     const ZakresLiczbyOpcji* z = zakresLiczbyOpcji(nazwa);
     const double domyslna = z ? z->domyslna : 0;
-    return o ? wZakresie(nazwa, o->wartosc(nazwa).jakoLiczba(), domyslna) : domyslna;
+    return o ? wZakresie(nazwa, o->wartosc(nazwa).liczbaLubZero(), domyslna) : domyslna;
 }
 bool logiczna(const char* nazwa)
 {

@@ -59,7 +59,7 @@ bool warunekKopii(const std::string& cBlad)
 {
     const Wartosc glowne = Z::pobierz("GOkno");
     if (!glowne.jestObiektem() || !glowne.obiekt()) return true;
-    if (glowne.obiekt()->wyslij("IloscOkien", {}).jakoLiczba() == 0) return true;
+    if (glowne.obiekt()->wyslij("IloscOkien", {}).liczbaLubZero() == 0) return true;
     NIEPOWODZENIE(cBlad);
     return false;
 }

@@ -27,6 +27,13 @@ finite decimal in range. Every other reading of a number from a text is found by
 
 Names are resolved as the code resolves them: a namespace alias of std (namespace s = std) is std.
 
+A runtime value (Wartosc) read as a number says what it does with none: jakoLiczba() refuses it
+(an amount is never computed from a value that is not there), liczbaLubZero() names that none is
+0 (a counter, an option with its default). One more kind is found the same way:
+
+    brak=0               none made 0 by hand: w.jestLiczba() ? w.liczba() : 0, w.jestNil() ? 0 : ..,
+                         if (w.jestNil()) return 0;, if (!w.jestLiczba()) return 0;, NVL(w, 0)
+
 and is allowed only by its place in scripts/liczby_z_tekstu.txt, one line each:
 
     file<TAB>place<TAB>kind<TAB>why
@@ -305,7 +312,68 @@ def wywolania(tekst, pokretla_obok=frozenset(), kontekst=None, czysty=None):
     for wzor in (re.compile(T + r"\s*[({][^;{}]*?[)}]\s*>>(?![>=])"), RE_CIN):
         for m in wzor.finditer(czysty):
             znalezione.append((m.start(), ">>"))
+    znalezione += zera_z_braku(czysty)
     return sorted(set(znalezione)), czysty
+
+
+# A value of the runtime (Wartosc) read as a number says what it does with none: jakoLiczba()
+# refuses it, liczbaLubZero() names that none is 0. A reading that makes 0 of none by hand
+# (w.jestLiczba() ? w.liczba() : 0, if (w.jestNil()) return 0, NVL(w, 0)) says neither.
+ZERO = r"(?:(?:Wartosc|double|float|int|long)\s*[({]\s*)?[+]?0(?:\.0*)?[fFlL]?\s*[)}]?"
+RE_NIL_NA_ZERO = re.compile(r"\b(jestNil)\s*\(\s*\)\s*\)?\s*(?:\?|return\b)\s*" + ZERO + r"(?=\s*[:;])")
+RE_NIE_LICZBA_NA_ZERO = re.compile(r"!\s*(?:[\w.>\-:]|\([^();]*\)|\[[^\[\];]*\])*?\b(jestLiczba)\s*\(\s*\)\s*\)?\s*"
+                                   r"(?:\?|return\b)\s*" + ZERO + r"(?=\s*[:;])")
+RE_LICZBA_ALBO = re.compile(r"(?<!!)\b(jestLiczba)\s*\(\s*\)\s*\)?\s*\?")
+RE_NVL = re.compile(r"\b(NVL)\s*\(")
+RE_SAMO_ZERO = re.compile(r"\s*" + ZERO + r"\s*$")
+
+
+def do_konca_wyrazenia(czysty, i, konce):
+    """From offset i, the text up to the first of konce at depth 0 (a :: is no end) and its end."""
+    glebokosc, pytania, j, n = 0, 0, i, len(czysty)
+    while j < n:
+        c = czysty[j]
+        if c in "([{":
+            glebokosc += 1
+        elif c in ")]}":
+            if glebokosc == 0:
+                return czysty[i:j], j
+            glebokosc -= 1
+        elif c == ";" :
+            return czysty[i:j], j
+        elif glebokosc == 0:
+            if c == ":" and czysty.startswith("::", j):
+                j += 2
+                continue
+            if c == "?":
+                pytania += 1
+            elif c == ":" and pytania:
+                pytania -= 1
+            elif c in konce:
+                return czysty[i:j], j
+        j += 1
+    return czysty[i:j], j
+
+
+def zera_z_braku(czysty):
+    """The readings that make 0 of a value that is none by hand: [(offset, "brak=0")]."""
+    znalezione = []
+    for wzor in (RE_NIL_NA_ZERO, RE_NIE_LICZBA_NA_ZERO):
+        for m in wzor.finditer(czysty):
+            znalezione.append((m.start(1), "brak=0"))
+    for m in RE_LICZBA_ALBO.finditer(czysty):
+        _, k = do_konca_wyrazenia(czysty, m.end(), ":")
+        if k < len(czysty) and czysty[k] == ":":
+            inaczej, _ = do_konca_wyrazenia(czysty, k + 1, ",:")
+            if RE_SAMO_ZERO.match(inaczej):
+                znalezione.append((m.start(1), "brak=0"))
+    for m in RE_NVL.finditer(czysty):
+        _, k = do_konca_wyrazenia(czysty, m.end(), ",")
+        if k < len(czysty) and czysty[k] == ",":
+            drugi, _ = do_konca_wyrazenia(czysty, k + 1, ",")
+            if RE_SAMO_ZERO.match(drugi):
+                znalezione.append((m.start(1), "brak=0"))
+    return znalezione
 
 
 def funkcje(czysty):
@@ -483,6 +551,12 @@ def main(argv):
             linia = linie[nr - 1] if nr - 1 < len(linie) else ""
             wpis = next((w for w in wedlug_pliku.get(wzgledna, [])
                          if w[2] == rodzaj and pasuje(w[1], funkcja, linia)), None)
+            if wpis is None and rodzaj == "brak=0":
+                gdzie = f"in {funkcja}" if funkcja else "outside any function"
+                bledy.append(f"{wzgledna}:{nr}: brak=0 ({gdzie}) makes 0 of a value that is none by hand: read it "
+                             f"with jakoLiczba() where an amount is computed (it refuses none) or liczbaLubZero() "
+                             f"where none is 0, and no line of the allowed list allows it there")
+                continue
             if wpis is None:
                 gdzie = f"in {funkcja}" if funkcja else "outside any function"
                 bledy.append(f"{wzgledna}:{nr}: {rodzaj} ({gdzie}) reads a number from a text outside ocenLiczbe "

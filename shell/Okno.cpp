@@ -101,11 +101,11 @@ std::string tekstNotatek(const std::string& notatki)
 std::string biezacyOkres()
 {
     const Wartosc miesiace = Z::pobierz("MiesiacE");
-    const int miesiac = static_cast<int>(Z::pobierz("MiesiacKsiegowy").jakoLiczba());
+    const int miesiac = static_cast<int>(Z::pobierz("MiesiacKsiegowy").liczbaLubZero());
     std::string nazwa;
     if (miesiace.jestTablica() && miesiac >= 1 && static_cast<std::size_t>(miesiac) <= miesiace.dlugosc())
         nazwa = miesiace[static_cast<std::size_t>(miesiac)].jakoTekst();
-    return tekstOkresu(nazwa, static_cast<int>(Z::pobierz("RokKsiegowy").jakoLiczba()));
+    return tekstOkresu(nazwa, static_cast<int>(Z::pobierz("RokKsiegowy").liczbaLubZero()));
 }
 
 std::string biezacyMagazyn()

@@ -249,7 +249,7 @@ void OknoEdycjiPaskaNarzedzi::zamknijListe(bool dopisz)
         const long rekord = przegladarka->biezacyRekord();
         if (zbior != nullptr && rekord > 0 && zbior->idzDo(rekord))
             wstaw(zbior->pole("FUNKCJA").jakoTekst(), ALLTRIM(zbior->pole("MAKRO").jakoTekst()),
-                  static_cast<int>(zbior->pole("IMAGE").jakoLiczba()));
+                  static_cast<int>(zbior->pole("IMAGE").liczbaLubZero()));
     }
     // The browser's table closes with the window.
     if (OknoModalne* lista = oknoListy_) {

@@ -86,7 +86,7 @@ std::optional<FunkcjaPaska> znajdzFunkcjePaska(const std::string& klucz)
     }
     if (!jest) return std::nullopt;
     return FunkcjaPaska{ALLTRIM(o.pole("FUNKCJA").jakoTekst()), ALLTRIM(o.pole("MAKRO").jakoTekst()),
-                        ALLTRIM(o.pole("WARUNEK").jakoTekst()), static_cast<int>(o.pole("IMAGE").jakoLiczba())};
+                        ALLTRIM(o.pole("WARUNEK").jakoTekst()), static_cast<int>(o.pole("IMAGE").liczbaLubZero())};
 }
 
 std::optional<FunkcjaPaska> wbudowanaFunkcjaPaska(const std::string& klucz)
@@ -99,7 +99,8 @@ std::optional<FunkcjaPaska> wbudowanaFunkcjaPaska(const std::string& klucz)
             if (pole == "FUNKCJA") f.funkcja = ALLTRIM(wartosc.jakoTekst());
             else if (pole == "MAKRO") f.makro = ALLTRIM(wartosc.jakoTekst());
             else if (pole == "WARUNEK") f.warunek = ALLTRIM(wartosc.jakoTekst());
-            else if (pole == "IMAGE") f.image = static_cast<int>(wartosc.jakoLiczba());
+            else if (pole == "IMAGE")
+                f.image = static_cast<int>(wartosc.liczbaLubZero());
         }
         if (f.funkcja == klucz) return f;
     }
@@ -155,7 +156,8 @@ std::vector<FunkcjaPaska> funkcjeDoWyboru()
             ObszarRoboczy& o = biezacyObszar();
             for (o.naPoczatek(); !o.eof(); o.pomin())
                 wynik.push_back({ALLTRIM(o.pole("FUNKCJA").jakoTekst()), ALLTRIM(o.pole("MAKRO").jakoTekst()),
-                                 ALLTRIM(o.pole("WARUNEK").jakoTekst()), static_cast<int>(o.pole("IMAGE").jakoLiczba())});
+                                 ALLTRIM(o.pole("WARUNEK").jakoTekst()),
+                                 static_cast<int>(o.pole("IMAGE").liczbaLubZero())});
         } catch (const BladWykonania&) {
             // The rows read so far are offered.
         }

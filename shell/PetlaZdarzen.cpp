@@ -69,7 +69,7 @@ bool formularzMaFokus()
     const Wartosc zakladki = zformularz.obiekt()->wyslij("zakladka", {});
     if (!zakladki.jestTablica()) return false;
     const auto& strony = *zakladki.tablica();
-    const auto ile = static_cast<std::size_t>(std::max(0.0, Z::pobierz("Filosc").jakoLiczba()));
+    const auto ile = static_cast<std::size_t>(std::max(0.0, Z::pobierz("Filosc").liczbaLubZero()));
     for (std::size_t i = 0; i < ile && i < strony.size(); ++i)
         if (maFokus(strony[i])) return true;
     return false;
@@ -303,7 +303,7 @@ constexpr WskaznikSystemowy WSKAZNIKI_SYSTEMOWE[] = {
 
 int numer(const Wartosc& w)
 {
-    return w.jestLiczba() ? static_cast<int>(std::lround(w.liczba())) : 0;
+    return static_cast<int>(std::lround(w.liczbaLubZero()));
 }
 
 } // namespace

@@ -363,7 +363,8 @@ void miesiacNaStarcie()
     // As a switch of the year does: in the current calendar year the work starts in today's
     // month; in an earlier year the month stays as it is.
     const Data dzis = uslugiStartu().dzis();
-    if (static_cast<int>(Z::pobierz("RokKsiegowy").jakoLiczba()) == dzis.rok()) Z::ustaw("MiesiacKsiegowy", dzis.miesiac());
+    if (static_cast<int>(Z::pobierz("RokKsiegowy").liczbaLubZero()) == dzis.rok())
+        Z::ustaw("MiesiacKsiegowy", dzis.miesiac());
 }
 
 bool wybierzRokNaStarcie()

@@ -101,20 +101,13 @@ bool jestEkran()
 }
 
 // An error thrown out of an event handler goes to the program's error system instead of
-// tearing through Qt's event loop.
+// tearing through Qt's event loop; a refusal of the user's action is only told.
 class AplikacjaQt : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* cel, QEvent* zdarzenie) override
     {
-        try {
-            return QApplication::notify(cel, zdarzenie);
-        } catch (const std::exception& e) {
-            obsluzNieprzechwyconyBlad(e.what());
-        } catch (...) {
-            obsluzNieprzechwyconyBlad("nieznany błąd");
-        }
-        return false;
+        return obsluzZdarzenie([&] { return QApplication::notify(cel, zdarzenie); });
     }
 };
 

@@ -128,7 +128,7 @@ void Okno::barcode(const std::string& kod)
     } catch (const std::exception&) {
         return;
     }
-    if (!dokument || dokument->wyslij("status", {}).jakoLiczba() != 1) return;
+    if (!dokument || dokument->wyslij("status", {}).liczbaLubZero() != 1) return;
     STABLEEVENTS();
     const Wartosc symbol[] = {Wartosc("WZ")};
     dokument->wyslij("ustawSymbol", symbol);

@@ -26,7 +26,7 @@ bool BILANSOTWARCIASRODKOWTRWALYCH(bool argument)
 {
     aktywa::WywolanieBilansu w;
     w.argument = argument;
-    w.rokKsiegowy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    w.rokKsiegowy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
     w.katalogDanych = ZmiennePubliczne::pobierz("KatalogDanych").jakoTekst();
     auto& s = stan();
     std::lock_guard lock(s.blokada);

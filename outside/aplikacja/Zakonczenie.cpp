@@ -1,5 +1,6 @@
 #include "Zakonczenie.h"
 
+#include "BladWykonania.h"
 #include "Komunikaty.h"
 
 #include <cstdio>
@@ -155,6 +156,26 @@ void obsluzNieprzechwyconyBlad(const std::string& opis)
     else
         std::fprintf(stderr, "Jx: błąd programu: %s\n", opis.c_str());
     APPQUIT(1);
+}
+
+void obsluzOdmoweZdarzenia(const std::string& opis)
+{
+    if (!systemBledowZainstalowany() || trwaZakonczenie()) return obsluzNieprzechwyconyBlad(opis);
+    NIEPOWODZENIE("Nie wykonano tej czynności:\r\n" + opis);
+}
+
+bool obsluzZdarzenie(const std::function<bool()>& obsluga)
+{
+    try {
+        return obsluga();
+    } catch (const BladWykonania& b) {
+        obsluzOdmoweZdarzenia(b.tekst());
+    } catch (const std::exception& e) {
+        obsluzNieprzechwyconyBlad(e.what());
+    } catch (...) {
+        obsluzNieprzechwyconyBlad("nieznany błąd");
+    }
+    return false;
 }
 
 void SPRAWDZWERSJEPRZYURUCHOMIENIU()

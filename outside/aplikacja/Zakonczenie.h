@@ -43,6 +43,13 @@ void ustawDomyslnySilnik(const std::string& nazwa);
 // The error system that APPERRORSYS installs: an error that no step caught is shown to the
 // user and the program ends with code 1. Until it is installed the error only ends it.
 void obsluzNieprzechwyconyBlad(const std::string& opis);
+// A refusal a user's action met in a window that no window caught (an amount that cannot be
+// computed, a value that is none): told, and the program goes on, as the action changed
+// nothing. Before the error system is installed, or while the program ends, as above.
+void obsluzOdmoweZdarzenia(const std::string& opis);
+// Runs the handling of one event of the windows: a refusal thrown out of it is told (above), any
+// other error goes to the error system; either way false, as the event was not handled.
+bool obsluzZdarzenie(const std::function<bool()>& obsluga);
 bool systemBledowZainstalowany();
 
 // Looks for a newer program version at start-up; returns to let the start go on.

@@ -93,7 +93,7 @@ QString arkusz(const ObszarRoboczy& o, const Wartosc& tabela, bool zdrowotne, bo
             // disability, sickness contribution, accident ...
             if (!w.jestTablica() || w.tablica()->size() < 9) continue;
             const Tablica& t = *w.tablica();
-            const int m = static_cast<int>(t[0].jakoLiczba());
+            const int m = static_cast<int>(t[0].liczbaLubZero());
             if (m < 1 || m > 12) continue;
             h += "<tr><td>" + html(MIESIACE[m - 1]) + "</td>";
             // ... Labour Fund, health base, health contribution (older tables end before them).
@@ -104,7 +104,7 @@ QString arkusz(const ObszarRoboczy& o, const Wartosc& tabela, bool zdrowotne, bo
     h += "</table>";
     // Months without their contribution rates print empty, and the sheet says why.
     const Wartosc rok = ZmiennePubliczne::pobierz("RokKsiegowy");
-    if (const std::string brak = ZusWspolnika::komunikatBrakuStawek(tabela, static_cast<int>(rok.jakoLiczba()));
+    if (const std::string brak = ZusWspolnika::komunikatBrakuStawek(tabela, static_cast<int>(rok.liczbaLubZero()));
         !brak.empty())
         h += "<p>" + html(brak) + "</p>";
     h += "</body></html>";

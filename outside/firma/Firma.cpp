@@ -125,7 +125,7 @@ bool maSrodkiTrwale(int rok)
 // The nearest year before (or after) the accounting year that holds fixed assets.
 Wartosc latoZeSrodkami(bool nastepne)
 {
-    const int biezacy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    const int biezacy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
     std::vector<int> lata = lataDanych();
     if (!nastepne) std::reverse(lata.begin(), lata.end());
     for (int rok : lata)

@@ -63,7 +63,7 @@ FormularzPit& biezacyPit()
 int rokKsiegowy()
 {
     return ZmiennePubliczne::istnieje("RokKsiegowy")
-               ? static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba())
+               ? static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero())
                : 0;
 }
 

@@ -46,7 +46,7 @@ bool EnumeratorRekordow::Otworz(bool)
     Zamknij();
     poprzedni_ = PulaZbiorow::biezaca().wybranyNumer();
     lata_.clear();
-    const int biezacy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    const int biezacy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
     if (XDLISSINGLETABLE(tabela_) || (odRoku == 0 && doRoku == 0)) {
         lata_.push_back(0);
     } else {
@@ -89,7 +89,7 @@ bool EnumeratorRekordow::otworzNastepnyPlik()
         obszar_ = pula.otworz(plik);
         ObszarRoboczy& o = *pula.obszar(obszar_);
         rokPliku_ = rok;
-        rok_ = rok ? rok : static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+        rok_ = rok ? rok : static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
 
         zListy_ = false;
         if (!sql.empty()) {
@@ -116,7 +116,7 @@ bool EnumeratorRekordow::otworzNastepnyPlik()
 // A table kept once for all years tells a row's year by its ROK column, where it has one.
 bool EnumeratorRekordow::naWierszu(ObszarRoboczy& o)
 {
-    if (rokPliku_ == 0 && o.maPole("ROK")) rok_ = static_cast<int>(o.pole("ROK").jakoLiczba());
+    if (rokPliku_ == 0 && o.maPole("ROK")) rok_ = static_cast<int>(o.pole("ROK").liczbaLubZero());
     return true;
 }
 

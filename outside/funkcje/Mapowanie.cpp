@@ -9,7 +9,7 @@ std::string Mapowanie::opis(const Wartosc& kod, const Wartosc& mapa)
         if (!para.jestTablica() || para.tablica()->size() < 2) continue;
         const Wartosc& k = (*para.tablica())[0];
         const bool rowne = k.jestLiczba() || kod.jestLiczba()
-                               ? k.jakoLiczba() == kod.jakoLiczba() && k.typ() == kod.typ()
+                               ? k.liczbaLubZero() == kod.liczbaLubZero() && k.typ() == kod.typ()
                                : k.jakoTekst() == kod.jakoTekst();
         if (rowne) return (*para.tablica())[1].jakoTekst();
     }

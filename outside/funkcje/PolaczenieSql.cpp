@@ -44,7 +44,7 @@ UstawieniaSql ustawieniaSqlZOpcji()
         u.serwer = ALLTRIM(o.wyslij("serwer", {}).jakoTekst());
         u.baza = ALLTRIM(o.wyslij("baza", {}).jakoTekst());
         u.uzytkownik = ALLTRIM(o.wyslij("uzytkownik", {}).jakoTekst());
-        const int port = static_cast<int>(o.wyslij("port", {}).jakoLiczba());
+        const int port = static_cast<int>(o.wyslij("port", {}).liczbaLubZero());
         if (port > 0 && port <= 65535) u.port = port;
     } catch (const BladWykonania&) {
         // Options without SQL settings: nothing is configured.

@@ -77,7 +77,7 @@ double liczbaDoSumy(const ObszarRoboczy& obszar, std::string_view pole)
 {
     if (!obszar.maPole(pole)) return 0.0;
     // A damaged field is given as no number: reading it raises its refusal.
-    return obszar.pole(pole).jakoLiczba();
+    return obszar.pole(pole).liczbaLubZero();
 }
 
 std::int64_t groszeDoSumy(const ObszarRoboczy& obszar, std::string_view pole)

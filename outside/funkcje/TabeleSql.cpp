@@ -541,7 +541,7 @@ bool wierszeFirmyWTabeliSql(const std::string& tabela, bool cicho)
 
 int rokSql()
 {
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
 }
 
 ParametrSql parametrSql(const PoleTabeli& p, const Wartosc& w)

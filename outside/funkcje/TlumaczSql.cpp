@@ -1064,7 +1064,7 @@ private:
         case 'N':
         case 'F':
         case 'I': {
-            const double x = v.jestLiczba() ? v.liczba() : 0.0;
+            const double x = v.liczbaLubZero();
             r = 0.0 < x ? -1 : (0.0 > x ? 1 : 0);
             break;
         }

@@ -41,7 +41,7 @@ Wartosc DochodRocznyObliczenia::wyslij(std::string_view metoda, Argumenty argume
 void DochodRocznyObliczenia::zarejestrujKlase()
 {
     RejestrKlas::instancja().zarejestruj("DochodRocznyObliczenia", [](Argumenty a) -> ObiektPtr {
-        return std::make_shared<DochodRocznyObliczenia>(static_cast<int>(argument(a, 0).jakoLiczba()));
+        return std::make_shared<DochodRocznyObliczenia>(static_cast<int>(argument(a, 0).liczbaLubZero()));
     });
 }
 

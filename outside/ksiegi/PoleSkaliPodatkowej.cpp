@@ -85,7 +85,7 @@ PoleSkaliPodatkowej::Skala PoleSkaliPodatkowej::Skala::zWiersza(const ZbiorRekor
         s.stawki[k - 1] = w.pole(nazwa("STAWKA", k)).jakoLiczba();
         s.bezKwoty[k - 1] = !w.pole(nazwa("PROG_RUP", k)).pusta();
     }
-    s.iloscPr = static_cast<int>(w.pole("ILOSC_PR").jakoLiczba());
+    s.iloscPr = static_cast<int>(w.pole("ILOSC_PR").liczbaLubZero());
     s.ulga = w.pole("ULGA_POD").jakoLiczba();
     s.kwotaZmniejszajaca = w.pole("KW_ZM_POD").jakoLiczba();
     return s;
@@ -104,7 +104,7 @@ PoleSkaliPodatkowej::Skala PoleSkaliPodatkowej::Skala::zPar(const Wartosc& pary)
             if (n == nazwa("STAWKA", k)) s.stawki[k - 1] = v.jakoLiczba();
             if (n == nazwa("PROG_RUP", k)) s.bezKwoty[k - 1] = !v.pusta();
         }
-        if (n == "ILOSC_PR") s.iloscPr = static_cast<int>(v.jakoLiczba());
+        if (n == "ILOSC_PR") s.iloscPr = static_cast<int>(v.liczbaLubZero());
         if (n == "ULGA_POD") s.ulga = v.jakoLiczba();
         if (n == "KW_ZM_POD") s.kwotaZmniejszajaca = v.jakoLiczba();
     }
@@ -167,7 +167,7 @@ PoleSkaliPodatkowej::Skala PoleSkaliPodatkowej::skala() const
         s.stawki[k] = stawki_[k]->pobierzDana().jakoLiczba();
         s.bezKwoty[k] = bezKwoty_[k]->pobierzDana().jakoLogiczna();
     }
-    s.iloscPr = static_cast<int>(liczbaPrzedzialow_->pobierzDana().jakoLiczba()) - 3;
+    s.iloscPr = static_cast<int>(liczbaPrzedzialow_->pobierzDana().liczbaLubZero()) - 3;
     s.ulga = ulga_->pobierzDana().jakoLiczba();
     s.kwotaZmniejszajaca = kwota_->pobierzDana().jakoLiczba();
     return s;
@@ -257,7 +257,7 @@ std::optional<PoleSkaliPodatkowej::Skala> PoleSkaliPodatkowej::skalaDomyslna(int
         int rokWiersza = 0;
         for (const Wartosc& para : *w.tablica())
             if (para.tablica()->at(0).jakoTekst() == "ROK_KS") {
-                rokWiersza = static_cast<int>(para.tablica()->at(1).jakoLiczba());
+                rokWiersza = static_cast<int>(para.tablica()->at(1).liczbaLubZero());
                 break;
             }
         if (rokWiersza <= rok && rokWiersza > najblizszy) {
@@ -270,7 +270,7 @@ std::optional<PoleSkaliPodatkowej::Skala> PoleSkaliPodatkowej::skalaDomyslna(int
 
 bool PoleSkaliPodatkowej::pobierz()
 {
-    const int rok = bRok ? static_cast<int>(bRok().jakoLiczba()) : 0;
+    const int rok = bRok ? static_cast<int>(bRok().liczbaLubZero()) : 0;
     const auto s = skalaDomyslna(rok);
     if (!s) {
         NIEPOWODZENIE("Nie można było odnaleźć danych roku " + std::to_string(rok) + ". Spróbuj uaktualnić program.");

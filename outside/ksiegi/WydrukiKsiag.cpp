@@ -30,7 +30,7 @@ using Z = ZmiennePubliczne;
 
 int rokKsiegowy()
 {
-    return Z::istnieje("RokKsiegowy") ? static_cast<int>(Z::pobierz("RokKsiegowy").jakoLiczba()) : 0;
+    return Z::istnieje("RokKsiegowy") ? static_cast<int>(Z::pobierz("RokKsiegowy").liczbaLubZero()) : 0;
 }
 
 std::string dwieCyfry(int n)
@@ -225,7 +225,7 @@ StawkiRyczaltu stawkiRyczaltu()
                 if (const std::string odmowa = odmowaPolaLiczbowego(o, pole); !odmowa.empty())
                     s.uszkodzone += (s.uszkodzone.empty() ? "" : " ") + odmowa + ".";
                 else
-                    s.stawki[static_cast<std::size_t>(slot)] = o.pole(pole).jakoLiczba();
+                    s.stawki[static_cast<std::size_t>(slot)] = o.pole(pole).liczbaLubZero();
             }
         }
         XQLCLOSE();

@@ -23,7 +23,10 @@ namespace {
 
 using Z = ZmiennePubliczne;
 
-int liczbaZmianyMiesiaca(const char* nazwa) { return static_cast<int>(Z::pobierz(nazwa).jakoLiczba()); }
+int liczbaZmianyMiesiaca(const char* nazwa)
+{
+    return static_cast<int>(Z::pobierz(nazwa).liczbaLubZero());
+}
 
 // A year folder is a folder of the data root named by the year's number.
 bool jestFolderRoku(const std::filesystem::directory_entry& wpis, int& rok)
@@ -122,11 +125,11 @@ bool ZmienMiesiac::zastosuj(int rok, int miesiac)
             return false;
         }
         // The open windows work on the tables of the year they were opened in.
-        if (doOkna("IloscOkien").jakoLiczba() > 0) {
+        if (doOkna("IloscOkien").liczbaLubZero() > 0) {
             if (!PYTANIE("Przed zmianą roku księgowego należy zamknąć wszystkie okna. Czy chcesz to zrobić teraz?"))
                 return false;
             doOkna("ZamknijOkna");
-            if (doOkna("IloscOkien").jakoLiczba() > 0) return false;
+            if (doOkna("IloscOkien").liczbaLubZero() > 0) return false;
         }
         const FunkcjaWyrazenia zmianaRoku = znajdzFunkcje("ZMIANAROKUKSIEGOWEGO");
         if (zmianaRoku == nullptr) {

@@ -65,7 +65,7 @@ bool WyszukajDokumentKsiegowy::wyszukaj(const DokumentyKsiegoweRoku& dokumenty)
 
 RaportObrotowSkrocony::RaportObrotowSkrocony(const std::string& magazyn, const std::string& indeks, int rok)
 {
-    if (rok == 0) rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    if (rok == 0) rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
     EnumeratorRekordow e("OBROTYT", 2);
     e.odRoku = e.doRoku = rok;
     e.seek = Wartosc(PADR(magazyn, 3) + PADR(indeks, 30));

@@ -339,7 +339,7 @@ void OpcjeSql::ustaw(std::string_view pole, const Wartosc& w)
     if (m == "SERWER")
         serwer = w.jakoTekst();
     else if (m == "PORT")
-        port = static_cast<int>(w.jakoLiczba());
+        port = static_cast<int>(w.liczbaLubZero());
     else if (m == "BAZA")
         baza = w.jakoTekst();
     else if (m == "UZYTKOWNIK")

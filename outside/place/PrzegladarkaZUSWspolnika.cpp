@@ -60,7 +60,7 @@ bool PrzegladarkaZUSWspolnika::zwrotPodstawy(Wartosc& wiersz, const Wartosc& now
     if (!wiersz.jestTablica() || wiersz.tablica()->size() <= ZusWspolnika::PODSTAWA) return false;
     Wartosc podstawa;
     const int kolumna = element == ZusWspolnika::PODSTAWA ? K_PODSTAWA : K_PODSTAWA_ZDROWOTNA;
-    const int miesiac = static_cast<int>(jx::element(wiersz, ZusWspolnika::MIESIAC).jakoLiczba());
+    const int miesiac = static_cast<int>(jx::element(wiersz, ZusWspolnika::MIESIAC).liczbaLubZero());
     if (nowa.jestLiczba()) {
         podstawa = nowa;
     } else if (nowa.jestTekstem()) {

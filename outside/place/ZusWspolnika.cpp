@@ -261,7 +261,7 @@ FaktyFirmy faktyFirmy(int rok)
     FaktyFirmy f;
     const auto firma = jx::firma();
     if (!firma) return f;
-    const int m = static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").jakoLiczba());
+    const int m = static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").liczbaLubZero());
     const int miesiac = m >= 1 && m <= 12 ? m : 1;
     const bool ksiega =
         firma->pkpir() || (firma->powrotNaPKPiR() && rok > 0 &&
@@ -358,7 +358,7 @@ std::shared_ptr<ZusWspolnika> ZusWspolnika::nowe()
 
 ZusWspolnika::ZusWspolnika()
 {
-    nRok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    nRok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
 }
 
 void ZusWspolnika::fromDB()
@@ -411,10 +411,10 @@ void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(cons
         }
 
     // What the editor shows of the row depends on the year's company, as its fields do.
-    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
     const FaktyFirmy f = faktyFirmy(rok);
     const auto pit5L = kolumna("PIT5L");
-    nPIT5L = f.stronaPIT5 && pit5L ? static_cast<int>(pit5L->jakoLiczba()) : 0;
+    nPIT5L = f.stronaPIT5 && pit5L ? static_cast<int>(pit5L->liczbaLubZero()) : 0;
     // The previous-year revenue of a lump sum while its box is ticked: the row's own, so no
     // query looks for it (a scan of WSPOLNIK may be going on).
     lPobranoOstatniRok = true;
@@ -521,7 +521,7 @@ void ZusWspolnika::fromArray(const Wartosc& tablica)
         // A row made before the health calculation code was kept counts as code 0.
         if (!w.jestTablica() || w.tablica()->size() < ZDROWOTNE_LICZ) continue;
         const Tablica& t = *w.tablica();
-        const int nr = static_cast<int>(t[MIESIAC].jakoLiczba());
+        const int nr = static_cast<int>(t[MIESIAC].liczbaLubZero());
         if (nr < 1 || nr > 12) continue;
         auto element = [&t](std::size_t i) { return i < t.size() ? t[i] : Wartosc(); };
         auto kwota = [&](std::size_t i) {
@@ -538,18 +538,20 @@ void ZusWspolnika::fromArray(const Wartosc& tablica)
         m.bezPrzychodu = !m.bezStawek && t.size() > ZDROWOTNA && t[ZDROWOTNA].jestNil();
         m.chorobowe = t[CHOROBOWE].jakoLogiczna();
         m.zdrowotne = t[ZDROWOTNE].jakoLogiczna();
-        m.emerytalna = t[EMERYTALNA].jakoLiczba();
-        m.rentowa = t[RENTOWA].jakoLiczba();
-        m.chorobowa = t[CHOROBOWA].jakoLiczba();
-        m.wypadkowa = t[WYPADKOWA].jakoLiczba();
-        m.zdrowotneLicz = static_cast<int>(element(ZDROWOTNE_LICZ).jakoLiczba());
-        m.funduszPracy = element(FUNDUSZ_PRACY).jakoLiczba();
+        // A month without its rates or its health contribution says so by the marks above; its
+        // none is 0 only beside them.
+        m.emerytalna = t[EMERYTALNA].liczbaLubZero();
+        m.rentowa = t[RENTOWA].liczbaLubZero();
+        m.chorobowa = t[CHOROBOWA].liczbaLubZero();
+        m.wypadkowa = t[WYPADKOWA].liczbaLubZero();
+        m.zdrowotneLicz = static_cast<int>(element(ZDROWOTNE_LICZ).liczbaLubZero());
+        m.funduszPracy = element(FUNDUSZ_PRACY).liczbaLubZero();
         m.podstawaZdrowotna = kwota(PODSTAWA_ZDROWOTNA);
-        m.zdrowotna = element(ZDROWOTNA).jakoLiczba();
+        m.zdrowotna = element(ZDROWOTNA).liczbaLubZero();
         if (const auto dni = kwota(DNI)) m.dni = static_cast<int>(*dni);
-        m.dniZwolnienia = static_cast<int>(element(DNI_ZWOLNIENIA).jakoLiczba());
+        m.dniZwolnienia = static_cast<int>(element(DNI_ZWOLNIENIA).liczbaLubZero());
         m.zdrowotnaProgramu = kwota(ZDROWOTNA_PROGRAMU);
-        const int forma = static_cast<int>(element(FORMA_ZDROWOTNEJ).jakoLiczba());
+        const int forma = static_cast<int>(element(FORMA_ZDROWOTNEJ).liczbaLubZero());
         m.formaZdrowotnej = forma >= SKALA && forma <= KARTA ? forma : 0;
     }
 }
@@ -779,7 +781,7 @@ int ZusWspolnika::formaGlowna() const
         if (f->ryczalt() && !f->powrotNaPKPiR()) return RYCZALT;
     }
     const Wartosc pit5L = feeder("pit5L");
-    const int forma = pit5L.jestNil() ? nPIT5L : static_cast<int>(pit5L.jakoLiczba());
+    const int forma = pit5L.jestNil() ? nPIT5L : static_cast<int>(pit5L.liczbaLubZero());
     return forma == 2 ? LINIOWY : SKALA;
 }
 
@@ -1396,14 +1398,14 @@ Wartosc ZusWspolnika::wyslij(std::string_view metoda, Argumenty a)
         return Wartosc(shared_from_this());
     }
     if (m == "PODSTAWAUBEZPIECZENIASPOLECZNEGOPELNA") {
-        const auto p = podstawaUbezpieczeniaSpolecznegoPelna(static_cast<int>(arg(0).jakoLiczba()));
+        const auto p = podstawaUbezpieczeniaSpolecznegoPelna(static_cast<int>(arg(0).liczbaLubZero()));
         return p ? Wartosc(*p) : Wartosc();
     }
     if (m == "PODSTAWAUBEZPIECZENIASPOLECZNEGO")
-        return podstawaUbezpieczeniaSpolecznego(static_cast<int>(arg(0).jakoLiczba()));
+        return podstawaUbezpieczeniaSpolecznego(static_cast<int>(arg(0).liczbaLubZero()));
     if (m == "PODSTAWAUBEZPIECZENIAZDROWOTNEGO")
-        return podstawaUbezpieczeniaZdrowotnego(static_cast<int>(arg(0).jakoLiczba()));
-    if (m == "UBEZPIECZENIECHOROBOWE") return ubezpieczenieChorobowe(static_cast<int>(arg(0).jakoLiczba()));
+        return podstawaUbezpieczeniaZdrowotnego(static_cast<int>(arg(0).liczbaLubZero()));
+    if (m == "UBEZPIECZENIECHOROBOWE") return ubezpieczenieChorobowe(static_cast<int>(arg(0).liczbaLubZero()));
     if (m == "TOARRAY") return toArray();
     if (m == "FROMARRAY") {
         fromArray(arg(0));
@@ -1417,7 +1419,7 @@ Wartosc ZusWspolnika::wyslij(std::string_view metoda, Argumenty a)
     if (m == "OBLICZ") return oblicz(arg(0));
     if (m == "WYPELNIJPODSTAWEPELNA")
         return wypelnijPodstawePelna(
-            arg(0), static_cast<int>(arg(1).jakoLiczba()), arg(2).jakoTekst(), arg(3).jakoLogiczna(),
+            arg(0), static_cast<int>(arg(1).liczbaLubZero()), arg(2).jakoTekst(), arg(3).jakoLogiczna(),
             arg(4).jakoLogiczna(), arg(5).jestData() ? arg(5).data() : Data(),
             arg(6).jestData() ? arg(6).data() : Data(), arg(7).jakoTekst(), arg(8).jakoTekst());
     return Obiekt::wyslij(metoda, a);
@@ -1431,7 +1433,7 @@ void ZusWspolnika::ustaw(std::string_view pole, const Wartosc& wartosc)
         return;
     }
     if (p == "NROK") {
-        nRok = static_cast<int>(wartosc.jakoLiczba());
+        nRok = static_cast<int>(wartosc.liczbaLubZero());
     } else if (p == "CPESEL") {
         cPESEL = wartosc.jakoTekst();
     } else if (p == "CNAZWISKO") {
@@ -1439,7 +1441,7 @@ void ZusWspolnika::ustaw(std::string_view pole, const Wartosc& wartosc)
     } else if (p == "CKODTYTULUUBEZPIECZEN") {
         cKodTytuluUbezpieczen = wartosc.jakoTekst();
     } else if (p == "NPIT5L") {
-        nPIT5L = static_cast<int>(wartosc.jakoLiczba());
+        nPIT5L = static_cast<int>(wartosc.liczbaLubZero());
     } else if (p == "LPOBRANOOSTATNIROK") {
         lPobranoOstatniRok = wartosc.jakoLogiczna();
     } else if (p == "NPRZYCHODRYCZALTU") {
@@ -1462,11 +1464,11 @@ void ZusWspolnika::zarejestrujKlase()
     });
     r.metodaKlasy("ZusWspolnika", "skladkiSpoleczneZaliczoneDoPKPiR", [](Argumenty a) {
         return Wartosc(skladkiSpoleczneZaliczoneDoPKPiR(argument(a, 0).jakoTekst(),
-                                                        static_cast<int>(argument(a, 1).jakoLiczba())));
+                                                        static_cast<int>(argument(a, 1).liczbaLubZero())));
     });
     r.metodaKlasy("ZusWspolnika", "skladkiSpoleczneOdliczoneWRoku", [](Argumenty a) {
-        return Wartosc(
-            skladkiSpoleczneOdliczoneWRoku(argument(a, 0).jakoTekst(), static_cast<int>(argument(a, 1).jakoLiczba())));
+        return Wartosc(skladkiSpoleczneOdliczoneWRoku(argument(a, 0).jakoTekst(),
+                                                      static_cast<int>(argument(a, 1).liczbaLubZero())));
     });
 }
 

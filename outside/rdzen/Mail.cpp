@@ -137,7 +137,7 @@ std::shared_ptr<SendMailUstawienia> SendMailUstawienia::zOpcji()
     const auto o = opcje();
     if (!o) return u;
     u->cSerwer = opcja(*o, "cPocztaSerwer");
-    if (o->ma("nPocztaPort")) u->nPort = static_cast<int>(o->wartosc("nPocztaPort").jakoLiczba());
+    if (o->ma("nPocztaPort")) u->nPort = static_cast<int>(o->wartosc("nPocztaPort").liczbaLubZero());
     const std::string szyfrowanie = opcja(*o, "cPocztaSzyfrowanie");
     if (!szyfrowanie.empty()) u->cSzyfrowanie = szyfrowanie;
     u->cUzytkownik = opcja(*o, "cPocztaUzytkownik");

@@ -278,14 +278,14 @@ void OknoEdycjiOpcji::zbuduj()
         pasek->addItem("Małe", 1.0);
         pasek->addItem("Średnie", 1.5);
         pasek->addItem("Duże", 2.0);
-        const double w = opcja("wielkoscPaskaNarzedzi", 1).jakoLiczba();
+        const double w = opcja("wielkoscPaskaNarzedzi", 1).liczbaLubZero();
         pasek->setCurrentIndex(w >= 2 ? 2 : w >= 1.5 ? 1 : 0);
         f->addRow("Ikony paska narzędzi", pasek);
         auto* skala = new QComboBox(s);
         skala->setObjectName("skalowanie");
         for (int p : {100, 125, 150, 175, 200})
             skala->addItem(QString::number(p) + "%", p);
-        const int i = skala->findData(static_cast<int>(opcja("skalowanie", 100).jakoLiczba()));
+        const int i = skala->findData(static_cast<int>(opcja("skalowanie", 100).liczbaLubZero()));
         skala->setCurrentIndex(std::max(i, 0));
         f->addRow("Skalowanie okien", skala);
         auto* uwaga = new QLabel("Zmiany wyglądu zostaną uwzględnione po ponownym uruchomieniu programu.", s);
@@ -339,9 +339,9 @@ void OknoEdycjiOpcji::zbuduj()
         format->setCurrentIndex(opcja("ArchiwumFormat", "zip").jakoTekst() == "7z" ? 1 : 0);
         f->addRow("Format archiwów automatycznych", format);
         f->addRow("Archiwa dzienne przechowuj przez (dni)",
-                  dodajLiczbe(s, "ArchiwumDzienne", liczbaTekstem(opcja("ArchiwumDzienne", 14).jakoLiczba())));
+                  dodajLiczbe(s, "ArchiwumDzienne", liczbaTekstem(opcja("ArchiwumDzienne", 14).liczbaLubZero())));
         f->addRow("Archiwa miesięczne przechowuj przez (miesiące)",
-                  dodajLiczbe(s, "ArchiwumMiesieczne", liczbaTekstem(opcja("ArchiwumMiesieczne", 12).jakoLiczba())));
+                  dodajLiczbe(s, "ArchiwumMiesieczne", liczbaTekstem(opcja("ArchiwumMiesieczne", 12).liczbaLubZero())));
         auto* chmura = zaznacz("ArchiwumChmura", "Kopiuj archiwum dzienne do folderu w chmurze");
         auto* plik = new QLineEdit(QString::fromStdString(opcja("ArchiwumChmuraPlik", "").jakoTekst()), s);
         plik->setObjectName("ArchiwumChmuraPlik");
@@ -385,7 +385,7 @@ void OknoEdycjiOpcji::zbuduj()
             return p;
         };
         tekst("cPocztaSerwer", "Serwer SMTP");
-        f->addRow("Port", dodajLiczbe(s, "nPocztaPort", liczbaTekstem(opcja("nPocztaPort", 587).jakoLiczba())));
+        f->addRow("Port", dodajLiczbe(s, "nPocztaPort", liczbaTekstem(opcja("nPocztaPort", 587).liczbaLubZero())));
         auto* szyfrowanie = new QComboBox(s);
         szyfrowanie->setObjectName("cPocztaSzyfrowanie");
         szyfrowanie->addItem("STARTTLS", "STARTTLS");

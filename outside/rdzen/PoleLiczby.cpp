@@ -53,7 +53,7 @@ void PoleLiczby::ustawDana(const Wartosc& wartosc)
 
 bool PoleLiczby::brakWartosci() const
 {
-    return pobierzDana().jakoLiczba() == 0.0;
+    return pobierzDana().liczbaLubZero() == 0.0;
 }
 
 void PoleLiczby::Ustaw(int cyfry, int miejsca, bool ujemne)

@@ -23,7 +23,7 @@ Wartosc PoleObrotowe::pobierzDana() const
 void PoleObrotowe::ustawDana(const Wartosc& wartosc)
 {
     Ustawianie u(*this);
-    const double v = wartosc.jakoLiczba();
+    const double v = wartosc.liczbaLubZero();
     licznik_->setValue(std::isfinite(v) ? static_cast<int>(std::clamp(std::round(v), -1e9, 1e9)) : licznik_->minimum());
 }
 

@@ -88,7 +88,7 @@ void PoleZlotowki::ustawDana(const Wartosc& wartosc)
 
 bool PoleZlotowki::brakWartosci() const
 {
-    return pobierzDana().jakoLiczba() == 0.0;
+    return pobierzDana().liczbaLubZero() == 0.0;
 }
 
 void PoleZlotowki::ustaw(double wartosc, int miejsca, bool ujemne)

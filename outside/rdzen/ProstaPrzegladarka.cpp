@@ -101,7 +101,8 @@ public:
         // installation ships no picture of that number; the empty bitmap shows nothing.
         if (w.jestTablica() && !w.tablica()->empty() && w.tablica()->front().jestLiczba()) {
             const Tablica& b = *w.tablica();
-            const QPixmap obraz = Bitmapa::wczytaj(static_cast<int>(b[0].liczba()), b.size() > 1 ? b[1].jakoLiczba() : 1.0);
+            const QPixmap obraz =
+                Bitmapa::wczytaj(static_cast<int>(b[0].liczba()), b.size() > 1 ? b[1].liczbaLubZero() : 1.0);
             if (rola == Qt::DecorationRole) return obraz.isNull() ? QVariant() : QVariant(obraz);
             if (rola == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignCenter);
             return obraz.isNull() ? QString::fromUtf8("\u2714") : QString();

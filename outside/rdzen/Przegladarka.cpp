@@ -41,8 +41,8 @@ namespace {
 QPixmap obrazKomorki(const Wartosc& bitmapa, int wysokosc)
 {
     if (!bitmapa.jestTablica() || bitmapa.tablica()->empty()) return {};
-    const int numer = static_cast<int>((*bitmapa.tablica())[0].jakoLiczba());
-    const double skala = bitmapa.tablica()->size() > 1 ? (*bitmapa.tablica())[1].jakoLiczba() : 1.0;
+    const int numer = static_cast<int>((*bitmapa.tablica())[0].liczbaLubZero());
+    const double skala = bitmapa.tablica()->size() > 1 ? (*bitmapa.tablica())[1].liczbaLubZero() : 1.0;
     QPixmap plik = Bitmapa::wczytaj(numer, skala > 0 ? skala : 1.0);
     if (!plik.isNull()) return plik;
     const int r = std::max(wysokosc - 4, 8);
@@ -79,7 +79,7 @@ QPixmap obrazKomorki(const Wartosc& bitmapa, int wysokosc)
 
 QColor kolor(const Wartosc& numer)
 {
-    const auto n = static_cast<unsigned long>(numer.jakoLiczba());
+    const auto n = static_cast<unsigned long>(numer.liczbaLubZero());
     return QColor(static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF), static_cast<int>((n >> 16) & 0xFF));
 }
 
@@ -465,7 +465,7 @@ void KomorkaZwijana::ustawZwrot(int nWiersz, int nElement)
 
 void KomorkaZwijana::ustawDana(const Wartosc& wartosc)
 {
-    const int n = static_cast<int>(wartosc.jakoLiczba()) - nShift;
+    const int n = static_cast<int>(wartosc.liczbaLubZero()) - nShift;
     if (n >= 1 && n <= static_cast<int>(pozycje_.size())) wybrana_ = n;
 }
 

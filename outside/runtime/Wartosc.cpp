@@ -102,6 +102,13 @@ namespace {
 {
     throw BladWykonania(odmowa.ends_with('.') ? odmowa : odmowa + ".");
 }
+
+[[noreturn, gnu::noinline]] void brakLiczby(const Wartosc& w)
+{
+    if (w.jestNil()) throw BladWykonania("Brak liczby: wartość nie została podana (NIL), kwoty nie obliczono.");
+    throw BladWykonania(std::string("Brak liczby: oczekiwano liczby, otrzymano ") + nazwaTypu(w.typ()) + " (" +
+                        w.opis() + "), kwoty nie obliczono.");
+}
 } // namespace
 
 double Wartosc::liczbaMimoUszkodzenia() const
@@ -155,6 +162,13 @@ std::string Wartosc::jakoTekst() const
 }
 
 double Wartosc::jakoLiczba() const
+{
+    if (auto p = std::get_if<double>(&v_)) return *p;
+    if (auto p = std::get_if<LiczbaUszkodzona>(&v_)) odmowaUszkodzonej(p->u->odmowa);
+    brakLiczby(*this);
+}
+
+double Wartosc::liczbaLubZero() const
 {
     if (auto p = std::get_if<double>(&v_)) return *p;
     if (auto p = std::get_if<LiczbaUszkodzona>(&v_)) odmowaUszkodzonej(p->u->odmowa);

@@ -120,10 +120,15 @@ public:
     const BlokPtr& blok() const;
 
     // Lenient readers for table fields and options: the type's empty value when the
-    // value is of another type (NIL reads as "", 0, .F., empty date). A damaged stored number
+    // value is of another type (NIL reads as "", .F., empty date). A damaged stored number
     // is not of another type: jakoLiczba raises its refusal, as liczba does.
     std::string jakoTekst() const;
+    // A number is never made up: NIL or a value of another type raises the runtime error
+    // naming what it got, so no amount is computed from a value that is not there.
     double jakoLiczba() const;
+    // Asked by name where none means 0 (a counter, an option with a default, an element not
+    // filled in a non-money place): 0 for NIL or another type; a damaged number still refuses.
+    double liczbaLubZero() const;
     bool jakoLogiczna() const;
     jx::Data jakoData() const;
 

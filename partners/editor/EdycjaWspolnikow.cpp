@@ -698,7 +698,7 @@ public:
         }
         if (m == "USTAWAKTYWNA") {
             if (edytor_ && edytor_->oGrupaZakladek != nullptr)
-                edytor_->oGrupaZakladek->UstawAktywna(static_cast<int>(argument(argumenty, 0).jakoLiczba()));
+                edytor_->oGrupaZakladek->UstawAktywna(static_cast<int>(argument(argumenty, 0).liczbaLubZero()));
             return {};
         }
         if (m == "DESTROY") {

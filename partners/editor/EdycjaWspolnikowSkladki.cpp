@@ -56,7 +56,7 @@ namespace jx {
 void EdycjaWspolnikow::przygotujKalkulatorZUS(ZusWspolnika& zus)
 {
     if (WorkSpace && !nowyRekord() && WorkSpace->maPole("PIT5L"))
-        zus.nPIT5L = static_cast<int>(WorkSpace->pole("PIT5L").jakoLiczba());
+        zus.nPIT5L = static_cast<int>(WorkSpace->pole("PIT5L").liczbaLubZero());
     // The lump-sum health base follows the partner's share of the register's revenue, as the
     // closing computes it from the stored row.
     // A damaged share is no share: the calculator names it rather than take 0 % of the revenue.
@@ -103,7 +103,7 @@ ZusWspolnika& EdycjaWspolnikow::kalkulatorZUS()
     std::shared_ptr<ZusWspolnika>& zus = oPrzegladarkaZUS != nullptr ? oPrzegladarkaZUS->oZUS : oZUS_;
     if (!zus) {
         zus = ZusWspolnika::nowe();
-        zus->nRok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+        zus->nRok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
         przygotujKalkulatorZUS(*zus);
     }
     return *zus;
@@ -218,7 +218,7 @@ std::string EdycjaWspolnikow::poczatekKoduTytulu(const std::string& wariant)
 void EdycjaWspolnikow::MenuWprowadzZUS()
 {
     using namespace edycja_wspolnikow;
-    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
     const bool zdrowotneWDialogu = rok <= 2021;
     const int h = zdrowotneWDialogu ? 130 : 100;
     std::string tytul = "Wprowadzanie podstawy ubezpieczenia społecznego";
@@ -274,8 +274,8 @@ void EdycjaWspolnikow::MenuWprowadzZUS()
     QPointer<EdycjaWspolnikow> ja(this);
     ok->activate = [o, ja, miesiac, wariant, chorobowe, zdrowotne](PrzyciskZIkona&) {
         if (ja)
-            ja->WprowadzZUS(static_cast<int>(miesiac->pobierzDana().jakoLiczba()), wariant->pobierzDana().jakoTekst(),
-                            chorobowe->pobierzDana().jakoLogiczna(),
+            ja->WprowadzZUS(static_cast<int>(miesiac->pobierzDana().liczbaLubZero()),
+                            wariant->pobierzDana().jakoTekst(), chorobowe->pobierzDana().jakoLogiczna(),
                             zdrowotne != nullptr && zdrowotne->pobierzDana().jakoLogiczna());
         if (o) o->destroy();
     };
@@ -360,7 +360,8 @@ void EdycjaWspolnikow::zmianaWakacjiSkladkowych()
     const bool zaznaczone = wakacje != nullptr && wakacje->pobierzDana().jakoLogiczna();
     if (zaznaczone) {
         if (miesiace != nullptr) {
-            miesiace->ustawMiesiac(static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").jakoLiczba()), true);
+            miesiace->ustawMiesiac(static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").liczbaLubZero()),
+                                   true);
             miesiace->show();
         }
         if (chorobowe != nullptr) chorobowe->show();
@@ -458,7 +459,7 @@ bool EdycjaWspolnikow::dodawanieSkladekZdrowotnychDoKosztow() const
 void EdycjaWspolnikow::pobierzPrzychodZPoprzedniegoRoku()
 {
     using namespace edycja_wspolnikow;
-    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba()) - 1;
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero()) - 1;
     // Without the year's revenue the revenue function has said why; the field keeps its amount.
     const std::optional<double> przychod = podstawy::FunkcjeKsiegowe::przychodRoku(rok, false, false);
     if (!przychod) return;

@@ -77,7 +77,7 @@ void EdycjaWspolnikow::ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekor
         pole->ustawDana(Wartosc(!w.jakoLogiczna()));
         break;
     case Kodowanie::PozycjaMinusJeden:
-        pole->ustawDana(Wartosc(w.jakoLiczba() + 1));
+        pole->ustawDana(Wartosc(w.liczbaLubZero() + 1));
         break;
     case Kodowanie::NumerZKodemKraju:
         if (auto* nip = dynamic_cast<PoleNIPu*>(pole)) {
@@ -361,7 +361,7 @@ Wartosc EdycjaWspolnikow::wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_
     case Kodowanie::Zanegowane:
         return Wartosc(!w.jakoLogiczna());
     case Kodowanie::PozycjaMinusJeden:
-        return Wartosc(w.jakoLiczba() - 1);
+        return Wartosc(w.liczbaLubZero() - 1);
     case Kodowanie::NumerZKodemKraju: {
         const auto* nip = dynamic_cast<const PoleNIPu*>(pole);
         if (kolumna == 1) return Wartosc(nip != nullptr ? nip->pobierzKod() : std::string());
@@ -380,7 +380,7 @@ Wartosc EdycjaWspolnikow::wartoscSlotuDoZapisu(const OpisSlotu& opis, std::size_
     case Kodowanie::KwotaZaznaczenia: {
         // The check box stands in the slot before the amount.
         const PoleEdycyjne* zaznaczenie = Pole[static_cast<std::size_t>(opis.slot - 1)];
-        return zaznaczenie != nullptr && zaznaczenie->pobierzDana().jakoLogiczna() ? Wartosc(w.jakoLiczba())
+        return zaznaczenie != nullptr && zaznaczenie->pobierzDana().jakoLogiczna() ? Wartosc(w.liczbaLubZero())
                                                                                    : Wartosc(0.0);
     }
     default:
@@ -410,8 +410,8 @@ bool rozne(const Wartosc& zFormy, const Wartosc& zapisana, EdycjaWspolnikow::Por
     if (zFormy.pusta() && zapisana.pusta()) return false;
     if (zFormy.jestData() || zapisana.jestData()) return dataWartosci(zFormy) != dataWartosci(zapisana);
     if (zFormy.jestLogiczna() || zapisana.jestLogiczna()) return zFormy.jakoLogiczna() != zapisana.jakoLogiczna();
-    const double a = zFormy.jakoLiczba();
-    const double b = zapisana.jakoLiczba();
+    const double a = zFormy.liczbaLubZero();
+    const double b = zapisana.liczbaLubZero();
     return std::fabs(a - b) > 1e-9 * std::max(1.0, std::fabs(a));
 }
 
@@ -474,7 +474,7 @@ bool EdycjaWspolnikow::przegladajZmiany()
         return pole(n) != nullptr && porownaj(n, kolumna, Wartosc(!wartosc(n).jakoLogiczna()), P::Zwykle);
     };
     auto pozycjaMinusJeden = [&](int n, const std::string& kolumna) {
-        return pole(n) != nullptr && porownaj(n, kolumna, Wartosc(wartosc(n).jakoLiczba() - 1), P::Zwykle);
+        return pole(n) != nullptr && porownaj(n, kolumna, Wartosc(wartosc(n).liczbaLubZero() - 1), P::Zwykle);
     };
     // Twelve slots from the first with the columns przedrostek + "01".."12" + przyrostek.
     auto miesiace = [&](int pierwszy, const std::string& przedrostek, const std::string& przyrostek = "") {
@@ -548,7 +548,7 @@ bool EdycjaWspolnikow::przegladajZmiany()
     if (zwykle(88, "PIT5L")) return true;
     if (pozycjaMinusJeden(161, "POD_OKRES")) return true;
     if (pole(336) != nullptr && porownaj(336, "ZAL_UPR (zaznaczenie)", Wartosc(wartosc(336).jakoLogiczna()), P::Zwykle,
-                                         Wartosc(kolumnaWiersza("ZAL_UPR").jakoLiczba() != 0)))
+                                         Wartosc(kolumnaWiersza("ZAL_UPR").liczbaLubZero() != 0)))
         return true;
     if (zwykle(337, "ZAL_UPR") || zwykle(164, "EP_MIES") || zwykle(313, "PNS2022")) return true;
     if (zanegowane(174, "ULGA") || zanegowane(87, "N_ULGA_KS")) return true;

@@ -66,7 +66,7 @@ inline bool rowne(const Wartosc& a, const Wartosc& b)
     if (a.pusta() && b.pusta()) return true;
     if (a.jestData() && b.jestData()) return a.data() == b.data();
     if (a.jestLogiczna() || b.jestLogiczna()) return a.jakoLogiczna() == b.jakoLogiczna();
-    return a.jakoLiczba() == b.jakoLiczba();
+    return a.liczbaLubZero() == b.liczbaLubZero();
 }
 
 // The calculator's contributions of a table, or, when a value of the table is beyond any

@@ -180,7 +180,8 @@ void EdycjaWspolnikow::tworzZakladkeZUS(int y0, int w)
             if (m == nullptr) return;
             const bool zaznaczone = Pole[331] != nullptr && Pole[331]->pobierzDana().jakoLogiczna();
             if (zaznaczone)
-                m->ustawOdMiesiaca(true, static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").jakoLiczba()));
+                m->ustawOdMiesiaca(true,
+                                   static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").liczbaLubZero()));
             m->setVisible(zaznaczone);
         };
         y2 -= 30;

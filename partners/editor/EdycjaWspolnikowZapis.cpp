@@ -300,7 +300,7 @@ std::string dokonczZapisZeZnacznika(const ZnacznikZmiany& znacznik)
     RekordRoku f("FIRMA", z.rok, *firma);
     if (!f.otwarty()) return przerwany + "nie można otworzyć tabeli FIRMA.";
     ObszarRoboczy& o = f.obszar();
-    const bool tenRok = f.jest() && (!o.maPole("ROK") || o.pole("ROK").jakoLiczba() == z.rok);
+    const bool tenRok = f.jest() && (!o.maPole("ROK") || o.pole("ROK").liczbaLubZero() == z.rok);
     const auto kolumna = [&](const char* nazwa, const std::optional<std::string>& stara,
                              const std::optional<std::string>& nowa, bool data) {
         // 0 the column is not written, 1 as before, 2 as saved, 3 neither
@@ -413,7 +413,7 @@ void EdycjaWspolnikow::ZapiszZmiany()
         QPointer<EdycjaWspolnikow> ja(this);
         zus.ustaw("pit5L", Wartosc(blokZ([ja](Argumenty) {
                       const PoleEdycyjne* forma = ja ? ja->Pole[88] : nullptr;
-                      return forma != nullptr ? Wartosc(forma->pobierzDana().jakoLiczba()) : Wartosc(0);
+                      return forma != nullptr ? Wartosc(forma->pobierzDana().liczbaLubZero()) : Wartosc(0);
                   })));
         ustawFeederyDla(zus);
         zus.fromArray(Wartosc(tabelaZUSPokazana()));
@@ -751,7 +751,7 @@ bool EdycjaWspolnikow::PolaWypelnione()
             oPrzegladarkaZUS != nullptr && oPrzegladarkaZUS->oZUS ? oPrzegladarkaZUS->oZUS : ZusWspolnika::nowe();
         if (zus->nRok == 0) zus->nRok = fakty_.rok;
         zus->fromArray(Wartosc(tabelaZUSPokazana()));
-        const std::string rok = STRTRIM(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+        const std::string rok = STRTRIM(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
         for (int m = 1; m <= 12; ++m) {
             if (zawieszona[static_cast<std::size_t>(m - 1)] != 'T') continue;
             const std::string poczatek = "Działalność jest zawieszona w miesiącu " + miesiacMalymi(m) + " " + rok;
@@ -773,7 +773,7 @@ bool EdycjaWspolnikow::PolaWypelnione()
             NieprawidlowePole("Wakacje składkowe mogą przysługiwać tylko jeden raz w trakcie roku", 334);
             return false;
         }
-        if (ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba() == 2024 && !ALLTRIM(wakacje).empty() &&
+        if (ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero() == 2024 && !ALLTRIM(wakacje).empty() &&
             wakacje != std::string(11, ' ') + "T") {
             NieprawidlowePole("Wakacje składkowe przysługują od grudnia 2024 roku", 334);
             return false;
@@ -781,11 +781,11 @@ bool EdycjaWspolnikow::PolaWypelnione()
     }
 
     if (Pole[336] != nullptr && Pole[337] != nullptr && zaznaczone(Pole[336])) {
-        if (Pole[337]->pobierzDana().jakoLiczba() == 0) {
+        if (Pole[337]->pobierzDana().liczbaLubZero() == 0) {
             NieprawidlowePole("Proszę wprowadzić kwotę zaliczki uproszczonej", 337);
             return false;
         }
-        if (const PoleEdycyjne* okres = Pole[161]; okres != nullptr && okres->pobierzDana().jakoLiczba() == 2) {
+        if (const PoleEdycyjne* okres = Pole[161]; okres != nullptr && okres->pobierzDana().liczbaLubZero() == 2) {
             NieprawidlowePole("Zaliczka uproszczona dostępna jest tylko w rozliczaniu miesięcznym", 336);
             return false;
         }
@@ -858,7 +858,7 @@ void EdycjaWspolnikow::zmianaRodzajuDokumentuZUS()
     PoleEdycyjne* rodzaj = Pole[169];
     if (rodzaj == nullptr) return;
     if (PoleEdycyjne* numer = Pole[170]) {
-        if (rodzaj->pobierzDana().jakoLiczba() == 1) {
+        if (rodzaj->pobierzDana().liczbaLubZero() == 1) {
             numer->ustawDana(Wartosc(std::string()));
             numer->disable();
         } else {

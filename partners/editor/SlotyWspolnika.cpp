@@ -24,8 +24,8 @@ FaktyFormy FaktyFormy::biezace()
         f.formaPrawna = firma->formaPrawna();
     }
     if (const auto ustawienia = ustawieniaFirmy()) f.pit5P = !ustawienia->pobierz("PIT5P").pusta();
-    f.rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
-    const int miesiac = static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").jakoLiczba());
+    f.rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
+    const int miesiac = static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").liczbaLubZero());
     f.miesiac = miesiac >= 1 && miesiac <= 12 ? miesiac : 1;
     return f;
 }

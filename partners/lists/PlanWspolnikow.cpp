@@ -51,7 +51,7 @@ constexpr std::array<const char*, 12> kMiejscownik = {"styczniu", "lutym",      
 
 int rokKsiegowy()
 {
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
 }
 
 struct Zakres {
@@ -568,7 +568,7 @@ void PlanWspolnikow::zarejestrujKlase()
     });
     r.metodaKlasy("PlanWspolnikow", "SprawdzSumeUdzialow", [](Argumenty a) {
         std::optional<double> tolerancja;
-        if (!a.empty() && !a[0].jestNil()) tolerancja = a[0].jakoLiczba();
+        if (!a.empty() && !a[0].jestNil()) tolerancja = a[0].liczbaLubZero();
         Tablica bledy;
         for (const std::string& b : SprawdzSumeUdzialow(tolerancja))
             bledy.emplace_back(b);

@@ -31,7 +31,7 @@ constexpr std::array<const char*, 12> kMiesiace = {"styczeń",  "luty",        "
 
 int rokKsiegowy()
 {
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
 }
 
 std::string kolumna(const char* przedrostek, int miesiac)
@@ -89,7 +89,7 @@ PoleUdzialuWspolnika::Lista PoleUdzialuWspolnika::lista() const
     Lista l;
     if (oPrzegladarka == nullptr) return l;
     for (const Wartosc& w : *oPrzegladarka->aArray)
-        l.push_back({w[1].data(), w[2].jakoLiczba()});
+        l.push_back({w[1].data(), w[2].liczbaLubZero()});
     return l;
 }
 

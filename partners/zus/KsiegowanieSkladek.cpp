@@ -54,7 +54,7 @@ SkladkiOdliczaneWDanymMiesiacu& SkladkiOdliczaneWDanymMiesiacu::create(const War
 {
     PoleEdycyjne::create(podpowiedz);
     addItem("w tym samym miesiącu");
-    const double rok = ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba();
+    const double rok = ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero();
     addItem(rok <= 2021 ? "do 10-tego następnego miesiąca" : "do 20-tego następnego miesiąca");
     return *this;
 }

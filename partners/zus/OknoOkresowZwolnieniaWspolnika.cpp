@@ -97,7 +97,7 @@ void OknoOkresowZwolnieniaWspolnika::tworzPola(Rozmiar rozmiar)
     oPrzegladarka->addColumn([element](const Wartosc& w) { return element(w, 0); }, 20, "Powód", 'C');
     oPrzegladarka->addColumn(
         [element](const Wartosc& w) {
-            const double kod = element(w, 3).jakoLiczba();
+            const double kod = element(w, 3).liczbaLubZero();
             return kod == 0 ? Wartosc(std::string()) : Wartosc(kod);
         },
         4, "Kod", 'N');
@@ -225,7 +225,7 @@ void OknoOkresowZwolnieniaWspolnika::edytuj()
             }
         const Wartosc p = powod->pobierzDana();
         if (ja->edytujZapisz(p.jestTekstem() ? p.tekst() : std::string(), dataPola(*od), dataPola(*doDnia),
-                             kod->pobierzDana().jakoLiczba()) &&
+                             kod->pobierzDana().liczbaLubZero()) &&
             ja->oDialog)
             ja->oDialog->destroy();
     };
@@ -319,7 +319,7 @@ std::vector<podstawy::Wspolnik::OkresZwolnienia> okresyZTablicy(const Wartosc& w
         const Tablica& t = *wiersz.tablica();
         auto el = [&t](std::size_t i) { return i < t.size() ? t[i] : Wartosc(); };
         okresy.push_back({el(0).jakoTekst(), el(1).jestData() ? el(1).data() : Data(),
-                          el(2).jestData() ? el(2).data() : Data(), el(3).jakoLiczba()});
+                          el(2).jestData() ? el(2).data() : Data(), el(3).liczbaLubZero()});
     }
     return okresy;
 }

@@ -25,7 +25,7 @@ PoleRozliczeniePodatkuDochodowego& PoleRozliczeniePodatkuDochodowego::create(con
     PoleEdycyjne::create(podpowiedz);
     if (firmaPowrocilaNaPKPiR()) {
         addItem(PIT5);
-    } else if (ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba() <= 2021) {
+    } else if (ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero() <= 2021) {
         addItem(OBA);
         addItem(PIT5);
         addItem(PIT5L);

@@ -24,7 +24,7 @@ int rokWprowadzony(FunkcjeKsiegowe::Kontekst kontekst)
 {
     for (const char* kolumna : {"ROK_KS", "ROK"})
         if (const auto rok = wiersz::jesliJest(kolumna); rok && !rok->pusta())
-            return static_cast<int>(rok->jakoLiczba());
+            return static_cast<int>(rok->liczbaLubZero());
     return kontekst ? *kontekst : wiersz::rokKsiegowy();
 }
 
@@ -34,7 +34,7 @@ int rokOkresu(FunkcjeKsiegowe::Kontekst kontekst)
 {
     if (kontekst) return *kontekst;
     for (const char* kolumna : {"ROK_KS", "ROK"})
-        if (const auto rok = wiersz::jesliJest(kolumna)) return static_cast<int>(rok->jakoLiczba());
+        if (const auto rok = wiersz::jesliJest(kolumna)) return static_cast<int>(rok->liczbaLubZero());
     return wiersz::rokKsiegowy();
 }
 
@@ -78,13 +78,13 @@ Data FunkcjeKsiegowe::dataKsiegowania(Kontekst kontekst)
 int FunkcjeKsiegowe::dzienKsiegowania(Kontekst kontekst)
 {
     if (wedlugDatyDokumentu(kontekst)) return dataKolumny("DATA").dzien();
-    return static_cast<int>(wiersz::pole("DZIEN").jakoLiczba());
+    return static_cast<int>(wiersz::pole("DZIEN").liczbaLubZero());
 }
 
 int FunkcjeKsiegowe::miesiacKsiegowania(Kontekst kontekst)
 {
     if (wedlugDatyDokumentu(kontekst)) return dataKolumny("DATA").miesiac();
-    return static_cast<int>(wiersz::pole("MIES_KS").jakoLiczba());
+    return static_cast<int>(wiersz::pole("MIES_KS").liczbaLubZero());
 }
 
 int FunkcjeKsiegowe::rokKsiegowania(Kontekst kontekst)
@@ -96,8 +96,8 @@ int FunkcjeKsiegowe::rokKsiegowania(Kontekst kontekst)
 Data FunkcjeKsiegowe::dataKsiegowaniaWprowadzona(Kontekst kontekst)
 {
     const int rok = rokWprowadzony(kontekst);
-    const int miesiac = static_cast<int>(wiersz::pole("MIES_KS").jakoLiczba());
-    const int dzien = static_cast<int>(wiersz::pole("DZIEN").jakoLiczba());
+    const int miesiac = static_cast<int>(wiersz::pole("MIES_KS").liczbaLubZero());
+    const int dzien = static_cast<int>(wiersz::pole("DZIEN").liczbaLubZero());
     // Year 0, month 0 or a day beyond the month is no date.
     if (rok < 1 || rok > 9999) return {};
     return Data(rok, miesiac, dzien);
@@ -111,7 +111,7 @@ Data FunkcjeKsiegowe::dataZdarzeniaGospodarczego(Kontekst kontekst)
 
 Data FunkcjeKsiegowe::dataUzyskaniaPrzychodu(Kontekst kontekst)
 {
-    switch (static_cast<int>(wiersz::czlonFirmy("dataUzyskaniaPrzychodu").jakoLiczba())) {
+    switch (static_cast<int>(wiersz::czlonFirmy("dataUzyskaniaPrzychodu").liczbaLubZero())) {
     case 0:
         return dataZdarzeniaGospodarczego(kontekst);
     case 2:
@@ -133,7 +133,7 @@ namespace {
 // The sale date the VAT sales register shows: the event date when the company says so.
 Data dataSprzedazyWedlugFirmy()
 {
-    if (wiersz::czlonFirmy("dataSprzedazy").jakoLiczba() == 1) return FunkcjeKsiegowe::dataZdarzeniaGospodarczego();
+    if (wiersz::czlonFirmy("dataSprzedazy").liczbaLubZero() == 1) return FunkcjeKsiegowe::dataZdarzeniaGospodarczego();
     return FunkcjeKsiegowe::dataSprzedazy();
 }
 

@@ -90,7 +90,7 @@ std::vector<Ewidencje::Wiersz> Ewidencje::OdczytajEwidencje(bool zBrakiem, bool 
     naTabeliEwidencji([&](ObszarRoboczy& o) {
         for (; !o.eof(); o.pomin()) {
             const Wartosc numer = o.pole("NR_EWID");
-            lista.push_back({static_cast<int>(numer.jakoLiczba()), numer, o.pole("DOMYSLNA").jakoLogiczna(),
+            lista.push_back({static_cast<int>(numer.liczbaLubZero()), numer, o.pole("DOMYSLNA").jakoLogiczna(),
                              o.pole("OPIS").jakoTekst()});
         }
     });
@@ -196,7 +196,7 @@ int Ewidencje::DomyslnaEwidencja()
     naTabeliEwidencji([&](ObszarRoboczy& o) {
         for (; !o.eof(); o.pomin())
             if (o.pole("DOMYSLNA").jakoLogiczna()) {
-                numer = static_cast<int>(o.pole("NR_EWID").jakoLiczba());
+                numer = static_cast<int>(o.pole("NR_EWID").liczbaLubZero());
                 break;
             }
     });
@@ -206,7 +206,7 @@ int Ewidencje::DomyslnaEwidencja()
 bool Ewidencje::CzyZgadzaSieEwidencja(const Wartosc& filtr, const Wartosc& numer)
 {
     if (!filtr.jestLiczba()) return true;
-    const double n = numer.jestLiczba() ? numer.liczba() : 0;
+    const double n = numer.liczbaLubZero();
     return n == filtr.liczba();
 }
 
@@ -259,7 +259,7 @@ void Ewidencje::zarejestrujKlase()
     metoda("_PokazNumerEwidencji", [](Argumenty a) { return PokazNumerEwidencji = argument(a, 0); });
     metoda("NumerEwidencji", [](Argumenty) { return Wartosc(NumerEwidencji); });
     metoda("_NumerEwidencji", [](Argumenty a) {
-        NumerEwidencji = static_cast<int>(argument(a, 0).jakoLiczba());
+        NumerEwidencji = static_cast<int>(argument(a, 0).liczbaLubZero());
         return Wartosc(NumerEwidencji);
     });
     metoda("OpisEwidencji", [](Argumenty) { return Wartosc(OpisEwidencji); });

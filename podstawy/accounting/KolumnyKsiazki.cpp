@@ -29,7 +29,7 @@ int rodzajKsiazki(const Wartosc& a, const Wartosc& b)
     std::vector<Wartosc> argumenty;
     if (!a.jestNil() || !b.jestNil()) argumenty = {a, b};
     const Wartosc rodzaj = firma.obiekt()->wyslij("PobierzRodzajPKPiR", argumenty);
-    return rodzaj.jestLiczba() ? static_cast<int>(rodzaj.liczba()) : 0;
+    return static_cast<int>(rodzaj.liczbaLubZero());
 }
 
 // Code to printed column, in the order of the book's rows. Kinds 2 to 4 have no column

@@ -27,7 +27,7 @@ int czytajStawki(std::vector<double>& stawki)
     const ObszarRoboczy& obszar = biezacyObszar();
     int ile = 0;
     for (std::size_t n = 1; n <= stawki.size(); ++n) {
-        stawki[n - 1] = obszar.pole("STAWKAR" + numer(static_cast<int>(n))).jakoLiczba();
+        stawki[n - 1] = obszar.pole("STAWKAR" + numer(static_cast<int>(n))).liczbaLubZero();
         if (stawki[n - 1] != 0) ++ile;
     }
     return ile;
@@ -145,7 +145,7 @@ Wartosc pobierzStawki(Argumenty a)
     const Wartosc& rok = argument(a, 2);
     const int ile =
         POBIERZSTAWKI(stawki, tabela.jestTekstem() ? tabela.tekst() : "",
-                      rok.jestNil() ? std::nullopt : std::optional<int>(static_cast<int>(rok.jakoLiczba())));
+                      rok.jestNil() ? std::nullopt : std::optional<int>(static_cast<int>(rok.liczbaLubZero())));
     doTablicy(argument(a, 0), stawki);
     return ile;
 }

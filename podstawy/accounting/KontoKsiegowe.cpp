@@ -167,8 +167,8 @@ void KontoKsiegowe::zarejestrujKlase()
     metoda("struktura", [](Argumenty a) { return Wartosc(K::struktura(konto(argument(a, 0)))); });
     metoda("nazwa", [](Argumenty a) { return Wartosc(K::nazwa(konto(argument(a, 0)))); });
     metoda("odpowiada", [](Argumenty a) {
-        return Wartosc(
-            K::odpowiada(argument(a, 0).jakoLiczba(), argument(a, 1).jakoLiczba(), argument(a, 2).jakoLiczba()));
+        return Wartosc(K::odpowiada(argument(a, 0).liczbaLubZero(), argument(a, 1).liczbaLubZero(),
+                                    argument(a, 2).liczbaLubZero()));
     });
     metoda("czyWystepujeNajem", [](Argumenty) { return Wartosc(K::czyWystepujeNajem()); });
     metoda("najem",

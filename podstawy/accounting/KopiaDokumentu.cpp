@@ -83,7 +83,7 @@ std::optional<bool> kopiaStoi(const ObszarRoboczy& z, const std::string& cel, co
     if (!tabela) return false;
     ZachowanieObszaru zachowanie;
     KontekstZbioru kontekst;
-    const int rok = static_cast<int>(z.pole("ROK").jakoLiczba());
+    const int rok = static_cast<int>(z.pole("ROK").liczbaLubZero());
     if (!kontekst.otworz(*tabela, Wartosc(0), rok)) return std::nullopt;
     ObszarRoboczy& c = biezacyObszar();
     const std::string numer = RTRIM(z.pole("NUMER_DOK").jakoTekst());
@@ -124,14 +124,14 @@ std::string dzien(const Wartosc& d)
 // the target, and what names the document (its year, counterparty, number, date and identifier).
 int rokZnacznika(const Znacznik& z)
 {
-    const int rok = static_cast<int>(z.rok.jakoLiczba());
-    return rok > 0 ? rok : static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    const int rok = static_cast<int>(z.rok.liczbaLubZero());
+    return rok > 0 ? rok : static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
 }
 
 ZnacznikZmiany::Pola polaZnacznika(const Znacznik& z)
 {
     return {{"zrodlo", z.zrodlo},
-            {"rok_dokumentu", std::to_string(static_cast<long long>(z.rok.jakoLiczba()))},
+            {"rok_dokumentu", std::to_string(static_cast<long long>(z.rok.liczbaLubZero()))},
             {"rekord", std::to_string(z.rekord)},
             {"cel", z.cel},
             {"nazwa", z.nazwa.jakoTekst()},
@@ -178,7 +178,7 @@ std::optional<Znacznik> zOdczytu(const ZnacznikZmiany::Odczyt& o)
         }
     }
     // A document's own year is the marker's.
-    if (klucze.size() != 8 || (z.rok.jakoLiczba() > 0 && z.rok.jakoLiczba() != o.rok)) return std::nullopt;
+    if (klucze.size() != 8 || (z.rok.liczbaLubZero() > 0 && z.rok.liczbaLubZero() != o.rok)) return std::nullopt;
     return z;
 }
 
@@ -188,7 +188,7 @@ bool tenDokument(const ObszarRoboczy& o, const Znacznik& z)
     const auto tekst = [&](const char* pole) {
         return o.maPole(pole) ? RTRIM(o.pole(pole).jakoTekst()) : std::string();
     };
-    return !o.eof() && !o.usuniety() && o.maPole("ROK") && o.pole("ROK").jakoLiczba() == z.rok.jakoLiczba() &&
+    return !o.eof() && !o.usuniety() && o.maPole("ROK") && o.pole("ROK").jakoLiczba() == z.rok.liczbaLubZero() &&
            tekst("NAZWA_SKR") == RTRIM(z.nazwa.jakoTekst()) && tekst("NUMER_DOK") == RTRIM(z.numer.jakoTekst()) &&
            tekst("UID") == RTRIM(z.uid.jakoTekst()) && o.maPole("DATA") && dzien(o.pole("DATA")) == dzien(z.data);
 }
@@ -273,7 +273,7 @@ void usunPusteKopie(const Znacznik& z)
     if (!tabela || !XDLISSQLTABLE(*tabela)) return;
     ZachowanieObszaru zachowanie;
     KontekstZbioru kontekst;
-    if (!kontekst.otworz(*tabela, Wartosc(0), static_cast<int>(z.rok.jakoLiczba()))) return;
+    if (!kontekst.otworz(*tabela, Wartosc(0), static_cast<int>(z.rok.liczbaLubZero()))) return;
     for (const std::uint32_t n : jx::usunPusteWiersze())
         POWIADOMIENIE("Usunięto pusty wiersz zbioru " + *tabela + " (rekord " + std::to_string(n) +
                       ") pozostawiony przez przerwane przenoszenie dokumentu " + ALLTRIM(z.numer.jakoTekst()) +
@@ -305,7 +305,7 @@ std::optional<bool> dokonczNaWierszu(ObszarRoboczy& o, const fs::path& plik, con
         DBSELECTAREA(wybrany);
         NIEPOWODZENIE("Nie udało się dokończyć przerwanego przenoszenia dokumentu " + nazwaDokumentu(o) +
                       ": nie można otworzyć zbioru " + UPPER(ALLTRIM(z.cel)) + " roku " +
-                      std::to_string(static_cast<long long>(z.rok.jakoLiczba())) +
+                      std::to_string(static_cast<long long>(z.rok.liczbaLubZero())) +
                       ". Przenoszenie zostanie dokończone przy następnym uruchomieniu programu.");
         return std::nullopt;
     }

@@ -45,7 +45,7 @@ std::string FunkcjeKsiegowe::pelenNumerDowoduWewnetrznego(std::optional<double> 
 {
     const std::string tekst = pelenNumer(rok, miesiac, numer);
     if (tekst.empty() || !zPrefiksem) return tekst;
-    const bool dlugi = wiersz::ustawienieFirmy("DW_PREFIKS").jakoLiczba() == 1;
+    const bool dlugi = wiersz::ustawienieFirmy("DW_PREFIKS").liczbaLubZero() == 1;
     return (dlugi ? "Dowód wewnętrzny nr " : "DW ") + tekst;
 }
 

@@ -159,10 +159,10 @@ void zarejestrujNumery()
 {
     using F = FunkcjeKsiegowe;
     metoda("KluczDowoduWewnetrznego", [](Argumenty a) {
-        return Wartosc(F::KluczDowoduWewnetrznego(argument(a, 0).jakoLiczba(), argument(a, 1).jakoLiczba()));
+        return Wartosc(F::KluczDowoduWewnetrznego(argument(a, 0).liczbaLubZero(), argument(a, 1).liczbaLubZero()));
     });
     metoda("KluczNotyKsiegowej", [](Argumenty a) {
-        return Wartosc(F::KluczNotyKsiegowej(argument(a, 0).jakoLiczba(), argument(a, 1).jakoLiczba()));
+        return Wartosc(F::KluczNotyKsiegowej(argument(a, 0).liczbaLubZero(), argument(a, 1).liczbaLubZero()));
     });
     metoda("pelenNumerDowoduWewnetrznego", [](Argumenty a) {
         return Wartosc(F::pelenNumerDowoduWewnetrznego(liczba(argument(a, 0)), liczba(argument(a, 1)),
@@ -197,7 +197,7 @@ void zarejestrujRok()
     // Both flags default to .T.; only a logical passed changes one.
     const auto flaga = [](const Wartosc& w) { return w.jestLogiczna() ? w.logiczna() : true; };
     metoda("przychodRoku", [flaga](Argumenty a) {
-        const std::optional<double> przychod = F::przychodRoku(static_cast<int>(argument(a, 0).jakoLiczba()),
+        const std::optional<double> przychod = F::przychodRoku(static_cast<int>(argument(a, 0).liczbaLubZero()),
                                                                flaga(argument(a, 1)), flaga(argument(a, 2)));
         return przychod ? Wartosc(*przychod) : Wartosc();
     });
@@ -237,7 +237,7 @@ struct ArgumentyWartosci {
 ArgumentyWartosci argumentyWartosci(Argumenty a)
 {
     ArgumentyWartosci w{};
-    w.kolumna = argument(a, 0).jestNil() ? 0 : argument(a, 0).jakoLiczba();
+    w.kolumna = argument(a, 0).liczbaLubZero();
     w.pominiecia.nieodliczone = argument(a, 1).jakoLogiczna();
     w.pominiecia.niepodlegajace = argument(a, 2).jakoLogiczna();
     w.pominiecia.zwolnione = argument(a, 3).jakoLogiczna();
@@ -362,8 +362,9 @@ void FunkcjeKsiegowe::zarejestrujKlase()
     zarejestrujWarunekPrzeniesienia();
     metoda("ikona", [](Argumenty) { return FunkcjeKsiegowe::ikona(); });
     metoda("terminPodatku", [](Argumenty a) {
-        return Wartosc(FunkcjeKsiegowe::terminPodatku(argument(a, 0).jakoTekst(), static_cast<int>(argument(a, 1).jakoLiczba()),
-                                        static_cast<int>(argument(a, 2).jakoLiczba())));
+        return Wartosc(FunkcjeKsiegowe::terminPodatku(argument(a, 0).jakoTekst(),
+                                                      static_cast<int>(argument(a, 1).liczbaLubZero()),
+                                                      static_cast<int>(argument(a, 2).liczbaLubZero())));
     });
     zarejestrujRodzaj();
     zarejestrujWartosci();

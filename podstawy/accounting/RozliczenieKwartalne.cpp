@@ -23,9 +23,9 @@ void RozliczenieKwartalne::zarejestrujKlase()
     auto& r = RejestrKlas::instancja();
     r.zarejestruj("RozliczenieKwartalne");
     r.metodaKlasy("RozliczenieKwartalne", "Kwartal",
-                  [](Argumenty a) { return Wartosc(Kwartal(argument(a, 0).jakoLiczba())); });
+                  [](Argumenty a) { return Wartosc(Kwartal(argument(a, 0).liczbaLubZero())); });
     r.metodaKlasy("RozliczenieKwartalne", "KwartalSlownie",
-                  [](Argumenty a) { return Wartosc(KwartalSlownie(argument(a, 0).jakoLiczba())); });
+                  [](Argumenty a) { return Wartosc(KwartalSlownie(argument(a, 0).liczbaLubZero())); });
     r.metodaKlasy("RozliczenieKwartalne", "INITCLASS",
                   [](Argumenty) { return RejestrKlas::instancja().klasa("RozliczenieKwartalne"); });
 }

@@ -233,11 +233,11 @@ void SprawdzDuplikat::ustaw(std::string_view pole, const Wartosc& w)
 {
     const std::string m = UPPER(std::string(pole));
     if (m == "NROK")
-        nRok = w.jakoLiczba();
+        nRok = w.liczbaLubZero();
     else if (m == "CTABELA")
         cTabela = w.jakoTekst();
     else if (m == "NREKORD")
-        nRekord = w.jakoLiczba();
+        nRekord = w.liczbaLubZero();
     else if (m == "CUID")
         cUID = w.jakoTekst();
     else if (m == "CNUMERDOKUMENTU")

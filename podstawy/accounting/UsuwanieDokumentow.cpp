@@ -62,7 +62,7 @@ struct PowrotDoObszaru {
 
 int rokKsiegowy()
 {
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
 }
 
 // The class of an outside module, found by name, is sent the message without arguments
@@ -709,7 +709,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     // holds it for moments); when the wait runs out, the user is told who holds it.
     const bool mialBlokade = obszar->maBlokadeRekordu();
     if (!mialBlokade) {
-        const int rokRekordu = obszar->maPole("ROK") ? static_cast<int>(obszar->pole("ROK").jakoLiczba()) : 0;
+        const int rokRekordu = obszar->maPole("ROK") ? static_cast<int>(obszar->pole("ROK").liczbaLubZero()) : 0;
         const KluczRozliczenia dokument{obszar->pole("NAZWA_SKR").jakoTekst(), obszar->pole("NUMER_DOK").jakoTekst(),
                                         obszar->pole("DATA").data(), rokRekordu != 0 ? rokRekordu : rokKsiegowy()};
         if (const auto kto = FunkcjeRozliczenia::zablokujWierszDokumentu(dokument)) {
@@ -741,7 +741,7 @@ bool FunkcjeKsiegowe::usunDokumentKsiegowy(const std::string& tabela, bool magaz
     // The keys of the row as it is under the lock. The links of a document of another year
     // are that year's.
     const std::uint32_t rekord = obszar->numerRekordu();
-    const int rokWiersza = obszar->maPole("ROK") ? static_cast<int>(obszar->pole("ROK").jakoLiczba()) : 0;
+    const int rokWiersza = obszar->maPole("ROK") ? static_cast<int>(obszar->pole("ROK").liczbaLubZero()) : 0;
     const int rok = rokWiersza != 0 ? rokWiersza : rokKsiegowy();
     const std::string nazwa = obszar->pole("NAZWA_SKR").jakoTekst();
     const std::string numer = obszar->pole("NUMER_DOK").jakoTekst();

@@ -62,7 +62,7 @@ std::pair<int, int> rokIMiesiac(const Wartosc& miesiac, std::optional<int> rok)
         const std::string& t = miesiac.tekst();
         return {static_cast<int>(VAL(t.substr(0, 4))), static_cast<int>(VAL(t.size() > 4 ? t.substr(4, 2) : ""))};
     }
-    return {r, static_cast<int>(miesiac.jakoLiczba())};
+    return {r, static_cast<int>(miesiac.liczbaLubZero())};
 }
 
 std::string kluczPoNormalizacji(int rok, int miesiac)

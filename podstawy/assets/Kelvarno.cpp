@@ -100,7 +100,7 @@ std::string tekstElementu(const Wartosc& w, std::size_t i)
 
 int rodzaj(const Wartosc& w)
 {
-    return static_cast<int>(element(w, Kelvarno::RODZAJ).jakoLiczba());
+    return static_cast<int>(element(w, Kelvarno::RODZAJ).liczbaLubZero());
 }
 
 } // namespace
@@ -339,7 +339,7 @@ void Kelvarno::zarejestrujKlase()
     const char* const K = "Kelvarno";
     r.zarejestruj(K);
     auto metoda = [&r, K](const char* nazwa, MetodaKlasy m) { r.metodaKlasy(K, nazwa, std::move(m)); };
-    auto rok = [](Argumenty a, std::size_t i) { return static_cast<int>(argument(a, i).jakoLiczba()); };
+    auto rok = [](Argumenty a, std::size_t i) { return static_cast<int>(argument(a, i).liczbaLubZero()); };
 
     metoda("instPath", [](Argumenty a) {
         const Wartosc& r = argument(a, 0);

@@ -365,8 +365,7 @@ std::string YQBinEksport::CzytajC()
 
 double YQBinEksport::CzytajN()
 {
-    const Wartosc w = Czytaj();
-    return w.jestLiczba() ? w.liczba() : 0.0;
+    return Czytaj().liczbaLubZero();
 }
 
 bool YQBinEksport::CzytajL()
@@ -475,7 +474,7 @@ void zarejestrujKlasyWymiany()
                   [](Argumenty a) -> ObiektPtr { return std::make_shared<YQBinEksport>(argument(a, 0)); });
     r.zarejestruj("YQZestawFormularzy", [](Argumenty) -> ObiektPtr { return std::make_shared<YQZestawFormularzy>(); });
     zarejestrujFunkcje("YQWERSJANADUZA",
-                       [](Argumenty a) { return Wartosc(YQWERSJANADUZA(argument(a, 0).jakoLiczba())); });
+                       [](Argumenty a) { return Wartosc(YQWERSJANADUZA(argument(a, 0).liczbaLubZero())); });
 }
 
 } // namespace jx::podstawy

@@ -52,7 +52,7 @@ Srodek czytajSrodek(const ObszarRoboczy& o)
     using namespace aktywa;
     Srodek s;
     s.nrInwen = pole(o, "NR_INWEN").jakoTekst();
-    s.metoda = static_cast<int>(pole(o, "AMORTYZ").jakoLiczba());
+    s.metoda = static_cast<int>(pole(o, "AMORTYZ").liczbaLubZero());
     s.stawka = Dziesietna::zLiczby(pole(o, "ST_AMORT").jakoLiczba()).milionowe();
     s.wskaznik = Dziesietna::zLiczby(pole(o, "WSKAZNIK").jakoLiczba()).milionowe();
     s.czestotliwosc = pole(o, "CZEST_O").jakoTekst();

@@ -53,7 +53,7 @@ Grosze zKopii(Rodzaj rodzaj, const std::string& nrInwen, const Kopia& kopia)
     for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin()) {
         const ObszarRoboczy& o = biezacyObszar();
         if (RTRIM(pole(o, "NR_INWEN").jakoTekst()) != RTRIM(nrInwen)) continue;
-        if (static_cast<int>(pole(o, "ROK").jakoLiczba()) != kopia.rok || poKopii(&kopia, o)) continue;
+        if (static_cast<int>(pole(o, "ROK").liczbaLubZero()) != kopia.rok || poKopii(&kopia, o)) continue;
         if (rodzaj == Rodzaj::Rozliczona && !pole(o, "ROZLICZ").jakoLogiczna()) continue;
         wynik += wklad(rodzaj, o);
     }

@@ -18,11 +18,11 @@ namespace jx::podstawy::aktywa {
 
 inline int rokKsiegowy()
 {
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
 }
 inline int miesiacKsiegowy()
 {
-    return static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").jakoLiczba());
+    return static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").liczbaLubZero());
 }
 inline std::string katalogKorzenia()
 {

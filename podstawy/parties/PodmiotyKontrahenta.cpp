@@ -121,7 +121,7 @@ bool dopiszPodmioty(const Kontrahent::KluczDokumentu& cel,
 
 int liczba(const Wartosc& w)
 {
-    return static_cast<int>(w.jakoLiczba());
+    return static_cast<int>(w.liczbaLubZero());
 }
 
 } // namespace

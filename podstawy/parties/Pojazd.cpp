@@ -37,7 +37,7 @@ void Pojazd::zarejestrujKlase()
     rejestr.metodaKlasy("Pojazd", "rodzaj", [](Argumenty a) {
         const Wartosc& w = argument(a, 0);
         if (w.jestNil()) return Wartosc(rodzaj());
-        return Wartosc(rodzaj(w.jestLiczba() ? w.liczba() : 0));
+        return Wartosc(rodzaj(w.liczbaLubZero()));
     });
 }
 

@@ -356,7 +356,7 @@ std::filesystem::path sciezkaDziennika()
 // is chosen), whose company row tells this company's journal from another's.
 int rokDziennika()
 {
-    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
     if (rok > 0) return rok;
     const std::vector<int> lata = DaneRoczne::dostepneLata();
     return lata.empty() ? 0 : lata.front();

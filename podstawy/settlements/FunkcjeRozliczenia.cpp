@@ -758,7 +758,7 @@ namespace {
 
 int rokKsiegowy()
 {
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
 }
 
 } // namespace
@@ -2399,7 +2399,7 @@ Data dataArgumentu(Argumenty a, std::size_t i)
 int rokArgumentu(Argumenty a, std::size_t i)
 {
     const Wartosc& w = argument(a, i);
-    return w.jestLiczba() ? static_cast<int>(w.liczba()) : 0;
+    return static_cast<int>(w.liczbaLubZero());
 }
 
 // (cNazwaSkr, cNumerDok, dData, nRok)
@@ -2547,7 +2547,7 @@ void FunkcjeRozliczenia::zarejestrujKlase()
     });
     metoda("aktualizujZaplacono", [](Argumenty a) {
         aktualizujZaplacono(argument(a, 0).jakoTekst(), argument(a, 1).jakoTekst(), argument(a, 2).data(),
-                            static_cast<int>(argument(a, 3).jakoLiczba()));
+                            static_cast<int>(argument(a, 3).liczbaLubZero()));
         return Wartosc();
     });
 }

@@ -87,7 +87,7 @@ Wartosc ustawienie(std::string_view nazwa)
 
 int dodatkoweLata()
 {
-    return static_cast<int>(ustawienie("TNLLPP").jakoLiczba());
+    return static_cast<int>(ustawienie("TNLLPP").liczbaLubZero());
 }
 
 Wartosc kwotaTerminarza(Dziesietna d)
@@ -268,7 +268,7 @@ void dodajDoTerminarza(Zestawienie& z, const WierszTerminarza& nowy)
     for (std::size_t p : {pWartosc, pVat, pZaplacono, pWartoscWal, pZaplaconoWal, pDoZaplatyWal})
         w[p - 1] = Wartosc(suma(w[p - 1], nowy[p - 1]));
     for (std::size_t p : {pWpisy, pDziennik, pObrotyd})
-        w[p - 1] = Wartosc(w[p - 1].jakoLiczba() + nowy[p - 1].jakoLiczba());
+        w[p - 1] = Wartosc(w[p - 1].liczbaLubZero() + nowy[p - 1].liczbaLubZero()); // counts
 }
 
 // Settled rows go, the others keep their order.

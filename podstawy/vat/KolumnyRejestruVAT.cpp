@@ -67,8 +67,7 @@ double rejvbrt()
 {
     const Wartosc u = ZmiennePubliczne::pobierz("oUstawieniaFirmy");
     if (!u.jestObiektem() || !u.obiekt()) return 0;
-    const Wartosc w = u.obiekt()->wyslij("REJVBRT", {});
-    return w.jestLiczba() ? w.liczba() : 0;
+    return u.obiekt()->wyslij("REJVBRT", {}).liczbaLubZero();
 }
 
 // The column of a code in the ...SBD operations; "" when the code has none.

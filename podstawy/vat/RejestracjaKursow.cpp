@@ -18,13 +18,20 @@ namespace {
                         oczekiwany + ".");
 }
 
-// An amount or a rate; NIL is empty (0).
+// An amount or a rate of a conversion: one not given is no 0, so nothing is converted from it.
 Dziesietna liczba(Argumenty a, std::size_t i, const char* metoda)
 {
     const Wartosc& w = argument(a, i);
-    if (w.jestNil()) return 0;
+    if (w.jestNil()) bladTypu(metoda, i, "liczbą, a nie został podany");
     if (!w.jestLiczba()) bladTypu(metoda, i, "liczbą");
     return Dziesietna::zLiczby(w.liczba());
+}
+
+// The rate a description names; one not given is described as an empty rate, as before.
+Dziesietna kursOpisu(Argumenty a, std::size_t i, const char* metoda)
+{
+    if (argument(a, i).jestNil()) return 0;
+    return liczba(a, i, metoda);
 }
 
 std::string tekst(Argumenty a, std::size_t i, const char* metoda)
@@ -102,7 +109,7 @@ void Kursy::zarejestrujKlasy()
     metoda("przeliczOdwrotnie", przeliczenie(&przeliczOdwrotnie, "przeliczOdwrotnie"));
     metoda("przeliczOdwrotnieCene", przeliczenie(&przeliczOdwrotnieCene, "przeliczOdwrotnieCene"));
     metoda("zastosowanoKurs", [](Argumenty a) {
-        return Wartosc(zastosowanoKurs(liczba(a, 0, "zastosowanoKurs"), tekst(a, 1, "zastosowanoKurs"),
+        return Wartosc(zastosowanoKurs(kursOpisu(a, 0, "zastosowanoKurs"), tekst(a, 1, "zastosowanoKurs"),
                                        tekst(a, 2, "zastosowanoKurs"), data(a, 3, "zastosowanoKurs")));
     });
 

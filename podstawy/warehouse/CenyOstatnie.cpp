@@ -94,7 +94,7 @@ std::optional<CenaZTrybem> FunkcjeMagazynu::ostatniaCenaZakupu(const std::string
         wynik = zSerwera(kZakupSql, std::vector<Wartosc>{Wartosc(magazyn), Wartosc(indeks), Wartosc(kontrahent)});
     } else {
         // Every year kept, as the server's one table answers.
-        const int biezacy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+        const int biezacy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
         const std::vector<int> lata = DaneRoczne::dostepneLata();
         const int od = lata.empty() ? biezacy : std::min(lata.front(), biezacy);
         const int do_ = lata.empty() ? biezacy : std::max(lata.back(), biezacy);
@@ -114,7 +114,8 @@ std::optional<CenaZTrybem> FunkcjeMagazynu::ostatniaCenaSprzedazy(const std::str
 {
     const bool cenyBrutto = ZmiennePubliczne::pobierz("CenyBrutto").jakoLogiczna();
     const int doRoku = Data::dzis().rok();
-    const int odRoku = doRoku - (2 + static_cast<int>(magazyn::czlonFirmy("SWOCKL", "oUstawieniaFirmy").jakoLiczba()));
+    const int odRoku =
+        doRoku - (2 + static_cast<int>(magazyn::czlonFirmy("SWOCKL", "oUstawieniaFirmy").liczbaLubZero()));
     const int obszar = SELECT();
     std::optional<CenaZTrybem> wynik;
     if (naSerwerze()) {

@@ -44,7 +44,7 @@ public:
 
     Ustawienia ustal(std::optional<double> rok)
     {
-        const double r = rok ? *rok : ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba();
+        const double r = rok ? *rok : ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero();
         const std::string korzen = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
         std::lock_guard<std::mutex> l(blokada_);
         if (!biezacyRok_ || *biezacyRok_ != r || biezacyKorzen_ != korzen) {
@@ -194,7 +194,7 @@ std::string wyodrebnij(std::optional<std::string> tekst, char element, std::opti
     std::optional<double> rokWiersza;
     const std::string podany = tekst ? *tekst : std::string();
     if (podany.empty())
-        if (const auto rok = magazyn::kolumna("ROK")) rokWiersza = rok->jakoLiczba();
+        if (const auto rok = magazyn::kolumna("ROK")) rokWiersza = rok->liczbaLubZero();
     std::string numer = podany;
     if (podany.empty() && !tekst)
         if (const auto faktura = magazyn::kolumna("FAKTURA")) numer = faktura->jakoTekst();
@@ -328,7 +328,7 @@ std::string NumerFaktury::indeks(std::optional<double> rok, std::optional<double
         const std::string tekst = magazyn::tekst("FAKTURA");
         const auto rokWiersza = magazyn::kolumna("ROK");
         if (ALLTRIM(tekst).empty() || !rokWiersza || rokWiersza->pusta()) return "00000000000";
-        const double rokDokumentu = rokWiersza->jakoLiczba();
+        const double rokDokumentu = rokWiersza->liczbaLubZero();
         const std::string f = format(rokDokumentu);
         r = NumerFaktury::rok(tekst, f);
         m = preferowanaNumeracja(rokDokumentu) == 0 ? 0 : NumerFaktury::miesiac(tekst, f);
@@ -402,7 +402,7 @@ std::string NumerFaktury::bladFormatu(const std::string& format, double preferow
 bool NumerFaktury::sprawdzCzyMoznaZmienic()
 {
     if (!moznaZapytac().exchange(false)) return false;
-    const double rokKsiegowy = ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba();
+    const double rokKsiegowy = ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero();
     double dokumenty = 0;
     {
         ZachowanieObszaru obszar;

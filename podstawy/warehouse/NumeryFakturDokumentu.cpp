@@ -62,7 +62,7 @@ std::string FunkcjeMagazynu::numerFaktury(std::optional<std::string> faktura, st
     const std::string s = symbol ? *symbol : magazyn::tekst("SYMBOL");
     const bool samNumer = fakturaDN ? *fakturaDN : magazyn::logiczna("FAKTURA_DN");
     const std::string czescSymbolu = !samNumer && wZbiorze(s, kSymboleFaktur) ? ALLTRIM(s) : std::string();
-    const double sposob = magazyn::czlonFirmy("nSposobKsiegowaniaFakturyZMagazynu").jakoLiczba();
+    const double sposob = magazyn::czlonFirmy("nSposobKsiegowaniaFakturyZMagazynu").liczbaLubZero();
     if (sposob == 1) return czescSymbolu + " " + f;
     if (sposob == 2) return czescSymbolu + f;
     return f;

@@ -140,7 +140,7 @@ void wierszeDokumentowMagazynowych(const std::string& numer, const std::string& 
 
 double rokKsiegowy()
 {
-    return ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba();
+    return ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero();
 }
 
 } // namespace
@@ -277,7 +277,7 @@ void zarejestrujPowiazaniaDokumentow()
     });
     metoda("wyszukajDokumentMagazynowy", [](Argumenty a) {
         const std::string numer = tekstArg(a, 0), symbole = tekstArg(a, 1);
-        const double tryb = argument(a, 2).jestLiczba() ? argument(a, 2).liczba() : 0;
+        const double tryb = argument(a, 2).liczbaLubZero();
         if (tryb == 0) return odwolania(FunkcjeMagazynu::wyszukajDokumentMagazynowy(numer, symbole));
         Tablica wynik;
         if (tryb == 1)

@@ -122,6 +122,12 @@ Dziesietna d(Argumenty a, std::size_t i)
     return Dziesietna::zLiczby(n(a, i));
 }
 
+// A rate of exchange left out is no rate (0): a price is then not converted by it.
+Dziesietna kursLubBrak(Argumenty a, std::size_t i)
+{
+    return Dziesietna::zLiczby(argument(a, i).liczbaLubZero());
+}
+
 // A purchase price: NIL is the current row's CENA_ZAK.
 std::optional<Dziesietna> dOpc(Argumenty a, std::size_t i)
 {
@@ -425,7 +431,7 @@ void FunkcjeMagazynu::zarejestrujKlase()
     });
     metoda("marzaOdwrotna", [](Argumenty a) { return Wartosc(marzaOdwrotna(d(a, 0), dOpc(a, 1))); });
     metoda("kolorCeny", [](Argumenty a) {
-        const auto k = kolorCeny(d(a, 0), dOpc(a, 1), tOpc(a, 2), d(a, 3));
+        const auto k = kolorCeny(d(a, 0), dOpc(a, 1), tOpc(a, 2), kursLubBrak(a, 3));
         if (!k) return Wartosc();
         return Wartosc{Wartosc(), Wartosc{Wartosc(k->r), Wartosc(k->g), Wartosc(k->b)}};
     });
@@ -487,8 +493,10 @@ void FunkcjeMagazynu::zarejestrujKlase()
     metoda("konwertujCene", [](Argumenty a) {
         const Wartosc& z = argument(a, 1);
         const Wartosc& na = argument(a, 3);
-        return Wartosc(konwertujCene(d(a, 0), z.jestTekstem() ? z.tekst() : "PLN", d(a, 2),
-                                     na.jestTekstem() ? na.tekst() : "PLN", d(a, 4))
+        // Called without a price it converts nothing and answers 0, as its callers expect.
+        return Wartosc(konwertujCene(Dziesietna::zLiczby(argument(a, 0).liczbaLubZero()),
+                                     z.jestTekstem() ? z.tekst() : "PLN", kursLubBrak(a, 2),
+                                     na.jestTekstem() ? na.tekst() : "PLN", kursLubBrak(a, 4))
                            .liczba());
     });
     metoda("cenaSprzedazy", [](Argumenty a) {

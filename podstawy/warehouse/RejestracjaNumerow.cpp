@@ -85,8 +85,9 @@ void NumerFaktury::zarejestrujKlase()
         odswiez();
         return Wartosc();
     });
-    metoda("walidujFormat",
-           [](Argumenty a) { return Wartosc(walidujFormat(argument(a, 0).jakoTekst(), argument(a, 1).jakoLiczba())); });
+    metoda("walidujFormat", [](Argumenty a) {
+        return Wartosc(walidujFormat(argument(a, 0).jakoTekst(), argument(a, 1).liczbaLubZero()));
+    });
     metoda("sprawdzCzyMoznaZmienic", [](Argumenty) { return Wartosc(sprawdzCzyMoznaZmienic()); });
     metoda("sprawdzCzyZachowanaCiaglosc", [](Argumenty a) {
         return Wartosc(

@@ -101,15 +101,15 @@ void zarejestrujPeryferieMagazynu()
             pominiety = KluczMagazynowy{*liczbaArgumentu(a, 5), tekstArgumentu(a, 6).value_or(""), liczbaArgumentu(a, 7).value_or(0),
                                         liczbaArgumentu(a, 8).value_or(0)};
         return wartosc(F::ustalDokumentDlaPozycjiKorygujacegoDokumentuWedlugKorygowanegoDokumentu(
-            static_cast<int>(argument(a, 0).jakoLiczba()), klucz(a, 1), pominiety, logiczna(a, 9, false)));
+            static_cast<int>(argument(a, 0).liczbaLubZero()), klucz(a, 1), pominiety, logiczna(a, 9, false)));
     });
     metoda("ustalDokumentDlaKorygowanejPozycjiWOryginalnymDokumencie", [](Argumenty a) {
         return wartosc(F::ustalDokumentDlaKorygowanejPozycjiWOryginalnymDokumencie(
-            static_cast<int>(argument(a, 0).jakoLiczba()), klucz(a, 1)));
+            static_cast<int>(argument(a, 0).liczbaLubZero()), klucz(a, 1)));
     });
     metoda("czyPozycjaBylaKorygowanaWWczesniejszychDokumentach", [](Argumenty a) {
         return Wartosc(F::czyPozycjaBylaKorygowanaWWczesniejszychDokumentach(
-            static_cast<int>(argument(a, 0).jakoLiczba()), klucz(a, 1)));
+            static_cast<int>(argument(a, 0).liczbaLubZero()), klucz(a, 1)));
     });
     metoda("danePozycjiDoKorekty", [](Argumenty a) { return wartosc(F::danePozycjiDoKorekty(logiczna(a, 0, true))); });
     // The positions written, or false when none could be (nothing is then left written).

@@ -43,7 +43,7 @@ Data dataPola(const char* pole)
 // SQL server the walk reads the same years' rows.
 void lata(EnumeratorRekordow& e, const PozycjaMagazynu& p)
 {
-    const int biezacy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    const int biezacy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
     int od = biezacy;
     if (p.rodzaj != PozycjaMagazynu::Rodzaj::Brak && !p.data.pusta()) {
         od = p.data.rok();

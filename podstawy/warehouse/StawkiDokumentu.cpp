@@ -42,7 +42,7 @@ double ustawienieDruku(const char* czlon)
     const Wartosc ustawienia = ZmiennePubliczne::pobierz("MagDrukUstawieniaBiezace");
     if (!ustawienia.jestObiektem() || !ustawienia.obiekt()) return 0;
     try {
-        return ustawienia.obiekt()->wyslij(czlon, {}).jakoLiczba();
+        return ustawienia.obiekt()->wyslij(czlon, {}).liczbaLubZero();
     } catch (const BladWykonania&) {
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "years/PodatekDochodowy.h"
 
+#include "BladWykonania.h"
 #include "Katalog.h"
 #include "RejestrKlas.h"
 #include "SilnikTabeli.h"
@@ -31,11 +32,11 @@ bool tyle(double a, double b)
 
 int rokKsiegowy()
 {
-    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    return static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
 }
 int miesiacKsiegowy()
 {
-    return static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").jakoLiczba());
+    return static_cast<int>(ZmiennePubliczne::pobierz("MiesiacKsiegowy").liczbaLubZero());
 }
 bool czyOdliczacKwoteWolna()
 {
@@ -196,8 +197,8 @@ std::optional<int> liczbaCalkowita(Argumenty a, std::size_t i)
 
 double liczba(Argumenty a, std::size_t i)
 {
-    const Wartosc& w = argument(a, i);
-    return w.jestNil() ? 0.0 : w.liczba();
+    // An amount the call left out is no 0 of income or tax: it is refused, naming it.
+    return argument(a, i).jakoLiczba();
 }
 
 } // namespace
@@ -209,24 +210,32 @@ ParametryRoku ParametryRoku::zPar(const Wartosc& wiersz)
     for (const Wartosc& para : *wiersz.tablica()) {
         if (!para.jestTablica() || para.dlugosc() < 2 || !para[1].jestTekstem()) continue;
         const std::string nazwa = UPPER(para[1].tekst());
-        const double wartosc = para[2].jakoLiczba();
+        // A parameter of the scale given without its number gives no scale: no tax is computed
+        // from a rate or threshold of 0 that nobody set.
+        const auto wartosc = [&] {
+            if (para[2].jestNil())
+                throw BladWykonania("Brak liczby: parametr " + nazwa +
+                                    " skali podatkowej nie ma wartości, podatku nie "
+                                    "obliczono.");
+            return para[2].jakoLiczba();
+        };
         if (nazwa == "ROK_KS")
-            p.rok = static_cast<int>(wartosc);
+            p.rok = static_cast<int>(wartosc());
         else if (nazwa == "ILOSC_PR")
-            p.iloscPr = static_cast<int>(wartosc);
+            p.iloscPr = static_cast<int>(wartosc());
         else if (nazwa == "KW_ZM_POD")
-            p.kwotaZmniejszajaca = wartosc;
+            p.kwotaZmniejszajaca = wartosc();
         else if (nazwa == "ULGA_POD")
-            p.kwotaWolna = wartosc;
+            p.kwotaWolna = wartosc();
         else {
             for (std::size_t i = 0; i < 4; ++i) {
                 const std::string numer = std::to_string(i + 1);
                 if (nazwa == "STAWKA" + numer)
-                    p.stawki[i] = wartosc;
+                    p.stawki[i] = wartosc();
                 else if (nazwa == "PROG_RUP" + numer)
-                    p.progiRup[i] = wartosc;
+                    p.progiRup[i] = wartosc();
                 else if (i < 3 && nazwa == "PROG_POD" + numer)
-                    p.progi[i] = wartosc;
+                    p.progi[i] = wartosc();
             }
         }
     }

@@ -43,7 +43,7 @@ Wartosc Wspolnik::ParsujZmiany(const std::string& zmiany, const std::string& try
 {
     Tablica wynik;
     if (tryb != "N" && tryb != "D") return Wartosc(std::move(wynik));
-    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").jakoLiczba());
+    const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
     for (const auto& [dzien, udzial] : parsujZmiany(zmiany)) {
         const Wartosc pierwsza =
             tryb == "N" ? Wartosc(dzien) : Wartosc(GOTOWADATA(rok, miesiac, static_cast<int>(dzien)));

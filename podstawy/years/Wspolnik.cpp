@@ -49,7 +49,7 @@ Wartosc czlonFirmy(std::string_view nazwa)
 
 int iloscWspolnikowFirmy()
 {
-    return static_cast<int>(czlonFirmy("IloscWspolnikow").jakoLiczba());
+    return static_cast<int>(czlonFirmy("IloscWspolnikow").liczbaLubZero());
 }
 
 // The printed form of a derived-or-stored account; nothing when there is no number.
@@ -386,7 +386,7 @@ std::vector<Wspolnik::OkresZwolnienia> okresyZ(const Wartosc& w)
         okres.powod = o.dlugosc() >= 1 ? o[1].jakoTekst() : std::string();
         okres.od = o.dlugosc() >= 2 ? o[2].jakoData() : Data();
         okres.doDnia = o.dlugosc() >= 3 ? o[3].jakoData() : Data();
-        okres.kod = o.dlugosc() >= 4 ? o[4].jakoLiczba() : 0;
+        okres.kod = o.dlugosc() >= 4 ? o[4].liczbaLubZero() : 0;
         okresy.push_back(std::move(okres));
     }
     return okresy;
@@ -516,7 +516,7 @@ void Wspolnik::zarejestrujKlase()
     metodaKlasy("ParsujZmiany", [](Argumenty a) {
         const Wartosc& tryb = argument(a, 1);
         return ParsujZmiany(argument(a, 0).jakoTekst(), tryb.jestNil() ? std::string("N") : tryb.jakoTekst(),
-                            static_cast<int>(argument(a, 2).jakoLiczba()));
+                            static_cast<int>(argument(a, 2).liczbaLubZero()));
     });
     metodaKlasy("wPodatkuDochodowymUwzgledniajInwentaryzacjeKoncowaGrudnia", [](Argumenty a) {
         const Wartosc& nowa = argument(a, 0);

@@ -144,6 +144,38 @@ class SprawdzenieLiczb(unittest.TestCase):
                 self.assertIn("a/Pole.cpp:3: " + nazwa + " (in f) reads a number from a text outside ocenLiczbe",
                               wynik)
 
+    def test_a_value_made_0_when_none_by_hand_is_found(self):
+        # A reading of a runtime value that turns none into 0 without saying so by its reader.
+        przypadki = [
+            "double d = w.jestLiczba() ? w.liczba() : 0;",
+            "double d = w.jestLiczba() ? w.liczba() : 0.0;",
+            "int n = w.jestLiczba() ? static_cast<int>(w.liczba()) : 0;",
+            "auto k = argument(a, 2).jestLiczba() ? jx::kwota(argument(a, 2).liczba()) : Wartosc(0.0);",
+            "double d = !w.jestLiczba() ? 0 : w.liczba();",
+            "double d = w.jestNil() ? 0.0 : w.liczba();",
+            "if (w.jestNil()) return 0;",
+            "if (!p->dana().jestLiczba()) return 0.0;",
+            "double d = NVL(w, 0).liczba();",
+            "double d = NVL(pole(o, \"CENA\"), Wartosc(0)).liczba();",
+            "f(x, w.jestLiczba() ? w.liczba() : 0, y);",
+        ]
+        for kod in przypadki:
+            with self.subTest(kod=kod):
+                wynik_kod, wynik = self.drzewo([("a/Kwota.cpp", "double f()\n{\n    " + kod + "\n}\n")])
+                self.assertEqual(wynik_kod, 1, wynik)
+                self.assertIn("a/Kwota.cpp:3: brak=0 (in f) makes 0 of a value that is none by hand", wynik)
+        # a default that is no 0, the named readers and a listed place pass
+        for kod in ["int n = w.jestLiczba() ? static_cast<int>(w.liczba()) : 4;", "double d = w.liczbaLubZero();",
+                    "double d = w.jakoLiczba();", "double d = w.jestLiczba() ? w.liczba() : 0.5;",
+                    "auto d = w.jestNil() ? std::nullopt : std::optional<double>(w.liczba());",
+                    "double d = NVL(w, 1).liczba();"]:
+            with self.subTest(kod=kod):
+                wynik_kod, wynik = self.drzewo([("a/Kwota.cpp", "double f()\n{\n    " + kod + "\n}\n")])
+                self.assertEqual(wynik_kod, 0, wynik)
+        wynik_kod, wynik = self.drzewo([("a/Kwota.cpp", "double f()\n{\n    if (w.jestNil()) return 0;\n}\n")],
+                                       "a/Kwota.cpp\tf\tbrak=0\ta blank field of the format\n")
+        self.assertEqual(wynik_kod, 0, wynik)
+
     def test_a_template_parameter_read_from_a_variant_is_found(self):
         kod, wynik = self.drzewo([("a/Szablon.h",
                                    "template <typename T>\nT odczyt(const QVariant& v)\n{\n    return v.value<T>();\n}\n"

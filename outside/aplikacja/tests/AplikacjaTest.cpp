@@ -1,4 +1,6 @@
 #include "Aplikacja.h"
+#include "BladWykonania.h"
+#include "Komunikaty.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"
 
@@ -128,6 +130,48 @@ TEST_F(Zakonczenie, QuitFromInsideTheShutdownDoesNotStartItAgain)
     EXPECT_EQ(kolejnosc, (std::vector<std::string>{"pierwsza", "pierwsza dalej", "trzecia"}));
     EXPECT_EQ(poziomBledu(), 0);
     EXPECT_EQ(kody, std::vector<int>{0});
+}
+
+// A refusal no window caught (an amount computed from a value that is none) is told and the
+// program goes on; an error before the error system stands still ends it.
+TEST_F(Zakonczenie, ARefusedActionIsToldAndTheProgramGoesOn)
+{
+    struct Zapis : Rozmowca {
+        std::vector<Komunikat> pokazane;
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            pokazane.push_back(k);
+            return {};
+        }
+    } zapis;
+    ustawRozmowce(&zapis);
+    const std::string odmowa = "Brak liczby: wartość nie została podana (NIL), kwoty nie obliczono.";
+    APPERRORSYS();
+    obsluzOdmoweZdarzenia(odmowa);
+    ASSERT_EQ(zapis.pokazane.size(), 1u);
+    EXPECT_EQ(zapis.pokazane[0].rodzaj, RodzajKomunikatu::Niepowodzenie);
+    EXPECT_NE(zapis.pokazane[0].tekst.find(odmowa), std::string::npos);
+    EXPECT_FALSE(trwaZakonczenie());
+    EXPECT_TRUE(kody.empty());
+
+    // The same out of a window's event; the next event is handled as ever.
+    EXPECT_FALSE(obsluzZdarzenie([&]() -> bool { throw BladWykonania(odmowa); }));
+    ASSERT_EQ(zapis.pokazane.size(), 2u);
+    EXPECT_NE(zapis.pokazane[1].tekst.find(odmowa), std::string::npos);
+    EXPECT_TRUE(obsluzZdarzenie([] { return true; }));
+    EXPECT_FALSE(trwaZakonczenie());
+    EXPECT_TRUE(kody.empty());
+
+    // Another error out of an event is the program's own fault: told, and the program ends.
+    EXPECT_FALSE(obsluzZdarzenie([]() -> bool { throw std::logic_error("zły indeks"); }));
+    EXPECT_EQ(kody, std::vector<int>{1});
+
+    resetujZakonczenie();
+    kody.clear();
+    ustawKoniecProcesu([this](int kod) { kody.push_back(kod); });
+    obsluzOdmoweZdarzenia(odmowa); // no error system yet: the start cannot go on
+    EXPECT_EQ(kody, std::vector<int>{1});
+    ustawRozmowce(nullptr);
 }
 
 TEST_F(Zakonczenie, EnginesAfterDbeSys)

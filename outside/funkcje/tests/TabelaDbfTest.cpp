@@ -218,6 +218,25 @@ TEST(ObszarRoboczy, MovementPassesOverDeletedRecords)
     EXPECT_EQ(o.liczbaZywychRekordow(), 2u);
 }
 
+// A numeric field left blank (a new row never given the value, a row written with none, the
+// blank row past the end) is 0 by the file format: the reader an amount uses reads it so.
+TEST(ObszarRoboczy, ABlankNumericFieldIsReadAs0ByAnAmount)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(nowaTabela(k)));
+    o.dopisz(); // ILE never set
+    o.odblokujRekordy();
+    o.dopisz();
+    o.ustawPole("ILE", Wartosc());
+    o.odblokujRekordy();
+    for (std::uint32_t r : {1u, 2u, 3u}) { // 3: past the end
+        SCOPED_TRACE(r);
+        o.idzDo(r);
+        EXPECT_EQ(o.pole("ILE").jakoLiczba(), 0.0);
+    }
+}
+
 TEST(ObszarRoboczy, EmptyTableIsAtEofAndBof)
 {
     TymczasowyKorzen k;

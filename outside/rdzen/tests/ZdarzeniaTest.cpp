@@ -41,7 +41,7 @@ struct ObslugaTestowa {
         ustawObslugeZdarzen([this, p](const ZdarzenieUzytkownika& z, QObject* cel) {
             if (std::find(p.begin(), p.end(), z.numer()) == p.end()) return false;
             numery.push_back(z.numer());
-            mp1.push_back(z.mp1().jakoLiczba());
+            mp1.push_back(z.mp1().liczbaLubZero());
             wWatkuOkien.push_back(QThread::currentThread() == qApp->thread());
             cele.push_back(cel);
             return true;

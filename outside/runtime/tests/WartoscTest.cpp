@@ -85,9 +85,52 @@ TEST(Wartosc, StrictAccessorsRaiseAClearError)
     } catch (const BladWykonania& b) {
         EXPECT_NE(b.tekst().find("liczba"), std::string::npos);
     }
-    EXPECT_EQ(Wartosc("12").jakoLiczba(), 0);
+    EXPECT_EQ(Wartosc("12").liczbaLubZero(), 0);
     EXPECT_EQ(Wartosc().jakoTekst(), "");
     EXPECT_TRUE(Wartosc(3).jakoData().pusta());
+}
+
+// A value read as a number where an amount is computed: what is no number gives no amount and
+// says what it got; only the reader named for it makes 0 of none.
+TEST(Wartosc, NoneOrAnotherTypeIsNoNumberUnlessAskedAsZero)
+{
+    struct Przypadek {
+        const char* opis;
+        Wartosc w;
+        const char* nazwane; // what the refusal names
+    };
+    const Przypadek przypadki[] = {
+        {"NIL", Wartosc(), "NIL"},
+        {"an array element never filled", (*Wartosc(Tablica(3)).tablica())[1], "NIL"},
+        {"a text", Wartosc("12,50"), "\"12,50\""},
+        {"a logical", Wartosc(true), ".T."},
+        {"a date", Wartosc(Data(2024, 3, 1)), "data"},
+        {"an array", Wartosc{Wartosc(1), Wartosc(2)}, "tablica"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        try {
+            (void)p.w.jakoLiczba();
+            ADD_FAILURE() << "a number was made of " << p.w.opis();
+        } catch (const BladWykonania& b) {
+            EXPECT_NE(b.tekst().find("Brak liczby"), std::string::npos) << b.tekst();
+            EXPECT_NE(b.tekst().find(p.nazwane), std::string::npos) << b.tekst();
+        }
+        EXPECT_EQ(p.w.liczbaLubZero(), 0.0);
+    }
+    // Numbers read as they are by both; a damaged one is refused by both, with its own reason.
+    EXPECT_EQ(Wartosc(12.5).jakoLiczba(), 12.5);
+    EXPECT_EQ(Wartosc(0).jakoLiczba(), 0.0);
+    EXPECT_EQ(Wartosc(-3).liczbaLubZero(), -3.0);
+    const Wartosc uszkodzona = Wartosc::uszkodzonaLiczba("Pole CENA tabeli OBROTYT.DBF zawiera „8.0.0”", "8.0.0");
+    for (auto czytaj : {&Wartosc::jakoLiczba, &Wartosc::liczbaLubZero}) {
+        try {
+            (void)(uszkodzona.*czytaj)();
+            ADD_FAILURE() << "a damaged number was read";
+        } catch (const BladWykonania& b) {
+            EXPECT_NE(b.tekst().find("OBROTYT.DBF"), std::string::npos) << b.tekst();
+        }
+    }
 }
 
 TEST(Wartosc, ArraysAreSharedAndCountedFromOne)
@@ -162,7 +205,8 @@ TEST(Wartosc, FieldTextKeptInsideTheValueBehavesAsAString)
             EXPECT_EQ(porownaj(*w, Wartosc(t + "x")), -1);
             EXPECT_EQ(porownaj(Wartosc(t + "x"), *w), 0); // "=" stops at the right side's end
             EXPECT_THROW((void)w->liczba(), BladWykonania);
-            EXPECT_EQ(w->jakoLiczba(), 0.0);
+            EXPECT_THROW((void)w->jakoLiczba(), BladWykonania);
+            EXPECT_EQ(w->liczbaLubZero(), 0.0);
 
             Wartosc kopia = *w;
             EXPECT_EQ(kopia.tekst(), t);

@@ -433,13 +433,13 @@ void zarejestrujKlasyTestowe()
     auto& r = RejestrKlas::instancja();
     r.zarejestruj("KlasaTestowaWyrazen", [](Argumenty a) {
         auto o = std::make_shared<ObiektTestowy>();
-        o->stan = argument(a, 0).jakoLiczba();
+        o->stan = argument(a, 0).liczbaLubZero();
         return o;
     });
     r.metodaKlasy("KlasaTestowaWyrazen", "podwoj", [](Argumenty a) { return Wartosc(a[0].liczba() * 2); });
     r.metoda("KlasaTestowaWyrazen", "dodaj", [](Obiekt& o, Argumenty a) {
         auto& t = static_cast<ObiektTestowy&>(o);
-        t.stan += argument(a, 0).jakoLiczba();
+        t.stan += argument(a, 0).liczbaLubZero();
         return Wartosc(t.stan);
     });
     r.metoda("KlasaTestowaWyrazen", "stan",

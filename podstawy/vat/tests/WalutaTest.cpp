@@ -5,6 +5,7 @@
 
 #include "vat/KlasyVat.h"
 
+#include "BladWykonania.h"
 #include "RejestrKlas.h"
 #include "SilnikXql.h"
 #include "TabelaDbf.h"
@@ -190,6 +191,40 @@ TEST_F(WalutyTestowe, ReachedByName)
     EXPECT_TRUE(r.wywolaj("Waluta", "KRAJOWA").logiczna());
     const Wartosc kwota[] = {Wartosc(1000), Wartosc(1.5), Wartosc("JPY")};
     EXPECT_EQ(r.wywolaj("Kursy", "przelicz", kwota).liczba(), 15);
+}
+
+// An amount or a rate not given converts to nothing: the call is refused, naming the argument,
+// and never answers 0 (which a document would take as its value in zloty).
+TEST_F(WalutyTestowe, AConversionOfAnAmountOrRateNotGivenIsRefused)
+{
+    zarejestrujKlasyVat();
+    dopisz("WALUTA", {{{"WALUTA", Wartosc("JPY")}, {"PRZELICZ", Wartosc(100)}}});
+    auto& r = RejestrKlas::instancja();
+    struct Przypadek {
+        const char* metoda;
+        Tablica argumenty;
+        const char* nazwane;
+    };
+    const Przypadek przypadki[] = {
+        {"przelicz", {Wartosc(), Wartosc(1.5), Wartosc("JPY")}, "argument 1"},
+        {"przelicz", {Wartosc(1000), Wartosc(), Wartosc("JPY")}, "argument 2"},
+        {"przeliczCene", {Wartosc(1000), Wartosc(), Wartosc("JPY")}, "argument 2"},
+        {"przeliczOdwrotnie", {Wartosc(), Wartosc(4.3), Wartosc("EUR")}, "argument 1"},
+        {"przeliczBezZaokraglenia", {Wartosc(12), Wartosc(), Wartosc("EUR")}, "argument 2"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.metoda);
+        try {
+            const Wartosc w = r.wywolaj("Kursy", p.metoda, p.argumenty);
+            ADD_FAILURE() << "answered " << w.opis();
+        } catch (const BladWykonania& b) {
+            EXPECT_NE(b.tekst().find(p.nazwane), std::string::npos) << b.tekst();
+            EXPECT_NE(b.tekst().find("nie został podany"), std::string::npos) << b.tekst();
+        }
+    }
+    // The note of the rate used still names no rate when none was given.
+    const Wartosc bezKursu[] = {Wartosc(), Wartosc("EUR"), Wartosc("A"), Wartosc(Data(2024, 3, 1))};
+    EXPECT_TRUE(r.wywolaj("Kursy", "zastosowanoKurs", bezKursu).jestTekstem());
 }
 
 } // namespace testy_waluta

@@ -418,6 +418,58 @@ TEST_F(Podatek, ReachableByNameWithLeftOutYearAndMonth)
     EXPECT_THROW(wywolaj("obliczPodatek", {"800"}), BladWykonania);
 }
 
+// An income, a threshold or a rate that is none gives no tax: the call is refused and says so,
+// never computes from 0 (a tax of 0, a relief of the full amount).
+TEST_F(Podatek, AnAmountNotGivenGivesNoTax)
+{
+    zarejestrujKlasyLat();
+    const auto& rejestr = RejestrKlas::instancja();
+    tabela_[2024] = dwaProgi(2024);
+    struct Przypadek {
+        const char* metoda;
+        Tablica argumenty;
+    };
+    const Przypadek przypadki[] = {
+        {"obliczPodatek", {Wartosc()}},
+        {"obliczPodatek", {Wartosc(), 2024, 2}},
+        {"obliczPodatekLiniowy", {}},
+        {"obliczKwoteZmniejszajacaPodatek", {2018, Wartosc(), 18}},
+        {"obliczKwoteZmniejszajacaPodatek", {2018, 3091}},
+        {"stawkaPodatku", {Wartosc()}},
+        {"stawkiPodatku", {400}},
+        {"ulgaDlaKlasySredniej", {Wartosc()}},
+        {"ulgaDlaKlasySredniejZaliczkaMiesieczna", {}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.metoda) + " with " + std::to_string(p.argumenty.size()) + " arguments");
+        try {
+            const Wartosc w = rejestr.wywolaj("podatekdochodowy", p.metoda, p.argumenty);
+            ADD_FAILURE() << "answered " << w.opis();
+        } catch (const BladWykonania& b) {
+            EXPECT_NE(b.tekst().find("Brak liczby"), std::string::npos) << b.tekst();
+        }
+    }
+}
+
+// A parameter of a year's scale given without its number gives no scale, naming it; one the scale
+// does not read is no matter, and a row without the parameter keeps its empty value.
+TEST(ParametryRoku, AParameterWithoutItsNumberIsNamedNotTakenAs0)
+{
+    const Wartosc bezStawki{Wartosc{Wartosc("ROK_KS"), Wartosc(2024)}, Wartosc{Wartosc("STAWKA1"), Wartosc()}};
+    try {
+        (void)ParametryRoku::zPar(bezStawki);
+        ADD_FAILURE() << "a scale was made without its rate";
+    } catch (const BladWykonania& b) {
+        EXPECT_NE(b.tekst().find("STAWKA1"), std::string::npos) << b.tekst();
+    }
+    const Wartosc zOpisem{Wartosc{Wartosc("ROK_KS"), Wartosc(2024)}, Wartosc{Wartosc("OPIS"), Wartosc()},
+                          Wartosc{Wartosc("STAWKA1"), Wartosc(12)}};
+    const ParametryRoku p = ParametryRoku::zPar(zOpisem);
+    EXPECT_EQ(p.rok, 2024);
+    EXPECT_EQ(p.stawki[0], 12);
+    EXPECT_EQ(p.stawki[1], 0); // not in the row at all: the scale has no second rate
+}
+
 // The statutory scales as the catalogue's built-in rows carry them, with no table row.
 class SkalaUstawowa : public Podatek {
 protected:
