@@ -931,7 +931,16 @@ void ZestawIndeksow::potwierdz(std::size_t numer)
     if (zmiana_ || tabela_.indeksyPotwierdzone(bitTagu(numer))) return;
     const bool tylkoCzytac = tabela_.tylkoDoOdczytu();
     std::optional<BlokadaZmian> blokada; // no writer of this program is half-way meanwhile
-    if (!tylkoCzytac) blokada.emplace(tabela_);
+    // The files in step with the counter as it stands under the lock: a writer of this program that
+    // ended its change before the lock was taken may have brought them on, or built them anew.
+    for (int proba = 0; !tylkoCzytac; ++proba) {
+        blokada.emplace(tabela_);
+        if (proba == 3 ||
+            (tabela_.licznikZmian() == sprawdzony_ && tabela_.liczbaRekordowZNaglowka() == liczbaSprawdzona_))
+            break;
+        blokada.reset();
+        sprawdz();
+    }
     const auto stempel = tabela_.stempelPliku();
     const std::int64_t od = TabelaDbf::czasRzeczywisty();
     if (zgodnyZRekordami(tagi_[numer])) {
@@ -939,8 +948,9 @@ void ZestawIndeksow::potwierdz(std::size_t numer)
         return;
     }
     // Rows changed in place by a program that keeps no index files (the count and the counter as
-    // they were): the files are built again from the rows, the user told.
-    powiedzONiezgodnym(tagi_[numer].plik, tabela_);
+    // they were): the files are built again from the rows, the user told. A counter that moved
+    // meanwhile is a writer of this program's (one that may only read takes no change lock).
+    if (tabela_.licznikZmian() == sprawdzony_) powiedzONiezgodnym(tagi_[numer].plik, tabela_);
     if (tylkoCzytac) {
         zbudujTagiBezZapisu(nullptr, true);
         if (stempel && tabela_.stempelPliku() == stempel) tabela_.potwierdzIndeksy(*stempel, od, ~std::uint64_t{0});
