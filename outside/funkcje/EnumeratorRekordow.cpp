@@ -22,7 +22,7 @@ int liczbaTagowEnumeratora(ObszarRoboczy& o)
 {
     if (PorzadekSql* p = porzadekSql(o)) return liczbaTagowSql(*p);
     const auto indeksy = indeksyObszaru(o);
-    return indeksy ? static_cast<int>(indeksy->tagi().size()) : 0;
+    return indeksy ? static_cast<int>(indeksy->liczbaTagow()) : 0;
 }
 
 } // namespace

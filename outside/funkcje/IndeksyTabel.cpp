@@ -554,7 +554,7 @@ public:
     }
 
 private:
-    ZestawIndeksow::Tag& tag() { return s_.zestaw->tagi()[static_cast<std::size_t>(s_.tag - 1)]; }
+    ZestawIndeksow::Tag& tag() { return s_.zestaw->tagPotwierdzony(static_cast<std::size_t>(s_.tag - 1)); }
 
     // One step of the order (forward or back): the entry szukaj gives, checked against its
     // record. An entry past the table's records (a file cut short, whose index files the next
@@ -802,7 +802,7 @@ int ZestawIndeksow::numer(const Wartosc& tag) const
     return 0;
 }
 
-std::uint64_t ZestawIndeksow::uzgodnijPodBlokada(bool przedZmiana)
+std::uint64_t ZestawIndeksow::uzgodnijPodBlokada(bool przedZmiana, bool wszystkie)
 {
     std::vector<std::optional<IndeksNtx>> pliki;
     std::vector<const KluczIndeksu*> klucze;
@@ -825,7 +825,7 @@ std::uint64_t ZestawIndeksow::uzgodnijPodBlokada(bool przedZmiana)
             }
         } zwrot{tagi_, pliki};
         const std::uint32_t liczba = tabela_.liczbaRekordowZNaglowka();
-        sprawdzony_ = uzgodnij(tabela_, definicje_, klucze, pliki, false, przedZmiana);
+        sprawdzony_ = uzgodnij(tabela_, definicje_, klucze, pliki, wszystkie, przedZmiana);
         liczbaSprawdzona_ = liczbaWLiczniku(sprawdzony_) ? std::min(liczbaZLicznika(sprawdzony_), liczba) : liczba;
     }
     // Every tag now has its file beside the table: the files a full disk had built in a private
@@ -835,6 +835,25 @@ std::uint64_t ZestawIndeksow::uzgodnijPodBlokada(bool przedZmiana)
     return sprawdzony_;
 }
 
+namespace {
+
+// An index file found out of step with its table's rows: the user is told once per file in the run.
+void powiedzONiezgodnym(const IndeksNtx& plik, const TabelaDbf& tabela)
+{
+    static std::mutex blokada;
+    static std::set<std::string> powiedziane;
+    bool powiedziec = false;
+    {
+        std::lock_guard l(blokada);
+        powiedziec = powiedziane.insert(plik.plik().string()).second;
+    }
+    if (powiedziec)
+        POWIADOMIENIE("Plik indeksu " + plik.plik().string() + " nie zgadza się z tabelą " +
+                      nazwaTabeliPliku(tabela.sciezka()) + " i nie będzie używany. Indeks zostanie odbudowany.");
+}
+
+} // namespace
+
 bool ZestawIndeksow::niezgodnyWpis(Tag& t)
 {
     if (zmiana_) return false;
@@ -842,16 +861,7 @@ bool ZestawIndeksow::niezgodnyWpis(Tag& t)
     // Changed since the set was last found in step: a writer moved the record meanwhile.
     if (licznik != sprawdzony_ || licznik % 2 != 0 || tabela_.liczbaRekordowZNaglowka() != liczbaSprawdzona_)
         return false;
-    static std::mutex blokada;
-    static std::set<std::string> powiedziane;
-    bool powiedziec = false;
-    {
-        std::lock_guard l(blokada);
-        powiedziec = powiedziane.insert(t.plik.plik().string()).second;
-    }
-    if (powiedziec)
-        POWIADOMIENIE("Plik indeksu " + t.plik.plik().string() + " nie zgadza się z tabelą " +
-                      nazwaTabeliPliku(tabela_.sciezka()) + " i nie będzie używany. Indeks zostanie odbudowany.");
+    powiedzONiezgodnym(t.plik, tabela_);
     try {
         t.plik.uszkodzony(); // marks the file: the next look at the set builds it again
     } catch (const BladWykonania&) {
@@ -885,18 +895,124 @@ void ZestawIndeksow::sprawdz()
     // Odd: a writer is half-way (wait for it) or was stopped (then build again).
     if (tabela_.tylkoDoOdczytu()) {
         zbudujTagiBezZapisu(nullptr, obcaLiczba);
+    } else {
+        try {
+            BlokadaZmian blokada(tabela_);
+            uzgodnijPodBlokada(obcaLiczba);
+        } catch (const BladWykonania& b) {
+            // A read never needs room on the disk: the files are built in memory.
+            if (!brakMiejsca(b)) throw;
+            const std::string powod = b.what();
+            zbudujTagiBezZapisu(&powod);
+            bezZapisu_ = true;
+        }
+    }
+}
+
+namespace {
+
+std::uint64_t bitTagu(std::size_t numer)
+{
+    return std::uint64_t{1} << std::min<std::size_t>(numer, 63);
+}
+
+} // namespace
+
+ZestawIndeksow::Tag& ZestawIndeksow::tagPotwierdzony(std::size_t numer)
+{
+    sprawdz();
+    potwierdz(numer);
+    return tagi_[numer];
+}
+
+void ZestawIndeksow::potwierdz(std::size_t numer)
+{
+    // (This set's own change under way: its files are read as it has them.)
+    if (zmiana_ || tabela_.indeksyPotwierdzone(bitTagu(numer))) return;
+    const bool tylkoCzytac = tabela_.tylkoDoOdczytu();
+    std::optional<BlokadaZmian> blokada; // no writer of this program is half-way meanwhile
+    // The files in step with the counter as it stands under the lock: a writer of this program that
+    // ended its change before the lock was taken may have brought them on, or built them anew.
+    for (int proba = 0; !tylkoCzytac; ++proba) {
+        blokada.emplace(tabela_);
+        if (proba == 3 ||
+            (tabela_.licznikZmian() == sprawdzony_ && tabela_.liczbaRekordowZNaglowka() == liczbaSprawdzona_))
+            break;
+        blokada.reset();
+        sprawdz();
+    }
+    const auto stempel = tabela_.stempelPliku();
+    const std::int64_t od = TabelaDbf::czasRzeczywisty();
+    if (zgodnyZRekordami(tagi_[numer])) {
+        if (stempel && tabela_.stempelPliku() == stempel) tabela_.potwierdzIndeksy(*stempel, od, bitTagu(numer));
         return;
     }
+    // Rows changed in place by a program that keeps no index files (the count and the counter as
+    // they were): the files are built again from the rows, the user told. A counter that moved
+    // meanwhile is a writer of this program's (one that may only read takes no change lock).
+    if (tabela_.licznikZmian() == sprawdzony_) powiedzONiezgodnym(tagi_[numer].plik, tabela_);
+    if (tylkoCzytac) {
+        zbudujTagiBezZapisu(nullptr, true);
+        if (stempel && tabela_.stempelPliku() == stempel) tabela_.potwierdzIndeksy(*stempel, od, ~std::uint64_t{0});
+        return;
+    }
+    tabela_.przedWlasnymZapisem(true);
     try {
-        BlokadaZmian blokada(tabela_);
-        uzgodnijPodBlokada(obcaLiczba);
+        uzgodnijPodBlokada(true, true);
     } catch (const BladWykonania& b) {
-        // A read never needs room on the disk: the files are built in memory.
+        tabela_.poWlasnymZapisie(false);
         if (!brakMiejsca(b)) throw;
         const std::string powod = b.what();
-        zbudujTagiBezZapisu(&powod);
+        zbudujTagiBezZapisu(&powod, true);
         bezZapisu_ = true;
+        return;
+    } catch (...) {
+        tabela_.poWlasnymZapisie(false);
+        throw;
     }
+    tabela_.poWlasnymZapisie(true);
+}
+
+// Whether the tag's file lists exactly the live records, each under its record's key: the records
+// the header counts, as far as the file holds them (entries past a file cut short, rows past the
+// count that a refused append left, are the walks' to pass over, as without this look). A damaged
+// file raises its error here, as a walk along it would.
+bool ZestawIndeksow::zgodnyZRekordami(Tag& tag)
+{
+    const std::uint32_t liczba = tabela_.liczbaRekordowZNaglowka();
+    const std::size_t dl = tabela_.dlugoscRekordu();
+    constexpr std::uint32_t kBlok = 2048;
+    std::vector<char> bufor(static_cast<std::size_t>(kBlok) * dl);
+    std::vector<std::pair<std::uint32_t, std::string>> klucze;
+    std::string klucz;
+    std::uint32_t przeczytane = 0;
+    while (przeczytane < liczba) {
+        const std::uint32_t ile =
+            tabela_.czytajRekordy(przeczytane + 1, std::min(kBlok, liczba - przeczytane), bufor.data());
+        for (std::uint32_t i = 0; i < ile; ++i) {
+            const char* r = bufor.data() + static_cast<std::size_t>(i) * dl;
+            if (r[0] == '*') continue;
+            klucz.clear();
+            tag.klucz.dopiszZRekordu(r, klucz);
+            klucze.emplace_back(przeczytane + i + 1, klucz);
+        }
+        if (ile == 0) break;
+        przeczytane += ile;
+    }
+    std::vector<std::pair<std::uint32_t, std::string>> wpisy;
+    std::vector<WpisNtx> w = tag.plik.wszystkie();
+    wpisy.reserve(w.size());
+    for (WpisNtx& e : w)
+        if (e.rekord <= przeczytane) wpisy.emplace_back(e.rekord, std::move(e.klucz));
+    std::sort(wpisy.begin(), wpisy.end());
+    return wpisy == klucze;
+}
+
+void ZestawIndeksow::zakonczWlasnyZapis(bool udany)
+{
+    if (!wlasnyZapis_) return;
+    wlasnyZapis_ = false;
+    tabela_.poWlasnymZapisie(udany);
 }
 
 void ZestawIndeksow::zbudujTagiBezZapisu(const std::string* powod, bool wszystkie)
@@ -924,6 +1040,8 @@ void ZestawIndeksow::rozpocznijZmiane(bool partiami)
 {
     if (zmiana_) return;
     tabela_.zablokujZmiany();
+    tabela_.przedWlasnymZapisem();
+    wlasnyZapis_ = true;
     try {
         const std::uint64_t licznik = tabela_.licznikZmian();
         const std::uint64_t uszkodzenia = IndeksNtx::uszkodzenia();
@@ -960,6 +1078,7 @@ void ZestawIndeksow::rozpocznijZmiane(bool partiami)
         zmiana_ = odd;
         koniecZmiany_ = even;
     } catch (...) {
+        zakonczWlasnyZapis(false);
         tabela_.odblokujZmiany();
         throw;
     }
@@ -1045,6 +1164,7 @@ void ZestawIndeksow::przerwijZmiane()
     }
     plikiZablokowane_ = false;
     zmiana_.reset();
+    zakonczWlasnyZapis(false);
     tabela_.odblokujZmiany();
 }
 
@@ -1065,6 +1185,7 @@ void ZestawIndeksow::zakonczPartie()
     ustawPartie(false);
     plikiZablokowane_ = false;
     zmiana_.reset();
+    zakonczWlasnyZapis(true);
     tabela_.odblokujZmiany();
 }
 
@@ -1109,6 +1230,7 @@ void ZestawIndeksow::poZapisie(std::uint32_t rekord, std::span<const char> przed
             sprawdzony_ = *stan;
             liczbaSprawdzona_ = liczbaZLicznika(*stan);
             zmiana_.reset();
+            zakonczWlasnyZapis(true);
             tabela_.odblokujZmiany();
         }
     } catch (...) {
@@ -1176,7 +1298,7 @@ void ustawPorzadekObszaru(ObszarRoboczy& obszar, int numer)
 {
     if (PorzadekSql* p = porzadekSql(obszar)) return ustawPorzadekSql(obszar, *p, numer);
     StanObszaru& s = wymaganyStan(obszar);
-    if (numer < 0 || numer > static_cast<int>(s.zestaw->tagi().size()))
+    if (numer < 0 || numer > static_cast<int>(s.zestaw->liczbaTagow()))
         throw BladWykonania("Tabela " + obszar.alias() + " nie ma indeksu numer " + std::to_string(numer) + ".");
     obszar.zapisz();
     s.tag = numer;
@@ -1238,7 +1360,7 @@ std::optional<bool> szukajWIndeksie(const Wartosc& klucz, bool miekko, bool osta
     StanObszaru* s = stan(o);
     if (!s || s->tag == 0) throw BladWykonania("Tabela " + o.alias() + " nie ma aktywnego indeksu do wyszukiwania.");
     o.zapisz();
-    auto& t = s->zestaw->tagi()[static_cast<std::size_t>(s->tag - 1)];
+    auto& t = s->zestaw->tagPotwierdzony(static_cast<std::size_t>(s->tag - 1));
     const std::string k = t.klucz.zWartosci(klucz);
     const auto pasuje = [&](const std::optional<WpisNtx>& w) {
         return w && t.plik.porownajPrzedrostek(w->klucz, k) == 0 &&

@@ -57,13 +57,22 @@ public:
     // without tags.
     static std::shared_ptr<ZestawIndeksow> dla(TabelaDbf& tabela);
 
-    // The tags, their files checked against the table first.
+    // The tags, their files checked against the table's counter first.
     std::vector<Tag>& tagi()
     {
         sprawdz();
         return tagi_;
     }
+    // The tag numbered from 0 whose file is to answer a question about the rows: checked against
+    // the counter, then proved to hold every row of the table as it stands (potwierdz).
+    Tag& tagPotwierdzony(std::size_t numer);
+    // Files in step with the counter answer only while the table file's stamp proves no other
+    // program wrote it since they were last proved (TabelaDbf::indeksyPotwierdzone); otherwise
+    // the tag's entries are compared with the rows, and on a difference every file is built again.
+    void potwierdz(std::size_t numer);
     TabelaDbf& tabela() { return tabela_; }
+    // How many tags the table has (no look at the files: a count asks nothing of the rows).
+    std::size_t liczbaTagow() const { return tagi_.size(); }
     // The 1-based number of a tag given by number or name; 0 for none.
     int numer(const Wartosc& tag) const;
 
@@ -107,7 +116,10 @@ public:
 private:
     // przedZmiana: a change follows (or the count moved under the counter), so files whose
     // counter proves no count are built again.
-    std::uint64_t uzgodnijPodBlokada(bool przedZmiana = false);
+    std::uint64_t uzgodnijPodBlokada(bool przedZmiana = false, bool wszystkie = false);
+    bool zgodnyZRekordami(Tag& tag);
+    // The end of this set's write section of the table file (TabelaDbf::przedWlasnymZapisem).
+    void zakonczWlasnyZapis(bool udany);
     // The tags' files built from the records where there is room (never beside the table): for a
     // user who may only read it, or, with the reason, a disk that has no room for them.
     // wszystkie: every file, also those in step with the counter (the count moved under it).
@@ -136,6 +148,7 @@ private:
     // The change under way holds every index file's lock from before its odd counter (a single
     // write's change too): a lock refused then refuses the write before anything is written.
     bool plikiZablokowane_ = false;
+    bool wlasnyZapis_ = false; // the change under way opened a write section of the table file
     // For a user who may only read the table: the private folders of the files built from it.
     std::vector<std::shared_ptr<void>> folderyBezZapisu_;
     // The files were built in memory because the disk had no room for them (a table this program

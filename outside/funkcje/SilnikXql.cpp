@@ -428,9 +428,10 @@ private:
                     przedrostek = std::move(p);
                 }
             }
-        // (The set's files are proved to hold every row of the table as it stands, or built
-        // again from it, before tagi() gives them: see ZestawIndeksow.)
         if (najlepszy) {
+            // Proved to hold every row of the table as it stands, or built again from it, before
+            // it answers (the same Tag after a build: its file is replaced in place).
+            indeksy->potwierdz(static_cast<std::size_t>(najlepszy - indeksy->tagi().data()));
             for (const auto& w : najlepszy->plik.zakres(przedrostek)) {
                 kandydaci_.push_back(w.rekord);
                 kluczeKandydatow_ += w.klucz;

@@ -1087,6 +1087,14 @@ std::uint32_t TabelaDbf::liczbaDoZapisania()
 void TabelaDbf::utrwal()
 {
     std::lock_guard l(blokadaUtrwalania_);
+    // The records pending in the journal reach the file in place here: a write of this program,
+    // whose stamp keeps the index files proved.
+    przedWlasnymZapisem();
+    struct Sekcja {
+        TabelaDbf& t;
+        bool udany = false;
+        ~Sekcja() { t.poWlasnymZapisie(udany); }
+    } sekcja{*this};
     // The memo texts before the records that point to them.
     const auto utrwalDbt = [&] {
         if (memoFd_ >= 0 && dbtDoUtrwalenia_.exchange(false) && !synchronizujDane(memoFd_)) {
@@ -1203,6 +1211,7 @@ void TabelaDbf::utrwal()
     // Rows of this program the header could not take (past a live program's append under way)
     // are committed by their check words in the journal, on the disk.
     zapiszSumyDopisanych(true);
+    sekcja.udany = true;
 }
 
 void utrwalZapisaneTabele()
@@ -3402,6 +3411,132 @@ void TabelaDbf::zapiszLicznikZmian(std::uint64_t licznik)
     if (!zapisany)
         throw BladWykonania("Błąd zapisu pliku bazy danych \"" + sciezka_.string() + "\": " + opisBleduSystemu(errno) +
                             ".");
+}
+
+namespace {
+
+// The step of a file system's change times, in nanoseconds: the kernel's clock tick for the local
+// Linux file systems, a few seconds for others (FAT keeps two seconds, a network share another
+// computer's clock).
+std::int64_t ziarnoCzasuPlikow(int fd)
+{
+    struct statfs f {};
+    if (::fstatfs(fd, &f) == 0) {
+        switch (static_cast<unsigned long>(f.f_type)) {
+        case 0xEF53:     // ext2, ext3, ext4
+        case 0x58465342: // XFS
+        case 0x9123683E: // Btrfs
+        case 0x01021994: // tmpfs
+        case 0xF2F52010: // F2FS
+        {
+            struct timespec r {};
+            if (::clock_getres(CLOCK_REALTIME_COARSE, &r) == 0)
+                return std::max<std::int64_t>(r.tv_sec * 1'000'000'000 + r.tv_nsec, 1'000'000);
+            return 10'000'000;
+        }
+        default:
+            break;
+        }
+    }
+    return 3'000'000'000;
+}
+
+// The devices whose change times were seen to step finer than the clock's tick between two of
+// this program's writes: such a file system gives a write after a look at the file a time of its
+// own, so a stamp taken after a write is never repeated by a later one.
+std::mutex gBlokadaDrobnych;
+std::set<std::uint64_t>& drobneCzasy()
+{
+    static std::set<std::uint64_t> d;
+    return d;
+}
+
+} // namespace
+
+std::int64_t TabelaDbf::czasRzeczywisty()
+{
+    struct timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+std::optional<TabelaDbf::StempelPliku> TabelaDbf::stempelPliku() const
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return std::nullopt;
+    return StempelPliku{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                        static_cast<std::uint64_t>(st.st_size),
+                        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                        static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
+}
+
+bool TabelaDbf::indeksyPotwierdzone(std::uint64_t tagi)
+{
+    const auto s = stempelPliku();
+    std::lock_guard l(blokadaPotwierdzenia_);
+    return s && wlasneZapisy_ == 0 && potwierdzonyPewnie_ && potwierdzony_ == s && (potwierdzoneTagi_ & tagi) == tagi;
+}
+
+void TabelaDbf::potwierdzIndeksy(const StempelPliku& s, std::int64_t od, std::uint64_t tagi)
+{
+    bool drobne = false;
+    {
+        std::lock_guard l(gBlokadaDrobnych);
+        drobne = drobneCzasy().count(s.urzadzenie) != 0;
+    }
+    // A stamp of the clock's current step may come again with another program's later write, unless
+    // the file system stamps a write after a look with a time of its own.
+    const std::int64_t ostatni = std::max(s.modyfikacja, s.zmianaStatusu);
+    const bool pewny = ostatni <= od && (drobne || od - ostatni >= ziarnoCzasuPlikow(fd_));
+    std::lock_guard l(blokadaPotwierdzenia_);
+    if (wlasneZapisy_ != 0) return; // a write of this program under way: its end records the stamp
+    if (potwierdzony_ == s && potwierdzonyPewnie_ == pewny) {
+        potwierdzoneTagi_ |= tagi;
+        return;
+    }
+    potwierdzony_ = s;
+    potwierdzonyPewnie_ = pewny;
+    potwierdzoneTagi_ = tagi;
+}
+
+void TabelaDbf::przedWlasnymZapisem(bool odbudowa)
+{
+    const auto s = stempelPliku();
+    std::lock_guard l(blokadaPotwierdzenia_);
+    if (wlasneZapisy_++ == 0) {
+        przedZapisami_ = s;
+        tagiPrzedZapisami_ = s && potwierdzonyPewnie_ && potwierdzony_ == s ? potwierdzoneTagi_ : 0;
+        zapisyBezDowodu_ = false;
+    }
+    // (A section that begins while another is under way proves nothing more: the file moved by theirs.)
+    if (odbudowa) tagiPrzedZapisami_ = ~std::uint64_t{0};
+}
+
+void TabelaDbf::poWlasnymZapisie(bool udany)
+{
+    std::unique_lock l(blokadaPotwierdzenia_);
+    if (!udany) zapisyBezDowodu_ = true;
+    if (wlasneZapisy_ > 1) {
+        --wlasneZapisy_;
+        return;
+    }
+    const auto s = stempelPliku();
+    const std::int64_t od = czasRzeczywisty();
+    const auto przed = przedZapisami_;
+    const std::uint64_t tagi = zapisyBezDowodu_ || !s ? 0 : tagiPrzedZapisami_;
+    wlasneZapisy_ = 0;
+    zapisyBezDowodu_ = false;
+    potwierdzony_.reset();
+    potwierdzonyPewnie_ = false;
+    potwierdzoneTagi_ = 0;
+    l.unlock();
+    const std::int64_t ziarno = ziarnoCzasuPlikow(fd_);
+    if (s && przed && s->zmianaStatusu > przed->zmianaStatusu && ziarno < 1'000'000'000 &&
+        s->zmianaStatusu - przed->zmianaStatusu < ziarno / 2) {
+        std::lock_guard d(gBlokadaDrobnych);
+        drobneCzasy().insert(s->urzadzenie);
+    }
+    if (tagi != 0) potwierdzIndeksy(*s, od, tagi);
 }
 
 void TabelaDbf::ustalLiczbeRekordowZRozmiaru(const void* kto)

@@ -295,6 +295,31 @@ public:
     static std::uint64_t nowyZnacznikZmian(bool wToku);
     // Both values of one change (the odd, then the even one), drawn at once.
     static std::pair<std::uint64_t, std::uint64_t> noweZnacznikiZmiany();
+    // The table file's own stamp (device, inode, size, modification and change times in
+    // nanoseconds): what every writer of the file moves, this program's or another's that knows
+    // nothing of the counter. nullopt when the file cannot be looked at.
+    struct StempelPliku {
+        std::uint64_t urzadzenie = 0, wezel = 0, rozmiar = 0;
+        std::int64_t modyfikacja = 0, zmianaStatusu = 0;
+        bool operator==(const StempelPliku&) const = default;
+    };
+    std::optional<StempelPliku> stempelPliku() const;
+    // Whether the index files of the tags in tagi (bit i: the tag numbered i from 0, the tags from
+    // 63 on sharing the last bit) are proved to hold every row of the file as it stands: its stamp
+    // is the one recorded when they were last proved, and that one was no longer within the file
+    // system's timestamp granularity of the write before it (a write of another program in the
+    // same tick would leave the stamp as it was). One look at the file.
+    bool indeksyPotwierdzone(std::uint64_t tagi);
+    // The index files of tagi were found to hold the rows read after the stamp s was taken at time
+    // od (nanoseconds of the real-time clock).
+    void potwierdzIndeksy(const StempelPliku& s, std::int64_t od, std::uint64_t tagi);
+    // A write of this program to the file: a section from przedWlasnymZapisem to poWlasnymZapisie
+    // (nested and concurrent sections of the process make one). The index files proved at its
+    // start (every one with odbudowa: the section builds them from every row) are proved at the
+    // stamp the file has at its end; none when a write failed (udany false).
+    void przedWlasnymZapisem(bool odbudowa = false);
+    void poWlasnymZapisie(bool udany);
+    static std::int64_t czasRzeczywisty();
     // After a writer stopped half-way: the count of records taken from the file's size (whole
     // records only): the whole records the stopped append wrote are taken in (an append itself
     // never takes in records past the header's count). A file shorter than its header is left as it is (the records
@@ -563,6 +588,15 @@ private:
     std::atomic<bool> dbfDoUtrwalenia_{false};
     std::atomic<bool> dbtDoUtrwalenia_{false};
     std::atomic<bool> dbfPrzedDziennikiem_{false};
+    // The stamp the index files were last proved at (potwierdzIndeksy, poWlasnymZapisie).
+    std::mutex blokadaPotwierdzenia_;
+    std::optional<StempelPliku> potwierdzony_;
+    bool potwierdzonyPewnie_ = false;     // recorded past the timestamps' granularity of its write
+    int wlasneZapisy_ = 0;                // open sections of this program's writes
+    bool zapisyBezDowodu_ = false;        // one of them failed
+    std::uint64_t potwierdzoneTagi_ = 0;  // the tags proved at potwierdzony_
+    std::uint64_t tagiPrzedZapisami_ = 0; // those proved when the sections began
+    std::optional<StempelPliku> przedZapisami_;
     // This process made writes pending in the journal since a sync looked for them (set by the
     // write, which then puts the table on the list itself: the DBF's mark alone may stand from an
     // earlier write while a sync past its look has the table off the list).

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -234,9 +235,11 @@ TEST(SilnikXql, QueryRowsAreLockedWrittenThroughAndDeleted)
 TEST(SilnikXql, UsesTheIndexWhoseLeadingFieldsAreFixed)
 {
     Dane d;
-    // Record 1 taken out of the index file behind the engine's back (the table's last record
-    // stays in it, so the file is taken as current): a query through the index no longer sees
-    // it, a query that must read the table still does.
+    // The index files proved against the table's rows first (no write of the table after it).
+    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC"}), (Numery{2, 5, 1}));
+    // Record 1 taken out of the index file behind the engine's back (the table file untouched, so
+    // the file is taken as current): a query through the index no longer sees it, a query that
+    // must read the table still does.
     IndeksNtx klucz(plikIndeksu(d.korzen.korzen / "2024" / "DOKUMENTY.DBF", "KLUCZ"));
     ASSERT_TRUE(klucz.usun(STR(2024, 4) + PADR("ABC", 10) + PADR("FV 12/2024", 20), 1));
     EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC"}), (Numery{2, 5}));
@@ -358,6 +361,94 @@ TEST(SilnikXql, AnIndexFileLeftBehindByAnotherProgramsAppendIsNotTrusted)
             EXPECT_EQ(XQLLICZBA(std::string("@") + zapytania[1].tekst, Argumenty(zapytania[1].wartosci)), 4);
             EXPECT_EQ(XQLLICZBA("@FROM DOKUMENTY WHERE ROK={1}", Argumenty({Wartosc(2024)})),
                       5 + 1 + zapis.wierszy - (std::string(zapis.opis).find("deletion") != std::string::npos));
+        }
+}
+
+// Another program changes rows in place (the count and the change counter as they were) and
+// leaves the index files: whether this program kept the table open meanwhile or opens it anew,
+// and whatever it writes after, every query the tags serve answers as one that reads the table.
+TEST(SilnikXql, AnIndexFileLeftBehindByAnotherProgramsChangeInPlaceIsNotTrusted)
+{
+    // Record numer becomes a copy of record wzor with another amount: its key moves to wzor's,
+    // whose entries all stand as they were.
+    const auto nadpiszObok = [](const fs::path& dbf, std::uint32_t numer, std::uint32_t wzor) {
+        std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+        unsigned char n[32];
+        f.read(reinterpret_cast<char*>(n), 32);
+        const std::uint32_t naglowek = n[8] | (n[9] << 8), dlugosc = n[10] | (n[11] << 8);
+        std::string rekord(dlugosc, ' ');
+        f.seekg(naglowek + (wzor - 1) * dlugosc);
+        f.read(rekord.data(), dlugosc);
+        rekord.replace(1 + 4 + 10 + 20 + 8, 12, "        5.00"); // KWOTA
+        f.seekp(naglowek + (numer - 1) * dlugosc);
+        f.write(rekord.data(), dlugosc);
+        ASSERT_TRUE(f.good());
+    };
+    struct Zapytanie {
+        const char* tekst;
+        std::vector<Wartosc> wartosci;
+        Numery przed, po; // the rows before the other program's change and after it
+    };
+    const Zapytanie zapytania[] = {
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3}", {2024, "ABC", "14/2024"}, {5}, {3, 5}},
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC"}, {1, 2, 5}, {1, 2, 3, 5}},
+        {"FROM DOKUMENTY WHERE NAZWA_SKR={1}", {"ABC"}, {1, 2, 5}, {1, 2, 3, 5}},
+        {"FROM DOKUMENTY WHERE DATA={1}", {Data(2024, 3, 3)}, {5}, {3, 5}},
+        {"FROM DOKUMENTY WHERE DATA={1}", {Data(2024, 2, 1)}, {3}, {}},
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "XYZ"}, {3}, {}},
+    };
+    const auto posortowane = [](Numery n) {
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    struct Zapis {
+        const char* opis;
+        std::function<void(ObszarRoboczy&)> zrob; // of record 4 (O'Neil), which the other program leaves
+    };
+    const Zapis zapisy[] = {
+        {"no write", [](ObszarRoboczy&) {}},
+        {"an append",
+         [](ObszarRoboczy& o) {
+             RECAPPEND();
+             o.ustawPole("ROK", 2024);
+             o.ustawPole("NAZWA_SKR", "QWE");
+             o.ustawPole("NUMER_DOK", "15/2024");
+             RECUNLOCK();
+         }},
+        {"a change of another row's key",
+         [](ObszarRoboczy& o) {
+             o.idzDo(4);
+             ASSERT_TRUE(RECLOCK());
+             o.ustawPole("NUMER_DOK", "2/2024");
+             RECUNLOCK();
+         }},
+        {"a deletion of another row",
+         [](ObszarRoboczy& o) {
+             o.idzDo(4);
+             ASSERT_TRUE(RECLOCK());
+             o.usun();
+             RECUNLOCK();
+         }},
+    };
+    for (const bool otwarta : {true, false})
+        for (const Zapis& zapis : zapisy) {
+            SCOPED_TRACE(std::string(otwarta ? "kept open" : "opened anew") + ", then " + zapis.opis);
+            Dane d;
+            const fs::path dbf = d.korzen.korzen / "2024" / "DOKUMENTY.DBF";
+            for (const Zapytanie& z : zapytania) // the index files proved, the table kept open
+                ASSERT_EQ(posortowane(wiersze(z.tekst, z.wartosci)), z.przed) << z.tekst;
+            if (!otwarta) {
+                PULAZBIOROW().zamknijWszystkie();
+                TabelaDbf::zamknijNieuzywane();
+            }
+            // XYZ's 12-2024 (record 3) becomes another row of ABC's 14/2024 (record 5).
+            nadpiszObok(dbf, 3, 5);
+            ASSERT_GT(OTWORZZBIOR(dbf.string()), 0);
+            zapis.zrob(biezacyObszar());
+            ZAMKNIJZBIOR();
+            for (int i = 0; i < 2; ++i) // and again, with the set the first look left
+                for (const Zapytanie& z : zapytania)
+                    EXPECT_EQ(posortowane(wiersze(z.tekst, z.wartosci)), z.po) << z.tekst;
         }
 }
 

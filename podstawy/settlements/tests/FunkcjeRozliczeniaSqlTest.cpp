@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace testy_funkcje_rozliczenia_sql {
@@ -507,11 +508,9 @@ TEST(FunkcjeRozliczeniaSql, APaymentEnteredDuringAnotherWorkstationsRecomputatio
         ~Czekanie() { FunkcjeRozliczenia::czekanieNaAktualizacje = bylo; }
     } czekanie;
     const InniNaSerwerze inni(k);
-    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, true),
-              85);
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, true), 85);
     FunkcjeRozliczenia::czekanieNaAktualizacje = std::chrono::milliseconds(200);
-    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, false),
-              85);
+    EXPECT_EQ(zaplataWTrakcieAktualizacji(k, InniNaSerwerze::przedRozwidleniem, false), 85);
 }
 
 // On the server too a document deleted with a paid amount behind its payments takes them all.
@@ -548,6 +547,63 @@ TEST(FunkcjeRozliczeniaSql, HeldRowsShareOneBoundOnWaitingAndAreAllNamed)
     trzymaneDokumenty(k, InniNaSerwerze::przedRozwidleniem);
 }
 
+// With the rows on the server and the payments in files, and the other way round: another program
+// moves a row of the file table to another document in place (the count unchanged) and leaves
+// its index files, then this program appends a row there: the sums of payments and the values to
+// settle are those of the tables' rows.
+TEST(FunkcjeRozliczeniaSql, ARowMovedInPlaceInAFileBesideServerTablesCounts)
+{
+    WYMAGA_SERWERA_SQL();
+    // Another program writes a copy of record wzor over record numer of the file, in place.
+    const auto nadpisz = [](const std::filesystem::path& dbf, std::uint32_t numer, std::uint32_t wzor) {
+        std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+        unsigned char n[32];
+        f.read(reinterpret_cast<char*>(n), 32);
+        const std::uint32_t naglowek = n[8] | (n[9] << 8), dlugosc = n[10] | (n[11] << 8);
+        std::string rekord(dlugosc, ' ');
+        f.seekg(naglowek + (wzor - 1) * dlugosc);
+        f.read(rekord.data(), dlugosc);
+        f.seekp(naglowek + (numer - 1) * dlugosc);
+        f.write(rekord.data(), dlugosc);
+        ASSERT_TRUE(f.good());
+    };
+    const KluczRozliczenia fv2{"KLI", "FV 2", sty2024, 2024}, abc{"ABC", "FV 1", sty2024, 2024};
+    for (const bool zaplatyWPlikach : {true, false}) {
+        SCOPED_TRACE(zaplatyWPlikach ? "the payments in files" : "the rows in files");
+        KorzenRozliczen k;
+        dokumentUsuwanyZZaplatami(k);
+        TabeleNaSerwerzeTestowym serwer(zaplatyWPlikach ? std::vector<std::string>{"DZIENNIK", "WPISY"}
+                                                        : std::vector<std::string>{"ZAPLATK"});
+        {
+            SkryptowanyRozmowca rozmowca;
+            ASSERT_EQ(serwer.przenies(), "");
+        }
+        // The index files of the file table made, the table kept open.
+        ASSERT_EQ(FunkcjeRozliczenia::zaplaconoZaDokument(fv2), Dziesietna::zLiczby(30));
+        ASSERT_EQ(FunkcjeRozliczenia::zaplaconoZaDokument(abc), Dziesietna::zLiczby(50));
+        ASSERT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(100));
+        ASSERT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(abc), Dziesietna::zLiczby(100));
+        if (zaplatyWPlikach) {
+            nadpisz(k.plik("ZAPLATK"), 14, 11); // ABC/FV 1's payment of 50 becomes one of 10 of KLI/FV 2
+            k.tabela("ZAPLATK", {zaplata("KLI", "FV 1", sty2024, sty2024, 5)});
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(FunkcjeRozliczenia::zaplaconoZaDokument(fv2), Dziesietna::zLiczby(40)) << i;
+                EXPECT_EQ(FunkcjeRozliczenia::zaplaconoZaDokument(abc), Dziesietna::zLiczby(0)) << i;
+                EXPECT_EQ(FunkcjeRozliczenia::zaplaconoZaDokument({"KLI", "FV 1", sty2024, 2024}),
+                          Dziesietna::zLiczby(105))
+                    << i;
+            }
+        } else {
+            nadpisz(k.plik("DZIENNIK"), 3, 2); // ABC/FV 1's row becomes one of KLI/FV 2
+            k.tabela("DZIENNIK", {wpis("ABC", "FV 9", sty2024, {{"WARTOSC_R", 10.0}})});
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(200)) << i;
+                EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(abc), Dziesietna::zLiczby(0)) << i;
+            }
+        }
+    }
+}
+
 // On the server the row and its payments go in one transaction: a kill at any step leaves the
 // document whole or gone with every payment, as with the files.
 TEST(FunkcjeRozliczeniaSql, ADeletionKilledAnywhereLeavesTheDocumentWholeOrGoneWithItsPayments)
@@ -570,8 +626,8 @@ TEST(FunkcjeRozliczeniaSql, ADeletionKilledAnywhereLeavesTheDocumentWholeOrGoneW
 TEST(FunkcjeRozliczeniaSql, ADeletionsOpenQuestionHoldsNoOtherDeletionUp)
 {
     WYMAGA_SERWERA_SQL();
-    for (const std::vector<std::string>& tabele :
-         {std::vector<std::string>{"DZIENNIK", "WPISY", "ZAPLATK", "KASA"}, std::vector<std::string>{"DZIENNIK", "WPISY"}}) {
+    for (const std::vector<std::string>& tabele : {std::vector<std::string>{"DZIENNIK", "WPISY", "ZAPLATK", "KASA"},
+                                                   std::vector<std::string>{"DZIENNIK", "WPISY"}}) {
         SCOPED_TRACE(tabele.size() == 4 ? "wszystko na serwerze" : "zapłaty w plikach");
         KorzenRozliczen k;
         dokumentUsuwanyZZaplatami(k);
@@ -695,12 +751,12 @@ TEST(FunkcjeRozliczeniaSql, PaymentsAreIndexedByTheDocumentsKey)
                          zaplata("AAA", "FV 1", sty2024, sty2024, 30)});
     const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
     ASSERT_EQ(serwer.przeniesione, "");
-    const WynikSql w = PolaczenieSql::biezace().wykonaj(
-        "SELECT count(*) FROM pg_indexes WHERE indexname = 'zaplatk_jx_k_dokument'");
+    const WynikSql w =
+        PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM pg_indexes WHERE indexname = 'zaplatk_jx_k_dokument'");
     EXPECT_EQ(w.tekst(0, 0), "1");
     std::vector<double> kwoty;
-    ASSERT_TRUE(XQL("FROM ZAPLATK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA_DOK={4}",
-                    2024, "AAA", "FV 1", sty2024));
+    ASSERT_TRUE(XQL("FROM ZAPLATK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA_DOK={4}", 2024, "AAA",
+                    "FV 1", sty2024));
     while (XQLNEXT())
         kwoty.push_back(biezacyObszar().pole("KWOTA").jakoLiczba());
     XQLCLOSE();

@@ -95,6 +95,22 @@ void dopiszJakInnyProgram(const std::filesystem::path& dbf, std::uint32_t wzor)
     ASSERT_TRUE(f.good());
 }
 
+// Another program writes a copy of record `wzor` over record `numer` of the table file, in place:
+// the count stays, the index files and this program's change counter are left as they were.
+void nadpiszJakInnyProgram(const std::filesystem::path& dbf, std::uint32_t numer, std::uint32_t wzor)
+{
+    std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char n[32];
+    f.read(reinterpret_cast<char*>(n), 32);
+    const std::uint32_t naglowek = n[8] | (n[9] << 8), dlugosc = n[10] | (n[11] << 8);
+    std::string rekord(dlugosc, ' ');
+    f.seekg(naglowek + (wzor - 1) * dlugosc);
+    f.read(rekord.data(), dlugosc);
+    f.seekp(naglowek + (numer - 1) * dlugosc);
+    f.write(rekord.data(), dlugosc);
+    ASSERT_TRUE(f.good());
+}
+
 } // namespace
 
 TEST_F(ZaplatyTest, EnteringAPaymentWritesThePaidAmountAndDeletingTakesItBack)
@@ -721,6 +737,115 @@ TEST_F(ZaplatyTest, ADocumentsRowAppendedBesideTheIndexFilesCountsAfterThisProgr
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(200)) << "after " << i;
     EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu({"ABC", "FV 9", sty2024, 2024}), Dziesietna::zLiczby(10));
+}
+
+// Another program moves a payment to another document in place (the row of ABC/FV 1 becomes one
+// of KLI/FV 2, the count unchanged) and leaves the index files; the tables stay open in this
+// program or are opened anew, and this program writes a payment of KLI/FV 1 (appends, changes,
+// deletes one) or none: every recompute gives the sums of the table's rows.
+TEST_F(ZaplatyTest, APaymentMovedInPlaceByAnotherProgramCountsInEveryRecompute)
+{
+    namespace fs = std::filesystem;
+    struct Zapis {
+        const char* opis;
+        double kli1;                              // KLI/FV 1's paid amount after it
+        std::function<void(ObszarRoboczy&)> zrob; // on ZAPLATK, the payments of KLI/FV 1 are records 1-10
+    };
+    const Zapis zapisy[] = {
+        {"no write of this program", 100, [](ObszarRoboczy&) {}},
+        {"this program appends a payment of KLI/FV 1", 105,
+         [](ObszarRoboczy& o) {
+             o.idzDo(1);
+             const auto wartosci = std::vector<std::pair<std::string, Wartosc>>{
+                 {"NAZWA_SKR", o.pole("NAZWA_SKR")}, {"NUMER_DOK", o.pole("NUMER_DOK")},
+                 {"DATA_DOK", o.pole("DATA_DOK")},   {"DATA", o.pole("DATA")},
+                 {"WALUTA", o.pole("WALUTA")},       {"KWOTA", Wartosc(5)}};
+             RECAPPEND();
+             for (const auto& [pole, w] : wartosci)
+                 o.ustawPole(pole, w);
+             RECUNLOCK();
+         }},
+        {"this program changes a payment of KLI/FV 1", 95,
+         [](ObszarRoboczy& o) {
+             o.idzDo(1);
+             ASSERT_TRUE(RECLOCK());
+             o.ustawPole("KWOTA", Wartosc(5));
+             RECUNLOCK();
+         }},
+        {"this program deletes a payment of KLI/FV 1", 90,
+         [](ObszarRoboczy& o) {
+             o.idzDo(1);
+             ASSERT_TRUE(RECLOCK());
+             o.usun();
+             RECUNLOCK();
+         }},
+    };
+    for (const bool zamknieta : {false, true})
+        for (const Zapis& zapis : zapisy) {
+            SCOPED_TRACE(std::string(zapis.opis) + (zamknieta ? ", the table closed meanwhile" : ""));
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            for (const char* tabela : {"ZAPLATK", "DZIENNIK", "KASA", "FIRMA"})
+                for (const auto& e : fs::directory_iterator(k.plik(tabela).parent_path()))
+                    if (e.path().stem().string().rfind(tabela, 0) == 0) fs::remove(e.path());
+            dokumentUsuwanyZZaplatami(k);
+            for (const char* numer : {"FV 1", "FV 2"}) // the index files made, the tables kept open
+                FunkcjeRozliczenia::aktualizujZaplacono("KLI", numer, sty2024, 2024);
+            FunkcjeRozliczenia::aktualizujZaplacono("ABC", "FV 1", sty2024, 2024);
+            ASSERT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{30});
+            ASSERT_GT(OTWORZZBIOR(k.plik("ZAPLATK").string()), 0);
+            if (zamknieta) {
+                ZAMKNIJZBIOR();
+                PULAZBIOROW().zamknijWszystkie();
+                TabelaDbf::zamknijNieuzywane();
+            }
+            // The payment of ABC/FV 1 (record 14) becomes a copy of one of KLI/FV 2 (record 11).
+            nadpiszJakInnyProgram(k.plik("ZAPLATK"), 14, 11);
+            if (zamknieta) {
+                ASSERT_GT(OTWORZZBIOR(k.plik("ZAPLATK").string()), 0);
+            }
+            zapis.zrob(biezacyObszar());
+            ZAMKNIJZBIOR();
+            FunkcjeRozliczenia::aktualizujZaplacono("KLI", "FV 1", sty2024, 2024);
+            EXPECT_EQ(stanDokumentu("KLI", "FV 1").zaplacone, std::vector<double>{zapis.kli1});
+            ASSERT_EQ(stanDokumentu("KLI", "FV 2").zaplaty, (std::vector<double>{10, 10, 10, 10}));
+            FunkcjeRozliczenia::aktualizujZaplacono("KLI", "FV 2", sty2024, 2024);
+            EXPECT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{40}) << "one document";
+            FunkcjeRozliczenia::aktualizujZaplacono("ABC", "FV 1", sty2024, 2024);
+            EXPECT_EQ(stanDokumentu("ABC", "FV 1").zaplacone, std::vector<double>{0}) << "the one it left";
+            {
+                SkryptowanyRozmowca r;
+                r.oczekujPytania(pytanieAktualizacjiZaplat, true);
+                r.oczekujPowiadomienia(
+                    "Zakończono aktualizowanie wartości zapłaconych w dokumentach na podstawie zapłat");
+                EXPECT_TRUE(FunkcjeRozliczenia::aktualizujZaplaconoWszystkichDokumentow());
+            }
+            FunkcjeRozliczenia::aktualizujZaplacono("KLI", "FV 2", sty2024, 2024);
+            EXPECT_EQ(stanDokumentu("KLI", "FV 2").zaplacone, std::vector<double>{40}) << "one document again";
+            EXPECT_EQ(FunkcjeRozliczenia::zaplaconoZaDokument({"KLI", "FV 2", sty2024, 2024}), Dziesietna::zLiczby(40));
+            EXPECT_EQ(FunkcjeRozliczenia::zaplaconoZaDokument({"ABC", "FV 1", sty2024, 2024}), Dziesietna::zLiczby(0));
+        }
+}
+
+// Another program moves a row of ABC/FV 1 in DZIENNIK to KLI/FV 2 in place and leaves its index
+// files; then this program appends a row of another document there: the values to settle of both
+// documents are their rows' sums, each time they are asked.
+TEST_F(ZaplatyTest, ADocumentsRowMovedInPlaceByAnotherProgramCountsAfterThisProgramsAppend)
+{
+    dokumentUsuwanyZZaplatami(k);
+    const KluczRozliczenia fv2{"KLI", "FV 2", sty2024, 2024}, abc{"ABC", "FV 1", sty2024, 2024};
+    ASSERT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(100)); // the index files made
+    ASSERT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(abc), Dziesietna::zLiczby(100));
+    nadpiszJakInnyProgram(k.plik("DZIENNIK"), 3, 2);
+    EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(200)) << "before";
+    k.tabela("DZIENNIK", {wpis("ABC", "FV 9", sty2024, {{"WARTOSC_R", 10.0}})});
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(200)) << "after " << i;
+        EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(abc), Dziesietna::zLiczby(0)) << "after " << i;
+    }
+    // Moved again, to KLI/FV 1, while this program keeps the table open.
+    nadpiszJakInnyProgram(k.plik("DZIENNIK"), 3, 1);
+    EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(100)) << "moved on";
 }
 
 // A deletion killed at each step in a company whose data lost its valid NIP: the marker proves

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 namespace testy_stany {
@@ -66,6 +67,41 @@ TEST(Stany, StockAtEachPoint)
     // From a quantity given instead of the card's.
     EXPECT_EQ(wywolaj("stan", {"01 ", "A", Data(2023, 12, 31), 20}).liczba(), 24);
     EXPECT_EQ(wywolaj("stan", {"01 ", "Z", Data(2023, 12, 31)}).liczba(), 0);
+}
+
+// Another program moves a receipt of A to B in place in the year's OBROTYT (the count unchanged)
+// and leaves its index files: the stock rolled back from each card, and the stock at a date,
+// count the rows as the table holds them.
+TEST(Stany, AMovementMovedInPlaceByAnotherProgramCounts)
+{
+    KorzenMagazynu k;
+    historiaTowaru(k);
+    const auto stan = [](const char* indeks, const Wartosc& pozycja) {
+        return wywolaj("stan", {"01 ", indeks, pozycja, Wartosc()}).liczba();
+    };
+    const Data marzec(2024, 3, 31);
+    ASSERT_EQ(stan("A", Wartosc("teraz")), 0); // the index files made, the tables kept open
+    ASSERT_EQ(stan("B", Wartosc("teraz")), 15);
+    ASSERT_EQ(stan("A", marzec), 9);
+    ASSERT_EQ(stan("B", marzec), 15);
+    // PZ 4 of A (record 4 of 2024, +3) becomes a copy of B's PZ 5 (record 5, +5), written in place.
+    {
+        std::fstream f(k.plik("OBROTYT", 2024), std::ios::in | std::ios::out | std::ios::binary);
+        unsigned char n[32];
+        f.read(reinterpret_cast<char*>(n), 32);
+        const std::uint32_t naglowek = n[8] | (n[9] << 8), dlugosc = n[10] | (n[11] << 8);
+        std::string rekord(dlugosc, ' ');
+        f.seekg(naglowek + 4 * dlugosc);
+        f.read(rekord.data(), dlugosc);
+        f.seekp(naglowek + 3 * dlugosc);
+        f.write(rekord.data(), dlugosc);
+        ASSERT_TRUE(f.good());
+    }
+    // B first: the entries of B's rows all stand as they were.
+    EXPECT_EQ(stan("B", Wartosc("teraz")), 10);
+    EXPECT_EQ(stan("B", marzec), 10);
+    EXPECT_EQ(stan("A", Wartosc("teraz")), 3);
+    EXPECT_EQ(stan("A", marzec), 12);
 }
 
 TEST(Stany, FifoBatchesWithTheirPrices)
