@@ -740,6 +740,27 @@ bool wypelnieniePoSynchronizacji(const GlowaWpisu& h, std::uint32_t numer, const
     return h.wypelniony == kOczekujacy && h.numer == numer && h.kolejnosc > zapisow;
 }
 
+// Whether the head h of a pending entry (its pending part's head czesc) is a fill of record numer of
+// this table file on the given side of the last finished sync, and the record at fdTabeli holds,
+// whole, the bytes that fill found there (the head's check word of them).
+bool wypelnienieZastaloRekord(const GlowaWpisu& h, std::uint32_t numer, const unsigned char* czesc, int fdTabeli,
+                              std::uint64_t urzadzenie, std::uint64_t wezel, std::size_t dlugoscNaglowka,
+                              std::size_t n, const KluczSum& klucz, bool przedSynchronizacja)
+{
+    const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n;
+    std::uint64_t zsynchronizowane = 0;
+    std::memcpy(&zsynchronizowane, czesc + kOczZsynchronizowane, 8);
+    const bool stronaSynchronizacji =
+        przedSynchronizacja ? h.kolejnosc > zsynchronizowane : h.kolejnosc != 0 && h.kolejnosc <= zsynchronizowane;
+    if (fdTabeli < 0 || numer == 0 || h.wypelniony != kOczekujacy || h.numer != numer || h.sumaStarych == 0 ||
+        !stronaSynchronizacji || h.urzadzenie != urzadzenie || h.wezel != wezel || h.dlugosc != n ||
+        h.przesuniecie != gdzie)
+        return false;
+    std::vector<unsigned char> r(n);
+    return ::pread(fdTabeli, r.data(), n, static_cast<off_t>(gdzie)) == static_cast<ssize_t>(n) &&
+           sumaWiersza(klucz, numer, r.data(), n) == h.sumaStarych;
+}
+
 // Whether a pending entry that is not whole, its word naming record numer, has the head of a fill
 // of that record of this table file that no finished sync took in (the pending part's head czesc
 // says so), and the record at fdTabeli holds, whole, the bytes that fill found there (the head's
@@ -752,16 +773,7 @@ bool rekordJakPrzedWypelnieniem(const GlowaWpisu& h, std::uint32_t numer, const 
                                 std::uint64_t urzadzenie, std::uint64_t wezel, std::size_t dlugoscNaglowka,
                                 std::size_t n, const KluczSum& klucz)
 {
-    const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n;
-    std::uint64_t zsynchronizowane = 0;
-    std::memcpy(&zsynchronizowane, czesc + kOczZsynchronizowane, 8);
-    if (fdTabeli < 0 || numer == 0 || h.wypelniony != kOczekujacy || h.numer != numer || h.sumaStarych == 0 ||
-        h.kolejnosc <= zsynchronizowane ||
-        h.urzadzenie != urzadzenie || h.wezel != wezel || h.dlugosc != n || h.przesuniecie != gdzie)
-        return false;
-    std::vector<unsigned char> r(n);
-    return ::pread(fdTabeli, r.data(), n, static_cast<off_t>(gdzie)) == static_cast<ssize_t>(n) &&
-           sumaWiersza(klucz, numer, r.data(), n) == h.sumaStarych;
+    return wypelnienieZastaloRekord(h, numer, czesc, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, n, klucz, true);
 }
 
 // Whether a pending entry that is not whole has the head of a fill of record numer of this table
@@ -773,16 +785,7 @@ bool zsynchronizowaneNieWMiejscu(const GlowaWpisu& h, std::uint32_t numer, const
                                  std::uint64_t urzadzenie, std::uint64_t wezel, std::size_t dlugoscNaglowka,
                                  std::size_t n, const KluczSum& klucz)
 {
-    const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n;
-    std::uint64_t zsynchronizowane = 0;
-    std::memcpy(&zsynchronizowane, czesc + kOczZsynchronizowane, 8);
-    if (fdTabeli < 0 || numer == 0 || h.wypelniony != kOczekujacy || h.numer != numer || h.sumaStarych == 0 ||
-        h.kolejnosc == 0 || h.kolejnosc > zsynchronizowane || h.urzadzenie != urzadzenie || h.wezel != wezel ||
-        h.dlugosc != n || h.przesuniecie != gdzie)
-        return false;
-    std::vector<unsigned char> r(n);
-    return ::pread(fdTabeli, r.data(), n, static_cast<off_t>(gdzie)) == static_cast<ssize_t>(n) &&
-           sumaWiersza(klucz, numer, r.data(), n) == h.sumaStarych;
+    return wypelnienieZastaloRekord(h, numer, czesc, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, n, klucz, false);
 }
 
 // Whether row numer of the table at fdTabeli (records of n bytes from dlugoscNaglowka on) holds
