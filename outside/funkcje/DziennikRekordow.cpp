@@ -744,8 +744,8 @@ bool wypelnieniePoSynchronizacji(const GlowaWpisu& h, std::uint32_t numer, const
 // this table file on the given side of the last finished sync, and the record at fdTabeli holds,
 // whole, the bytes that fill found there (the head's check word of them).
 bool wypelnienieZastaloRekord(const GlowaWpisu& h, std::uint32_t numer, const unsigned char* czesc, int fdTabeli,
-                              std::uint64_t urzadzenie, std::uint64_t wezel, std::size_t dlugoscNaglowka,
-                              std::size_t n, const KluczSum& klucz, bool przedSynchronizacja)
+                              std::uint64_t urzadzenie, std::uint64_t wezel, std::size_t dlugoscNaglowka, std::size_t n,
+                              const KluczSum& klucz, bool przedSynchronizacja)
 {
     const std::uint64_t gdzie = dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n;
     std::uint64_t zsynchronizowane = 0;
