@@ -117,9 +117,8 @@ double Wartosc::liczbaMimoUszkodzenia() const
     return 0.0;
 }
 
-double Wartosc::liczba() const
+void Wartosc::nieLiczba() const
 {
-    if (auto p = std::get_if<double>(&v_)) return *p;
     if (auto p = std::get_if<LiczbaUszkodzona>(&v_)) odmowaUszkodzonej(p->u->odmowa);
     zlyTyp(*this, Typ::Liczba);
 }

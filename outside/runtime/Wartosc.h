@@ -87,8 +87,17 @@ public:
         return static_cast<Typ>(i);
     }
     bool jestNil() const { return typ() == Typ::Nil; }
-    bool jestTekstem() const { return typ() == Typ::Tekst; }
-    bool jestLiczba() const { return typ() == Typ::Liczba; }
+    // The two asked for in every row of a walk: the usual kind compared first, without typ().
+    bool jestTekstem() const
+    {
+        const std::size_t i = v_.index();
+        return i == static_cast<std::size_t>(Typ::Tekst) || i == kWewnetrzny;
+    }
+    bool jestLiczba() const
+    {
+        const std::size_t i = v_.index();
+        return i == static_cast<std::size_t>(Typ::Liczba) || i == kUszkodzona;
+    }
     bool jestLogiczna() const { return typ() == Typ::Logiczna; }
     bool jestData() const { return typ() == Typ::Data; }
     bool jestTablica() const { return typ() == Typ::Tablica; }
@@ -112,7 +121,14 @@ public:
     const std::string& tekst() const;
     // The same text without making a string of it.
     std::string_view widokTekstu() const;
-    double liczba() const;
+    // Inline, as an expression over a walk reads a number for every field of every row; the
+    // rest (a damaged number's refusal, another type's error) stays out of line.
+    double liczba() const
+    {
+        if (auto p = std::get_if<double>(&v_)) [[likely]]
+            return *p;
+        nieLiczba();
+    }
     bool logiczna() const;
     const jx::Data& data() const;
     const TablicaPtr& tablica() const;
@@ -195,6 +211,8 @@ private:
         bool operator==(const LiczbaUszkodzona& inna) const { return u->bajty == inna.u->bajty; }
     };
     static constexpr std::size_t kUszkodzona = 9;
+    // What liczba() raises for anything but a sound number.
+    [[noreturn]] void nieLiczba() const;
 
     std::variant<std::monostate, std::string, double, bool, jx::Data, TablicaPtr, ObiektPtr, BlokPtr, TekstWewnetrzny,
                  LiczbaUszkodzona>
