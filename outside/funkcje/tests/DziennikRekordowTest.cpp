@@ -3230,11 +3230,14 @@ TEST(DziennikRekordow, EveryCopyOfATableWithAPendingRecordIsWholeOrRefusedNaming
 }
 
 
-// Past the header's count only appends never committed, as a power cut leaves them with no count
-// on the disk: blank placeholders (deleted blank rows), one with a sector lost, zeros, the
-// end-of-file byte. The open removes them quietly: no notice, no bytes kept beside the table, no
-// advice to repair; the file then ends after the counted rows. Bytes of a row with content past
-// the count are still kept and told.
+// Past the header's count, with no record journal beside the table, nothing proves a row was
+// ever committed (every program that committed one had it counted before its journal went): a
+// power cut's remains of appends (blank placeholders, a sector lost, zeros, the end-of-file byte),
+// a row with content as a copy taken beside a live append carries it, one torn between its
+// fields and its placeholder, half a row. The open removes them quietly: no notice, no bytes kept
+// beside the table, no advice to repair; the file then ends after the counted rows. Only when
+// the open found a journal it had to set aside (one that may have proved those rows) are the bytes
+// of a row with content kept beside the table and told.
 TEST(DziennikRekordow, OnlyUncommittedAppendsPastTheCountGoQuietly)
 {
     struct Przypadek {
@@ -3243,6 +3246,7 @@ TEST(DziennikRekordow, OnlyUncommittedAppendsPastTheCountGoQuietly)
         bool cicho;
     };
     const auto zaslepka = [](std::size_t n) { return "*" + std::string(n - 1, ' '); };
+    const auto zTrescia = [](std::size_t n) { return " 1" + std::string(n - 2, 'x'); };
     const Przypadek przypadki[] = {
         {"a placeholder", [&](std::size_t n) { return zaslepka(n) + "\x1a"; }, true},
         {"two placeholders, a sector of the second lost",
@@ -3255,31 +3259,53 @@ TEST(DziennikRekordow, OnlyUncommittedAppendsPastTheCountGoQuietly)
         {"a row of zeros and half a placeholder", [&](std::size_t n) { return std::string(n, '\0') + zaslepka(n / 2); },
          true},
         {"the end-of-file byte and zeros", [&](std::size_t n) { return "\x1a" + std::string(n - 1, '\0'); }, true},
-        {"a row with content", [&](std::size_t n) { return " 1" + std::string(n - 2, 'x'); }, false},
+        {"a row with content", [&](std::size_t n) { return zTrescia(n) + "\x1a"; }, false},
+        {"two rows with content and half of a third", [&](std::size_t n) { return zTrescia(n) + zTrescia(n) + zTrescia(n / 2); },
+         false},
+        {"a row torn between its fields and its placeholder",
+         [&](std::size_t n) {
+             std::string t = zTrescia(n);
+             std::copy_n(zaslepka(n).begin() + static_cast<long>(n / 2), n - n / 2, t.begin() + static_cast<long>(n / 2));
+             return t + "\x1a";
+         },
+         false},
     };
-    for (const Przypadek& c : przypadki) {
-        SCOPED_TRACE(c.opis);
-        TabelaWersjiZamknieta w;
-        const fs::path& p = w.p;
-        std::string b = testy::czytajPlik(p);
-        const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
-        const std::size_t dlugosc = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
-        b.resize(naglowek + 20 * dlugosc);
-        testy::zapiszPlik(p, b + c.ogon(dlugosc));
-        const std::string opis = otwarcieWDziecku(
-            p, 20, false, [](ObszarRoboczy& o) { return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n"; });
-        SCOPED_TRACE(opis);
-        EXPECT_NE(opis.find("cały 0\nrekordów 20\n"), std::string::npos);
-        bool reszta = false;
-        for (const auto& e : fs::directory_iterator(w.k.korzen))
-            reszta = reszta || e.path().filename().string().find(".reszta") != std::string::npos;
-        if (c.cicho) {
-            EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
-            EXPECT_FALSE(reszta);
-            EXPECT_EQ(testy::czytajPlik(p).size(), naglowek + 20 * dlugosc + 1);
-        } else {
-            EXPECT_NE(opis.find("jest dłuższy, niż podaje jego nagłówek"), std::string::npos);
-            EXPECT_TRUE(reszta);
+    for (const bool odlozonyDziennik : {false, true}) {
+        for (const Przypadek& c : przypadki) {
+            SCOPED_TRACE(std::string(c.opis) + (odlozonyDziennik ? ", a damaged journal beside the table" : ""));
+            TabelaWersjiZamknieta w;
+            const fs::path& p = w.p;
+            std::string b = testy::czytajPlik(p);
+            const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+            const std::size_t dlugosc = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
+            b.resize(naglowek + 20 * dlugosc);
+            testy::zapiszPlik(p, b + c.ogon(dlugosc));
+            if (odlozonyDziennik) testy::zapiszPlik(fs::path(p).replace_extension(".JXR"), std::string(300, 'j'));
+            const std::string opis = otwarcieWDziecku(
+                p, 20, false, [](ObszarRoboczy& o) { return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n"; });
+            SCOPED_TRACE(opis);
+            EXPECT_NE(opis.find("cały 0\nrekordów 20\n"), std::string::npos);
+            bool reszta = false;
+            for (const auto& e : fs::directory_iterator(w.k.korzen))
+                reszta = reszta || e.path().filename().string().find(".reszta") != std::string::npos;
+            if (c.cicho || !odlozonyDziennik) {
+                EXPECT_EQ(opis.find("dłuższy"), std::string::npos) << "an alarm where nothing committed was lost";
+                EXPECT_EQ(opis.find("Naprawa"), std::string::npos);
+                if (!odlozonyDziennik) {
+                    EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
+                }
+                EXPECT_FALSE(reszta);
+                EXPECT_EQ(testy::czytajPlik(p).size(), naglowek + 20 * dlugosc + 1);
+            } else {
+                EXPECT_NE(opis.find("nie można odczytać"), std::string::npos) << "the journal set aside, named";
+                EXPECT_NE(opis.find("jest dłuższy, niż podaje jego nagłówek"), std::string::npos);
+                EXPECT_TRUE(reszta);
+            }
+            // Opened again (no journal now): nothing more is told, the counted rows stay.
+            const std::string znowu = otwarcieWDziecku(
+                p, 20, false, [](ObszarRoboczy& o) { return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n"; });
+            EXPECT_NE(znowu.find("cały 0\nrekordów 20\n"), std::string::npos) << znowu;
+            EXPECT_EQ(znowu.find("komunikat: "), std::string::npos) << znowu;
         }
     }
 }
