@@ -788,6 +788,19 @@ bool zsynchronizowaneNieWMiejscu(const GlowaWpisu& h, std::uint32_t numer, const
     return wypelnienieZastaloRekord(h, numer, czesc, fdTabeli, urzadzenie, wezel, dlugoscNaglowka, n, klucz, false);
 }
 
+// Whether the head h of a pending entry is one a power cut can leave: zeros (never written, or
+// entries zeroed after their writes went in place) or a finished fill of some record of a table
+// of this record length. A head is 64 bytes in one sector, and a fill marks it being filled before
+// its first field changes, so a cut leaves that, the head before the fill or the head after it.
+// Any other head is a damaged sector: its write is named whatever version the record holds.
+bool glowaPoPrzerwie(const GlowaWpisu& h, std::size_t dlugoscNaglowka, std::size_t n)
+{
+    static const GlowaWpisu zera{};
+    if (std::memcmp(&h, &zera, sizeof h) == 0) return true;
+    return h.wypelniony == kOczekujacy && h.numer != 0 && h.dlugosc == n && h.kolejnosc != 0 &&
+           h.przesuniecie == dlugoscNaglowka + static_cast<std::uint64_t>(h.numer - 1) * n;
+}
+
 // Whether row numer of the table at fdTabeli (records of n bytes from dlugoscNaglowka on) holds
 // bytes whose check word a journal kept for it (slots: its two slots, as the journal holds them):
 // a version of the row committed whole, which no write torn or lost can give.
@@ -898,7 +911,7 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
                                        v[0]) ||
                 rekordJakPrzedWypelnieniem(h, numerZ(slowa[i]), g, tabela.fd, tabela.urzadzenie, tabela.wezel,
                                            tabela.dlugoscNaglowka, v[0], klucz) ||
-                (znakSum(sumy) && tabela.fd >= 0 &&
+                (znakSum(sumy) && tabela.fd >= 0 && glowaPoPrzerwie(h, tabela.dlugoscNaglowka, v[0]) &&
                  !zsynchronizowaneNieWMiejscu(h, numerZ(slowa[i]), g, tabela.fd, tabela.urzadzenie, tabela.wezel,
                                               tabela.dlugoscNaglowka, v[0], klucz) &&
                  (zatwierdzony(poczatekSum(v[2])) || zatwierdzony(poczatekSumWLiczbie(v[2]))))) {
@@ -1005,7 +1018,7 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
                 !slowoInnegoWypelnienia(g, numerZ(slowo), urzadzenie, wezel, dlugoscNaglowka, n) &&
                 !rekordJakPrzedWypelnieniem(g, numerZ(slowo), d.data() + od, fdTabeli, urzadzenie, wezel,
                                             dlugoscNaglowka, n, klucz) &&
-                !(znakSum(sumy) &&
+                !(znakSum(sumy) && glowaPoPrzerwie(g, dlugoscNaglowka, n) &&
                   !zsynchronizowaneNieWMiejscu(g, numerZ(slowo), d.data() + od, fdTabeli, urzadzenie, wezel,
                                                dlugoscNaglowka, n, klucz) &&
                   (zatwierdzony(poczatekSum(dlugoscWpisu), numerZ(slowo)) ||

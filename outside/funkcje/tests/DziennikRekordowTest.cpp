@@ -2680,7 +2680,8 @@ namespace {
 // each one's head put back as the part's making left it instead (its word on the disk, its head not).
 // With BezSumyStarych, each head also without the check word of the bytes its fill found (as an
 // earlier build filled it).
-enum class Uszkodzenie { Bajt, PoSynchronizacji, GlowaNiewypelniona, BezSumyStarych };
+// (GlowaSmieci: the first sector of the entry, its head among it, bytes no fill writes.)
+enum class Uszkodzenie { Bajt, PoSynchronizacji, GlowaNiewypelniona, BezSumyStarych, GlowaSmieci };
 void uszkodzWpisyOczekujace(const fs::path& j, Uszkodzenie jak = Uszkodzenie::Bajt)
 {
     auto [d, liczba, wpisy] = czytajOczekujace(j, kRekord);
@@ -2693,6 +2694,12 @@ void uszkodzWpisyOczekujace(const fs::path& j, Uszkodzenie jak = Uszkodzenie::Ba
         if (jak == Uszkodzenie::GlowaNiewypelniona) {
             std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(wpisy + i * kWpis), 64, '\0');
             d[wpisy + i * kWpis] = 4;
+        } else if (jak == Uszkodzenie::GlowaSmieci) {
+            std::uint32_t x = 2463534242u;
+            for (std::size_t b = 0; b < 512; ++b) {
+                x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+                d[wpisy + i * kWpis + b] = static_cast<char>(x);
+            }
         } else {
             d[wpisy + i * kWpis + 64 + 100] ^= 0x55;
         }
@@ -2795,7 +2802,8 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
 // keeps no word of the bytes the fill found (an earlier build's), the entry may be one a disk
 // damaged: the journal is kept aside and the record named. So it is where the record holds a
 // version committed earlier in the same run (changed, or appended, then committed): a word kept
-// of that version proves it whole, not that the synced write after it never had to go in place.
+// of that version proves it whole, not that the synced write after it never had to go in place;
+// and where the sector of the entry's head is damaged (no head a fill or a power cut leaves).
 TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
 {
     struct Przypadek {
@@ -2815,6 +2823,11 @@ TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
          "wersja"},
         {"the row appended and committed, then its rewrite synced, nothing in place", Uszkodzenie::Bajt, true, true,
          "dopisanie"},
+        {"the fill synced, nothing in place, the sector of its head damaged", Uszkodzenie::GlowaSmieci, true, true},
+        {"version 1 committed, then the fill of version 2 synced, nothing in place, the sector of its head damaged",
+         Uszkodzenie::GlowaSmieci, true, true, "wersja"},
+        {"the row appended and committed, then its rewrite synced, nothing in place, the sector of its head damaged",
+         Uszkodzenie::GlowaSmieci, true, true, "dopisanie"},
     };
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.opis);
