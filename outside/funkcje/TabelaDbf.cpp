@@ -1834,14 +1834,23 @@ void TabelaDbf::przyjmijNiepoliczone()
     zapiszNaglowekPoZmianie(true); // (the rows synced first; the journal's count taken off)
 }
 
+std::optional<TabelaDbf::StanDopisanych> TabelaDbf::stanDopisanych() const
+{
+    StanDopisanych s;
+    s.wDzienniku = dopisaneWDzienniku();
+    const std::optional<std::uint32_t> wNaglowku = liczbaWNaglowku();
+    if (!wNaglowku) return std::nullopt;
+    s.wNaglowku = *wNaglowku;
+    s.rozmiar = rozmiarPliku(fd_);
+    s.wPliku = rekordowWRozmiarze(s.rozmiar);
+    return s;
+}
+
 void TabelaDbf::przyjmijZatwierdzone()
 {
-    const std::uint32_t wDzienniku = dziennik_->liczbaDopisanych();
-    unsigned char c[4];
-    if (!czytajWszystko(fd_, c, 4, 4)) return;
-    const std::uint32_t wNaglowku = czytajU32(c);
-    const std::uint64_t rozmiar = rozmiarPliku(fd_);
-    const std::uint32_t wPliku = rekordowWRozmiarze(rozmiar);
+    const std::optional<StanDopisanych> stan = stanDopisanych();
+    if (!stan) return;
+    const auto [wDzienniku, wNaglowku, wPliku, rozmiar] = *stan;
     if (wPliku < wNaglowku || rozmiar <= przesuniecieRekordu(wNaglowku + 1) + 1) {
         // Nothing past the count (a journal's count past the file's rows: none of them is there).
         if (wDzienniku > wNaglowku && wPliku <= wNaglowku) dziennik_->zdejmijLiczbeDopisanych(wDzienniku);
@@ -1946,12 +1955,9 @@ void TabelaDbf::przyjmijZatwierdzone()
 
 void TabelaDbf::odrzucNiepotwierdzone()
 {
-    const std::uint32_t wDzienniku = dziennik_->liczbaDopisanych();
-    unsigned char c[4];
-    if (!czytajWszystko(fd_, c, 4, 4)) return;
-    const std::uint32_t wNaglowku = czytajU32(c);
-    const std::uint64_t rozmiar = rozmiarPliku(fd_);
-    const std::uint32_t wPliku = rekordowWRozmiarze(rozmiar);
+    const std::optional<StanDopisanych> stan = stanDopisanych();
+    if (!stan) return;
+    const auto [wDzienniku, wNaglowku, wPliku, rozmiar] = *stan;
     // Rows a live program holds are its appends under way: nothing is judged then.
     if (dopisywaneZywo(wNaglowku, std::max(wPliku, wDzienniku))) return;
     // The journal's count first, so that no reader counts the rows while they go. (A file shorter

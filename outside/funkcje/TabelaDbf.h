@@ -404,6 +404,14 @@ private:
     void przyjmijDopisane();
     // Its settling of the rows, for a caller holding the append lock (or the file lock).
     void przyjmijNiepoliczone();
+    // The counts an open's settling of the rows past the header's count starts from: the
+    // journal's (read first, as liczbaTabeli reads them), the header's on the disk, the file's
+    // size and whole rows. None when the header cannot be read.
+    struct StanDopisanych {
+        std::uint32_t wDzienniku = 0, wNaglowku = 0, wPliku = 0;
+        std::uint64_t rozmiar = 0;
+    };
+    std::optional<StanDopisanych> stanDopisanych() const;
     // With a journal that keeps the rows' check words, left by programs gone: the rows past the
     // header's count are judged by them (under the append lock). The last row whose bytes its
     // word proves ends the count; rows before it that no word proves (appends never committed

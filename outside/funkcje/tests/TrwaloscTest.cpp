@@ -966,8 +966,9 @@ const bool kKrokiRazem = [] {
     for (const PlanRazem& p : kPlanyRazem)
         kroki()[p.krok] = [p](const fs::path& k) { dopisujRazem(k, p.krok, *p.plan, p.wczesniejszy); };
     // A program rewrites record 1 through the journal, commits it and is killed: its journal
-    // stays for the next open.
-    kroki()["dziennik-porzucony"] = [](const fs::path& k) {
+    // stays for the next open; wczesniejszy: left as the earlier build leaves one (no sign of
+    // rows' check words).
+    const auto porzuc = [](const fs::path& k, bool wczesniejszy) {
         ObszarRoboczy& o = *PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / "WERSJE.DBF").string()));
         o.idzDo(1);
         ASSERT_TRUE(o.zablokujRekord());
@@ -975,22 +976,15 @@ const bool kKrokiRazem = [] {
         o.odblokujRekordy();
         utrwalZapisaneTabele();
         ASSERT_TRUE(zapiszPlikCaly(k / "R1.TXT", "tak"));
+        if (wczesniejszy) {
+            const int fd = ::open((k / "2024" / "WERSJE.JXR").c_str(), O_WRONLY);
+            const char zera[4] = {};
+            ASSERT_TRUE(fd >= 0 && ::pwrite(fd, zera, 4, 60) == 4 && ::fsync(fd) == 0);
+        }
         ::_exit(0);
     };
-    // The same, then its journal left as the earlier build leaves one: no sign of rows' check words.
-    kroki()["dziennik-porzucony-wczesniejszy"] = [](const fs::path& k) {
-        ObszarRoboczy& o = *PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / "WERSJE.DBF").string()));
-        o.idzDo(1);
-        ASSERT_TRUE(o.zablokujRekord());
-        ustawWersjeZapisu(o, 901);
-        o.odblokujRekordy();
-        utrwalZapisaneTabele();
-        ASSERT_TRUE(zapiszPlikCaly(k / "R1.TXT", "tak"));
-        const int fd = ::open((k / "2024" / "WERSJE.JXR").c_str(), O_WRONLY);
-        const char zera[4] = {};
-        ASSERT_TRUE(fd >= 0 && ::pwrite(fd, zera, 4, 60) == 4 && ::fsync(fd) == 0);
-        ::_exit(0);
-    };
+    kroki()["dziennik-porzucony"] = [porzuc](const fs::path& k) { porzuc(k, false); };
+    kroki()["dziennik-porzucony-wczesniejszy"] = [porzuc](const fs::path& k) { porzuc(k, true); };
     return true;
 }();
 

@@ -10,6 +10,7 @@
 #include "Kedu.h"
 #include "Liczby.h"
 #include "ModelUstawyZdrowotnej.h"
+#include "ZdrowotneWTabeli.h"
 #include "PolaczenieSql.h"
 #include "PomocTabel.h"
 #include "SkladkiZaplacone.h"
@@ -147,14 +148,7 @@ protected:
 TEST_P(SkladkiNaObuFormach, TheDraOfTheSavedTableChargesTheActsHealthContribution)
 {
     using namespace ustawa;
-    struct FormaFirmy {
-        ustawa::Forma forma;
-        const char* firma;
-        int pit5L;
-    };
-    const FormaFirmy formy[] = {{SKALA, "", 1}, {LINIOWY, "", 2}, {RYCZALT, "RYCZALT", 0}, {KARTA, "KARTA_POD", 0}};
-    enum Zapisana { WPISANA, PROGRAMU };
-    for (const FormaFirmy& ff : formy) {
+    for (const FormaFirmy& ff : kFormyFirmy) {
         firma(ff.firma);
         const std::vector<long long> przychody = ff.forma == RYCZALT
                                                      ? std::vector<long long>{6000000, 6000001, 30000000, 30000001}
@@ -163,44 +157,14 @@ TEST_P(SkladkiNaObuFormach, TheDraOfTheSavedTableChargesTheActsHealthContributio
             for (const long long przychod : przychody)
                 for (const bool automatycznie : {false, true})
                     for (const Zapisana zapisana : {WPISANA, PROGRAMU})
-                        // Typed: none, a grosz below the minimum, the minimum, a grosz below
-                        // the flat tax's floor, the floor, 20 000 zl.
-                        for (int rodzaj = 0; rodzaj < (zapisana == WPISANA ? 6 : 1); ++rodzaj) {
+                        for (int rodzaj = 0; rodzaj < (zapisana == WPISANA ? kRodzajowWpisanych : 1); ++rodzaj) {
                             SCOPED_TRACE(std::string(ff.firma) + " PIT5L " + std::to_string(ff.pit5L) + " " +
                                          std::to_string(r) + " revenue " + std::to_string(przychod) +
                                          (automatycznie ? " box" : " no box") + " stored " + std::to_string(zapisana) +
                                          " base " + std::to_string(rodzaj));
                             rok(r);
                             ZusWspolnika z;
-                            z.nRok = r;
-                            z.nPIT5L = ff.pit5L;
-                            z.lPobranoOstatniRok = true;
-                            z.nPrzychodRyczaltu = zGroszy(przychod);
-                            z.ustaw("nieObliczajZdrowotnego", Wartosc(!automatycznie));
-                            std::array<std::optional<long long>, 12> dane{};
-                            for (int m = 1; m <= 12; ++m) {
-                                auto& mm = z.miesiace[static_cast<std::size_t>(m - 1)];
-                                mm.wariant = "S";
-                                mm.zdrowotne = true;
-                                const long long min = minimum(ff.forma, r, m, przychod);
-                                const std::optional<long long> dana = rodzaj == 0   ? std::nullopt
-                                                                      : rodzaj == 1 ? std::optional(min - 1)
-                                                                      : rodzaj == 2 ? std::optional(min)
-                                                                      : rodzaj == 3
-                                                                          ? std::optional(progLiniowego(min) - 1)
-                                                                      : rodzaj == 4 ? std::optional(progLiniowego(min))
-                                                                                    : std::optional(2000000LL);
-                                if (zapisana == WPISANA) {
-                                    if (dana) mm.podstawaZdrowotna = zGroszy(*dana);
-                                    dane[static_cast<std::size_t>(m - 1)] = dana;
-                                } else {
-                                    const long long inna =
-                                        ff.forma == RYCZALT ? minimum(SKALA, r, m, 0) : minimum(RYCZALT, r, m, 0);
-                                    mm.podstawaZdrowotna = zGroszy(inna);
-                                    mm.zdrowotnaProgramu = zGroszy(inna);
-                                    mm.formaZdrowotnej = ff.forma == RYCZALT ? SKALA : RYCZALT;
-                                }
-                            }
+                            const auto dane = wypelnijZdrowotne(z, ff, r, przychod, automatycznie, zapisana, rodzaj);
                             z.fromArray(z.oblicz(z.toArray()));
                             zapisz(r, z.toXML(), ff.pit5L,
                                    ff.forma == RYCZALT ? std::optional(zGroszy(przychod)) : std::nullopt);

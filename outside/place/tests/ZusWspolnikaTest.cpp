@@ -9,6 +9,7 @@
 #include "Kedu.h"
 #include "Liczby.h"
 #include "ModelUstawyZdrowotnej.h"
+#include "ZdrowotneWTabeli.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
 #include "Zbiory.h"
@@ -1138,14 +1139,7 @@ TEST(DeklaracjaKeduZapisana, AnAmountThatIsNoDecimalIsNoneAndNamed)
 TEST_F(Skladki, TheHealthContributionFollowsTheActForEveryFormYearMonthAndBox)
 {
     using namespace ustawa;
-    struct FormaFirmy {
-        Forma forma;
-        const char* firma;
-        int pit5L;
-    };
-    const FormaFirmy formy[] = {{SKALA, "", 1}, {LINIOWY, "", 2}, {RYCZALT, "RYCZALT", 0}, {KARTA, "KARTA_POD", 0}};
-    enum Zapisana { WPISANA, PROGRAMU, SPRZED_ZNACZNIKA };
-    for (const FormaFirmy& ff : formy) {
+    for (const FormaFirmy& ff : kFormyFirmy) {
         firma(ff.firma);
         const std::vector<long long> przychody = ff.forma == RYCZALT
                                                      ? std::vector<long long>{0, 6000000, 6000001, 30000000, 30000001}
@@ -1154,48 +1148,13 @@ TEST_F(Skladki, TheHealthContributionFollowsTheActForEveryFormYearMonthAndBox)
             for (const long long przychod : przychody)
                 for (const bool automatycznie : {false, true})
                     for (const Zapisana zapisana : {WPISANA, PROGRAMU, SPRZED_ZNACZNIKA})
-                        // The base typed, by its place against the month's minimum: none, a
-                        // grosz below, the minimum, a grosz above, a grosz below the flat
-                        // tax's floor, the floor, 20 000 zl.
-                        for (int rodzaj = 0; rodzaj < (zapisana == WPISANA ? 7 : 1); ++rodzaj) {
+                        for (int rodzaj = 0; rodzaj < (zapisana == WPISANA ? kRodzajowWpisanych : 1); ++rodzaj) {
                             SCOPED_TRACE(std::string(ff.firma) + " PIT5L " + std::to_string(ff.pit5L) + " " +
                                          std::to_string(rok) + " revenue " + std::to_string(przychod) +
                                          (automatycznie ? " box" : " no box") + " stored " + std::to_string(zapisana) +
                                          " base " + std::to_string(rodzaj));
                             ZusWspolnika z;
-                            z.nRok = rok;
-                            z.nPIT5L = ff.pit5L;
-                            z.lPobranoOstatniRok = true;
-                            z.nPrzychodRyczaltu = zGroszy(przychod);
-                            z.ustaw("nieObliczajZdrowotnego", Wartosc(!automatycznie));
-                            std::array<std::optional<long long>, 12> dane{};
-                            for (int m = 1; m <= 12; ++m) {
-                                auto& mm = z.miesiace[static_cast<std::size_t>(m - 1)];
-                                mm.wariant = "S";
-                                mm.zdrowotne = true;
-                                const long long min = minimum(ff.forma, rok, m, przychod);
-                                const std::optional<long long> dana = rodzaj == 0   ? std::nullopt
-                                                                      : rodzaj == 1 ? std::optional(min - 1)
-                                                                      : rodzaj == 2 ? std::optional(min)
-                                                                      : rodzaj == 3 ? std::optional(min + 1)
-                                                                      : rodzaj == 4
-                                                                          ? std::optional(progLiniowego(min) - 1)
-                                                                      : rodzaj == 5 ? std::optional(progLiniowego(min))
-                                                                                    : std::optional(2000000LL);
-                                // Another form's statutory base: the program's, not the user's.
-                                const long long inna =
-                                    ff.forma == RYCZALT ? minimum(SKALA, rok, m, 0) : minimum(RYCZALT, rok, m, 0);
-                                if (zapisana == WPISANA) {
-                                    if (dana) mm.podstawaZdrowotna = zGroszy(*dana);
-                                    dane[static_cast<std::size_t>(m - 1)] = dana;
-                                } else {
-                                    mm.podstawaZdrowotna = zGroszy(inna);
-                                    if (zapisana == PROGRAMU) {
-                                        mm.zdrowotnaProgramu = zGroszy(inna);
-                                        mm.formaZdrowotnej = ff.forma == RYCZALT ? SKALA : RYCZALT;
-                                    }
-                                }
-                            }
+                            const auto dane = wypelnijZdrowotne(z, ff, rok, przychod, automatycznie, zapisana, rodzaj);
                             z.fromArray(z.oblicz(z.toArray()));
                             // The stored table as every door reads it: the box unticked.
                             ZusWspolnika zapis;
@@ -1395,7 +1354,9 @@ TEST_F(Skladki, ADamagedStoredValueGivesNoAmountOfItsMonthAtTheDra)
                                0),
                     0u)
                     << brak;
-                if (m > 3 && p.miesiac != 0) EXPECT_NE(brak.find("za miesiąc 03.2026 nie można"), std::string::npos);
+                if (m > 3 && p.miesiac != 0) {
+                    EXPECT_NE(brak.find("za miesiąc 03.2026 nie można"), std::string::npos);
+                }
                 EXPECT_NE(brak.find("pole „" + p.atrybut + "”"), std::string::npos) << brak;
             } else {
                 EXPECT_EQ(brak, "") << m;

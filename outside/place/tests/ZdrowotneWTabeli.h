@@ -1,0 +1,78 @@
+#pragma once
+// The owner's ZUS table as the tests of the health contribution fill it for a form of taxation,
+// a year and a kind of base, shared by the tests on files and on both storage modes.
+
+#include "Liczby.h"
+#include "ModelUstawyZdrowotnej.h"
+#include "Wartosc.h"
+#include "ZusWspolnika.h"
+
+#include <array>
+#include <optional>
+
+namespace testy_zus_wspolnika {
+
+struct FormaFirmy {
+    ustawa::Forma forma;
+    const char* firma; // the company's column of that form ("" for an income's)
+    int pit5L;
+};
+inline constexpr FormaFirmy kFormyFirmy[] = {
+    {ustawa::SKALA, "", 1}, {ustawa::LINIOWY, "", 2}, {ustawa::RYCZALT, "RYCZALT", 0}, {ustawa::KARTA, "KARTA_POD", 0}};
+
+// How each month's health base is stored: typed by the user; set by the program for another
+// form (marked); or so set by a build before the mark.
+enum Zapisana { WPISANA, PROGRAMU, SPRZED_ZNACZNIKA };
+
+// The bases typed, by their place against the month's minimum: none, a grosz below, the minimum,
+// a grosz above, a grosz below the flat tax's floor, the floor, 20 000 zl.
+inline constexpr int kRodzajowWpisanych = 7;
+inline std::optional<long long> wpisana(int rodzaj, long long min)
+{
+    switch (rodzaj) {
+    case 0: return std::nullopt;
+    case 1: return min - 1;
+    case 2: return min;
+    case 3: return min + 1;
+    case 4: return ustawa::progLiniowego(min) - 1;
+    case 5: return ustawa::progLiniowego(min);
+    default: return 2000000LL;
+    }
+}
+
+// z as the editor holds it for that form, year rok, the lump sum's revenue przychod (grosze), the
+// box ticked (automatycznie) or not, every month "S" with health insurance and its base stored
+// so; the bases typed, by month (none where the program set one).
+inline std::array<std::optional<long long>, 12> wypelnijZdrowotne(jx::ZusWspolnika& z, const FormaFirmy& ff, int rok,
+                                                                  long long przychod, bool automatycznie,
+                                                                  Zapisana zapisana, int rodzaj)
+{
+    using namespace ustawa;
+    z.nRok = rok;
+    z.nPIT5L = ff.pit5L;
+    z.lPobranoOstatniRok = true;
+    z.nPrzychodRyczaltu = jx::zGroszy(przychod);
+    z.ustaw("nieObliczajZdrowotnego", jx::Wartosc(!automatycznie));
+    std::array<std::optional<long long>, 12> dane{};
+    for (int m = 1; m <= 12; ++m) {
+        auto& mm = z.miesiace[static_cast<std::size_t>(m - 1)];
+        mm.wariant = "S";
+        mm.zdrowotne = true;
+        if (zapisana == WPISANA) {
+            const std::optional<long long> dana = wpisana(rodzaj, minimum(ff.forma, rok, m, przychod));
+            if (dana) mm.podstawaZdrowotna = jx::zGroszy(*dana);
+            dane[static_cast<std::size_t>(m - 1)] = dana;
+            continue;
+        }
+        // Another form's statutory base: the program's, not the user's.
+        const long long inna = ff.forma == RYCZALT ? minimum(SKALA, rok, m, 0) : minimum(RYCZALT, rok, m, 0);
+        mm.podstawaZdrowotna = jx::zGroszy(inna);
+        if (zapisana == PROGRAMU) {
+            mm.zdrowotnaProgramu = jx::zGroszy(inna);
+            mm.formaZdrowotnej = ff.forma == RYCZALT ? SKALA : RYCZALT;
+        }
+    }
+    return dane;
+}
+
+} // namespace testy_zus_wspolnika
