@@ -9,6 +9,7 @@
 #include "DaneDokumentow.h"
 #include "Firma.h"
 #include "Katalog.h"
+#include "PomocTabel.h"
 #include "Opcje.h"
 #include "PomocWydrukowOkresu.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
@@ -106,16 +107,7 @@ inline void tabelaSkladek(const std::filesystem::path& korzen)
 {
     std::filesystem::create_directories(korzen / "Tabele");
     ASSERT_TRUE(XDLCREATE((korzen / "Tabele" / "WSPLAC").string(), "WSPLAC"));
-    ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
-    const OpisTabeli* opis = Katalog::tabela("WSPLAC");
-    ASSERT_NE(opis, nullptr);
-    for (const WierszDanych& wiersz : opis->dane) {
-        ASSERT_TRUE(RECAPPEND());
-        for (const auto& [pole, wartosc] : wiersz)
-            biezacyObszar().ustawPole(pole, wartosc);
-        RECUNLOCK();
-    }
-    ZAMKNIJZBIOR();
+    ASSERT_NO_FATAL_FAILURE(testy::dopiszWierszeKatalogu("WSPLAC", "WSPLAC"));
 }
 
 // A lump-sum company's period of 2025 at 8.5 %: the revenue of each month given, the

@@ -2,6 +2,7 @@
 // Fixtures of the database layer's tests: a temporary data root with the public
 // variables pointing at it, and small tables made in it.
 
+#include "Katalog.h"
 #include "ObszarRoboczy.h"
 #include "TabelaDbf.h"
 #include "Zbiory.h"
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +67,41 @@ inline void zapiszPlik(const std::filesystem::path& p, const std::string& tresc)
 {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << tresc;
+}
+
+// The rows the program installs in table `nazwa` (its catalogue's), appended to the table file
+// `plik` (opened by that alias, closed after), all but the column `bezKolumny`.
+inline void dopiszWierszeKatalogu(const std::string& plik, const std::string& nazwa, const std::string& bezKolumny = "")
+{
+    ASSERT_GT(OTWORZZBIOR(plik), 0);
+    const OpisTabeli* opis = Katalog::tabela(nazwa);
+    ASSERT_NE(opis, nullptr);
+    for (const WierszDanych& wiersz : opis->dane) {
+        ASSERT_TRUE(RECAPPEND());
+        for (const auto& [pole, wartosc] : wiersz)
+            if (pole != bezKolumny) biezacyObszar().ustawPole(pole, wartosc);
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+}
+
+// Another program writes a copy of record `wzor` over record `numer` of the table file, in place
+// (zmiana, when given, changes the copy's bytes first): the count stays, the index files and this
+// program's change counter are left as they were.
+inline void nadpiszJakInnyProgram(const std::filesystem::path& dbf, std::uint32_t numer, std::uint32_t wzor,
+                                  const std::function<void(std::string&)>& zmiana = {})
+{
+    std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char n[32];
+    f.read(reinterpret_cast<char*>(n), 32);
+    const std::uint32_t naglowek = n[8] | (n[9] << 8), dlugosc = n[10] | (n[11] << 8);
+    std::string rekord(dlugosc, ' ');
+    f.seekg(naglowek + (wzor - 1) * dlugosc);
+    f.read(rekord.data(), dlugosc);
+    if (zmiana) zmiana(rekord);
+    f.seekp(naglowek + (numer - 1) * dlugosc);
+    f.write(rekord.data(), dlugosc);
+    ASSERT_TRUE(f.good());
 }
 
 // The damages another program leaves in a number field: each must be named and never read as

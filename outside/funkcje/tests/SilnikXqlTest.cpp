@@ -372,17 +372,8 @@ TEST(SilnikXql, AnIndexFileLeftBehindByAnotherProgramsChangeInPlaceIsNotTrusted)
     // Record numer becomes a copy of record wzor with another amount: its key moves to wzor's,
     // whose entries all stand as they were.
     const auto nadpiszObok = [](const fs::path& dbf, std::uint32_t numer, std::uint32_t wzor) {
-        std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
-        unsigned char n[32];
-        f.read(reinterpret_cast<char*>(n), 32);
-        const std::uint32_t naglowek = n[8] | (n[9] << 8), dlugosc = n[10] | (n[11] << 8);
-        std::string rekord(dlugosc, ' ');
-        f.seekg(naglowek + (wzor - 1) * dlugosc);
-        f.read(rekord.data(), dlugosc);
-        rekord.replace(1 + 4 + 10 + 20 + 8, 12, "        5.00"); // KWOTA
-        f.seekp(naglowek + (numer - 1) * dlugosc);
-        f.write(rekord.data(), dlugosc);
-        ASSERT_TRUE(f.good());
+        testy::nadpiszJakInnyProgram(dbf, numer, wzor,
+                                     [](std::string& rekord) { rekord.replace(1 + 4 + 10 + 20 + 8, 12, "        5.00"); });
     };
     struct Zapytanie {
         const char* tekst;

@@ -43,16 +43,7 @@ protected:
         korzen = katalog.korzen.string() + "/";
         std::filesystem::create_directories(korzen + "Tabele");
         ASSERT_TRUE(XDLCREATE(korzen + "Tabele/WSPLAC", "WSPLAC"));
-        ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
-        const OpisTabeli* opis = Katalog::tabela("WSPLAC");
-        ASSERT_NE(opis, nullptr);
-        for (const WierszDanych& wiersz : opis->dane) {
-            ASSERT_TRUE(RECAPPEND());
-            for (const auto& [pole, wartosc] : wiersz)
-                biezacyObszar().ustawPole(pole, wartosc);
-            RECUNLOCK();
-        }
-        ZAMKNIJZBIOR();
+        ASSERT_NO_FATAL_FAILURE(testy::dopiszWierszeKatalogu("WSPLAC", "WSPLAC"));
         // One owner's row in every year.
         for (int rok = 2022; rok <= 2026; ++rok) {
             const std::string folder = korzen + std::to_string(rok) + "/";

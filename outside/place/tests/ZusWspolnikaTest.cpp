@@ -9,6 +9,7 @@
 #include "Kedu.h"
 #include "Liczby.h"
 #include "ModelUstawyZdrowotnej.h"
+#include "PomocTabel.h"
 #include "ZdrowotneWTabeli.h"
 #include "TabelaDbf.h"
 #include "Tekst.h"
@@ -44,16 +45,7 @@ protected:
         std::filesystem::create_directories(korzen + "Tabele");
         std::filesystem::create_directories(korzen + "2024");
         ASSERT_TRUE(XDLCREATE(korzen + "Tabele/WSPLAC", "WSPLAC"));
-        ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
-        const OpisTabeli* opis = Katalog::tabela("WSPLAC");
-        ASSERT_NE(opis, nullptr);
-        for (const WierszDanych& wiersz : opis->dane) {
-            ASSERT_TRUE(RECAPPEND());
-            for (const auto& [pole, wartosc] : wiersz)
-                biezacyObszar().ustawPole(pole, wartosc);
-            RECUNLOCK();
-        }
-        ZAMKNIJZBIOR();
+        ASSERT_NO_FATAL_FAILURE(testy::dopiszWierszeKatalogu("WSPLAC", "WSPLAC"));
     }
     void TearDown() override
     {
@@ -1487,14 +1479,7 @@ TEST_F(Skladki, AContributionTableWithoutAColumnGivesNoAmountNamingIt)
             if (p.nazwa != kolumna) pola.push_back(p);
         ASSERT_EQ(pola.size() + 1, opis->pola.size());
         TabelaDbf::utworz(korzen + "Tabele/WSPLAC.DBF", pola);
-        ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
-        for (const WierszDanych& wiersz : opis->dane) {
-            ASSERT_TRUE(RECAPPEND());
-            for (const auto& [pole, wartosc] : wiersz)
-                if (pole != kolumna) biezacyObszar().ustawPole(pole, wartosc);
-            RECUNLOCK();
-        }
-        ZAMKNIJZBIOR();
+        ASSERT_NO_FATAL_FAILURE(testy::dopiszWierszeKatalogu("WSPLAC", "WSPLAC", kolumna));
 
         ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
         biezacyObszar().idzDo(1);

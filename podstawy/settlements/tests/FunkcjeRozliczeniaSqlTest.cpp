@@ -14,6 +14,7 @@
 #include "ZnacznikiUsuwania.h"
 
 #include "InneStanowisko.h"
+#include "PomocTabel.h"
 #include "SerwerSqlTestowy.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
@@ -554,19 +555,6 @@ TEST(FunkcjeRozliczeniaSql, HeldRowsShareOneBoundOnWaitingAndAreAllNamed)
 TEST(FunkcjeRozliczeniaSql, ARowMovedInPlaceInAFileBesideServerTablesCounts)
 {
     WYMAGA_SERWERA_SQL();
-    // Another program writes a copy of record wzor over record numer of the file, in place.
-    const auto nadpisz = [](const std::filesystem::path& dbf, std::uint32_t numer, std::uint32_t wzor) {
-        std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
-        unsigned char n[32];
-        f.read(reinterpret_cast<char*>(n), 32);
-        const std::uint32_t naglowek = n[8] | (n[9] << 8), dlugosc = n[10] | (n[11] << 8);
-        std::string rekord(dlugosc, ' ');
-        f.seekg(naglowek + (wzor - 1) * dlugosc);
-        f.read(rekord.data(), dlugosc);
-        f.seekp(naglowek + (numer - 1) * dlugosc);
-        f.write(rekord.data(), dlugosc);
-        ASSERT_TRUE(f.good());
-    };
     const KluczRozliczenia fv2{"KLI", "FV 2", sty2024, 2024}, abc{"ABC", "FV 1", sty2024, 2024};
     for (const bool zaplatyWPlikach : {true, false}) {
         SCOPED_TRACE(zaplatyWPlikach ? "the payments in files" : "the rows in files");
@@ -584,7 +572,7 @@ TEST(FunkcjeRozliczeniaSql, ARowMovedInPlaceInAFileBesideServerTablesCounts)
         ASSERT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(100));
         ASSERT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(abc), Dziesietna::zLiczby(100));
         if (zaplatyWPlikach) {
-            nadpisz(k.plik("ZAPLATK"), 14, 11); // ABC/FV 1's payment of 50 becomes one of 10 of KLI/FV 2
+            testy::nadpiszJakInnyProgram(k.plik("ZAPLATK"), 14, 11); // ABC/FV 1's payment of 50 becomes one of 10 of KLI/FV 2
             k.tabela("ZAPLATK", {zaplata("KLI", "FV 1", sty2024, sty2024, 5)});
             for (int i = 0; i < 2; ++i) {
                 EXPECT_EQ(FunkcjeRozliczenia::zaplaconoZaDokument(fv2), Dziesietna::zLiczby(40)) << i;
@@ -594,7 +582,7 @@ TEST(FunkcjeRozliczeniaSql, ARowMovedInPlaceInAFileBesideServerTablesCounts)
                     << i;
             }
         } else {
-            nadpisz(k.plik("DZIENNIK"), 3, 2); // ABC/FV 1's row becomes one of KLI/FV 2
+            testy::nadpiszJakInnyProgram(k.plik("DZIENNIK"), 3, 2); // ABC/FV 1's row becomes one of KLI/FV 2
             k.tabela("DZIENNIK", {wpis("ABC", "FV 9", sty2024, {{"WARTOSC_R", 10.0}})});
             for (int i = 0; i < 2; ++i) {
                 EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(200)) << i;

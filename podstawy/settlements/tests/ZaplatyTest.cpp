@@ -18,6 +18,7 @@
 
 #include "Diagnostyka.h"
 #include "InneStanowisko.h"
+#include "PomocTabel.h"
 #include "RejestrKlas.h"
 #include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
@@ -95,20 +96,17 @@ void dopiszJakInnyProgram(const std::filesystem::path& dbf, std::uint32_t wzor)
     ASSERT_TRUE(f.good());
 }
 
-// Another program writes a copy of record `wzor` over record `numer` of the table file, in place:
-// the count stays, the index files and this program's change counter are left as they were.
-void nadpiszJakInnyProgram(const std::filesystem::path& dbf, std::uint32_t numer, std::uint32_t wzor)
+// This program appends a payment of the same document as payment `numer` of ZAPLATK (o), of kwota.
+void dopiszZaplateJak(ObszarRoboczy& o, std::uint32_t numer, double kwota)
 {
-    std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
-    unsigned char n[32];
-    f.read(reinterpret_cast<char*>(n), 32);
-    const std::uint32_t naglowek = n[8] | (n[9] << 8), dlugosc = n[10] | (n[11] << 8);
-    std::string rekord(dlugosc, ' ');
-    f.seekg(naglowek + (wzor - 1) * dlugosc);
-    f.read(rekord.data(), dlugosc);
-    f.seekp(naglowek + (numer - 1) * dlugosc);
-    f.write(rekord.data(), dlugosc);
-    ASSERT_TRUE(f.good());
+    o.idzDo(numer);
+    const auto wartosci = std::vector<std::pair<std::string, Wartosc>>{
+        {"NAZWA_SKR", o.pole("NAZWA_SKR")}, {"NUMER_DOK", o.pole("NUMER_DOK")}, {"DATA_DOK", o.pole("DATA_DOK")},
+        {"DATA", o.pole("DATA")},           {"WALUTA", o.pole("WALUTA")},       {"KWOTA", Wartosc(kwota)}};
+    RECAPPEND();
+    for (const auto& [pole, w] : wartosci)
+        o.ustawPole(pole, w);
+    RECUNLOCK();
 }
 
 } // namespace
@@ -660,17 +658,7 @@ TEST_F(ZaplatyTest, APaymentAppendedBesideTheIndexFilesCountsInEveryRecompute)
     const Zapis zapisy[] = {
         {"no write of this program", [](ObszarRoboczy&) {}},
         {"this program appends a payment of ABC/FV 1",
-         [](ObszarRoboczy& o) {
-             o.idzDo(14);
-             const auto wartosci = std::vector<std::pair<std::string, Wartosc>>{
-                 {"NAZWA_SKR", o.pole("NAZWA_SKR")}, {"NUMER_DOK", o.pole("NUMER_DOK")},
-                 {"DATA_DOK", o.pole("DATA_DOK")},   {"DATA", o.pole("DATA")},
-                 {"WALUTA", o.pole("WALUTA")},       {"KWOTA", Wartosc(5)}};
-             RECAPPEND();
-             for (const auto& [pole, w] : wartosci)
-                 o.ustawPole(pole, w);
-             RECUNLOCK();
-         }},
+         [](ObszarRoboczy& o) { dopiszZaplateJak(o, 14, 5); }},
         {"this program changes the payment of ABC/FV 1",
          [](ObszarRoboczy& o) {
              o.idzDo(14);
@@ -754,17 +742,7 @@ TEST_F(ZaplatyTest, APaymentMovedInPlaceByAnotherProgramCountsInEveryRecompute)
     const Zapis zapisy[] = {
         {"no write of this program", 100, [](ObszarRoboczy&) {}},
         {"this program appends a payment of KLI/FV 1", 105,
-         [](ObszarRoboczy& o) {
-             o.idzDo(1);
-             const auto wartosci = std::vector<std::pair<std::string, Wartosc>>{
-                 {"NAZWA_SKR", o.pole("NAZWA_SKR")}, {"NUMER_DOK", o.pole("NUMER_DOK")},
-                 {"DATA_DOK", o.pole("DATA_DOK")},   {"DATA", o.pole("DATA")},
-                 {"WALUTA", o.pole("WALUTA")},       {"KWOTA", Wartosc(5)}};
-             RECAPPEND();
-             for (const auto& [pole, w] : wartosci)
-                 o.ustawPole(pole, w);
-             RECUNLOCK();
-         }},
+         [](ObszarRoboczy& o) { dopiszZaplateJak(o, 1, 5); }},
         {"this program changes a payment of KLI/FV 1", 95,
          [](ObszarRoboczy& o) {
              o.idzDo(1);
@@ -800,7 +778,7 @@ TEST_F(ZaplatyTest, APaymentMovedInPlaceByAnotherProgramCountsInEveryRecompute)
                 TabelaDbf::zamknijNieuzywane();
             }
             // The payment of ABC/FV 1 (record 14) becomes a copy of one of KLI/FV 2 (record 11).
-            nadpiszJakInnyProgram(k.plik("ZAPLATK"), 14, 11);
+            testy::nadpiszJakInnyProgram(k.plik("ZAPLATK"), 14, 11);
             if (zamknieta) {
                 ASSERT_GT(OTWORZZBIOR(k.plik("ZAPLATK").string()), 0);
             }
@@ -836,7 +814,7 @@ TEST_F(ZaplatyTest, ADocumentsRowMovedInPlaceByAnotherProgramCountsAfterThisProg
     const KluczRozliczenia fv2{"KLI", "FV 2", sty2024, 2024}, abc{"ABC", "FV 1", sty2024, 2024};
     ASSERT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(100)); // the index files made
     ASSERT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(abc), Dziesietna::zLiczby(100));
-    nadpiszJakInnyProgram(k.plik("DZIENNIK"), 3, 2);
+    testy::nadpiszJakInnyProgram(k.plik("DZIENNIK"), 3, 2);
     EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(200)) << "before";
     k.tabela("DZIENNIK", {wpis("ABC", "FV 9", sty2024, {{"WARTOSC_R", 10.0}})});
     for (int i = 0; i < 2; ++i) {
@@ -844,7 +822,7 @@ TEST_F(ZaplatyTest, ADocumentsRowMovedInPlaceByAnotherProgramCountsAfterThisProg
         EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(abc), Dziesietna::zLiczby(0)) << "after " << i;
     }
     // Moved again, to KLI/FV 1, while this program keeps the table open.
-    nadpiszJakInnyProgram(k.plik("DZIENNIK"), 3, 1);
+    testy::nadpiszJakInnyProgram(k.plik("DZIENNIK"), 3, 1);
     EXPECT_EQ(FunkcjeRozliczenia::wartoscRozrachunkuDokumentu(fv2), Dziesietna::zLiczby(100)) << "moved on";
 }
 
