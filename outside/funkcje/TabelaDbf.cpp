@@ -310,6 +310,22 @@ std::optional<StempelFolderu> stempelFolderu(const fs::path& folder)
                           st.st_ctim.tv_nsec};
 }
 
+// Whether a file system of this type is one of the local Linux ones, which stamp a change with
+// the kernel's clock cut to a second at most.
+static bool lokalnyLinuksa(const struct statfs& f)
+{
+    switch (static_cast<unsigned long>(f.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // XFS
+    case 0x9123683E: // Btrfs
+    case 0x01021994: // tmpfs
+    case 0xF2F52010: // F2FS
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A file system stamps a change with the clock's time cut to its precision, so a time of the
 // current step may be given again to a later change. The local Linux file systems cut to a
 // second at most: a time of an earlier second than the clock's is safe. Others (FAT keeps two
@@ -323,17 +339,7 @@ bool ustalonyStempel(const fs::path& folder, const StempelFolderu& s)
     if (s[2] + 3 < teraz && s[4] + 3 < teraz) return true;
     if (s[2] >= teraz || s[4] >= teraz) return false;
     struct statfs f {};
-    if (::statfs(folder.c_str(), &f) != 0) return false;
-    switch (static_cast<unsigned long>(f.f_type)) {
-    case 0xEF53:     // ext2, ext3, ext4
-    case 0x58465342: // XFS
-    case 0x9123683E: // Btrfs
-    case 0x01021994: // tmpfs
-    case 0xF2F52010: // F2FS
-        return true;
-    default:
-        return false;
-    }
+    return ::statfs(folder.c_str(), &f) == 0 && lokalnyLinuksa(f);
 }
 
 // ---- the process-wide registry of open table files ----
@@ -3433,24 +3439,11 @@ namespace {
 std::int64_t ziarnoCzasuPlikow(int fd)
 {
     struct statfs f {};
-    if (::fstatfs(fd, &f) == 0) {
-        switch (static_cast<unsigned long>(f.f_type)) {
-        case 0xEF53:     // ext2, ext3, ext4
-        case 0x58465342: // XFS
-        case 0x9123683E: // Btrfs
-        case 0x01021994: // tmpfs
-        case 0xF2F52010: // F2FS
-        {
-            struct timespec r {};
-            if (::clock_getres(CLOCK_REALTIME_COARSE, &r) == 0)
-                return std::max<std::int64_t>(r.tv_sec * 1'000'000'000 + r.tv_nsec, 1'000'000);
-            return 10'000'000;
-        }
-        default:
-            break;
-        }
-    }
-    return 3'000'000'000;
+    if (::fstatfs(fd, &f) != 0 || !lokalnyLinuksa(f)) return 3'000'000'000;
+    struct timespec r {};
+    if (::clock_getres(CLOCK_REALTIME_COARSE, &r) == 0)
+        return std::max<std::int64_t>(r.tv_sec * 1'000'000'000 + r.tv_nsec, 1'000'000);
+    return 10'000'000;
 }
 
 // The devices whose change times were seen to step finer than the clock's tick between two of

@@ -2,13 +2,18 @@
 // The owner's ZUS table as the tests of the health contribution fill it for a form of taxation,
 // a year and a kind of base, shared by the tests on files and on both storage modes.
 
+#include "Katalog.h"
 #include "Liczby.h"
 #include "ModelUstawyZdrowotnej.h"
 #include "Wartosc.h"
+#include "Zbiory.h"
 #include "ZusWspolnika.h"
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace testy_zus_wspolnika {
 
@@ -73,6 +78,23 @@ inline std::array<std::optional<long long>, 12> wypelnijZdrowotne(jx::ZusWspolni
         }
     }
     return dane;
+}
+
+// The 2026 lump-sum register (DZIENNIK under korzen) with a revenue of kwota in each of January to
+// April.
+inline void przychodyRyczaltu2026(const std::string& korzen, double kwota)
+{
+    ASSERT_TRUE(jx::XDLCREATE(korzen + "2026/DZIENNIK", "DZIENNIK"));
+    jx::KontekstZbioru k;
+    ASSERT_TRUE(k.otworz("DZIENNIK", {}, 2026));
+    for (int m = 1; m <= 4; ++m) {
+        ASSERT_TRUE(jx::RECAPPEND());
+        jx::biezacyObszar().ustawPole("ROK", jx::Wartosc(2026));
+        jx::biezacyObszar().ustawPole("MIES_KS", jx::Wartosc(m));
+        jx::biezacyObszar().ustawPole("KSIEGA", jx::Wartosc(1));
+        jx::biezacyObszar().ustawPole("K_7", jx::Wartosc(kwota));
+        jx::RECUNLOCK();
+    }
 }
 
 } // namespace testy_zus_wspolnika

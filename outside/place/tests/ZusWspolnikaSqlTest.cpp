@@ -380,19 +380,7 @@ TEST_P(SkladkiNaObuFormach, TheLumpSumTierDeductsTheContributionsPaidInTheYear)
     using namespace ustawa;
     firma("RYCZALT");
     rok(2026);
-    ASSERT_TRUE(XDLCREATE(korzen + "2026/DZIENNIK", "DZIENNIK"));
-    {
-        KontekstZbioru k;
-        ASSERT_TRUE(k.otworz("DZIENNIK", {}, 2026));
-        for (int m = 1; m <= 4; ++m) {
-            ASSERT_TRUE(RECAPPEND());
-            biezacyObszar().ustawPole("ROK", Wartosc(2026));
-            biezacyObszar().ustawPole("MIES_KS", Wartosc(m));
-            biezacyObszar().ustawPole("KSIEGA", Wartosc(1));
-            biezacyObszar().ustawPole("K_7", Wartosc(21500.0));
-            RECUNLOCK();
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(przychodyRyczaltu2026(korzen, 21500.0));
     PULAZBIOROW().zamknijWszystkie();
     forma.przeniesNaSerwer({"DZIENNIK"});
     ZusWspolnika grudzien;

@@ -1412,19 +1412,7 @@ TEST_F(Skladki, TheLumpSumRevenueIsLessTheDeductedSocialContributions)
     Z::ustaw("RokKsiegowy", 2026);
     Z::ustaw("KatalogDanych", korzen + "2026/");
     std::filesystem::create_directories(korzen + "2026");
-    ASSERT_TRUE(XDLCREATE(korzen + "2026/DZIENNIK", "DZIENNIK"));
-    {
-        KontekstZbioru k;
-        ASSERT_TRUE(k.otworz("DZIENNIK", {}, 2026));
-        for (int m = 1; m <= 4; ++m) {
-            ASSERT_TRUE(RECAPPEND());
-            biezacyObszar().ustawPole("ROK", Wartosc(2026));
-            biezacyObszar().ustawPole("MIES_KS", Wartosc(m));
-            biezacyObszar().ustawPole("KSIEGA", Wartosc(1));
-            biezacyObszar().ustawPole("K_7", Wartosc(20500.0));
-            RECUNLOCK();
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(przychodyRyczaltu2026(korzen, 20500.0));
     for (const bool wTymSamym : {true, false}) {
         SCOPED_TRACE(wTymSamym ? "paid in their month" : "paid the month after");
         ZusWspolnika z;
