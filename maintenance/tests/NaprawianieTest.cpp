@@ -1386,15 +1386,13 @@ TEST_F(NaprawianieTest, TableFileCutShortIsListedItsBytesKeptAndItsCountSet)
         EXPECT_EQ(u.opis.find("Plik tabeli"), std::string::npos) << u.opis;
 }
 
-// Bytes past the records the header counts are no records. With no record journal beside the
-// table nothing proves them committed: the first open cuts them quietly and the repair finds
-// nothing. Beside a journal the open sets aside (which may have proved them) every read leaves
-// them out and the repair keeps them beside the table and cuts them. Two whole records past the
-// count (read first, the user told once), and a garbage record with a copy of a document's item:
-// listed once, kept whole in one file beside the table and cut from it; the count, the
-// document's totals and every record stay; nothing is found in the garbage; no later open or
-// repair finds anything. Records that an append of this program stopped half-way wrote past the
-// count (its change stamp odd) are taken in, as every open of the table does.
+// Bytes past the records the header counts are no records: every read leaves them out and the
+// next append keeps them beside the table and cuts them, and so does the repair. Two whole
+// records past the count (read first, the user told once), and a garbage record with a copy of
+// a document's item: listed once, kept whole in one file beside the table and cut from it; the
+// count, the document's totals and every record stay; nothing is found in the garbage; no later
+// open or repair finds anything. Records that an append of this program stopped half-way wrote
+// past the count (its change stamp odd) are taken in, as every open of the table does.
 TEST_F(NaprawianieTest, BytesPastTheHeadersCountAreKeptBesideTheTableAndCutNeverTakenIn)
 {
     struct Przypadek {
@@ -1410,10 +1408,8 @@ TEST_F(NaprawianieTest, BytesPastTheHeadersCountAreKeptBesideTheTableAndCutNever
         {"a copy of the first item and a garbage record", 2, 0, true, true, false},
         {"an append stopped half-way", 5, 2, false, false, true},
     };
-    for (const bool dziennik : {true, false})
     for (const auto& c : przypadki) {
-        SCOPED_TRACE(std::string(c.opis) + (dziennik ? ", a journal set aside" : ", no journal"));
-        if (c.przerwane && dziennik) continue;
+        SCOPED_TRACE(c.opis);
         usunTabele(2024, "OBROTYD");
         usunTabele(2024, "OBROTYT");
         // Gross prices: the totals are computed from the items at every run.
@@ -1443,18 +1439,6 @@ TEST_F(NaprawianieTest, BytesPastTheHeadersCountAreKeptBesideTheTableAndCutNever
             testy::zapiszPlik(plik, bajty);
         }
         const fs::path reszta = plik.string() + ".reszta-" + std::to_string(c.pozycji + 1);
-        if (!dziennik && !c.przerwane) {
-            testy::SkryptowanyRozmowca r; // nothing told
-            EXPECT_EQ(odczytaj(tabela(2024, "OBROTYT"), {"NUMER"}).size(), static_cast<std::size_t>(c.pozycji));
-            EXPECT_EQ(napraw()->aBledy, std::vector<U>{});
-            EXPECT_FALSE(fs::exists(reszta));
-            EXPECT_EQ(testy::czytajPlik(plik).substr(naglowekPliku),
-                      bajty.substr(naglowekPliku, c.pozycji * dlugosc) + '\x1a');
-            EXPECT_EQ(odczytaj(tabela(2024, "OBROTYD"), {"WARTOSC_D", "WARTOSC_F"}),
-                      (std::vector<std::vector<Wartosc>>{{Wartosc(16.5), Wartosc(16.5)}}));
-            continue;
-        }
-        if (dziennik) testy::zapiszPlik(tabela(2024, "OBROTYT").string() + ".JXR", std::string(300, 'j'));
         const std::string opis = "Plik tabeli OBROTYT roku 2024 jest dłuższy, niż podaje jego nagłówek (liczba "
                                  "rekordów w nagłówku: " +
                                  std::to_string(c.pozycji) + ", pełnych rekordów w pliku: " + std::to_string(wPliku) +
@@ -1462,7 +1446,6 @@ TEST_F(NaprawianieTest, BytesPastTheHeadersCountAreKeptBesideTheTableAndCutNever
                                  reszta.string() + "\".";
         if (!c.przerwane) {
             testy::SkryptowanyRozmowca r;
-            r.oczekujPowiadomieniaOd("Dziennika zapisów tabeli \"OBROTYT.DBF\" nie można odczytać.");
             r.oczekujPowiadomienia(opis + " Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, "
                                           "Naprawa bazy danych) albo do najbliższego dopisania rekordu, które usunie "
                                           "te bajty z pliku tabeli.");
@@ -1491,8 +1474,7 @@ TEST_F(NaprawianieTest, BytesPastTheHeadersCountAreKeptBesideTheTableAndCutNever
     }
 }
 
-// A header's count lowered below the records the file holds, beside a record journal that cannot
-// be read (so the rows past the count may have been committed): the run settles the table (the
+// A header's count lowered below the records the file holds: the run settles the table (the
 // records past the count kept beside it and cut) and names it, but computes nothing from the
 // items it has just cut away: no header is offered for deletion or deleted for want of items,
 // no total or production value is recomputed, no stock compared. The next run works on the
@@ -1519,14 +1501,9 @@ TEST_F(NaprawianieTest, TableWhoseCountTheRunSettledIsNeitherDeletedFromNorCompu
         std::string bajty = testy::czytajPlik(plik);
         bajty[4] = static_cast<char>(liczba);
         testy::zapiszPlik(plik, bajty);
-        // (Beside a journal the run sets aside: with none, rows past the count are appends never
-        // committed, cut quietly by the first open.)
-        testy::zapiszPlik(tabela(2024, "OBROTYT").string() + ".JXR", std::string(300, 'j'));
         const std::string naglowkiPrzed = testy::czytajPlik(tabela(2024, "OBROTYD").string() + ".DBF");
 
         testy::SkryptowanyRozmowca r; // no question: nothing is offered for deletion
-        // (What the journal set aside may have held makes the index files built again, named.)
-        r.oczekujPowiadomieniaOd("Pliki indeksów tabeli OBROTYT nie zgadzały się z rekord");
         const auto n = napraw();
         ASSERT_EQ(n->aBledy.size(), 1u) << n->aBledy.back().opis;
         EXPECT_EQ(n->aBledy[0].stan, "Poprawiono");

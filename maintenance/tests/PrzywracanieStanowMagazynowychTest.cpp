@@ -1282,8 +1282,8 @@ TEST_F(PrzywracanieStanow, AMarkerThatProvesNothingChangesNothing)
 }
 
 // OBROTYT whose header's count does not match its file (0 with four whole records, 2 with four,
-// beside a record journal that cannot be read; the last record cut): the rebuild computes nothing
-// from it, names the table and the repair that settles it, and changes nothing.
+// the last record cut): the rebuild computes nothing from it, names the table and the repair
+// that settles it, and changes nothing.
 TEST_F(PrzywracanieStanow, AnItemsTableWhoseCountDisagreesWithItsFileIsNotComputedFrom)
 {
     struct Przypadek {
@@ -1324,18 +1324,12 @@ TEST_F(PrzywracanieStanow, AnItemsTableWhoseCountDisagreesWithItsFileIsNotComput
         std::string b = czyste;
         c.uszkodz(b);
         testy::zapiszPlik(tabela(2024, "OBROTYT").string() + ".DBF", b);
-        // (With no journal, rows past the count would be appends never committed, cut quietly.)
-        if (std::string(c.tekst).find("dłuższy") != std::string::npos)
-            testy::zapiszPlik(tabela(2024, "OBROTYT").string() + ".JXR", std::string(300, 'j'));
         const auto towaryPrzed = rekordy(tabela(2024, "TOWAR"));
         {
             testy::Zgadzajacy r;
             EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
-            for (const std::string& t : r.powiadomienia) // the open's own notices of the files only
-                EXPECT_TRUE(t.find("pozostaje bez zmian do naprawy bazy danych") != std::string::npos ||
-                            t.rfind("Dziennika zapisów tabeli \"OBROTYT.DBF\" nie można odczytać.", 0) == 0 ||
-                            t.rfind("Pliki indeksów tabeli OBROTYT nie zgadzały się", 0) == 0)
-                    << t;
+            for (const std::string& t : r.powiadomienia) // the open's own notice of the file only
+                EXPECT_NE(t.find("pozostaje bez zmian do naprawy bazy danych"), std::string::npos) << t;
             ASSERT_FALSE(r.niepowodzenia.empty());
             EXPECT_EQ(r.niepowodzenia.back(),
                       std::string("Nie przywrócono stanów magazynowych: ") + c.tekst +
@@ -1397,15 +1391,11 @@ TEST_F(PrzywracanieStanow, ACorrectionOfLastYearsIssueIsPricedOnlyFromASoundTabl
         return [=](const fs::path& t) { wpiszTekstPola(t, 2, pole, tekst); };
     };
     const Przypadek przypadki[] = {
-        {"the header's count 0, beside a journal that cannot be read",
+        {"the header's count 0",
          [](const fs::path& t) {
-             {
-                 std::fstream f(t.string() + ".DBF", std::ios::binary | std::ios::in | std::ios::out);
-                 f.seekp(4);
-                 f.write("\0\0\0\0", 4);
-             }
-             // (With no journal the rows past the count would be appends never committed, cut quietly.)
-             testy::zapiszPlik(t.string() + ".JXR", std::string(300, 'j'));
+             std::fstream f(t.string() + ".DBF", std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(4);
+             f.write("\0\0\0\0", 4);
          },
          "OBROTYT"},
         {"the last record torn",

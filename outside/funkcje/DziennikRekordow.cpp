@@ -1319,14 +1319,11 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     // What was looked at is set aside, not what another program put in its place meanwhile (then
     // the next round looks at that). Never a journal a program uses.
     fs::path odlozony;
-    // Whether this open set a journal aside (one that may have held what proves rows committed).
-    bool cosOdlozono = false;
     const auto odloz = [&](const struct stat& bylo) {
         struct stat jest {};
         if (::lstat(sciezka.c_str(), &jest) != 0) return errno == ENOENT;
         if (jest.st_dev != bylo.st_dev || jest.st_ino != bylo.st_ino) return true;
         nowyRodowodTabeli = true;
-        cosOdlozono = true;
         odlozony = obokDziennika(sciezka, "odlozony");
         return przemianujPlikDanych(sciezka, odlozony) == 0;
     };
@@ -1739,7 +1736,6 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         // programs gone (or its words handed over with its count): a journal just made holds none.
         d->sprawdzWiersze_ = d->sumy_ && !uzywany && (!utworzony || (sumyPrzeniesione && przeniesioneDopisane != 0));
         d->bezDowodu_ = !d->sumy_ && !uzywany && !tylkoOdczyt && (!utworzony || przeniesioneDopisane != 0);
-        d->bezPoprzednika_ = utworzony && przeniesioneDopisane == 0 && !cosOdlozono;
         d->proces_ = tenProces();
         // What the open may have written to the table (a lineage) is synced before the journal.
         d->zapisTabeli_.store(true);

@@ -235,10 +235,6 @@ public:
     // keeps no check words (an earlier build's), left by programs gone, or one made in place of
     // such a journal with its count. Nothing proves those rows whole.
     bool bezDowoduWierszy() const { return bezDowodu_; }
-    // Whether this journal was made by the open that found none in its place (nothing set aside,
-    // no count handed over): every program that wrote the table was gone and had brought every
-    // row it committed into the header's count, so nothing proves a row past that count.
-    bool bezPoprzednika() const { return bezPoprzednika_; }
     // Once those rows are settled (the caller holds the append lock): the journal keeps the
     // rows' check words from now on, its words' regions emptied first. Nothing when it cannot.
     void zacznijSumy();
@@ -381,7 +377,6 @@ private:
     bool sumy_ = false;           // it keeps the rows' check words
     bool sprawdzWiersze_ = false; // an open judges rows past the count by them
     bool bezDowodu_ = false;      // an open takes rows past the count for never committed
-    bool bezPoprzednika_ = false; // made by its open in place of none
     KluczSumWierszy klucz_;       // the key of its check words of rows
     const KluczSumWierszy& klucz() const { return klucz_; }
     std::size_t poczatekSum_ = 0;

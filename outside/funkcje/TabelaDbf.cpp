@@ -642,7 +642,7 @@ std::shared_ptr<TabelaDbf> TabelaDbf::otworz(const fs::path& plikDbf, TrybOtwarc
         if (niezgodne) t->uniewaznijIndeksy();
         if (t->dziennik_) t->zglosRozdarte(t->dziennik_->dokonczPorzucone());
         t->przyjmijDopisane();
-        t->naprawLiczbeRekordow(rozmiarPliku(t->fd_), t->dziennik_ && t->dziennik_->bezPoprzednika());
+        t->naprawLiczbeRekordow(rozmiarPliku(t->fd_));
         t->usunNiezapisaneDopisane();
         zapamietajFolder(*t);
         return rejestr.udostepnij(std::move(t));
@@ -1418,11 +1418,8 @@ bool odetnijZaRekordami(int fd, std::uint64_t koniec);
 // user once; the repair run sets the count. Whole records that a change of this program,
 // stopped half-way (its change counter odd), appended past the count are taken in by the
 // index layer's check that follows the open (ustalLiczbeRekordowZRozmiaru), so they are
-// not reported. An open that found no record journal (bezDziennika) finds no proof that any
-// row past the count was committed: every program that committed one had it in the header's
-// count before its journal went, so the bytes there are appends never committed (or a copy's
-// of such an append) and go quietly.
-void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar, bool bezDziennika)
+// not reported.
+void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar)
 {
     std::uint32_t wNaglowku = liczba_;
     if (!niezgodnyRozmiar(wNaglowku, rozmiar)) return;
@@ -1440,12 +1437,9 @@ void TabelaDbf::naprawLiczbeRekordow(std::uint64_t rozmiar, bool bezDziennika)
     liczba_ = std::min(wNaglowku, wPliku);
     // Past the count only appends never committed, their rows still the blank placeholders they
     // were appended as (or what a power cut left of them: zeros, a sector lost): they were never
-    // rows, and go quietly; so does anything there when no journal was found. Anything else is
-    // kept beside the table and told.
+    // rows, and go quietly. Anything else is kept beside the table and told.
     if (podBlokada && !tylkoDoOdczytu_ && odmowaZapisu_.empty() && rozmiar > przesuniecieRekordu(wNaglowku + 1) + 1 &&
-        wPliku >= wNaglowku && !dopisywaneZywo(wNaglowku, wPliku + 1) &&
-        ((bezDziennika && !(wPliku > wNaglowku && licznikZmian() % 2 != 0)) ||
-         tylkoNiezatwierdzone(wNaglowku, rozmiar))) {
+        wPliku >= wNaglowku && !dopisywaneZywo(wNaglowku, wPliku + 1) && tylkoNiezatwierdzone(wNaglowku, rozmiar)) {
         utrwalPrzedObcieciem();
         const bool odcieta = odetnijZaRekordami(fd_, przesuniecieRekordu(wNaglowku + 1));
         zapisanoDbf(true);

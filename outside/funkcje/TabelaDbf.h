@@ -382,7 +382,7 @@ private:
     TabelaDbf() = default;
     void wczytajNaglowek();
     void otworzMemo();
-    void naprawLiczbeRekordow(std::uint64_t rozmiar, bool bezDziennika = false);
+    void naprawLiczbeRekordow(std::uint64_t rozmiar);
     std::uint32_t rekordowWRozmiarze(std::uint64_t rozmiar) const;
     // Whether a file of this size and this header's count disagree: whole records past the
     // count, a count past the end, or bytes past the last whole record but its end-of-file byte.

@@ -3243,14 +3243,14 @@ TEST(DziennikRekordow, EveryCopyOfATableWithAPendingRecordIsWholeOrRefusedNaming
 }
 
 
-// Past the header's count, with no record journal beside the table, nothing proves a row was
-// ever committed (every program that committed one had it counted before its journal went): a
-// power cut's remains of appends (blank placeholders, a sector lost, zeros, the end-of-file byte),
-// a row with content as a copy taken beside a live append carries it, one torn between its
-// fields and its placeholder, half a row. The open removes them quietly: no notice, no bytes kept
-// beside the table, no advice to repair; the file then ends after the counted rows. Only when
-// the open found a journal it had to set aside (one that may have proved those rows) are the bytes
-// of a row with content kept beside the table and told.
+// Past the header's count only appends never committed, as a power cut leaves them with no count
+// on the disk: blank placeholders (deleted blank rows), one with a sector lost, zeros, the
+// end-of-file byte. The open removes them quietly: no notice, no bytes kept beside the table, no
+// advice to repair; the file then ends after the counted rows. Bytes of a row with content past
+// the count (a row, two and half of a third, one torn between its fields and its placeholder)
+// prove nothing either way, with no journal beside the table (a header's count damaged, a table
+// copied alone, another xBase program that writes its rows before its count) as with a journal
+// the open sets aside: they are kept beside the table and told, never cut.
 TEST(DziennikRekordow, OnlyUncommittedAppendsPastTheCountGoQuietly)
 {
     struct Przypadek {
@@ -3301,7 +3301,7 @@ TEST(DziennikRekordow, OnlyUncommittedAppendsPastTheCountGoQuietly)
             bool reszta = false;
             for (const auto& e : fs::directory_iterator(w.k.korzen))
                 reszta = reszta || e.path().filename().string().find(".reszta") != std::string::npos;
-            if (c.cicho || !odlozonyDziennik) {
+            if (c.cicho) {
                 EXPECT_EQ(opis.find("dłuższy"), std::string::npos) << "an alarm where nothing committed was lost";
                 EXPECT_EQ(opis.find("Naprawa"), std::string::npos);
                 if (!odlozonyDziennik) {
@@ -3310,15 +3310,20 @@ TEST(DziennikRekordow, OnlyUncommittedAppendsPastTheCountGoQuietly)
                 EXPECT_FALSE(reszta);
                 EXPECT_EQ(testy::czytajPlik(p).size(), naglowek + 20 * dlugosc + 1);
             } else {
-                EXPECT_NE(opis.find("nie można odczytać"), std::string::npos) << "the journal set aside, named";
+                if (odlozonyDziennik) {
+                    EXPECT_NE(opis.find("nie można odczytać"), std::string::npos) << "the journal set aside, named";
+                }
                 EXPECT_NE(opis.find("jest dłuższy, niż podaje jego nagłówek"), std::string::npos);
-                EXPECT_TRUE(reszta);
+                EXPECT_TRUE(reszta) << "rows with content past the count cut with no copy";
+                EXPECT_EQ(testy::czytajPlik(p).substr(naglowek), (b + c.ogon(dlugosc)).substr(naglowek)) << "a read changes no row";
             }
-            // Opened again (no journal now): nothing more is told, the counted rows stay.
+            // Opened again (no journal now): told once per process only, the counted rows stay.
             const std::string znowu = otwarcieWDziecku(
                 p, 20, false, [](ObszarRoboczy& o) { return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n"; });
             EXPECT_NE(znowu.find("cały 0\nrekordów 20\n"), std::string::npos) << znowu;
-            EXPECT_EQ(znowu.find("komunikat: "), std::string::npos) << znowu;
+            if (c.cicho) {
+                EXPECT_EQ(znowu.find("komunikat: "), std::string::npos) << znowu;
+            }
         }
     }
 }

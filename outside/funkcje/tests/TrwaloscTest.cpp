@@ -1158,24 +1158,17 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                         const long w = std::atol(n.c_str() + n.find('-') + 1);
                         zatwierdzone[p] = std::max(zatwierdzone[p], w);
                     }
-                    // Rows past the count are proven never committed by a journal on the disk that
-                    // keeps the rows' check words, and by none at all (every program that committed
-                    // a row had it counted before its journal went). One whose pages the power cut
-                    // lost is set aside and named: it may have proved rows committed, so rows with
-                    // content past the count are then kept and told.
+                    // Rows past the count are proven never committed only by a journal on the disk
+                    // that keeps the rows' check words (one whose name or pages the power cut lost
+                    // proves nothing: rows with content past the count are then told, as before).
                     char glowa[64] = {};
-                    const fs::path plikDziennika = sym / "2024" / "WERSJE.JXR";
-                    std::error_code bladDziennika;
-                    const bool bezDziennika =
-                        !fs::exists(fs::symlink_status(plikDziennika, bladDziennika)) && !bladDziennika;
-                    std::ifstream dziennik(plikDziennika, std::ios::binary);
+                    std::ifstream dziennik(sym / "2024" / "WERSJE.JXR", std::ios::binary);
                     // (A journal of the earlier build, no sign there, proves each of them never committed:
                     // nothing proves it was.)
                     const bool dowodzi =
-                        bezDziennika ||
-                        (dziennik.read(glowa, sizeof glowa) && std::memcmp(glowa, "JXREDO", 6) == 0 &&
-                         (std::memcmp(glowa + 60, "SUMY", 4) == 0 || std::memcmp(glowa + 60, "SUMK", 4) == 0 ||
-                          std::memcmp(glowa + 60, "\0\0\0\0", 4) == 0));
+                        dziennik.read(glowa, sizeof glowa) && std::memcmp(glowa, "JXREDO", 6) == 0 &&
+                        (std::memcmp(glowa + 60, "SUMY", 4) == 0 || std::memcmp(glowa + 60, "SUMK", 4) == 0 ||
+                         std::memcmp(glowa + 60, "\0\0\0\0", 4) == 0);
                     ustawKorzen(sym);
                     ZapisNotatek notatki;
                     ustawRozmowce(&notatki);

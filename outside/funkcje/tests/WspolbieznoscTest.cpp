@@ -516,35 +516,9 @@ TEST(Wspolbieznosc, ProcessKilledWhileAppendingLeavesEveryCommittedRow)
     EXPECT_EQ(o.pole("NR").liczba(), -1);
 }
 
-namespace {
-
-// A journal beside the table that cannot be read: the open sets it aside and names it, and since
-// it may have proved rows past the header's count committed, the bytes there are kept beside the
-// table and told (with no journal at all they would be appends never committed, cut quietly).
-void nieczytelnyDziennik(const fs::path& p)
-{
-    testy::zapiszPlik(fs::path(p).replace_extension(".JXR"), std::string(300, 'j'));
-}
-
-std::string odlozonyDziennik(const fs::path& p)
-{
-    return "Dziennika zapisów tabeli \"" + p.filename().string() + "\" nie można odczytać. Zachowano go w pliku \"";
-}
-
-// What that journal may have held makes the table's index files built again, named with the rows
-// they lacked.
-std::string indeksyOdNowa(const std::string& tabela)
-{
-    return "Pliki indeksów tabeli " + tabela + " nie zgadzały się z rekordami ";
-}
-
-} // namespace
-
-// A header's count and a file's size that disagree: the table shows the records both give.
-// Bytes past the count with no record journal beside the table are appends never committed:
-// the open cuts them quietly. Otherwise a read never writes the file; the bytes past those
-// records (or of a partial one) are kept beside it and the user is told once. An append goes
-// right after the records the header's count gives.
+// A header's count and a file's size that disagree: the table shows the records both give
+// and a read never writes the file; the bytes past those records are kept beside it and the
+// user is told once. An append goes right after the records the header's count gives.
 TEST(PlikDbf, HeaderCountAndSizeThatDisagreeAreReadAsFarAsBothGoAndNeverRewritten)
 {
     TymczasowyKorzen k;
@@ -599,13 +573,10 @@ TEST(PlikDbf, HeaderCountAndSizeThatDisagreeAreReadAsFarAsBothGoAndNeverRewritte
         c.zmiana(bajty, dl);
         testy::zapiszPlik(p, bajty);
         const fs::path reszta = p.string() + ".reszta-" + std::to_string(c.widoczne + 1);
-        // (Past the count with no journal: cut quietly, the file ending after the counted rows.)
-        const bool cicho = c.powiadomienie && std::string(c.powiadomienie).find("jest dłuższy") == 0;
-        if (cicho) bajty = bajty.substr(0, 32 + 2 * 32 + 1 + dl * c.widoczne) + '\x1a';
         std::vector<std::string> powiadomienia;
         {
             testy::SkryptowanyRozmowca rozmowca;
-            if (c.powiadomienie && !cicho) {
+            if (c.powiadomienie) {
                 std::string tekst = std::string("Plik tabeli NAPRAWA ") + c.powiadomienie;
                 if (!c.reszta.empty()) tekst += " \"" + reszta.string() + "\".";
                 tekst += " Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych) "
@@ -626,8 +597,8 @@ TEST(PlikDbf, HeaderCountAndSizeThatDisagreeAreReadAsFarAsBothGoAndNeverRewritte
             }
         }
         EXPECT_EQ(testy::czytajPlik(p), bajty);
-        EXPECT_EQ(fs::exists(reszta), !c.reszta.empty() && !cicho);
-        if (!c.reszta.empty() && !cicho) {
+        EXPECT_EQ(fs::exists(reszta), !c.reszta.empty());
+        if (!c.reszta.empty()) {
             EXPECT_EQ(testy::czytajPlik(reszta), c.reszta);
         }
 
@@ -710,9 +681,8 @@ TEST(PlikDbf, CutTableIsToldOnceAndTheRepairSetsItsCount)
     EXPECT_EQ(reszty, std::vector<fs::path>{reszta});
 }
 
-// A few bytes after the end-of-file byte of a file whose count is right, with a journal the open
-// set aside: the repair keeps them beside the table and cuts them away, so the next open finds the
-// file whole.
+// A few bytes after the end-of-file byte of a file whose count is right: the repair keeps them
+// beside the table and cuts them away, so the next open finds the file whole.
 TEST(PlikDbf, RepairKeepsAndCutsBytesPastTheLastWholeRecord)
 {
     TymczasowyKorzen k;
@@ -730,15 +700,6 @@ TEST(PlikDbf, RepairKeepsAndCutsBytesPastTheLastWholeRecord)
     }
     const std::string caly = testy::czytajPlik(p);
     testy::zapiszPlik(p, caly + "xyz");
-    {
-        // With no journal beside the table they are what an append left uncommitted: the open cuts them.
-        auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
-        EXPECT_FALSE(t->ustawLiczbeRekordowWedlugPliku(&k));
-    }
-    TabelaDbf::zamknijNieuzywane();
-    EXPECT_EQ(testy::czytajPlik(p), caly);
-    testy::zapiszPlik(p, caly + "xyz");
-    nieczytelnyDziennik(p);
     auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
     const auto n = t->ustawLiczbeRekordowWedlugPliku(&k);
     ASSERT_TRUE(n);
@@ -790,8 +751,8 @@ std::vector<std::pair<std::uint32_t, int>> wierszePorzadku(ObszarRoboczy& o, int
 
 } // namespace
 
-// Bytes past the header's count (a whole valid record, a whole garbage one, a few bytes) found
-// beside a journal the open set aside go to the file beside the table before an append writes there: the append takes the number
+// Bytes past the header's count (a whole valid record, a whole garbage one, a few bytes) go
+// to the file beside the table before an append writes there: the append takes the number
 // after the header's count, so no such bytes become a row and every row is in every index.
 TEST(PlikDbf, AppendAfterBytesPastTheHeadersCountKeepsThemAndEveryRowIsInEveryTag)
 {
@@ -819,12 +780,10 @@ TEST(PlikDbf, AppendAfterBytesPastTheHeadersCountKeepsThemAndEveryRowIsInEveryTa
         if (!c.calyRekord) bajty += "\x01\x02garba";
         bajty[4] = 5;
         testy::zapiszPlik(p, bajty);
-        nieczytelnyDziennik(p);
         const std::string reszta = bajty.substr(naglowek + 5 * dl, c.calyRekord ? dl : 8);
         const fs::path plikReszty = p.string() + ".reszta-6";
         {
             testy::SkryptowanyRozmowca rozmowca;
-            rozmowca.oczekujPowiadomieniaOd(odlozonyDziennik(p));
             rozmowca.oczekujPowiadomienia(
                 std::string("Plik tabeli OBROTYT roku ") + c.rok +
                 " jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 5, pełnych rekordów w pliku: " +
@@ -855,7 +814,7 @@ TEST(PlikDbf, AppendAfterBytesPastTheHeadersCountKeepsThemAndEveryRowIsInEveryTa
     }
 }
 
-// A table two records longer than its header, beside a journal the open sets aside: the first read keeps both records whole in one
+// A table two records longer than its header: the first read keeps both records whole in one
 // file beside the table and says the next append removes them; the append does (under the
 // append lock), so the file ends with its records and no later open finds anything to report.
 TEST(PlikDbf, RecordsPastTheHeadersCountAreKeptOnceAndCutByTheNextAppend)
@@ -868,26 +827,22 @@ TEST(PlikDbf, RecordsPastTheHeadersCountAreKeptOnceAndCutByTheNextAppend)
     const std::size_t naglowek = bajty.size() - 7 * dl - 1;
     bajty[4] = 5;
     testy::zapiszPlik(p, bajty);
-    nieczytelnyDziennik(p);
     const fs::path plikReszty = p.string() + ".reszta-6";
     {
         testy::SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekujPowiadomieniaOd(odlozonyDziennik(p));
         rozmowca.oczekujPowiadomienia(
             "Plik tabeli OBROTYT roku 2024 jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 5, "
             "pełnych rekordów w pliku: 7). Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku \"" +
             plikReszty.string() +
             "\". Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych) albo do "
             "najbliższego dopisania rekordu, które usunie te bajty z pliku tabeli.");
-        rozmowca.oczekujPowiadomieniaOd(indeksyOdNowa("OBROTYT"));
         {
             ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
             EXPECT_EQ(o.liczbaRekordow(), 5u);
             PULAZBIOROW().zamknijWszystkie();
             TabelaDbf::zamknijNieuzywane();
         }
-        EXPECT_EQ(testy::czytajPlik(p).substr(naglowek), bajty.substr(naglowek))
-            << "a read changes no record (the journal set aside gives the header a new lineage)";
+        EXPECT_EQ(testy::czytajPlik(p), bajty) << "a read changes nothing";
         {
             ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
             o.dopisz();
@@ -954,16 +909,13 @@ TEST(PlikDbf, AppendWhoseCutFailsKeepsTheTablesOtherNotices)
     const std::size_t naglowek = bajty.size() - 7 * dl - 1;
     bajty[4] = 5;
     testy::zapiszPlik(p, bajty);
-    nieczytelnyDziennik(p);
     testy::SkryptowanyRozmowca rozmowca;
-    rozmowca.oczekujPowiadomieniaOd(odlozonyDziennik(p));
     rozmowca.oczekujPowiadomienia(
         "Plik tabeli OBROTYT roku 2024 jest dłuższy, niż podaje jego nagłówek (liczba rekordów w nagłówku: 5, "
         "pełnych rekordów w pliku: 7). Bajty za ostatnim rekordem podanym w nagłówku zachowano w pliku \"" +
         p.string() +
         ".reszta-6\". Plik tabeli pozostaje bez zmian do naprawy bazy danych (Administracja, Naprawa bazy danych) albo "
         "do najbliższego dopisania rekordu, które usunie te bajty z pliku tabeli.");
-    rozmowca.oczekujPowiadomieniaOd(indeksyOdNowa("OBROTYT"));
     {
         std::optional<TabelaDbf::WstrzymaniePowiadomien> wstrzymanie(std::in_place);
         ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
