@@ -369,6 +369,35 @@ std::uint32_t nowyRodowod()
     return r != 0 ? r : 1;
 }
 
+// A journal's key of the rows' check words: from the system's random source, else (a source not
+// ready yet, a system without the call) from /dev/urandom, else from the clocks, the process and
+// its addresses mixed. A key no one typing a row can know, never none: words without a key would
+// let a typed text steer them. False only for the tests' journals of unkeyed words.
+bool nowyKluczSum(unsigned char (&k)[16])
+{
+    if (gSumyBezKlucza.load()) return false;
+    if (::getrandom(k, sizeof k, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof k)) return true;
+    if (const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC); fd >= 0) {
+        const bool jest = ::read(fd, k, sizeof k) == static_cast<ssize_t>(sizeof k);
+        ::close(fd);
+        if (jest) return true;
+    }
+    struct timespec a {}, b {};
+    ::clock_gettime(CLOCK_REALTIME, &a);
+    ::clock_gettime(CLOCK_MONOTONIC, &b);
+    std::uint64_t h[2] = {static_cast<std::uint64_t>(a.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(a.tv_nsec),
+                          static_cast<std::uint64_t>(b.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(b.tv_nsec)};
+    h[0] ^= static_cast<std::uint64_t>(::getpid()) << 32 ^ reinterpret_cast<std::uintptr_t>(&a);
+    h[1] ^= reinterpret_cast<std::uintptr_t>(&nowyKluczSum) ^ nowyRodowod();
+    for (std::uint64_t& x : h) {
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+        x ^= x >> 31;
+    }
+    std::memcpy(k, h, sizeof k);
+    return true;
+}
+
 bool czytajRodowodTabeli(int fd, std::uint32_t& r)
 {
     unsigned char b[4];
@@ -1508,10 +1537,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
                 sumy = przeniesionyZnak;
                 std::memcpy(klucz, przeniesionyKlucz, sizeof klucz);
             } else if (przeniesioneDopisane == 0) {
-                sumy = !gSumyBezKlucza.load() &&
-                               ::getrandom(klucz, sizeof klucz, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof klucz)
-                           ? kZnakSumKlucz
-                           : kZnakSum;
+                sumy = nowyKluczSum(klucz) ? kZnakSumKlucz : kZnakSum;
             }
             std::memcpy(glowa + kSumy, &sumy, 4);
             if (znakSum(sumy)) std::memcpy(glowa + kDopisaneZSumami, przeniesioneNotatki, sizeof przeniesioneNotatki);
@@ -1736,6 +1762,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         // programs gone (or its words handed over with its count): a journal just made holds none.
         d->sprawdzWiersze_ = d->sumy_ && !uzywany && (!utworzony || (sumyPrzeniesione && przeniesioneDopisane != 0));
         d->bezDowodu_ = !d->sumy_ && !uzywany && !tylkoOdczyt && (!utworzony || przeniesioneDopisane != 0);
+        d->bezSumWUzyciu_ = !d->sumy_ && uzywany && !tylkoOdczyt;
         d->proces_ = tenProces();
         // What the open may have written to the table (a lineage) is synced before the journal.
         d->zapisTabeli_.store(true);
@@ -1976,6 +2003,10 @@ bool DziennikRekordow::dopisanyBezSum(std::uint32_t numer, std::uint32_t wNaglow
     };
     const std::uint32_t od = pole(kBezSumOd), doWiersza = pole(kBezSumDo);
     if (od != 0 && od <= numer && numer <= doWiersza) return true;
+    // A journal of unkeyed words that no program of this build appended through (none of its
+    // notes set) is the previous build's: that build kept the words of its rows and no notes, so
+    // its rows are judged by their words alone, as its own open judged them.
+    if (pole(kSumy) == kZnakSum && pole(kDopisaneZSumami) == 0) return false;
     return numer > wlasnaLiczba(wNaglowku) && numer <= pole(kDopisane);
 }
 
@@ -2529,27 +2560,37 @@ void DziennikRekordow::utrwalSumy()
 
 void DziennikRekordow::zacznijSumy()
 {
-    if (!std::exchange(bezDowodu_, false) || sumy_ || !mapa_ || tylkoOdczyt_ || uciety_.load() ||
+    const bool bezDowodu = std::exchange(bezDowodu_, false), wUzyciu = std::exchange(bezSumWUzyciu_, false);
+    if ((!bezDowodu && !wUzyciu) || sumy_ || !mapa_ || tylkoOdczyt_ || uciety_.load() ||
         gJakWczesniejsza.load(std::memory_order_relaxed))
         return;
     // Under the preparation byte, which every open takes: no other program reads the sign while
-    // the regions are emptied, and one that uses the journal already keeps it as it found it.
+    // the regions are emptied. A program that uses the journal already keeps the sign as it found
+    // it: none, so it writes no words there (a program of an earlier build writes none at all).
     if (!blokada(fd_, F_WRLCK, kBajtPrzygotowania, true)) return;
-    const bool sam = !trzymanyPrzezInny(fd_, kBajtUzycia);
+    const auto pole = [&](std::size_t gdzie) {
+        return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + gdzie));
+    };
+    // Another program of this build started them meanwhile: its words are kept, and this one's
+    // go beside them under its sign and key.
+    if (const std::uint32_t znak = pole(kSumy).load(); znakSum(znak)) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        klucz_ = kluczSumZNaglowka(znak, mapa_ + kKluczSum);
+        sumy_ = true;
+        blokada(fd_, F_UNLCK, kBajtPrzygotowania, false);
+        return;
+    }
     const std::size_t dlugosc = 2 * kWierszySum * 2 * kSlotSumy;
     const std::vector<unsigned char> zera(dlugosc, 0);
     // (Words an earlier program left there prove nothing of these rows.)
-    if (sam && ::posix_fallocate(fd_, static_cast<off_t>(poczatekSum_), static_cast<off_t>(dlugosc)) == 0 &&
+    if (::posix_fallocate(fd_, static_cast<off_t>(poczatekSum_), static_cast<off_t>(dlugosc)) == 0 &&
         zapiszCalosc(fd_, zera.data(), zera.size(), poczatekSum_)) {
-        const auto pole = [&](std::size_t gdzie) {
-            return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + gdzie));
-        };
         pole(kDopisaneZSumami).store(0);
         pole(kBezSumOd).store(0);
         pole(kBezSumDo).store(0);
         // (The key before the sign: no reader takes the words for keyed without it.)
         unsigned char k[16];
-        const bool zKluczem = ::getrandom(k, sizeof k, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof k);
+        const bool zKluczem = nowyKluczSum(k);
         if (zKluczem) std::memcpy(mapa_ + kKluczSum, k, sizeof k);
         std::atomic_thread_fence(std::memory_order_release);
         pole(kSumy).store(zKluczem ? kZnakSumKlucz : kZnakSum);

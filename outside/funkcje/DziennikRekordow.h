@@ -231,12 +231,19 @@ public:
     // Whether an open is to judge the rows past the count by their check words: a journal that
     // keeps them, left by programs gone.
     bool sprawdzWiersze() const { return sprawdzWiersze_; }
-    // Whether an open is to take every row past the count for never committed: a journal that
-    // keeps no check words (an earlier build's), left by programs gone, or one made in place of
-    // such a journal with its count. Nothing proves those rows whole.
+    // Whether an open is to judge the rows past the count without words: a journal that keeps no
+    // check words (an earlier build's), left by programs gone, or one made in place of such a
+    // journal with its count. Nothing proves those rows either way: only what is no row at all
+    // goes quietly, the rest is kept beside the table and told.
     bool bezDowoduWierszy() const { return bezDowodu_; }
+    // Whether the open found the journal without words and used by another program (it is to
+    // start them, zacznijSumy).
+    bool bezSumWUzyciu() const { return bezSumWUzyciu_; }
     // Once those rows are settled (the caller holds the append lock): the journal keeps the
-    // rows' check words from now on, its words' regions emptied first. Nothing when it cannot.
+    // rows' check words from now on, its words' regions emptied first. Also for a journal without
+    // words another program used first (the rows it counted are then judged by their writers'
+    // rule, as another's that kept no words): what this program commits past the count carries
+    // its proof, whoever opened the journal first. Nothing when it cannot.
     void zacznijSumy();
     // The journal on the disk (the check words of rows committed without a pending write of this
     // process). Throws when the sync fails.
@@ -376,7 +383,8 @@ private:
     int proces_ = 0;              // the process that opened it (a forked child writes nothing of it)
     bool sumy_ = false;           // it keeps the rows' check words
     bool sprawdzWiersze_ = false; // an open judges rows past the count by them
-    bool bezDowodu_ = false;      // an open takes rows past the count for never committed
+    bool bezDowodu_ = false;      // an open judges rows past the count without words
+    bool bezSumWUzyciu_ = false;  // found without words, used by another program
     KluczSumWierszy klucz_;       // the key of its check words of rows
     const KluczSumWierszy& klucz() const { return klucz_; }
     std::size_t poczatekSum_ = 0;

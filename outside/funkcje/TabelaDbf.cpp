@@ -1479,10 +1479,11 @@ struct Niezgodnosci {
     std::atomic<int> wstrzymane{0};
 };
 
+// Kept for the life of the process (tables close during the exit's destruction of statics too).
 Niezgodnosci& niezgodnosci()
 {
-    static Niezgodnosci n;
-    return n;
+    static auto* n = new Niezgodnosci;
+    return *n;
 }
 
 // The year of a year's table: the name of its folder (or of the folder above a month's copy)
@@ -1792,6 +1793,12 @@ void TabelaDbf::przyjmijDopisane()
         if (dopisywanie) odrzucNiepotwierdzone();
         return;
     }
+    // A journal without words another program uses: this program's rows past the count carry
+    // their words from its first append on (no append is half-way under the append lock).
+    if (dziennik_->bezSumWUzyciu()) {
+        const ProbaDopisywania dopisywanie(*this);
+        if (dopisywanie) dziennik_->zacznijSumy();
+    }
     if (dziennik_->sprawdzWiersze() && !wylaczny() &&
         (dziennik_->liczbaDopisanych() > liczba_ || rozmiarPliku(fd_) > przesuniecieRekordu(liczba_ + 1) + 1)) {
         const ProbaDopisywania dopisywanie(*this);
@@ -1960,10 +1967,15 @@ void TabelaDbf::odrzucNiepotwierdzone()
     const auto [wDzienniku, wNaglowku, wPliku, rozmiar] = *stan;
     // Rows a live program holds are its appends under way: nothing is judged then.
     if (dopisywaneZywo(wNaglowku, std::max(wPliku, wDzienniku))) return;
-    // The journal's count first, so that no reader counts the rows while they go. (A file shorter
-    // than the header's count is missing committed rows: the open's check keeps it and tells.)
+    // The journal's count first, so that no reader counts the rows while they are judged. (A file
+    // shorter than the header's count is missing committed rows: the open's check keeps it and tells.)
     if (wDzienniku != 0) dziennik_->zdejmijLiczbeDopisanych(wDzienniku);
-    if (wPliku >= wNaglowku && rozmiar > przesuniecieRekordu(wNaglowku + 1) + 1)
+    // A journal without words proves no row past the count either way: a program of this build
+    // may have committed through it while another used it first. Only what is no row at all
+    // (blank placeholders, zeros) goes quietly; rows with content stay past the count, where the
+    // open's check keeps them beside the table and tells.
+    if (wPliku >= wNaglowku && rozmiar > przesuniecieRekordu(wNaglowku + 1) + 1 &&
+        tylkoNiezatwierdzone(wNaglowku, rozmiar))
         odetnijNiezapisane(wNaglowku, wPliku, false, true, true);
     // From here on this journal proves the rows appended past the count as this build's does.
     dziennik_->zacznijSumy();
@@ -3442,12 +3454,14 @@ std::int64_t ziarnoCzasuPlikow(int fd)
 
 // The devices whose change times were seen to step finer than the clock's tick between two of
 // this program's writes: such a file system gives a write after a look at the file a time of its
-// own, so a stamp taken after a write is never repeated by a later one.
+// own, so a stamp taken after a write is never repeated by a later one. Kept for the life of the
+// process: tables parked in the registry close during the exit's destruction of statics, after
+// a static made later than the registry would be gone.
 std::mutex gBlokadaDrobnych;
 std::set<std::uint64_t>& drobneCzasy()
 {
-    static std::set<std::uint64_t> d;
-    return d;
+    static auto* d = new std::set<std::uint64_t>;
+    return *d;
 }
 
 } // namespace

@@ -2172,8 +2172,9 @@ std::uint32_t liczbaWNaglowku(const fs::path& p)
 // whole; from the first one whose page never reached the disk (a power cut: its end-of-file byte
 // and zeros, or zeros), the rows are taken out of the file, quietly (the journal's words prove
 // them never committed). A journal of the earlier build keeps no words, so it proves none of the
-// rows past the header's count: none was ever committed, and all go as quietly. The header's
-// count then gives the rows the program shows, and another xBase program reads every one.
+// rows past the header's count either way: none is counted, and their bytes are kept beside the
+// table and told, never cut. The header's count then gives the rows the program shows, and
+// another xBase program reads every one.
 TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFirstNeverWritten)
 {
     constexpr std::uint32_t kWierszy = 20;
@@ -2238,10 +2239,16 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
         SCOPED_TRACE(opis);
         EXPECT_NE(opis.find("rekordów " + std::to_string(zostaje) + "\n"), std::string::npos);
         EXPECT_EQ(opis.find("nie jest cały"), std::string::npos);
-        // (Rows never committed go quietly: the user was never told they were saved.)
-        EXPECT_EQ(opis.find("komunikat: "), std::string::npos);
         // The header's count and the file as another xBase program reads them.
         EXPECT_EQ(liczbaWNaglowku(p), zostaje);
+        if (staryUklad) {
+            EXPECT_NE(opis.find("jest dłuższy, niż podaje jego nagłówek"), std::string::npos);
+            EXPECT_TRUE(fs::exists(p.string() + ".reszta-" + std::to_string(kWierszy + 1)));
+            EXPECT_EQ(testy::czytajPlik(p).size(), naglowek + (kWierszy + 3) * dlugosc + 1) << "rows cut with no copy";
+            continue;
+        }
+        // (Rows never committed go quietly: the user was never told they were saved.)
+        EXPECT_EQ(opis.find("komunikat: "), std::string::npos);
         const std::string b = testy::czytajPlik(p);
         EXPECT_EQ(b.size(), naglowek + zostaje * dlugosc + 1);
         EXPECT_EQ(b.back(), '\x1a');
@@ -2258,7 +2265,8 @@ TEST(DziennikRekordow, RowsAppendedByAKilledWriterAreTakenInWholeOrOutFromTheFir
 // table, no repair is advised and nothing is told (nothing committed was lost); so with a journal
 // of this build's earlier format (unkeyed words), read by its own rule. A journal of the earlier
 // build (no check words), with its count of appended rows or with that count lost, proves no row
-// past the header's count: none of them is counted, and they go as quietly.
+// past the header's count either way: none of them is counted, and their bytes are kept beside
+// the table and told, never cut.
 TEST(DziennikRekordow, ATornAppendIsNeverCountedWhateverItsPagesHold)
 {
     constexpr std::uint32_t kWierszy = 20;
@@ -2300,9 +2308,9 @@ TEST(DziennikRekordow, ATornAppendIsNeverCountedWhateverItsPagesHold)
                 std::fill_n(d.begin() + 56, 4, '\0');
                 testy::zapiszPlik(plikDziennika(p), d);
             }
-            // (No row past the header's count is proven by a journal without words.)
-            const std::uint32_t zostaje =
-                dziennik == Dziennik::Ten || dziennik == Dziennik::TenBezKlucza ? c.zostaje : kWierszy;
+            // (No row past the header's count is proven either way by a journal without words.)
+            const bool bezSlow = dziennik != Dziennik::Ten && dziennik != Dziennik::TenBezKlucza;
+            const std::uint32_t zostaje = bezSlow ? kWierszy : c.zostaje;
             std::string b = testy::czytajPlik(p);
             const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
             const std::size_t dlugosc = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
@@ -2323,12 +2331,19 @@ TEST(DziennikRekordow, ATornAppendIsNeverCountedWhateverItsPagesHold)
             SCOPED_TRACE(opis);
             EXPECT_NE(opis.find("rekordów " + std::to_string(zostaje) + "\n"), std::string::npos);
             EXPECT_EQ(opis.find("nie jest cały"), std::string::npos) << "a torn row is counted";
+            EXPECT_EQ(liczbaWNaglowku(p), zostaje);
+            if (bezSlow) {
+                // Nothing proves the rows either way: kept beside the table and told, never cut.
+                EXPECT_NE(opis.find("jest dłuższy, niż podaje jego nagłówek"), std::string::npos);
+                EXPECT_TRUE(fs::exists(p.string() + ".reszta-" + std::to_string(kWierszy + 1)));
+                EXPECT_EQ(testy::czytajPlik(p).substr(naglowek), b.substr(naglowek)) << "rows cut with no copy";
+                continue;
+            }
             EXPECT_EQ(opis.find("dłuższy"), std::string::npos);
             EXPECT_EQ(opis.find("Naprawa bazy danych"), std::string::npos);
             EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "a notice though nothing committed was lost";
             for (const auto& e : fs::directory_iterator(k.korzen))
                 EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
-            EXPECT_EQ(liczbaWNaglowku(p), zostaje);
             EXPECT_EQ(testy::czytajPlik(p).size(), naglowek + zostaje * dlugosc + 1)
                 << "rows never committed stay in the file";
         }
@@ -2446,6 +2461,8 @@ TEST(PisarzDziennika, ZaczynaDopisanieCzekaIGinie)
     const char* plik = std::getenv("JX_DZIENNIK_PLIK");
     if (!plik || !std::getenv("JX_ZACZNIJ_DOPISANIE"))
         GTEST_SKIP() << "only run as another program by the test of two builds appending";
+    // (As a program of the earlier build: it keeps no check words of rows.)
+    if (std::getenv("JX_WCZESNIEJSZA")) DziennikRekordow::ustawJakWczesniejsza(true);
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
     o.dopisz();
     // (Its output carries the test runner's lines too: the sign is a byte they never hold.)
@@ -2598,6 +2615,147 @@ TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
                 EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
         }
         EXPECT_EQ(liczbaWNaglowku(p), kWierszy + 5);
+    }
+}
+
+// A journal of unkeyed words ("SUMY") that no program of this build appended through (none of
+// its notes set) is the previous build's: that build kept the word of every row it committed and
+// no notes, so rows past the count without a word (their words' page lost with a power cut) were
+// never committed and go quietly, as its own open took them: no bytes kept beside the table, no
+// notice naming a program of the earlier version, whatever the rows' pages hold.
+TEST(DziennikRekordow, RowsOfThePreviousBuildsJournalOfUnkeyedWordsAreJudgedByItsRule)
+{
+    constexpr std::uint32_t kWierszy = 20;
+    for (const bool uszkodzony : {false, true}) {
+        SCOPED_TRACE(uszkodzony ? "a sector of the second row lost" : "the rows whole");
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, kWierszy);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        zabijDopisujacego(p, 0, false, true);
+        ASSERT_EQ(testy::czytajPlik(plikDziennika(p)).substr(60, 4), "SUMY");
+        // Rows appended whose words never reached the disk (written as a program keeping none).
+        const pid_t pisarz = ::fork();
+        ASSERT_NE(pisarz, -1);
+        if (pisarz == 0) {
+            ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
+            ::setenv("JX_DOPISZ_WIERSZY", "3", 1);
+            ::setenv("JX_WCZESNIEJSZA", "1", 1);
+            ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.DopisujeJakWczesniejszaWersja",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int stan = 0;
+        ASSERT_EQ(::waitpid(pisarz, &stan, 0), pisarz);
+        ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL);
+        {
+            const std::string d = testy::czytajPlik(plikDziennika(p));
+            ASSERT_EQ(d.substr(20, 12), std::string(12, '\0')) << "a note of this build's appends";
+        }
+        std::string b = testy::czytajPlik(p);
+        const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+        const std::size_t dlugosc = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
+        ASSERT_EQ(b.size(), naglowek + (kWierszy + 3) * dlugosc + 1);
+        if (uszkodzony) {
+            const std::size_t od = (naglowek + (kWierszy + 1) * dlugosc) / 512 * 512 + 512;
+            std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(od), 512, '\0');
+            testy::zapiszPlik(p, b);
+        }
+        const std::string opis = otwarcieWDziecku(p, kWierszy, false, [&](ObszarRoboczy& o) {
+            return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
+        });
+        SCOPED_TRACE(opis);
+        EXPECT_NE(opis.find("rekordów " + std::to_string(kWierszy) + "\n"), std::string::npos);
+        EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
+        for (const auto& e : fs::directory_iterator(k.korzen))
+            EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
+        EXPECT_EQ(liczbaWNaglowku(p), kWierszy);
+    }
+}
+
+// A journal without check words left by a killed program (of the earlier build's format); a
+// program of the earlier build opens it first and starts an append (its placeholder the first row
+// past the count); a program of this build then saves three rows, synced, and closes normally
+// (its count stops before the other's live placeholder, so it waits in the journal); the first
+// program is killed. The rows this build committed carry their proof whoever opened the journal
+// first: the next open keeps them as rows (the placeholder a deleted blank row among them), cuts
+// none and tells nothing. Without words they are kept beside the table and named, never cut.
+TEST(DziennikRekordow, RowsThisBuildCommittedThroughAJournalWithoutWordsAreKept)
+{
+    constexpr std::uint32_t kWierszy = 5;
+    for (const bool slowaBezKlucza : {false, true}) {
+        SCOPED_TRACE(slowaBezKlucza ? "this build's program keeps unkeyed words" : "this build's program");
+        TymczasowyKorzen k;
+        Zamykanie z;
+        const fs::path p = tabelaWersji(k, kWierszy);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        zabijDopisujacego(p, 0, false);
+        ASSERT_TRUE(fs::exists(plikDziennika(p)));
+        bezSumWierszy(plikDziennika(p));
+        int doDziecka[2], odDziecka[2];
+        ASSERT_EQ(::pipe(doDziecka), 0);
+        ASSERT_EQ(::pipe(odDziecka), 0);
+        const pid_t wczesniejszy = ::fork();
+        ASSERT_NE(wczesniejszy, -1);
+        if (wczesniejszy == 0) {
+            ::dup2(doDziecka[0], 0);
+            ::dup2(odDziecka[1], 1);
+            ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
+            ::setenv("JX_ZACZNIJ_DOPISANIE", "1", 1);
+            ::setenv("JX_WCZESNIEJSZA", "1", 1);
+            ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.ZaczynaDopisanieCzekaIGinie",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(doDziecka[0]);
+        ::close(odDziecka[1]);
+        char znak = 0;
+        while (::read(odDziecka[0], &znak, 1) == 1 && znak != '\x01') {
+        }
+        ASSERT_EQ(znak, '\x01') << "the program of the earlier build did not start its append";
+        const std::string ten = wDzieckuOpis([&] {
+            if (slowaBezKlucza) DziennikRekordow::ustawSumyBezKlucza(true);
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            for (int i = 0; i < 3; ++i) {
+                o.dopiszZWartosciami({{"NR", Wartosc(1)},
+                                      {"TEKST", Wartosc(wzor(1, 'a'))},
+                                      {"TEKST2", Wartosc(wzor(1, 'b'))},
+                                      {"KONTROLA", Wartosc(kontrolaWersji(1))}});
+                o.odblokujRekordy();
+            }
+            utrwalZapisaneTabele();
+            const std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            return w;
+        });
+        ASSERT_NE(ten.find("rekordów " + std::to_string(kWierszy + 4) + "\n"), std::string::npos) << ten;
+        EXPECT_EQ(liczbaWNaglowku(p), kWierszy) << "the count went past the other program's live placeholder";
+        ASSERT_EQ(::kill(wczesniejszy, SIGKILL), 0);
+        int stan = 0;
+        ASSERT_EQ(::waitpid(wczesniejszy, &stan, 0), wczesniejszy);
+        ::close(doDziecka[1]);
+        ::close(odDziecka[0]);
+        const std::string opis = otwarcieWDziecku(p, kWierszy, false, [&](ObszarRoboczy& o) {
+            std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
+            o.idzDo(kWierszy + 1);
+            if (!o.usuniety()) w += "zaślepka nie jest usunięta\n";
+            for (std::uint32_t n = kWierszy + 2; n <= kWierszy + 4; ++n) {
+                o.idzDo(n);
+                long wersja = 0;
+                if (o.numerRekordu() != n || !caly(o, wersja) || wersja != 1 || o.usuniety())
+                    w += "rekord " + std::to_string(n) + " nie jest cały\n";
+            }
+            return w;
+        });
+        SCOPED_TRACE(opis);
+        EXPECT_NE(opis.find("rekordów " + std::to_string(kWierszy + 4) + "\n"), std::string::npos);
+        EXPECT_EQ(opis.find("nie jest cały"), std::string::npos) << "a row this build committed is lost";
+        EXPECT_EQ(opis.find("zaślepka"), std::string::npos);
+        EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
+        EXPECT_EQ(liczbaWNaglowku(p), kWierszy + 4);
     }
 }
 
@@ -3326,6 +3484,56 @@ TEST(DziennikRekordow, OnlyUncommittedAppendsPastTheCountGoQuietly)
             }
         }
     }
+}
+
+
+// The program's end with tables parked in the registry (closed by their areas, the descriptors
+// kept): each is closed by the destruction of statics, which must find what its close uses still
+// there (the sets of devices and of notices among them), as the sanitizer build checks. Rows
+// appended and records written before are all in the table, its count in the header, and the
+// journal goes with its last user.
+TEST(DziennikRekordow, ProgramEndWithTablesParkedClosesThemWhole)
+{
+    TabelaWersjiZamknieta w;
+    const fs::path& p = w.p;
+    const pid_t dziecko = ::fork();
+    ASSERT_GE(dziecko, 0);
+    if (dziecko == 0) {
+        int wynik = 3;
+        try {
+            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+            for (std::uint32_t n : {3u, 7u, 3u})
+                nastepnaWersja(o, n);
+            o.dopisz();
+            o.ustawPole("NR", Wartosc(1.0));
+            o.ustawPole("TEKST", Wartosc(wzor(1, 'a')));
+            o.ustawPole("TEKST2", Wartosc(wzor(1, 'b')));
+            o.ustawPole("KONTROLA", Wartosc(kontrolaWersji(1)));
+            o.odblokujRekordy();
+            utrwalZapisaneTabele();
+            // A second look at the records after the sync proves the index stamps again.
+            o.idzDo(3);
+            o.idzDo(21);
+            PULAZBIOROW().zamknijWszystkie(); // parked, not closed
+            wynik = 0;
+        } catch (...) {
+        }
+        std::exit(wynik); // the statics destroyed, the parked table among them
+    }
+    int stan = 0;
+    ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+    ASSERT_TRUE(WIFEXITED(stan)) << "the end of the program ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(stan), 0);
+    EXPECT_FALSE(fs::exists(fs::path(p).replace_extension(".JXR"))) << "the parked table's journal left behind";
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+    EXPECT_EQ(o.liczbaRekordow(), 21u);
+    for (const auto& [numer, oczekiwana] : std::vector<std::pair<std::uint32_t, long>>{{3, 2}, {7, 1}, {21, 1}}) {
+        o.idzDo(numer);
+        long wersja = 0;
+        EXPECT_TRUE(caly(o, wersja)) << numer;
+        EXPECT_EQ(wersja, oczekiwana) << numer;
+    }
+    PULAZBIOROW().zamknijWszystkie();
 }
 
 } // namespace testy_dziennik_rekordow

@@ -413,6 +413,22 @@ constexpr std::uint32_t kWierszyWersji = 20;
 constexpr std::size_t kNaglowekWersji = 32 + 32 * 4 + 1;
 constexpr std::size_t kRekordWersji = 1 + 10 + 2 * kTekst + 12;
 
+// The versions of the live rows whole in the bytes a table kept beside itself (".reszta-N": rows
+// from its place on, as they were in the table).
+std::set<long> wersjeWReszcie(const std::string& bajty)
+{
+    std::set<long> w;
+    for (std::size_t od = 0; od + kRekordWersji <= bajty.size(); od += kRekordWersji) {
+        const std::string r = bajty.substr(od, kRekordWersji);
+        if (r[0] != ' ') continue;
+        const long nr = std::atol(r.substr(1, 10).c_str());
+        if (r.substr(11, kTekst) == wzorWersjiZapisu(nr, 'a') && r.substr(11 + kTekst, kTekst) == wzorWersjiZapisu(nr, 'b') &&
+            ALLTRIM(r.substr(11 + 2 * kTekst, 12)) == kontrolaWersjiZapisu(nr))
+            w.insert(nr);
+    }
+    return w;
+}
+
 fs::path tabelaWersjiZapisu(const fs::path& korzen)
 {
     const fs::path p = korzen / "2024" / "WERSJE.DBF";
@@ -1159,16 +1175,14 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                         zatwierdzone[p] = std::max(zatwierdzone[p], w);
                     }
                     // Rows past the count are proven never committed only by a journal on the disk
-                    // that keeps the rows' check words (one whose name or pages the power cut lost
-                    // proves nothing: rows with content past the count are then told, as before).
+                    // that keeps the rows' check words (one whose name or pages the power cut lost,
+                    // and one of the earlier build without words, prove nothing either way: rows
+                    // with content past the count are then kept beside the table and told).
                     char glowa[64] = {};
                     std::ifstream dziennik(sym / "2024" / "WERSJE.JXR", std::ios::binary);
-                    // (A journal of the earlier build, no sign there, proves each of them never committed:
-                    // nothing proves it was.)
                     const bool dowodzi =
                         dziennik.read(glowa, sizeof glowa) && std::memcmp(glowa, "JXREDO", 6) == 0 &&
-                        (std::memcmp(glowa + 60, "SUMY", 4) == 0 || std::memcmp(glowa + 60, "SUMK", 4) == 0 ||
-                         std::memcmp(glowa + 60, "\0\0\0\0", 4) == 0);
+                        (std::memcmp(glowa + 60, "SUMY", 4) == 0 || std::memcmp(glowa + 60, "SUMK", 4) == 0);
                     ustawKorzen(sym);
                     ZapisNotatek notatki;
                     ustawRozmowce(&notatki);
@@ -1196,6 +1210,12 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                     }
                     PULAZBIOROW().zamknijWszystkie();
                     TabelaDbf::zamknijNieuzywane();
+                    // Rows kept beside the table (and named): nothing proved them either way.
+                    std::set<long> zachowane;
+                    for (const auto& e : fs::directory_iterator(sym / "2024"))
+                        if (e.path().filename().string().find(".reszta-") != std::string::npos)
+                            for (const long w : wersjeWReszcie(testy::czytajPlik(e.path())))
+                                zachowane.insert(w);
                     EXPECT_EQ(wiersze[0], static_cast<int>(kWierszyWersji)) << "a row that was there before";
                     for (const auto& [w, ile] : wiersze) {
                         if (w != 0) {
@@ -1204,7 +1224,7 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                     }
                     for (const auto& [p, n] : zatwierdzone)
                         for (long j = 1; j <= n; ++j)
-                            EXPECT_EQ(wiersze.count(p * 100 + j), 1u)
+                            EXPECT_TRUE(wiersze.count(p * 100 + j) == 1 || zachowane.count(p * 100 + j) == 1)
                                 << "program " << p << "'s committed row " << j << " is missing" << [&] {
                                        std::string t;
                                        for (const std::string& n : notatki.teksty)
