@@ -21,8 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
 #include <sched.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -3487,10 +3491,32 @@ TEST(DziennikRekordow, OnlyUncommittedAppendsPastTheCountGoQuietly)
 }
 
 
+// Run as another program by the test below: writes records and appends a row of
+// JX_KONIEC_Z_ODLOZONYMI, syncs, closes its areas (the table parked in the registry, not closed)
+// and ends normally: the program's end closes the parked table.
+TEST(PisarzDziennika, KonczyZTabelamiOdlozonymi)
+{
+    const char* plik = std::getenv("JX_KONIEC_Z_ODLOZONYMI");
+    if (!plik) GTEST_SKIP() << "only run as another program by the test of the program's end";
+    ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
+    for (std::uint32_t n : {3u, 7u, 3u})
+        nastepnaWersja(o, n);
+    o.dopiszZWartosciami({{"NR", Wartosc(1)},
+                          {"TEKST", Wartosc(wzor(1, 'a'))},
+                          {"TEKST2", Wartosc(wzor(1, 'b'))},
+                          {"KONTROLA", Wartosc(kontrolaWersji(1))}});
+    o.odblokujRekordy();
+    utrwalZapisaneTabele();
+    // A look at the records after the sync proves the index stamps again.
+    o.idzDo(3);
+    o.idzDo(21);
+    PULAZBIOROW().zamknijWszystkie(); // parked, not closed
+}
+
 // The program's end with tables parked in the registry (closed by their areas, the descriptors
 // kept): each is closed by the destruction of statics, which must find what its close uses still
-// there (the sets of devices and of notices among them), as the sanitizer build checks. Rows
-// appended and records written before are all in the table, its count in the header, and the
+// there (the sets of devices and of notices among them), as the sanitizer build checks. Records
+// written and a row appended before are all in the table, its count in the header, and the
 // journal goes with its last user.
 TEST(DziennikRekordow, ProgramEndWithTablesParkedClosesThemWhole)
 {
@@ -3499,32 +3525,17 @@ TEST(DziennikRekordow, ProgramEndWithTablesParkedClosesThemWhole)
     const pid_t dziecko = ::fork();
     ASSERT_GE(dziecko, 0);
     if (dziecko == 0) {
-        int wynik = 3;
-        try {
-            ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
-            for (std::uint32_t n : {3u, 7u, 3u})
-                nastepnaWersja(o, n);
-            o.dopisz();
-            o.ustawPole("NR", Wartosc(1.0));
-            o.ustawPole("TEKST", Wartosc(wzor(1, 'a')));
-            o.ustawPole("TEKST2", Wartosc(wzor(1, 'b')));
-            o.ustawPole("KONTROLA", Wartosc(kontrolaWersji(1)));
-            o.odblokujRekordy();
-            utrwalZapisaneTabele();
-            // A second look at the records after the sync proves the index stamps again.
-            o.idzDo(3);
-            o.idzDo(21);
-            PULAZBIOROW().zamknijWszystkie(); // parked, not closed
-            wynik = 0;
-        } catch (...) {
-        }
-        std::exit(wynik); // the statics destroyed, the parked table among them
+        ::setenv("JX_KONIEC_Z_ODLOZONYMI", p.c_str(), 1);
+        ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.KonczyZTabelamiOdlozonymi",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
     }
     int stan = 0;
     ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
     ASSERT_TRUE(WIFEXITED(stan)) << "the end of the program ended by a signal";
     EXPECT_EQ(WEXITSTATUS(stan), 0);
-    EXPECT_FALSE(fs::exists(fs::path(p).replace_extension(".JXR"))) << "the parked table's journal left behind";
+    EXPECT_FALSE(fs::exists(plikDziennika(p))) << "the parked table's journal left behind";
+    EXPECT_EQ(liczbaWNaglowku(p), 21u);
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
     EXPECT_EQ(o.liczbaRekordow(), 21u);
     for (const auto& [numer, oczekiwana] : std::vector<std::pair<std::uint32_t, long>>{{3, 2}, {7, 1}, {21, 1}}) {
@@ -3534,6 +3545,36 @@ TEST(DziennikRekordow, ProgramEndWithTablesParkedClosesThemWhole)
         EXPECT_EQ(wersja, oczekiwana) << numer;
     }
     PULAZBIOROW().zamknijWszystkie();
+}
+
+// A journal made where the system's random source refuses (a kernel without the call, a source
+// not ready yet at boot): its rows' check words are still keyed ("SUMK", a key that is not
+// zeros), never the unkeyed mix a typed text could steer.
+TEST(DziennikRekordow, AJournalMadeWithoutTheRandomSourceStillHasKeyedWords)
+{
+    TabelaWersjiZamknieta w;
+    const fs::path& p = w.p;
+    const std::string opis = wDzieckuOpis([&] {
+        // getrandom refused in this process (ENOSYS), everything else allowed.
+        sock_filter filtr[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_getrandom, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(sizeof filtr / sizeof filtr[0]), filtr};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            return std::string("no filter");
+        unsigned char b[4];
+        if (::syscall(SYS_getrandom, b, sizeof b, 0) != -1 || errno != ENOSYS) return std::string("getrandom works");
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        nastepnaWersja(o, 3);
+        utrwalZapisaneTabele();
+        const std::string d = testy::czytajPlik(plikDziennika(p));
+        PULAZBIOROW().zamknijWszystkie();
+        return "znak " + d.substr(60, 4) + (d.substr(448, 16) == std::string(16, '\0') ? " klucz zerowy" : " klucz");
+    });
+    EXPECT_EQ(opis, "znak SUMK klucz");
 }
 
 } // namespace testy_dziennik_rekordow
