@@ -52,6 +52,13 @@ public:
     }
     SkryptowanyRozmowca& oczekujNiepowodzenia(std::string tekst) { return oczekuj(RodzajKomunikatu::Niepowodzenie, std::move(tekst)); }
     SkryptowanyRozmowca& oczekujPowiadomienia(std::string tekst) { return oczekuj(RodzajKomunikatu::Powiadomienie, std::move(tekst)); }
+    // A notice whose text begins so (the rest names a file the program chose).
+    SkryptowanyRozmowca& oczekujPowiadomieniaOd(std::string poczatek)
+    {
+        oczekuj(RodzajKomunikatu::Powiadomienie, std::move(poczatek));
+        oczekiwane_.back().tylkoPoczatek = true;
+        return *this;
+    }
 
     Odpowiedz pokaz(const Komunikat& k) override
     {
@@ -63,7 +70,10 @@ public:
         const auto o = oczekiwane_.front();
         oczekiwane_.pop_front();
         EXPECT_EQ(static_cast<int>(k.rodzaj), static_cast<int>(o.rodzaj)) << "rodzaj komunikatu: " << k.tekst;
-        EXPECT_EQ(k.tekst, o.tekst);
+        if (o.tylkoPoczatek)
+            EXPECT_EQ(k.tekst.substr(0, o.tekst.size()), o.tekst);
+        else
+            EXPECT_EQ(k.tekst, o.tekst);
         if (poKomunikacie) poKomunikacie(k);
         return o.odpowiedz;
     }
@@ -79,6 +89,7 @@ private:
         RodzajKomunikatu rodzaj;
         std::string tekst;
         Odpowiedz odpowiedz;
+        bool tylkoPoczatek = false;
     };
     std::deque<Oczekiwany> oczekiwane_;
 };

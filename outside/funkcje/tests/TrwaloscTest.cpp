@@ -851,6 +851,7 @@ struct PlanRazem {
     bool porzucony = false; // on a journal a killed program left (written through, committed)
     bool wczesniejszyDziennik = false; // that journal as the earlier build leaves it (no check words)
     int wczesniejszy = 0;              // the program of the earlier build (keeping no check words), 0: none
+    bool poprzedniDziennik = false;    // that journal as the previous build leaves it (unkeyed words, no notes)
 };
 const PlanRazem kPlanyRazem[] = {
     {"dwa-programy", &kDwaProgramy, false},
@@ -858,6 +859,7 @@ const PlanRazem kPlanyRazem[] = {
     {"dwa-programy-po-zabitym", &kDwaProgramy, false, true},
     {"dwa-programy-po-wczesniejszym", &kDwaProgramy, false, true, true},
     {"dwa-programy-obu-wersji", &kDwaProgramy, false, false, false, 2},
+    {"dwa-programy-po-poprzednim", &kDwaProgramy, false, true, false, 0, true},
     {"trzy-programy-po-wczesniejszym", &kTrzyProgramy, true, true, true},
     {"trzy-programy-obu-wersji", &kTrzyProgramy, true, false, false, 2},
     {"trzy-przeplecione", &kTrzyPrzeplecione, true},
@@ -984,7 +986,8 @@ const bool kKrokiRazem = [] {
     // A program rewrites record 1 through the journal, commits it and is killed: its journal
     // stays for the next open; wczesniejszy: left as the earlier build leaves one (no sign of
     // rows' check words).
-    const auto porzuc = [](const fs::path& k, bool wczesniejszy) {
+    const auto porzuc = [](const fs::path& k, bool wczesniejszy, bool poprzedni = false) {
+        if (poprzedni) DziennikRekordow::ustawSumyBezKlucza(true);
         ObszarRoboczy& o = *PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / "WERSJE.DBF").string()));
         o.idzDo(1);
         ASSERT_TRUE(o.zablokujRekord());
@@ -1001,6 +1004,7 @@ const bool kKrokiRazem = [] {
     };
     kroki()["dziennik-porzucony"] = [porzuc](const fs::path& k) { porzuc(k, false); };
     kroki()["dziennik-porzucony-wczesniejszy"] = [porzuc](const fs::path& k) { porzuc(k, true); };
+    kroki()["dziennik-porzucony-poprzedni"] = [porzuc](const fs::path& k) { porzuc(k, false, true); };
     return true;
 }();
 
@@ -1098,10 +1102,12 @@ TEST(Trwalosc, PowerCutAfterACleanCloseRaisesNoAlarm)
 // Two and three programs append at once (rows with their fields through the journal and with
 // values, one program's rows standing uncommitted while another commits rows past them; on a new
 // journal, on one a killed program left, which the first open gives a new lineage, and on one the
-// earlier build left, which keeps no check words; one of the programs also of the earlier build,
-// its rows judged by its rule), recorded,
+// earlier build left, which keeps no check words, and on one the previous build left, with its
+// unkeyed words and no notes; one of the programs also of the earlier build, its rows judged by
+// its rule), recorded,
 // and a power cut at points of it under nine models of the disk: the next open counts every row
-// of every program that was committed (its marker on the disk), counts no row that is not whole
+// of every program that was committed (its marker on the disk; or keeps it beside the table, named,
+// where the journal on the disk proves nothing), counts no row that is not whole
 // (torn by a page or a sector, or a placeholder of an append never committed), doubles none, and
 // raises no alarm (no table called longer or shorter, no bytes kept beside it, no repair advised,
 // no record to check, no journal set aside) where nothing committed was lost.
@@ -1136,11 +1142,16 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
         Zamykanie zamykanie;
         const auto [przed, z] = nagrajNaWersjach(korzen.korzen, krok,
                                                  plan.wczesniejszyDziennik ? "dziennik-porzucony-wczesniejszy"
+                                                 : plan.poprzedniDziennik  ? "dziennik-porzucony-poprzedni"
                                                  : plan.porzucony          ? "dziennik-porzucony"
                                                                            : nullptr);
         if (plan.porzucony) {
             const auto dziennik = przed.pliki.find((przed.korzen / "2024" / "WERSJE.JXR").string());
             ASSERT_NE(dziennik, przed.pliki.end()) << "no journal was left";
+            if (plan.poprzedniDziennik) {
+                ASSERT_EQ(dziennik->second.tresc.substr(60, 4), "SUMY") << "not a journal of unkeyed words";
+                ASSERT_EQ(dziennik->second.tresc.substr(20, 12), std::string(12, '\0')) << "a note of this build's";
+            }
         }
         const PrzebiegPlikow przebieg(przed, z);
         const fs::path sym = korzen.korzen;
