@@ -53,6 +53,26 @@ std::string wariantPodstawy(const std::string& kodTytulu)
     return "U";
 }
 
+// Why the owner's insurance of the current row cannot be carried into the new year: a value of
+// December of the base year's table (its base, variant flags, insured days, contributions) or
+// of the whole table that its reading refuses, named with the owner; "" when it can. Taken as
+// empty, a damaged December base would drop the owner's social insurance for the whole year.
+std::string odmowaPrzeniesienia(const ObszarRoboczy& o, int rokBazowy)
+{
+    ZusWspolnika bazowy;
+    bazowy.fromDB();
+    const std::string odmowa = bazowy.odmowaMiesiaca(12);
+    if (odmowa.empty()) return {};
+    const std::string osoba = ALLTRIM(ALLTRIM(o.maPole("NAZWISKO") ? o.pole("NAZWISKO").jakoTekst() : std::string()) +
+                                      " " + ALLTRIM(o.maPole("IMIE") ? o.pole("IMIE").jakoTekst() : std::string()));
+    const std::string pesel = o.maPole("PESEL") ? ALLTRIM(o.pole("PESEL").jakoTekst()) : std::string();
+    return "ubezpieczeń wspólnika " + (osoba.empty() ? std::string("bez nazwiska") : osoba) +
+           (pesel.empty() ? std::string() : " (PESEL " + pesel + ")") + " nie przeniesiono, bo grudnia " +
+           std::to_string(rokBazowy) + " nie można odczytać: " +
+           (odmowa.ends_with('.') ? odmowa.substr(0, odmowa.size() - 1) : odmowa) + ". Popraw tę wartość w danych " +
+           "wspólnika roku " + std::to_string(rokBazowy) + " i utwórz nowy rok ponownie.";
+}
+
 // The new year's contribution table, built from December of the base year.
 std::string nowaTabelaSkladek(ObszarRoboczy& o, int rokBazowy, const Data& dataRozpoczecia,
                               const std::string& zawieszona)
@@ -128,9 +148,18 @@ bool przeniesWspolnikow(int rokBazowy, const Data& dataRozpoczecia, const std::s
     try {
         FORCEFILELOCK();
         ObszarRoboczy& o = biezacyObszar();
+        // Every owner's December is read before anything is changed: an owner whose insurance
+        // cannot be carried stops the roll-over with the value named, nothing of the new year
+        // made from it, and the others' rows are left as copied.
         for (o.naPoczatek(); !o.eof(); o.pomin())
+            if (std::string odmowa = odmowaPrzeniesienia(o, rokBazowy); !odmowa.empty()) {
+                if (powod) *powod = std::move(odmowa);
+                udane = false;
+                break;
+            }
+        for (o.naPoczatek(); udane && !o.eof(); o.pomin())
             wyzerujKwoty(o);
-        for (o.naPoczatek(); !o.eof(); o.pomin())
+        for (o.naPoczatek(); udane && !o.eof(); o.pomin())
             przeniesWiersz(o, rokBazowy, dataRozpoczecia, zawieszona);
     } catch (const std::exception& blad) {
         Diagnostyka::raportujBlad(blad);

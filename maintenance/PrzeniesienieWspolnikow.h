@@ -12,7 +12,9 @@ namespace jx {
 // dataRozpoczecia and zawieszona come from the new year's company row. False when the
 // table cannot be opened or a row cannot be carried (the error goes to the diagnostics, and
 // its reason to powod when given): the roll-over then stops rather than leave partners half
-// carried.
+// carried. A value of an owner's December contribution table that cannot be read is such a
+// row: its insurance is carried from nothing, the value is named in powod, and no row is
+// changed.
 bool przeniesWspolnikow(int rokBazowy, const Data& dataRozpoczecia, const std::string& zawieszona,
                         std::string* powod = nullptr);
 

@@ -124,6 +124,15 @@ std::map<int, std::string>& odmowyPrzychodu()
     return o;
 }
 
+// The months of a year whose health base, kept before the program marked its own bases, equals
+// a statutory one and was read as the user's, by year, as last computed: named once, beside the
+// words of the months without contributions, until a computation of the marked table.
+std::map<int, std::string>& uwagiPodstaw()
+{
+    static std::map<int, std::string> u;
+    return u;
+}
+
 // Amounts are worked in grosze and rates in hundredths of a percent, so that a product
 // that ends in half a grosz (3 499,50 zł at 9% is 314,955 zł) rounds up as the statute's
 // "w zaokrągleniu do grosza" asks, whatever the binary fraction of the double.
@@ -163,9 +172,18 @@ int dniMiesiaca(int rok, int miesiac)
     return miesiac == 2 && przestepny ? 29 : dni[miesiac - 1];
 }
 
-// From 2022 the health contribution of a business runs in contribution years from
-// February to January (the first one from January 2022 to January 2023): the year whose
-// figures apply to the month.
+// January 2022 was still due on the rules in force until 31 December 2021, for every form of
+// taxation: the transitional rule of the act of 29 October 2021 that brought the bases by the
+// form in from the contribution year 2022 (9 % of the flat base, 4 665,78 zł, 419,92 zł). Before
+// 2022 every month was so.
+bool zasadyDo2021(int rok, int miesiac)
+{
+    return rok < 2022 || (rok == 2022 && miesiac == 1);
+}
+
+// From 2022 the minimum health base of the tax scale and the flat tax runs in contribution
+// years from February to January (the first one from February 2022 to January 2023; January
+// 2022 was still on the rules of 2021): the year whose figures apply to the month.
 int rokSkladkowy(int rok, int miesiac)
 {
     return miesiac >= 2 || rok <= 2022 ? rok : rok - 1;
@@ -813,18 +831,24 @@ void ZusWspolnika::pobierzOstatniRok()
 std::optional<double> ZusWspolnika::minimalnaPodstawaZdrowotna(int rok, int miesiac, int forma,
                                                                std::optional<double> przychod)
 {
-    if (rok < 2022) {
+    if (zasadyDo2021(rok, miesiac)) {
+        // One flat base for every form: 75 % of the average wage of the previous year's fourth
+        // quarter, PODSTAWA_Z of the month's row (January 2022: 75 % of 6 221,04 = 4 665,78 zł).
         const auto p = parametry(rok, miesiac);
         if (!p || p->zdrowotna <= 0) return std::nullopt;
         return p->zdrowotna;
     }
     switch (forma) {
     case RYCZALT: {
-        // 60%, 100% or 180% of the average wage of the previous year's fourth quarter, by the
-        // year's revenue up to 60 000 zł, up to 300 000 zł, above; the amounts announced for a
-        // year apply in its contribution year from February, so January takes the year
-        // before's (art. 81 ust. 2i and 2j of the health-care act).
-        const auto p = parametryRokuSkladkowego(rok, miesiac);
+        // 60%, 100% or 180% of the average wage in the enterprise sector of the previous
+        // calendar year's fourth quarter, profit payouts included, by the year's revenue up to
+        // 60 000 zł, up to 300 000 zł, above (art. 81 ust. 2h of the health-care act). That
+        // average is announced for the calendar year, and ZUS gives the lump sum's amounts from
+        // 1 January to 31 December of it (2025: 461,66 / 769,43 / 1 384,97 zł, 2026: 498,35 /
+        // 830,58 / 1 495,04 zł from January): January takes its own year's figure, not the year
+        // before's (the February-January contribution year is the minimum base's of the scale and
+        // the flat tax alone). SWP of every month's row of the year holds it.
+        const auto p = parametry(rok, miesiac);
         if (!p || p->swp <= 0) return std::nullopt;
         const double r = przychod.value_or(0.0);
         return procent(p->swp, r <= 60000.0 ? 60 : r <= 300000.0 ? 100 : 180);
@@ -866,6 +890,8 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
     if (!lPobranoOstatniRok) pobierzOstatniRok();
     // Why this computation leaves a health contribution uncomputed is found again by it.
     odmowyPrzychodu().erase(nRok);
+    uwagiPodstaw().erase(nRok);
+    std::vector<int> sprzedZnacznika;
     ZusWspolnika wynik;
     wynik.nRok = nRok;
     wynik.fromArray(tablica);
@@ -1057,29 +1083,41 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
             continue;
         }
         const int forma = m.zdrowotneLicz > 0 ? m.zdrowotneLicz : glowna;
-        const bool zPrzychodu = forma == RYCZALT;
-        // Whose the stored base is. The program's (marked so, or, in a table kept before the
-        // mark, one of the month's statutory bases of any form) is set again by the form as it
-        // now is; so is a base typed for a form of another kind (a lump sum's against an
-        // income's), which says nothing of this form's base. The rest is the user's.
-        bool programu = false;
+        // January 2022 on the rules of 2021: one flat base, 9 %, whatever the form and revenue.
+        const bool zasadyDawne = zasadyDo2021(nRok, nr);
+        const bool zPrzychodu = forma == RYCZALT && !zasadyDawne;
+        // The lump sum's and the tax card's base is the act's own (art. 81 ust. 2 and 2h): a base
+        // typed beside it is kept as typed and changes nothing of the contribution.
+        const bool podstawaUstawy = (forma == RYCZALT || forma == KARTA) && !zasadyDawne;
+        // Whose the stored base is. The program's is marked (zdrowotnaProgramu beside it, with
+        // the form it was set for); it is set again by the form as it now is when that form is of
+        // the same kind, and says nothing of a form of another kind (a lump sum's against an
+        // income's). A base typed for a form of another kind says nothing of this form's either.
+        // A base without the mark is the user's, whatever its value: a table kept before the
+        // mark cannot tell the program's base from an income typed equal to it, and its base
+        // equal to a statutory one is read as typed and named once (komunikatBrakuStawek).
+        bool programuTejFormy = false;
         if (m.podstawaZdrowotna) {
             auto rodzaj = [](int f) { return f == SKALA || f == LINIOWY ? SKALA : f; };
             const long long gr = grosze(*m.podstawaZdrowotna);
-            if ((m.zdrowotnaProgramu && grosze(*m.zdrowotnaProgramu) == gr) ||
-                (!m.zdrowotnaProgramu && m.formaZdrowotnej == 0 && podstawaUstawowa(nRok, nr, *m.podstawaZdrowotna)))
-                programu = true;
-            else if (m.formaZdrowotnej != 0 && rodzaj(m.formaZdrowotnej) != rodzaj(forma))
+            if (m.zdrowotnaProgramu && grosze(*m.zdrowotnaProgramu) == gr) {
+                programuTejFormy = m.formaZdrowotnej == 0 || rodzaj(m.formaZdrowotnej) == rodzaj(forma);
                 m.podstawaZdrowotna.reset();
-            if (programu) m.podstawaZdrowotna.reset();
+            } else if (m.formaZdrowotnej != 0 && rodzaj(m.formaZdrowotnej) != rodzaj(forma)) {
+                m.podstawaZdrowotna.reset();
+            } else if (!m.zdrowotnaProgramu && m.formaZdrowotnej == 0 &&
+                       podstawaUstawowa(nRok, nr, *m.podstawaZdrowotna)) {
+                sprzedZnacznika.push_back(nr);
+            }
         }
         m.zdrowotnaProgramu.reset();
         m.formaZdrowotnej = 0;
         // The program fills the base where the automatic box asks it to, where it set the base
-        // before, and for a lump sum insured for health, whose one base the law sets by the
-        // year's revenue (art. 81 ust. 2h of the health-care act); else the base is the user's
-        // to enter, and without it no contribution is computed.
-        const bool wypelnia = automatycznie || programu || (zPrzychodu && m.zdrowotne);
+        // before for a form of this kind, and for a lump sum or a tax card insured for health,
+        // whose one base the act sets (art. 81 ust. 2 and 2h of the health-care act); else the
+        // base is the user's to enter, and without it no contribution is computed.
+        const bool wypelnia = automatycznie || programuTejFormy ||
+                              ((forma == RYCZALT || forma == KARTA) && m.zdrowotne);
         if (!m.podstawaZdrowotna && !wypelnia) continue;
         std::optional<double> przychod;
         if (zPrzychodu) {
@@ -1101,32 +1139,38 @@ Wartosc ZusWspolnika::oblicz(const Wartosc& tablica)
                          std::string(nr < 10 ? "0" : "") + std::to_string(nr) + "." + std::to_string(nRok);
             continue;
         }
-        const long long najnizsza = grosze(*minimum);
-        const bool doMinimum = !m.podstawaZdrowotna || grosze(*m.podstawaZdrowotna) < najnizsza;
-        if (forma == LINIOWY) {
-            // 4.9 % of the income, never less than 9 % of the minimum base (art. 79 ust. 1a):
-            // where that floor applies, the minimum is the base and 9 % its contribution.
-            const double odDochodu = doMinimum ? 0.0 : skladka(*m.podstawaZdrowotna, STOPA_ZDROWOTNA_LINIOWEGO);
-            const double najnizszaSkladka = skladka(*minimum, p->stawkaZdrowotna);
-            if (grosze(odDochodu) >= grosze(najnizszaSkladka)) {
-                m.zdrowotna = odDochodu;
-            } else {
-                m.podstawaZdrowotna = *minimum;
-                m.zdrowotnaProgramu = *minimum;
-                m.zdrowotna = najnizszaSkladka;
-            }
+        // A month without a base takes the minimum, marked as the program's.
+        if (!m.podstawaZdrowotna) {
+            m.podstawaZdrowotna = *minimum;
+            m.zdrowotnaProgramu = *minimum;
+        }
+        // The minimum raises the contribution, never the income typed: that stays as typed, for
+        // a later form (the scale after the flat tax) to take.
+        const double podstawa = grosze(*m.podstawaZdrowotna) < grosze(*minimum) ? *minimum : *m.podstawaZdrowotna;
+        const double najnizszaSkladka = skladka(*minimum, p->stawkaZdrowotna);
+        if (podstawaUstawy) {
+            m.zdrowotna = najnizszaSkladka;
+        } else if (forma == LINIOWY && !zasadyDawne) {
+            // 4.9 % of the income, never less than 9 % of the minimum base (art. 79 ust. 1a).
+            const double odDochodu = skladka(*m.podstawaZdrowotna, STOPA_ZDROWOTNA_LINIOWEGO);
+            m.zdrowotna = grosze(odDochodu) >= grosze(najnizszaSkladka) ? odDochodu : najnizszaSkladka;
         } else {
-            // A base below the minimum of the form (for a lump sum, its base by the revenue) is
-            // never the law's: the minimum is.
-            if (doMinimum) {
-                m.podstawaZdrowotna = *minimum;
-                m.zdrowotnaProgramu = *minimum;
-            }
-            m.zdrowotna = skladka(*m.podstawaZdrowotna, p->stawkaZdrowotna);
+            m.zdrowotna = skladka(podstawa, p->stawkaZdrowotna);
         }
         m.formaZdrowotnej = forma;
         // The month pays the health contribution: the table says so.
         m.zdrowotne = true;
+    }
+    if (!sprzedZnacznika.empty()) {
+        std::string lista;
+        for (const int nr : sprzedZnacznika)
+            lista += (lista.empty() ? "" : ", ") + std::string(nr < 10 ? "0" : "") + std::to_string(nr) + "." +
+                     std::to_string(nRok);
+        uwagiPodstaw()[nRok] =
+            "Podstawę składki zdrowotnej za miesiące: " + lista +
+            ", zapisaną wcześniejszą wersją programu i równą podstawie ustawowej, przyjęto jako wpisaną przez "
+            "użytkownika: składka jest liczona od niej. Jeżeli ustalił ją program, usuń ją, a program ustali "
+            "podstawę według formy opodatkowania.";
     }
     return wynik.toArray();
 }
@@ -1336,7 +1380,15 @@ std::string ZusWspolnika::komunikatBrakuStawek(const Wartosc& tablica, int rok)
     }
     if (const std::vector<int> miesiace = miesiaceBezPrzychodu(tablica); !miesiace.empty())
         tekst += (tekst.empty() ? "" : " ") + komunikatBrakuZdrowotnej(zakresyMiesiecy(miesiace, rok), rok);
+    if (const std::string uwaga = uwagaPodstawZdrowotnych(rok); !uwaga.empty())
+        tekst += (tekst.empty() ? "" : " ") + uwaga;
     return tekst;
+}
+
+std::string ZusWspolnika::uwagaPodstawZdrowotnych(int rok)
+{
+    const auto u = uwagiPodstaw().find(rok);
+    return u == uwagiPodstaw().end() ? std::string() : u->second;
 }
 
 const std::vector<ZusWspolnika::Wypelnienie>& ZusWspolnika::wypelnienia()

@@ -28,8 +28,8 @@ public:
     // disability, sickness contribution, accident, how the health contribution is
     // calculated (a code of MapaZdrowotneLicz), Labour Fund, health base or NIL, health
     // contribution, insured days or NIL for the whole month, days of exemption, the health
-    // base the program set or NIL (a base equal to it is the program's, not the user's), the form of taxation (a code
-    // of MapaZdrowotneLicz) the health base was set for or 0}. Rows made before the later ones were kept read as none
+    // base the program set or NIL (the mark of a base the program set: a base without it is the user's), the form of
+    // taxation (a code of MapaZdrowotneLicz) the health base was set or computed for or 0}. Rows made before the later ones were kept read as none
     // of them: no Labour Fund, no health base, the whole month, no exemption, a base of no known origin. The
     // contributions of a month without its WSPLAC row are NIL (not computed).
     enum Kolumna {
@@ -72,10 +72,11 @@ public:
         // The insured days the partner spent in exemption periods (sick leave and others),
         // for which no social contributions are due: the base is cut in proportion.
         int dniZwolnienia = 0;
-        // From 2022: the health base the program set (the minimum of the form of taxation, the
-        // lump sum's base of its revenue). While the stored base is this one, it is the
-        // program's, not the user's, and is set again at every computation by the form as it
-        // then is; a base typed over it (by whatever writer) is the user's.
+        // From 2022: the health base the program set for a month without one (the minimum of the
+        // form of taxation, the lump sum's base of its revenue), kept beside it as its mark.
+        // While the stored base is this one, it is the program's, not the user's, and is set
+        // again at every computation by the form as it then is, when of the same kind; a base
+        // typed over it (by whatever writer) is the user's, and so is any base without it.
         std::optional<double> zdrowotnaProgramu{};
         // From 2022: the form of taxation (SKALA..KARTA) the health base was set for; 0 for a
         // base of no known form (typed since, or kept before the form was kept with it).
@@ -194,12 +195,15 @@ public:
     // The table with the contributions of every month: the social ones from the month's
     // base (cut in proportion to the days of the exemption periods of the feeder
     // okresyZwolnienia), the health one by the law of the month's form of taxation, whatever
-    // the automatic box: from 2022 a base is never below the form's minimum (a lump sum's is
-    // the one its year's revenue gives), the flat tax pays 4.9 % of its base but no less than
-    // 9 % of the minimum, the others 9 %. The box (the feeder nieObliczajZdrowotnego false)
-    // only has the program fill a month's base the user has not entered; a base the program
-    // set is set again by the form as it now is, and a lump-sum month insured for health
-    // takes its base box or no box. A month whose minimum is unknown has none computed.
+    // the automatic box: from February 2022 the scale pays 9 % of its income but no less than
+    // 9 % of the minimum, the flat tax 4.9 % of it but no less than 9 % of the minimum, the lump
+    // sum and the tax card 9 % of the act's base (the lump sum's by its year's revenue); January
+    // 2022 and the years before 9 % of the flat base or of a higher one typed. A typed income
+    // stays as typed: the minimum raises the contribution, never the income. The box (the
+    // feeder nieObliczajZdrowotnego false) only has the program fill a month's base the user
+    // has not entered; a base the program set (marked) is set again by the form as it now is,
+    // and a lump-sum or tax-card month insured for health takes its base box or no box. A
+    // month whose minimum is unknown has none computed.
     Wartosc oblicz(const Wartosc& tablica);
 
     // The social contributions of the partner (by PESEL) in year rok, from that year's
@@ -238,8 +242,9 @@ public:
     static std::optional<double> minimalnaPodstawaZdrowotna(int rok, int miesiac, int forma,
                                                             std::optional<double> przychod = std::nullopt);
 
-    // Whether a health base is one of month's statutory ones, of any form of taxation: the
-    // base a table kept before the program marked its own bases was given by the program.
+    // Whether a health base is one of month's statutory ones, of any form of taxation: such a
+    // base of a table kept before the program marked its own bases may have been the program's,
+    // and is named when read as the user's.
     static bool podstawaUstawowa(int rok, int miesiac, double podstawa);
 
     // Recomputes and stores the tables of every partner of the current year's WSPOLNIK; a table
@@ -255,6 +260,10 @@ public:
     // Why the month's row of WSPLAC was last refused (a damaged or blank number, a column the
     // table lacks), naming the field; "" when it was not (or the row is simply missing).
     static std::string odmowaStawek(int rok, int miesiac);
+    // The words naming the months of rok whose health base, kept before the program marked its
+    // own bases, equals a statutory one and was read by the last computation as the user's; ""
+    // when none. A computation of the table it marked says nothing more: said once.
+    static std::string uwagaPodstawZdrowotnych(int rok);
     // "Nie obliczono składki zdrowotnej za miesiące: <miesiace>: <the damage of rok>."
     static std::string komunikatBrakuZdrowotnej(const std::string& miesiace, int rok);
 

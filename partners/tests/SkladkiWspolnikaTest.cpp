@@ -448,8 +448,8 @@ TEST_F(SkladkiWspolnika, ContributionHolidaysBox)
     EXPECT_DOUBLE_EQ(tabela().miesiace[10].emerytalna, 916.35) << "recomputed";
 }
 
-// Ticking the automatic health box warns and raises the health base to the minimum;
-// unticking says nothing and the table goes back to the typed base. The calculator's own
+// Ticking the automatic health box warns and raises the health contribution to the minimum's,
+// the base typed kept as typed; unticking says nothing and the table goes back to the typed base. The calculator's own
 // setting of the box is left as it was.
 TEST_F(SkladkiWspolnika, AutomaticHealthBox)
 {
@@ -463,8 +463,8 @@ TEST_F(SkladkiWspolnika, AutomaticHealthBox)
         r.oczekuj(RodzajKomunikatu::PowiadomienieZMozliwosciaUkrycia, testy::OSTRZEZENIE_AUTOMATYCZNEJ_ZDROWOTNEJ);
         automatycznie->pole()->click(); // the user ticks the box
     }
-    EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 3490.00) << "January 2024 keeps 2023's minimum";
-    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 314.10);
+    EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 1000.00) << "the income typed stays";
+    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 314.10) << "January 2024 keeps 2023's minimum";
     EXPECT_DOUBLE_EQ(tabela().miesiace[1].zdrowotna, 381.78);
     EXPECT_EQ(e->kalkulatorZUS().wyslij("nieObliczajZdrowotnego", {}).typ(), wlasny.typ());
     EXPECT_EQ(e->kalkulatorZUS().wyslij("nieObliczajZdrowotnego", {}).blok(), wlasny.blok());
@@ -474,8 +474,8 @@ TEST_F(SkladkiWspolnika, AutomaticHealthBox)
         testy::SkryptowanyRozmowca r; // nothing is said
         automatycznie->pole()->click();
     }
-    // Unticked, a base below the minimum is still never the law's: the minimum is.
-    EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 3490.00);
+    // Unticked, a base below the minimum still pays the minimum's contribution, kept as typed.
+    EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 1000.00);
     EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 314.10);
     (*e->aTabelaZUS)[0].tablica()->at(ZusWspolnika::PODSTAWA_ZDROWOTNA) = Wartosc(5000.00);
     e->oPrzegladarkaZUS->przelicz();
@@ -667,16 +667,16 @@ TEST_F(SkladkiWspolnika, LumpSumHealthFollowsThePreviousYearsRevenueOnTheForm)
     e->odswiezZUS();
     EXPECT_EQ(tabela().miesiace[5].podstawaZdrowotna, 7767.85);
     EXPECT_DOUBLE_EQ(tabela().miesiace[5].zdrowotna, 699.11);
-    // January belongs to the contribution year that began in February 2023: 100% of 2022's
-    // fourth-quarter wage, 6 965,94 zł, 9% = 626,93 zł.
-    EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 6965.94);
-    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 626.93) << "January takes the year before's amounts";
+    // January takes its own year's amounts, as ZUS gives them from 1 January: 100% of 2023's
+    // fourth-quarter wage, 7 767,85 zł, 9% = 699,11 zł.
+    EXPECT_EQ(tabela().miesiace[0].podstawaZdrowotna, 7767.85);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 699.11) << "January takes its own year's amounts";
 }
 
 // Without the previous year's revenue chosen, the editor's ZUS page takes each month's lump-sum
 // health base from the year's revenue from 1 January as the register holds it: 70 000 zl booked
 // in March, so from March the base is 100 % of 7 767,85 zl (699,11 zl), January and February
-// 60 % (376,16 zl in January of 6 965,94, 419,46 zl in February).
+// 60 % of it (419,46 zl).
 TEST_F(SkladkiWspolnika, LumpSumHealthFollowsTheYearsRevenueOnTheZusPage)
 {
     ASSERT_TRUE(XDLCREATE(korzen + "2024/DZIENNIK", "DZIENNIK"));
@@ -704,7 +704,7 @@ TEST_F(SkladkiWspolnika, LumpSumHealthFollowsTheYearsRevenueOnTheZusPage)
         automatycznie->pole()->click();
     }
     ASSERT_FALSE(zPrzychodu->pobierzDana().jakoLogiczna());
-    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 376.16);
+    EXPECT_DOUBLE_EQ(tabela().miesiace[0].zdrowotna, 419.46);
     EXPECT_DOUBLE_EQ(tabela().miesiace[1].zdrowotna, 419.46);
     EXPECT_EQ(tabela().miesiace[2].podstawaZdrowotna, 7767.85);
     EXPECT_DOUBLE_EQ(tabela().miesiace[2].zdrowotna, 699.11);

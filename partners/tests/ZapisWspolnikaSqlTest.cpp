@@ -672,9 +672,10 @@ void otworzZusRyczaltu(KorzenWlasciciela& k, const double (&przychody)[12], bool
 // The month's lump-sum health base of 2026 by the year's revenue to that month (grosze): 60 %,
 // 100 % or 180 % of the fourth quarter's average wage (January 2026 that of 2024, 8 549,18 zł,
 // the months after that of 2025, 9 228,64 zł).
-long long podstawaRyczaltu2026(int miesiac, long long narastajaco)
+long long podstawaRyczaltu2026(int /*miesiac*/, long long narastajaco)
 {
-    const long long swp = miesiac == 1 ? 854918 : 922864;
+    // 2025's fourth-quarter average wage, for every month of 2026, January among them.
+    const long long swp = 922864;
     const int procent = narastajaco <= 6000000 ? 60 : narastajaco <= 30000000 ? 100 : 180;
     return (swp * procent + 50) / 100;
 }

@@ -26,7 +26,7 @@ inline constexpr FormaFirmy kFormyFirmy[] = {
     {ustawa::SKALA, "", 1}, {ustawa::LINIOWY, "", 2}, {ustawa::RYCZALT, "RYCZALT", 0}, {ustawa::KARTA, "KARTA_POD", 0}};
 
 // How each month's health base is stored: typed by the user; set by the program for another
-// form (marked); or so set by a build before the mark.
+// form (marked); or so set by a build before the mark (read as typed: nothing tells it apart).
 enum Zapisana { WPISANA, PROGRAMU, SPRZED_ZNACZNIKA };
 
 // The bases typed, by their place against the month's minimum: none, a grosz below, the minimum,
@@ -47,7 +47,7 @@ inline std::optional<long long> wpisana(int rodzaj, long long min)
 
 // z as the editor holds it for that form, year rok, the lump sum's revenue przychod (grosze), the
 // box ticked (automatycznie) or not, every month "S" with health insurance and its base stored
-// so; the bases typed, by month (none where the program set one).
+// so; the bases the user's, by month (none where the program set one, marked).
 inline std::array<std::optional<long long>, 12> wypelnijZdrowotne(jx::ZusWspolnika& z, const FormaFirmy& ff, int rok,
                                                                   long long przychod, bool automatycznie,
                                                                   Zapisana zapisana, int rodzaj)
@@ -72,6 +72,7 @@ inline std::array<std::optional<long long>, 12> wypelnijZdrowotne(jx::ZusWspolni
         // Another form's statutory base: the program's, not the user's.
         const long long inna = ff.forma == RYCZALT ? minimum(SKALA, rok, m, 0) : minimum(RYCZALT, rok, m, 0);
         mm.podstawaZdrowotna = jx::zGroszy(inna);
+        if (zapisana == SPRZED_ZNACZNIKA) dane[static_cast<std::size_t>(m - 1)] = inna;
         if (zapisana == PROGRAMU) {
             mm.zdrowotnaProgramu = jx::zGroszy(inna);
             mm.formaZdrowotnej = ff.forma == RYCZALT ? SKALA : RYCZALT;

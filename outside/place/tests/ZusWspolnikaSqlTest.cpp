@@ -173,8 +173,10 @@ TEST_P(SkladkiNaObuFormach, TheDraOfTheSavedTableChargesTheActsHealthContributio
                             }
                             for (int m = 1; m <= 12; ++m) {
                                 const auto i = static_cast<std::size_t>(m - 1);
-                                // A tax card's company shows no box: its base is always filled.
-                                const bool wypelnia = automatycznie || zapisana != WPISANA || ff.forma == KARTA;
+                                // The lump sum's and the tax card's base is always filled (the
+                                // model's own); a base the program set for another kind of form
+                                // says nothing of this one: only the box fills it again.
+                                const bool wypelnia = automatycznie;
                                 const auto& mm = wiersz.miesiace[i];
                                 EXPECT_EQ(naGrosze(mm.zdrowotna),
                                           zdrowotna(ff.forma, r, m, dane[i], przychod, wypelnia).skladka)
@@ -197,8 +199,9 @@ TEST_P(SkladkiNaObuFormach, TheDraOfTheSavedTableChargesTheActsHealthContributio
 
 // A change of the form of taxation with a base typed in any month, the rest the program's:
 // after the change the DRA of every month of the saved table charges the new form's health
-// contribution; the typed income stays an income's between the scale and the flat tax and is
-// no lump sum's base.
+// contribution; the typed income stays an income's between the scale and the flat tax, as typed
+// (6 000 zl under the flat tax's floor pays the floor, and 9 % of it under the scale), and is no
+// lump sum's base; a lump sum's base says nothing of an income: the DRA names it missing.
 TEST_P(SkladkiNaObuFormach, AChangeOfTheFormOfTaxationInAnyMonthLeavesNoBaseOfTheOldForm)
 {
     using namespace ustawa;
@@ -209,14 +212,17 @@ TEST_P(SkladkiNaObuFormach, AChangeOfTheFormOfTaxationInAnyMonthLeavesNoBaseOfTh
         const char* firmaPo;
         int pit5LPo;
         ustawa::Forma po;
-        std::optional<long long> wpisanaPo; // the typed 12 000 zl after the change (none: the minimum)
+        long long wpisana;                  // typed in one month under an income's form
+        std::optional<long long> wpisanaPo; // the typed income after the change (none: not an income's)
     };
     const Zmiana zmiany[] = {
-        {"scale to lump sum", "", 1, "RYCZALT", 0, RYCZALT, {}},
-        {"flat tax to lump sum", "", 2, "RYCZALT", 0, RYCZALT, {}},
-        {"lump sum to the flat tax", "RYCZALT", 0, "", 2, LINIOWY, {}},
-        {"scale to flat tax", "", 1, "", 2, LINIOWY, 1200000},
-        {"flat tax to scale", "", 2, "", 1, SKALA, 1200000},
+        {"scale to lump sum", "", 1, "RYCZALT", 0, RYCZALT, 1200000, {}},
+        {"flat tax to lump sum", "", 2, "RYCZALT", 0, RYCZALT, 1200000, {}},
+        {"lump sum to the flat tax", "RYCZALT", 0, "", 2, LINIOWY, 0, {}},
+        {"scale to flat tax", "", 1, "", 2, LINIOWY, 1200000, 1200000},
+        {"flat tax to scale", "", 2, "", 1, SKALA, 1200000, 1200000},
+        {"flat tax under its floor to scale", "", 2, "", 1, SKALA, 600000, 600000},
+        {"scale to flat tax under its floor", "", 1, "", 2, LINIOWY, 600000, 600000},
     };
     for (const Zmiana& z : zmiany)
         for (int wpisany = 1; wpisany <= 12; wpisany += 1) {
@@ -233,23 +239,65 @@ TEST_P(SkladkiNaObuFormach, AChangeOfTheFormOfTaxationInAnyMonthLeavesNoBaseOfTh
                 m.wariant = "S", m.zdrowotne = true;
             // A lump sum's base is the program's alone: an income is typed under the other forms.
             const bool zDochodu = std::string(z.firmaPrzed).empty();
-            if (zDochodu) przed.miesiace[static_cast<std::size_t>(wpisany - 1)].podstawaZdrowotna = 12000.00;
+            if (zDochodu) przed.miesiace[static_cast<std::size_t>(wpisany - 1)].podstawaZdrowotna = zGroszy(z.wpisana);
             przed.fromArray(przed.oblicz(przed.toArray()));
+            if (zDochodu) {
+                const auto& mp = przed.miesiace[static_cast<std::size_t>(wpisany - 1)];
+                EXPECT_EQ(mp.podstawaZdrowotna, zGroszy(z.wpisana)) << "the income stays as typed";
+            }
 
             firma(z.firmaPo);
             zapisz(2026, przed.toXML(), z.pit5LPo, z.po == RYCZALT ? std::optional(0.0) : std::nullopt);
             const Dra d = dra(2026);
             for (int m = 1; m <= 12; ++m) {
                 const auto i = static_cast<std::size_t>(m - 1);
-                ASSERT_EQ(d.brak[i], "") << m;
-                const long long min = minimum(z.po, 2026, m, 0);
                 const bool typed = zDochodu && m == wpisany && z.wpisanaPo;
-                const long long skladka = !typed            ? czesc(min, 900)
-                                          : z.po == LINIOWY ? std::max(czesc(*z.wpisanaPo, 490), czesc(min, 900))
-                                                            : czesc(*z.wpisanaPo, 900);
-                EXPECT_EQ(d.u[i].zdrowotna, skladka) << m;
+                if (!zDochodu && z.po != RYCZALT && z.po != KARTA) {
+                    EXPECT_EQ(d.u[i].zdrowotna, 0) << m;
+                    EXPECT_EQ(d.brak[i].rfind("Brak podstawy składki zdrowotnej za miesiąc", 0), 0u)
+                        << m << ": " << d.brak[i];
+                    continue;
+                }
+                ASSERT_EQ(d.brak[i], "") << m;
+                const Zdrowotna oczekiwana = zdrowotna(z.po, 2026, m, typed ? z.wpisanaPo : std::nullopt, 0, true);
+                EXPECT_EQ(d.u[i].zdrowotna, oczekiwana.skladka) << m;
             }
         }
+}
+
+// An income typed equal to a statutory base of some form, saved as the one who types it leaves
+// it (no mark of the program's beside it), is the user's: the DRA charges the act's contribution
+// of it, wherever the table lives.
+TEST_P(SkladkiNaObuFormach, AnIncomeTypedEqualToAStatutoryBaseIsTheUsers)
+{
+    struct Przypadek {
+        int pit5L;
+        int rok, miesiac;
+        double wpisana;
+        long long zdrowotna;
+    };
+    const Przypadek przypadki[] = {
+        {1, 2026, 2, 5537.18, 49835}, // the lump sum's 60 % base of 2026
+        {1, 2026, 1, 4806.00, 43254}, // the tax card's of 2026, in January of the scale's 3 499,50
+        {1, 2025, 6, 8549.18, 76943}, // the lump sum's 100 % base of 2025
+        {2, 2026, 5, 9228.64, 45220}, // the flat tax: 4.9 %, above its floor
+        {1, 2026, 3, 3499.50, 43254}, // under the minimum: the minimum's contribution, the income kept
+    };
+    firma("");
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(std::to_string(p.wpisana) + " typed for " + std::to_string(p.miesiac) + "." +
+                     std::to_string(p.rok));
+        ZusWspolnika z;
+        z.nRok = p.rok;
+        for (auto& m : z.miesiace)
+            m.wariant = "S", m.zdrowotne = true;
+        z.miesiace[static_cast<std::size_t>(p.miesiac - 1)].podstawaZdrowotna = p.wpisana;
+        zapisz(p.rok, z.toXML(), p.pit5L, std::nullopt);
+        const Dra d = dra(p.rok, {p.miesiac});
+        const auto i = static_cast<std::size_t>(p.miesiac - 1);
+        ASSERT_EQ(d.brak[i], "");
+        EXPECT_EQ(d.u[i].zdrowotna, p.zdrowotna);
+    }
 }
 
 // A flat-tax owner's saved table: the DRA form, the KEDU rows written and read back, and the

@@ -289,8 +289,16 @@ TEST_F(Skladki, AutomaticHealthRaisesTheBaseToTheMinimumOfTheFormOfTaxation)
         {"RYCZALT", 0, 300000.0, 2022, 6, 6221.04, 559.89},
         {"RYCZALT", 0, 300000.01, 2022, 6, 11197.87, 1007.81},
         {"RYCZALT", 0, {}, 2026, 2, 5537.18, 498.35}, // revenue unknown: the lowest base
-        // Before 2022 one flat base, 75% of the average wage.
+        // Before 2022 one flat base, 75% of the average wage; January 2022 still on it, every
+        // form (75 % of 6 221,04 zl = 4 665,78 zl, 419,92 zl), not on 2022's bases by the form.
         {"", 1, {}, 2021, 6, 4242.38, 381.81},
+        {"", 1, {}, 2022, 1, 4665.78, 419.92},
+        {"", 2, {}, 2022, 1, 4665.78, 419.92},
+        {"KARTA_POD", 0, {}, 2022, 1, 4665.78, 419.92},
+        {"RYCZALT", 0, 50000.0, 2022, 1, 4665.78, 419.92},
+        {"RYCZALT", 0, 400000.0, 2022, 1, 4665.78, 419.92},
+        {"", 1, {}, 2022, 2, 3010.00, 270.90},
+        {"RYCZALT", 0, 50000.0, 2022, 2, 3732.62, 335.94},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(std::string(p.firma) + " PIT5L " + std::to_string(p.pit5L) + " " + std::to_string(p.rok) + "/" +
@@ -308,12 +316,13 @@ TEST_F(Skladki, AutomaticHealthRaisesTheBaseToTheMinimumOfTheFormOfTaxation)
     }
 }
 
-// The lump sum's amounts announced for a year apply in its contribution year, from
-// February: January takes the year before's. The fourth quarter's average wage of 2021 to
-// 2025 is 6 221,04, 6 965,94, 7 767,85, 8 549,18 and 9 228,64 zł; the base is 60%, 100%
-// or 180% of it by the revenue up to 60 000 zł, up to 300 000 zł, above, and the
-// contribution 9% of the base.
-TEST_F(Skladki, LumpSumHealthInJanuaryBelongsToTheYearBefore)
+// The lump sum's base is the fourth quarter's average wage of the calendar year before, and
+// ZUS gives its amounts from 1 January to 31 December of the year: January takes its own year's
+// figures, as February does (the February-January contribution year is the scale's and the flat
+// tax's minimum alone). The fourth quarter's average wage of 2021 to 2025 is 6 221,04, 6 965,94,
+// 7 767,85, 8 549,18 and 9 228,64 zl; the base 60%, 100% or 180% of it by the revenue up to
+// 60 000 zl, up to 300 000 zl, above; the published contributions are checked against the model.
+TEST_F(Skladki, LumpSumHealthInJanuaryTakesItsOwnYearsFigures)
 {
     struct Przypadek {
         int rok, miesiac;
@@ -321,18 +330,19 @@ TEST_F(Skladki, LumpSumHealthInJanuaryBelongsToTheYearBefore)
         double podstawa, zdrowotna;
     };
     const Przypadek przypadki[] = {
-        {2023, 1, 50000.0, 3732.62, 335.94},    {2023, 1, 150000.0, 6221.04, 559.89},
-        {2023, 1, 400000.0, 11197.87, 1007.81}, {2023, 2, 50000.0, 4179.56, 376.16},
+        {2023, 1, 50000.0, 4179.56, 376.16},    {2023, 1, 150000.0, 6965.94, 626.93},
+        {2023, 1, 400000.0, 12538.69, 1128.48}, {2023, 2, 50000.0, 4179.56, 376.16},
         {2023, 2, 150000.0, 6965.94, 626.93},   {2023, 2, 400000.0, 12538.69, 1128.48},
-        {2024, 1, 50000.0, 4179.56, 376.16},    {2024, 1, 150000.0, 6965.94, 626.93},
-        {2024, 1, 400000.0, 12538.69, 1128.48}, {2024, 2, 50000.0, 4660.71, 419.46},
+        {2024, 1, 50000.0, 4660.71, 419.46},    {2024, 1, 150000.0, 7767.85, 699.11},
+        {2024, 1, 400000.0, 13982.13, 1258.39}, {2024, 2, 50000.0, 4660.71, 419.46},
         {2024, 2, 150000.0, 7767.85, 699.11},   {2024, 2, 400000.0, 13982.13, 1258.39},
-        {2025, 1, 50000.0, 4660.71, 419.46},    {2025, 1, 150000.0, 7767.85, 699.11},
-        {2025, 1, 400000.0, 13982.13, 1258.39}, {2025, 2, 50000.0, 5129.51, 461.66},
+        {2025, 1, 50000.0, 5129.51, 461.66},    {2025, 1, 150000.0, 8549.18, 769.43},
+        {2025, 1, 400000.0, 15388.52, 1384.97}, {2025, 2, 50000.0, 5129.51, 461.66},
         {2025, 2, 150000.0, 8549.18, 769.43},   {2025, 2, 400000.0, 15388.52, 1384.97},
-        {2026, 1, 50000.0, 5129.51, 461.66},    {2026, 1, 150000.0, 8549.18, 769.43},
-        {2026, 1, 400000.0, 15388.52, 1384.97}, {2026, 2, 50000.0, 5537.18, 498.35},
+        {2026, 1, 50000.0, 5537.18, 498.35},    {2026, 1, 150000.0, 9228.64, 830.58},
+        {2026, 1, 400000.0, 16611.55, 1495.04}, {2026, 2, 50000.0, 5537.18, 498.35},
         {2026, 2, 150000.0, 9228.64, 830.58},   {2026, 2, 400000.0, 16611.55, 1495.04},
+        {2026, 12, 400000.0, 16611.55, 1495.04},
     };
     firma("RYCZALT");
     for (const auto& p : przypadki) {
@@ -348,7 +358,42 @@ TEST_F(Skladki, LumpSumHealthInJanuaryBelongsToTheYearBefore)
         EXPECT_DOUBLE_EQ(m.zdrowotna, p.zdrowotna);
         EXPECT_EQ(ZusWspolnika::minimalnaPodstawaZdrowotna(p.rok, p.miesiac, ZusWspolnika::RYCZALT, p.przychod),
                   p.podstawa);
+        // The model of the tests gives the published amount too.
+        const int prog = p.przychod <= 60000.0 ? 0 : p.przychod <= 300000.0 ? 1 : 2;
+        EXPECT_EQ(naGrosze(p.zdrowotna), ustawa::publikowanaRyczaltu(p.rok, prog));
+        EXPECT_EQ(ustawa::zdrowotna(ustawa::RYCZALT, p.rok, p.miesiac, {}, naGrosze(p.przychod), false).skladka,
+                  naGrosze(p.zdrowotna));
     }
+}
+
+// The model of the act the tests hold the calculator to gives the amounts ZUS publishes for
+// every year 2022-2026, January and February among them: the scale's and the flat tax's minimum
+// from February to the next January, the lump sum's three from January to December, January 2022
+// on the rules of 2021.
+TEST(ModelUstawy, GivesThePublishedAmounts)
+{
+    using namespace ustawa;
+    for (int r = 2022; r <= 2026; ++r)
+        for (int m = 1; m <= 12; ++m) {
+            SCOPED_TRACE(std::to_string(m) + "/" + std::to_string(r));
+            if (r == 2022 && m == 1) {
+                for (const Forma f : {SKALA, LINIOWY, RYCZALT, KARTA})
+                    EXPECT_EQ(zdrowotna(f, r, m, {}, 0, true).skladka, 41992);
+                continue;
+            }
+            const long long minimalna = publikowanaMinimalna(m >= 2 ? r : r - 1);
+            EXPECT_EQ(zdrowotna(SKALA, r, m, {}, 0, true).skladka, minimalna);
+            EXPECT_EQ(zdrowotna(LINIOWY, r, m, {}, 0, true).skladka, minimalna);
+            EXPECT_EQ(zdrowotna(KARTA, r, m, {}, 0, false).skladka, czesc(minimalnaRoku(r), 900));
+            const long long przychody[] = {6000000, 30000000, 30000001};
+            for (int prog = 0; prog < 3; ++prog)
+                EXPECT_EQ(zdrowotna(RYCZALT, r, m, {}, przychody[prog], false).skladka, publikowanaRyczaltu(r, prog));
+        }
+    // The flat tax's typed income above the floor: 4.9 %; the scale's: 9 %; under the floor, the
+    // floor, the income kept.
+    EXPECT_EQ(zdrowotna(LINIOWY, 2026, 3, 922864, 0, false), (Zdrowotna{922864, 45220}));
+    EXPECT_EQ(zdrowotna(LINIOWY, 2026, 3, 600000, 0, false), (Zdrowotna{600000, 43254}));
+    EXPECT_EQ(zdrowotna(SKALA, 2026, 3, 600000, 0, false), (Zdrowotna{600000, 54000}));
 }
 
 // A typed base of 30 000 zł a month through 2025. The pension and disability bases of the
@@ -395,8 +440,10 @@ TEST_F(Skladki, YearlyCapOfThePensionBaseAndMonthlyCapOfTheSicknessBase)
     }
 }
 
-// Health is the rate times the base in the table, and a base is never below the minimum of
-// the form, box or no box: the box only fills a month without a base.
+// Health is the rate times the base in the table, and never below the rate times the minimum
+// of the form, box or no box: the minimum raises the contribution, and the base typed stays as
+// typed. The lump sum's and the tax card's base is the act's: one typed beside it changes
+// nothing. The box only fills a month without a base.
 TEST_F(Skladki, HealthIsTheRateTimesTheBaseAndNeverBelowTheMinimumBoxOrNoBox)
 {
     struct Przypadek {
@@ -411,17 +458,20 @@ TEST_F(Skladki, HealthIsTheRateTimesTheBaseAndNeverBelowTheMinimumBoxOrNoBox)
     };
     const Przypadek przypadki[] = {
         {"scale, typed, box unticked", "", 1, 0, true, 5000.00, 5000.00, 450.00},
-        {"scale, below the minimum, box unticked", "", 1, 0, true, 1000.00, 4242.00, 381.78},
+        {"scale, below the minimum, box unticked", "", 1, 0, true, 1000.00, 1000.00, 381.78},
         {"scale, nothing typed, no feeder", "", 1, 0, {}, {}, {}, 0},
         {"scale, nothing typed, box unticked", "", 1, 0, true, {}, {}, 0},
         {"scale, above the minimum, box ticked", "", 1, 0, false, 10000.00, 10000.00, 900.00},
-        {"flat rate, typed, box unticked", "", 2, 0, true, 5000.00, 4242.00, 381.78},
+        {"flat rate, typed, box unticked", "", 2, 0, true, 5000.00, 5000.00, 381.78},
         {"flat rate, typed above the floor, box unticked", "", 2, 0, true, 10000.00, 10000.00, 490.00},
         {"flat rate, above the minimum, box ticked", "", 2, 0, false, 10000.00, 10000.00, 490.00},
-        {"flat rate, below the minimum, box ticked", "", 2, 0, false, 5000.00, 4242.00, 381.78},
-        {"lump sum, typed below its base, box unticked", "RYCZALT", 0, 0, true, 3732.62, 4660.71, 419.46},
-        {"lump sum, typed above its base, box unticked", "RYCZALT", 0, 0, true, 5000.00, 5000.00, 450.00},
-        {"the month's own choice: flat rate", "", 1, 2, true, 5000.00, 4242.00, 381.78},
+        {"flat rate, below the minimum, box ticked", "", 2, 0, false, 5000.00, 5000.00, 381.78},
+        {"flat rate, below the minimum, box ticked", "", 2, 0, false, 1000.00, 1000.00, 381.78},
+        {"lump sum, typed below its base, box unticked", "RYCZALT", 0, 0, true, 3732.62, 3732.62, 419.46},
+        {"lump sum, typed above its base, box unticked", "RYCZALT", 0, 0, true, 5000.00, 5000.00, 419.46},
+        {"tax card, typed above its base", "KARTA_POD", 0, 0, true, 20000.00, 20000.00, 381.78},
+        {"tax card, nothing typed, box unticked", "KARTA_POD", 0, 0, true, {}, 4242.00, 381.78},
+        {"the month's own choice: flat rate", "", 1, 2, true, 5000.00, 5000.00, 381.78},
         {"the month's own choice: flat rate above the floor", "", 1, 2, true, 9000.00, 9000.00, 441.00},
         {"the month's own choice: lump sum", "", 2, 3, false, {}, 4660.71, 419.46},
     };
@@ -435,6 +485,7 @@ TEST_F(Skladki, HealthIsTheRateTimesTheBaseAndNeverBelowTheMinimumBoxOrNoBox)
         if (p.nieObliczaj) z.ustaw("nieObliczajZdrowotnego", Wartosc(*p.nieObliczaj));
         z.miesiace[4].podstawaZdrowotna = p.wpisana;
         z.miesiace[4].zdrowotneLicz = p.kodMiesiaca;
+        z.miesiace[4].zdrowotne = true;
         const auto m = policz(z, 5);
         EXPECT_EQ(m.podstawaZdrowotna, p.podstawa);
         EXPECT_DOUBLE_EQ(m.zdrowotna, p.zdrowotna);
@@ -802,8 +853,8 @@ TEST_F(Skladki, AManPastSixtyPaysNoLabourFundInTheCalculatorAndTheDra)
 
 // A lump-sum owner insured for health pays the health contribution of the base the law sets
 // by the year's revenue, also when the table holds no health base and the automatic box is
-// unticked (as a loaded form leaves it): 2025 from February 9 % of 60 % of 8 549,18 =
-// 5 129,51 zł, 461,66 zł; January takes 2024's 4 660,71 zł, 419,46 zł. The DRA agrees.
+// unticked (as a loaded form leaves it): 2025 from January 9 % of 60 % of 8 549,18 =
+// 5 129,51 zł, 461,66 zł, January too (ZUS's amount from 1 January 2025). The DRA agrees.
 TEST_F(Skladki, ALumpSumOwnersHealthContributionIsNeverZero)
 {
     firma("RYCZALT");
@@ -814,18 +865,20 @@ TEST_F(Skladki, ALumpSumOwnersHealthContributionIsNeverZero)
     z.ustaw("nieObliczajZdrowotnego", Wartosc(true));
     z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, "S", false, true, Data(), Data(), "", "80010112345"));
     z.fromArray(z.oblicz(z.toArray()));
-    EXPECT_DOUBLE_EQ(z.miesiace[0].zdrowotna, 419.46);
+    EXPECT_DOUBLE_EQ(z.miesiace[0].zdrowotna, 461.66);
     EXPECT_DOUBLE_EQ(z.miesiace[2].zdrowotna, 461.66);
     EXPECT_EQ(z.miesiace[2].podstawaZdrowotna, 5129.51);
-    // A base the user typed stays the user's; a month without the health flag pays none.
+    // A base the user typed stays as typed, and the contribution is the act's of the revenue,
+    // above it or below; a month without the health flag pays none.
     ZusWspolnika wpisana = z;
     wpisana.miesiace[3].podstawaZdrowotna = 9000.00;
-    // ... and one typed below the base of the revenue is raised to it.
     wpisana.miesiace[5].podstawaZdrowotna = 4000.00;
     wpisana.miesiace[4].zdrowotne = false;
     wpisana.miesiace[4].podstawaZdrowotna.reset();
     wpisana.fromArray(wpisana.oblicz(wpisana.toArray()));
-    EXPECT_DOUBLE_EQ(wpisana.miesiace[3].zdrowotna, 810.00);
+    EXPECT_EQ(wpisana.miesiace[3].podstawaZdrowotna, 9000.00);
+    EXPECT_EQ(wpisana.miesiace[5].podstawaZdrowotna, 4000.00);
+    EXPECT_DOUBLE_EQ(wpisana.miesiace[3].zdrowotna, 461.66);
     EXPECT_DOUBLE_EQ(wpisana.miesiace[4].zdrowotna, 0);
     EXPECT_DOUBLE_EQ(wpisana.miesiace[5].zdrowotna, 461.66);
     // The stored table without health bases: the DRA of March has the same 461,66 zł.
@@ -843,7 +896,8 @@ TEST_F(Skladki, ALumpSumOwnersHealthContributionIsNeverZero)
 // follows the year's revenue from 1 January to that month as the register holds it (his share
 // of it), 60 %, 100 % or 180 % of the fourth quarter's average wage by 60 000 and 300 000 zl;
 // with the previous year's revenue chosen every month takes that. Against a model in grosze:
-// January 2026 takes 2024's 8 549,18 zl, the months after 2025's 9 228,64 zl.
+// every month of 2026, January among them, takes 2025's 9 228,64 zl. Bases stored before the
+// program marked its own are the user's, kept as typed: the act's base by the revenue is paid.
 TEST_F(Skladki, ALumpSumOwnersHealthFollowsTheYearsRevenueMonthByMonth)
 {
     firma("RYCZALT");
@@ -890,7 +944,7 @@ TEST_F(Skladki, ALumpSumOwnersHealthFollowsTheYearsRevenueMonthByMonth)
             narastajaco += std::llround(przychody[m - 1] * 100 * udzial / 100);
         narastajaco = std::max(0LL, narastajaco - 164982LL * (miesiac - 1));
         const long long przychod = zPoprzedniegoRoku ? std::llround(*zPoprzedniegoRoku * 100) : narastajaco;
-        const long long swp = miesiac == 1 ? 854918 : 922864;
+        const long long swp = 922864;
         const int procent = przychod <= 6000000 ? 60 : przychod <= 30000000 ? 100 : 180;
         const long long podstawa = (swp * procent + 50) / 100;
         return std::pair{podstawa, (podstawa * 9 + 50) / 100};
@@ -923,13 +977,13 @@ TEST_F(Skladki, ALumpSumOwnersHealthFollowsTheYearsRevenueMonthByMonth)
         z.fromArray(z.wypelnijPodstawePelna(z.toArray(), 1, "S", false, true, Data(), Data(), "", "80010112345"));
         if (p.zapisane60)
             for (std::size_t i = 0; i < 12; ++i)
-                z.miesiace[i].podstawaZdrowotna = i == 0 ? 5129.51 : 5537.18;
+                z.miesiace[i].podstawaZdrowotna = 5537.18;
         z.fromArray(z.oblicz(z.toArray()));
         for (int m = 1; m <= 12; ++m) {
             const auto [podstawa, zdrowotna] = model(m, p.udzial.value_or(100), p.zPoprzedniegoRoku);
             const auto& miesiac = z.miesiace[static_cast<std::size_t>(m - 1)];
             ASSERT_TRUE(miesiac.podstawaZdrowotna.has_value()) << m;
-            EXPECT_EQ(naGrosze(*miesiac.podstawaZdrowotna), podstawa) << m;
+            EXPECT_EQ(naGrosze(*miesiac.podstawaZdrowotna), p.zapisane60 ? 553718 : podstawa) << m;
             EXPECT_EQ(naGrosze(miesiac.zdrowotna), zdrowotna) << m;
         }
     }
@@ -944,11 +998,14 @@ TEST_F(Skladki, ALumpSumOwnersHealthFollowsTheYearsRevenueMonthByMonth)
     EXPECT_DOUBLE_EQ(z.miesiace[2].zdrowotna, 498.35);
     EXPECT_DOUBLE_EQ(z.miesiace[3].zdrowotna, 830.58);
     EXPECT_DOUBLE_EQ(z.miesiace[10].zdrowotna, 830.58);
-    // A base of the user's own above the one of the revenue stays his; below it, it is raised.
+    // A base of the user's own above the one of the revenue or below it stays as typed, and the
+    // act's base of the revenue is paid.
     z.miesiace[5].podstawaZdrowotna = 10000.00;
-    z.miesiace[6].podstawaZdrowotna = 9000.00;
+    z.miesiace[6].podstawaZdrowotna = 5000.00;
     z.fromArray(z.oblicz(z.toArray()));
-    EXPECT_DOUBLE_EQ(z.miesiace[5].zdrowotna, 900.00);
+    EXPECT_EQ(z.miesiace[5].podstawaZdrowotna, 10000.00);
+    EXPECT_EQ(z.miesiace[6].podstawaZdrowotna, 5000.00);
+    EXPECT_DOUBLE_EQ(z.miesiace[5].zdrowotna, 830.58);
     EXPECT_DOUBLE_EQ(z.miesiace[6].zdrowotna, 830.58);
 }
 
@@ -1162,8 +1219,10 @@ TEST_F(Skladki, TheHealthContributionFollowsTheActForEveryFormYearMonthAndBox)
                             EXPECT_EQ(zapis.toXML(), z.toXML());
                             for (int m = 1; m <= 12; ++m) {
                                 const auto i = static_cast<std::size_t>(m - 1);
-                                const bool wypelnia = automatycznie || zapisana != WPISANA;
-                                const Zdrowotna oczekiwana = zdrowotna(ff.forma, rok, m, dane[i], przychod, wypelnia);
+                                // The program's base of another kind says nothing of this
+                                // form's: only the box fills the month again.
+                                const Zdrowotna oczekiwana =
+                                    zdrowotna(ff.forma, rok, m, dane[i], przychod, automatycznie);
                                 for (const ZusWspolnika* t : {&z, &zapis}) {
                                     const auto& mm = t->miesiace[i];
                                     const Zdrowotna jest{mm.podstawaZdrowotna
@@ -1184,9 +1243,10 @@ TEST_F(Skladki, TheHealthContributionFollowsTheActForEveryFormYearMonthAndBox)
 
 // A change of the form of taxation, either way and between the scale and the flat tax, in
 // the middle of the year: every base the program set follows the new form at once, with the
-// box unticked as the stored table is read; a base the user typed for an income stays an
-// income's between the scale and the flat tax, and is no base of a lump sum, nor a lump sum's
-// of an income.
+// box unticked as the stored table is read, but a lump sum's says nothing of an income: after a
+// change to the tax book the income is the user's to type, and the month names it missing. A
+// base the user typed for an income stays an income's between the scale and the flat tax, and
+// is no base of a lump sum, nor a lump sum's of an income.
 TEST_F(Skladki, AChangeOfTheFormOfTaxationLeavesNoBaseOfTheOldForm)
 {
     using namespace ustawa;
@@ -1203,8 +1263,8 @@ TEST_F(Skladki, AChangeOfTheFormOfTaxationLeavesNoBaseOfTheOldForm)
     const Zmiana zmiany[] = {
         {"scale to lump sum", "", 1, "RYCZALT", 0, RYCZALT, {}, 553718},
         {"flat tax to lump sum", "", 2, "RYCZALT", 0, RYCZALT, {}, 553718},
-        {"lump sum to the scale", "RYCZALT", 0, "", 1, SKALA, {}, 480600},
-        {"lump sum to the flat tax", "RYCZALT", 0, "", 2, LINIOWY, {}, 480600},
+        {"lump sum to the scale", "RYCZALT", 0, "", 1, SKALA, {}, {}},
+        {"lump sum to the flat tax", "RYCZALT", 0, "", 2, LINIOWY, {}, {}},
         {"scale to flat tax", "", 1, "", 2, LINIOWY, {}, 480600},
         {"flat tax to scale", "", 2, "", 1, SKALA, {}, 480600},
         {"scale to tax card", "", 1, "KARTA_POD", 0, KARTA, {}, 480600},
@@ -1248,11 +1308,98 @@ TEST_F(Skladki, AChangeOfTheFormOfTaxationLeavesNoBaseOfTheOldForm)
                 EXPECT_EQ(naGrosze(mm.zdrowotna), skladka);
                 continue;
             }
+            if (std::string(z.firmaPrzed) == "RYCZALT" && z.po != RYCZALT && z.po != KARTA) {
+                EXPECT_EQ(podstawa, std::nullopt) << m;
+                EXPECT_EQ(mm.zdrowotna, 0) << m;
+                continue;
+            }
             const long long min = minimum(z.po, 2026, m, 0);
             EXPECT_EQ(podstawa, min) << m;
             EXPECT_EQ(naGrosze(mm.zdrowotna), czesc(min, 900)) << m;
         }
     }
+}
+
+// An income typed is kept as typed, whatever its value: under the flat tax's floor it pays the
+// floor and stays the income the scale then charges 9 % of; one equal to a statutory base of
+// some form (typed as the browser leaves it, no mark of the program's beside it) is no base of
+// the program's. The stored table read back, as the DRA reads it, gives the same.
+TEST_F(Skladki, ATypedIncomeIsKeptAsTypedWhateverItsValue)
+{
+    struct Przypadek {
+        const char* opis;
+        int pit5L;
+        int rok, miesiac;
+        double wpisana;
+        double zdrowotna;
+        double zdrowotnaPoZmianie; // after a change to the other of the scale and the flat tax
+    };
+    const Przypadek przypadki[] = {
+        {"flat tax under its floor", 2, 2026, 3, 6000.00, 432.54, 540.00},
+        {"scale, the lump sum's 60 % base", 1, 2026, 2, 5537.18, 498.35, 432.54},
+        {"scale, the tax card's base in January", 1, 2026, 1, 4806.00, 432.54, 314.96},
+        {"scale, the lump sum's 100 % base of 2025", 1, 2025, 6, 8549.18, 769.43, 418.91},
+        {"flat tax, the lump sum's 100 % base", 2, 2026, 5, 9228.64, 452.20, 830.58},
+        {"scale, under the minimum", 1, 2026, 3, 3499.50, 432.54, 432.54},
+    };
+    firma("");
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const auto i = static_cast<std::size_t>(p.miesiac - 1);
+        ZusWspolnika z;
+        z.nRok = p.rok;
+        z.nPIT5L = p.pit5L;
+        z.lPobranoOstatniRok = true;
+        z.ustaw("nieObliczajZdrowotnego", Wartosc(true));
+        z.miesiace[i].wariant = "S";
+        z.miesiace[i].zdrowotne = true;
+        z.miesiace[i].podstawaZdrowotna = p.wpisana;
+        z.fromArray(z.oblicz(z.toArray()));
+        EXPECT_EQ(z.miesiace[i].podstawaZdrowotna, p.wpisana);
+        EXPECT_FALSE(z.miesiace[i].zdrowotnaProgramu);
+        EXPECT_DOUBLE_EQ(z.miesiace[i].zdrowotna, p.zdrowotna);
+
+        ZusWspolnika zapis;
+        zapis.nRok = p.rok;
+        zapis.nPIT5L = 3 - p.pit5L;
+        zapis.lPobranoOstatniRok = true;
+        zapis.ustaw("nieObliczajZdrowotnego", Wartosc(true));
+        zapis.fromXML(z.toXML());
+        zapis.fromArray(zapis.oblicz(zapis.toArray()));
+        EXPECT_EQ(zapis.miesiace[i].podstawaZdrowotna, p.wpisana);
+        EXPECT_DOUBLE_EQ(zapis.miesiace[i].zdrowotna, p.zdrowotnaPoZmianie) << "after the change of form";
+    }
+}
+
+// A health base of a table kept before the program marked its own bases is the user's: one
+// equal to a statutory base cannot be told from an income typed so, is charged as typed and is
+// named once, beside the words of the months without contributions; the table the computation
+// marked says nothing more. One equal to none is plainly the user's, and not named.
+TEST_F(Skladki, ABaseKeptBeforeTheMarkIsTheUsersAndNamedOnce)
+{
+    firma("");
+    ZusWspolnika z;
+    z.nRok = 2026;
+    z.nPIT5L = 1;
+    z.lPobranoOstatniRok = true;
+    z.ustaw("nieObliczajZdrowotnego", Wartosc(true));
+    for (auto& m : z.miesiace)
+        m.wariant = "S", m.zdrowotne = true;
+    z.miesiace[1].podstawaZdrowotna = 5537.18; // the lump sum's base of 2026
+    z.miesiace[2].podstawaZdrowotna = 7000.00;
+    const Wartosc policzona = z.oblicz(z.toArray());
+    z.fromArray(policzona);
+    EXPECT_DOUBLE_EQ(z.miesiace[1].zdrowotna, 498.35);
+    EXPECT_EQ(z.miesiace[1].podstawaZdrowotna, 5537.18);
+    EXPECT_DOUBLE_EQ(z.miesiace[2].zdrowotna, 630.00);
+    const std::string uwaga = ZusWspolnika::uwagaPodstawZdrowotnych(2026);
+    EXPECT_NE(uwaga.find("02.2026"), std::string::npos) << uwaga;
+    EXPECT_EQ(uwaga.find("03.2026"), std::string::npos) << uwaga;
+    EXPECT_NE(ZusWspolnika::komunikatBrakuStawek(policzona, 2026).find(uwaga), std::string::npos);
+
+    z.fromArray(z.oblicz(z.toArray()));
+    EXPECT_EQ(ZusWspolnika::uwagaPodstawZdrowotnych(2026), "") << "said once";
+    EXPECT_DOUBLE_EQ(z.miesiace[1].zdrowotna, 498.35);
 }
 
 // A flat-tax owner's stored table, made with the box ticked: the DRA of every month, read from
