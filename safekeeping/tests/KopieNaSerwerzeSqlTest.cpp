@@ -364,6 +364,8 @@ TEST_F(KopieNaSerwerze, ABackupCarryingAMonthArchiveTheStartUpKeepsIsRestoredOnF
         fs::remove_all(korzen / "2011");
         const fs::path zepsute = korzen / "2011" / "ST-04.zip";
         archiwa_miesiecy::zipZWpisow(zepsute, p.wewnatrz);
+        // The year's own company table: the restore proves each year's company.
+        plik("2011/FIRMA.DBF", testy::tabelaFirmy("Kwiatek", "1234563218"));
         ASSERT_TRUE(archiwa_miesiecy::opakuj(zepsute, p.opakowanie));
         const std::string bajty = testy::czytajPlik(zepsute);
         const long wKopii = wierszeNaSerwerze();
@@ -379,7 +381,7 @@ TEST_F(KopieNaSerwerze, ABackupCarryingAMonthArchiveTheStartUpKeepsIsRestoredOnF
 
         auto b = BackDown::nowe();
         Rozmowy rozmowy;
-        EXPECT_TRUE(b->przywroc(archiwum));
+        EXPECT_TRUE(b->przywroc(archiwum)) << testing::PrintToString(rozmowy.teksty(RodzajKomunikatu::Pytanie));
         if (b->okno()) b->okno()->close();
         const auto niepowodzenia = rozmowy.teksty(RodzajKomunikatu::Niepowodzenie);
         ASSERT_EQ(niepowodzenia.size(), 1u) << testing::PrintToString(niepowodzenia);
