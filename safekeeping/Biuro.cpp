@@ -186,9 +186,13 @@ std::string czasKomputera(const std::string& data, const std::string& host)
 
 // A lock file that names no computer: empty (a power cut on a share, a write cut short) or
 // holding something this program did not write.
-std::string opisUszkodzonejBlokady(const std::string& nazwa, const std::string& tekst)
+// A link in its place is told for what it is (it is read as nothing, never followed).
+std::string opisUszkodzonejBlokady(const std::string& nazwa, const std::string& tekst, const std::string& blokada = {})
 {
-    return "Plik blokady danych firmy \"" + nazwa + "\" jest " + (tekst.empty() ? "pusty" : "uszkodzony") +
+    std::error_code ec;
+    const bool dowiazanie = !blokada.empty() && !ISFTP(blokada) && fs::is_symlink(fs::symlink_status(blokada, ec));
+    return "Plik blokady danych firmy \"" + nazwa + "\" jest " +
+           (dowiazanie ? "dowiązaniem symbolicznym, a nie plikiem," : tekst.empty() ? "pusty" : "uszkodzony") +
            " i nie wskazuje komputera, na którym otwarto dane firmy. Mogło tak się stać po awarii zasilania lub "
            "błędzie zapisu na dysku sieciowym.";
 }
@@ -784,7 +788,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         // A lock that names no computer is named as damaged, and taken over only with the same answer.
         const std::string pytanie =
             (wziecie.posiadacz->uszkodzony()
-                 ? opisUszkodzonejBlokady(nazwa, wziecie.tekst) +
+                 ? opisUszkodzonejBlokady(nazwa, wziecie.tekst, blokada) +
                        "\r\nJeżeli dane firmy są otwarte na innym komputerze, dane tam wprowadzone, a nie "
                        "zatwierdzone mogą zostać utracone."
                  : "Dane firmy \"" + nazwa + "\" zostały już otwarte na komputerze \"" + wziecie.posiadacz->host +
@@ -797,7 +801,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
             const auto& jej = *wziecie.posiadacz;
             if (jej.uszkodzony())
                 BLADKRYTYCZNY("Plik blokady danych firmy \"" + nazwa + "\" został w międzyczasie zmieniony. " +
-                              opisUszkodzonejBlokady(nazwa, wziecie.tekst) + " Program zatrzymany.");
+                              opisUszkodzonejBlokady(nazwa, wziecie.tekst, blokada) + " Program zatrzymany.");
             BLADKRYTYCZNY("Dane firmy \"" + nazwa + "\" zostały w międzyczasie otwarte na komputerze \"" + jej.host +
                           "\" dnia " + czasKomputera(jej.date, jej.host) + ". Program zatrzymany.");
         }
@@ -839,7 +843,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
             teraz = archiwumTeraz(archiwum, pobrane, postep);
         } catch (const Anulowano&) {
             przerwij("Odczytywanie danych firmy \"" + nazwa +
-                          "\" zostało przerwane. Dane na tym komputerze pozostały bez zmian. Program zatrzymany.");
+                     "\" zostało przerwane. Dane na tym komputerze pozostały bez zmian. Program zatrzymany.");
         }
     }
     // The local work that the server's newer data replace is kept in this folder.
@@ -930,7 +934,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
                 KopiaRobocza::odloz(kopia, odlozona);
             } catch (const std::exception& blad) {
                 przerwij("Nie można zachować danych lokalnych firmy \"" + nazwa + "\". " + powodPlikow(blad) +
-                              " Dane pozostaną bez zmian. Program zatrzymany.");
+                         " Dane pozostaną bez zmian. Program zatrzymany.");
             }
         }
         // A company whose archive does not exist yet starts in an empty working copy; its

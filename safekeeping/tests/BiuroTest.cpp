@@ -1966,6 +1966,33 @@ TEST(Biuro, ADamagedOrEmptyLockIsNamedAsDamagedAndTakenOverOnlyWithTheAnswer)
     }
 }
 
+// A link at the lock's path is no lock this program made and is never followed: the question names
+// it as a link (not as an empty file), "Tak" replaces the link with this run's lock, its target
+// untouched.
+TEST(Biuro, ALinkAtTheLockIsToldAsALinkAndReplacedOnlyWithTheAnswer)
+{
+    Biuro_ b;
+    b.archiwum("Firma", danePoczatkowe());
+    const fs::path blokada = b.program / "Biuro/Firma.lck";
+    const fs::path cel = b.program / "inny.txt";
+    zapiszZFolderami(cel, "host=obcy\nuuid=u\ndate=01.12.2026 08:00:00\n");
+    fs::create_symlink(cel, blokada);
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
+                         "Plik blokady danych firmy \"Firma\" jest dowiązaniem symbolicznym, a nie plikiem, i nie "
+                         "wskazuje komputera, na którym otwarto dane firmy. Mogło tak się stać po awarii zasilania lub "
+                         "błędzie zapisu na dysku sieciowym.\r\nJeżeli dane firmy są otwarte na innym komputerze, dane "
+                         "tam wprowadzone, a nie zatwierdzone mogą zostać utracone.\r\nCzy mimo to chcesz otworzyć "
+                         "firmę?",
+                         true);
+        Biuro::checkOut("Firma.zip", false);
+    }
+    EXPECT_FALSE(fs::is_symlink(blokada));
+    EXPECT_EQ(LockFile::load(blokada.string())->uuid, Biuro::oLockFile()->uuid);
+    EXPECT_EQ(czytajPlik(cel), "host=obcy\nuuid=u\ndate=01.12.2026 08:00:00\n");
+}
+
 namespace {
 
 // Watches the office's progress window: the text it opens with, each time; with `anuluj`, its
