@@ -1,5 +1,8 @@
 #include "LockFile.h"
 
+#include "KodowanieZnakow.h"
+#include "Tekst.h"
+
 #include "FtpsClient.h"
 #include "OpisBledu.h"
 
@@ -361,8 +364,9 @@ std::optional<LockFile> LockFile::zTekstu(const std::string& tekst)
         if (juz == nullptr) continue;
         if (*juz) break;
         *juz = true;
+        // A computer's name written by a system in its ANSI code page, not UTF-8: read as CP1250.
         if (klucz == "host")
-            l.host = wartosc;
+            l.host = poprawnyUtf8(wartosc) ? wartosc : KodowanieZnakow::cp1250().doUtf8(wartosc);
         else if (klucz == "uuid")
             l.uuid = wartosc;
         else if (klucz == "date")

@@ -220,4 +220,16 @@ TEST(BlokadaBiura, APipeOrAFolderAtTheLocksPathIsToldForWhatItIsAndNeverWaitedOn
     }
 }
 
+// A computer's name in a lock written by a system in its ANSI code page reads with its letters;
+// one in UTF-8 stays as it is.
+TEST(BlokadaBiura, AComputersNameInCp1250ReadsWithItsLetters)
+{
+    for (const std::string& host : {std::string("Ksi\xEAgowa"), std::string("Ksi\xC4\x99gowa")}) {
+        const auto l = LockFile::zTekstu("host=" + host + "\nuuid=u\ndate=01.12.2026 08:00:00\n");
+        ASSERT_TRUE(l.has_value());
+        EXPECT_EQ(l->host, "Ksi\xC4\x99gowa");
+        EXPECT_FALSE(l->uszkodzony());
+    }
+}
+
 } // namespace testy_blokada_biura
