@@ -21,6 +21,7 @@
 #include "TabelaDbf.h"
 #include "TabelaFirmy.h"
 #include "Tekst.h"
+#include "PlikUstawien.h"
 #include "Ustawienia.h"
 #include "Zakonczenie.h"
 #include "ZanikZasilania.h"
@@ -746,6 +747,52 @@ TEST_F(Kopia, PicturesAndPdfFilesSurviveTheRestoreOfADailyArchiveOnly)
         EXPECT_FALSE(jest("2023/notatka.txt"));
         EXPECT_EQ(firmaTabeli(czytaj(korzen / "2023" / "FIRMA.DBF")), "Kwiatek, NIP 123-456-32-18");
         EXPECT_TRUE(obokKorzenia().empty());
+    }
+}
+
+// The program's settings file (the backup folder, the day of the last backup, the office's
+// certificate) that cannot be read when a backup is made is never saved over with the backup's two
+// keys alone: the backup is made, the file stays as it was, and the user hears which file and why.
+TEST_F(Kopia, ABackupNeverSavesOverASettingsFileThatCannotBeRead)
+{
+    daneFirmy();
+    const fs::path plik = Ustawienia::plik("Ustawienia");
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> postaw;
+        std::string powod;
+    };
+    const Przypadek przypadki[] = {
+        {"a folder", [&] { fs::create_directories(plik / "x"); }, "w miejscu pliku jest folder"},
+        {"zeros", [&] { zapiszZFolderami(plik, std::string(500, '\0')); }, "jest uszkodzony: zawiera bajty zerowe"},
+        {"a line that is no setting",
+         [&] { zapiszZFolderami(plik, "[FtpsClient]\nCA=/etc/biuro.pem\n-----BEGIN CERTIFICATE-----\n"); },
+         "jest uszkodzony: nie ma postaci pliku ustawień: wiersz 3 („-----BEGIN CERTIFICATE-----”) nie jest ani "
+         "nagłówkiem sekcji w nawiasach kwadratowych, ani wpisem nazwa=wartość, ani komentarzem zaczynającym się od "
+         "„;” lub „#”. Popraw lub usuń ten wiersz w edytorze tekstu"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(plik);
+        Ustawienia::zapomnij();
+        p.postaw();
+        const auto przed = fs::is_regular_file(plik) ? czytajPlik(plik) : std::string("(folder)");
+        auto b = BackUp::nowe();
+        const std::string archiwum = b->wykonajKopie((program / "Kopie").string(), "zip");
+        if (b->okno()) b->okno()->close();
+        EXPECT_FALSE(archiwum.empty());
+        EXPECT_EQ(fs::is_regular_file(plik) ? czytajPlik(plik) : std::string("(folder)"), przed);
+        EXPECT_NE(b->cUwagi.find("Nie zapisano daty wykonania kopii, więc przypomnienie o kopii pojawi się wcześniej. " +
+                                 odmowaPlikuUstawien(plik, p.powod)),
+                  std::string::npos)
+            << b->cUwagi;
+        // Once mended, the next backup writes it.
+        fs::remove_all(plik);
+        auto c = BackUp::nowe();
+        EXPECT_FALSE(c->wykonajKopie((program / "Kopie").string(), "zip").empty());
+        if (c->okno()) c->okno()->close();
+        EXPECT_EQ(c->cUwagi, "");
+        EXPECT_EQ(Ustawienia::ini("Ustawienia")->get("Archiwum", "Ostatnie"), Data::dzis().iso());
     }
 }
 
