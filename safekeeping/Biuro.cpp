@@ -810,8 +810,8 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         BLADKRYTYCZNY("Nie można oznaczyć danych firmy \"" + nazwa +
                       "\" jako otwartych na tym komputerze: " + zKropka(wziecie.blad) + " Program zatrzymany.");
     stan().lock = nasz;
-    // From here on a check-out that stops gives its lock back first: the company is not open on
-    // this computer, and nobody, this computer included, is to be told it is.
+    // From here on a check-out refused for an error gives its lock back first: the company is not
+    // open on this computer, and nobody, this computer included, is to be told it is.
     const auto przerwij = [&blokada](const std::string& tekst) {
         zwolnijBlokade();
         if (stan().lock && stan().lock->obowiazuje(blokada)) stan().lock->oddaj(blokada);
@@ -902,7 +902,9 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
                                QDateTime::currentDateTime().toString("yyyy-MM-dd HH.mm.ss").toStdString();
                 break;
             }
-            if (wybor != "L") przerwij("Program zatrzymany");
+            // Stopped by the user with local data here that are not in the archive: this run's lock
+            // stays, so that the next start, here or elsewhere, asks about it.
+            if (wybor != "L") BLADKRYTYCZNY("Program zatrzymany");
             if (nowsze) {
                 // The newer archive goes only by an explicit choice that names what is lost.
                 const std::string kiedy = kto.data.empty() ? std::string() : " dnia " + kto.kiedy();
