@@ -176,8 +176,9 @@ void Indeksowanie::PrzenoszenieTabel()
                       odrzucone);
 }
 
-void sprawdzArchiwaMiesiecy(const fs::path& korzen)
+std::vector<std::string> archiwaMiesiecyDoPozostawienia(const fs::path& korzen)
 {
+    std::vector<std::string> wynik;
     std::error_code blad;
     for (int rok = kOstatniRok; rok >= kPierwszyRok; --rok) {
         const fs::path folder = korzen / std::to_string(rok);
@@ -186,12 +187,15 @@ void sprawdzArchiwaMiesiecy(const fs::path& korzen)
             if (fs::file_size(archiwum, blad) == 0 || blad) continue;
             try {
                 sprobujRozpakowacArchiwumMiesiaca(archiwum, miesiac);
+            } catch (const BladPorzadkowRozpakowania&) {
+                throw;
             } catch (const std::exception& e) {
-                throw BladArchiwum("Archiwum środków trwałych " + archiwum.lexically_relative(korzen).string() +
-                                   " nie może zostać odczytane. " + e.what());
+                wynik.push_back("Archiwum środków trwałych " + (fs::path(std::to_string(rok)) / archiwum.filename()).string() +
+                                " nie może zostać odczytane. " + e.what());
             }
         }
     }
+    return wynik;
 }
 
 } // namespace jx

@@ -193,15 +193,20 @@ void sprobujRozpakowacArchiwumMiesiaca(const fs::path& archiwum, const fs::path&
 {
     // The very unpacking and planning, short of moving anything into the month folder: what the
     // start-up would refuse is refused here, by the same rules.
-    const fs::path prywatny = rozpakujDoPrywatnego(archiwum, folder);
+    const auto usun = [&folder] {
+        const fs::path prywatny = folderPrywatny(folder);
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(prywatny, ec))) return;
+        if (const std::string powod = usunFolderDanych(prywatny); !powod.empty())
+            throw BladPorzadkowRozpakowania("nie można usunąć folderu " + prywatny.string() + ": " + powod);
+    };
     try {
-        planMiesiaca(prywatny, folder);
+        planMiesiaca(rozpakujDoPrywatnego(archiwum, folder), folder);
     } catch (...) {
-        usunFolderDanych(prywatny);
+        usun();
         throw;
     }
-    if (const std::string powod = usunFolderDanych(prywatny); !powod.empty())
-        throw BladArchiwum("nie można usunąć folderu " + prywatny.string() + ": " + powod);
+    usun();
 }
 
 } // namespace jx

@@ -18,12 +18,12 @@
 #include "PowodBledu.h"
 #include "RejestrKlas.h"
 #include "PolaczenieSql.h"
-#include "Rozpakowanie.h"
 #include "SekcjaSieciowa.h"
 #include "SqlManager.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
 #include "Zdarzenia.h"
+#include "UstawieniaDanych.h"
 #include "Zip.h"
 #include "ZmiennePubliczne.h"
 
@@ -35,7 +35,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSettings>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -222,8 +221,8 @@ bool tabeleSerweraWKopii(const fs::path& nowe)
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(nowe, ec)) {
         if (folder(e.path()) || !pasujeDoMaski(e.path().filename().string(), PLIK_SQL)) continue;
-        const QVariant v =
-            QSettings(QString::fromStdString(e.path().string()), QSettings::IniFormat).value("Sql/Tabele");
+        // Read as every settings file is: one that cannot be read tells of no server.
+        const QVariant v = czytajUstawieniaPliku(e.path()).value("Sql/Tabele");
         return !v.toStringList().join(',').trimmed().isEmpty();
     }
     return false;
@@ -739,8 +738,9 @@ bool BackDown::przywroc(const std::string& archiwum)
         zapiszZnacznik(plikZn, zn);
         punkt("rozpakowywanie");
         UNZIP(archiwum, nowe, &pominiete);
-        // Archives inside the backup are read by the start-up: one the reader refuses fails the restore.
-        sprawdzArchiwaMiesiecy(nowe);
+        // A month archive inside that the start-up cannot unpack is no reason to refuse: the
+        // start-up keeps it as it is and names it, the backup carried it so, and it is restored
+        // unchanged (the maintenance run that follows the restore names it again).
         // Whole on the disk before any of the data root moves: the swap relies on it.
         if (!utrwalDrzewo(nowe)) throw std::runtime_error("rozpakowanych plików nie można zapisać na dysku");
         punkt("rozpakowane");

@@ -11,6 +11,7 @@
 #include "Opcje.h"
 #include "PlikiDanych.h"
 #include "RejestrKlas.h"
+#include "Rozpakowanie.h"
 #include "SqlManager.h"
 #include "Ustawienia.h"
 #include "Wyglad.h"
@@ -64,19 +65,35 @@ bool warunekKopii(const std::string& cBlad)
     return false;
 }
 
-void BackUp::zapiszDateArchiwum(const Data& dzien)
+namespace {
+
+// A key of the framework's settings file written, or why not: a file that cannot be read is not
+// saved over (it would keep only what this run knows of it).
+std::string zapiszUstawienie(const std::string& sekcja, const std::string& klucz, const std::string& wartosc)
+{
+    try {
+        const auto ini = Ustawienia::ini("Ustawienia");
+        if (!ini->odmowa().empty()) return ini->odmowa();
+        ini->update(sekcja, klucz, wartosc);
+        if (!ini->save()) return "Nie można zapisać pliku ustawień \"" + ini->sciezka() + "\".";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+} // namespace
+
+std::string BackUp::zapiszDateArchiwum(const Data& dzien)
 {
     if (const auto o = opcje()) o->ustawWartosc("ArchiwumOstatnie", dzien);
     // The start-up reminder reads the day from the framework's settings file, so it is kept
-    // there as well, in the settings' fixed year-month-day form.
-    // The backup itself is made; a settings file that cannot be written only means the
-    // reminder comes back sooner.
-    try {
-        const auto ini = Ustawienia::ini("Ustawienia");
-        ini->update("Archiwum", "Ostatnie", dzien.iso());
-        ini->save();
-    } catch (const std::exception&) {
-    }
+    // there as well, in the settings' fixed year-month-day form. The backup itself is made; a
+    // settings file that cannot be written only means the reminder comes back sooner, and the
+    // user hears why.
+    const std::string powod = zapiszUstawienie("Archiwum", "Ostatnie", dzien.iso());
+    return powod.empty() ? powod
+                         : "Nie zapisano daty wykonania kopii, więc przypomnienie o kopii pojawi się wcześniej. " + powod;
 }
 
 std::string BackUp::domyslnyKatalog()
@@ -148,7 +165,8 @@ void BackUp::przedRozpoczeciem()
 
 void BackUp::poZakonczeniu()
 {
-    zapiszDateArchiwum(Data::dzis());
+    if (const std::string powod = zapiszDateArchiwum(Data::dzis()); !powod.empty())
+        cUwagi += (cUwagi.empty() ? "" : "\r\n\r\n") + powod;
 }
 
 
@@ -178,13 +196,26 @@ std::string BackUp::wykonajKopie(const std::string& katalog, const std::string& 
     const fs::path cel = AutomatycznaArchiwizacja::wolnaNazwa((fs::path(katalog) / nazwa).string());
     ZIP(cel, korzen, formatArchiwum(format),
         {{AutomatycznaArchiwizacja::PLIK_OPISU, AutomatycznaArchiwizacja::opis(cOpis, false)}});
-    poZakonczeniu();
+    // A month archive the start-up keeps because it cannot unpack it goes into the copy as it is,
+    // and the user hears which: the copy holds it unread, as the data root does.
     try {
-        const auto ini = Ustawienia::ini("Ustawienia");
-        ini->update("Archiwum", kluczKatalogu(), katalog);
-        ini->save();
-    } catch (const std::exception&) {
+        std::string pozostawione;
+        for (const std::string& opis : archiwaMiesiecyDoPozostawienia(fs::path(korzen)))
+            pozostawione += "\r\n" + opis;
+        if (!pozostawione.empty())
+            cUwagi += (cUwagi.empty() ? "" : "\r\n\r\n") +
+                      std::string("Kopia zawiera bez zmian archiwa środków trwałych z poprzednich lat, których "
+                                  "program nie może rozpakować:") +
+                      pozostawione;
+    } catch (const std::exception& e) {
+        cUwagi += (cUwagi.empty() ? "" : "\r\n\r\n") + std::string(e.what());
     }
+    poZakonczeniu();
+    // The folder is offered again next time; told only once when the settings file cannot be
+    // written (the date above named it).
+    if (const std::string powod = zapiszUstawienie("Archiwum", kluczKatalogu(), katalog);
+        !powod.empty() && cUwagi.find(powod) == std::string::npos)
+        cUwagi += (cUwagi.empty() ? "" : "\r\n\r\n") + powod;
     return cel.string();
 }
 

@@ -42,8 +42,10 @@ public:
     void poZakonczeniu();
 
     // The day of the last backup: in the options and in "Ostatnie" of "Archiwum" of the
-    // framework's settings, where the start-up reminder reads it.
-    static void zapiszDateArchiwum(const Data& dzien);
+    // framework's settings, where the start-up reminder reads it. Empty when kept; otherwise why
+    // the settings file was not written (one that cannot be read is never saved over), the file
+    // named.
+    static std::string zapiszDateArchiwum(const Data& dzien);
 
     // The folder the window offers: the one used last, else the program's own archive folder.
     static std::string domyslnyKatalog();

@@ -186,9 +186,13 @@ std::string czasKomputera(const std::string& data, const std::string& host)
 
 // A lock file that names no computer: empty (a power cut on a share, a write cut short) or
 // holding something this program did not write.
-std::string opisUszkodzonejBlokady(const std::string& nazwa, const std::string& tekst)
+// A link in its place is told for what it is (it is read as nothing, never followed).
+std::string opisUszkodzonejBlokady(const std::string& nazwa, const std::string& tekst, const std::string& blokada = {})
 {
-    return "Plik blokady danych firmy \"" + nazwa + "\" jest " + (tekst.empty() ? "pusty" : "uszkodzony") +
+    std::error_code ec;
+    const bool dowiazanie = !blokada.empty() && !ISFTP(blokada) && fs::is_symlink(fs::symlink_status(blokada, ec));
+    return "Plik blokady danych firmy \"" + nazwa + "\" jest " +
+           (dowiazanie ? "dowiązaniem symbolicznym, a nie plikiem," : tekst.empty() ? "pusty" : "uszkodzony") +
            " i nie wskazuje komputera, na którym otwarto dane firmy. Mogło tak się stać po awarii zasilania lub "
            "błędzie zapisu na dysku sieciowym.";
 }
@@ -594,9 +598,18 @@ void Biuro::odswiezSciezki()
     std::string biuro = program + "/Biuro";
     bool lokalnaKopia = false;
     const std::string plik = plikUstawienBiura(program);
-    if (QFileInfo::exists(QString::fromStdString(plik))) {
-        IniFile ustawienia(plik);
-        ustawienia.load(plik);
+    IniFile ustawienia(plik);
+    // Read through the door to settings files, whatever it is (a folder in its place too): one
+    // that cannot be read is no office left at its defaults. The office folder it names is not
+    // known, and the program's own folder is not taken for it.
+    if (!ustawienia.load(plik) && !ustawienia.odmowa().empty()) {
+        ZmiennePubliczne::ustaw("KatalogRdzenia", rdzen);
+        BLADKRYTYCZNY(ustawienia.odmowa() +
+                      "\r\n\r\nNie wiadomo, w którym folderze biuro przechowuje dane firm, więc żadna firma nie "
+                      "zostanie otwarta. Popraw ten plik albo przywróć go z kopii i uruchom program ponownie. "
+                      "Program zatrzymany.");
+    }
+    {
         const std::string zdalny = ustawienia.get("Inne", "ZdalnyKatalogDanych");
         if (ustawienia.get("Inne", "UzywajZdalnegoKatalogu") == "tak" && !zdalny.empty()) biuro = zdalny;
         lokalnaKopia = ustawienia.get("Inne", "PracujNaLokalnejKopiiDanych") == "tak";
@@ -640,6 +653,18 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         return;
     }
 
+    // The office folder the settings name, not reached (a network disk not connected, a name
+    // mistyped): told with the folder and the file that names it, before anything is looked for
+    // in it or a new company started there.
+    if (!ftp && !maSeparator(zrodlo) && biuro != program + "/Biuro") {
+        std::error_code ec;
+        if (!fs::is_directory(biuro, ec))
+            BLADKRYTYCZNY("Nie można otworzyć folderu biura \"" + biuro + "\" wskazanego w pliku ustawień \"" +
+                          plikUstawienBiura(program) + "\"" +
+                          (ec ? " (" + opisBleduSystemu(ec) + ")" : std::string(" (nie ma takiego folderu)")) +
+                          ". Sprawdź, czy dysk z danymi biura jest dostępny, albo popraw folder w ustawieniach biura. "
+                          "Program zatrzymany.");
+    }
     const std::string plik = ftp ? nazwaPlikuFtp(zrodlo) : nazwaPliku(zrodlo);
     const std::string nazwa = plik.substr(0, plik.size() - 4);
     if (!nazwaDozwolona(nazwa) || nazwa.find_first_of("/\\") != std::string::npos) BLADKRYTYCZNY("Program zatrzymany");
@@ -763,7 +788,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         // A lock that names no computer is named as damaged, and taken over only with the same answer.
         const std::string pytanie =
             (wziecie.posiadacz->uszkodzony()
-                 ? opisUszkodzonejBlokady(nazwa, wziecie.tekst) +
+                 ? opisUszkodzonejBlokady(nazwa, wziecie.tekst, blokada) +
                        "\r\nJeżeli dane firmy są otwarte na innym komputerze, dane tam wprowadzone, a nie "
                        "zatwierdzone mogą zostać utracone."
                  : "Dane firmy \"" + nazwa + "\" zostały już otwarte na komputerze \"" + wziecie.posiadacz->host +
@@ -776,7 +801,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
             const auto& jej = *wziecie.posiadacz;
             if (jej.uszkodzony())
                 BLADKRYTYCZNY("Plik blokady danych firmy \"" + nazwa + "\" został w międzyczasie zmieniony. " +
-                              opisUszkodzonejBlokady(nazwa, wziecie.tekst) + " Program zatrzymany.");
+                              opisUszkodzonejBlokady(nazwa, wziecie.tekst, blokada) + " Program zatrzymany.");
             BLADKRYTYCZNY("Dane firmy \"" + nazwa + "\" zostały w międzyczasie otwarte na komputerze \"" + jej.host +
                           "\" dnia " + czasKomputera(jej.date, jej.host) + ". Program zatrzymany.");
         }
@@ -785,6 +810,13 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         BLADKRYTYCZNY("Nie można oznaczyć danych firmy \"" + nazwa +
                       "\" jako otwartych na tym komputerze: " + zKropka(wziecie.blad) + " Program zatrzymany.");
     stan().lock = nasz;
+    // From here on a check-out refused for an error gives its lock back first: the company is not
+    // open on this computer, and nobody, this computer included, is to be told it is.
+    const auto przerwij = [&blokada](const std::string& tekst) {
+        zwolnijBlokade();
+        if (stan().lock && stan().lock->obowiazuje(blokada)) stan().lock->oddaj(blokada);
+        BLADKRYTYCZNY(tekst);
+    };
     // The company is this run's now: the temporary archive a check-in killed while it packed
     // left beside the archive goes (one a live writer holds stays).
     if (!ftp) usunPorzuconyZapis(archiwum);
@@ -810,10 +842,8 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         try {
             teraz = archiwumTeraz(archiwum, pobrane, postep);
         } catch (const Anulowano&) {
-            zwolnijBlokade();
-            if (stan().lock && stan().lock->obowiazuje(blokada)) stan().lock->oddaj(blokada);
-            BLADKRYTYCZNY("Odczytywanie danych firmy \"" + nazwa +
-                          "\" zostało przerwane. Dane na tym komputerze pozostały bez zmian. Program zatrzymany.");
+            przerwij("Odczytywanie danych firmy \"" + nazwa +
+                     "\" zostało przerwane. Dane na tym komputerze pozostały bez zmian. Program zatrzymany.");
         }
     }
     // The local work that the server's newer data replace is kept in this folder.
@@ -872,6 +902,8 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
                                QDateTime::currentDateTime().toString("yyyy-MM-dd HH.mm.ss").toStdString();
                 break;
             }
+            // Stopped by the user with local data here that are not in the archive: this run's lock
+            // stays, so that the next start, here or elsewhere, asks about it.
             if (wybor != "L") BLADKRYTYCZNY("Program zatrzymany");
             if (nowsze) {
                 // The newer archive goes only by an explicit choice that names what is lost.
@@ -889,7 +921,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
                 try {
                     KopiaRobocza::zapiszZrodlo(kopia, pelna, teraz->odcisk);
                 } catch (const std::exception& blad) {
-                    BLADKRYTYCZNY(powodPlikow(blad) + " Program zatrzymany.");
+                    przerwij(powodPlikow(blad) + " Program zatrzymany.");
                 }
             }
             rozpakowac = false;
@@ -898,13 +930,13 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
     }
 
     if (rozpakowac) {
-        if (ftp && teraz->plik.empty()) BLADKRYTYCZNY("Nie można pobrać danych z serwera FTP");
+        if (ftp && teraz->plik.empty()) przerwij("Nie można pobrać danych z serwera FTP");
         if (!odlozona.empty()) {
             try {
                 KopiaRobocza::odloz(kopia, odlozona);
             } catch (const std::exception& blad) {
-                BLADKRYTYCZNY("Nie można zachować danych lokalnych firmy \"" + nazwa + "\". " + powodPlikow(blad) +
-                              " Dane pozostaną bez zmian. Program zatrzymany.");
+                przerwij("Nie można zachować danych lokalnych firmy \"" + nazwa + "\". " + powodPlikow(blad) +
+                         " Dane pozostaną bez zmian. Program zatrzymany.");
             }
         }
         // A company whose archive does not exist yet starts in an empty working copy; its
@@ -929,7 +961,7 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
         } catch (const std::exception& blad) {
             // The working copy is not the company's data: nothing is packed back at the end.
             stan().rozpakowanieNieudane = true;
-            BLADKRYTYCZNY("Nie można rozpakować danych firmy \"" + nazwa + "\". " + powodPlikow(blad));
+            przerwij("Nie można rozpakować danych firmy \"" + nazwa + "\". " + powodPlikow(blad));
         }
         if (!odlozona.empty())
             POWIADOMIENIE("Dane firmy \"" + nazwa +

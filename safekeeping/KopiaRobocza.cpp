@@ -2,7 +2,6 @@
 
 #include "BackDown.h"
 #include "Pliki.h"
-#include "Rozpakowanie.h"
 #include "TabelaDbf.h"
 #include "Trwalosc.h"
 #include "Zip.h"
@@ -326,13 +325,9 @@ void KopiaRobocza::rozpakuj(const std::string& archiwum, const std::string& kopi
     fs::remove_all(nowa, e);
     fs::create_directories(kopia.parent_path(), e);
     UNZIP(archiwum, nowa);
-    // Archives inside the data are read by the start-up: one the reader refuses fails the unpack.
-    try {
-        sprawdzArchiwaMiesiecy(nowa);
-    } catch (...) {
-        fs::remove_all(nowa, e);
-        throw;
-    }
+    // A month archive inside that the start-up cannot unpack is no reason to refuse: the start-up
+    // keeps it as it is and names it, the check-in carried it so, and the start that follows this
+    // unpack names it again.
     punktKopiiRoboczej("rozpakowana");
     // From the marker on, the next start completes the swap: the copy is the old data or the
     // new, each whole, and never a mix of both.

@@ -36,6 +36,22 @@ import sys
 
 KATALOG_SKRYPTU = os.path.dirname(os.path.abspath(__file__))
 DRZWI = {"outside/funkcje/PlikiDanych.cpp"}
+# The door to settings files: every settings file (Opcje.ini, Sql.ini, both Ustawienia.ini,
+# UstawieniaFirmy.txt, the office's, the posting rules) is read through czytajPlikUstawien or
+# czytajUstawieniaPliku there (IniFile and the company's reader pass through it). A place that
+# reads one by a call of its own is never allowed by the list: a settings store in the INI form
+# over a file, a settings file's bytes decoded by hand, a file opened by a call whose line names
+# a settings file.
+DRZWI_USTAWIEN = {"outside/funkcje/UstawieniaDanych.cpp", "outside/funkcje/KodowanieZnakow.cpp",
+                  "outside/funkcje/KodowanieZnakow.h"}
+WZORY_USTAWIEN = [
+    (re.compile(r"\bQSettings\s*::\s*IniFormat\b"), "a settings store over a file in the INI form"),
+    (re.compile(r"\btekstPlikuUstawien\s*\("), "a settings file's bytes decoded by hand"),
+]
+# A settings file named on the line of a call that opens a file: a name ending ".ini", the
+# company's settings file, a settings path by its function's or variable's name.
+NAZWA_USTAWIEN = re.compile(r"\.ini\b|UstawieniaFirmy|\bplik(?:i)?Ustawie\w*|\bplikOpcji\b|\bplikSql\w*|"
+                            r"\bUstawienia::plik\b")
 POMIJANE_FOLDERY = {".git", "tests", "bench", "scripts", "build", "third_party"}
 ROZSZERZENIA = (".cpp", ".h", ".c", ".cc", ".hpp")
 
@@ -464,6 +480,37 @@ def wywolania(drzewo):
     return znalezione
 
 
+def ustawienia_poza_drzwiami(drzewo, znalezione):
+    """(path, line number, the line's text, what it does) of every place that reads a settings file
+    outside the door to settings files: the kinds of WZORY_USTAWIEN, and the found calls whose
+    line names a settings file (NAZWA_USTAWIEN)."""
+    wynik = []
+    for sciezka, nr, linia in znalezione:
+        if sciezka not in DRZWI_USTAWIEN and NAZWA_USTAWIEN.search(linia):
+            wynik.append((sciezka, nr, linia, "a file opened by a call of its own whose line names a settings file"))
+    for katalog, foldery, pliki in os.walk(drzewo):
+        foldery[:] = sorted(f for f in foldery if f not in POMIJANE_FOLDERY and not f.startswith("build"))
+        for nazwa in sorted(pliki):
+            if not nazwa.endswith(ROZSZERZENIA):
+                continue
+            sciezka = os.path.join(katalog, nazwa)
+            wzgledna = os.path.relpath(sciezka, drzewo).replace(os.sep, "/")
+            if wzgledna in DRZWI_USTAWIEN or wzgledna in DRZWI:
+                continue
+            with open(sciezka, encoding="utf-8", errors="replace") as f:
+                tekst = f.read()
+            if "IniFormat" not in tekst and "tekstPlikuUstawien" not in tekst:
+                continue
+            kod = _czysc(tekst, True)
+            linie = tekst.split("\n")
+            poczatki_linii = [0] + [m.end() for m in re.finditer("\n", kod)]
+            for wzor, opis in WZORY_USTAWIEN:
+                for m in wzor.finditer(kod):
+                    nr = bisect.bisect_right(poczatki_linii, m.start())
+                    wynik.append((wzgledna, nr, linie[nr - 1].strip(), opis))
+    return sorted(set(wynik))
+
+
 def wczytaj_liste(plik):
     """The list's entries: (path, piece, reason, line of the list)."""
     wpisy, bledy = [], []
@@ -487,7 +534,13 @@ def sprawdz(drzewo, lista):
     wpisy, bledy = wczytaj_liste(lista)
     uzyte = set()
     dozwolone = []
-    for sciezka, nr, linia in wywolania(drzewo):
+    znalezione = wywolania(drzewo)
+    # A settings file read outside its door is refused whatever the list says.
+    ustawienia = ustawienia_poza_drzwiami(drzewo, znalezione)
+    for sciezka, nr, linia, opis in ustawienia:
+        bledy.append("%s:%d: reads a settings file outside the door to settings files (czytajPlikUstawien, "
+                     "czytajUstawieniaPliku, IniFile): %s (%s)" % (sciezka, nr, linia, opis))
+    for sciezka, nr, linia in znalezione:
         wpis = next((w for w in wpisy if w[0] == sciezka and w[1] in linia), None)
         if wpis is None:
             bledy.append("%s:%d: opens, creates, writes, renames, links or removes a file outside the door (otworzPlikDanych): %s\n"

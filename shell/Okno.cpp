@@ -249,6 +249,12 @@ void Okno::zapiszStan() const
     // it is stored, once it has been shown at all.
     if (Ustawienia::katalog().empty() || !pokazane_) return;
     const auto ini = Ustawienia::ini("Ustawienia", true);
+    // A settings file that cannot be read is never saved over: named, with what it means.
+    if (!ini->odmowa().empty()) {
+        POWIADOMIENIE(ini->odmowa() + "\r\n\r\nNie zapisano położenia i wielkości okna. Przy następnym "
+                                      "uruchomieniu okno będzie tam, gdzie było poprzednio.");
+        return;
+    }
     ini->update(SEKCJA_OKNA, KLUCZ_STANU, saveGeometry().toBase64().toStdString());
     // Told, not dropped: the next start shows the window where it was before.
     if (!ini->save())

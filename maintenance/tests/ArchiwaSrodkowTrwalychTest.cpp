@@ -319,13 +319,14 @@ TEST_F(ArchiwaSrodkow, AnArchiveWhoseFilesCannotAllBePlacedChangesNothing)
     EXPECT_FALSE(jest("2011/ST-04.zip"));
 }
 
-// A data root (a backup's, unpacked) is refused as a whole when one of its month archives is one
-// the reader refuses; the month archive is named.
-TEST_F(ArchiwaSrodkow, TheCheckOfADataRootNamesTheMonthArchiveTheReaderRefuses)
+// The month archives of a data root that the start-up's unpacking refuses and keeps, each named
+// with why, under every form of its name; the archives it takes are not named, nothing of the data
+// changes and nothing is left of the trial.
+TEST_F(ArchiwaSrodkow, TheArchivesTheStartUpKeepsAreNamedAndTheDataRootStaysAsItWas)
 {
     zip(korzen / "2011/ST-05.zip", kMiesiac);
     zip(korzen / "2019/ST-01.zip", Wpisy{{"A.DBF", "a"}, {"a.dbf", "b"}}); // no month archive of the step
-    EXPECT_NO_THROW(sprawdzArchiwaMiesiecy(korzen));
+    EXPECT_EQ(archiwaMiesiecyDoPozostawienia(korzen), std::vector<std::string>{});
     const std::string nazwy[] = {"2011/ST-04.zip",
                                  "2012/\xC5\x9ArodkiTrwa\xC5\x82"
                                  "e-Stycze\xC5\x84.zip",
@@ -333,29 +334,25 @@ TEST_F(ArchiwaSrodkow, TheCheckOfADataRootNamesTheMonthArchiveTheReaderRefuses)
     for (const auto& n : nazwy) {
         SCOPED_TRACE(n);
         zip(korzen / n, Wpisy{{"SRODKI.DBF", "a"}, {"srodki.dbf", "b"}});
-        try {
-            sprawdzArchiwaMiesiecy(korzen);
-            ADD_FAILURE() << "accepted";
-        } catch (const BladArchiwum& e) {
-            EXPECT_NE(std::string(e.what()).find(n), std::string::npos) << e.what();
-        }
+        const Pliki przed = zawartoscFolderu(korzen);
+        const auto nazwane = archiwaMiesiecyDoPozostawienia(korzen);
+        ASSERT_EQ(nazwane.size(), 1u) << testing::PrintToString(nazwane);
+        EXPECT_EQ(nazwane[0].rfind("Archiwum środków trwałych " + n + " nie może zostać odczytane. Archiwum zawiera "
+                                   "pozycje o nazwach różniących się tylko wielkością liter",
+                                   0),
+                  0u)
+            << nazwane[0];
+        EXPECT_EQ(zawartoscFolderu(korzen), przed);
         fs::remove(korzen / n);
     }
     // An archive the reader takes whose files could not take their places in the month folder the
-    // data hold (a folder where a table goes): refused as the start-up's unpacking refuses it,
-    // nothing of the data changed and nothing left of the trial.
+    // data hold (a folder where a table goes): named as the start-up's unpacking names it.
     plik("2011/ST-05/srodki.dbf/PLIK.TXT", "folder w miejscu tabeli");
     const Pliki przed = zawartoscFolderu(korzen);
-    try {
-        sprawdzArchiwaMiesiecy(korzen);
-        ADD_FAILURE() << "accepted";
-    } catch (const BladArchiwum& e) {
-        EXPECT_NE(std::string(e.what()).find("Archiwum środków trwałych 2011/ST-05.zip nie może zostać odczytane. w "
-                                             "miejscu pliku " +
-                                             (korzen / "2011/ST-05/srodki.dbf").string() + " jest folder"),
-                  std::string::npos)
-            << e.what();
-    }
+    EXPECT_EQ(archiwaMiesiecyDoPozostawienia(korzen),
+              std::vector<std::string>{"Archiwum środków trwałych 2011/ST-05.zip nie może zostać odczytane. w miejscu "
+                                       "pliku " +
+                                       (korzen / "2011/ST-05/srodki.dbf").string() + " jest folder lub dowiązanie"});
     EXPECT_EQ(zawartoscFolderu(korzen), przed);
 }
 

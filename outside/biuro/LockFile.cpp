@@ -1,5 +1,8 @@
 #include "LockFile.h"
 
+#include "KodowanieZnakow.h"
+#include "Tekst.h"
+
 #include "FtpsClient.h"
 #include "OpisBledu.h"
 
@@ -108,12 +111,26 @@ Zapis zapiszCalyLokalnie(const std::string& plik, const std::string& tresc, int 
 // readable: it is no lock this program made).
 std::optional<std::string> czytajLokalnie(const std::string& sciezka, std::string* powod)
 {
-    const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // A folder or a special file (a pipe would hold the read until someone writes into it) is no
+    // lock at all: told for what it is, never waited on.
+    const auto niePlik = [powod](mode_t tryb) {
+        if (powod)
+            *powod = S_ISDIR(tryb) ? "w miejscu pliku blokady jest folder"
+                                   : "w miejscu pliku blokady jest plik specjalny (na przykład potok), a nie zwykły plik";
+        return std::string();
+    };
+    struct stat st {};
+    if (::lstat(sciezka.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return niePlik(st.st_mode);
+    const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         const int blad = errno;
         if (blad == ENOENT) return std::nullopt;
         if (powod && blad != ELOOP) *powod = opisBleduSystemu(blad);
         return std::string();
+    }
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return niePlik(st.st_mode);
     }
     std::string t;
     char bufor[4096];
@@ -347,8 +364,9 @@ std::optional<LockFile> LockFile::zTekstu(const std::string& tekst)
         if (juz == nullptr) continue;
         if (*juz) break;
         *juz = true;
+        // A computer's name written by a system in its ANSI code page, not UTF-8: read as CP1250.
         if (klucz == "host")
-            l.host = wartosc;
+            l.host = poprawnyUtf8(wartosc) ? wartosc : KodowanieZnakow::cp1250().doUtf8(wartosc);
         else if (klucz == "uuid")
             l.uuid = wartosc;
         else if (klucz == "date")

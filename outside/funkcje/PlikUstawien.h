@@ -12,6 +12,9 @@ namespace jx {
 // link at its name or on its way, a folder or a special file in its place, no right to read it,
 // damaged bytes: zero bytes, longer than a settings file) is refused: odmowa names the file and
 // why, and tresc is empty.
+// tresc is the text in the one form every reader parses, whatever form an office's editor left:
+// a byte-order mark dropped, a DOS end-of-file byte (0x1A) and what follows it dropped, line ends
+// "\n" (a CR before one dropped), Polish letters in CP1250 or CP852 turned into UTF-8.
 struct PlikUstawien {
     bool jest = false;
     std::string tresc;
@@ -20,5 +23,13 @@ struct PlikUstawien {
     bool odmowiony() const { return !odmowa.empty(); }
 };
 PlikUstawien czytajPlikUstawien(const std::filesystem::path& plik);
+
+// Why a settings text (as tresc above) is not in the form of sections and keys, the first such
+// line named with what to do; empty when every line is blank, a comment (";" or "#"), a section
+// "[Nazwa]" or a key "nazwa=wartość".
+std::string bladPostaciUstawien(const std::string& tekst);
+
+// The refusal of a settings file, the file and why named, in the user's words.
+std::string odmowaPlikuUstawien(const std::filesystem::path& plik, const std::string& powod);
 
 } // namespace jx

@@ -1,5 +1,6 @@
 #include "UstawieniaDanych.h"
 
+#include "KodowanieZnakow.h"
 #include "OpisBledu.h"
 #include "PlikiDanych.h"
 
@@ -62,12 +63,43 @@ namespace {
 
 std::atomic<std::uint64_t> gOdczyty{0};
 
-std::string odmowaPliku(const std::filesystem::path& plik, const std::string& powod)
+// The bytes of a settings file as any editor of an office leaves them, in the one form the readers
+// parse: no byte-order mark, "\n" line ends, UTF-8 (a file in CP1250 or CP852 read line by line
+// in its code page).
+std::string tekstUstawien(std::string bajty)
 {
-    return "Nie można odczytać pliku ustawień \"" + plik.string() + "\" (" + powod +
-           "). Nie przyjęto z niego żadnego ustawienia i nic nie zostanie w nim zapisane, dopóki nie będzie można "
-           "go odczytać.";
+    if (bajty.rfind("\xEF\xBB\xBF", 0) == 0) bajty.erase(0, 3);
+    bool wCp1250 = false;
+    const std::string utf8 = KodowanieZnakow::tekstPlikuUstawien(bajty, wCp1250);
+    std::string tekst;
+    tekst.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        // CR LF and a lone CR (an old editor's line end) alike end a line.
+        if (utf8[i] == '\r') {
+            tekst += '\n';
+            if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+            continue;
+        }
+        tekst += utf8[i];
+    }
+    return tekst;
 }
+
+// The text as the settings store parses it: a "#" comment, which the store does not know, made
+// a ";" one.
+std::string dlaMagazynuUstawien(const std::string& tekst)
+{
+    std::string wynik = tekst;
+    for (std::size_t p = 0; p < wynik.size();) {
+        const auto poczatek = wynik.find_first_not_of(" \t", p);
+        if (poczatek != std::string::npos && wynik[poczatek] == '#') wynik[poczatek] = ';';
+        const auto k = wynik.find('\n', p);
+        if (k == std::string::npos) break;
+        p = k + 1;
+    }
+    return wynik;
+}
+
 
 // The file's values parsed from its bytes, without memory; przeczytany tells whether the file was
 // read whole (what failed to be read, lacking a descriptor, say, is not what the file holds).
@@ -80,6 +112,11 @@ UstawieniaPliku czytajZPliku(const std::filesystem::path& plik, bool& przeczytan
     w.jest = bajty.jest;
     w.odmowa = bajty.odmowa;
     if (w.odmowiony()) return w;
+    if (const std::string postac = bladPostaciUstawien(bajty.tresc); !postac.empty()) {
+        w.odmowa = odmowaPlikuUstawien(plik, "jest uszkodzony: " + postac);
+        return w;
+    }
+    bajty.tresc = dlaMagazynuUstawien(bajty.tresc);
     if (tresc) *tresc = bajty.tresc;
     bool uszkodzony = false;
     const auto wczytaj = [&w, &uszkodzony](const QString& sciezka) {
@@ -91,7 +128,7 @@ UstawieniaPliku czytajZPliku(const std::filesystem::path& plik, bool& przeczytan
     const auto sprawdz = [&] {
         if (!uszkodzony) return;
         w.wartosci.clear();
-        w.odmowa = odmowaPliku(plik, "jest uszkodzony: nie ma postaci pliku ustawień");
+        w.odmowa = odmowaPlikuUstawien(plik, "jest uszkodzony: nie ma postaci pliku ustawień");
     };
     if (bajty.tresc.empty()) {
         przeczytany = true;
@@ -121,13 +158,43 @@ UstawieniaPliku czytajZPliku(const std::filesystem::path& plik, bool& przeczytan
     }
     const KopiaUstawien kopia(bajty.tresc);
     if (!kopia.gotowa()) {
-        w.odmowa = odmowaPliku(plik, "nie można go przygotować do odczytu w folderze tymczasowym");
+        w.odmowa = odmowaPlikuUstawien(plik, "nie można go przygotować do odczytu w folderze tymczasowym");
         return w;
     }
     wczytaj(kopia.sciezka());
     przeczytany = true;
     sprawdz();
     return w;
+}
+
+// A file written by hand may name a section or a key in another letter case than the program
+// ("[sql]", "FIRMAID"); it is read so, and a change keeps one name for each: the program's. The
+// file's keys of a section the change wrote to go under the section's name as the change wrote
+// it, and a key the change wrote replaces the file's one of the same name in another case.
+void pogodzWielkoscLiter(QSettings& s, const QVariantMap& przed)
+{
+    const auto sekcja = [](const QString& k) { return k.contains('/') ? k.section('/', 0, 0) : QString(); };
+    QStringList zapisane;
+    QMap<QString, QString> sekcje; // by the lower-case name, as the change wrote it
+    for (const QString& k : s.allKeys())
+        if (!przed.contains(k) || przed.value(k) != s.value(k)) {
+            zapisane.push_back(k);
+            if (const QString n = sekcja(k); !n.isEmpty()) sekcje.insert(n.toLower(), n);
+        }
+    for (auto it = przed.cbegin(); it != przed.cend(); ++it) {
+        const QString& k = it.key();
+        if (!s.contains(k) || zapisane.contains(k)) continue;
+        QString nowy = k;
+        if (const QString n = sekcja(k); !n.isEmpty() && sekcje.contains(n.toLower()))
+            nowy = sekcje.value(n.toLower()) + k.mid(n.size());
+        const bool zastapiony = std::any_of(zapisane.cbegin(), zapisane.cend(), [&](const QString& z) {
+            return z.compare(nowy, Qt::CaseInsensitive) == 0;
+        });
+        if (!zastapiony && nowy == k) continue;
+        const QVariant wartosc = s.value(k);
+        s.remove(k);
+        if (!zastapiony) s.setValue(nowy, wartosc);
+    }
 }
 
 // What tells one state of a file from another without reading it: a change in place moves its
@@ -172,7 +239,7 @@ PlikUstawien czytajPlikUstawien(const std::filesystem::path& plik)
 {
     PlikUstawien w;
     const auto odmow = [&](const std::string& powod) {
-        w.odmowa = odmowaPliku(plik, powod);
+        w.odmowa = odmowaPlikuUstawien(plik, powod);
         w.tresc.clear();
         return w;
     };
@@ -213,8 +280,49 @@ PlikUstawien czytajPlikUstawien(const std::filesystem::path& plik)
     w.tresc.resize(ile);
     if (blad != 0) return odmow(opisBleduSystemu(blad));
     if (ile > kNajwiecej) return odmow("jest uszkodzony: za długi jak na plik ustawień");
+    // A DOS end-of-file byte ends the text, as it did for the editors that wrote it.
+    if (const auto koniec = w.tresc.find('\x1A'); koniec != std::string::npos) w.tresc.resize(koniec);
     if (w.tresc.find('\0') != std::string::npos) return odmow("jest uszkodzony: zawiera bajty zerowe");
+    w.tresc = tekstUstawien(w.tresc);
     return w;
+}
+
+std::string odmowaPlikuUstawien(const std::filesystem::path& plik, const std::string& powod)
+{
+    return "Nie można odczytać pliku ustawień \"" + plik.string() + "\" (" + powod +
+           "). Nie przyjęto z niego żadnego ustawienia i nic nie zostanie w nim zapisane, dopóki nie będzie można "
+           "go odczytać.";
+}
+
+std::string bladPostaciUstawien(const std::string& tekst)
+{
+    std::size_t numer = 0;
+    for (std::size_t p = 0; p < tekst.size();) {
+        std::size_t k = tekst.find('\n', p);
+        if (k == std::string::npos) k = tekst.size();
+        ++numer;
+        const std::string linia = tekst.substr(p, k - p);
+        p = k + 1;
+        const auto poczatek = linia.find_first_not_of(" \t");
+        if (poczatek == std::string::npos) continue;
+        const auto koniec = linia.find_last_not_of(" \t");
+        const char c = linia[poczatek];
+        if (c == ';' || c == '#') continue;
+        if (c == '[' && linia[koniec] == ']' && koniec > poczatek + 1) continue;
+        if (c != '[' && c != '=' && linia.find('=', poczatek) != std::string::npos) continue;
+        // The line shown as it stands, cut short: a stray half of a binary file must not fill the message.
+        std::string pokazana = linia.substr(poczatek, koniec - poczatek + 1);
+        if (pokazana.size() > 60) {
+            pokazana.resize(60);
+            while (!pokazana.empty() && (static_cast<unsigned char>(pokazana.back()) & 0xC0) == 0x80) pokazana.pop_back();
+            if (!pokazana.empty() && (static_cast<unsigned char>(pokazana.back()) & 0x80) != 0) pokazana.pop_back();
+            pokazana += "…";
+        }
+        return "nie ma postaci pliku ustawień: wiersz " + std::to_string(numer) + " („" + pokazana +
+               "”) nie jest ani nagłówkiem sekcji w nawiasach kwadratowych, ani wpisem nazwa=wartość, ani "
+               "komentarzem zaczynającym się od „;” lub „#”. Popraw lub usuń ten wiersz w edytorze tekstu";
+    }
+    return {};
 }
 
 UstawieniaPliku czytajUstawieniaPliku(const std::filesystem::path& plik)
@@ -262,7 +370,11 @@ std::string zmienUstawieniaPliku(const std::filesystem::path& plik, const std::f
     if (!kopia.gotowa()) return "nie można przygotować ustawień w folderze tymczasowym";
     {
         QSettings s(kopia.sciezka(), QSettings::IniFormat);
+        QVariantMap przed;
+        for (const QString& k : s.allKeys())
+            przed.insert(k, s.value(k));
         zmien(s);
+        pogodzWielkoscLiter(s, przed);
         s.sync();
         if (s.status() != QSettings::NoError) return "nie można przygotować ustawień w folderze tymczasowym";
     }

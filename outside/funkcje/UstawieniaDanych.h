@@ -31,11 +31,23 @@ struct UstawieniaPliku {
     std::string odmowa; // why it cannot be read, the file named; empty when read or absent
 
     bool odmowiony() const { return !odmowa.empty(); }
+    // By "Sekcja/Klucz"; the letters' case is not told apart ("[sql]" written by hand is "Sql"), the
+    // key as written first.
     QVariant value(const QString& klucz, const QVariant& domyslna = {}) const
     {
-        return wartosci.value(klucz, domyslna);
+        const auto it = znajdz(klucz);
+        return it == wartosci.cend() ? domyslna : it.value();
     }
-    bool contains(const QString& klucz) const { return wartosci.contains(klucz); }
+    bool contains(const QString& klucz) const { return znajdz(klucz) != wartosci.cend(); }
+
+private:
+    QVariantMap::const_iterator znajdz(const QString& klucz) const
+    {
+        if (const auto it = wartosci.constFind(klucz); it != wartosci.cend()) return it;
+        for (auto it = wartosci.cbegin(); it != wartosci.cend(); ++it)
+            if (it.key().compare(klucz, Qt::CaseInsensitive) == 0) return it;
+        return wartosci.cend();
+    }
 };
 
 // The file's values by their keys ("Sql/Serwer"), or its refusal (above).

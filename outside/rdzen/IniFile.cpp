@@ -1,10 +1,10 @@
 #include "IniFile.h"
+#include "PlikUstawien.h"
 #include "PlikiDanych.h"
 
 #include "Tekst.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace jx {
@@ -29,15 +29,22 @@ std::string bezBialych(const std::string& t)
 bool IniFile::load(const std::string& sciezka, const std::string& tekst)
 {
     sekcje_.clear();
+    odmowa_.clear();
     std::string zawartosc = tekst;
     bool wczytano = true;
     if (!sciezka.empty()) {
         sciezka_ = sciezka;
-        std::ifstream in(sciezka, std::ios::binary);
-        if (!in) return false;
-        std::ostringstream bufor;
-        bufor << in.rdbuf();
-        zawartosc = bufor.str();
+        PlikUstawien plik = czytajPlikUstawien(sciezka);
+        if (plik.odmowiony()) {
+            odmowa_ = plik.odmowa;
+            return false;
+        }
+        if (!plik.jest) return false;
+        if (const std::string postac = bladPostaciUstawien(plik.tresc); !postac.empty()) {
+            odmowa_ = odmowaPlikuUstawien(sciezka, "jest uszkodzony: " + postac);
+            return false;
+        }
+        zawartosc = std::move(plik.tresc);
     }
     if (zawartosc.rfind("\xEF\xBB\xBF", 0) == 0) zawartosc.erase(0, 3);
 
@@ -131,6 +138,8 @@ std::string IniFile::tekst() const
 
 bool IniFile::save(const std::string& sciezka)
 {
+    // A file whose values could not be read is not replaced by what little is known of it.
+    if (!odmowa_.empty() && (sciezka.empty() || sciezka == sciezka_)) return false;
     if (!sciezka.empty()) sciezka_ = sciezka;
     if (sciezka_.empty()) return false;
     namespace fs = std::filesystem;

@@ -58,8 +58,9 @@ std::shared_ptr<IniFile> Ustawienia::ini(const std::string& nazwa, bool utworzKa
     auto& s = stan();
     std::lock_guard lock(s.blokada);
     auto& wpis = s.pliki[UPPER(nazwa)];
-    if (!wpis) {
-        wpis = std::make_shared<IniFile>(sciezka);
+    // A file refused when read is read again at the next use: once mended, its values count.
+    if (!wpis || !wpis->odmowa().empty()) {
+        if (!wpis) wpis = std::make_shared<IniFile>(sciezka);
         wpis->load(sciezka);
     }
     return wpis;

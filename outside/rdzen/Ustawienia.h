@@ -17,7 +17,9 @@ public:
 
     // The path of the named file; the name is a file name, never a path.
     static std::string plik(const std::string& nazwa, bool utworzKatalog = true);
-    // The named settings file, read on first use; an absent file reads as empty.
+    // The named settings file, read on first use through the door to settings files; an absent
+    // file reads as empty. One that cannot be read holds nothing, names why in odmowa(), is read
+    // again at the next call and is never saved over.
     static std::shared_ptr<IniFile> ini(const std::string& nazwa, bool utworzKatalog = true);
     // For tests and a change of the settings folder: forget the files read.
     static void zapomnij();

@@ -631,10 +631,10 @@ TEST(JedenCzytelnikArchiwow, EveryReaderRefusesWhatAnyOneRefuses)
 namespace testy_archiwum {
 
 // A backup carrying a month archive the start-up's unpacking would refuse (whatever it refuses:
-// the reading's checks, a name both a file and a folder, a path too long once unpacked) is refused
-// by the check-out with the month archive named and why, and the working copy stays as it was,
-// nothing left beside it.
-TEST(JedenCzytelnikArchiwow, TheCheckOutRefusesABackupWhoseMonthArchiveTheStartUpWouldRefuse)
+// the reading's checks, a name both a file and a folder, a path too long once unpacked) is taken by
+// the check-out as the start-up takes it: the working copy holds the backup's data with the month
+// archive unchanged (the start-up that follows names it), nothing left beside it.
+TEST(JedenCzytelnikArchiwow, TheCheckOutTakesABackupWhoseMonthArchiveTheStartUpKeeps)
 {
     QTemporaryDir tmp;
     const fs::path katalog = tmp.path().toStdString();
@@ -644,22 +644,21 @@ TEST(JedenCzytelnikArchiwow, TheCheckOutRefusesABackupWhoseMonthArchiveTheStartU
         const fs::path wewnetrzne = katalog / ("m" + std::to_string(++n) + ".zip");
         ASSERT_TRUE(archiwa_miesiecy::zipZWpisow(wewnetrzne, p.wewnatrz));
         ASSERT_TRUE(archiwa_miesiecy::opakuj(wewnetrzne, p.opakowanie));
+        const std::string bajty = czytajPlik(wewnetrzne);
         const fs::path plik = katalog / ("k" + std::to_string(n) + ".zip");
-        ASSERT_TRUE(archiwa_miesiecy::zipZWpisow(
-            plik, {{"2024/FIRMA.DBF", "firma"}, {"2011/ST-04.zip", czytajPlik(wewnetrzne)}}));
+        ASSERT_TRUE(
+            archiwa_miesiecy::zipZWpisow(plik, {{"2024/FIRMA.DBF", "firma"}, {"2011/ST-04.zip", bajty}}));
         const fs::path kopia = katalog / ("kopia" + std::to_string(n));
         zapiszZFolderami(kopia / "2024" / "FIRMA.DBF", "dane kopii");
-        const auto przed = zawartoscFolderu(katalog);
-        try {
-            KopiaRobocza::rozpakuj(plik.string(), kopia.string());
-            ADD_FAILURE() << "taken";
-        } catch (const BladArchiwum& b) {
-            EXPECT_NE(std::string(b.what()).find("Archiwum środków trwałych 2011/ST-04.zip nie może zostać odczytane. " +
-                                                 std::string(p.powod)),
-                      std::string::npos)
-                << b.what();
-        }
-        EXPECT_EQ(zawartoscFolderu(katalog), przed);
+        ASSERT_NO_THROW(KopiaRobocza::rozpakuj(plik.string(), kopia.string()));
+        EXPECT_EQ(czytajPlik(kopia / "2024" / "FIRMA.DBF"), "firma");
+        EXPECT_EQ(czytajPlik(kopia / "2011" / "ST-04.zip"), bajty);
+        EXPECT_EQ(zawartoscFolderu(kopia).size(), 2u);
+        std::vector<std::string> obok;
+        for (const auto& e : fs::directory_iterator(katalog))
+            if (e.path().filename().string().rfind("kopia" + std::to_string(n), 0) == 0 && e.path() != kopia)
+                obok.push_back(e.path().filename().string());
+        EXPECT_TRUE(obok.empty()) << testing::PrintToString(obok);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "Data.h"
 #include "Biuro.h"
+#include "ArchiwaMiesiecyOdmowione.h"
 #include "BledyDysku.h"
 #include "FirmaWBiurzeInfo.h"
 #include "FtpsClient.h"
@@ -12,6 +13,7 @@
 #include "LockFile.h"
 #include "OknoDanychLokalnych.h"
 #include "OknoOczekiwania.h"
+#include "PlikUstawien.h"
 #include "PelnyDysk.h"
 #include "PlikiTestow.h"
 #include "SkryptowanyRozmowca.h"
@@ -1408,6 +1410,103 @@ TEST(Biuro, OfficeSettingsChooseTheOfficeFolderAndKeepTheCoreFolder)
     }
 }
 
+// The office settings as an office leaves them after editing them by hand are read as written: a
+// byte-order mark, CRLF, comments of either kind, a DOS end-of-file byte, names in any letter case,
+// the folder's Polish letters in UTF-8, CP1250 or CP852.
+TEST(Biuro, OfficeSettingsAreReadAsAnOfficeEditorLeavesThem)
+{
+    const std::string polska = "/srv/Ksi\xC4\x99gowo\xC5\x9B\xC4\x87"; // "Księgowość" in UTF-8
+    struct Przypadek {
+        const char* opis;
+        std::string ini;
+    };
+    const Przypadek przypadki[] = {
+        {"UTF-8", "[Inne]\nUzywajZdalnegoKatalogu=tak\nZdalnyKatalogDanych=" + polska + "\n"},
+        {"a byte-order mark and CRLF",
+         "\xEF\xBB\xBF[Inne]\r\nUzywajZdalnegoKatalogu=tak\r\nZdalnyKatalogDanych=" + polska + "\r\n"},
+        {"comments of both kinds",
+         "# biuro\n[Inne]\n; folder na serwerze\nUzywajZdalnegoKatalogu=tak\n  # stary: /srv/stare\n"
+         "ZdalnyKatalogDanych=" + polska + "\n"},
+        {"a DOS end-of-file byte",
+         "[Inne]\r\nUzywajZdalnegoKatalogu=tak\r\nZdalnyKatalogDanych=" + polska + "\r\n\x1A"},
+        {"names in other letter case",
+         "[inne]\nuzywajzdalnegokatalogu=tak\nZDALNYKATALOGDANYCH=" + polska + "\n"},
+        {"CP1250", "[Inne]\r\nUzywajZdalnegoKatalogu=tak\r\nZdalnyKatalogDanych=/srv/Ksi\xEAgowo\x9C\xE6\r\n"},
+        {"CP852", "[Inne]\r\nUzywajZdalnegoKatalogu=tak\r\nZdalnyKatalogDanych=/srv/Ksi\xA9gowo\x98\x86\r\n"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Biuro_ b;
+        zapiszZFolderami(Biuro::plikUstawienBiura(b.program.string()), p.ini);
+        Z::ustaw("gFirmaZrodlo", "Firma.zip");
+        Biuro::odswiezSciezki();
+        EXPECT_EQ(Z::pobierz("KatalogBiura").jakoTekst(), polska);
+    }
+}
+
+// Office settings that cannot be read (a folder in their place, a power cut's zeros, a line that
+// is no setting) are no office at its defaults: the start is refused naming the file and why, no
+// company is started in the program's own office folder, no lock is taken there.
+TEST(Biuro, OfficeSettingsThatCannotBeReadRefuseTheStartNamingTheFile)
+{
+    struct Przypadek {
+        const char* opis;
+        std::function<void(const fs::path&)> postaw;
+        std::string powod;
+    };
+    const Przypadek przypadki[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "x"); }, "w miejscu pliku jest folder"},
+        {"zeros", [](const fs::path& p) { zapiszZFolderami(p, std::string(200, '\0')); },
+         "jest uszkodzony: zawiera bajty zerowe"},
+        {"a line that is no setting",
+         [](const fs::path& p) { zapiszZFolderami(p, "[Inne]\nUzywajZdalnegoKatalogu=tak\n/srv/biuro\n"); },
+         "jest uszkodzony: nie ma postaci pliku ustawień: wiersz 3 („/srv/biuro”) nie jest ani nagłówkiem sekcji w "
+         "nawiasach kwadratowych, ani wpisem nazwa=wartość, ani komentarzem zaczynającym się od „;” lub „#”. "
+         "Popraw lub usuń ten wiersz w edytorze tekstu"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Biuro_ b;
+        const std::string plik = Biuro::plikUstawienBiura(b.program.string());
+        p.postaw(plik);
+        const auto przed = zawartoscFolderu(b.program);
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny,
+                         odmowaPlikuUstawien(plik, p.powod) +
+                             "\r\n\r\nNie wiadomo, w którym folderze biuro przechowuje dane firm, więc żadna firma "
+                             "nie zostanie otwarta. Popraw ten plik albo przywróć go z kopii i uruchom program "
+                             "ponownie. Program zatrzymany.");
+        EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
+        EXPECT_EQ(zawartoscFolderu(b.program), przed);
+        EXPECT_FALSE(fs::exists(b.program / "BiuroLokalne"));
+    }
+}
+
+// The office folder the settings name that cannot be reached (a network disk not connected) is
+// told with the folder and the settings file; no company is started anywhere.
+TEST(Biuro, AnOfficeFolderThatCannotBeReachedIsNamedWithTheSettingsFile)
+{
+    Biuro_ b;
+    const std::string plik = Biuro::plikUstawienBiura(b.program.string());
+    const std::string folder = (b.program / "siec" / "Ksi\xC4\x99gowo\xC5\x9B\xC4\x87").string();
+    zapiszZFolderami(plik, "[Inne]\r\nUzywajZdalnegoKatalogu=tak\r\nZdalnyKatalogDanych=" +
+                               (b.program / "siec").string() + "/Ksi\xEAgowo\x9C\xE6\r\n");
+    const auto przed = zawartoscFolderu(b.program);
+    SkryptowanyRozmowca rozmowca;
+    rozmowca.oczekuj(RodzajKomunikatu::BladKrytyczny,
+                     "Nie można otworzyć folderu biura \"" + folder + "\" wskazanego w pliku ustawień \"" + plik +
+                         "\" (nie ma takiego pliku ani folderu). Sprawdź, czy dysk z danymi biura jest dostępny, albo popraw "
+                         "folder w ustawieniach biura. Program zatrzymany.");
+    EXPECT_THROW(Biuro::checkOut("Firma.zip", false), ZakonczenieProgramu);
+    EXPECT_EQ(zawartoscFolderu(b.program), przed);
+    EXPECT_FALSE(fs::exists(b.program / "BiuroLokalne"));
+    // Once the disk is there, the company opens from it.
+    fs::create_directories(folder);
+    SkryptowanyRozmowca dalej;
+    EXPECT_NO_THROW(Biuro::checkOut("Firma.zip", false));
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "Firma.lck"));
+}
+
 TEST(Biuro, CompanyInformationIsStoredInOfficeModeExceptForAnFtpSource)
 {
     Biuro_ b;
@@ -1626,14 +1725,11 @@ void archiwumBiuraZWpisow(const fs::path& plik, const std::vector<std::pair<std:
 
 // The office check-out unpacks through the one archive reader the restore uses: an archive the
 // restore refuses (case twins, a record journal, a link, a way out of the folder) is refused here
-// too, with the same reason, and the working copy the user chose to replace stays as it was.
+// too, with the same reason, and the working copy the user chose to replace stays as it was. The
+// refused check-out gives its lock back: the next to open the company is not told it is open here.
 TEST(Biuro, TheCheckOutRefusesEveryArchiveTheRestoreRefuses)
 {
     const std::string firma = tabelaFirmy("Kwiatek", "1234563218");
-    // A month archive of older fixed-asset data, which the start-up reads, holding case twins.
-    QTemporaryDir tmp;
-    const fs::path miesiac = fs::path(tmp.path().toStdString()) / "ST-04.zip";
-    archiwumBiuraZWpisow(miesiac, {{"SRODKI.DBF", "a"}, {"srodki.dbf", "b"}}, "");
     struct Przypadek {
         const char* opis;
         std::vector<std::pair<std::string, std::string>> wpisy;
@@ -1657,46 +1753,7 @@ TEST(Biuro, TheCheckOutRefusesEveryArchiveTheRestoreRefuses)
          {{"2024/FIRMA.DBF", firma}, {"2024/../../poza.txt", "x"}},
          "",
          "Archiwum zawiera pozycję wychodzącą poza folder: 2024/../../poza.txt"},
-        {"a month archive inside that the reader refuses",
-         {{"2024/FIRMA.DBF", firma}, {"2011/ST-04.zip", czytajPlik(miesiac)}},
-         "",
-         "Archiwum środków trwałych 2011/ST-04.zip nie może zostać odczytane. Archiwum zawiera pozycje o nazwach "
-         "różniących się tylko wielkością liter: \"SRODKI.DBF\" i \"srodki.dbf\"."},
     };
-    // The other month archives the reader refuses, under the older forms of their names too.
-    struct Miesiac {
-        const char* opis;
-        const char* nazwa;
-        std::vector<std::pair<std::string, std::string>> wpisy;
-        std::string powod;
-    };
-    const Miesiac miesiace[] = {
-        {"a month archive inside holding a record journal",
-         "2011/ST-04.zip",
-         {{"SRODKI.DBF", "a"}, {"SRODKI.JXR", "wpis"}},
-         "Archiwum zawiera dziennik zapisów tabeli: SRODKI.JXR. Zapis tej tabeli mógł zostać przerwany przed "
-         "utworzeniem archiwum, a dziennika nie można zastosować do tabeli rozpakowanej z archiwum, więc jej dane "
-         "mogłyby zostać odtworzone niekompletne."},
-        {"a month archive inside naming a file twice",
-         "2005/$rodkiTrwale-11.zip",
-         {{"SRODKI.DBF", "a"}, {"SRODKI.DBF", "b"}},
-         "Archiwum zawiera dwie pozycje o nazwie SRODKI.DBF."},
-        {"a month archive inside with a line break in a name",
-         "2012/\xC5\x9ArodkiTrwa\xC5\x82"
-         "e-Stycze\xC5\x84.zip",
-         {{"SRODKI.DBF", "a"}, {"AMOR\nTYZ.DBF", "b"}},
-         "Archiwum zawiera pozycję o nazwie ze znakami sterującymi."},
-    };
-    int n = 0;
-    for (const auto& m : miesiace) {
-        const fs::path w = fs::path(tmp.path().toStdString()) / ("m" + std::to_string(++n) + ".zip");
-        archiwumBiuraZWpisow(w, m.wpisy, "");
-        przypadki.push_back(
-            {m.opis,
-             {{"2024/FIRMA.DBF", firma}, {m.nazwa, czytajPlik(w)}},
-             "",
-             "Archiwum środków trwałych " + std::string(m.nazwa) + " nie może zostać odczytane. " + m.powod});
-    }
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         Biuro_ b;
@@ -1713,8 +1770,48 @@ TEST(Biuro, TheCheckOutRefusesEveryArchiveTheRestoreRefuses)
         EXPECT_EQ(zawartoscFolderu(b.kopia("Firma")),
                   (std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "stare dane"}}));
         EXPECT_FALSE(fs::exists(b.program / "poza.txt"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(b.program / "Biuro" / "Firma.lck")));
         Biuro::checkIn();
         EXPECT_EQ(czytajPlik(archiwum), bajty);
+    }
+}
+
+// A month archive of older fixed-asset data that the start-up keeps as it is (it cannot unpack it)
+// is carried by the check-in and taken by another computer's check-out unchanged, whatever the
+// reader refuses in it: the company can still be opened.
+TEST(Biuro, AMonthArchiveTheStartUpKeepsGoesThroughTheCheckInAndTheCheckOutUnchanged)
+{
+    const std::string firma = tabelaFirmy("Kwiatek", "1234563218");
+    QTemporaryDir tmp;
+    int n = 0;
+    for (const auto& m : archiwa_miesiecy::odmowioneArchiwaMiesiecy()) {
+        SCOPED_TRACE(m.opis);
+        const fs::path w = fs::path(tmp.path().toStdString()) / ("m" + std::to_string(++n) + ".zip");
+        ASSERT_TRUE(archiwa_miesiecy::zipZWpisow(w, m.wewnatrz));
+        ASSERT_TRUE(archiwa_miesiecy::opakuj(w, m.opakowanie));
+        const std::string bajty = czytajPlik(w);
+        Biuro_ b;
+        const fs::path archiwum = b.program / "Biuro" / "Firma.zip";
+        fs::create_directories(archiwum.parent_path());
+        archiwumBiuraZWpisow(archiwum, {{"2024/FIRMA.DBF", firma}, {"2012/ST-05.zip", bajty}}, "");
+        {
+            SkryptowanyRozmowca rozmowca;
+            ASSERT_NO_THROW(Biuro::checkOut("Firma.zip", false));
+        }
+        EXPECT_EQ(czytajPlik(b.kopia("Firma") / "2012" / "ST-05.zip"), bajty);
+        // Work on the copy, checked in: the archive goes back with it.
+        zapiszZFolderami(b.kopia("Firma") / "2024" / "Notatka.txt", "praca");
+        Biuro::checkIn();
+        EXPECT_FALSE(fs::exists(b.kopia("Firma")));
+        // Another computer opens the company next.
+        Biuro::resetuj();
+        {
+            SkryptowanyRozmowca rozmowca;
+            ASSERT_NO_THROW(Biuro::checkOut("Firma.zip", false));
+        }
+        EXPECT_EQ(czytajPlik(b.kopia("Firma") / "2012" / "ST-05.zip"), bajty);
+        EXPECT_EQ(czytajPlik(b.kopia("Firma") / "2024" / "Notatka.txt"), "praca");
+        Biuro::checkIn();
     }
 }
 
@@ -1867,6 +1964,33 @@ TEST(Biuro, ADamagedOrEmptyLockIsNamedAsDamagedAndTakenOverOnlyWithTheAnswer)
             EXPECT_EQ(czytajPlik(blokada), tekst);
         }
     }
+}
+
+// A link at the lock's path is no lock this program made and is never followed: the question names
+// it as a link (not as an empty file), "Tak" replaces the link with this run's lock, its target
+// untouched.
+TEST(Biuro, ALinkAtTheLockIsToldAsALinkAndReplacedOnlyWithTheAnswer)
+{
+    Biuro_ b;
+    b.archiwum("Firma", danePoczatkowe());
+    const fs::path blokada = b.program / "Biuro/Firma.lck";
+    const fs::path cel = b.program / "inny.txt";
+    zapiszZFolderami(cel, "host=obcy\nuuid=u\ndate=01.12.2026 08:00:00\n");
+    fs::create_symlink(cel, blokada);
+    {
+        SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekuj(RodzajKomunikatu::PytanieNaCzas,
+                         "Plik blokady danych firmy \"Firma\" jest dowiązaniem symbolicznym, a nie plikiem, i nie "
+                         "wskazuje komputera, na którym otwarto dane firmy. Mogło tak się stać po awarii zasilania lub "
+                         "błędzie zapisu na dysku sieciowym.\r\nJeżeli dane firmy są otwarte na innym komputerze, dane "
+                         "tam wprowadzone, a nie zatwierdzone mogą zostać utracone.\r\nCzy mimo to chcesz otworzyć "
+                         "firmę?",
+                         true);
+        Biuro::checkOut("Firma.zip", false);
+    }
+    EXPECT_FALSE(fs::is_symlink(blokada));
+    EXPECT_EQ(LockFile::load(blokada.string())->uuid, Biuro::oLockFile()->uuid);
+    EXPECT_EQ(czytajPlik(cel), "host=obcy\nuuid=u\ndate=01.12.2026 08:00:00\n");
 }
 
 namespace {

@@ -17,6 +17,8 @@
 #include <set>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace testy_blokada_biura {
 
 using namespace jx;
@@ -186,6 +188,48 @@ TEST(BlokadaBiura, ALinkAtTheLocksPathIsNeverWrittenOrReadThrough)
     EXPECT_EQ(LockFile::load(blokada.string())->uuid, a.uuid);
     EXPECT_EQ(czytajPlik(cel), "host=obcy\nuuid=u\ndate=01.12.2026 08:00:00\n");
     EXPECT_EQ(nazwyW(folder), (std::set<std::string>{"Firma.lck", "inny.txt"}));
+}
+
+// A pipe or a folder at the lock's path is no lock: a take never waits on it (a pipe would hold
+// a read until someone writes), and is refused naming what stands there; nothing is removed.
+TEST(BlokadaBiura, APipeOrAFolderAtTheLocksPathIsToldForWhatItIsAndNeverWaitedOn)
+{
+    struct Przypadek {
+        const char* opis;
+        std::function<void(const fs::path&)> postaw;
+        const char* powod;
+    };
+    const Przypadek przypadki[] = {
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "w miejscu pliku blokady jest plik specjalny (na przykład potok), a nie zwykły plik"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "w miejscu pliku blokady jest folder"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        QTemporaryDir tmp;
+        const fs::path blokada = fs::path(tmp.path().toStdString()) / "Firma.lck";
+        p.postaw(blokada);
+        const LockFile a = komputer("kompA");
+        const auto w = a.wez(blokada.string());
+        EXPECT_EQ(w.wynik, W::Blad);
+        EXPECT_EQ(w.blad, p.powod);
+        std::string powod;
+        EXPECT_EQ(LockFile::czytaj(blokada.string(), &powod), std::optional<std::string>(""));
+        EXPECT_EQ(powod, p.powod);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(blokada)));
+    }
+}
+
+// A computer's name in a lock written by a system in its ANSI code page reads with its letters;
+// one in UTF-8 stays as it is.
+TEST(BlokadaBiura, AComputersNameInCp1250ReadsWithItsLetters)
+{
+    for (const std::string& host : {std::string("Ksi\xEAgowa"), std::string("Ksi\xC4\x99gowa")}) {
+        const auto l = LockFile::zTekstu("host=" + host + "\nuuid=u\ndate=01.12.2026 08:00:00\n");
+        ASSERT_TRUE(l.has_value());
+        EXPECT_EQ(l->host, "Ksi\xC4\x99gowa");
+        EXPECT_FALSE(l->uszkodzony());
+    }
 }
 
 } // namespace testy_blokada_biura

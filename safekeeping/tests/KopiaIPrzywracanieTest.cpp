@@ -21,6 +21,7 @@
 #include "TabelaDbf.h"
 #include "TabelaFirmy.h"
 #include "Tekst.h"
+#include "PlikUstawien.h"
 #include "Ustawienia.h"
 #include "Zakonczenie.h"
 #include "ZanikZasilania.h"
@@ -550,21 +551,25 @@ TEST_F(Kopia, ADamagedOrUnsafeArchiveIsRefusedAndTheDataRootStaysAsItWas)
     }
 }
 
-// A month archive of older fixed-asset data that the archive reader refuses, carried inside a
-// backup (the start-up would read it), under any form of its name: the restore refuses the backup
-// in ordinary and in office mode, names the inner archive and why, and nothing of the data root
-// changes.
-TEST_F(Kopia, ABackupCarryingAMonthArchiveTheReaderRefusesIsRefusedBeforeAnythingChanges)
+// A month archive of older fixed-asset data that the archive reader refuses is kept by the start-up
+// as it is and named. A backup carrying one, under any form of its name and in ordinary and office
+// mode alike, is restored with it byte for byte, and the maintenance run after the restore names it
+// again: never a reason to refuse the whole backup.
+TEST_F(Kopia, ABackupCarryingAMonthArchiveTheStartUpKeepsIsRestoredWithItUnchangedAndNamed)
 {
     daneFirmy();
     const fs::path biuro = biuroKwiatka(program);
-    const auto przed = zawartoscFolderu(korzen);
-    const char* nazwy[] = {"2011/ST-04.zip", "2005/$rodkiTrwale-11.zip",
-                           "2012/\xC5\x9ArodkiTrwa\xC5\x82"
-                           "e-Stycze\xC5\x84.zip"};
+    // Each name in the backup, and the one the start-up gives an older name before it reads it.
+    const std::pair<const char*, const char*> nazwy[] = {{"2011/ST-04.zip", "2011/ST-04.zip"},
+                                                         {"2005/$rodkiTrwale-11.zip", "2005/ST-11.zip"},
+                                                         {"2012/\xC5\x9ArodkiTrwa\xC5\x82"
+                                                          "e-Stycze\xC5\x84.zip",
+                                                          "2012/ST-01.zip"}};
     for (const bool wBiurze : {false, true})
-        for (const char* nazwa : nazwy)
+        for (const auto& [nazwa, biezaca] : nazwy)
             for (const auto& p : archiwa_miesiecy::odmowioneArchiwaMiesiecy()) {
+                // Every kind of damage under the current name; the older names with one kind.
+                if (nazwa != nazwy[0].first && &p != &archiwa_miesiecy::odmowioneArchiwaMiesiecy().front()) continue;
                 SCOPED_TRACE(std::string(p.opis) + ", " + nazwa + (wBiurze ? ", office" : ""));
                 ZmiennePubliczne::ustaw("gFirma", wBiurze ? "Kwiatek" : "");
                 ZmiennePubliczne::ustaw("gFirmaZrodlo", wBiurze ? biuro.string() : "");
@@ -572,24 +577,62 @@ TEST_F(Kopia, ABackupCarryingAMonthArchiveTheReaderRefusesIsRefusedBeforeAnythin
                 fs::remove(wewnetrzne);
                 archiwumZWpisow(wewnetrzne, p.wewnatrz);
                 ASSERT_TRUE(archiwa_miesiecy::opakuj(wewnetrzne, p.opakowanie));
-                const fs::path archiwum = kopiaZWpisami(
-                    program / "kopia.zip",
-                    {{"2011/FIRMA.DBF", tabelaFirmy("Kwiatek", "1234563218")}, {nazwa, czytajPlik(wewnetrzne)}});
+                const std::string bajty = czytajPlik(wewnetrzne);
+                // The company's table in the archive's year too: the office mode reads the company there.
+                const std::string rok = fs::path(nazwa).parent_path().string();
+                std::vector<std::pair<std::string, std::string>> wpisy{
+                    {"2011/FIRMA.DBF", tabelaFirmy("Kwiatek", "1234563218")}, {nazwa, bajty}};
+                if (rok != "2011") wpisy.push_back({rok + "/FIRMA.DBF", tabelaFirmy("Kwiatek", "1234563218")});
+                const fs::path archiwum = kopiaZWpisami(program / "kopia.zip", wpisy);
                 const auto w = przywrocZOdpowiedzia(archiwum, true);
-                EXPECT_FALSE(w.wykonane);
-                ASSERT_EQ(w.niepowodzenia.size(), 1u);
-                EXPECT_NE(w.niepowodzenia[0].find("Archiwum środków trwałych " + std::string(nazwa) +
-                                                  " nie może zostać odczytane. " + p.powod),
-                          std::string::npos)
+                EXPECT_TRUE(w.wykonane) << testing::PrintToString(w.niepowodzenia)
+                                        << testing::PrintToString(w.pytania);
+                EXPECT_TRUE(fs::is_regular_file(korzen / biezaca));
+                EXPECT_EQ(czytajPlik(korzen / biezaca), bajty);
+                if (w.niepowodzenia.size() != 1u) {
+                    ADD_FAILURE() << testing::PrintToString(w.niepowodzenia);
+                    continue;
+                }
+                EXPECT_NE(w.niepowodzenia[0].find("Archiwa pozostawiono bez zmian"), std::string::npos)
                     << w.niepowodzenia[0];
-                EXPECT_NE(w.niepowodzenia[0].find("Dane programu nie zostały zmienione."), std::string::npos)
+                EXPECT_NE(w.niepowodzenia[0].find((korzen / biezaca).string() + ": "), std::string::npos)
                     << w.niepowodzenia[0];
-                EXPECT_TRUE(w.pytania.empty());
-                EXPECT_EQ(zawartoscFolderu(korzen), przed);
                 EXPECT_TRUE(obokKorzenia().empty());
+                fs::remove(korzen / biezaca);
             }
     ZmiennePubliczne::usun("gFirma");
     ZmiennePubliczne::usun("gFirmaZrodlo");
+}
+
+// The program's own backup of a data root that keeps such an archive: made, the archive named in
+// what the user is told, and restored by the program with the archive unchanged.
+TEST_F(Kopia, TheProgramsOwnBackupOfADataRootKeepingADamagedMonthArchiveIsRestored)
+{
+    for (const auto& p : archiwa_miesiecy::odmowioneArchiwaMiesiecy()) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(korzen);
+        fs::remove_all(program / "Kopie");
+        daneFirmy();
+        const fs::path zepsute = korzen / "2012" / "ST-05.zip";
+        ASSERT_TRUE(archiwa_miesiecy::zipZWpisow(zepsute, p.wewnatrz));
+        ASSERT_TRUE(archiwa_miesiecy::opakuj(zepsute, p.opakowanie));
+        const std::string bajty = czytajPlik(zepsute);
+        auto b = BackUp::nowe();
+        const std::string plik = b->wykonajKopie((program / "Kopie").string(), "zip");
+        if (b->okno()) b->okno()->close();
+        ASSERT_FALSE(plik.empty());
+        EXPECT_NE(b->cUwagi.find("Archiwum środków trwałych 2012/ST-05.zip nie może zostać odczytane. " +
+                                 std::string(p.powod)),
+                  std::string::npos)
+            << b->cUwagi;
+        // What the trial unpacked is gone again.
+        EXPECT_FALSE(fs::exists(korzen / "2012" / ".ST-05.rozpakowywany"));
+        fs::remove(zepsute);
+        const auto w = przywrocZOdpowiedzia(plik, true);
+        EXPECT_TRUE(w.wykonane) << testing::PrintToString(w.niepowodzenia) << testing::PrintToString(w.pytania);
+        EXPECT_EQ(czytajPlik(zepsute), bajty);
+        EXPECT_TRUE(obokKorzenia().empty());
+    }
 }
 
 // Section lock files that a backup carries (an older version packed them) are the state of a run
@@ -704,6 +747,52 @@ TEST_F(Kopia, PicturesAndPdfFilesSurviveTheRestoreOfADailyArchiveOnly)
         EXPECT_FALSE(jest("2023/notatka.txt"));
         EXPECT_EQ(firmaTabeli(czytaj(korzen / "2023" / "FIRMA.DBF")), "Kwiatek, NIP 123-456-32-18");
         EXPECT_TRUE(obokKorzenia().empty());
+    }
+}
+
+// The program's settings file (the backup folder, the day of the last backup, the office's
+// certificate) that cannot be read when a backup is made is never saved over with the backup's two
+// keys alone: the backup is made, the file stays as it was, and the user hears which file and why.
+TEST_F(Kopia, ABackupNeverSavesOverASettingsFileThatCannotBeRead)
+{
+    daneFirmy();
+    const fs::path plik = Ustawienia::plik("Ustawienia");
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> postaw;
+        std::string powod;
+    };
+    const Przypadek przypadki[] = {
+        {"a folder", [&] { fs::create_directories(plik / "x"); }, "w miejscu pliku jest folder"},
+        {"zeros", [&] { zapiszZFolderami(plik, std::string(500, '\0')); }, "jest uszkodzony: zawiera bajty zerowe"},
+        {"a line that is no setting",
+         [&] { zapiszZFolderami(plik, "[FtpsClient]\nCA=/etc/biuro.pem\n-----BEGIN CERTIFICATE-----\n"); },
+         "jest uszkodzony: nie ma postaci pliku ustawień: wiersz 3 („-----BEGIN CERTIFICATE-----”) nie jest ani "
+         "nagłówkiem sekcji w nawiasach kwadratowych, ani wpisem nazwa=wartość, ani komentarzem zaczynającym się od "
+         "„;” lub „#”. Popraw lub usuń ten wiersz w edytorze tekstu"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(plik);
+        Ustawienia::zapomnij();
+        p.postaw();
+        const auto przed = fs::is_regular_file(plik) ? czytajPlik(plik) : std::string("(folder)");
+        auto b = BackUp::nowe();
+        const std::string archiwum = b->wykonajKopie((program / "Kopie").string(), "zip");
+        if (b->okno()) b->okno()->close();
+        EXPECT_FALSE(archiwum.empty());
+        EXPECT_EQ(fs::is_regular_file(plik) ? czytajPlik(plik) : std::string("(folder)"), przed);
+        EXPECT_NE(b->cUwagi.find("Nie zapisano daty wykonania kopii, więc przypomnienie o kopii pojawi się wcześniej. " +
+                                 odmowaPlikuUstawien(plik, p.powod)),
+                  std::string::npos)
+            << b->cUwagi;
+        // Once mended, the next backup writes it.
+        fs::remove_all(plik);
+        auto c = BackUp::nowe();
+        EXPECT_FALSE(c->wykonajKopie((program / "Kopie").string(), "zip").empty());
+        if (c->okno()) c->okno()->close();
+        EXPECT_EQ(c->cUwagi, "");
+        EXPECT_EQ(Ustawienia::ini("Ustawienia")->get("Archiwum", "Ostatnie"), Data::dzis().iso());
     }
 }
 

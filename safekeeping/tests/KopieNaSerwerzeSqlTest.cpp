@@ -351,9 +351,10 @@ TEST_F(KopieNaSerwerze, ARestoreKilledBeforeItsTablesReachedTheServerIsFinishedA
 }
 
 // A backup of the data root (its rows taken from the server) that carries a month archive of older
-// fixed-asset data the archive reader refuses (the start-up would read it): the restore refuses it,
-// naming the inner archive and why, before anything changes, neither the files nor the server's rows.
-TEST_F(KopieNaSerwerze, ABackupCarryingAMonthArchiveTheReaderRefusesChangesNeitherFilesNorServer)
+// fixed-asset data the archive reader refuses (the start-up keeps it as it is and names it): the
+// restore takes it back whole, the archive unchanged and named again, the server's rows those of
+// the backup.
+TEST_F(KopieNaSerwerze, ABackupCarryingAMonthArchiveTheStartUpKeepsIsRestoredOnFilesAndServer)
 {
     int n = 0;
     for (const auto& p : archiwa_miesiecy::odmowioneArchiwaMiesiecy()) {
@@ -361,35 +362,34 @@ TEST_F(KopieNaSerwerze, ABackupCarryingAMonthArchiveTheReaderRefusesChangesNeith
         if (!PolaczenieSql::biezace().polaczone()) { ASSERT_EQ(menedzer->Connect(true), ""); }
         fs::remove_all(program / "Kopie");
         fs::remove_all(korzen / "2011");
-        archiwa_miesiecy::zipZWpisow(korzen / "2011" / "ST-04.zip", p.wewnatrz);
-        ASSERT_TRUE(archiwa_miesiecy::opakuj(korzen / "2011" / "ST-04.zip", p.opakowanie));
+        const fs::path zepsute = korzen / "2011" / "ST-04.zip";
+        archiwa_miesiecy::zipZWpisow(zepsute, p.wewnatrz);
+        // The year's own company table: the restore proves each year's company.
+        plik("2011/FIRMA.DBF", testy::tabelaFirmy("Kwiatek", "1234563218"));
+        ASSERT_TRUE(archiwa_miesiecy::opakuj(zepsute, p.opakowanie));
+        const std::string bajty = testy::czytajPlik(zepsute);
+        const long wKopii = wierszeNaSerwerze();
         std::string archiwum;
         {
             Rozmowy rozmowy;
             archiwum = BackUp::nowe()->wykonajKopie((program / "Kopie").string(), "zip");
         }
         ASSERT_FALSE(archiwum.empty());
-        // Work after the backup: a restore that went through would take it back.
+        // Work after the backup: the restore takes it back.
         wierszNaSerwerze("po kopii " + std::to_string(++n));
-        const long wiersze = wierszeNaSerwerze();
         PULAZBIOROW().zamknijWszystkie();
-        const auto przed = testy::zawartoscFolderu(korzen);
 
         auto b = BackDown::nowe();
         Rozmowy rozmowy;
-        EXPECT_FALSE(b->przywroc(archiwum));
+        EXPECT_TRUE(b->przywroc(archiwum)) << testing::PrintToString(rozmowy.teksty(RodzajKomunikatu::Pytanie));
         if (b->okno()) b->okno()->close();
         const auto niepowodzenia = rozmowy.teksty(RodzajKomunikatu::Niepowodzenie);
         ASSERT_EQ(niepowodzenia.size(), 1u) << testing::PrintToString(niepowodzenia);
-        EXPECT_NE(niepowodzenia[0].find(std::string("Archiwum środków trwałych 2011/ST-04.zip nie może zostać "
-                                                     "odczytane. ") +
-                                        p.powod),
-                  std::string::npos)
-            << niepowodzenia[0];
-        EXPECT_NE(niepowodzenia[0].find("Dane programu nie zostały zmienione."), std::string::npos) << niepowodzenia[0];
-        EXPECT_EQ(testy::zawartoscFolderu(korzen), przed);
+        EXPECT_NE(niepowodzenia[0].find("Archiwa pozostawiono bez zmian"), std::string::npos) << niepowodzenia[0];
+        EXPECT_NE(niepowodzenia[0].find(zepsute.string() + ": "), std::string::npos) << niepowodzenia[0];
+        EXPECT_EQ(testy::czytajPlik(zepsute), bajty);
         if (!PolaczenieSql::biezace().polaczone()) { ASSERT_EQ(menedzer->Connect(true), ""); }
-        EXPECT_EQ(wierszeNaSerwerze(), wiersze);
+        EXPECT_EQ(wierszeNaSerwerze(), wKopii);
         EXPECT_TRUE(XDLISSQLTABLE("KASA"));
     }
 }

@@ -251,6 +251,33 @@ class SprawdzeniePlikow(unittest.TestCase):
                 wynik, tekst = self.sprawdz([("a/Plik.cpp", glowa + kod + "\n}\n")], [])
                 self.assertEqual(wynik, 0, tekst)
 
+    def test_a_settings_file_read_outside_its_door_fails_even_when_listed(self):
+        przypadki = [
+            ("std::ifstream in(plikUstawien());", "std::ifstream in(", "a stream over the settings file"),
+            ("std::ifstream in(katalog + \"/Sql.ini\");", "std::ifstream in(", "a stream over Sql.ini"),
+            ("QFile f(QString::fromStdString(Ustawienia::plik(\"Ustawienia\")));", "QFile f(",
+             "a Qt file over the program's settings"),
+            ("FILE* f = std::fopen(\"UstawieniaFirmy.txt\", \"rb\");", "std::fopen(", "the company's settings"),
+            ("const QSettings s(sciezka, QSettings::IniFormat);", "QSettings s(", "a settings store in the INI form"),
+            ("QSettings* s = new QSettings(n, QSettings::IniFormat);", "new QSettings(", "one made with new"),
+            ("const std::string t = KodowanieZnakow::tekstPlikuUstawien(bajty, cp);", "tekstPlikuUstawien",
+             "bytes decoded by hand"),
+        ]
+        for kod, kawalek, opis in przypadki:
+            with self.subTest(opis):
+                wynik, tekst = self.sprawdz([("a/Plik.cpp", "void f()\n{\n    " + kod + "\n}\n")],
+                                            ["a/Plik.cpp | " + kawalek + " | listed all the same"])
+                self.assertEqual(wynik, 1, tekst)
+                self.assertIn("a/Plik.cpp:3: reads a settings file outside the door to settings files", tekst)
+        # The door itself, a comment, and a file whose line names no settings file are none of them.
+        for sciezka, kod in [("outside/funkcje/UstawieniaDanych.cpp", "const QSettings s(p, QSettings::IniFormat);"),
+                             ("a/Plik.cpp", "// QSettings::IniFormat, tekstPlikuUstawien(b, c)"),
+                             ("a/Plik.cpp", "const QSettings s(k, QSettings::NativeFormat);")]:
+            with self.subTest(sciezka + ": " + kod):
+                lista = [sciezka + " | QSettings s( | the door's own copy, or the registry"] if "QSettings s(" in kod else []
+                wynik, tekst = self.sprawdz([(sciezka, "void f()\n{\n    " + kod + "\n}\n")], lista)
+                self.assertEqual(wynik, 0, tekst)
+
     def test_a_listed_call_passes_and_is_listed_with_its_reason(self):
         wynik, tekst = self.sprawdz(
             [("a/Plik.cpp", "int g()\n{\n    return ::open(p.c_str(), O_RDONLY | O_CLOEXEC);\n}\n")],

@@ -12,6 +12,7 @@
 #include "OknoEdycjiNotatek.h"
 #include "OknoNormalne.h"
 #include "ZmianaMagazynu.h"
+#include "PlikUstawien.h"
 #include "PlikiDanych.h"
 #include "PoleOpisu.h"
 #include "PrzyciskZIkona.h"
@@ -1163,25 +1164,57 @@ TEST_F(GlowneOknoProgramu, ARestoredMainWindowComesBackWholeOnTheScreen)
     Ustawienia::zapomnij();
 }
 
-// The window's place that cannot be saved at the end (a folder stands at the settings file's
-// name) is told, never dropped in silence.
-TEST_F(GlowneOknoProgramu, AWindowStateThatCannotBeSavedIsTold)
+// The window's place is never saved over a settings file that cannot be read (a folder stands at
+// its name, a power cut left it zeros, a line of it is no setting): the file is named and why, the
+// window's place is told not saved, and the file stays as it was.
+TEST_F(GlowneOknoProgramu, AWindowStateIsNeverSavedOverASettingsFileThatCannotBeRead)
 {
     const std::string ustawienia = korzen + "Ustawienia";
-    std::filesystem::create_directories(ustawienia);
-    Ustawienia::ustawKatalog(ustawienia);
-    Ustawienia::zapomnij();
-    const std::string plik = Ustawienia::plik("Ustawienia", true);
-    std::filesystem::create_directories(std::filesystem::path(plik) / "zajete");
-    otworzGlowne("MDI");
-    {
-        SkryptowanyRozmowca rozmowca;
-        rozmowca.oczekujPowiadomienia("Nie można zapisać położenia i wielkości okna w pliku ustawień \"" + plik +
-                                      "\". Przy następnym uruchomieniu okno będzie tam, gdzie było poprzednio.");
-        zniszczGOkno();
+    struct Przypadek {
+        const char* opis;
+        std::function<void(const std::filesystem::path&)> postaw;
+        std::string powod;
+    };
+    const Przypadek przypadki[] = {
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "zajete"); },
+         "w miejscu pliku jest folder"},
+        {"zeros",
+         [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << std::string(300, '\0'); },
+         "jest uszkodzony: zawiera bajty zerowe"},
+        {"a line that is no setting",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p, std::ios::binary) << "[Archiwum]\nKatalog=/kopie\nto nie jest ustawienie\n";
+         },
+         "jest uszkodzony: nie ma postaci pliku ustawień: wiersz 3 („to nie jest ustawienie”) nie jest ani "
+         "nagłówkiem sekcji w nawiasach kwadratowych, ani wpisem nazwa=wartość, ani komentarzem zaczynającym się "
+         "od „;” lub „#”. Popraw lub usuń ten wiersz w edytorze tekstu"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::filesystem::remove_all(ustawienia);
+        std::filesystem::create_directories(ustawienia);
+        Ustawienia::ustawKatalog(ustawienia);
+        Ustawienia::zapomnij();
+        const std::string plik = Ustawienia::plik("Ustawienia", true);
+        p.postaw(plik);
+        const auto stan = [&plik] {
+            if (!std::filesystem::is_regular_file(plik)) return std::string("(folder)");
+            std::ifstream f(plik, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(f), {});
+        };
+        const std::string przed = stan();
+        otworzGlowne("MDI");
+        {
+            SkryptowanyRozmowca rozmowca;
+            rozmowca.oczekujPowiadomienia(odmowaPlikuUstawien(plik, p.powod) +
+                                          "\r\n\r\nNie zapisano położenia i wielkości okna. Przy następnym "
+                                          "uruchomieniu okno będzie tam, gdzie było poprzednio.");
+            zniszczGOkno();
+        }
+        EXPECT_EQ(stan(), przed);
+        Ustawienia::ustawKatalog("");
+        Ustawienia::zapomnij();
     }
-    Ustawienia::ustawKatalog("");
-    Ustawienia::zapomnij();
 }
 
 // Every button of the main window has a name a screen reader says: the toolbar's buttons,

@@ -148,6 +148,49 @@ TEST(UstawieniaFirmy, SettingsReadAsMembers)
     EXPECT_EQ(u.wyslij("ARCH_TEL", {}).tekst(), "500100200");
 }
 
+// The company settings file as an editor on another system leaves it is read as written: with a
+// byte-order mark the first setting is kept, with CRLF a logical setting is true and a text has no
+// CR at its end, a DOS end-of-file byte ends it, a bank's name in CP1250 keeps its letters. A
+// setting then saved keeps the others.
+TEST(UstawieniaFirmy, AFileEditedByHandIsReadAsWritten)
+{
+    QTemporaryDir tmp;
+    const std::string dane = tmp.path().toStdString() + "/Dane/";
+    std::filesystem::create_directories(dane + "Tabele");
+    ZmiennePubliczne::ustaw("KatalogKorzenia", dane);
+    const std::string plik = dane + "Tabele/UstawieniaFirmy.txt";
+    struct Przypadek {
+        const char* opis;
+        std::string tresc;
+    };
+    const Przypadek przypadki[] = {
+        {"LF", "RACHUNEK=C:12 1020 0000\nVAT=L:T\nBANK=C:Bank \xC5\x9Al\xC4\x85ski\n"},
+        {"a byte-order mark", "\xEF\xBB\xBFRACHUNEK=C:12 1020 0000\nVAT=L:T\nBANK=C:Bank \xC5\x9Al\xC4\x85ski\n"},
+        {"CRLF", "RACHUNEK=C:12 1020 0000\r\nVAT=L:T\r\nBANK=C:Bank \xC5\x9Al\xC4\x85ski\r\n"},
+        {"a DOS end-of-file byte",
+         "\xEF\xBB\xBFRACHUNEK=C:12 1020 0000\r\nVAT=L:T\r\nBANK=C:Bank \xC5\x9Al\xC4\x85ski\r\n\x1A\x1A"},
+        {"CP1250", "RACHUNEK=C:12 1020 0000\r\nVAT=L:T\r\nBANK=C:Bank \x8Cl\xB9ski\r\n"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::ofstream(plik, std::ios::binary | std::ios::trunc) << p.tresc;
+        UstawieniaFirmy u;
+        ASSERT_NO_THROW(u.wczytaj());
+        EXPECT_EQ(u.pobierz("RACHUNEK"), Wartosc(std::string("12 1020 0000")));
+        EXPECT_EQ(u.pobierz("VAT"), Wartosc(true));
+        EXPECT_EQ(u.pobierz("BANK"), Wartosc(std::string("Bank \xC5\x9Al\xC4\x85ski")));
+        const Wartosc arg[] = {Wartosc("TELEFON"), Wartosc("500100200")};
+        u.wyslij("zapisz", arg);
+        UstawieniaFirmy po;
+        ASSERT_NO_THROW(po.wczytaj());
+        EXPECT_EQ(po.pobierz("RACHUNEK"), Wartosc(std::string("12 1020 0000")));
+        EXPECT_EQ(po.pobierz("VAT"), Wartosc(true));
+        EXPECT_EQ(po.pobierz("BANK"), Wartosc(std::string("Bank \xC5\x9Al\xC4\x85ski")));
+        EXPECT_EQ(po.pobierz("TELEFON"), Wartosc(std::string("500100200")));
+    }
+    ZmiennePubliczne::usun("KatalogKorzenia");
+}
+
 // A number of the company settings file that is no finite number in range (a word, an
 // infinity, an exponent, a hexadecimal, 400 digits, a number with more after it, bytes) is no
 // setting: the default applies and the value is named once, by a notice that holds nothing up;

@@ -13,9 +13,12 @@
 #include "TabelaDbf.h"
 #include "TabeleDoKopii.h"
 #include "Trwalosc.h"
+#include "PlikUstawien.h"
 #include "UstawieniaDanych.h"
 #include "ZmiennePubliczne.h"
 #include "ZnacznikZmiany.h"
+
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -835,6 +838,93 @@ TEST(PlikiDanych, SettingsFilesOfOneSizeReadOneAfterTheOtherEachGiveTheirOwnValu
     for (auto& w : watki)
         w.join();
     EXPECT_EQ(bledne.load(), 0) << "read from four threads at once";
+}
+
+// A settings file as an office leaves it after editing it by hand (Sql.ini, which users write, and
+// Opcje.ini) is read as written: a byte-order mark, CRLF, comments of either kind, a DOS
+// end-of-file byte, section and key names in any letter case, Polish letters in UTF-8, CP1250 or
+// CP852. A change then keeps every value, and the file reads back the same.
+TEST(PlikiDanych, ASettingsFileEditedByHandIsReadAsWrittenAndChangedKeepingIt)
+{
+    const testy::TymczasowyKorzen korzen;
+    const std::string baza = "ksi\xC4\x99gowo\xC5\x9B\xC4\x87"; // "księgowość"
+    struct Przypadek {
+        const char* opis;
+        std::string tresc;
+    };
+    const Przypadek przypadki[] = {
+        {"UTF-8", "[Sql]\nSerwer=10.0.0.5\nBaza=" + baza + "\nFirmaId=7\n"},
+        {"a byte-order mark", "\xEF\xBB\xBF[Sql]\nSerwer=10.0.0.5\nBaza=" + baza + "\nFirmaId=7\n"},
+        {"CRLF", "[Sql]\r\nSerwer=10.0.0.5\r\nBaza=" + baza + "\r\nFirmaId=7\r\n"},
+        {"comments", "# serwer biura\n[Sql]\n; adres\nSerwer=10.0.0.5\n   # stara baza: x\nBaza=" + baza +
+                         "\nFirmaId=7\n"},
+        {"a DOS end-of-file byte", "[Sql]\r\nSerwer=10.0.0.5\r\nBaza=" + baza + "\r\nFirmaId=7\r\n\x1A"},
+        {"names in other letter case", "[sql]\nSERWER=10.0.0.5\nbaza=" + baza + "\nFirmaID=7\n"},
+        {"CP1250", "[Sql]\r\nSerwer=10.0.0.5\r\nBaza=ksi\xEAgowo\x9C\xE6\r\nFirmaId=7\r\n"},
+        {"CP852", "[Sql]\r\nSerwer=10.0.0.5\r\nBaza=ksi\xA9gowo\x98\x86\r\nFirmaId=7\r\n"},
+    };
+    const fs::path plik = korzen.korzen / "Sql.ini";
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove(plik);
+        std::ofstream(plik, std::ios::binary) << p.tresc;
+        const auto sprawdz = [&](const UstawieniaPliku& s) {
+            EXPECT_FALSE(s.odmowiony()) << s.odmowa;
+            EXPECT_EQ(s.value("Sql/Serwer").toString().toStdString(), "10.0.0.5");
+            EXPECT_EQ(s.value("Sql/Baza").toString().toStdString(), baza);
+            EXPECT_EQ(s.value("Sql/FirmaId").toString().toStdString(), "7");
+            EXPECT_TRUE(s.contains("Sql/FirmaId"));
+        };
+        sprawdz(czytajUstawieniaPliku(plik));
+        ASSERT_EQ(zmienUstawieniaPliku(plik, [](QSettings& s) { s.setValue("Sql/Port", 5433); }), "");
+        const UstawieniaPliku po = czytajUstawieniaPliku(plik);
+        sprawdz(po);
+        EXPECT_EQ(po.value("Sql/Port").toString().toStdString(), "5433");
+        // One section and one name for each key, whatever case the hand wrote them in.
+        std::ifstream f(plik, std::ios::binary);
+        const QString zapisany = QString::fromStdString(std::string(std::istreambuf_iterator<char>(f), {}));
+        EXPECT_EQ(zapisany.count(QStringLiteral("[sql]"), Qt::CaseInsensitive), 1) << zapisany.toStdString();
+        EXPECT_EQ(zapisany.count(QStringLiteral("firmaid="), Qt::CaseInsensitive), 1) << zapisany.toStdString();
+    }
+}
+
+// A file truly not of settings form is refused naming the first such line and what to do, and a
+// change is refused with it, the file left as it was; a line the form allows is none of them.
+TEST(PlikiDanych, ASettingsFileNotOfSettingsFormIsRefusedNamingTheLine)
+{
+    const testy::TymczasowyKorzen korzen;
+    const fs::path plik = korzen.korzen / "Opcje.ini";
+    struct Przypadek {
+        std::string tresc;
+        std::string wiersz; // "" when read
+    };
+    const Przypadek przypadki[] = {
+        {"[Opcje]\nseparatorDaty=.\nto nie jest ustawienie\n", "wiersz 3 („to nie jest ustawienie”)"},
+        {"[Opcje\nseparatorDaty=.\n", "wiersz 1 („[Opcje”)"},
+        {"[Opcje]\r\n=bez nazwy\r\n", "wiersz 2 („=bez nazwy”)"},
+        {"[]\n", "wiersz 1 („[]”)"},
+        {"\n\n[Opcje]\n  \t\nseparatorDaty = .\n", ""},
+        {"klucz=przed sekcja\n[Opcje]\nseparatorDaty=.\n", ""},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tresc);
+        fs::remove(plik);
+        std::ofstream(plik, std::ios::binary) << p.tresc;
+        const UstawieniaPliku s = czytajUstawieniaPliku(plik);
+        if (p.wiersz.empty()) {
+            EXPECT_FALSE(s.odmowiony()) << s.odmowa;
+            continue;
+        }
+        EXPECT_EQ(s.odmowa, odmowaPlikuUstawien(plik, "jest uszkodzony: nie ma postaci pliku ustawień: " + p.wiersz +
+                                                          " nie jest ani nagłówkiem sekcji w nawiasach kwadratowych, "
+                                                          "ani wpisem nazwa=wartość, ani komentarzem zaczynającym się "
+                                                          "od „;” lub „#”. Popraw lub usuń ten wiersz w edytorze "
+                                                          "tekstu"));
+        EXPECT_TRUE(s.wartosci.isEmpty());
+        EXPECT_EQ(zmienUstawieniaPliku(plik, [](QSettings& u) { u.setValue("Opcje/separatorDaty", "-"); }), s.odmowa);
+        std::ifstream f(plik, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), p.tresc);
+    }
 }
 
 } // namespace testy_pliki_danych

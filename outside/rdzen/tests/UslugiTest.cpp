@@ -96,6 +96,55 @@ TEST(IniFile, SavesAndReadsBackUtf8WithoutAStrayFile)
     EXPECT_EQ(brak.get("A", "B"), "");
 }
 
+// The program folder's settings file is read through the door to settings files: as any editor
+// leaves it (a byte-order mark, CRLF, comments, a DOS end-of-file byte, Polish letters in CP1250
+// or CP852), and one that cannot be read (a link in its place, zeros, a line that is no setting)
+// holds nothing, names the file and why, and is never saved over.
+TEST(IniFile, ReadsThroughTheDoorAndNeverSavesOverAFileItCouldNotRead)
+{
+    const std::string katalog = testy::tymczasowyKatalog("ini-drzwi");
+    const std::string plik = katalog + "/Ustawienia.ini";
+    const std::string folder = "/kopie/Ksi\xC4\x99gowo\xC5\x9B\xC4\x87";
+    const std::pair<const char*, std::string> czytelne[] = {
+        {"a byte-order mark and CRLF", "\xEF\xBB\xBF[Archiwum]\r\nKatalog=" + folder + "\r\n"},
+        {"comments and an end-of-file byte", "# kopie\r\n[Archiwum]\r\n; folder\r\nKatalog=" + folder + "\r\n\x1A"},
+        {"CP1250", "[Archiwum]\r\nKatalog=/kopie/Ksi\xEAgowo\x9C\xE6\r\n"},
+        {"CP852", "[Archiwum]\r\nKatalog=/kopie/Ksi\xA9gowo\x98\x86\r\n"},
+    };
+    for (const auto& [opis, tresc] : czytelne) {
+        SCOPED_TRACE(opis);
+        fs::remove_all(plik);
+        std::ofstream(plik, std::ios::binary) << tresc;
+        IniFile ini;
+        ASSERT_TRUE(ini.load(plik));
+        EXPECT_EQ(ini.odmowa(), "");
+        EXPECT_EQ(ini.get("archiwum", "KATALOG"), folder);
+    }
+    const std::pair<const char*, std::function<void()>> nieczytelne[] = {
+        {"a link", [&] { fs::create_symlink(katalog + "/gdzie indziej.ini", plik); }},
+        {"zeros", [&] { std::ofstream(plik, std::ios::binary) << std::string(64, '\0'); }},
+        {"a line that is no setting", [&] { std::ofstream(plik, std::ios::binary) << "[Archiwum]\nKatalog\n"; }},
+    };
+    for (const auto& [opis, postaw] : nieczytelne) {
+        SCOPED_TRACE(opis);
+        fs::remove_all(plik);
+        postaw();
+        const auto stan = [&] {
+            if (fs::is_symlink(fs::symlink_status(plik))) return "-> " + fs::read_symlink(plik).string();
+            std::ifstream f(plik, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(f), {});
+        };
+        const std::string przed = stan();
+        IniFile ini(plik);
+        EXPECT_FALSE(ini.load(plik));
+        EXPECT_EQ(ini.odmowa().rfind("Nie można odczytać pliku ustawień \"" + plik + "\" (", 0), 0u) << ini.odmowa();
+        EXPECT_EQ(ini.get("Archiwum", "Katalog"), "");
+        ini.update("Archiwum", "Ostatnie", "2026-12-17");
+        EXPECT_FALSE(ini.save());
+        EXPECT_EQ(stan(), przed);
+    }
+}
+
 // A link at the program folder's settings file, or at the name it is written under beside it
 // ("<file>.tmp"), is replaced by the file: nothing is written where it leads.
 TEST(IniFile, ASaveReplacesALinkAtTheFileOrBesideItNeverFollowsIt)
