@@ -15,6 +15,7 @@
 #include "EdycjaKlienta.h"
 #include "EdycjaWspolnikow.h"
 #include "EwidencjaPrzychodow.h"
+#include "PlanEwidencjiKsiegowych.h"
 #include "EwidencjaVat.h"
 #include "Indeksowanie.h"
 #include "KelvarnoLauncher.h"
@@ -359,6 +360,7 @@ void zainstalujUslugiProgramu()
     podstawy::zarejestrujKlasyKsiegowe();
     podstawy::zarejestrujKlasyAktywow();
     EwidencjaPrzychodow::zarejestrujKlase();
+    PlanEwidencjiKsiegowych::zarejestrujKlase();
     DochodRocznyObliczenia::zarejestrujKlase();
     EwidencjaVat::zarejestrujKlase();
     NumerDowoduWewnetrznego::zarejestrujKlase();
