@@ -16,6 +16,7 @@
 #include "EdycjaWspolnikow.h"
 #include "EwidencjaPrzychodow.h"
 #include "PlanEwidencjiKsiegowych.h"
+#include "PlanWspolczynnikowPlac.h"
 #include "EwidencjaVat.h"
 #include "Indeksowanie.h"
 #include "KelvarnoLauncher.h"
@@ -361,6 +362,7 @@ void zainstalujUslugiProgramu()
     podstawy::zarejestrujKlasyAktywow();
     EwidencjaPrzychodow::zarejestrujKlase();
     PlanEwidencjiKsiegowych::zarejestrujKlase();
+    PlanWspolczynnikowPlac::zarejestrujKlase();
     DochodRocznyObliczenia::zarejestrujKlase();
     EwidencjaVat::zarejestrujKlase();
     NumerDowoduWewnetrznego::zarejestrujKlase();
