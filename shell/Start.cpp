@@ -15,6 +15,7 @@
 #include "EdycjaKlienta.h"
 #include "EdycjaWspolnikow.h"
 #include "EwidencjaPrzychodow.h"
+#include "KsiegowanieZUS.h"
 #include "PlanEwidencjiKsiegowych.h"
 #include "PlanWspolczynnikowPlac.h"
 #include "EwidencjaVat.h"
@@ -362,6 +363,7 @@ void zainstalujUslugiProgramu()
     podstawy::zarejestrujKlasyAktywow();
     EwidencjaPrzychodow::zarejestrujKlase();
     PlanEwidencjiKsiegowych::zarejestrujKlase();
+    KsiegowanieZUS::zarejestrujKlase();
     PlanWspolczynnikowPlac::zarejestrujKlase();
     DochodRocznyObliczenia::zarejestrujKlase();
     EwidencjaVat::zarejestrujKlase();
