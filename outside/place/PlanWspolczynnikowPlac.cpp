@@ -5,6 +5,7 @@
 #include "Liczby.h"
 #include "Napis.h"
 #include "OcenaLiczby.h"
+#include "OknoEdycji.h"
 #include "OknoNormalne.h"
 #include "PoleLiczby.h"
 #include "PoleZlotowki.h"
@@ -17,6 +18,7 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <cmath>
@@ -272,12 +274,17 @@ OknoNormalne* PlanWspolczynnikowPlac::otworz()
     QPointer<PoleLiczby> pr = rokPole;
     auto pokazanyRok = std::make_shared<int>(0);
 
+    // Typed values not yet saved: asked about before another year is shown or the window closes.
+    auto zmienione = std::make_shared<bool>(false);
+    QObject::connect(tabela, &QTableWidget::itemChanged, tabela, [zmienione] { *zmienione = true; });
+
     // The year shown: its values, the program's own read-only; a damaged stored value is told
     // every time it is shown, until it is mended.
-    auto pokaz = [t, pokazanyRok](int rok) {
+    auto pokaz = [t, pokazanyRok, zmienione](int rok) {
         if (!t) return;
         *pokazanyRok = rok;
         const Rok r = wczytaj(rok);
+        const QSignalBlocker cisza(t.data());
         for (int m = 0; m < 12; ++m)
             for (std::size_t i = 0; i < kolumny().size(); ++i) {
                 const Miesiac& mies = r[static_cast<std::size_t>(m)];
@@ -287,6 +294,7 @@ OknoNormalne* PlanWspolczynnikowPlac::otworz()
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 t->setItem(m, static_cast<int>(i), item);
             }
+        *zmienione = false;
         if (const std::string odmowy = odmowyRoku(rok, r); !odmowy.empty()) NIEPOWODZENIE(odmowy);
     };
     auto rokZPola = [pr]() -> std::optional<int> {
@@ -298,16 +306,9 @@ OknoNormalne* PlanWspolczynnikowPlac::otworz()
         }
         return static_cast<int>(r);
     };
-
-    auto* pokazP = new PrzyciskZIkona(obszar, Pozycja{130, 388}, {100, 25}, "Pokaż", 8);
-    pokazP->setObjectName("przyciskPokaz");
-    pokazP->activate = [pokaz, rokZPola](PrzyciskZIkona&) {
-        if (const auto r = rokZPola()) pokaz(*r);
-    };
-    auto* zapiszP = new PrzyciskZIkona(obszar, Pozycja{10, 10}, {100, 25}, "Zapisz", 9);
-    zapiszP->setObjectName("przyciskZapisz");
-    zapiszP->activate = [t, pokaz, pokazanyRok](PrzyciskZIkona&) {
-        if (!t) return;
+    // Reads the typed values and writes them; false (after saying why) when nothing was written.
+    auto zapiszTabele = [t, pokaz, pokazanyRok]() -> bool {
+        if (!t) return false;
         const int rok = *pokazanyRok;
         const auto& kol = kolumny();
         std::array<std::vector<std::optional<double>>, 12> wpisane;
@@ -320,23 +321,41 @@ OknoNormalne* PlanWspolczynnikowPlac::otworz()
                 if (!ocena.wartosc) {
                     NIEPOWODZENIE(bladZakresu(kol[i], m, rok));
                     t->setCurrentCell(m, static_cast<int>(i));
-                    return;
+                    return false;
                 }
                 wpisane[static_cast<std::size_t>(m)][i] = ocena.wartosc;
             }
         }
         if (const std::string blad = zapisz(rok, wpisane); !blad.empty()) {
             NIEPOWODZENIE(blad);
-            return;
+            return false;
         }
         POWIADOMIENIE(TEKST_ZAPISANO + std::to_string(rok) + ".");
         pokaz(rok);
+        return true;
     };
+    // True when the shown year may be left: nothing typed, or saved, or dropped on "Nie".
+    auto moznaOpuscic = [zmienione, zapiszTabele]() -> bool {
+        if (!*zmienione) return true;
+        if (!PYTANIE(OknoEdycji::TEKST_ZMIAN)) return true;
+        return zapiszTabele();
+    };
+
+    auto* pokazP = new PrzyciskZIkona(obszar, Pozycja{130, 388}, {100, 25}, "Pokaż", 8);
+    pokazP->setObjectName("przyciskPokaz");
+    pokazP->activate = [pokaz, rokZPola, moznaOpuscic](PrzyciskZIkona&) {
+        const auto r = rokZPola();
+        if (r && moznaOpuscic()) pokaz(*r);
+    };
+    auto* zapiszP = new PrzyciskZIkona(obszar, Pozycja{10, 10}, {100, 25}, "Zapisz", 9);
+    zapiszP->setObjectName("przyciskZapisz");
+    zapiszP->activate = [zapiszTabele](PrzyciskZIkona&) { zapiszTabele(); };
     auto* zamknij = new PrzyciskZIkona(obszar, Pozycja{650, 10}, {100, 25}, "Zamknij", 24);
     zamknij->setObjectName("przyciskZamknij");
     zamknij->activate = [o](PrzyciskZIkona&) {
-        if (o) o->destroy();
+        if (o) o->QWidget::close(); // as the close box: typed values are asked about
     };
+    okno->close = moznaOpuscic;
 
     okno->pokaz();
     pokaz(biezacy >= 2000 && biezacy <= 2099 ? biezacy : 2000);

@@ -9,6 +9,7 @@
 #include "Kedu.h"
 #include "Liczby.h"
 #include "NazwyPol.h"
+#include "OknoEdycji.h"
 #include "OknoNormalne.h"
 #include "PoleLiczby.h"
 #include "PomocTabel.h"
@@ -182,6 +183,15 @@ TEST_P(StawkiNaObuFormach, AYearTypedInIsCheckedStoredAndTheDraComputesFromIt)
         EXPECT_EQ(P::wczytaj(2027)[0].zapisany, false);
     }
 
+    // Another year over typed values: asked; "Nie" drops them.
+    rok->linia()->setText("2026");
+    rozmowca.oczekujPytania(OknoEdycji::TEKST_ZMIAN, false);
+    okno->findChild<PrzyciskZIkona*>("przyciskPokaz")->nacisnij();
+    EXPECT_FALSE(edytowalna(1, kolumna("MINIMALNE")));
+    EXPECT_FALSE(P::wczytaj(2027)[0].zapisany);
+    rok->linia()->setText("2027");
+    okno->findChild<PrzyciskZIkona*>("przyciskPokaz")->nacisnij();
+
     wpisz(*t, 1, STYCZEN_2027);
     rozmowca.oczekujPowiadomienia(std::string(P::TEKST_ZAPISANO) + "2027.");
     zapisz->nacisnij();
@@ -190,8 +200,14 @@ TEST_P(StawkiNaObuFormach, AYearTypedInIsCheckedStoredAndTheDraComputesFromIt)
     EXPECT_FALSE(zapisany[1].zapisany); // a month left blank gets no row
     EXPECT_EQ(naGrosze(*zapisany[0].wartosci[static_cast<std::size_t>(kolumna("LIMIT_ROCZ"))]), 30000000);
     EXPECT_EQ(t->item(0, kolumna("PODSTAWA_S"))->text().toStdString(), "6 000,00");
+    // Closing over a typed value: asked; "Tak" saves it first.
+    t->item(0, kolumna("MAX_ODL_Z"))->setText("15 500,00");
+    rozmowca.oczekujPytania(OknoEdycji::TEKST_ZMIAN, true);
+    rozmowca.oczekujPowiadomienia(std::string(P::TEKST_ZAPISANO) + "2027.");
     okno->findChild<PrzyciskZIkona*>("przyciskZamknij")->nacisnij();
     QApplication::processEvents();
+    EXPECT_EQ(oknoStawek(), nullptr);
+    EXPECT_EQ(naGrosze(*P::wczytaj(2027)[0].wartosci[static_cast<std::size_t>(kolumna("MAX_ODL_Z"))]), 1550000);
 
     // The DRA of January 2027: 19,52% of 6 000,00 zł, 8% of it, 1,67% of it.
     const auto [u, brak] = dra();
