@@ -6,6 +6,7 @@
 #include "KsiegowanieZUS.h"
 
 #include "FormaDanych.h"
+#include "NazwyPol.h"
 #include "OknoNormalne.h"
 #include "PrzyciskZIkona.h"
 #include "FormularzePit.h"
@@ -244,6 +245,7 @@ TEST_P(KsiegowanieNaObuFormach, TheDialogPostsTheChosenMonths)
         if (w->objectName() == "KsiegowanieZUS" && w->isVisible()) okno = static_cast<OknoModalne*>(w);
     ASSERT_NE(okno, nullptr);
     EXPECT_EQ(okno->title(), K::TYTUL);
+    EXPECT_EQ(testy::bledyNazw(*okno), std::vector<std::string>{});
     rozmowca.oczekujPowiadomienia("01/2026: zaksięgowano 1 649,82 zł w kolumnie 13 w miesiącu 02/2026 (dokument \"" +
                                   NUMER + "\").");
     okno->findChild<PrzyciskZIkona*>("przyciskKsieguj")->nacisnij();
