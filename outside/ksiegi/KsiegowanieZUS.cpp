@@ -1,5 +1,6 @@
 #include "KsiegowanieZUS.h"
 
+#include "accounting/BiezacyWiersz.h"
 #include "accounting/FunkcjeKsiegowe.h"
 
 #include "Data.h"
@@ -138,6 +139,15 @@ std::string KsiegowanieZUS::ksieguj(int odMiesiaca, int doMiesiaca)
             wynik.push_back(okres + ": nie zaksięgowano – " + kwota.dlaczego + ".");
             continue;
         }
+        // Paid by the 20th (up to 2021 the 10th) of the month of payment.
+        const Data dzien(rok, zaplata, rok >= 2022 ? 20 : 10);
+        // A closed period's book stays as it was closed.
+        if (const Wartosc zamkniecie = podstawy::wiersz::ustawienieFirmy("ZAMK_DATA");
+            !zamkniecie.pusta() && zamkniecie.jakoData() >= dzien) {
+            wynik.push_back(okres + ": nie zaksięgowano – okres księgowy do dnia " + DTOC(zamkniecie.jakoData()) +
+                            " jest zamknięty.");
+            continue;
+        }
         const std::string numer = numerDokumentu(m, rok, nazwisko, imie);
         const std::optional<std::uint32_t> istniejacy = zaksiegowany(d, rok, numer);
         if (istniejacy &&
@@ -146,8 +156,6 @@ std::string KsiegowanieZUS::ksieguj(int odMiesiaca, int doMiesiaca)
             wynik.push_back(okres + ": nie zaksięgowano ponownie – pozostał dokument \"" + numer + "\".");
             continue;
         }
-        // Paid by the 20th (up to 2021 the 10th) of the month of payment.
-        const Data dzien(rok, zaplata, rok >= 2022 ? 20 : 10);
         bool zablokowany = false;
         if (istniejacy) {
             d.idzDo(*istniejacy);

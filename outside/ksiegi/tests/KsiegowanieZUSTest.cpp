@@ -6,6 +6,7 @@
 #include "KsiegowanieZUS.h"
 
 #include "FormaDanych.h"
+#include "Firma.h"
 #include "NazwyPol.h"
 #include "OknoNormalne.h"
 #include "PrzyciskZIkona.h"
@@ -216,6 +217,16 @@ TEST_P(KsiegowanieNaObuFormach, AMonthIsPostedOnceAsTheExpenseOfTheMonthPaid)
     EXPECT_EQ(naWierszu([] { return K::ksieguj(12, 12); }),
               "12/2026: nie zaksięgowano – składki za grudzień płaci się w styczniu 2027 i księguje w księdze tego roku.");
     EXPECT_EQ(wpisyZUS(), (std::vector<Wpis>{{NUMER, 2, STYCZEN}}));
+
+    // A closed period is not posted into, and not asked about.
+    {
+        auto u = std::make_shared<UstawieniaFirmy>();
+        u->zapisz("ZAMK_DATA", Wartosc(Data(2026, 2, 28)));
+        Z::ustaw("oUstawieniaFirmy", Wartosc(ObiektPtr(u)));
+        EXPECT_EQ(naWierszu([] { return K::ksieguj(1, 1); }),
+                  "01/2026: nie zaksięgowano – okres księgowy do dnia " + DTOC(Data(2026, 2, 28)) + " jest zamknięty.");
+        Z::usun("oUstawieniaFirmy");
+    }
 
     // Paid in the same month: February's go into February.
     ustawWiersz("SKLADKI", true);
