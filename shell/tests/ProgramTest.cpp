@@ -125,6 +125,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -833,7 +834,31 @@ TEST_F(Program, ToolbarSubRegisterDialogStoresTheChoice)
         QTimer::singleShot(0, b, [b] { b->click(); });
         return true;
     });
+    // The plan button opens the plan of the sub-registers over the dialog, which stays.
+    uzytkownik.potem("przycisk planu ewidencji", [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == "ZmianaEwidencji")
+                if (auto* plan = w->findChild<QAbstractButton*>("przyciskPlanu")) {
+                    QTimer::singleShot(0, plan, [plan] { plan->click(); });
+                    return true;
+                }
+        return false;
+    });
+    uzytkownik.potem("plan ewidencji", [] {
+        QWidget* plan = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->isVisible() && w->objectName() == "PlanEwidencjiKsiegowych") plan = w;
+        if (plan == nullptr) return false;
+        EXPECT_EQ(plan->windowTitle().toStdString(), "Plan ewidencji księgowych");
+        auto* tabela = plan->findChild<QTableWidget*>("tabelaEwidencji");
+        EXPECT_NE(tabela, nullptr);
+        if (tabela != nullptr) EXPECT_EQ(tabela->rowCount(), 2);
+        przycisk(plan, "Zamknij")->nacisnij();
+        return true;
+    });
     uzytkownik.potem("okno zmiany ewidencji", [&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->isVisible() && w->objectName() == "PlanEwidencjiKsiegowych") return false;
         QWidget* okno = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->objectName() == "ZmianaEwidencji") okno = w;
