@@ -15,9 +15,13 @@
 
 #include <fstream>
 
-namespace {
+namespace testy_instrukcji {
 
-using namespace jx;
+using jx::Instrukcja;
+using jx::Wartosc;
+using jx::ZmiennePubliczne;
+
+namespace {
 
 QWidget* oknoInstrukcji()
 {
@@ -85,3 +89,5 @@ TEST_F(InstrukcjaNadOknem, EscClosesTheManualNotTheModalWindowBehindIt)
     esc(instrukcja);
     EXPECT_EQ(oknoInstrukcji(), nullptr);
 }
+
+} // namespace testy_instrukcji
