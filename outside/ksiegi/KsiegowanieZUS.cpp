@@ -113,6 +113,7 @@ std::string KsiegowanieZUS::ksieguj(int odMiesiaca, int doMiesiaca)
     const bool wTymSamym = logiczna(w, "SKLADKI");
     const std::string nazwisko = tekstPola(w, "NAZWISKO");
     const std::string imie = tekstPola(w, "IMIE");
+    const std::string pesel = tekstPola(w, "PESEL");
     if (!spoleczne && !zdrowotna) return TEKST_ODLICZANE;
 
     // The month's contributions as the calculator computes them from the saved row.
@@ -126,19 +127,11 @@ std::string KsiegowanieZUS::ksieguj(int odMiesiaca, int doMiesiaca)
     KontekstZbioru k;
     if (!k.otworz("DZIENNIK")) return TEKST_DZIENNIKA;
     ObszarRoboczy& d = biezacyObszar();
-    for (int m = std::max(1, odMiesiaca); m <= std::min(12, doMiesiaca); ++m) {
-        const std::string okres = okresZUS(m, rok);
-        const int zaplata = wTymSamym ? m : m + 1;
-        if (zaplata > 12) {
-            wynik.push_back(okres + ": nie zaksięgowano – składki za grudzień płaci się w styczniu " +
-                            std::to_string(rok + 1) + " i księguje w księdze tego roku.");
-            continue;
-        }
-        const Kwota kwota = kwotaMiesiaca(z, m, spoleczne, zdrowotna, rok);
-        if (!kwota.grosze) {
-            wynik.push_back(okres + ": nie zaksięgowano – " + kwota.dlaczego + ".");
-            continue;
-        }
+    // One posting: the contributions of okres (a month of rokSkladek), paid in month zaplata of
+    // this year; opis says which contributions they are.
+    const auto zaksieguj = [&](int miesiacSkladek, int rokSkladek, int zaplata, std::int64_t grosze,
+                               const std::string& opis) {
+        const std::string okres = okresZUS(miesiacSkladek, rokSkladek);
         // Paid by the 20th (up to 2021 the 10th) of the month of payment.
         const Data dzien(rok, zaplata, rok >= 2022 ? 20 : 10);
         // A closed period's book stays as it was closed.
@@ -146,15 +139,15 @@ std::string KsiegowanieZUS::ksieguj(int odMiesiaca, int doMiesiaca)
             !zamkniecie.pusta() && zamkniecie.jakoData() >= dzien) {
             wynik.push_back(okres + ": nie zaksięgowano – okres księgowy do dnia " + DTOC(zamkniecie.jakoData()) +
                             " jest zamknięty.");
-            continue;
+            return;
         }
-        const std::string numer = numerDokumentu(m, rok, nazwisko, imie);
+        const std::string numer = numerDokumentu(miesiacSkladek, rokSkladek, nazwisko, imie);
         const std::optional<std::uint32_t> istniejacy = zaksiegowany(d, rok, numer);
         if (istniejacy &&
             !PYTANIE("Składki ZUS za " + okres + " są już zaksięgowane (dokument \"" + numer +
                      "\"). Czy zaksięgować je ponownie, zastępując ten dokument?")) {
             wynik.push_back(okres + ": nie zaksięgowano ponownie – pozostał dokument \"" + numer + "\".");
-            continue;
+            return;
         }
         bool zablokowany = false;
         if (istniejacy) {
@@ -165,7 +158,7 @@ std::string KsiegowanieZUS::ksieguj(int odMiesiaca, int doMiesiaca)
         }
         if (!zablokowany) {
             wynik.push_back(okres + ": nie zaksięgowano – " + TEKST_BLOKADY);
-            continue;
+            return;
         }
         d.ustawPole("ROK", Wartosc(rok));
         d.ustawPole("ROK_KS", Wartosc(rok));
@@ -179,16 +172,40 @@ std::string KsiegowanieZUS::ksieguj(int odMiesiaca, int doMiesiaca)
         d.ustawPole("KSIEGA", Wartosc(KOLUMNA));
         for (int kol = 7; kol <= 16; ++kol)
             d.ustawPole("K_" + std::to_string(kol), Wartosc(0));
-        d.ustawPole("K_13", Wartosc(zGroszy(*kwota.grosze)));
-        d.ustawPole("BRUTTO", Wartosc(zGroszy(*kwota.grosze)));
-        d.ustawPole("OPIS_KDBR", Wartosc(std::string(spoleczne ? "Składki na ubezpieczenia społeczne" : "") +
-                                         (spoleczne && zdrowotna ? " i " : "") +
-                                         (zdrowotna ? "składka zdrowotna" : "") + " za " + okres + " - " + nazwisko +
-                                         " " + imie));
+        d.ustawPole("K_13", Wartosc(zGroszy(grosze)));
+        d.ustawPole("BRUTTO", Wartosc(zGroszy(grosze)));
+        d.ustawPole("OPIS_KDBR", Wartosc(opis + " za " + okres + " - " + nazwisko + " " + imie));
         RECUNLOCK();
         podstawy::FunkcjeKsiegowe::uzupelnijUIDJesliBrakuje();
-        wynik.push_back(okres + ": zaksięgowano " + kwotaZUS(*kwota.grosze) + " w kolumnie 13 w miesiącu " +
+        wynik.push_back(okres + ": zaksięgowano " + kwotaZUS(grosze) + " w kolumnie 13 w miesiącu " +
                         okresZUS(zaplata, rok) + " (dokument \"" + numer + "\").");
+    };
+    const std::string opis = std::string(spoleczne ? "Składki na ubezpieczenia społeczne" : "") +
+                             (spoleczne && zdrowotna ? " i " : "") + (zdrowotna ? "składka zdrowotna" : "");
+
+    // The previous December's social contributions, paid in January when last year's row of the
+    // person paid them in the next month, are January's entry of this year's book.
+    if (odMiesiaca <= 1 && doMiesiaca >= 1 && spoleczne) {
+        std::string odmowa;
+        const auto grudzien = ZusWspolnika::spoleczneGrudniaWStyczniu(pesel, rok, &odmowa);
+        if (!grudzien)
+            wynik.push_back(okresZUS(12, rok - 1) + ": nie zaksięgowano – " + odmowa + ".");
+        else if (*grudzien > 0)
+            zaksieguj(12, rok - 1, 1, *grudzien, "Składki na ubezpieczenia społeczne");
+    }
+    for (int m = std::max(1, odMiesiaca); m <= std::min(12, doMiesiaca); ++m) {
+        const int zaplata = wTymSamym ? m : m + 1;
+        if (zaplata > 12) {
+            wynik.push_back(okresZUS(m, rok) + ": nie zaksięgowano – składki za grudzień płaci się w styczniu " +
+                            std::to_string(rok + 1) + " i księguje w księdze tego roku.");
+            continue;
+        }
+        const Kwota kwota = kwotaMiesiaca(z, m, spoleczne, zdrowotna, rok);
+        if (!kwota.grosze) {
+            wynik.push_back(okresZUS(m, rok) + ": nie zaksięgowano – " + kwota.dlaczego + ".");
+            continue;
+        }
+        zaksieguj(m, rok, zaplata, *kwota.grosze, opis);
     }
     k.zamknij();
     DBSELECTAREA(obszar);

@@ -27,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 namespace testy_ksiegowanie_zus {
 
@@ -55,6 +57,27 @@ protected:
             ObszarRoboczy& o = biezacyObszar();
             for (o.naPoczatek(); !o.eof(); o.pomin())
                 if (o.pole("ROK").liczbaLubZero() == 2026 && o.pole("MIESIAC").liczbaLubZero() == 3) ASSERT_TRUE(USUNREKORD());
+        }
+        // Last year's row of the same person, paying December's in December.
+        std::filesystem::create_directories(korzen + "2025/");
+        ASSERT_TRUE(XDLCREATE(korzen + "2025/WSPOLNIK", "WSPOLNIK"));
+        {
+            Z::ustaw("RokKsiegowy", 2025);
+            ZusWspolnika z;
+            z.nRok = 2025;
+            // Stored computed, as the owner's editor saves it.
+            z.fromArray(z.oblicz(z.wypelnijPodstawePelna(z.toArray(), 1, "S", false, false, Data(), Data(), "", PESEL)));
+            KontekstZbioru k;
+            ASSERT_TRUE(k.otworz("WSPOLNIK", {}, 2025));
+            ASSERT_TRUE(RECAPPEND());
+            ObszarRoboczy& o = biezacyObszar();
+            o.ustawPole("NAZWISKO", Wartosc("Kowalski"));
+            o.ustawPole("IMIE", Wartosc("Jan"));
+            o.ustawPole("PESEL", Wartosc(PESEL));
+            o.ustawPole("ZUS_WSP", Wartosc(z.toXML()));
+            o.ustawPole("PKPIR", Wartosc(true));
+            o.ustawPole("SKLADKI", Wartosc(true));
+            RECUNLOCK();
         }
         const std::string folder = korzen + "2026/";
         std::filesystem::create_directories(folder);
@@ -146,6 +169,10 @@ protected:
             if (ALLTRIM(o.pole("NAZWA_SKR").jakoTekst()) == "ZUS")
                 w.push_back({ALLTRIM(o.pole("NUMER_DOK").jakoTekst()), static_cast<int>(o.pole("MIES_KS").liczbaLubZero()),
                              naGrosze(o.pole("K_13").liczbaLubZero())});
+        // In the book's order: by the month booked, then by number.
+        std::sort(w.begin(), w.end(), [](const Wpis& a, const Wpis& b) {
+            return std::tie(a.miesiac, a.numer) < std::tie(b.miesiac, b.numer);
+        });
         return w;
     }
 
@@ -237,6 +264,28 @@ TEST_P(KsiegowanieNaObuFormach, AMonthIsPostedOnceAsTheExpenseOfTheMonthPaid)
     EXPECT_EQ(wpisy[1].numer, "DRA 02/2026 Kowalski Jan");
     EXPECT_EQ(wpisy[1].miesiac, 2);
     EXPECT_EQ(wpisy[1].k13, STYCZEN);
+}
+
+// Last year's December, paid in January when last year's row paid in the next month, is
+// January's entry of this year's book; asked about again like any month.
+TEST_P(KsiegowanieNaObuFormach, LastYearsDecemberPaidInJanuaryIsPostedIntoJanuary)
+{
+    {
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("WSPOLNIK", {}, 2025));
+        biezacyObszar().naPoczatek();
+        ASSERT_TRUE(RECLOCK());
+        biezacyObszar().ustawPole("SKLADKI", Wartosc(false));
+        RECUNLOCK();
+    }
+    testy::SkryptowanyRozmowca rozmowca;
+    // December 2025, full base 5 203,80 zł: 1 015,78 + 416,30 + 86,90.
+    EXPECT_EQ(naWierszu([] { return K::ksieguj(1, 1); }),
+              "12/2025: zaksięgowano 1 518,98 zł w kolumnie 13 w miesiącu 01/2026 (dokument \"DRA 12/2025 Kowalski Jan\").\r\n"
+              "01/2026: zaksięgowano 1 649,82 zł w kolumnie 13 w miesiącu 02/2026 (dokument \"" + NUMER + "\").");
+    EXPECT_EQ(wpisyZUS(), (std::vector<Wpis>{{"DRA 12/2025 Kowalski Jan", 1, 151898}, {NUMER, 2, STYCZEN}}));
+    // February alone leaves last year's December alone.
+    EXPECT_EQ(naWierszu([] { return K::ksieguj(2, 2); }).rfind("02/2026: zaksięgowano", 0), 0u);
 }
 
 // The dialog the owners' windows open by the class name posts the months chosen and says what
