@@ -3,7 +3,8 @@
 // the month's social contributions (when the partner's "Składki ZUS" books them into the tax
 // book) and the health contribution (when the partner books it there too), as one expense of
 // column 13, an entry of the month they are paid in ("Składki zapłacone i odliczane": the same
-// month or the next). A month already posted is asked about and then posted again over its
+// month or the next; last year's December, paid in January, is January's entry, taken from last
+// year's row of the person). A month already posted is asked about and then posted again over its
 // entry, never twice; a month whose contributions are not known (missing or damaged rates, a
 // damaged stored table) or that has none posts nothing and says why. Contributions deducted
 // from income are not booked: the advance takes them off itself.
