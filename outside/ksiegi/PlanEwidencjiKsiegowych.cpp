@@ -117,6 +117,18 @@ std::vector<PlanEwidencjiKsiegowych::Wiersz> PlanEwidencjiKsiegowych::wiersze()
     return lista;
 }
 
+std::string PlanEwidencjiKsiegowych::odmowy()
+{
+    std::string tekst;
+    naTabeli([&](ObszarRoboczy& o) {
+        for (o.naPoczatek(); !o.eof(); o.pomin())
+            if (const std::string odmowa = odmowaPolaLiczbowego(o, "NR_EWID"); !odmowa.empty())
+                tekst += (tekst.empty() ? "" : "\r\n") + odmowa;
+        return std::string();
+    });
+    return tekst;
+}
+
 std::string PlanEwidencjiKsiegowych::dodaj(const Wiersz& w)
 {
     if (std::string blad = sprawdzWiersz(w); !blad.empty()) return blad;
@@ -318,6 +330,8 @@ OknoModalne* PlanEwidencjiKsiegowych::otworz()
 
     (*wczytaj)(0);
     okno->pokaz();
+    // A row whose number is damaged is in no list: the user is told which, every time.
+    if (const std::string o = odmowy(); !o.empty()) NIEPOWODZENIE(o);
     return okno;
 }
 

@@ -35,6 +35,9 @@ public:
     // ---- the rows, without a window; each change gives "" or why nothing was written ----
     // The live rows of EWID in number order; a row whose number is damaged is left out.
     static std::vector<Wiersz> wiersze();
+    // Why rows were left out of the list (a damaged number, named by the table, field and row),
+    // one line each; "" when none. The window tells it every time it opens.
+    static std::string odmowy();
     static std::string dodaj(const Wiersz& w);
     // The row numbered `numer` takes the values of w (its number too).
     static std::string zmien(int numer, const Wiersz& w);

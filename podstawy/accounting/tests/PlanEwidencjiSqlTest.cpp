@@ -5,6 +5,9 @@
 
 #include "DaneDokumentow.h"
 #include "FormaDanych.h"
+#include "OknoNormalne.h"
+#include "PomocTabel.h"
+#include "SkryptowanyRozmowca.h"
 
 #include "PlanEwidencjiKsiegowych.h"
 
@@ -95,6 +98,28 @@ TEST_P(PlanEwidencjiWFormie, RowsAddedChangedAndRemovedWithTheirChecks)
     EXPECT_EQ(Ewidencje::PokazNumerEwidencji.jakoLiczba(), 0);
     EXPECT_EQ(Ewidencje::DomyslnaEwidencja(), 0);
     EXPECT_EQ(Ewidencje::PelenNumer(Wartosc(5)), "5 - <Nieznana ewidencja>");
+}
+
+// A row whose number another program damaged is in no list and taken for no number; the
+// plan's window tells it every time it opens.
+TEST(PlanEwidencjiKsiegowych, ARowWithADamagedNumberIsToldEachTime)
+{
+    KorzenDokumentow korzen(2024);
+    korzen.tabela("EWID", 2024, {ewidencja(1, "Sklep"), ewidencja(2, "Hurtownia")});
+    PULAZBIOROW().zamknijWszystkie();
+    zepsujPole(korzen.plik("EWID", 2024), 2, "NR_EWID", "1x");
+    EXPECT_EQ(wierszePlanu(), (std::vector<Plan::Wiersz>{{1, "Sklep", false}}));
+    const std::string odmowa = Plan::odmowy();
+    ASSERT_NE(odmowa, "");
+    EXPECT_NE(odmowa.find("NR_EWID"), std::string::npos) << odmowa;
+    // Its number is not free for the taking by a damaged reading either.
+    EXPECT_EQ(Plan::usun(2), Plan::TEKST_BRAK_WIERSZA);
+    SkryptowanyRozmowca rozmowca;
+    for (int raz = 0; raz < 2; ++raz) {
+        rozmowca.oczekujNiepowodzenia(odmowa);
+        auto* okno = Plan::otworz();
+        okno->destroy();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formy, PlanEwidencjiWFormie, ::testing::Values(Forma::Pliki, Forma::Serwer), nazwaFormy);
