@@ -119,6 +119,19 @@ void EdycjaStawekVAT::WypelnijPola()
 bool EdycjaStawekVAT::SaZmiany()
 {
     if (!WorkSpace) return false;
+    // A new set is compared with the blank form it opened with, not with the row the list
+    // stands on: left as it opened, it has nothing to save.
+    if (nowyRekord()) {
+        if (!Pole[POLE_DATY]->pobierzDana().jakoData().pusta()) return true;
+        for (std::size_t i = 0; i < STAWKI.size(); ++i) {
+            const int domyslna = i < WIERSZE.size() ? WIERSZE[i].domyslna : 0;
+            if (procent(Pole[STAWKI[i].pole]->pobierzDana()) != procent(Wartosc(domyslna))) return true;
+        }
+        if (Pole[POLE_OKRESU]->pobierzDana().jakoLogiczna()) return true;
+        for (const Kolumna& k : UWAGI)
+            if (!bezKoncowychSpacji(Pole[k.pole]->pobierzDana()).empty()) return true;
+        return false;
+    }
     WorkSpace->wybierz();
     const ZbiorRekordow& z = *WorkSpace;
     if (z.pole("DATA").jakoData() != Pole[POLE_DATY]->pobierzDana().jakoData()) return true;

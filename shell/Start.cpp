@@ -15,6 +15,9 @@
 #include "EdycjaKlienta.h"
 #include "EdycjaWspolnikow.h"
 #include "EwidencjaPrzychodow.h"
+#include "KsiegowanieZUS.h"
+#include "PlanEwidencjiKsiegowych.h"
+#include "PlanWspolczynnikowPlac.h"
 #include "EwidencjaVat.h"
 #include "Indeksowanie.h"
 #include "KelvarnoLauncher.h"
@@ -359,6 +362,9 @@ void zainstalujUslugiProgramu()
     podstawy::zarejestrujKlasyKsiegowe();
     podstawy::zarejestrujKlasyAktywow();
     EwidencjaPrzychodow::zarejestrujKlase();
+    PlanEwidencjiKsiegowych::zarejestrujKlase();
+    KsiegowanieZUS::zarejestrujKlase();
+    PlanWspolczynnikowPlac::zarejestrujKlase();
     DochodRocznyObliczenia::zarejestrujKlase();
     EwidencjaVat::zarejestrujKlase();
     NumerDowoduWewnetrznego::zarejestrujKlase();

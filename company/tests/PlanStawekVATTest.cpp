@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <typeinfo>
 
@@ -214,6 +215,40 @@ TEST(EdycjaStawekVAT, NewAndStoredSetsShowTheirFields)
     EXPECT_FALSE(stary->SaZmiany());
     stary->destroy();
     przetworz();
+}
+
+// A new set is compared with the blank form it opened with: left as it opened, Esc closes it
+// without a question, whatever row the list stands on; anything typed is a change.
+TEST(EdycjaStawekVAT, ANewSetLeftAsItOpenedAsksNothingOnEsc)
+{
+    Stanowisko s({{D2011, {23, 8, 5, 4, 0}, true, "towary"}});
+    std::shared_ptr<ZbiorRekordow> z;
+    struct Zmiana {
+        const char* co;
+        std::function<void(EdycjaStawekVAT&)> wpisz;
+    };
+    const Zmiana zmiany[] = {
+        {"data", [](EdycjaStawekVAT& e) { e.Pole[1]->ustawDana(Wartosc(Data(2025, 1, 1))); }},
+        {"stawka", [](EdycjaStawekVAT& e) { e.Pole[3]->ustawDana(Wartosc(7.0)); }},
+        {"okres przejściowy", [](EdycjaStawekVAT& e) { e.Pole[9]->ustawDana(Wartosc(true)); }},
+        {"uwagi", [](EdycjaStawekVAT& e) { e.Pole[10]->ustawDana(Wartosc("usługi")); }},
+    };
+    for (const Zmiana& zm : zmiany) {
+        SCOPED_TRACE(zm.co);
+        QPointer<EdycjaStawekVAT> e = edytor(0, z);
+        ASSERT_FALSE(e.isNull());
+        EXPECT_FALSE(e->SaZmiany());
+        zm.wpisz(*e);
+        EXPECT_TRUE(e->SaZmiany());
+        e->destroy();
+        przetworz();
+    }
+    testy::SkryptowanyRozmowca r; // no message expected
+    QPointer<EdycjaStawekVAT> e = edytor(0, z);
+    ASSERT_FALSE(e.isNull());
+    QTest::keyClick(e.data(), Qt::Key_Escape);
+    przetworz();
+    EXPECT_TRUE(e.isNull() || !e->isVisible());
 }
 
 // A screen reader names each field of the rate-set editor by its row: a rate by its label, the

@@ -214,6 +214,15 @@ void Instrukcja::otworz(const std::string& temat)
         o = new OknoInstrukcji(std::move(strony));
     }
     o->idzDo(stronaTematu(o->strony(), temat));
+    // Over a window that keeps the rest of the program waiting, the manual would be waiting too:
+    // Esc would reach that window and close it behind the manual. It then waits for nobody
+    // itself, and takes the keys until it is closed; over ordinary windows it stays beside them.
+    QWidget* modalne = QApplication::activeModalWidget();
+    const Qt::WindowModality tryb = modalne != nullptr && modalne != o.data() ? Qt::ApplicationModal : Qt::NonModal;
+    if (o->windowModality() != tryb && !(tryb == Qt::NonModal && o->isVisible() && o->isModal())) {
+        o->hide();
+        o->setWindowModality(tryb);
+    }
     o->show();
     o->raise();
     o->activateWindow();

@@ -38,6 +38,24 @@ namespace {
 
 // A picture of the icon library; the tick, the cross and the sheet of the browsers are drawn
 // when the installation ships no file of that number, so the check columns never stay blank.
+// What a picture cell says, read by its column: "Załącz: tak" for a tick, "nie" for a cross,
+// "plik" for a sheet; a cell without a picture is its column alone.
+QString tekstObrazu(const QString& naglowek, const Wartosc& bitmapa)
+{
+    const QString kolumna = QString(naglowek).replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ').simplified();
+    if (!bitmapa.jestTablica() || bitmapa.tablica()->empty()) return kolumna;
+    switch (static_cast<int>((*bitmapa.tablica())[0].liczbaLubZero())) {
+    case 9:
+        return kolumna + ": tak";
+    case 24:
+        return kolumna + ": nie";
+    case 6:
+        return kolumna.isEmpty() ? QString("plik") : kolumna + ": plik";
+    default:
+        return kolumna;
+    }
+}
+
 QPixmap obrazKomorki(const Wartosc& bitmapa, int wysokosc)
 {
     if (!bitmapa.jestTablica() || bitmapa.tablica()->empty()) return {};
@@ -117,6 +135,9 @@ public:
                 return obraz.isNull() ? QVariant() : QVariant(obraz);
             }
             if (rola == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignCenter);
+            // A picture says nothing to a screen reader: the cell is read as its column and what
+            // the picture shows.
+            if (rola == Qt::AccessibleTextRole) return tekstObrazu(kol.naglowek, wartosc(i));
             return {};
         }
         if (rola == Qt::EditRole && kol.edycja) return tekstKomorki(kol.edycja(wiersz));

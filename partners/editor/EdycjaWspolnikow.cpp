@@ -214,6 +214,8 @@ void EdycjaWspolnikow::TworzPola()
             if (!zapiszPrzedAkcja()) return;
             // The posting belongs to the tax-book library, reached by name; it gets the pressed
             // button.
+            // It takes the partner of the selected area's current row: the saved one.
+            if (WorkSpace) WorkSpace->wybierz();
             auto& rejestr = RejestrKlas::instancja();
             if (rejestr.istnieje("KsiegowanieZUS")) {
                 const Wartosc argument(ObiektPtr(std::make_shared<ObiektPrzycisku>(przycisk)));

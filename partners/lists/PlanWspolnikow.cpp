@@ -340,7 +340,11 @@ bool PlanWspolnikow::init(QWidget* rodzic)
     if (pkpir)
         Ramka
             ->dodaj("   Księguj ZUS", 10, 1648,
-                    [](PrzyciskZIkona& p) { otworzKlase("KsiegowanieZUS", "Księguj ZUS", &p); })
+                    [this](PrzyciskZIkona& p) {
+                        // The posting takes the partner of the selected area's current row.
+                        if (WorkSpace) WorkSpace->wybierz();
+                        otworzKlase("KsiegowanieZUS", "Księguj ZUS", &p);
+                    })
             ->ustawSkrotKlawiszowy(KLAWISZ_F6_PLANU);
     Ramka->dodaj("Stawki", 118, 2208, [this](PrzyciskZIkona&) { stawkiIWspolczynniki(); });
     Ramka->dodaj("Usuń", 12, 1636, [this](PrzyciskZIkona&) { usun(); })->ustawSkrotKlawiszowy(KLAWISZ_F8);

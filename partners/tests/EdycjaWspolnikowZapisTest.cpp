@@ -676,12 +676,17 @@ TEST_F(ZapisWspolnika, ARowHeldByAnotherWorkstationIsNotWrittenTheUserIsToldAndP
     // The posting of the tax-book library, reached by name: here it only counts its calls.
     static int ksiegowan = 0;
     static PrzyciskZIkona* nacisniety = nullptr;
+    static std::string wspolnik;
     ksiegowan = 0;
     nacisniety = nullptr;
+    wspolnik.clear();
     RejestrKlas::instancja().zarejestruj("KsiegowanieZUS", [](Argumenty a) -> ObiektPtr {
         ++ksiegowan;
         if (!a.empty() && a[0].jestObiektem())
             if (auto o = std::dynamic_pointer_cast<ObiektPrzycisku>(a[0].obiekt())) nacisniety = o->przycisk();
+        // It posts for the partner of the selected area's current row: the saved one.
+        if (SELECT() != 0 && !biezacyObszar().eof() && biezacyObszar().maPole("NAZWISKO"))
+            wspolnik = RTRIM(biezacyObszar().pole("NAZWISKO").jakoTekst());
         return nullptr;
     });
     QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja danych właściciela", nullptr, numer);
@@ -714,9 +719,11 @@ TEST_F(ZapisWspolnika, ARowHeldByAnotherWorkstationIsNotWrittenTheUserIsToldAndP
     {
         testy::SkryptowanyRozmowca r;
         r.oczekujPytania(PYTANIE_O_URZAD, false);
+        DBSELECTAREA(0);
         e->Przycisk[4]->nacisnij();
     }
     EXPECT_EQ(ksiegowan, 1);
+    EXPECT_EQ(wspolnik, "Kowalski");
     EXPECT_EQ(nacisniety, e->Przycisk[4]) << "the posting gets the pressed button";
     EXPECT_EQ(wierszWspolnika(numer, {"NAZWISKO", "URZADSKARB"}),
               (std::vector<std::string>{"\"Kowalski\"", "\"1471\""}));

@@ -338,16 +338,23 @@ TEST_F(ListaWspolnikow, ButtonsFollowTheTaxBookAndThePrintMenuPopsUpAtDrukuj)
         // The posting of the contributions gets the button that was pressed.
         if (pkpir) {
             static PrzyciskZIkona* nacisniety = nullptr;
+            static std::string wspolnik;
             nacisniety = nullptr;
+            wspolnik.clear();
             RejestrKlas::instancja().zarejestruj("KsiegowanieZUS", [](Argumenty a) -> ObiektPtr {
                 if (!a.empty() && a[0].jestObiektem())
                     if (auto o = std::dynamic_pointer_cast<ObiektPrzycisku>(a[0].obiekt())) nacisniety = o->przycisk();
+                // It posts for the partner of the selected area's current row.
+                if (SELECT() != 0 && !biezacyObszar().eof() && biezacyObszar().maPole("NAZWISKO"))
+                    wspolnik = RTRIM(biezacyObszar().pole("NAZWISKO").jakoTekst());
                 return nullptr;
             });
             PrzyciskZIkona* ksieguj = plan->Ramka->childList()[3];
             ASSERT_EQ(ksieguj->caption(), "   Księguj ZUS");
+            DBSELECTAREA(0);
             ksieguj->nacisnij();
             EXPECT_EQ(nacisniety, ksieguj);
+            EXPECT_EQ(wspolnik, "Kowalski");
             RejestrKlas::instancja().usun("KsiegowanieZUS");
         }
         plan->destroy();

@@ -13,7 +13,10 @@
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
+#include <QApplication>
 #include <QPointer>
+
+#include <memory>
 
 namespace jx::podstawy {
 
@@ -151,33 +154,58 @@ OknoModalne* Ewidencje::Wybierz(const Wartosc& wartosc, bool pokazywana, Akcja a
     QPointer<OknoModalne> o = okno;
 
     new Napis(obszar, {10, 50}, "Ewidencja");
-    Pozycja pozycja{100, 50};
-    Rozmiar rozmiar{210, 20};
-    auto* pole = new PoleNumeruEwidencji(obszar, pozycja, rozmiar, pokazywana);
-    pole->setObjectName("poleEwidencji");
-    pole->create();
-    pole->ustawDana(wartosc);
-    QPointer<PoleNumeruEwidencji> p = pole;
+    // The field is made again after the plan changed the rows; the buttons reach it here.
+    auto p = std::make_shared<QPointer<PoleNumeruEwidencji>>();
+    auto utworzPole = [obszar, p, pokazywana](const Wartosc& wybor) {
+        Pozycja pozycja{100, 50};
+        Rozmiar rozmiar{210, 20};
+        if (*p) delete p->data();
+        auto* pole = new PoleNumeruEwidencji(obszar, pozycja, rozmiar, pokazywana);
+        pole->setObjectName("poleEwidencji");
+        pole->create();
+        pole->ustawDana(wybor);
+        pole->show();
+        if (auto* ok = obszar->findChild<QWidget*>("przyciskOK")) QWidget::setTabOrder(pole, ok);
+        *p = pole;
+    };
+    utworzPole(wartosc);
 
     auto* plan = new PrzyciskGraficzny(obszar, {315, 50}, {20, 20}, 8, "Plan ewidencji księgowych");
     plan->setObjectName("przyciskPlanu");
     // Without the icon library's picture the button still shows that it is there.
     if (plan->icon().isNull()) plan->setText("…");
     plan->setFocusPolicy(Qt::NoFocus); // not in the tab order
-    plan->activate = [o](PrzyciskGraficzny&) {
-        if (o) o->destroy();
-        // The plan window belongs to another module, reached by its class name.
-        if (RejestrKlas::instancja().istnieje(klasaPlanu))
-            RejestrKlas::instancja().utworz(klasaPlanu);
-        else
+    plan->activate = [o, p, utworzPole, pokazywana](PrzyciskGraficzny&) {
+        // The plan window belongs to another module, reached by its class name. It opens over
+        // the dialog, which keeps the user's choice and lists the rows anew once the plan closes.
+        auto& rejestr = RejestrKlas::instancja();
+        if (!rejestr.istnieje(klasaPlanu)) {
             POWIADOMIENIE("Funkcja \"Plan ewidencji księgowych\" nie jest jeszcze dostępna w tej wersji programu.");
+            return;
+        }
+        rejestr.utworz(klasaPlanu);
+        QWidget* planOkno = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == klasaPlanu && w->isVisible()) planOkno = w;
+        const auto odswiez = [o, p, utworzPole, pokazywana] {
+            if (!o) return;
+            const Wartosc wybor = *p ? (pokazywana ? (*p)->pobierzPokazNumerEwidencji()
+                                                   : Wartosc((*p)->pobierzNumerEwidencji()))
+                                     : Wartosc();
+            utworzPole(wybor);
+        };
+        if (planOkno != nullptr)
+            QObject::connect(planOkno, &QObject::destroyed, o.data(), odswiez);
+        else
+            odswiez();
     };
 
     auto* ok = new PrzyciskZIkona(obszar, Pozycja{60, 10}, {100, 25}, "OK", 9);
     ok->setObjectName("przyciskOK");
     ok->activate = [o, p, akcja = std::move(akcja)](PrzyciskZIkona&) {
-        if (!o || !p) return;
-        if (akcja) akcja(p->pobierzNumerEwidencji(), p->pobierzPokazNumerEwidencji(), p->opis());
+        if (!o || !*p) return;
+        const PoleNumeruEwidencji& pole = **p;
+        if (akcja) akcja(pole.pobierzNumerEwidencji(), pole.pobierzPokazNumerEwidencji(), pole.opis());
         o->destroy();
         odswiezGlowneOkno();
     };

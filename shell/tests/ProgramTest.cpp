@@ -125,6 +125,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -833,7 +834,31 @@ TEST_F(Program, ToolbarSubRegisterDialogStoresTheChoice)
         QTimer::singleShot(0, b, [b] { b->click(); });
         return true;
     });
+    // The plan button opens the plan of the sub-registers over the dialog, which stays.
+    uzytkownik.potem("przycisk planu ewidencji", [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == "ZmianaEwidencji")
+                if (auto* plan = w->findChild<QAbstractButton*>("przyciskPlanu")) {
+                    QTimer::singleShot(0, plan, [plan] { plan->click(); });
+                    return true;
+                }
+        return false;
+    });
+    uzytkownik.potem("plan ewidencji", [] {
+        QWidget* plan = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->isVisible() && w->objectName() == "PlanEwidencjiKsiegowych") plan = w;
+        if (plan == nullptr) return false;
+        EXPECT_EQ(plan->windowTitle().toStdString(), "Plan ewidencji księgowych");
+        auto* tabela = plan->findChild<QTableWidget*>("tabelaEwidencji");
+        EXPECT_NE(tabela, nullptr);
+        if (tabela != nullptr) EXPECT_EQ(tabela->rowCount(), 2);
+        przycisk(plan, "Zamknij")->nacisnij();
+        return true;
+    });
     uzytkownik.potem("okno zmiany ewidencji", [&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->isVisible() && w->objectName() == "PlanEwidencjiKsiegowych") return false;
         QWidget* okno = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->objectName() == "ZmianaEwidencji") okno = w;
@@ -4283,5 +4308,114 @@ TEST_F(Program, DamagedNumbersInEveryNumericColumnOfTheStoredTablesLeaveTheirWin
 }
 
 } // namespace
+
+namespace {
+
+QWidget* widoczneOkno(const char* nazwa)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->isVisible() && w->objectName() == nazwa) return w;
+    return nullptr;
+}
+
+} // namespace
+
+// In both window modes the owners' buttons reach their windows: the owner's editor's and the
+// list's "   Księguj ZUS" open the posting of the owner's contributions, the list's "Stawki"
+// the payroll rates; none answers that the function is not there.
+TEST_F(Program, TheOwnersButtonsOpenThePostingAndTheRatesWindows)
+{
+    KatalogProgramuTestowy k;
+    rozmowca.regula(PYTANIE_O_CHMURE, {false, true});
+    pasekUzytkownika(k, {"Dane właściciela", "Wspólnicy"});
+    pierwszyStart();
+    oknoGlowne();
+    zakoncz();
+    ASSERT_EQ(uruchom(), 0);
+
+    for (const char* interfejs : {"MDI", "TDI"}) {
+        SCOPED_TRACE(interfejs);
+        k.utworzPlik("Rdzen/JX/Ustawienia/Opcje.ini", QByteArray("[Opcje]\ninterfejs=") + interfejs + "\n");
+        std::vector<std::string> komunikaty;
+        rozmowca.najpierw = [&](const Komunikat& m) -> std::optional<Odpowiedz> {
+            komunikaty.push_back(m.tekst);
+            return Odpowiedz{};
+        };
+        const auto pasek = [](const char* funkcja) {
+            return [funkcja] {
+                zamknijPowiadomienia();
+                if (!otwarteOkna().empty()) return false;
+                auto* b = glowne()->oToolbar->findChild<QToolButton*>(QString::fromUtf8(funkcja));
+                if (b == nullptr) return false;
+                QTimer::singleShot(0, b, [b] { b->click(); });
+                return true;
+            };
+        };
+        // Presses the button of the window once it shows; then waits for the window it opens and
+        // closes it with its "Anuluj" or "Zamknij".
+        const auto nacisnij = [](std::function<QWidget*()> okno, const char* etykieta) {
+            return [okno, etykieta] {
+                QWidget* o = okno();
+                if (o == nullptr) return false;
+                PrzyciskZIkona* b = przycisk(o, etykieta);
+                EXPECT_NE(b, nullptr) << etykieta;
+                if (b != nullptr) QTimer::singleShot(0, b, [b] { b->nacisnij(); });
+                return true;
+            };
+        };
+        bool posting = false, stawki = false;
+        const auto zamknijOkno = [](const char* nazwa, const char* etykieta, bool& widziane) {
+            return [nazwa, etykieta, &widziane] {
+                QWidget* o = widoczneOkno(nazwa);
+                if (o == nullptr) return false;
+                widziane = true;
+                if (PrzyciskZIkona* b = przycisk(o, etykieta)) b->nacisnij();
+                return true;
+            };
+        };
+        oknoGlowne();
+        uzytkownik.potem("Dane właściciela", pasek("Dane właściciela"));
+        uzytkownik.potem("Księguj ZUS w edytorze", nacisnij([] { return static_cast<QWidget*>(widoczne<EdycjaWspolnikow>()); },
+                                                            "   Księguj ZUS"));
+        uzytkownik.potem("księgowanie z edytora", zamknijOkno("KsiegowanieZUS", "Anuluj", posting));
+        uzytkownik.potem("edytor zamknięty", [] {
+            if (widoczneOkno("KsiegowanieZUS") != nullptr) return false;
+            auto* e = widoczne<EdycjaWspolnikow>();
+            if (e != nullptr) {
+                e->close = nullptr;
+                e->destroy();
+            }
+            return true;
+        });
+        uzytkownik.potem("Wspólnicy", pasek("Wspólnicy"));
+        uzytkownik.potem("Stawki", nacisnij([] { return static_cast<QWidget*>(widoczne<PlanWspolnikow>()); }, "Stawki"));
+        uzytkownik.potem("okno stawek", zamknijOkno("PlanWspolczynnikowPlac", "Zamknij", stawki));
+        uzytkownik.potem("Księguj ZUS na liście", [] {
+            if (widoczneOkno("PlanWspolczynnikowPlac") != nullptr) return false;
+            auto* l = widoczne<PlanWspolnikow>();
+            if (l == nullptr) return false;
+            PrzyciskZIkona* b = przycisk(l, "   Księguj ZUS");
+            EXPECT_NE(b, nullptr);
+            if (b != nullptr) QTimer::singleShot(0, b, [b] { b->nacisnij(); });
+            return true;
+        });
+        bool postingListy = false;
+        uzytkownik.potem("księgowanie z listy", zamknijOkno("KsiegowanieZUS", "Anuluj", postingListy));
+        uzytkownik.potem("lista zamknięta", [] {
+            if (widoczneOkno("KsiegowanieZUS") != nullptr) return false;
+            if (auto* l = widoczne<PlanWspolnikow>()) l->destroy();
+            return true;
+        });
+        zakoncz();
+        EXPECT_EQ(uruchom(), 0);
+        EXPECT_EQ(kodKonca, 0);
+        EXPECT_TRUE(posting);
+        EXPECT_TRUE(stawki);
+        EXPECT_TRUE(postingListy);
+        for (const std::string& m : komunikaty)
+            EXPECT_EQ(m.find("nie jest jeszcze dostępna"), std::string::npos) << m;
+        rozmowca.najpierw = nullptr;
+    }
+}
 
 } // namespace testy_program

@@ -188,6 +188,29 @@ TEST(Przegladarka, ShowsAnArrayAndFollowsItsCurrentRow)
     EXPECT_EQ(p->nPos(), 2);
 }
 
+// A picture cell (a tick, a cross, a file's sheet) is read by its column and what it shows, so a
+// screen reader finds no cell without a name.
+TEST(Przegladarka, APictureCellIsReadByItsColumnAndWhatItShows)
+{
+    QWidget okno;
+    okno.resize(500, 300);
+    auto* p = new Przegladarka(&okno, {5, 5}, {450, 250});
+    const auto obraz = [](int n) { return Wartosc(Tablica{Wartosc(n), Wartosc(1)}); };
+    p->aArray = std::make_shared<Tablica>(Tablica{Wartosc(Tablica{obraz(9), obraz(6)}),
+                                                  Wartosc(Tablica{obraz(24), Wartosc()}),
+                                                  Wartosc(Tablica{Wartosc(), Wartosc()})});
+    p->addColumn([](const Wartosc& w) { return w[1]; }, 5, "Kwota\r\ndo opisu", 'B');
+    p->addColumn([](const Wartosc& w) { return w[2]; }, 2, "", 'B');
+    p->create();
+    const auto czytane = [p](int wiersz, int kolumna) {
+        return p->model()->data(p->model()->index(wiersz, kolumna), Qt::AccessibleTextRole).toString().toStdString();
+    };
+    EXPECT_EQ(czytane(0, 0), "Kwota do opisu: tak");
+    EXPECT_EQ(czytane(1, 0), "Kwota do opisu: nie");
+    EXPECT_EQ(czytane(2, 0), "Kwota do opisu");
+    EXPECT_EQ(czytane(0, 1), "plik");
+}
+
 TEST(PrzegladarkaEdytowalna, CellsChangeThroughTheirSettersOnly)
 {
     QWidget okno;

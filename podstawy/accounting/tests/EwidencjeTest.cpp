@@ -7,16 +7,26 @@
 #include "accounting/PoleNumeruEwidencji.h"
 
 #include "DaneDokumentow.h"
+#include "NazwyPol.h"
 #include "ObrazyTestow.h"
 #include "SkryptowanyRozmowca.h"
 
 #include "OknoEdycjiOpcji.h"
 #include "OknoNormalne.h"
+#include "PlanEwidencjiKsiegowych.h"
+#include "PoleLiczby.h"
+#include "PoleTekstowe.h"
 #include "PrzyciskZIkona.h"
 #include "Wyrazenie.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -361,4 +371,81 @@ TEST(Ewidencje, ReachedByName)
     EXPECT_TRUE(Ewidencje::PokazNumerEwidencji.jestNil());
     oblicz("Ewidencje():EwidencjeAktywne := .F.");
     EXPECT_FALSE(Ewidencje::EwidencjeAktywne);
+}
+
+namespace {
+
+using Plan = jx::PlanEwidencjiKsiegowych;
+
+} // namespace
+
+// The dialog's plan button opens the plan over the dialog, which stays open and lists the
+// plan's rows once it closes; removing the chosen sub-register asks first and says so.
+TEST(PlanEwidencjiKsiegowych, PlanOpensOverTheDialogWhichListsItsRowsAfterwards)
+{
+    KorzenEwidencji korzen({ewidencja(1, "Sklep"), ewidencja(2, "Hurtownia")});
+    Plan::zarejestrujKlase();
+    Ewidencje::PokazNumerEwidencji = Wartosc(2);
+    jx::testy::SkryptowanyRozmowca rozmowca;
+    Wartosc wybrana;
+    auto* dialog = Ewidencje::Wybierz(Ewidencje::PokazNumerEwidencji, true,
+                                      [&wybrana](int, const Wartosc& pokaz, const std::string&) { wybrana = pokaz; });
+    ASSERT_NE(dialog, nullptr);
+    QPointer<jx::OknoModalne> d = dialog;
+    auto* przycisk = dialog->findChild<jx::PrzyciskGraficzny*>("przyciskPlanu");
+    ASSERT_NE(przycisk, nullptr);
+    przycisk->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(dialog->isVisible());
+
+    jx::OknoModalne* plan = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == "PlanEwidencjiKsiegowych" && w->isVisible()) plan = static_cast<jx::OknoModalne*>(w);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->title(), Plan::TYTUL);
+    auto* tabela = plan->findChild<QTableWidget*>("tabelaEwidencji");
+    ASSERT_NE(tabela, nullptr);
+    EXPECT_EQ(tabela->rowCount(), 2);
+    // Every control of the plan has a name.
+    EXPECT_EQ(jx::testy::bledyNazw(*plan), std::vector<std::string>{});
+
+    auto* numer = plan->findChild<jx::PoleLiczby*>("poleNumeru");
+    auto* opis = plan->findChild<jx::PoleTekstowe*>("poleOpisu");
+    ASSERT_NE(numer, nullptr);
+    ASSERT_NE(opis, nullptr);
+    // A slip in the number is told and writes nothing.
+    numer->linia()->setText("4x");
+    opis->ustawDana(Wartosc("Magazyn"));
+    rozmowca.oczekujNiepowodzenia(Plan::TEKST_NUMERU);
+    plan->findChild<jx::PrzyciskZIkona*>("przyciskDodaj")->nacisnij();
+    EXPECT_EQ(tabela->rowCount(), 2);
+    numer->linia()->setText("4");
+    plan->findChild<jx::PrzyciskZIkona*>("przyciskDodaj")->nacisnij();
+    ASSERT_EQ(tabela->rowCount(), 3);
+    EXPECT_EQ(tabela->item(2, 1)->text().toStdString(), "Magazyn");
+
+    // The second row, the shown sub-register, removed after the question that says so.
+    tabela->selectRow(1);
+    EXPECT_EQ(opis->pobierzDana().jakoTekst(), "Hurtownia");
+    rozmowca.oczekujPytania(std::string(Plan::PYTANIE_USUNIECIA) + "\"2 - Hurtownia\"?\r\n\r\n" + Plan::TEKST_WYBRANEJ, false);
+    plan->findChild<jx::PrzyciskZIkona*>("przyciskUsun")->nacisnij();
+    EXPECT_EQ(tabela->rowCount(), 3);
+    rozmowca.oczekujPytania(std::string(Plan::PYTANIE_USUNIECIA) + "\"2 - Hurtownia\"?\r\n\r\n" + Plan::TEKST_WYBRANEJ, true);
+    plan->findChild<jx::PrzyciskZIkona*>("przyciskUsun")->nacisnij();
+    EXPECT_EQ(tabela->rowCount(), 2);
+
+    plan->findChild<jx::PrzyciskZIkona*>("przyciskZamknij")->nacisnij();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(d);
+    auto* pole = dialog->findChild<PoleNumeruEwidencji*>("poleEwidencji");
+    ASSERT_NE(pole, nullptr);
+    EXPECT_EQ(pozycje(*pole), (std::vector<std::string>{"<Brak ewidencji>", "<Wszystkie ewidencje>", "1 - Sklep",
+                                                        "4 - Magazyn"}));
+    pole->ustawZawartosc("4 - Magazyn");
+    dialog->findChild<jx::PrzyciskZIkona*>("przyciskOK")->nacisnij();
+    EXPECT_EQ(wybrana.jakoLiczba(), 4);
+    QApplication::processEvents();
 }
