@@ -32,6 +32,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -457,8 +458,9 @@ void utworzTabeleRoku(const std::string& folder)
 }
 
 // The base year's company, sub-register, account and partner tables, the carry-overs and
-// resets and the remaining tables empty, in the folder being built (KatalogDanych).
-void utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std::string& folderNowy, int rok)
+// resets and the remaining tables empty, in the folder being built (KatalogDanych). Gives what
+// was not carried, for the user ("" when everything was).
+std::string utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std::string& folderNowy, int rok)
 {
     for (const char* plik : {"Logo.dat", "StopkaFaktury.txt", "StopkaWZ.txt", "FakturaStopkaLogo.dat"})
         kopiujPlik(folderBazowy, folderNowy, plik, bazowy);
@@ -482,7 +484,8 @@ void utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std:
     P::przeniesRejestryPrzejazdow(folderBazowy);
     punkt("rejestry przejazdów");
     const P::StanZamkniecia stan = P::odczytajStanZamkniecia(folderBazowy);
-    if (bazowy == rok - 1) P::bilansOtwarciaSrodkowTrwalych(bazowy, folderBazowy);
+    std::string nieprzeniesione;
+    if (bazowy == rok - 1) nieprzeniesione = P::bilansOtwarciaSrodkowTrwalych(bazowy, folderBazowy);
     P::utworzDanePlacowe(folderBazowy, folderNowy, rok);
     punkt("płace");
 
@@ -497,6 +500,43 @@ void utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std:
     EdycjaStawekRyczaltu::migracjaKontKsiegowych(Wartosc(bazowy), Wartosc(rok));
     P::przeniesProporcjeVat(bazowy, rok);
     punkt("proporcja VAT");
+    return nieprzeniesione;
+}
+
+// The index files of the year's tables, whatever the data root holds: the maintenance run of a
+// year builds only those of the tables kept on the server. A cause that stops one table's files
+// (a full disk) stops the rest alike: told with the first, the rest are built quietly.
+void utworzIndeksyRoku(const std::string& folder)
+{
+    auto& w = warstwaBazy();
+    bool cicho = false;
+    for (const auto& t : Katalog::tabele()) {
+        if (t.tymczasowa || t.pojedyncza || w.XDLISSQLTABLE(t.nazwa)) continue;
+        if (!w.XDLCREATEINDEXES(folder + t.nazwa, Wartosc(), true, cicho, false)) cicho = true;
+    }
+}
+
+// Texts that say what one earlier text already said go: the same text, or another naming a
+// full disk after the first that does.
+std::vector<std::string> jednaPrzyczyna(const std::vector<std::string>& teksty)
+{
+    const auto pelnyDysk = [](const std::string& t) {
+        for (int e : {ENOSPC, EDQUOT, EFBIG})
+            if (t.find(opisBleduSystemu(e)) != std::string::npos) return true;
+        return false;
+    };
+    std::vector<std::string> wynik;
+    bool dysk = false;
+    for (const std::string& t : teksty) {
+        if (std::any_of(wynik.begin(), wynik.end(), [&](const std::string& w) { return bezKropki(w) == bezKropki(t); }))
+            continue;
+        if (pelnyDysk(t)) {
+            if (dysk) continue;
+            dysk = true;
+        }
+        wynik.push_back(t);
+    }
+    return wynik;
 }
 
 } // namespace
@@ -616,6 +656,7 @@ bool NowyRok::utworzWSekcji()
     std::optional<FolderRoku> folder;
     std::string blad;
     std::vector<std::string> konserwacja; // what the maintenance run of the made year told
+    std::string nieprzeniesione;          // what the made year did not get from the base year
     try {
         int powiedziane = 0;
         {
@@ -636,7 +677,7 @@ bool NowyRok::utworzWSekcji()
         // The steps open the year's tables by name: in the folder being built.
         Z::ustaw("KatalogDanych", folderBudowany);
         if (zRokuBazowego)
-            utworzZRokuBazowego(*bazowy, folderBazowy, folderBudowany, rok);
+            nieprzeniesione = utworzZRokuBazowego(*bazowy, folderBazowy, folderBudowany, rok);
         else
             utworzTabeleRoku(folderBudowany);
         folder->przeslijNaSerwer();
@@ -647,6 +688,7 @@ bool NowyRok::utworzWSekcji()
         {
             ZbieraczNiepowodzen zbieracz(konserwacja);
             Indeksowanie::nowe(Wartosc(rok));
+            utworzIndeksyRoku(folderNowy);
         }
         punkt("konserwacja");
         folder->gotowe();
@@ -667,16 +709,21 @@ bool NowyRok::utworzWSekcji()
             pozostalo = "Nie udało się wycofać utworzonych danych: " + bezKropki(opisBledu(w)) + ".";
         }
         folder.reset();
-        for (const std::string& t : konserwacja)
-            blad += ".\n" + bezKropki(t);
+        // The reason first, then what the maintenance run told of another cause.
+        std::vector<std::string> teksty{blad};
+        teksty.insert(teksty.end(), konserwacja.begin(), konserwacja.end());
+        teksty = jednaPrzyczyna(teksty);
+        blad = teksty.front();
+        for (std::size_t i = 1; i < teksty.size(); ++i)
+            blad += ".\n" + bezKropki(teksty[i]);
         return odmowa(blad + (pozostalo.empty() ? std::string() : ".\n" + bezKropki(pozostalo)));
     }
 
     poprzednie.zostaw();
     sekcja.opusc();
     // The year is made and named: what fails from here on changes nothing of it and is told.
-    std::string niezrobione;
-    for (const std::string& t : konserwacja)
+    std::string niezrobione = bezKropki(nieprzeniesione);
+    for (const std::string& t : jednaPrzyczyna(konserwacja))
         niezrobione += (niezrobione.empty() ? "" : "; ") + std::string("konserwacja danych roku nie powiodła się: ") +
                        bezKropki(t);
     // co: what was not done, "" when the error's own text says it.
