@@ -1170,11 +1170,23 @@ TEST_P(RokNaObuTrybach, FixedAssetsNotCarriedAreToldNotAnsweredAsDone)
     EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
     usunRok(2025);
 
-    testy::dopiszWiersze(tabela(2024, "SRODKI"), "SRODKI",
-                         {{{"ROK", Wartosc(2024)}, {"NR_INWEN", Wartosc("ST/1")}},
-                          {{"ROK", Wartosc(2024)}, {"NR_INWEN", Wartosc("ST/2")}},
-                          {{"ROK", Wartosc(2024)}, {"NR_INWEN", Wartosc("ST/3")}, {"DATA_LIK", Wartosc(Data(2024, 9, 30))}}});
-    if (serwerowy()) ASSERT_TRUE(menedzer->updateSQL(true, {"SRODKI"})) << menedzer->ostatniBlad;
+    {
+        // written as the program writes them: on the server in the server mode
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz(tabela(2024, "SRODKI").string()));
+        ObszarRoboczy& o = biezacyObszar();
+        FORCEFILELOCK();
+        for (const char* nr : {"ST/1", "ST/2", "ST/3"}) {
+            o.dopisz();
+            o.ustawPole("ROK", Wartosc(2024));
+            o.ustawPole("NR_INWEN", Wartosc(nr));
+            if (std::string(nr) == "ST/3") o.ustawPole("DATA_LIK", Wartosc(Data(2024, 9, 30)));
+            o.zapisz();
+        }
+        FILEUNLOCK();
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    ASSERT_EQ(wierszy(2024, "SRODKI"), 3);
     ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
     EXPECT_EQ(niepowodzenia,
               std::vector<std::string>{
