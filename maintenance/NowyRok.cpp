@@ -42,31 +42,14 @@ namespace jx {
 
 namespace {
 
-// Counts the failures told while it stands and passes every message on: a step that told its
-// own failure is not told again by the roll-over.
-class LicznikNiepowodzen : public Rozmowca {
-public:
-    LicznikNiepowodzen() : dalej_(rozmowca()) { ustawRozmowce(this); }
-    ~LicznikNiepowodzen() override { ustawRozmowce(&dalej_); }
-    LicznikNiepowodzen(const LicznikNiepowodzen&) = delete;
-    LicznikNiepowodzen& operator=(const LicznikNiepowodzen&) = delete;
-    Odpowiedz pokaz(const Komunikat& k) override
-    {
-        if (k.rodzaj == RodzajKomunikatu::Niepowodzenie || k.rodzaj == RodzajKomunikatu::BladKrytyczny) ++ile;
-        return dalej_.pokaz(k);
-    }
-    int ile = 0;
-
-private:
-    Rozmowca& dalej_;
-};
-
 // Holds back the failures told while it stands (questions and the rest pass on): what the
 // maintenance run of a made year could not do goes into the roll-over's one message. They go
 // straight into the caller's list, so a run that ends by an exception keeps them too.
 class ZbieraczNiepowodzen : public Rozmowca {
 public:
-    explicit ZbieraczNiepowodzen(std::vector<std::string>& teksty) : teksty_(teksty), dalej_(rozmowca())
+    // With uwagi the notices are held there too.
+    explicit ZbieraczNiepowodzen(std::vector<std::string>& teksty, std::vector<std::string>* uwagi = nullptr)
+        : teksty_(teksty), uwagi_(uwagi), dalej_(rozmowca())
     {
         ustawRozmowce(this);
     }
@@ -75,6 +58,10 @@ public:
     ZbieraczNiepowodzen& operator=(const ZbieraczNiepowodzen&) = delete;
     Odpowiedz pokaz(const Komunikat& k) override
     {
+        if (uwagi_ && k.rodzaj == RodzajKomunikatu::Powiadomienie) {
+            uwagi_->push_back(k.tekst);
+            return {};
+        }
         if (k.rodzaj != RodzajKomunikatu::Niepowodzenie && k.rodzaj != RodzajKomunikatu::BladKrytyczny)
             return dalej_.pokaz(k);
         teksty_.push_back(k.tekst);
@@ -83,6 +70,7 @@ public:
 
 private:
     std::vector<std::string>& teksty_;
+    std::vector<std::string>* uwagi_;
     Rozmowca& dalej_;
 };
 
@@ -516,15 +504,18 @@ void utworzIndeksyRoku(const std::string& folder)
     }
 }
 
+// Whether the text names a full disk (or a quota, or a file-size limit) as its cause.
+bool pelnyDysk(const std::string& t)
+{
+    for (int e : {ENOSPC, EDQUOT, EFBIG})
+        if (t.find(opisBleduSystemu(e)) != std::string::npos) return true;
+    return false;
+}
+
 // Texts that say what one earlier text already said go: the same text, or another naming a
 // full disk after the first that does.
 std::vector<std::string> jednaPrzyczyna(const std::vector<std::string>& teksty)
 {
-    const auto pelnyDysk = [](const std::string& t) {
-        for (int e : {ENOSPC, EDQUOT, EFBIG})
-            if (t.find(opisBleduSystemu(e)) != std::string::npos) return true;
-        return false;
-    };
     std::vector<std::string> wynik;
     bool dysk = false;
     for (const std::string& t : teksty) {
@@ -658,11 +649,27 @@ bool NowyRok::utworzWSekcji()
     std::vector<std::string> konserwacja; // what the maintenance run of the made year told
     std::string nieprzeniesione;          // what the made year did not get from the base year
     try {
-        int powiedziane = 0;
+        // What the year check tells (its failures, the table layer's notices of its opens) is told
+        // once, each cause once: a full disk met by the table's journal, its index files and its
+        // row alike is one message.
+        std::size_t powiedziane = 0;
         {
-            LicznikNiepowodzen licznik;
-            WYMUSROK(Wartosc(rok));
-            powiedziane = licznik.ile;
+            std::vector<std::string> niepowodzenia;
+            std::vector<std::string> uwagi;
+            {
+                ZbieraczNiepowodzen zbieracz(niepowodzenia, &uwagi);
+                WYMUSROK(Wartosc(rok));
+                TabelaDbf::powiadomONiezgodnosciach();
+            }
+            niepowodzenia = jednaPrzyczyna(niepowodzenia);
+            powiedziane = niepowodzenia.size();
+            std::string tekst;
+            for (const std::string& t : niepowodzenia)
+                tekst += (tekst.empty() ? "" : "\n") + t;
+            if (!tekst.empty()) NIEPOWODZENIE(tekst);
+            const bool dysk = std::any_of(niepowodzenia.begin(), niepowodzenia.end(), pelnyDysk);
+            for (const std::string& u : jednaPrzyczyna(uwagi))
+                if (!(dysk && pelnyDysk(u))) POWIADOMIENIE(u);
         }
         // The year check tells its own failure (with the system's reason); the roll-over stops
         // without saying it again.

@@ -628,12 +628,14 @@ TEST_P(RokNaObuTrybach, AFullDiskIsToldOnceAndLeavesNothingBehind)
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
     const auto tabele = testy::zawartoscFolderu(korzen / "Tabele");
+    // Also without the table of the years' tax parameters, which the roll-over then makes.
+    bool bezRoku = false;
     const auto przywrocTabele = [&] {
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
         fs::remove_all(korzen / "Tabele");
         for (const auto& [nazwa, tresc] : tabele)
-            testy::zapiszZFolderami(korzen / "Tabele" / nazwa, tresc);
+            if (!bezRoku || nazwa.rfind("ROK.", 0) != 0) testy::zapiszZFolderami(korzen / "Tabele" / nazwa, tresc);
     };
     std::vector<std::string> niepowodzenia;
     ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
@@ -644,8 +646,10 @@ TEST_P(RokNaObuTrybach, AFullDiskIsToldOnceAndLeavesNothingBehind)
     const fs::path komunikaty = program / "komunikaty.txt";
     // Among them the room the journal of a table kept once cannot be made in, whose index files
     // then cannot be written either: one cause, told once.
-    for (const long long miejsce : {0LL, 3000LL, 10000LL, 20000LL, 30000LL, 40000LL, 50000LL, 60000LL, 70000LL}) {
-        SCOPED_TRACE("miejsce na dysku: " + std::to_string(miejsce));
+    for (const long long miejsce : {0LL, 3000LL, 10000LL, 20000LL, 30000LL, 40000LL, 50000LL, 60000LL, 70000LL})
+      for (const bool bez : {false, true}) {
+        bezRoku = bez;
+        SCOPED_TRACE("miejsce na dysku: " + std::to_string(miejsce) + (bez ? ", bez tabeli ROK" : ""));
         przywrocTabele();
         fs::remove(komunikaty);
         const int stan = wDziecku(program, serwerowy(), "utworz", 0,
@@ -671,6 +675,7 @@ TEST_P(RokNaObuTrybach, AFullDiskIsToldOnceAndLeavesNothingBehind)
         for (const auto& e : fs::directory_iterator(korzen / "2024"))
             EXPECT_EQ(e.path().filename().string().find(".JXSQL."), std::string::npos) << e.path();
     }
+    bezRoku = false;
     przywrocTabele();
     ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
     EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
