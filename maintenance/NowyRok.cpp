@@ -530,6 +530,14 @@ std::vector<std::string> jednaPrzyczyna(const std::vector<std::string>& teksty)
     return wynik;
 }
 
+// The notices told, each once, but those of a full disk when the message told already named one;
+// called once the caller has left its section.
+void powiedzUwagi(const std::vector<std::string>& uwagi, const std::string& powiedziane)
+{
+    for (const std::string& u : jednaPrzyczyna(uwagi))
+        if (!(pelnyDysk(powiedziane) && pelnyDysk(u))) POWIADOMIENIE(u);
+}
+
 } // namespace
 
 std::shared_ptr<NowyRok> NowyRok::nowe() { return std::make_shared<NowyRok>(); }
@@ -648,35 +656,31 @@ bool NowyRok::utworzWSekcji()
     std::string blad;
     std::vector<std::string> konserwacja; // what the maintenance run of the made year told
     std::string nieprzeniesione;          // what the made year did not get from the base year
+    std::vector<std::string> sprawdzenieRoku; // the failures the year check told
+    std::vector<std::string> uwagiRoku;       // and its notices
+    // The notices, after the section is left.
+    const auto powiedzUwagiRoku = [&](const std::string& powiedziane) { powiedzUwagi(uwagiRoku, powiedziane); };
     try {
         // What the year check tells (its failures, the table layer's notices of its opens) is told
-        // once, each cause once: a full disk met by the table's journal, its index files and its
-        // row alike is one message.
-        std::size_t powiedziane = 0;
+        // once the section is left, each cause once: a full disk met by the table's journal, its
+        // index files and its row alike is one message, the roll-over's own when it goes on.
         {
-            std::vector<std::string> niepowodzenia;
-            std::vector<std::string> uwagi;
-            {
-                ZbieraczNiepowodzen zbieracz(niepowodzenia, &uwagi);
-                WYMUSROK(Wartosc(rok));
-                TabelaDbf::powiadomONiezgodnosciach();
-            }
-            niepowodzenia = jednaPrzyczyna(niepowodzenia);
-            powiedziane = niepowodzenia.size();
-            std::string tekst;
-            for (const std::string& t : niepowodzenia)
-                tekst += (tekst.empty() ? "" : "\n") + t;
-            if (!tekst.empty()) NIEPOWODZENIE(tekst);
-            const bool dysk = std::any_of(niepowodzenia.begin(), niepowodzenia.end(), pelnyDysk);
-            for (const std::string& u : jednaPrzyczyna(uwagi))
-                if (!(dysk && pelnyDysk(u))) POWIADOMIENIE(u);
+            ZbieraczNiepowodzen zbieracz(sprawdzenieRoku, &uwagiRoku);
+            WYMUSROK(Wartosc(rok));
+            TabelaDbf::powiadomONiezgodnosciach();
         }
-        // The year check tells its own failure (with the system's reason); the roll-over stops
-        // without saying it again.
+        sprawdzenieRoku = jednaPrzyczyna(sprawdzenieRoku);
         if (!XQLEXISTS("FROM ROK WHERE ROK_KS={1}", rok)) {
-            if (powiedziane == 0) throw BladNowegoRoku("nie zapisano parametrów roku " + tekstRoku + " w tabeli ROK");
+            if (sprawdzenieRoku.empty())
+                throw BladNowegoRoku("nie zapisano parametrów roku " + tekstRoku + " w tabeli ROK");
+            // The year check's own failure (with the system's reason) is the message.
             poprzednie.przywroc();
             sekcja.opusc();
+            std::string tekst;
+            for (const std::string& t : sprawdzenieRoku)
+                tekst += (tekst.empty() ? "" : "\n") + t;
+            NIEPOWODZENIE(tekst);
+            powiedzUwagiRoku(tekst);
             return false;
         }
         punkt("rok");
@@ -718,20 +722,28 @@ bool NowyRok::utworzWSekcji()
         folder.reset();
         // The reason first, then what the maintenance run told of another cause.
         std::vector<std::string> teksty{blad};
+        teksty.insert(teksty.end(), sprawdzenieRoku.begin(), sprawdzenieRoku.end());
         teksty.insert(teksty.end(), konserwacja.begin(), konserwacja.end());
         teksty = jednaPrzyczyna(teksty);
         blad = teksty.front();
         for (std::size_t i = 1; i < teksty.size(); ++i)
             blad += ".\n" + bezKropki(teksty[i]);
-        return odmowa(blad + (pozostalo.empty() ? std::string() : ".\n" + bezKropki(pozostalo)));
+        odmowa(blad + (pozostalo.empty() ? std::string() : ".\n" + bezKropki(pozostalo)));
+        powiedzUwagiRoku(blad);
+        return false;
     }
 
     poprzednie.zostaw();
     sekcja.opusc();
     // The year is made and named: what fails from here on changes nothing of it and is told.
     std::string niezrobione = bezKropki(nieprzeniesione);
-    for (const std::string& t : jednaPrzyczyna(konserwacja))
-        niezrobione += (niezrobione.empty() ? "" : "; ") + std::string("konserwacja danych roku nie powiodła się: ") +
+    std::vector<std::string> teksty = sprawdzenieRoku;
+    teksty.insert(teksty.end(), konserwacja.begin(), konserwacja.end());
+    for (const std::string& t : jednaPrzyczyna(teksty))
+        niezrobione += (niezrobione.empty() ? "" : "; ") +
+                       std::string(std::find(sprawdzenieRoku.begin(), sprawdzenieRoku.end(), t) != sprawdzenieRoku.end()
+                                       ? "sprawdzenie parametrów roku nie powiodło się: "
+                                       : "konserwacja danych roku nie powiodła się: ") +
                        bezKropki(t);
     // co: what was not done, "" when the error's own text says it.
     const auto sprobuj = [&](const std::string& co, const std::function<void()>& krok) {
@@ -756,6 +768,7 @@ bool NowyRok::utworzWSekcji()
             oOkno = edytorFirmy()(zRokuBazowego ? TYTUL_NOWEGO_ROKU : TYTUL_NOWEJ_FIRMY, zRokuBazowego ? -2 : 0);
         });
     if (!niezrobione.empty()) NIEPOWODZENIE("Rok " + tekstRoku + " został utworzony, ale " + niezrobione + ".");
+    powiedzUwagiRoku(niezrobione);
     return true;
 }
 
