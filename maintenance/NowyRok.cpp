@@ -32,6 +32,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -41,31 +42,14 @@ namespace jx {
 
 namespace {
 
-// Counts the failures told while it stands and passes every message on: a step that told its
-// own failure is not told again by the roll-over.
-class LicznikNiepowodzen : public Rozmowca {
-public:
-    LicznikNiepowodzen() : dalej_(rozmowca()) { ustawRozmowce(this); }
-    ~LicznikNiepowodzen() override { ustawRozmowce(&dalej_); }
-    LicznikNiepowodzen(const LicznikNiepowodzen&) = delete;
-    LicznikNiepowodzen& operator=(const LicznikNiepowodzen&) = delete;
-    Odpowiedz pokaz(const Komunikat& k) override
-    {
-        if (k.rodzaj == RodzajKomunikatu::Niepowodzenie || k.rodzaj == RodzajKomunikatu::BladKrytyczny) ++ile;
-        return dalej_.pokaz(k);
-    }
-    int ile = 0;
-
-private:
-    Rozmowca& dalej_;
-};
-
 // Holds back the failures told while it stands (questions and the rest pass on): what the
 // maintenance run of a made year could not do goes into the roll-over's one message. They go
 // straight into the caller's list, so a run that ends by an exception keeps them too.
 class ZbieraczNiepowodzen : public Rozmowca {
 public:
-    explicit ZbieraczNiepowodzen(std::vector<std::string>& teksty) : teksty_(teksty), dalej_(rozmowca())
+    // With uwagi the notices are held there too.
+    explicit ZbieraczNiepowodzen(std::vector<std::string>& teksty, std::vector<std::string>* uwagi = nullptr)
+        : teksty_(teksty), uwagi_(uwagi), dalej_(rozmowca())
     {
         ustawRozmowce(this);
     }
@@ -74,6 +58,10 @@ public:
     ZbieraczNiepowodzen& operator=(const ZbieraczNiepowodzen&) = delete;
     Odpowiedz pokaz(const Komunikat& k) override
     {
+        if (uwagi_ && k.rodzaj == RodzajKomunikatu::Powiadomienie) {
+            uwagi_->push_back(k.tekst);
+            return {};
+        }
         if (k.rodzaj != RodzajKomunikatu::Niepowodzenie && k.rodzaj != RodzajKomunikatu::BladKrytyczny)
             return dalej_.pokaz(k);
         teksty_.push_back(k.tekst);
@@ -82,6 +70,7 @@ public:
 
 private:
     std::vector<std::string>& teksty_;
+    std::vector<std::string>* uwagi_;
     Rozmowca& dalej_;
 };
 
@@ -457,8 +446,9 @@ void utworzTabeleRoku(const std::string& folder)
 }
 
 // The base year's company, sub-register, account and partner tables, the carry-overs and
-// resets and the remaining tables empty, in the folder being built (KatalogDanych).
-void utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std::string& folderNowy, int rok)
+// resets and the remaining tables empty, in the folder being built (KatalogDanych). Gives what
+// was not carried, for the user ("" when everything was).
+std::string utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std::string& folderNowy, int rok)
 {
     for (const char* plik : {"Logo.dat", "StopkaFaktury.txt", "StopkaWZ.txt", "FakturaStopkaLogo.dat"})
         kopiujPlik(folderBazowy, folderNowy, plik, bazowy);
@@ -482,7 +472,8 @@ void utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std:
     P::przeniesRejestryPrzejazdow(folderBazowy);
     punkt("rejestry przejazdów");
     const P::StanZamkniecia stan = P::odczytajStanZamkniecia(folderBazowy);
-    if (bazowy == rok - 1) P::bilansOtwarciaSrodkowTrwalych(bazowy, folderBazowy);
+    std::string nieprzeniesione;
+    if (bazowy == rok - 1) nieprzeniesione = P::bilansOtwarciaSrodkowTrwalych(bazowy, folderBazowy);
     P::utworzDanePlacowe(folderBazowy, folderNowy, rok);
     punkt("płace");
 
@@ -497,6 +488,54 @@ void utworzZRokuBazowego(int bazowy, const std::string& folderBazowy, const std:
     EdycjaStawekRyczaltu::migracjaKontKsiegowych(Wartosc(bazowy), Wartosc(rok));
     P::przeniesProporcjeVat(bazowy, rok);
     punkt("proporcja VAT");
+    return nieprzeniesione;
+}
+
+// The index files of the year's tables, whatever the data root holds: the maintenance run of a
+// year builds only those of the tables kept on the server. A cause that stops one table's files
+// (a full disk) stops the rest alike: told with the first, the rest are built quietly.
+void utworzIndeksyRoku(const std::string& folder)
+{
+    auto& w = warstwaBazy();
+    bool cicho = false;
+    for (const auto& t : Katalog::tabele()) {
+        if (t.tymczasowa || t.pojedyncza || w.XDLISSQLTABLE(t.nazwa)) continue;
+        if (!w.XDLCREATEINDEXES(folder + t.nazwa, Wartosc(), true, cicho, false)) cicho = true;
+    }
+}
+
+// Whether the text names a full disk (or a quota, or a file-size limit) as its cause.
+bool pelnyDysk(const std::string& t)
+{
+    for (int e : {ENOSPC, EDQUOT, EFBIG})
+        if (t.find(opisBleduSystemu(e)) != std::string::npos) return true;
+    return false;
+}
+
+// Texts that say what one earlier text already said go: the same text, or another naming a
+// full disk after the first that does.
+std::vector<std::string> jednaPrzyczyna(const std::vector<std::string>& teksty)
+{
+    std::vector<std::string> wynik;
+    bool dysk = false;
+    for (const std::string& t : teksty) {
+        if (std::any_of(wynik.begin(), wynik.end(), [&](const std::string& w) { return bezKropki(w) == bezKropki(t); }))
+            continue;
+        if (pelnyDysk(t)) {
+            if (dysk) continue;
+            dysk = true;
+        }
+        wynik.push_back(t);
+    }
+    return wynik;
+}
+
+// The notices told, each once, but those of a full disk when the message told already named one;
+// called once the caller has left its section.
+void powiedzUwagi(const std::vector<std::string>& uwagi, const std::string& powiedziane)
+{
+    for (const std::string& u : jednaPrzyczyna(uwagi))
+        if (!(pelnyDysk(powiedziane) && pelnyDysk(u))) POWIADOMIENIE(u);
 }
 
 } // namespace
@@ -616,19 +655,32 @@ bool NowyRok::utworzWSekcji()
     std::optional<FolderRoku> folder;
     std::string blad;
     std::vector<std::string> konserwacja; // what the maintenance run of the made year told
+    std::string nieprzeniesione;          // what the made year did not get from the base year
+    std::vector<std::string> sprawdzenieRoku; // the failures the year check told
+    std::vector<std::string> uwagiRoku;       // and its notices
+    // The notices, after the section is left.
+    const auto powiedzUwagiRoku = [&](const std::string& powiedziane) { powiedzUwagi(uwagiRoku, powiedziane); };
     try {
-        int powiedziane = 0;
+        // What the year check tells (its failures, the table layer's notices of its opens) is told
+        // once the section is left, each cause once: a full disk met by the table's journal, its
+        // index files and its row alike is one message, the roll-over's own when it goes on.
         {
-            LicznikNiepowodzen licznik;
+            ZbieraczNiepowodzen zbieracz(sprawdzenieRoku, &uwagiRoku);
             WYMUSROK(Wartosc(rok));
-            powiedziane = licznik.ile;
+            TabelaDbf::powiadomONiezgodnosciach();
         }
-        // The year check tells its own failure (with the system's reason); the roll-over stops
-        // without saying it again.
+        sprawdzenieRoku = jednaPrzyczyna(sprawdzenieRoku);
         if (!XQLEXISTS("FROM ROK WHERE ROK_KS={1}", rok)) {
-            if (powiedziane == 0) throw BladNowegoRoku("nie zapisano parametrów roku " + tekstRoku + " w tabeli ROK");
+            if (sprawdzenieRoku.empty())
+                throw BladNowegoRoku("nie zapisano parametrów roku " + tekstRoku + " w tabeli ROK");
+            // The year check's own failure (with the system's reason) is the message.
             poprzednie.przywroc();
             sekcja.opusc();
+            std::string tekst;
+            for (const std::string& t : sprawdzenieRoku)
+                tekst += (tekst.empty() ? "" : "\n") + t;
+            NIEPOWODZENIE(tekst);
+            powiedzUwagiRoku(tekst);
             return false;
         }
         punkt("rok");
@@ -636,7 +688,7 @@ bool NowyRok::utworzWSekcji()
         // The steps open the year's tables by name: in the folder being built.
         Z::ustaw("KatalogDanych", folderBudowany);
         if (zRokuBazowego)
-            utworzZRokuBazowego(*bazowy, folderBazowy, folderBudowany, rok);
+            nieprzeniesione = utworzZRokuBazowego(*bazowy, folderBazowy, folderBudowany, rok);
         else
             utworzTabeleRoku(folderBudowany);
         folder->przeslijNaSerwer();
@@ -647,6 +699,7 @@ bool NowyRok::utworzWSekcji()
         {
             ZbieraczNiepowodzen zbieracz(konserwacja);
             Indeksowanie::nowe(Wartosc(rok));
+            utworzIndeksyRoku(folderNowy);
         }
         punkt("konserwacja");
         folder->gotowe();
@@ -667,17 +720,30 @@ bool NowyRok::utworzWSekcji()
             pozostalo = "Nie udało się wycofać utworzonych danych: " + bezKropki(opisBledu(w)) + ".";
         }
         folder.reset();
-        for (const std::string& t : konserwacja)
-            blad += ".\n" + bezKropki(t);
-        return odmowa(blad + (pozostalo.empty() ? std::string() : ".\n" + bezKropki(pozostalo)));
+        // The reason first, then what the maintenance run told of another cause.
+        std::vector<std::string> teksty{blad};
+        teksty.insert(teksty.end(), sprawdzenieRoku.begin(), sprawdzenieRoku.end());
+        teksty.insert(teksty.end(), konserwacja.begin(), konserwacja.end());
+        teksty = jednaPrzyczyna(teksty);
+        blad = teksty.front();
+        for (std::size_t i = 1; i < teksty.size(); ++i)
+            blad += ".\n" + bezKropki(teksty[i]);
+        odmowa(blad + (pozostalo.empty() ? std::string() : ".\n" + bezKropki(pozostalo)));
+        powiedzUwagiRoku(blad);
+        return false;
     }
 
     poprzednie.zostaw();
     sekcja.opusc();
     // The year is made and named: what fails from here on changes nothing of it and is told.
-    std::string niezrobione;
-    for (const std::string& t : konserwacja)
-        niezrobione += (niezrobione.empty() ? "" : "; ") + std::string("konserwacja danych roku nie powiodła się: ") +
+    std::string niezrobione = bezKropki(nieprzeniesione);
+    std::vector<std::string> teksty = sprawdzenieRoku;
+    teksty.insert(teksty.end(), konserwacja.begin(), konserwacja.end());
+    for (const std::string& t : jednaPrzyczyna(teksty))
+        niezrobione += (niezrobione.empty() ? "" : "; ") +
+                       std::string(std::find(sprawdzenieRoku.begin(), sprawdzenieRoku.end(), t) != sprawdzenieRoku.end()
+                                       ? "sprawdzenie parametrów roku nie powiodło się: "
+                                       : "konserwacja danych roku nie powiodła się: ") +
                        bezKropki(t);
     // co: what was not done, "" when the error's own text says it.
     const auto sprobuj = [&](const std::string& co, const std::function<void()>& krok) {
@@ -702,6 +768,7 @@ bool NowyRok::utworzWSekcji()
             oOkno = edytorFirmy()(zRokuBazowego ? TYTUL_NOWEGO_ROKU : TYTUL_NOWEJ_FIRMY, zRokuBazowego ? -2 : 0);
         });
     if (!niezrobione.empty()) NIEPOWODZENIE("Rok " + tekstRoku + " został utworzony, ale " + niezrobione + ".");
+    powiedzUwagiRoku(niezrobione);
     return true;
 }
 

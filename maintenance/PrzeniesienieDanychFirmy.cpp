@@ -3,14 +3,22 @@
 
 #include "Aktywa.h"
 #include "IndeksyTabel.h"
+#include "NowyRok.h"
+#include "OpisBledu.h"
 #include "Place.h"
 #include "RekordFirmy.h"
 #include "SprzedazMieszana.h"
 #include "Tekst.h"
+#include "RokNaSerwerze.h"
+#include "Sciezki.h"
+#include "SekcjaSieciowa.h"
 #include "WarstwaBazy.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <optional>
 
 namespace jx::PrzeniesienieDanychFirmy {
@@ -18,6 +26,7 @@ namespace jx::PrzeniesienieDanychFirmy {
 namespace {
 
 using Z = ZmiennePubliczne;
+namespace fs = std::filesystem;
 
 // A reason to follow a failure in the roll-over's message: ": " and the reason, without its
 // closing point; "" when there is none.
@@ -128,6 +137,30 @@ std::optional<double> ostatniLicznik(const std::string& folderBazowy, const Wart
     return licznik;
 }
 
+// Whether the year holds a fixed asset (a row of SRODKI that is not deleted); true too when it
+// cannot be told (the server cannot be asked, the table cannot be read): a missed asset would
+// go untold.
+bool maSrodkiTrwale(int rok, const std::string& folder)
+{
+    try {
+        if (RokNaSerwerze::tabele().count("SRODKI")) {
+            if (!RokNaSerwerze::polacz().empty()) return true;
+            const auto tabele = RokNaSerwerze::tabeleZWierszami(rok);
+            return std::find(tabele.begin(), tabele.end(), "SRODKI") != tabele.end();
+        }
+        if (!warstwaBazy().FILE(plikDanych(folder, "SRODKI"))) return false;
+        ZachowanieObszaru zachowanie;
+        Tabela srodki(folder + "SRODKI", "środków trwałych roku bazowego");
+        ObszarRoboczy& o = srodki.wybierz();
+        if (indeksyObszaru(o)) ustawPorzadekObszaru(o, 0);
+        for (o.naPoczatek(); !o.eof(); o.pomin())
+            if (!o.usuniety()) return true;
+        return false;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 } // namespace
 
 void przeniesRejestryPrzejazdow(const std::string& folderBazowy)
@@ -178,20 +211,66 @@ StanZamkniecia odczytajStanZamkniecia(const std::string& folderBazowy)
     return stan;
 }
 
-void zapiszStanOtwarcia(const StanZamkniecia& stan)
+namespace {
+
+// Record 1 of the INWENT that the path or name gives: the closing stock when it counts. One that
+// no longer counts takes back only an opening that a carry wrote (PIERWSZA), and only when
+// cofnij: a new year's blank record stays untouched.
+void zapiszRekordOtwarcia(const StanZamkniecia& stan, const std::string& tabela, const std::string& opis, bool cofnij)
 {
-    if (!stan.podlega) return;
+    if (!stan.podlega && !cofnij) return;
     ZachowanieObszaru zachowanie;
-    Tabela inwent("INWENT", "spisu z natury nowego roku");
+    Tabela inwent(tabela, opis);
     BlokadaTabeli blokada(inwent);
     ObszarRoboczy& o = inwent.wybierz();
     o.idzDo(1);
-    if (o.eof()) throw BladNowegoRoku("w spisie z natury nowego roku brak rekordu otwarcia");
-    o.ustawPole("WARTOSC", stan.wartosc);
-    o.ustawPole("PODLEGA", Wartosc(true));
-    o.ustawPole("MIESIAC", Wartosc(1));
-    o.ustawPole("PIERWSZA", Wartosc(true));
+    if (o.eof()) throw BladNowegoRoku("w " + opis + " brak rekordu otwarcia");
+    if (stan.podlega) {
+        o.ustawPole("WARTOSC", stan.wartosc);
+        o.ustawPole("PODLEGA", Wartosc(true));
+        o.ustawPole("MIESIAC", Wartosc(1));
+        o.ustawPole("PIERWSZA", Wartosc(true));
+    } else if (o.pole("PIERWSZA").jakoLogiczna()) {
+        o.ustawPole("PODLEGA", Wartosc(false));
+        o.ustawPole("PIERWSZA", Wartosc(false));
+    }
     blokada.zwolnij();
+}
+
+} // namespace
+
+void zapiszStanOtwarcia(const StanZamkniecia& stan)
+{
+    zapiszRekordOtwarcia(stan, "INWENT", "spisie z natury nowego roku", false);
+}
+
+std::string przeniesStanZamkniecia(int rok)
+{
+    const std::string korzen = Z::pobierz("KatalogKorzenia").jakoTekst();
+    if (korzen.empty()) return {};
+    const std::string nastepny = std::to_string(rok + 1);
+    const std::string folderNastepny = korzen + nastepny + "/";
+    const auto nieprzeniesiony = [&](std::string powod) {
+        while (!powod.empty() && (powod.back() == '.' || powod.back() == ' ')) powod.pop_back();
+        return "Spis z natury na koniec roku " + std::to_string(rok) +
+               " nie został przeniesiony do remanentu otwarcia roku " + nastepny + ": " + powod +
+               ". Zapisz spis z natury ponownie, aby go przenieść.";
+    };
+    // Inside the roll-over's section: a roll-over of the next year on another workstation is
+    // waited for, and then finds the year that this one carries into.
+    WSekcjiSieciowej sekcja(NowyRok::SEKCJA, std::chrono::seconds(60));
+    if (!sekcja.weszla())
+        return nieprzeniesiony(sekcja.powod().empty() ? "na innym stanowisku trwa zmiana roku księgowego"
+                                                       : sekcja.powod());
+    std::error_code e;
+    if (!fs::is_directory(sciezkaZ(folderNastepny), e)) return {};
+    try {
+        const StanZamkniecia stan = odczytajStanZamkniecia(korzen + std::to_string(rok) + "/");
+        zapiszRekordOtwarcia(stan, folderNastepny + "INWENT", "spisie z natury roku " + nastepny, true);
+        return {};
+    } catch (const std::exception& b) {
+        return nieprzeniesiony(opisBledu(b));
+    }
 }
 
 void przygotujInwentaryzacje()
@@ -206,8 +285,17 @@ void przygotujInwentaryzacje()
     blokada.zwolnij();
 }
 
-void bilansOtwarciaSrodkowTrwalych(int rokBazowy, const std::string& folderBazowy)
+std::string bilansOtwarciaSrodkowTrwalych(int rokBazowy, const std::string& folderBazowy)
 {
+    // Without the library nothing of the fixed assets reaches the new year; told when the base
+    // year holds any (or when that cannot be known), never answered as done.
+    if (!jestBibliotekaSrodkowTrwalych()) {
+        if (!maSrodkiTrwale(rokBazowy, folderBazowy)) return {};
+        return "środki trwałe roku " + std::to_string(rokBazowy) +
+               " nie zostały przeniesione: ta instalacja programu nie ma modułu środków trwałych, który tworzy "
+               "ich bilans otwarcia w nowym roku; w roku " +
+               std::to_string(rokBazowy) + " pozostają bez zmian";
+    }
     struct Powrot {
         Wartosc rok = Z::pobierz("RokKsiegowy");
         Wartosc katalog = Z::pobierz("KatalogDanych");
@@ -222,6 +310,7 @@ void bilansOtwarciaSrodkowTrwalych(int rokBazowy, const std::string& folderBazow
     if (!BILANSOTWARCIASRODKOWTRWALYCH(false))
         throw BladNowegoRoku("nie udało się utworzyć bilansu otwarcia środków trwałych z roku " +
                              std::to_string(rokBazowy));
+    return {};
 }
 
 void utworzDanePlacowe(const std::string& folderBazowy, const std::string& folderNowy, int rok)

@@ -40,14 +40,23 @@ struct StanZamkniecia {
 StanZamkniecia odczytajStanZamkniecia(const std::string& folderBazowy);
 // Record 1 of the new year's INWENT takes the closing stock when it counts.
 void zapiszStanOtwarcia(const StanZamkniecia& stan);
+// The closing stock of the year (record 13 of its INWENT) carried into the opening of the next
+// year (record 1) when that year exists: what the save of a year's stock-taking calls, so that a
+// stock-taking finished after the roll-over (in January, on another workstation) reaches the
+// next year. A closing stock that no longer counts takes back an opening carried before. Runs in
+// the roll-over's network section, waiting for a roll-over of another workstation to end. ""
+// when carried or there is nothing to carry into, else what the user is to be told.
+std::string przeniesStanZamkniecia(int rok);
 
 // A year's INWENT holds thirteen records, one per month and the closing one, so that the
 // opening stock has its record 1 to be written into; blank records are appended up to that.
 void przygotujInwentaryzacje();
 
 // The fixed-asset opening balance, built while RokKsiegowy and KatalogDanych point at the
-// base year; both are given back afterwards, on every path.
-void bilansOtwarciaSrodkowTrwalych(int rokBazowy, const std::string& folderBazowy);
+// base year; both are given back afterwards, on every path. Without the fixed-asset library
+// nothing is built: gives what the user is to be told of it when the base year holds fixed
+// assets ("" when there is nothing to tell).
+std::string bilansOtwarciaSrodkowTrwalych(int rokBazowy, const std::string& folderBazowy);
 
 // The payroll data of the new year from the base year's.
 void utworzDanePlacowe(const std::string& folderBazowy, const std::string& folderNowy, int rok);

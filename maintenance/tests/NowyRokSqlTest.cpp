@@ -13,6 +13,7 @@
 #include "ObszarRoboczy.h"
 #include "PlikiTestow.h"
 #include "PolaczenieSql.h"
+#include "PrzeniesienieDanychFirmy.h"
 #include "RokWolnyPodczasKomunikatu.h"
 #include "SekcjaSieciowa.h"
 #include "SerwerSqlTestowy.h"
@@ -36,6 +37,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,7 +56,7 @@ constexpr const char* NIP_FIRMY = "1234563218";
 // The year tables the server keeps in the server mode: the carried ones, the trips the
 // registers are carried with, and one that the new year gets empty.
 const std::vector<std::string> TABELE_SERWERA = {"FIRMA",     "EWID",    "KONTA",  "WSPOLNIK",
-                                                 "PRZEJAZEW", "PRZEJAZ", "INWENT", "DZIENNIK"};
+                                                 "PRZEJAZEW", "PRZEJAZ", "INWENT", "DZIENNIK", "SRODKI"};
 
 enum class Tryb { Pliki, Serwer };
 
@@ -274,6 +276,40 @@ protected:
     std::shared_ptr<Opcje> opcje;
     std::shared_ptr<SqlManager> menedzer;
 };
+
+} // namespace
+
+namespace {
+
+// The closing stock-taking of the year saved as its window saves it: record 13 of the year's
+// INWENT (by the year's path: the file, or the server in the server mode) under the table's lock,
+// then carried into the next year when that one exists. What the carry told ("" for nothing).
+std::string zapiszSpisZamkniecia(const fs::path& korzen, int rok, double wartosc, bool podlega)
+{
+    {
+        KontekstZbioru k;
+        if (!k.otworz((korzen / std::to_string(rok) / "INWENT").string())) return "nie otwarto spisu";
+        ObszarRoboczy& o = biezacyObszar();
+        FORCEFILELOCK();
+        o.idzDo(13);
+        o.ustawPole("WARTOSC", Wartosc(wartosc));
+        o.ustawPole("PODLEGA", Wartosc(podlega));
+        o.zapisz();
+        FILEUNLOCK();
+    }
+    return PrzeniesienieDanychFirmy::przeniesStanZamkniecia(rok);
+}
+
+// Record 1 of the year's INWENT as the program reads it: the value, whether it counts and
+// whether it is the opening one.
+std::tuple<double, bool, bool> otwarcie(const fs::path& korzen, int rok)
+{
+    KontekstZbioru k;
+    if (!k.otworz((korzen / std::to_string(rok) / "INWENT").string())) return {-1, false, false};
+    ObszarRoboczy& o = biezacyObszar();
+    o.idzDo(1);
+    return {o.pole("WARTOSC").jakoLiczba(), o.pole("PODLEGA").jakoLogiczna(), o.pole("PIERWSZA").jakoLogiczna()};
+}
 
 } // namespace
 
@@ -592,12 +628,14 @@ TEST_P(RokNaObuTrybach, AFullDiskIsToldOnceAndLeavesNothingBehind)
     PULAZBIOROW().zamknijWszystkie();
     TabelaDbf::zamknijNieuzywane();
     const auto tabele = testy::zawartoscFolderu(korzen / "Tabele");
+    // Also without the table of the years' tax parameters, which the roll-over then makes.
+    bool bezRoku = false;
     const auto przywrocTabele = [&] {
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
         fs::remove_all(korzen / "Tabele");
         for (const auto& [nazwa, tresc] : tabele)
-            testy::zapiszZFolderami(korzen / "Tabele" / nazwa, tresc);
+            if (!bezRoku || nazwa.rfind("ROK.", 0) != 0) testy::zapiszZFolderami(korzen / "Tabele" / nazwa, tresc);
     };
     std::vector<std::string> niepowodzenia;
     ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
@@ -606,8 +644,12 @@ TEST_P(RokNaObuTrybach, AFullDiskIsToldOnceAndLeavesNothingBehind)
     const StanRoku bazowy = stanRoku(2024);
 
     const fs::path komunikaty = program / "komunikaty.txt";
-    for (const long long miejsce : {0LL, 3000LL, 30000LL}) {
-        SCOPED_TRACE("miejsce na dysku: " + std::to_string(miejsce));
+    // Among them the room the journal of a table kept once cannot be made in, whose index files
+    // then cannot be written either: one cause, told once.
+    for (const long long miejsce : {0LL, 3000LL, 10000LL, 20000LL, 30000LL, 40000LL, 50000LL, 60000LL, 70000LL})
+      for (const bool bez : {false, true}) {
+        bezRoku = bez;
+        SCOPED_TRACE("miejsce na dysku: " + std::to_string(miejsce) + (bez ? ", bez tabeli ROK" : ""));
         przywrocTabele();
         fs::remove(komunikaty);
         const int stan = wDziecku(program, serwerowy(), "utworz", 0,
@@ -633,6 +675,7 @@ TEST_P(RokNaObuTrybach, AFullDiskIsToldOnceAndLeavesNothingBehind)
         for (const auto& e : fs::directory_iterator(korzen / "2024"))
             EXPECT_EQ(e.path().filename().string().find(".JXSQL."), std::string::npos) << e.path();
     }
+    bezRoku = false;
     przywrocTabele();
     ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
     EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
@@ -1005,6 +1048,26 @@ TEST(NowyRokWDziecku, UtworzAlboStart)
     bool zrobiony = false;
     if (std::string(std::getenv("JX_NOWY_ROK_CO")) == "start") {
         Indeksowanie::nowe({}, {}, {}, true);
+    } else if (std::string(std::getenv("JX_NOWY_ROK_CO")) == "spis") {
+        // Another workstation saves 2024's closing stock-taking while this one's roll-over of
+        // 2025 runs: the value is written, then said so, then carried.
+        std::string powiedziane;
+        {
+            KontekstZbioru k;
+            ASSERT_TRUE(k.otworz((korzen / "2024" / "INWENT").string()));
+            ObszarRoboczy& o = biezacyObszar();
+            FORCEFILELOCK();
+            o.idzDo(13);
+            o.ustawPole("WARTOSC", Wartosc(22222.22));
+            o.zapisz();
+            FILEUNLOCK();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        std::ofstream(std::getenv("JX_NOWY_ROK_ZAPISANY")) << "1\n";
+        powiedziane = PrzeniesienieDanychFirmy::przeniesStanZamkniecia(2024);
+        if (const char* plik = std::getenv("JX_NOWY_ROK_WYNIK")) std::ofstream(plik) << "[" << powiedziane << "]\n";
+        PULAZBIOROW().zamknijWszystkie();
+        return;
     } else {
         auto nowy = NowyRok::nowe();
         nowy->rok = 2025;
@@ -1029,6 +1092,115 @@ TEST(NowyRokWDziecku, UtworzAlboStart)
         for (const std::string& t : rozmowca.powiadomienia)
             wiersz("P ", t);
     }
+}
+
+// A closing stock-taking of the base year changed after the roll-over, as an office finishes it
+// in January: the save carries it into the new year's opening; one that no longer counts takes
+// the carried opening back; with no next year there is nothing to carry into.
+TEST_P(RokNaObuTrybach, AStockTakingChangedAfterTheRollOverReachesTheNewYearsOpening)
+{
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    ASSERT_EQ(otwarcie(korzen, 2025), std::make_tuple(5000.5, true, true));
+
+    struct Przypadek {
+        const char* opis;
+        double wartosc;
+        bool podlega;
+        std::tuple<double, bool, bool> otwarcie2025;
+    };
+    const Przypadek przypadki[] = {
+        {"wartość zmieniona", 22222.22, true, {22222.22, true, true}},
+        {"spis już nie podlega", 22222.22, false, {22222.22, false, false}},
+        {"znów podlega", 12345.67, true, {12345.67, true, true}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        EXPECT_EQ(zapiszSpisZamkniecia(korzen, 2024, p.wartosc, p.podlega), "");
+        PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(otwarcie(korzen, 2025), p.otwarcie2025);
+    }
+    // 2025 has no next year: its save carries nothing and makes no year
+    EXPECT_EQ(zapiszSpisZamkniecia(korzen, 2025, 777, true), "");
+    EXPECT_FALSE(fs::exists(korzen / "2026"));
+    EXPECT_EQ(otwarcie(korzen, 2025), std::make_tuple(12345.67, true, true));
+}
+
+// Another workstation saves the base year's closing stock-taking after this one's roll-over has
+// read it and before the new year has its name: its carry waits for the roll-over and reaches
+// the new year all the same.
+TEST_P(RokNaObuTrybach, AStockTakingSavedOnAnotherWorkstationDuringTheRollOverIsCarried)
+{
+    const fs::path zapisany = program / "zapisany.txt";
+    const fs::path wynik = program / "wynik.txt";
+    pid_t dziecko = -1;
+    NowyRok::ustawPunktKontrolny([&](const std::string& krok) {
+        if (krok != "płace" || dziecko > 0) return;
+        dziecko = ::fork();
+        if (dziecko == 0) {
+            ::setenv("JX_NOWY_ROK_PROGRAM", program.c_str(), 1);
+            ::setenv("JX_NOWY_ROK_TRYB", serwerowy() ? "serwer" : "pliki", 1);
+            ::setenv("JX_NOWY_ROK_CO", "spis", 1);
+            ::setenv("JX_NOWY_ROK_KROK", "0", 1);
+            ::setenv("JX_NOWY_ROK_ZAPISANY", zapisany.c_str(), 1);
+            ::setenv("JX_NOWY_ROK_WYNIK", wynik.c_str(), 1);
+            ::execl("/proc/self/exe", "nowy_rok", "--gtest_filter=NowyRokWDziecku.*", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The other workstation's value is in the base year before this roll-over goes on.
+        while (!fs::exists(zapisany) && ::waitpid(dziecko, nullptr, WNOHANG) == 0)
+            ::usleep(10000);
+    });
+    std::vector<std::string> niepowodzenia;
+    const bool zrobiony = utworz(2025, 2024, niepowodzenia);
+    NowyRok::ustawPunktKontrolny({});
+    ASSERT_GT(dziecko, 0);
+    int stan = 0;
+    ::waitpid(dziecko, &stan, 0);
+    ASSERT_TRUE(zrobiony);
+    EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+    ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
+    EXPECT_TRUE(fs::exists(zapisany));
+    EXPECT_EQ(testy::czytajPlik(wynik), "[]\n");
+    EXPECT_EQ(otwarcie(korzen, 2025), std::make_tuple(22222.22, true, true));
+}
+
+// A base year with fixed assets (two in use, one liquidated): this installation has no fixed-asset
+// library, so the year is made and the user is told once that its fixed assets were not carried;
+// a base year without any is told nothing.
+TEST_P(RokNaObuTrybach, FixedAssetsNotCarriedAreToldNotAnsweredAsDone)
+{
+    std::vector<std::string> niepowodzenia;
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+    usunRok(2025);
+
+    {
+        // written as the program writes them: on the server in the server mode
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz(tabela(2024, "SRODKI").string()));
+        ObszarRoboczy& o = biezacyObszar();
+        FORCEFILELOCK();
+        for (const char* nr : {"ST/1", "ST/2", "ST/3"}) {
+            o.dopisz();
+            o.ustawPole("ROK", Wartosc(2024));
+            o.ustawPole("NR_INWEN", Wartosc(nr));
+            if (std::string(nr) == "ST/3") o.ustawPole("DATA_LIK", Wartosc(Data(2024, 9, 30)));
+            o.zapisz();
+        }
+        FILEUNLOCK();
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    ASSERT_EQ(wierszy(2024, "SRODKI"), 3);
+    ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+    EXPECT_EQ(niepowodzenia,
+              std::vector<std::string>{
+                  "Rok 2025 został utworzony, ale środki trwałe roku 2024 nie zostały przeniesione: ta instalacja "
+                  "programu nie ma modułu środków trwałych, który tworzy ich bilans otwarcia w nowym roku; w roku 2024 "
+                  "pozostają bez zmian."});
+    EXPECT_TRUE(fs::exists(korzen / "2025"));
+    EXPECT_EQ(wierszy(2025, "SRODKI"), 0);
+    EXPECT_EQ(wierszy(2024, "SRODKI"), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tryby, RokNaObuTrybach, ::testing::Values(Tryb::Pliki, Tryb::Serwer), nazwaTrybu);

@@ -7,6 +7,7 @@
 #include "BezZapisu.h"
 #include "BladWykonania.h"
 #include "Firma.h"
+#include "IndeksyTabel.h"
 #include "Katalog.h"
 #include "Komunikaty.h"
 #include "KorzenDanych.h"
@@ -291,6 +292,7 @@ TEST_F(NowyRokTest, RollOverCarriesWhatTheYearKeepsAndEmptiesTheRest)
     rokBazowy(2025);
     SprzedazMieszana::ustawObliczenie([](int, bool) { return std::optional<double>(64); });
     Z::ustaw("oFirma", ObiektPtr(std::make_shared<FirmaInnegoRoku>()));
+    aktywa::ustawWynikBilansu(true); // as a fixed-asset library that builds the balance
     Zapisujacy rozmowca;
 
     EXPECT_TRUE(nowyRok(2026, 2025)->utworz());
@@ -404,6 +406,38 @@ TEST_F(NowyRokTest, DistantBaseYearCarriesWithoutBalanceAndProportion)
         EXPECT_TRUE(odczytaj(tabela(p.rok, "INWENT"), {"PODLEGA"})[0][0].jakoLogiczna());
         ASSERT_EQ(edytory.size(), 1u);
         EXPECT_EQ(edytory[0].second, -2);
+        Z::ustaw("RokKsiegowy", 2025);
+        Z::ustaw("MiesiacKsiegowy", 7);
+        Z::ustaw("KatalogDanych", folder(2025));
+    }
+}
+
+// A data root after its first start holds Wersja.xml; the new year comes with the index files of
+// every one of its tables that has any, there as in a root that does not hold it yet.
+TEST_F(NowyRokTest, TheNewYearComesWithItsIndexFilesInEveryDataRoot)
+{
+    rokBazowy(2025);
+    for (const bool zWersja : {true, false}) {
+        SCOPED_TRACE(zWersja ? "z Wersja.xml" : "bez Wersja.xml");
+        fs::remove_all(korzen / "2026");
+        fs::remove(korzen / "Wersja.xml");
+        if (zWersja) zapisz(korzen / "Wersja.xml", "<?xml version=\"1.0\"?>\n<Wersja wersja=\"2024.2.1\"/>\n");
+        {
+            Zapisujacy rozmowca;
+            EXPECT_TRUE(nowyRok(2026, 2025)->utworz());
+            EXPECT_TRUE(rozmowca.niepowodzenia.empty()) << rozmowca.niepowodzenia.front();
+        }
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        int zTagami = 0;
+        for (const auto& t : Katalog::tabele()) {
+            if (t.tymczasowa || t.pojedyncza) continue;
+            const auto tagi = tagiTabeli(t.nazwa);
+            if (!tagi.empty()) ++zTagami;
+            for (const auto& tag : tagi)
+                EXPECT_TRUE(fs::exists(plikIndeksu(tabela(2026, t.nazwa + ".DBF"), tag.tag))) << t.nazwa << " " << tag.tag;
+        }
+        EXPECT_GT(zTagami, 5);
         Z::ustaw("RokKsiegowy", 2025);
         Z::ustaw("MiesiacKsiegowy", 7);
         Z::ustaw("KatalogDanych", folder(2025));

@@ -11,7 +11,8 @@ namespace {
 struct Stan {
     std::mutex blokada;
     std::vector<aktywa::WywolanieBilansu> wywolania;
-    bool wynik = true;
+    bool biblioteka = false; // set only by the tests of the callers
+    bool wynik = false;
 };
 
 Stan& stan()
@@ -31,7 +32,14 @@ bool BILANSOTWARCIASRODKOWTRWALYCH(bool argument)
     auto& s = stan();
     std::lock_guard lock(s.blokada);
     s.wywolania.push_back(std::move(w));
-    return s.wynik;
+    return s.biblioteka && s.wynik;
+}
+
+bool jestBibliotekaSrodkowTrwalych()
+{
+    auto& s = stan();
+    std::lock_guard lock(s.blokada);
+    return s.biblioteka;
 }
 
 namespace aktywa {
@@ -42,6 +50,7 @@ void ustawWynikBilansu(bool wynik)
 {
     auto& s = stan();
     std::lock_guard lock(s.blokada);
+    s.biblioteka = true;
     s.wynik = wynik;
 }
 
@@ -50,7 +59,8 @@ void resetuj()
     auto& s = stan();
     std::lock_guard lock(s.blokada);
     s.wywolania.clear();
-    s.wynik = true;
+    s.biblioteka = false;
+    s.wynik = false;
 }
 
 } // namespace aktywa

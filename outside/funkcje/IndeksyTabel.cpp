@@ -735,7 +735,11 @@ std::shared_ptr<ZestawIndeksow> ZestawIndeksow::dla(TabelaDbf& tabela)
                                ? std::min(liczbaZLicznika(licznik), tabela.liczbaRekordowZNaglowka())
                                : tabela.liczbaRekordowZNaglowka();
     if (!wszystkieWKroku && tabela.tylkoDoOdczytu()) {
-        licznik = zbudujBezZapisu(tabela, tagi, wskazniki, pliki, foldery, liczba);
+        // Writes refused for want of room (no journal could be made) are told with that cause,
+        // not as a program that may only read the table.
+        std::string powod = tabela.odmowaZapisu();
+        const bool bezMiejsca = !powod.empty() && brakMiejsca(BladWykonania(powod));
+        licznik = zbudujBezZapisu(tabela, tagi, wskazniki, pliki, foldery, liczba, bezMiejsca ? &powod : nullptr);
     } else if (!wszystkieWKroku) {
         try {
             BlokadaZmian blokada(tabela);

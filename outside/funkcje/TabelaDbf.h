@@ -353,6 +353,9 @@ public:
     // Whether this program may only read the table: the user may only read the file, or its
     // writes are refused (no journal the others use).
     bool tylkoDoOdczytu() const { return tylkoDoOdczytu_ || !odmowaZapisu_.empty(); }
+    // Why its writes are refused (no journal the others use: one that cannot be made on a full
+    // disk, or read); "" when they are not.
+    const std::string& odmowaZapisu() const { return odmowaZapisu_; }
     // A notice about this table told once per process with the notices of the open.
     void zglosUwage(const std::string& tekst);
     // An error found where no one could be told (a sync before the event loop waits), told so.

@@ -345,6 +345,47 @@ TEST(PelnyDysk, AReadAfterARefusedWriteNeedsNoRoomOnTheDisk)
     }
 }
 
+// A table whose journal finds no room on the disk is only read, its index files out of step
+// ordered in memory: the user is told that cause, never that this program may only read it.
+TEST(PelnyDysk, AJournalWithoutRoomIsToldAsTheCauseOfIndexFilesOrderedInMemory)
+{
+    testy::TymczasowyKorzen k;
+    const fs::path punkt = k.korzen / "dysk";
+    fs::create_directories(punkt);
+    const std::string opis = wMalymDysku(punkt, 256 * 1024, [&] {
+        ZapisKomunikatow r;
+        ustawRozmowce(&r);
+        const fs::path p = tabelaNaDysku(punkt);
+        std::error_code e;
+        fs::remove(p.parent_path() / "TOWARY.JXR", e);
+        // The table's change counter moved by another program (its index files not written).
+        const int fd = ::open(p.c_str(), O_RDWR);
+        unsigned char b[8] = {1, 2, 3, 4, 5, 6, 7, 9};
+        if (fd < 0 || ::pwrite(fd, b, 8, 16) != 8) return std::string("licznik");
+        ::close(fd);
+        zapelnij(p.parent_path());
+        ::setenv("TMPDIR", punkt.c_str(), 1);
+        std::string wiersze;
+        const std::string odczyt = blad([&] {
+            if (OTWORZZBIOR("TOWARY", Wartosc("NAZWA")) <= 0) throw BladWykonania("nie otwarto");
+            int n = 0;
+            for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin())
+                ++n;
+            wiersze = "wierszy " + std::to_string(n);
+        });
+        TabelaDbf::powiadomONiezgodnosciach();
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        ustawRozmowce(nullptr);
+        return (odczyt.empty() ? wiersze : "błąd odczytu: " + odczyt) + "\n" + r.teksty;
+    });
+    if (opis == kBezMontowania) GTEST_SKIP() << "no tmpfs can be mounted for the test";
+    EXPECT_EQ(opis.rfind("wierszy 20\n", 0), 0u) << opis;
+    EXPECT_NE(opis.find("Pliki indeksów tabeli TOWARY"), std::string::npos) << opis;
+    EXPECT_NE(opis.find("brak miejsca na dysku"), std::string::npos) << opis;
+    EXPECT_EQ(opis.find("może ją tylko czytać"), std::string::npos) << opis;
+}
+
 // A write or an append a full disk refuses changes nothing: the table's change stamp is even
 // again (as it was), so the next open, with the disk still full, does not tell the user that the
 // index files do not match the table, and every row is found along the tag.
