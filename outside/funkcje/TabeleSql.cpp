@@ -400,7 +400,9 @@ void potwierdzKorzen(PolaczenieSql& p, long numerFirmy, const FirmaWPliku& f, co
         zapiszPlikKorzenia(plik, f.znak, numer);
         k = korzenWPliku(plik);
     }
-    if (k.znak != f.znak || !k.numer || *k.numer != numerFirmy)
+    // The mark proves Sql.ini is this folder's; the number is proved by the server's record of it
+    // with the same mark (above).
+    if (k.znak != f.znak)
         throw BladWykonania("plik Sql.ini podaje inny numer firmy na serwerze SQL lub inny znak niż plik " +
                             plik.string() + ", zapisany przy przeniesieniu danych na serwer: plik Sql.ini "
                             "skopiowano z innego folderu danych albo zmieniono ręcznie" + kBezZmian +
@@ -628,7 +630,7 @@ void rozstrzygnijKopieFolderuSql(bool taSama)
     std::lock_guard l(p.blokada());
     const FirmaWPliku f = firmaWPliku(plik);
     const KorzenWPliku k = korzenWPliku(plikKorzenia());
-    if (!f.numer || !k.jest || k.znak != f.znak || k.numer != f.numer || k.tozsamosc.empty())
+    if (!f.numer || !k.jest || k.znak != f.znak || k.tozsamosc.empty())
         throw BladWykonania("folder danych " + korzen().string() + " nie jest kopią folderu danych firmy na serwerze "
                             "SQL; nic nie zostało zmienione");
     const std::string numer = std::to_string(*f.numer);

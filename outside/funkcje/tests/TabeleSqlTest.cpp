@@ -1199,14 +1199,16 @@ TEST_F(FirmyNaSerwerze, AFolderCopiedFromACompanyOpensNoBooksUntilTheUserChooses
         const long numerA = idFirmySql();
         p.wykonaj("INSERT INTO wpisy (nazwa_skr, rok, firma_id) VALUES ('A 3 na serwerze', 2024, $1)",
                   {std::to_string(numerA)});
-        for (const std::string& k : {kopiaB, kopiaN}) {
+        // Two copies, the second made after the first was started (as a person copies a folder).
+        const auto kopiuj = [&](const std::string& k) {
             fs::copy(a.korzen, k, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
             if (c.nipKopii != c.nipOryginalu) zaloz(k, c.nipKopii, {"A 1", "A 2"});
-        }
+        };
         const std::string przed = stanFirm();
 
         // Neither answer: refused, nothing written on the server or in the copy's Sql.ini.
         for (const std::string& k : {kopiaB, kopiaN}) {
+            kopiuj(k);
             const std::string ini = bajtyPliku(fs::path(k) / "Sql.ini");
             {
                 Odpowiadajacy r({false, false});
