@@ -19,6 +19,7 @@
 #include "SilnikXql.h"
 #include "SqlManager.h"
 #include "TabelaDbf.h"
+#include "TabeleSql.h"
 #include "WspolneBench.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
@@ -88,16 +89,20 @@ const Dane& dane()
         auto& p = PolaczenieSql::biezace();
         p.wykonaj("DROP TABLE IF EXISTS kasa");
         m->StructureUpdate("KASA", true);
-        p.wykonaj("INSERT INTO kasa (nazwa_skr, numer_dok, rok, firma_id) SELECT 'N' || g, 'D' || g, 2024, 0 "
-                  "FROM generate_series(1, $1::integer) g",
-                  {std::to_string(d.wiersze)});
-        p.wykonaj("INSERT INTO kasa (nazwa_skr, numer_dok, rok, firma_id) SELECT 'N' || g, 'D' || g, 2023, 0 "
-                  "FROM generate_series(1, 100000) g");
+        // The company's number given as at a first move (recorded on the server with this data
+        // root, kept in its Sql.ini): a second run on the same database gets a number of its own.
+        const std::string firma = std::to_string(nadajIdFirmySql());
+        p.wykonaj("INSERT INTO kasa (nazwa_skr, numer_dok, rok, firma_id) SELECT 'N' || g, 'D' || g, 2024, "
+                  "$2::numeric FROM generate_series(1, $1::integer) g",
+                  {std::to_string(d.wiersze), firma});
+        p.wykonaj("INSERT INTO kasa (nazwa_skr, numer_dok, rok, firma_id) SELECT 'N' || g, 'D' || g, 2023, "
+                  "$1::numeric FROM generate_series(1, 100000) g",
+                  {firma});
         p.wykonaj("ANALYZE kasa");
-        m->aTable->push_back(Wartosc("KASA"));
         // As the program keeps it after the move: the company's number and the table listed, read
         // by the layer at every query as the program reads them.
-        std::ofstream(d.korzen / "Sql.ini") << "[Sql]\nFirmaId=0\nTabele=KASA\n";
+        m->aTable->push_back(Wartosc("KASA"));
+        m->save();
         return d;
     }();
     return d;

@@ -13,6 +13,7 @@
 #include "ObszarRoboczy.h"
 #include "PolaIdentyfikatorow.h"
 #include "PolaczenieSql.h"
+#include "TabeleSql.h"
 #include "PoleKontaBankowego.h"
 #include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
@@ -557,12 +558,22 @@ void EdycjaFirmy::ZapiszZmiany()
         if (logicznaKolumna(z, "RYCZALT") != ryczalt) przywrocFormeOpodatkowania(z);
     }
     potwierdzonaForma_.reset();
+    // A NIP corrected here is the company's NIP on the server too: recorded in the transaction
+    // that writes the row (a form's change already holds one), so the next start opens its books.
+    auto* polePoprawionegoNipu = Pole.jako<PoleNIPu>(3);
+    const std::string poprawionyNip = polePoprawionegoNipu != nullptr ? ALLTRIM(polePoprawionegoNipu->numer()) : "";
+    const bool innyNip = polePoprawionegoNipu != nullptr && poprawionyNip != wczytany("NIP");
+    std::optional<TransakcjaSql> transakcjaNipu;
+    if (innyNip && PolaczenieSql::biezace().polaczone() && !PolaczenieSql::biezace().wTransakcji())
+        transakcjaNipu.emplace();
     zapiszPola(z);
+    if (innyNip) zapiszNipFirmySql(poprawionyNip);
     // A column whose other value the user chose to keep holds that one: nothing of the user's
     // follows from it.
     const bool urzadZapisany = ALLTRIM(tekstKolumny(z, "URZADSKARB")) == ALLTRIM(nowyUrzad);
     const bool kontoZapisane = ALLTRIM(tekstKolumny(z, "KONTO")) == nowyKonto;
     z.odblokujRekord();
+    if (transakcjaNipu) transakcjaNipu->zatwierdz();
     if (zmiana) {
         zmiana->zakoncz();
         zmiana->powiedzOdmowe(); // told with the row let go

@@ -20,6 +20,7 @@
 #include "PolaczenieSql.h"
 #include "SekcjaSieciowa.h"
 #include "SqlManager.h"
+#include "TabeleSql.h"
 #include "Tekst.h"
 #include "Trwalosc.h"
 #include "Zdarzenia.h"
@@ -200,7 +201,8 @@ void wprowadz(const fs::path& skad, const fs::path& dokad, bool gora, std::vecto
         // The archive's server settings never come in: which tables the data root keeps on the
         // server and its company's number there belong to the installation (its Sql.ini, or
         // none: a files installation stays on files).
-        if (gora && (pasujeDoMaski(p.filename().string(), PLIK_BLOKADY) || pasujeDoMaski(p.filename().string(), PLIK_SQL)))
+        if (gora && (pasujeDoMaski(p.filename().string(), PLIK_BLOKADY) || pasujeDoMaski(p.filename().string(), PLIK_SQL) ||
+                     pasujeDoMaski(p.filename().string(), kPlikKorzeniaSql)))
             continue;
         const fs::path cel = dokad / p.filename();
         std::error_code ec;
@@ -767,7 +769,7 @@ bool BackDown::przywroc(const std::string& archiwum)
 
     // Which tables the data root keeps on the server, and its company's number there, belong to
     // this installation, not to the archive: the restored rows are taken there below.
-    std::vector<std::string> maski{PLIK_BLOKADY, PLIK_SQL};
+    std::vector<std::string> maski{PLIK_BLOKADY, PLIK_SQL, kPlikKorzeniaSql};
     if (lDzienne)
         for (const char* m : {"*.pdf", "*.jpg", "*.jpeg", "*.bmp"})
             maski.push_back(m);

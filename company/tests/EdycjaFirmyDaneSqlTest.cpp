@@ -8,6 +8,7 @@
 
 #include "SkryptowanyRozmowca.h"
 #include "TabeleNaSerwerzeTestowym.h"
+#include "TabeleSql.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -160,6 +161,43 @@ TEST(EdycjaFirmyWklejanie, PastedIdentifiersAreStoredCleanOrRefusedByNameInBothM
             else
                 EXPECT_EQ(wierszFirmy(dane), przed) << "nothing written";
         }
+    }
+}
+
+// The company's NIP corrected in the editor after the move, its row on the server or in its files:
+// the server records it as the company's NIP, and the next start opens the company's books.
+TEST(EdycjaFirmyNip, ANipCorrectedAfterTheMoveIsTheCompanysOnTheServerAndTheNextStartOpensItsBooks)
+{
+    WYMAGA_SERWERA_SQL();
+    const std::string poprawiony = "1234563218";
+    for (const bool firmaNaSerwerze : {true, false}) {
+        SCOPED_TRACE(firmaNaSerwerze ? "FIRMA on the server" : "FIRMA in files");
+        DaneFirmy dane;
+        dane.firma(osobaFizyczna());
+        PULAZBIOROW().zamknijWszystkie();
+        testy::TabeleNaSerwerzeTestowym serwer(firmaNaSerwerze ? std::vector<std::string>{"FIRMA", "WPISY"}
+                                                               : std::vector<std::string>{"WPISY"});
+        ASSERT_EQ(serwer.przenies(), "");
+        WybierzTaFirme();
+        const std::string numer = std::to_string(idFirmySql());
+        auto& p = PolaczenieSql::biezace();
+        {
+            Sasiedzi sasiedzi;
+            testy::SkryptowanyRozmowca rozmowca;
+            Otwarty e;
+            ASSERT_TRUE(e.e);
+            ustawWartosc(e, 3, poprawiony);
+            EXPECT_TRUE(e->zapisz());
+        }
+        EXPECT_EQ(RTRIM(dane.tekst("NIP")), poprawiony);
+        EXPECT_EQ(p.wykonaj("SELECT nip FROM jx_firmy WHERE firma_id = $1", {numer}).tekst(0, 0), poprawiony);
+        // The next start: a new manager proves the data root again.
+        PULAZBIOROW().zamknijWszystkie();
+        p.rozlacz();
+        auto menedzer = std::make_shared<SqlManager>();
+        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+        EXPECT_EQ(menedzer->Connect(true), "");
+        EXPECT_EQ(std::to_string(idFirmySql()), numer);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "SqlManager.h"
+#include "TabeleSql.h"
 #include "ZnacznikZmiany.h"
 
 #include <gtest/gtest.h>
@@ -487,6 +488,7 @@ TEST_F(PrzywracanieStanowSql, AKilledRebuildLeavesEveryGoodsWhole)
         PULAZBIOROW().zamknijWszystkie();
         fs::remove_all(korzen / "2024");
         fs::remove(korzen / "Sql.ini"); // the tables the case before kept on the server
+        fs::remove(korzen / kPlikKorzeniaSql); // and its record of the move
         for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
             XDLCREATE(tabela(t).string(), t);
         firmaZNipem(korzen / "2024");
@@ -584,6 +586,7 @@ TEST_F(PrzywracanieStanowSql, AKilledRebuildThenAMoveLeavesEveryGoodsWhole)
             TabelaDbf::zamknijNieuzywane();
             fs::remove_all(korzen / "2024");
             fs::remove(korzen / "Sql.ini");
+            fs::remove(korzen / kPlikKorzeniaSql);
             fs::remove(plikZnacznikaPrzywracaniaStanow());
             for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
                 XDLCREATE(tabela(t).string(), t);

@@ -53,6 +53,12 @@ SqlManager::SqlManager() : allTables(std::make_shared<Tablica>()), aTable(std::m
         odmowaUstawien = s.odmowa;
         return;
     }
+    // The data root records its move beside Sql.ini: a Sql.ini lost, or read without the
+    // company's number, never sends the work back to the files the tables left.
+    if (std::string odmowa = odmowaBezUstawienSql(); !odmowa.empty()) {
+        odmowaUstawien = std::move(odmowa);
+        return;
+    }
     for (const QString& t : s.value("Sql/Tabele").toString().split(',', Qt::SkipEmptyParts)) {
         const std::string nazwa = wielkieLitery(t.trimmed().toStdString());
         if (nazwaSqlPoprawna(nazwa) && !zawiera(*aTable, nazwa)) aTable->push_back(nazwa);
@@ -66,7 +72,11 @@ bool SqlManager::isSqlConfigured() const
 
 std::string SqlManager::Connect(bool)
 {
-    if (!odmowaUstawien.empty()) return odmowaUstawien;
+    // A data root refused reads nothing through a connection made before either.
+    if (!odmowaUstawien.empty()) {
+        PolaczenieSql::biezace().rozlacz();
+        return odmowaUstawien;
+    }
     const UstawieniaSql u = ustawieniaSqlZOpcji();
     if (!u.kompletne()) return "Nie skonfigurowano połączenia z serwerem SQL.";
     auto& p = PolaczenieSql::biezace();
@@ -76,12 +86,44 @@ std::string SqlManager::Connect(bool)
         wczytajTabeleSerwera();
         // The data root's company proved against the server's record of its number, and the
         // tables holding its rows against those it keeps there, before anything is read.
-        potwierdzFirmeSql(tabeleNaSerwerze(), true);
+        try {
+            potwierdzFirmeSql(tabeleNaSerwerze(), true);
+        } catch (const BladKopiiFolderuSql& kopia) {
+            // A copy of the folder the company's books are bound to: nothing was read or written.
+            // The user says whose folder this is; unanswered, the start is refused.
+            if (!rozstrzygnijKopie(kopia)) throw;
+            potwierdzFirmeSql(tabeleNaSerwerze(), true);
+        }
     } catch (const std::exception& e) {
         p.rozlacz();
         return e.what();
     }
     return {};
+}
+
+bool SqlManager::rozstrzygnijKopie(const BladKopiiFolderuSql& kopia)
+{
+    const std::string korzen = ALLTRIM(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst());
+    const std::string firma = "firmy " + (kopia.nip.empty() ? std::string("bez NIP") : "o NIP " + kopia.nip) +
+                              " (numer firmy na serwerze SQL: " + std::to_string(kopia.numer) + ")";
+    const std::string wstep = "Folder danych \"" + korzen + "\" jest kopią folderu danych " + firma +
+                              ", której dane są przechowywane na serwerze SQL, albo został z niego przeniesiony. "
+                              "Dotąd nic nie zostało zapisane w danych żadnej firmy.\r\n\r\n";
+    const char* tytul = "Kopia folderu danych";
+    bool taSama = false;
+    if (PYTANIEDOMYSLNIENIE(wstep + "Czy to ta sama firma, której dane przeniesiono do tego folderu?\r\n\r\n"
+                                    "Tak: dane firmy na serwerze będą odtąd otwierane tylko z tego folderu, a "
+                                    "poprzedni folder danych nie będzie już otwierany.",
+                            tytul))
+        taSama = true;
+    else if (!PYTANIEDOMYSLNIENIE(wstep + "Czy to nowa firma, założona z kopii danych innej firmy?\r\n\r\n"
+                                          "Tak: dane widoczne w tym folderze zostaną skopiowane na serwerze jako dane "
+                                          "nowej firmy; dane firmy w poprzednim folderze pozostaną bez zmian.\r\n"
+                                          "Nie: nic nie zostanie zmienione, a program nie otworzy danych.",
+                                  tytul))
+        return false;
+    rozstrzygnijKopieFolderuSql(taSama);
+    return true;
 }
 
 bool SqlManager::wczytajTabeleSerwera()

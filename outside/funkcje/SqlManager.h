@@ -14,6 +14,8 @@
 
 namespace jx {
 
+class BladKopiiFolderuSql;
+
 class SqlManager : public Obiekt {
 public:
     SqlManager();
@@ -66,6 +68,10 @@ public:
 
 private:
     bool niepowodzenie(bool lCicho, const std::string& tekst);
+    // The data root found at the start to be a copy of the company's folder: the user chooses
+    // the same company moved here or a new company, which is then carried out. False when the
+    // user chose neither (nothing changed).
+    bool rozstrzygnijKopie(const BladKopiiFolderuSql& kopia);
     // Reads allTables from the connected server; false when it could not.
     bool wczytajTabeleSerwera();
     bool tabeleSerweraWczytane_ = false;

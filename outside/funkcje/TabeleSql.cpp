@@ -14,6 +14,8 @@
 #include "ZmiennePubliczne.h"
 #include "ZnacznikZmiany.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "PlikiDanych.h"
@@ -28,6 +30,11 @@
 #include <optional>
 #include <random>
 #include <set>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -262,30 +269,35 @@ std::string nowyZnakKorzenia()
 void utworzTabeleFirm(PolaczenieSql& p)
 {
     p.wykonaj("CREATE TABLE IF NOT EXISTS jx_firmy (firma_id numeric(10,0) PRIMARY KEY)");
-    p.wykonaj(
-        "ALTER TABLE jx_firmy ADD COLUMN IF NOT EXISTS nip varchar(20), ADD COLUMN IF NOT EXISTS znak varchar(64)");
+    // korzen: the identity of the data root's record file the number was bound to; dawne: the
+    // identities of the folders the company moved away from (refused from then on).
+    p.wykonaj("ALTER TABLE jx_firmy ADD COLUMN IF NOT EXISTS nip varchar(20), ADD COLUMN IF NOT EXISTS znak "
+              "varchar(64), ADD COLUMN IF NOT EXISTS korzen varchar(64), ADD COLUMN IF NOT EXISTS dawne text");
 }
 
-// The company's NIP as its data shows it: the FIRMA rows of the number on the server (where the
-// table is kept there) and the newest year folder's FIRMA file that gives one. "" when none
-// gives a valid one; thrown when they give two different ones.
+// The company's NIP as its data shows it: the FIRMA rows of the number on the server where the
+// table is kept there (its files hold the rows of the day it moved, a NIP corrected since
+// among them), else the newest year folder's FIRMA file that gives one. "" when none gives a
+// valid one; thrown when the server's rows give two different ones.
 std::string nipDanychFirmy(long numer, const FirmaWPliku& f)
 {
     std::vector<std::string> nipy;
     auto& p = PolaczenieSql::biezace();
-    if (std::find(f.tabele.begin(), f.tabele.end(), "FIRMA") != f.tabele.end() &&
-        p.wykonaj("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = "
-                  "'firma' AND column_name = 'nip'")
-                .wiersze() > 0) {
-        const WynikSql w = p.wykonaj("SELECT DISTINCT btrim(nip) FROM firma WHERE coalesce(firma_id, 0) = $1",
+    const bool naSerwerze = std::find(f.tabele.begin(), f.tabele.end(), "FIRMA") != f.tabele.end() &&
+                            p.wykonaj("SELECT 1 FROM information_schema.columns WHERE table_schema = "
+                                      "current_schema() AND table_name = 'firma' AND column_name = 'nip'")
+                                    .wiersze() > 0;
+    if (naSerwerze) {
+        const WynikSql w = p.wykonaj("SELECT DISTINCT btrim(nip) FROM firma WHERE " + warunekFirmySql(numer),
                                      {std::to_string(numer)});
         for (int i = 0; i < w.wiersze(); ++i)
             if (!w.pusta(i, 0) && poprawnyNip(w.tekst(i, 0))) nipy.push_back(w.tekst(i, 0));
     }
     std::map<int, fs::path> lata;
     std::error_code e;
-    for (fs::directory_iterator it(korzen(), e), koniec; !e && it != koniec; it.increment(e))
-        if (const auto rok = rokZNazwyFolderu(it->path().filename().string())) lata[*rok] = it->path();
+    if (!naSerwerze)
+        for (fs::directory_iterator it(korzen(), e), koniec; !e && it != koniec; it.increment(e))
+            if (const auto rok = rokZNazwyFolderu(it->path().filename().string())) lata[*rok] = it->path();
     for (auto it = lata.rbegin(); it != lata.rend(); ++it)
         if (const std::string nip = ZnacznikZmiany::nipFirmyWFolderze(it->second); poprawnyNip(nip)) {
             nipy.push_back(nip);
@@ -308,7 +320,177 @@ std::string opisZnaku(const std::string& plik)
     return "Plik " + plik + " pochodzi z folderu danych innej firmy albo został napisany ręcznie";
 }
 
+const std::string kBezZmian = ". Nic nie zostało odczytane z serwera SQL ani na nim zapisane";
+
+// What the data root's record file says: its mark and number, and the file's own identity.
+struct KorzenWPliku {
+    bool jest = false;
+    std::string znak;
+    std::optional<long> numer;
+    std::string tozsamosc;
+};
+
+fs::path plikKorzenia()
+{
+    return korzen() / kPlikKorzeniaSql;
+}
+
+bool jestPlik(const fs::path& p)
+{
+    std::error_code e;
+    return fs::exists(fs::symlink_status(p, e));
+}
+
+KorzenWPliku korzenWPliku(const fs::path& plik)
+{
+    KorzenWPliku k;
+    if (!jestPlik(plik)) return k;
+    k.jest = true;
+    const UstawieniaPliku s = czytajUstawieniaPliku(plik);
+    if (s.odmowiony()) throw BladWykonania(s.odmowa);
+    k.numer = numerFirmyZPliku(QString::fromStdString(plik.string()), s);
+    k.znak = s.value("Sql/Znak").toString().trimmed().toStdString();
+    k.tozsamosc = tozsamoscPlikuKorzeniaSql(plik);
+    return k;
+}
+
+// Writes the record file (made anew: its identity is that of this writing).
+void zapiszPlikKorzenia(const fs::path& plik, const std::string& znak, const std::string& numer)
+{
+    const std::string blad = zmienUstawieniaPliku(plik, [&](QSettings& s) {
+        s.setValue("Sql/FirmaId", QString::fromStdString(numer));
+        s.setValue("Sql/Znak", QString::fromStdString(znak));
+    });
+    if (!blad.empty())
+        throw BladWykonania("nie można zapisać pliku " + plik.string() + " (" + blad +
+                            "); bez niego numer firmy na serwerze SQL nie jest związany z folderem danych");
+}
+
+bool wsrodDawnych(const std::string& dawne, const std::string& tozsamosc)
+{
+    std::size_t i = 0;
+    while (i < dawne.size()) {
+        const std::size_t j = std::min(dawne.find(' ', i), dawne.size());
+        if (dawne.compare(i, j - i, tozsamosc) == 0) return true;
+        i = j + 1;
+    }
+    return false;
+}
+
+std::string opisFirmy(const std::string& numer, const std::string& nip)
+{
+    return "firmy o numerze " + numer + (nip.empty() ? std::string() : " (NIP " + nip + ")");
+}
+
+// Proves the data root is the folder the number was bound to (its record file's identity is the
+// one the server recorded); binds a number recorded without one (given by an earlier version).
+// Thrown, nothing written, when it is not: BladKopiiFolderuSql for a copy the user may settle.
+void potwierdzKorzen(PolaczenieSql& p, long numerFirmy, const FirmaWPliku& f, const std::string& zapisanyKorzen,
+                     const std::string& dawne, const std::string& zapisanyNip)
+{
+    const std::string numer = std::to_string(numerFirmy);
+    const fs::path plik = plikKorzenia();
+    KorzenWPliku k = korzenWPliku(plik);
+    if (!k.jest) {
+        if (!zapisanyKorzen.empty())
+            throw BladWykonania("w folderze danych " + korzen().string() + " brakuje pliku " + kPlikKorzeniaSql +
+                                ", który zapisano przy przeniesieniu danych " + opisFirmy(numer, zapisanyNip) +
+                                " na serwer SQL: plik Sql.ini skopiowano z innego folderu danych albo ten plik "
+                                "usunięto" + kBezZmian + "; przywróć plik Sql.ini z kopii zapasowej tej firmy");
+        zapiszPlikKorzenia(plik, f.znak, numer);
+        k = korzenWPliku(plik);
+    }
+    // The mark proves Sql.ini is this folder's; the number is proved by the server's record of it
+    // with the same mark (above).
+    if (k.znak != f.znak)
+        throw BladWykonania("plik Sql.ini podaje inny numer firmy na serwerze SQL lub inny znak niż plik " +
+                            plik.string() + ", zapisany przy przeniesieniu danych na serwer: plik Sql.ini "
+                            "skopiowano z innego folderu danych albo zmieniono ręcznie" + kBezZmian +
+                            "; przywróć plik Sql.ini z kopii zapasowej tej firmy");
+    if (k.tozsamosc.empty())
+        throw BladWykonania("nie można odczytać pliku " + plik.string() + kBezZmian);
+    if (wsrodDawnych(dawne, k.tozsamosc))
+        throw BladWykonania("dane " + opisFirmy(numer, zapisanyNip) +
+                            " na serwerze SQL przeniesiono do innego folderu danych; folder " + korzen().string() +
+                            " nie jest już z nimi związany" + kBezZmian);
+    if (zapisanyKorzen.empty()) {
+        p.wykonaj("UPDATE jx_firmy SET korzen = $2 WHERE firma_id = $1", {numer, k.tozsamosc});
+        return;
+    }
+    if (zapisanyKorzen != k.tozsamosc)
+        throw BladKopiiFolderuSql("folder danych " + korzen().string() + " jest kopią folderu danych " +
+                                      opisFirmy(numer, zapisanyNip) +
+                                      ", której tabele przeniesiono na serwer SQL, albo został z niego przeniesiony" +
+                                      kBezZmian + "; przy uruchomieniu programu należy wybrać, czy jest to ta "
+                                                  "sama firma przeniesiona do tego folderu, czy nowa firma",
+                                  numerFirmy, zapisanyNip);
+}
+
+// A number for a new company: one no server table's row carries and none given (in the caller's
+// transaction, under the numbers' lock).
+std::string wolnyNumerFirmy(PolaczenieSql& p)
+{
+    const WynikSql tabele = p.wykonaj("SELECT table_name FROM information_schema.columns WHERE table_schema = "
+                                      "current_schema() AND column_name = 'firma_id' AND table_name <> 'jx_firmy'");
+    std::string zajete = "SELECT firma_id FROM jx_firmy";
+    for (int i = 0; i < tabele.wiersze(); ++i)
+        if (nazwaSqlPoprawna(tabele.tekst(i, 0)))
+            zajete += " UNION SELECT DISTINCT coalesce(firma_id, 0) FROM " + identyfikatorSql(tabele.tekst(i, 0));
+    const WynikSql w = p.wykonaj("SELECT CASE WHEN bool_or(z.firma_id = 0) THEN (max(z.firma_id) + 1)::bigint "
+                                 "ELSE 0 END::text FROM (" +
+                                 zajete + ") z");
+    return w.wiersze() == 1 && !w.pusta(0, 0) ? w.tekst(0, 0) : std::string("0");
+}
+
 } // namespace
+
+std::string warunekFirmySql(long numer, const std::string& parametr)
+{
+    return numer == 0 ? "(firma_id = " + parametr + " OR firma_id IS NULL)" : "firma_id = " + parametr;
+}
+
+std::string zapytanieTabelZWierszamiFirmySql(const std::vector<std::string>& tabele, long numer)
+{
+    std::string q;
+    for (const std::string& t : tabele)
+        if (nazwaSqlPoprawna(t))
+            q += (q.empty() ? "" : " UNION ALL ") + std::string("SELECT '") + t + "' WHERE EXISTS (SELECT 1 FROM " +
+                 identyfikatorSql(t) + " WHERE " + warunekFirmySql(numer) + ")";
+    return q;
+}
+
+std::string tozsamoscPlikuKorzeniaSql(const fs::path& plik)
+{
+#ifdef __linux__
+    struct statx s {};
+    if (::statx(AT_FDCWD, plik.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_BTIME | STATX_INO, &s) != 0)
+        return {};
+    if (!S_ISREG(s.stx_mode)) return {};
+    if (s.stx_mask & STATX_BTIME)
+        return "b:" + std::to_string(s.stx_btime.tv_sec) + "." + std::to_string(s.stx_btime.tv_nsec);
+    if (s.stx_mask & STATX_INO) return "i:" + std::to_string(s.stx_ino);
+    return {};
+#else
+    const QFileInfo i(QString::fromStdString(plik.string()));
+    if (i.isSymLink() || !i.isFile()) return {};
+    const QDateTime t = i.birthTime();
+    return t.isValid() ? "b:" + std::to_string(t.toMSecsSinceEpoch()) : std::string();
+#endif
+}
+
+std::string odmowaBezUstawienSql()
+{
+    const QString plik = plikUstawienSql();
+    if (plik.isEmpty() || !jestPlik(plikKorzenia())) return {};
+    const UstawieniaPliku s = czytajUstawieniaPliku(plik.toStdString());
+    if (s.odmowiony() || (s.jest && s.contains("Sql/FirmaId"))) return {};
+    return "Tabele firmy z folderu danych " + korzen().string() + " przeniesiono na serwer SQL (zapisano to w pliku " +
+           kPlikKorzeniaSql + "), a plik " + plik.toStdString() +
+           (s.jest ? " nie podaje numeru firmy na serwerze (FirmaId)" : " nie istnieje") +
+           ". Pliki DBF tych tabel zawierają ich stan z chwili przeniesienia, więc nic nie jest z nich odczytywane ani "
+           "w nich zapisywane. Przywróć plik Sql.ini z kopii zapasowej tej firmy (albo z innego stanowiska, które "
+           "pracuje na tych danych)";
+}
 
 void potwierdzFirmeSql(const std::vector<std::string>& tabeleKorzenia, bool zTabelami)
 {
@@ -323,6 +505,7 @@ void potwierdzFirmeSql(const std::vector<std::string>& tabeleKorzenia, bool zTab
         if (std::find(tabele.begin(), tabele.end(), t) == tabele.end()) tabele.push_back(t);
     const std::string nazwa = plik.toStdString();
     if (!f.numer) {
+        if (const std::string odmowa = odmowaBezUstawienSql(); !odmowa.empty()) throw BladWykonania(odmowa);
         if (!tabele.empty())
             throw BladWykonania("plik " + nazwa +
                                 " wymienia tabele przechowywane na serwerze SQL, lecz nie podaje numeru "
@@ -338,18 +521,27 @@ void potwierdzFirmeSql(const std::vector<std::string>& tabeleKorzenia, bool zTab
     if (!p.wTransakcji()) transakcja.emplace();
     p.wykonaj("SELECT pg_advisory_xact_lock(74220001)");
     utworzTabeleFirm(p);
-    const WynikSql w = p.wykonaj("SELECT coalesce(btrim(nip), ''), coalesce(btrim(znak), '') FROM jx_firmy WHERE "
-                                 "firma_id = $1",
+    const WynikSql w = p.wykonaj("SELECT coalesce(btrim(nip), ''), coalesce(btrim(znak), ''), coalesce(btrim(korzen), "
+                                 "''), coalesce(dawne, '') FROM jx_firmy WHERE firma_id = $1",
                                  {numer});
     const std::string zapisanyNip = w.wiersze() ? w.tekst(0, 0) : std::string();
     const std::string zapisanyZnak = w.wiersze() ? w.tekst(0, 1) : std::string();
+    const std::string zapisanyKorzen = w.wiersze() ? w.tekst(0, 2) : std::string();
+    const std::string dawne = w.wiersze() ? w.tekst(0, 3) : std::string();
     if (!zapisanyZnak.empty() && zapisanyZnak != f.znak)
         throw BladWykonania(opisZnaku(nazwa) + ": numer firmy " + numer + " (FirmaId) został na serwerze SQL nadany " +
                             "innemu folderowi danych" +
                             (zapisanyNip.empty() ? "" : " (firmy o NIP " + zapisanyNip + ")") +
                             ". Nic nie zostało odczytane z serwera SQL ani na nim zapisane; przywróć plik Sql.ini z "
                             "kopii zapasowej tej firmy");
-    if (!zapisanyNip.empty() && !nip.empty() && !tenSamNip(zapisanyNip, nip))
+    const bool nadany = !zapisanyZnak.empty();
+    // A number bound to its folder is proved by the folder itself; the company's NIP is then the
+    // company's to correct (its editor records it, and a correction that did not reach the record
+    // is recorded now). A number not bound yet is proved by the NIP.
+    const bool zwiazany = nadany && !zapisanyKorzen.empty();
+    if (zwiazany) {
+        potwierdzKorzen(p, *f.numer, f, zapisanyKorzen, dawne, zapisanyNip);
+    } else if (!zapisanyNip.empty() && !nip.empty() && !tenSamNip(zapisanyNip, nip)) {
         throw BladWykonania(
             "numer firmy " + numer + " (FirmaId w pliku " + nazwa +
             ") należy na serwerze SQL do firmy o "
@@ -358,22 +550,25 @@ void potwierdzFirmeSql(const std::vector<std::string>& tabeleKorzenia, bool zTab
             ". Plik Sql.ini (albo cały "
             "folder danych) skopiowano z danych innej firmy; nic nie zostało odczytane z serwera SQL ani "
             "na nim zapisane");
+    }
     // The tables whose rows of this number the server holds are the ones the data root keeps
-    // there: a table left off the list would be moved from its older files over its rows.
-    const bool nadany = !zapisanyZnak.empty();
+    // there: a table left off the list would be moved from its older files over its rows. One
+    // question, each table asked through its index on the number.
     std::vector<std::string> zWierszami, pominiete;
     if (zTabelami || !nadany) {
-        const WynikSql kolumny = p.wykonaj("SELECT table_name FROM information_schema.columns WHERE table_schema = "
-                                           "current_schema() AND column_name = 'firma_id' AND table_name <> 'jx_firmy' "
-                                           "ORDER BY 1");
-        for (int i = 0; i < kolumny.wiersze(); ++i) {
-            const std::string t = wielkieLitery(kolumny.tekst(i, 0));
-            if (!nazwaSqlPoprawna(t)) continue;
-            if (p.wykonaj("SELECT 1 FROM " + identyfikatorSql(t) + " WHERE coalesce(firma_id, 0) = $1 LIMIT 1", {numer})
-                    .wiersze() == 0)
-                continue;
-            zWierszami.push_back(t);
-            if (std::find(tabele.begin(), tabele.end(), t) == tabele.end()) pominiete.push_back(t);
+        const WynikSql kolumny = p.wykonaj("SELECT upper(table_name) FROM information_schema.columns WHERE "
+                                           "table_schema = current_schema() AND column_name = 'firma_id' AND "
+                                           "table_name <> 'jx_firmy' ORDER BY 1");
+        std::vector<std::string> wszystkie;
+        for (int i = 0; i < kolumny.wiersze(); ++i)
+            if (nazwaSqlPoprawna(kolumny.tekst(i, 0))) wszystkie.push_back(kolumny.tekst(i, 0));
+        if (const std::string q = zapytanieTabelZWierszamiFirmySql(wszystkie, *f.numer); !q.empty()) {
+            const WynikSql z = p.wykonaj(q + " ORDER BY 1", {numer});
+            for (int i = 0; i < z.wiersze(); ++i) {
+                const std::string t = z.tekst(i, 0);
+                zWierszami.push_back(t);
+                if (std::find(tabele.begin(), tabele.end(), t) == tabele.end()) pominiete.push_back(t);
+            }
         }
     }
     const auto lista = [](const std::vector<std::string>& t) {
@@ -390,7 +585,8 @@ void potwierdzFirmeSql(const std::vector<std::string>& tabeleKorzenia, bool zTab
                                 "mogą być starsze niż wiersze na serwerze, więc nic nie zostało przeniesione ani "
                                 "odczytane. Przywróć plik Sql.ini z kopii zapasowej tej firmy albo dopisz te tabele w "
                                 "wierszu Tabele=");
-        if (zapisanyNip.empty() && !nip.empty())
+        if (!zwiazany) potwierdzKorzen(p, *f.numer, f, zapisanyKorzen, dawne, zapisanyNip);
+        if (!nip.empty() && (zapisanyNip.empty() || !tenSamNip(zapisanyNip, nip)))
             p.wykonaj("UPDATE jx_firmy SET nip = $2 WHERE firma_id = $1", {numer, nip});
         if (transakcja) transakcja->zatwierdz();
         return;
@@ -409,7 +605,7 @@ void potwierdzFirmeSql(const std::vector<std::string>& tabeleKorzenia, bool zTab
     // A number an earlier version gave (0 never recorded, or recorded bare): the data root's file
     // names it, no other data root was recorded with it, its company's data give one NIP and the
     // server holds its rows only in the tables the file lists. It is recorded now with this data
-    // root's mark and NIP, kept in Sql.ini first.
+    // root's mark and NIP, kept in Sql.ini first, and bound to the folder.
     if (f.znak.empty()) {
         f.znak = nowyZnakKorzenia();
         const std::string blad = zmienUstawieniaPliku(
@@ -421,6 +617,113 @@ void potwierdzFirmeSql(const std::vector<std::string>& tabeleKorzenia, bool zTab
     p.wykonaj("INSERT INTO jx_firmy (firma_id, nip, znak) VALUES ($1, $2, $3) ON CONFLICT (firma_id) DO UPDATE SET "
               "nip = excluded.nip, znak = excluded.znak",
               {numer, nip.empty() ? ParametrSql() : ParametrSql(nip), f.znak});
+    potwierdzKorzen(p, *f.numer, f, {}, dawne, nip);
+    if (transakcja) transakcja->zatwierdz();
+}
+
+void rozstrzygnijKopieFolderuSql(bool taSama)
+{
+    const QString plik = plikUstawienSql();
+    if (plik.isEmpty()) throw BladWykonania("Nie ustalono katalogu danych (KatalogKorzenia).");
+    auto& p = PolaczenieSql::biezace();
+    if (!p.polaczone()) throw BladWykonania("brak połączenia z serwerem SQL");
+    std::lock_guard l(p.blokada());
+    const FirmaWPliku f = firmaWPliku(plik);
+    const KorzenWPliku k = korzenWPliku(plikKorzenia());
+    if (!f.numer || !k.jest || k.znak != f.znak || k.tozsamosc.empty())
+        throw BladWykonania("folder danych " + korzen().string() + " nie jest kopią folderu danych firmy na serwerze "
+                            "SQL; nic nie zostało zmienione");
+    const std::string numer = std::to_string(*f.numer);
+    const std::string nip = taSama ? std::string() : nipDanychFirmy(*f.numer, f);
+    {
+        // Proofs kept by this process are made again under the new record.
+        std::lock_guard lp(gBlokadaPotwierdzen);
+        gPotwierdzone.clear();
+    }
+    // The server's record read again under the numbers' lock: still a copy of the folder bound.
+    const auto kopia = [&] {
+        p.wykonaj("SELECT pg_advisory_xact_lock(74220001)");
+        utworzTabeleFirm(p);
+        const WynikSql w = p.wykonaj("SELECT coalesce(btrim(znak), ''), coalesce(btrim(korzen), ''), coalesce(dawne, "
+                                     "'') FROM jx_firmy WHERE firma_id = $1",
+                                     {numer});
+        if (w.wiersze() != 1 || w.tekst(0, 0) != f.znak || w.tekst(0, 1).empty() || w.tekst(0, 1) == k.tozsamosc ||
+            wsrodDawnych(w.tekst(0, 2), k.tozsamosc))
+            throw BladWykonania("folder danych " + korzen().string() +
+                                " nie jest już kopią folderu danych firmy o numerze " + numer +
+                                " na serwerze SQL; nic nie zostało zmienione");
+    };
+    if (taSama) {
+        TransakcjaSql t;
+        kopia();
+        p.wykonaj("UPDATE jx_firmy SET dawne = btrim(coalesce(dawne, '') || ' ' || korzen), korzen = $2 WHERE "
+                  "firma_id = $1",
+                  {numer, k.tozsamosc});
+        t.zatwierdz();
+        return;
+    }
+    // A new company: a record file of its own made beside the old one first (its identity is
+    // recorded with the new number), put in place only once the server committed.
+    const fs::path nowy = korzen() / (std::string(kPlikKorzeniaSql) + ".nowy");
+    usunPlikDanych(nowy);
+    struct Sprzatanie {
+        const fs::path& plik;
+        ~Sprzatanie() { usunPlikDanych(plik); }
+    } sprzatanie{nowy};
+    const std::string znak = nowyZnakKorzenia();
+    std::string nowyNumer;
+    {
+        TransakcjaSql t;
+        kopia();
+        nowyNumer = wolnyNumerFirmy(p);
+        zapiszPlikKorzenia(nowy, znak, nowyNumer);
+        const std::string tozsamosc = tozsamoscPlikuKorzeniaSql(nowy);
+        if (tozsamosc.empty()) throw BladWykonania("nie można odczytać pliku " + nowy.string());
+        p.wykonaj("INSERT INTO jx_firmy (firma_id, nip, znak, korzen) VALUES ($1, $2, $3, $4)",
+                  {nowyNumer, nip.empty() ? ParametrSql() : ParametrSql(nip), znak, tozsamosc});
+        // The rows the copied folder showed, of every table it keeps on the server, become the
+        // new company's own; the original's stay as they are.
+        for (const std::string& tabela : f.tabele) {
+            const WynikSql kol = p.wykonaj(
+                "SELECT upper(column_name) FROM information_schema.columns WHERE table_schema = current_schema() AND "
+                "table_name = lower($1) AND column_name NOT IN ('jx_recno', 'firma_id') AND is_generated = 'NEVER' "
+                "ORDER BY ordinal_position",
+                {tabela});
+            if (kol.wiersze() == 0) continue;
+            std::string nazwy;
+            for (int i = 0; i < kol.wiersze(); ++i)
+                if (nazwaSqlPoprawna(kol.tekst(i, 0)))
+                    nazwy += (nazwy.empty() ? "" : ", ") + identyfikatorSql(kol.tekst(i, 0));
+            p.wykonaj("INSERT INTO " + identyfikatorSql(tabela) + " (" + nazwy + ", firma_id) SELECT " + nazwy +
+                          ", $1::numeric FROM " + identyfikatorSql(tabela) + " WHERE " +
+                          warunekFirmySql(*f.numer, "$2") + " ORDER BY jx_recno",
+                      {nowyNumer, numer});
+        }
+        t.zatwierdz();
+    }
+    if (const std::string b = zmienNazwePlikuDanych(nowy, plikKorzenia()); !b.empty())
+        throw BladWykonania("nie można zapisać pliku " + plikKorzenia().string() + " (" + b + ")");
+    const std::string blad = zmienUstawieniaPliku(plik.toStdString(), [&](QSettings& s) {
+        s.setValue("Sql/FirmaId", QString::fromStdString(nowyNumer));
+        s.setValue("Sql/Znak", QString::fromStdString(znak));
+    });
+    if (!blad.empty())
+        throw BladWykonania("nie można zapisać numeru nowej firmy " + nowyNumer + " w pliku " + plik.toStdString() +
+                            " (" + blad + "); wpisz w nim FirmaId=" + nowyNumer + " i Znak=" + znak);
+}
+
+void zapiszNipFirmySql(const std::string& nip)
+{
+    const QString plik = plikUstawienSql();
+    auto& p = PolaczenieSql::biezace();
+    if (plik.isEmpty() || !p.polaczone() || !poprawnyNip(nip)) return;
+    const FirmaWPliku f = firmaWPliku(plik);
+    if (!f.numer) return;
+    const long numer = idFirmySql(); // proved before it is written to
+    std::optional<TransakcjaSql> transakcja;
+    if (!p.wTransakcji()) transakcja.emplace();
+    utworzTabeleFirm(p);
+    p.wykonaj("UPDATE jx_firmy SET nip = $2 WHERE firma_id = $1", {std::to_string(numer), nip});
     if (transakcja) transakcja->zatwierdz();
 }
 
@@ -431,6 +734,7 @@ long idFirmySql()
     // Asked at every query: the file is read again only when it changed.
     const FirmaWPliku f = firmaWPliku(plik);
     if (!f.numer) {
+        if (const std::string odmowa = odmowaBezUstawienSql(); !odmowa.empty()) throw BladWykonania(odmowa);
         if (!f.tabele.empty() || !tabeleSerweraKorzenia().empty())
             throw BladWykonania("plik " + plik.toStdString() +
                                 " nie podaje numeru firmy na serwerze SQL (FirmaId), choć "
@@ -439,18 +743,21 @@ long idFirmySql()
         return 0; // no table on the server: no row carries the number
     }
     // The number is the company's only once the server's record of it is proved against this
-    // data root (once per identity in a process).
+    // data root (once per identity in a process: the number, the mark, and the record file's).
     auto& p = PolaczenieSql::biezace();
     if (p.polaczone()) {
-        const std::string klucz = std::to_string(*f.numer) + "|" + f.znak + "|" + plik.toStdString();
+        const auto klucz = [&](const FirmaWPliku& x) {
+            return std::to_string(*x.numer) + "|" + x.znak + "|" + plik.toStdString() + "|" +
+                   tozsamoscPlikuKorzeniaSql(plikKorzenia());
+        };
         {
             std::lock_guard l(gBlokadaPotwierdzen);
-            if (gPotwierdzone.count(klucz)) return *f.numer;
+            if (gPotwierdzone.count(klucz(f))) return *f.numer;
         }
         potwierdzFirmeSql(tabeleSerweraKorzenia(), false);
         const FirmaWPliku po = firmaWPliku(plik);
         std::lock_guard l(gBlokadaPotwierdzen);
-        gPotwierdzone.insert(std::to_string(*po.numer) + "|" + po.znak + "|" + plik.toStdString());
+        gPotwierdzone.insert(klucz(po));
     }
     return *f.numer;
 }
@@ -461,6 +768,8 @@ long nadajIdFirmySql()
     if (plik.isEmpty()) throw BladWykonania("Nie ustalono katalogu danych (KatalogKorzenia).");
     const FirmaWPliku f = firmaWPliku(plik);
     if (f.numer) return idFirmySql();
+    if (const std::string odmowa = odmowaBezUstawienSql(); !odmowa.empty())
+        throw BladWykonania(odmowa + ". Żadna tabela nie została przeniesiona");
     if (!f.tabele.empty())
         throw BladWykonania("plik " + plik.toStdString() +
                             " wymienia tabele przechowywane na serwerze SQL, lecz nie "
@@ -479,16 +788,7 @@ long nadajIdFirmySql()
         p.wykonaj("SELECT pg_advisory_xact_lock(74220001)");
         utworzTabeleFirm(p);
         // Taken: every number a server table's rows carry and every one given.
-        const WynikSql tabele = p.wykonaj("SELECT table_name FROM information_schema.columns WHERE table_schema = "
-                                          "current_schema() AND column_name = 'firma_id' AND table_name <> 'jx_firmy'");
-        std::string zajete = "SELECT firma_id FROM jx_firmy";
-        for (int i = 0; i < tabele.wiersze(); ++i)
-            if (nazwaSqlPoprawna(tabele.tekst(i, 0)))
-                zajete += " UNION SELECT DISTINCT coalesce(firma_id, 0) FROM " + identyfikatorSql(tabele.tekst(i, 0));
-        const WynikSql w = p.wykonaj("SELECT CASE WHEN bool_or(z.firma_id = 0) THEN (max(z.firma_id) + 1)::bigint "
-                                     "ELSE 0 END::text FROM (" +
-                                     zajete + ") z");
-        if (w.wiersze() == 1 && !w.pusta(0, 0)) numer = w.tekst(0, 0);
+        numer = wolnyNumerFirmy(p);
         p.wykonaj("INSERT INTO jx_firmy (firma_id, nip, znak) VALUES ($1, $2, $3)",
                   {numer, nip.empty() ? ParametrSql() : ParametrSql(nip), znak});
         transakcja.zatwierdz();
@@ -508,7 +808,8 @@ long nadajIdFirmySql()
         throw BladWykonania("nie można zapisać numeru firmy na serwerze SQL w pliku " + plik.toStdString() +
                             "; bez niego dane firmy nie mogą być przechowywane w bazie danych wspólnej z innymi "
                             "firmami");
-    return *zapisany;
+    // Bound to the folder (its record file made, its identity recorded) by the proof.
+    return idFirmySql();
 }
 
 bool wierszeFirmyWTabeliSql(const std::string& tabela, bool cicho)
@@ -519,13 +820,14 @@ bool wierszeFirmyWTabeliSql(const std::string& tabela, bool cicho)
     std::string powod;
     try {
         if (!firmaWPliku(plik).numer) return false;
-        const std::string numer = std::to_string(idFirmySql());
+        const long firma = idFirmySql();
+        const std::string numer = std::to_string(firma);
         if (p.wykonaj("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = "
                       "lower($1) AND column_name = 'firma_id'",
                       {tabela})
                 .wiersze() == 0)
             return false;
-        if (p.wykonaj("SELECT 1 FROM " + identyfikatorSql(tabela) + " WHERE coalesce(firma_id, 0) = $1 LIMIT 1",
+        if (p.wykonaj("SELECT 1 FROM " + identyfikatorSql(tabela) + " WHERE " + warunekFirmySql(firma) + " LIMIT 1",
                       {numer})
                 .wiersze() == 0)
             return false;
@@ -743,7 +1045,7 @@ void sprawdzNumerFirmy(const OpisTabeli& t, long firma)
     p.wykonaj("SELECT pg_advisory_xact_lock(74220001)");
     utworzTabeleFirm(p);
     if (p.wykonaj("SELECT 1 FROM jx_firmy WHERE firma_id = $1", {numer}).wiersze() > 0) return;
-    if (p.wykonaj("SELECT 1 FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1 LIMIT 1", {numer}).wiersze() > 0)
+    if (p.wykonaj("SELECT 1 FROM " + tabelaSql(t) + " WHERE " + warunekFirmySql(firma) + " LIMIT 1", {numer}).wiersze() > 0)
         throw BladWykonania("serwer SQL przechowuje w tej tabeli wiersze firmy o numerze " + numer +
                             ", lecz nie zapisał tego numeru jako nadanego (tabela jx_firmy), więc nie wiadomo, czy są "
                             "to wiersze tej firmy; nie usunięto ich");
@@ -761,7 +1063,7 @@ bool przeniesTabeleNaSerwer(const OpisTabeli& t, std::string& blad)
         TransakcjaSql transakcja;
         aktualizujStruktureSql(t);
         sprawdzNumerFirmy(t, firma);
-        p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1", {std::to_string(firma)});
+        p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE " + warunekFirmySql(firma), {std::to_string(firma)});
         for (const auto& [rok, plik] : plikiTabeli(t, true))
             wstawWierszePliku(t, plik, rok, firma);
         transakcja.zatwierdz();
@@ -789,7 +1091,7 @@ void zapiszRokNaSerwerze(const OpisTabeli& t, const fs::path& plik, int rok)
     if (!jest && !wiersze) return;
     if (!jest) aktualizujStruktureSql(t);
     sprawdzNumerFirmy(t, firma);
-    p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2",
+    p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE " + warunekFirmySql(firma) + " AND coalesce(rok, 0) = $2",
               {std::to_string(firma), std::to_string(rok)});
     if (wiersze) wstawWierszePliku(t, plik, rok, firma);
 }
@@ -806,7 +1108,7 @@ bool zapiszTabeleZSerwera(const OpisTabeli& t, std::string& blad)
         // One statement reads the whole table: every year's file shows the same moment, even
         // while other workstations write.
         const WynikSql w = p.wykonaj("SELECT " + nazwy + ", coalesce(rok, 0) FROM " + tabelaSql(t) +
-                                         " WHERE coalesce(firma_id, 0) = $1 ORDER BY coalesce(rok, 0), jx_recno",
+                                         " WHERE " + warunekFirmySql(firma) + " ORDER BY coalesce(rok, 0), jx_recno",
                                      {std::to_string(firma)});
         std::map<int, std::vector<int>> wierszeRoku;
         const int kolumnaRoku = static_cast<int>(t.pola.size());

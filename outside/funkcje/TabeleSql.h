@@ -8,6 +8,7 @@
 // of a per-year table carry their accounting year in "ROK"; every row carries the company
 // of the data root in "FIRMA_ID". Names are kept in small letters (PostgreSQL's plain names).
 
+#include "BladWykonania.h"
 #include "Katalog.h"
 #include "PolaczenieSql.h"
 #include "Wartosc.h"
@@ -48,6 +49,46 @@ long nadajIdFirmySql();
 // root's mark and NIP when nothing above disproves it. Thrown with the reason and what to do.
 // Nothing is done while not connected or while the file gives no number and lists no table.
 void potwierdzFirmeSql(const std::vector<std::string>& tabeleKorzenia, bool zTabelami);
+// The data root's record of its move to the server, beside Sql.ini: its mark and number as
+// Sql.ini holds them. The file is made once and never written again: the moment the file system
+// made it (else its inode) is the data root's own identity, which a copy of the folder does not
+// carry, recorded on the server with the number (jx_firmy.korzen) and proved at every start.
+inline constexpr const char* kPlikKorzeniaSql = "SqlFolder.ini";
+// The identity of the data root's record file: "b:<seconds>.<ns>" of its making, "i:<inode>"
+// where the file system keeps no such moment; "" when it cannot be read (or is no plain file).
+std::string tozsamoscPlikuKorzeniaSql(const std::filesystem::path& plik);
+// Why the data root may not be worked on while its Sql.ini is lost or gives no company number
+// although its record file says its tables went to the server; "" otherwise.
+std::string odmowaBezUstawienSql();
+// The data root's record file matches Sql.ini but its identity is not the one the server
+// recorded for the number: the folder is a copy of (or was moved from) the one the number was
+// given to. Nothing was read or written; the user chooses (rozstrzygnijKopieFolderuSql).
+class BladKopiiFolderuSql : public BladWykonania {
+public:
+    BladKopiiFolderuSql(const std::string& tekst, long numer, std::string nip)
+        : BladWykonania(tekst), numer(numer), nip(std::move(nip))
+    {
+    }
+    long numer;
+    std::string nip; // the company's NIP the server records for the number ("" when none)
+};
+// The user's choice for a data root found to be a copy: taSama - the same company moved here
+// (the server records this folder's identity, the one before is refused from now on); else a new
+// company: its rows of every table Sql.ini lists copied on the server to a number of its own,
+// recorded with this folder's new record file and kept in Sql.ini; the original's rows untouched.
+// Thrown, nothing changed on the server, when it cannot be done.
+void rozstrzygnijKopieFolderuSql(bool taSama);
+// The one question of the start about which shared tables hold rows of the company: each table
+// asked by its index on (firma_id, rok); the answer lists the tables holding any. Parameter $1
+// is the number.
+std::string zapytanieTabelZWierszamiFirmySql(const std::vector<std::string>& tabele, long numer);
+// The condition selecting the company's rows by the index on (firma_id, rok): a row without a
+// number is company 0's, as the engine reads it.
+std::string warunekFirmySql(long numer, const std::string& parametr = "$1");
+// After the company's NIP was corrected in its editor: the server records it as the NIP of the
+// data root's number (in the caller's transaction, with the FIRMA row). Nothing while the data
+// root keeps nothing on the server.
+void zapiszNipFirmySql(const std::string& nip);
 // Whether the server holds rows of the data root's company in the table while the data root does
 // not list it (the automatic switch of a table the server holds must not move files over them):
 // told once to the user (unless cicho) with what to do. False while not connected, or while the

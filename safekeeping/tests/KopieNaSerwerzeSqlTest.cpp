@@ -270,8 +270,10 @@ TEST_F(KopieNaSerwerze, AServerBackupRestoredOnAFilesInstallationStaysOnFilesAnd
     };
     ASSERT_EQ(naSerwerze(), "2");
 
-    // The files installation: no server settings, a manager keeping no table there.
+    // The files installation: no server settings (nor the record of a move), a manager keeping
+    // no table there.
     fs::remove(korzen / "Sql.ini");
+    fs::remove(korzen / kPlikKorzeniaSql);
     auto ustawienia = testy::SerwerSqlTestowy::opcjeSerwera();
     ustawienia->sql().serwer.clear();
     auto plikowy = std::make_shared<SqlManager>();

@@ -5,6 +5,7 @@
 
 #include "Opcje.h"
 #include "PolaczenieSql.h"
+#include "TabeleSql.h"
 #include "ZmiennePubliczne.h"
 
 #include <QSettings>
@@ -80,10 +81,13 @@ inline void nadajNumerFirmyTestowej(const std::string& korzen, long numer)
     }
     auto& p = PolaczenieSql::biezace();
     p.wykonaj("CREATE TABLE IF NOT EXISTS jx_firmy (firma_id numeric(10,0) PRIMARY KEY)");
-    p.wykonaj(
-        "ALTER TABLE jx_firmy ADD COLUMN IF NOT EXISTS nip varchar(20), ADD COLUMN IF NOT EXISTS znak varchar(64)");
+    p.wykonaj("ALTER TABLE jx_firmy ADD COLUMN IF NOT EXISTS nip varchar(20), ADD COLUMN IF NOT EXISTS znak "
+              "varchar(64), ADD COLUMN IF NOT EXISTS korzen varchar(64), ADD COLUMN IF NOT EXISTS dawne text");
+    // The number is this data root's from now on: bound to its folder by the first proof.
+    std::error_code e;
+    std::filesystem::remove(std::filesystem::path(korzen) / kPlikKorzeniaSql, e);
     p.wykonaj("INSERT INTO jx_firmy (firma_id, znak) VALUES ($1, $2) ON CONFLICT (firma_id) DO UPDATE SET znak = "
-              "excluded.znak, nip = NULL",
+              "excluded.znak, nip = NULL, korzen = NULL, dawne = NULL",
               {std::to_string(numer), znak});
 }
 

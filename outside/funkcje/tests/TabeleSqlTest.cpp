@@ -1,6 +1,7 @@
 // Tables switched over to a real PostgreSQL server and back to their files.
 #include "TabeleSql.h"
 #include "BladWykonania.h"
+#include "Komunikaty.h"
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
 #include "PolaczenieSql.h"
@@ -893,8 +894,10 @@ TEST_F(TabeleSql, ACompanysNumberIsItsOwnWhateverItsFirstMoveDid)
     // A first move the server refuses halfway: its number stays taken.
     p.wykonaj("DROP TABLE IF EXISTS jx_firmy");
     p.wykonaj("DELETE FROM wpisy");
-    for (const std::string& k : {korzenA, korzenB})
+    for (const std::string& k : {korzenA, korzenB}) {
         fs::remove(fs::path(k) / "Sql.ini");
+        fs::remove(fs::path(k) / kPlikKorzeniaSql);
+    }
     p.wykonaj("ALTER TABLE wpisy ADD CONSTRAINT jx_test_odmowa CHECK (nazwa_skr <> 'odmowa')");
     przenies(korzenA, {"A jeden", "odmowa"}, false);
     przenies(korzenB, {"B jeden"}, true);
@@ -1022,14 +1025,14 @@ TEST_F(FirmyNaSerwerze, ACompanysNumberIsBoundToItsDataRootAndProvedAtEveryStart
     };
     const Przypadek przypadki[] = {
         {"copied from A", [&] { fs::copy_file(iniA, iniB, fs::copy_options::overwrite_existing); },
-         "należy na serwerze SQL do firmy o NIP 5260250274, a dane tej firmy podają NIP 1234563218"},
+         "plik Sql.ini podaje inny numer firmy na serwerze SQL lub inny znak niż plik"},
         {"A's whole folder copied, its company row given B's NIP",
          [&] {
              fs::copy_file(iniA, iniB, fs::copy_options::overwrite_existing);
              fs::copy_file(fs::path(korzenA) / "2024" / "WPISY.DBF", fs::path(korzenB) / "2024" / "WPISY.DBF",
                            fs::copy_options::overwrite_existing);
          },
-         "należy na serwerze SQL do firmy o NIP 5260250274"},
+         "plik Sql.ini podaje inny numer firmy na serwerze SQL lub inny znak niż plik"},
         {"FirmaId missing", ustaw("Sql/FirmaId", nullptr), "nie podaje numeru firmy na serwerze (FirmaId)"},
         {"FirmaId damaged", ustaw("Sql/FirmaId", "x1"), "jest nieprawidłowy"},
         {"FirmaId empty", ustaw("Sql/FirmaId", ""), "jest nieprawidłowy"},
@@ -1086,11 +1089,13 @@ TEST_F(FirmyNaSerwerze, AServerThePreviousBuildNumberedIsBroughtUpToTheRuleAtThe
             p.wykonaj("INSERT INTO wpisy (nazwa_skr, rok, firma_id) VALUES ($1, 2024, 0)", {std::string(w)});
         zaloz(korzenA, "5260250274", {"A 1", "A 2"});
         fs::remove(fs::path(korzenA) / "Sql.ini");
+        fs::remove(fs::path(korzenA) / kPlikKorzeniaSql); // the previous build wrote none
         std::ofstream(fs::path(korzenA) / "Sql.ini") << "[Sql]\nFirmaId=0\nTabele=WPISY\n";
         if (dwie) {
             p.wykonaj("INSERT INTO jx_firmy (firma_id) VALUES (1)");
             p.wykonaj("INSERT INTO wpisy (nazwa_skr, rok, firma_id) VALUES ('B 1', 2024, 1)");
             zaloz(korzenB, "1234563218", {});
+            fs::remove(fs::path(korzenB) / kPlikKorzeniaSql);
             std::ofstream(fs::path(korzenB) / "Sql.ini", std::ios::trunc) << "[Sql]\nFirmaId=1\nTabele=WPISY\n";
             ASSERT_EQ(start(korzenB), "");
         }
@@ -1130,6 +1135,306 @@ TEST_F(FirmyNaSerwerze, AServerThePreviousBuildNumberedIsBroughtUpToTheRuleAtThe
         EXPECT_EQ(wierszeFirmy(0), "A 1|A 2|A 3|A 2025|");
         fs::remove_all(fs::path(korzenA) / "2025");
     }
+}
+
+// Answers the questions in turn ("no" past the list), keeping what was asked.
+class Odpowiadajacy : public Rozmowca {
+public:
+    explicit Odpowiadajacy(std::vector<bool> o) : odpowiedzi(std::move(o)) { ustawRozmowce(this); }
+    ~Odpowiadajacy() override { ustawRozmowce(nullptr); }
+    Odpowiadajacy(const Odpowiadajacy&) = delete;
+    Odpowiadajacy& operator=(const Odpowiadajacy&) = delete;
+    Odpowiedz pokaz(const Komunikat& k) override
+    {
+        pytania.push_back(k.tekst);
+        Odpowiedz o;
+        o.tak = pytania.size() <= odpowiedzi.size() && odpowiedzi[pytania.size() - 1];
+        return o;
+    }
+    std::vector<bool> odpowiedzi;
+    std::vector<std::string> pytania;
+};
+
+// What the server records of its companies, and their rows.
+std::string stanFirm()
+{
+    std::string s;
+    const WynikSql w = PolaczenieSql::biezace().wykonaj(
+        "SELECT firma_id::text || ':' || coalesce(nip, '-') || ':' || coalesce(znak, '-') || ':' || coalesce(korzen, "
+        "'-') || ':' || coalesce(dawne, '-') FROM jx_firmy ORDER BY firma_id");
+    for (int r = 0; r < w.wiersze(); ++r)
+        s += w.tekst(r, 0) + "\n";
+    const WynikSql wiersze = PolaczenieSql::biezace().wykonaj(
+        "SELECT coalesce(firma_id, 0)::text || ':' || nazwa_skr FROM wpisy ORDER BY jx_recno");
+    for (int r = 0; r < wiersze.wiersze(); ++r)
+        s += wiersze.tekst(r, 0) + "|";
+    return s;
+}
+
+// A whole data folder copied from a company on the server (an office's new client started from a
+// copy, a second business of one owner), with the same NIP, with none and with another: nothing
+// of either company's books is read or written until the user says whose the folder is; "the same
+// company moved here" then opens its books and refuses the folder it left, "a new company" gives
+// it the rows it showed under a number of its own, the original's untouched.
+TEST_F(FirmyNaSerwerze, AFolderCopiedFromACompanyOpensNoBooksUntilTheUserChoosesWhoseItIs)
+{
+    struct Przypadek {
+        const char* opis;
+        std::string nipOryginalu, nipKopii;
+    };
+    const Przypadek przypadki[] = {{"the same NIP", "5260250274", "5260250274"},
+                                   {"no NIP", "", ""},
+                                   {"another NIP", "5260250274", "1234563218"}};
+    auto& p = PolaczenieSql::biezace();
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        SetUp();
+        testy::TymczasowyKorzen a, b, n;
+        const std::string korzenA = a.korzen.string() + "/", kopiaB = b.korzen.string() + "/",
+                          kopiaN = n.korzen.string() + "/";
+        zaloz(korzenA, c.nipOryginalu, {"A 1", "A 2"});
+        ASSERT_EQ(start(korzenA), "");
+        ASSERT_TRUE(menedzer->updateSQL(true, {"WPISY"})) << menedzer->ostatniBlad;
+        menedzer->save();
+        const long numerA = idFirmySql();
+        p.wykonaj("INSERT INTO wpisy (nazwa_skr, rok, firma_id) VALUES ('A 3 na serwerze', 2024, $1)",
+                  {std::to_string(numerA)});
+        // Two copies, the second made after the first was started (as a person copies a folder).
+        const auto kopiuj = [&](const std::string& k) {
+            fs::copy(a.korzen, k, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            if (c.nipKopii != c.nipOryginalu) zaloz(k, c.nipKopii, {"A 1", "A 2"});
+        };
+        const std::string przed = stanFirm();
+
+        // Neither answer: refused, nothing written on the server or in the copy's Sql.ini.
+        for (const std::string& k : {kopiaB, kopiaN}) {
+            kopiuj(k);
+            const std::string ini = bajtyPliku(fs::path(k) / "Sql.ini");
+            {
+                Odpowiadajacy r({false, false});
+                const std::string blad = start(k);
+                EXPECT_NE(blad.find("jest kopią folderu danych"), std::string::npos) << blad;
+                EXPECT_EQ(r.pytania.size(), 2u);
+                EXPECT_FALSE(p.polaczone()) << "nothing is read after a refused start";
+            }
+            EXPECT_EQ(bajtyPliku(fs::path(k) / "Sql.ini"), ini);
+            ASSERT_EQ(start(korzenA), "");
+            EXPECT_EQ(stanFirm(), przed);
+            EXPECT_THROW(([&] {
+                             ZmiennePubliczne::ustaw("KatalogKorzenia", k);
+                             idFirmySql();
+                         }()),
+                         BladKopiiFolderuSql)
+                << "no table of the copy opens the books either";
+        }
+
+        // The same company moved here: its books open from the copy, the folder it left is refused.
+        {
+            Odpowiadajacy r({true});
+            ASSERT_EQ(start(kopiaB), "");
+            EXPECT_EQ(idFirmySql(), numerA);
+            EXPECT_EQ(wierszeFirmy(numerA), "A 1|A 2|A 3 na serwerze|");
+        }
+        {
+            Odpowiadajacy r({true, true});
+            const std::string odmowa = start(korzenA);
+            EXPECT_NE(odmowa.find("przeniesiono do innego folderu danych"), std::string::npos) << odmowa;
+            EXPECT_TRUE(r.pytania.empty()) << "the folder left is not asked about";
+        }
+
+        // A new company: the rows it showed become its own under a number of its own.
+        long numerN = 0;
+        {
+            Odpowiadajacy r({false, true});
+            ASSERT_EQ(start(kopiaN), "");
+            numerN = idFirmySql();
+            EXPECT_NE(numerN, numerA) << stanFirm() << (r.pytania.empty() ? "" : r.pytania.back());
+            EXPECT_EQ(wierszeFirmy(numerN), "A 1|A 2|A 3 na serwerze|");
+            EXPECT_EQ(czytajUstawieniaPliku(fs::path(kopiaN) / "Sql.ini").value("Sql/FirmaId").toLongLong(), numerN);
+        }
+        p.wykonaj("INSERT INTO wpisy (nazwa_skr, rok, firma_id) VALUES ('N 4', 2024, $1)", {std::to_string(numerN)});
+        EXPECT_EQ(wierszeFirmy(numerA), "A 1|A 2|A 3 na serwerze|");
+        // Each opens its own books at every start, asked nothing.
+        Odpowiadajacy r({});
+        ASSERT_EQ(start(kopiaB), "");
+        EXPECT_EQ(idFirmySql(), numerA);
+        ASSERT_EQ(start(kopiaN), "");
+        EXPECT_EQ(idFirmySql(), numerN);
+        EXPECT_EQ(wierszeFirmy(numerN), "A 1|A 2|A 3 na serwerze|N 4|");
+        EXPECT_TRUE(r.pytania.empty());
+    }
+}
+
+// Sql.ini alone copied into another company's folder (one that never moved, or one with its own
+// books on the server), with the same NIP, none or another: refused by name, asked nothing,
+// nothing written.
+TEST_F(FirmyNaSerwerze, ASqlIniCopiedIntoAnotherFolderIsRefusedByNameWhateverItsNip)
+{
+    testy::TymczasowyKorzen a;
+    const std::string korzenA = a.korzen.string() + "/";
+    zaloz(korzenA, "5260250274", {"A 1"});
+    ASSERT_EQ(start(korzenA), "");
+    ASSERT_TRUE(menedzer->updateSQL(true, {"WPISY"})) << menedzer->ostatniBlad;
+    menedzer->save();
+    struct Przypadek {
+        const char* opis;
+        std::string nip;
+        bool wlasnePrzeniesienie;
+        const char* powod;
+    };
+    const Przypadek przypadki[] = {
+        {"the same NIP", "5260250274", false, "brakuje pliku SqlFolder.ini"},
+        {"no NIP", "", false, "brakuje pliku SqlFolder.ini"},
+        {"another NIP", "1234563218", false, "brakuje pliku SqlFolder.ini"},
+        {"the same NIP, its own books on the server", "5260250274", true, "lub inny znak niż plik"},
+        {"no NIP, its own books on the server", "", true, "lub inny znak niż plik"},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        testy::TymczasowyKorzen k;
+        const std::string korzenC = k.korzen.string() + "/";
+        zaloz(korzenC, c.nip, {"C 1"});
+        if (c.wlasnePrzeniesienie) {
+            ASSERT_EQ(start(korzenC), "");
+            ASSERT_TRUE(menedzer->updateSQL(true, {"WPISY"})) << menedzer->ostatniBlad;
+            menedzer->save();
+        }
+        ASSERT_EQ(start(korzenA), "");
+        const std::string przed = stanFirm();
+        fs::copy_file(fs::path(korzenA) / "Sql.ini", fs::path(korzenC) / "Sql.ini",
+                      fs::copy_options::overwrite_existing);
+        const std::string ini = bajtyPliku(fs::path(korzenC) / "Sql.ini");
+        Odpowiadajacy r({true, true});
+        const std::string blad = start(korzenC);
+        EXPECT_NE(blad.find(c.powod), std::string::npos) << blad;
+        EXPECT_TRUE(r.pytania.empty());
+        EXPECT_EQ(bajtyPliku(fs::path(korzenC) / "Sql.ini"), ini);
+        ASSERT_EQ(start(korzenA), "");
+        EXPECT_EQ(stanFirm(), przed);
+    }
+}
+
+// Sql.ini lost, or read without the company's number: the data root's record of its move
+// refuses the start by name with the way back, never the table files of the day they moved.
+TEST_F(FirmyNaSerwerze, ALostSqlIniIsRefusedByNameNeverReadAsFilesOnly)
+{
+    testy::TymczasowyKorzen a;
+    const std::string korzenA = a.korzen.string() + "/";
+    zaloz(korzenA, "5260250274", {"A 1", "A 2"});
+    ASSERT_EQ(start(korzenA), "");
+    ASSERT_TRUE(menedzer->updateSQL(true, {"WPISY"})) << menedzer->ostatniBlad;
+    menedzer->save();
+    const long numer = idFirmySql();
+    PolaczenieSql::biezace().wykonaj("INSERT INTO wpisy (nazwa_skr, rok, firma_id) VALUES ('A 3 na serwerze', 2024, $1)",
+                                     {std::to_string(numer)});
+    const fs::path ini = fs::path(korzenA) / "Sql.ini";
+    const std::string dobry = bajtyPliku(ini);
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> zepsuj;
+        const char* powod;
+    };
+    const Przypadek przypadki[] = {
+        {"lost", [&] { fs::remove(ini); }, "nie istnieje"},
+        {"empty", [&] { std::ofstream(ini, std::ios::trunc); }, "nie podaje numeru firmy na serwerze (FirmaId)"},
+        {"another section only", [&] { std::ofstream(ini, std::ios::trunc) << "[Inne]\nFirmaId=3\nTabele=WPISY\n"; },
+         "nie podaje numeru firmy na serwerze (FirmaId)"},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        c.zepsuj();
+        const std::string blad = start(korzenA);
+        EXPECT_NE(blad.find(c.powod), std::string::npos) << blad;
+        EXPECT_NE(blad.find("Przywróć plik Sql.ini"), std::string::npos) << blad;
+        EXPECT_FALSE(menedzer->odmowaUstawien.empty()) << "no table is taken for its files";
+        EXPECT_THROW(idFirmySql(), BladWykonania);
+        EXPECT_THROW(nadajIdFirmySql(), BladWykonania);
+        EXPECT_EQ(tabeleSerweraDoPlikow(), menedzer->odmowaUstawien);
+        std::ofstream(ini, std::ios::binary | std::ios::trunc) << dobry;
+        ASSERT_EQ(start(korzenA), "");
+        EXPECT_EQ(wierszeFirmy(numer), "A 1|A 2|A 3 na serwerze|");
+    }
+}
+
+// The company's NIP corrected after the move (its FIRMA row on the server, or in its files) is
+// recorded as the company's NIP: the next start opens its books, also when the correction did
+// not reach the server's record (a save killed after the row).
+TEST_F(FirmyNaSerwerze, ACompanysNipCorrectedAfterTheMoveKeepsItsBooks)
+{
+    auto& p = PolaczenieSql::biezace();
+    for (const bool firmaNaSerwerze : {true, false}) {
+        SCOPED_TRACE(firmaNaSerwerze ? "FIRMA on the server" : "FIRMA in files");
+        SetUp();
+        testy::TymczasowyKorzen a;
+        const std::string korzenA = a.korzen.string() + "/";
+        zaloz(korzenA, "5252248481", {"A 1"});
+        ASSERT_EQ(start(korzenA), "");
+        std::vector<std::string> tabele{"WPISY"};
+        if (firmaNaSerwerze) tabele.push_back("FIRMA");
+        ASSERT_TRUE(menedzer->updateSQL(true, tabele)) << menedzer->ostatniBlad;
+        menedzer->save();
+        const long numer = idFirmySql();
+        const auto popraw = [&](const std::string& nip, bool zapisNaSerwerze) {
+            TransakcjaSql t;
+            if (firmaNaSerwerze)
+                p.wykonaj("UPDATE firma SET nip = $2 WHERE firma_id = $1", {std::to_string(numer), nip});
+            else
+                zaloz(korzenA, nip, {"A 1"});
+            if (zapisNaSerwerze) zapiszNipFirmySql(nip);
+            t.zatwierdz();
+        };
+        const auto zapisany = [&] {
+            return p.wykonaj("SELECT nip FROM jx_firmy WHERE firma_id = $1", {std::to_string(numer)}).tekst(0, 0);
+        };
+        popraw("1234563218", true);
+        EXPECT_EQ(zapisany(), "1234563218");
+        ASSERT_EQ(start(korzenA), "");
+        EXPECT_EQ(wierszeFirmy(numer), "A 1|");
+        popraw("5260250274", false);
+        ASSERT_EQ(start(korzenA), "");
+        EXPECT_EQ(zapisany(), "5260250274");
+        EXPECT_EQ(idFirmySql(), numer);
+        EXPECT_EQ(wierszeFirmy(numer), "A 1|");
+    }
+}
+
+// The start's proof asks which shared tables hold the company's rows in one statement, each table
+// through its index: a 500,000-row table of another company adds no statement and is not read
+// through, nor are more tables more statements.
+TEST_F(FirmyNaSerwerze, TheStartsProofIsOneIndexedQuestionWhateverTheSharedTablesHold)
+{
+    auto& p = PolaczenieSql::biezace();
+    testy::TymczasowyKorzen a;
+    const std::string korzenA = a.korzen.string() + "/";
+    zaloz(korzenA, "5260250274", {"A 1"});
+    ASSERT_EQ(start(korzenA), "");
+    ASSERT_TRUE(menedzer->updateSQL(true, {"WPISY"})) << menedzer->ostatniBlad;
+    menedzer->save();
+    const long numer = idFirmySql();
+    const auto polecenia = [&] {
+        const std::uint64_t przed = p.liczbaPolecen();
+        EXPECT_EQ(start(korzenA), "");
+        return p.liczbaPolecen() - przed;
+    };
+    const std::uint64_t jedna = polecenia();
+    aktualizujStruktureSql(*Katalog::tabela("KASA"));
+    p.wykonaj("INSERT INTO kasa (nazwa_skr, rok, firma_id) SELECT 'K' || g, 2024, $1::numeric FROM "
+              "generate_series(1, 500000) g",
+              {std::to_string(numer + 1000)});
+    p.wykonaj("ANALYZE kasa");
+    for (const char* t : {"DZIENNIK", "OBROTYD"})
+        aktualizujStruktureSql(*Katalog::tabela(t));
+    EXPECT_EQ(polecenia(), jedna);
+    const std::string q = zapytanieTabelZWierszamiFirmySql({"KASA", "WPISY"}, numer);
+    std::string plan;
+    const WynikSql w = p.wykonaj("EXPLAIN " + q, {std::to_string(numer)});
+    for (int r = 0; r < w.wiersze(); ++r)
+        plan += w.tekst(r, 0) + "\n";
+    EXPECT_EQ(plan.find("Seq Scan on kasa"), std::string::npos) << plan;
+    const WynikSql z = p.wykonaj(q, {std::to_string(numer)});
+    ASSERT_EQ(z.wiersze(), 1);
+    EXPECT_EQ(z.tekst(0, 0), "WPISY");
+    p.wykonaj("DROP TABLE kasa");
 }
 
 } // namespace
