@@ -12,6 +12,8 @@
 #include "../maintenance/tests/LicznikSynchronizacji.h"
 
 #include "Aplikacja.h"
+#include "IndeksyTabel.h"
+#include "Katalog.h"
 #include "Komunikaty.h"
 #include "Opcje.h"
 #include "Siec.h"
@@ -204,14 +206,11 @@ void SQLite(benchmark::State& stan)
         stan.ResumeTiming();
         // The goods' stock and the value of their receipts over their quantity, written in one commit.
         wykonaj(db, "BEGIN;"
-                    "CREATE TEMP TABLE sumy AS SELECT magazyn, indeks,"
+                    "UPDATE towar SET stan = s.stan, cena_waz = s.cena FROM (SELECT magazyn, indeks,"
                     " SUM(CASE WHEN przyjecie THEN ilosc ELSE -ilosc END) AS stan,"
                     " SUM(CASE WHEN przyjecie THEN ilosc * cena END) / SUM(CASE WHEN przyjecie THEN ilosc END) AS cena"
-                    " FROM linie GROUP BY magazyn, indeks;"
-                    "UPDATE towar SET stan = (SELECT s.stan FROM sumy s WHERE s.magazyn = towar.magazyn AND"
-                    " s.indeks = towar.indeks), cena_waz = (SELECT s.cena FROM sumy s WHERE s.magazyn = towar.magazyn"
-                    " AND s.indeks = towar.indeks);"
-                    "DROP TABLE sumy;"
+                    " FROM linie GROUP BY magazyn, indeks) AS s"
+                    " WHERE s.magazyn = towar.magazyn AND s.indeks = towar.indeks;"
                     "COMMIT;");
     }
     sqlite3_close(db);
