@@ -595,6 +595,13 @@ struct ZmianaWiersza {
     std::vector<ZmianaPola> pola;
 };
 
+// A goods computed and read, waiting for its write with the others of its batch.
+struct TowarDoZapisu {
+    std::string nazwa; // "MAGAZYN INDEX"
+    Dziesietna ilosc;
+    std::vector<ZmianaWiersza> zmiany;
+};
+
 // Where the area's table lives, as a marker's row names it.
 char trybTabeli(ObszarRoboczy& o)
 {
@@ -629,22 +636,31 @@ ZmianaPola zmianaPola(ObszarRoboczy& o, const std::string& nazwa, Dziesietna sta
 
 const char* const kRodzajZnacznikaStanow = "PrzywracanieStanow";
 
-// The marker's lines: the run itself ("przebieg"), and while a goods is being written its name
-// and each of its rows: "TABELA rekord odcisk tryb klucz POLE stare nowe ..." (the key and the
-// values as hex digits of their stored bytes).
-ZnacznikZmiany::Pola polaZnacznikaStanow(const std::string& towar, const std::vector<ZmianaWiersza>& zmiany)
+// The marker's lines: the run itself ("przebieg"), and while a batch of goods is being written
+// the name of each goods of it that changes ("towar") and each of their rows: "TABELA rekord
+// odcisk tryb klucz POLE stare nowe ..." (the key and the values as hex digits of their stored
+// bytes).
+ZnacznikZmiany::Pola polaZnacznikaStanow(const std::vector<TowarDoZapisu>& partia)
 {
     ZnacznikZmiany::Pola p{{"przebieg", "1"}};
-    if (zmiany.empty()) return p;
-    p.emplace_back("towar", towar);
-    for (const ZmianaWiersza& z : zmiany) {
-        std::string w = z.tabela + " " + std::to_string(z.rekord) + " " + z.odcisk + " " + std::string(1, z.tryb) +
-                        " " + naHex(z.klucz);
-        for (const ZmianaPola& v : z.pola)
-            w += " " + v.pole + " " + naHex(v.stareBajty) + " " + naHex(v.noweBajty);
-        p.emplace_back("wiersz", w);
+    for (const auto& towar : partia) {
+        if (towar.zmiany.empty()) continue;
+        p.emplace_back("towar", towar.nazwa);
+        for (const ZmianaWiersza& z : towar.zmiany) {
+            std::string w = z.tabela + " " + std::to_string(z.rekord) + " " + z.odcisk + " " + std::string(1, z.tryb) +
+                            " " + naHex(z.klucz);
+            for (const ZmianaPola& v : z.pola)
+                w += " " + v.pole + " " + naHex(v.stareBajty) + " " + naHex(v.noweBajty);
+            p.emplace_back("wiersz", w);
+        }
     }
     return p;
+}
+
+// The marker of the run with no goods being written.
+ZnacznikZmiany::Pola polaPrzebiegu()
+{
+    return {{"przebieg", "1"}};
 }
 
 // The rows a marker names; nullopt when a line of it is not one the rebuild writes.
@@ -687,6 +703,26 @@ std::optional<std::vector<ZmianaWiersza>> zmianyZeZnacznika(const ZnacznikZmiany
     return w;
 }
 
+// The goods a marker names, for the user: each of a few, else the first ones and how many more.
+std::string opisTowarow(const std::vector<std::string>& towary)
+{
+    constexpr std::size_t kNajwyzej = 10;
+    std::string t;
+    for (std::size_t i = 0; i < towary.size() && i < kNajwyzej; ++i)
+        t += (i ? ", " : "") + towary[i];
+    if (towary.size() > kNajwyzej) t += " i " + std::to_string(towary.size() - kNajwyzej) + " innych";
+    return t;
+}
+
+// The goods a marker names as being written.
+std::vector<std::string> towaryZnacznika(const ZnacznikZmiany::Pola& pola)
+{
+    std::vector<std::string> w;
+    for (const auto& [nazwa, wartosc] : pola)
+        if (nazwa == "towar" && !wartosc.empty()) w.push_back(wartosc);
+    return w;
+}
+
 // Takes back the goods a killed rebuild was writing (the caller is in the rebuild's section,
 // where there is one): each row the marker names that holds the values the rebuild gave it
 // and, those put back, is again the row it found, gets its values back; a row as it was found
@@ -700,12 +736,12 @@ std::string dokonczPrzywracanieZeZnacznika(const ZnacznikZmiany& znacznik)
         // the goods it names as being written when the run stopped are named, as the way to
         // make them whole: a new rebuild writes every goods anew.
         std::string tekst = znacznik.odloz(z.powod);
-        for (const auto& [nazwa, wartosc] : z.niedowiedzione)
-            if (nazwa == "towar" && !wartosc.empty()) {
-                tekst += " Jeśli plik dotyczy tej firmy, przerwano w nim zapis towaru " + wartosc +
-                         ": jego stan i ceny ważone jego pozycji mogą być zapisane tylko w części.";
-                break;
-            }
+        if (const auto towary = towaryZnacznika(z.niedowiedzione); towary.size() == 1)
+            tekst += " Jeśli plik dotyczy tej firmy, przerwano w nim zapis towaru " + towary[0] +
+                     ": jego stan i ceny ważone jego pozycji mogą być zapisane tylko w części.";
+        else if (!towary.empty())
+            tekst += " Jeśli plik dotyczy tej firmy, przerwano w nim zapis towarów " + opisTowarow(towary) +
+                     ": ich stany i ceny ważone ich pozycji mogą być zapisane tylko w części.";
         if (const auto p = std::find_if(z.niedowiedzione.begin(), z.niedowiedzione.end(),
                                         [](const auto& w) { return w.first == "przebieg"; });
             p != z.niedowiedzione.end())
@@ -715,9 +751,11 @@ std::string dokonczPrzywracanieZeZnacznika(const ZnacznikZmiany& znacznik)
     }
     const auto zmiany = zmianyZeZnacznika(z);
     if (!zmiany) return znacznik.odloz("jest uszkodzony");
-    const std::string towar = z.pole("towar").value_or("");
-    const std::string nieWycofano =
-        "Nie udało się wycofać przerwanego przywracania stanów magazynowych (towar " + towar + "): ";
+    const std::vector<std::string> towary = towaryZnacznika(z.pola);
+    const bool jeden = towary.size() <= 1;
+    const std::string towar = opisTowarow(towary);
+    const std::string nieWycofano = "Nie udało się wycofać przerwanego przywracania stanów magazynowych (" +
+                                    std::string(jeden ? "towar " : "towary ") + towar + "): ";
     const ZachowanieObszaru zachowanie;
     TabelaDbf::BezDowiazan bezDowiazan;
     std::map<std::string, int> obszary;
@@ -791,10 +829,12 @@ std::string dokonczPrzywracanieZeZnacznika(const ZnacznikZmiany& znacznik)
     std::string tekst = "Przywracanie stanów magazynowych roku " + std::to_string(z.rok) +
                         " zostało przerwane przed końcem.";
     if (wycofane > 0)
-        tekst += " Wycofano zmiany towaru " + towar + ", którego zapis przerwano: przywrócono poprzednie wartości w " +
-                 std::to_string(wycofane) + " wierszach.";
+        tekst += (jeden ? " Wycofano zmiany towaru " + towar + ", którego zapis przerwano"
+                        : " Wycofano zmiany towarów " + towar + ", których zapis przerwano") +
+                 ": przywrócono poprzednie wartości w " + std::to_string(wycofane) + " wierszach.";
     if (!zmienione.empty()) {
-        tekst += " Nie zmieniono wierszy towaru " + towar + ", które ktoś zmienił od tego czasu:";
+        tekst += " Nie zmieniono wierszy " + std::string(jeden ? "towaru " : "towarów ") + towar +
+                 ", które ktoś zmienił od tego czasu:";
         for (const std::string& w : zmienione)
             tekst += " " + w + ";";
         tekst.back() = '.';
@@ -805,18 +845,67 @@ std::string dokonczPrzywracanieZeZnacznika(const ZnacznikZmiany& znacznik)
     return {};
 }
 
-// A goods' lines and its row written as one. Every row is locked and read first: a row another
-// program holds leaves the goods as they are, named with the holder, before anything is
-// written. With a table in files, the marker gets the rows (their prints, values before and
-// after) before the first write and loses them after the last, so that a run killed half-way
-// is taken back at the next start; on the SQL server, with both tables there, all of it is one
-// transaction. A write refused on the way (a full disk) writes back what was written of the
-// lines and the goods are not written. Values that do not change are not written.
-ZapisTowaru zapiszTowarIPozycje(int towar, int linie, Dziesietna cena, Dziesietna ilosc,
-                                const std::map<std::uint32_t, Dziesietna>& ceny, const ZnacznikZmiany* znacznik,
-                                int rok, const std::string& nazwaTowaru)
+// The rows of one goods the rebuild is to write, with the values they get: every row is locked
+// and read (a row another program holds throws BladWykonania naming the holder, with nothing
+// written and no lock kept). Values that do not change are not written; no row of a goods
+// whose values are all as computed.
+std::vector<ZmianaWiersza> zmianyTowaru(int towar, int linie, Dziesietna cena, Dziesietna ilosc,
+                                        const std::map<std::uint32_t, Dziesietna>& ceny)
+{
+    const auto zwolnij = [&] {
+        for (const int obszar : {linie, towar}) {
+            DBSELECTAREA(obszar);
+            RECUNLOCK();
+        }
+        DBSELECTAREA(towar);
+    };
+    std::vector<ZmianaWiersza> zmiany;
+    try {
+        DBSELECTAREA(towar);
+        FORCERECLOCK();
+        ObszarRoboczy& t = obszarStanow();
+        const Dziesietna stan = Dziesietna::zLiczby(pole("STAN")), cenaTowaru = Dziesietna::zLiczby(pole("CENA_WAZ"));
+        ZmianaWiersza wiersz{"TOWAR", t.numerRekordu(), ZnacznikZmiany::odciskWiersza(t), trybTabeli(t),
+                             kluczWiersza(t, "TOWAR"), {}};
+        // Only a value that changes is written: a blank field of the same value stays blank.
+        if (stan != ilosc) wiersz.pola.push_back(zmianaPola(t, "STAN", stan, ilosc));
+        if (cenaTowaru != cena) wiersz.pola.push_back(zmianaPola(t, "CENA_WAZ", cenaTowaru, cena));
+        DBSELECTAREA(linie);
+        ObszarRoboczy& l = obszarStanow();
+        for (const auto& [rekord, nowa] : ceny) {
+            l.idzDo(rekord);
+            FORCERECLOCK();
+            const Dziesietna byla = Dziesietna::zLiczby(pole("CENA_WAZ"));
+            if (byla != nowa)
+                zmiany.push_back({"OBROTYT", rekord, ZnacznikZmiany::odciskWiersza(l), trybTabeli(l),
+                                  kluczWiersza(l, "OBROTYT"), {zmianaPola(l, "CENA_WAZ", byla, nowa)}});
+            RECUNLOCK();
+        }
+        // The goods row last: a write refused before it leaves only lines to take back.
+        if (!wiersz.pola.empty()) zmiany.push_back(std::move(wiersz));
+    } catch (const BladWykonania&) {
+        zwolnij();
+        throw;
+    }
+    zwolnij();
+    return zmiany;
+}
+
+// How many rows one marker names at most: the marker is written (and the tables written before
+// it synced) once a batch, not once a goods, and stays far below the size a marker is read to.
+constexpr std::size_t kWierszyNaZnacznik = 10'000;
+
+// One goods' lines and its row written as one, after the marker of its batch named them (with
+// both tables on the SQL server: one transaction, no marker). Each row is locked again and
+// written only when it is still the row that was read: one changed since ends the write. A row
+// another program took meanwhile leaves the goods unwritten and named, the run goes on. A write
+// refused on the way (a full disk) writes back what was written of the lines and the goods are
+// not written; the marker then names the run only (the goods of the batch written before it
+// are whole), or keeps naming the batch when a line could not be written back.
+ZapisTowaru zapiszTowar(int towar, int linie, const TowarDoZapisu& dane, const ZnacznikZmiany* znacznik, int rok)
 {
     ZapisTowaru w;
+    if (dane.zmiany.empty()) return w;
     std::optional<TransakcjaSql> transakcja;
     if (!znacznik) transakcja.emplace();
     std::vector<std::pair<std::uint32_t, std::string>> zapisane; // lines written, with the bytes they held
@@ -851,58 +940,24 @@ ZapisTowaru zapiszTowarIPozycje(int towar, int linie, Dziesietna cena, Dziesietn
         }
         DBSELECTAREA(towar);
     };
-    std::vector<ZmianaWiersza> zmiany;
-    // Every row read under its lock: nothing is written yet, so a lock refused leaves the goods whole.
+    bool zapisano = false; // a value of the goods written (then a refused lock ends the write)
     try {
-        DBSELECTAREA(towar);
-        FORCERECLOCK();
-        ObszarRoboczy& t = obszarStanow();
-        const Dziesietna stan = Dziesietna::zLiczby(pole("STAN")), cenaTowaru = Dziesietna::zLiczby(pole("CENA_WAZ"));
-        ZmianaWiersza wiersz{"TOWAR", t.numerRekordu(), ZnacznikZmiany::odciskWiersza(t), trybTabeli(t),
-                             kluczWiersza(t, "TOWAR"), {}};
-        // Only a value that changes is written: a blank field of the same value stays blank.
-        if (stan != ilosc) wiersz.pola.push_back(zmianaPola(t, "STAN", stan, ilosc));
-        if (cenaTowaru != cena) wiersz.pola.push_back(zmianaPola(t, "CENA_WAZ", cenaTowaru, cena));
-        DBSELECTAREA(linie);
-        ObszarRoboczy& l = obszarStanow();
-        for (const auto& [rekord, nowa] : ceny) {
-            l.idzDo(rekord);
-            FORCERECLOCK();
-            const Dziesietna byla = Dziesietna::zLiczby(pole("CENA_WAZ"));
-            if (byla != nowa)
-                zmiany.push_back({"OBROTYT", rekord, ZnacznikZmiany::odciskWiersza(l), trybTabeli(l),
-                                  kluczWiersza(l, "OBROTYT"), {zmianaPola(l, "CENA_WAZ", byla, nowa)}});
-            RECUNLOCK();
-        }
-        if (!wiersz.pola.empty()) zmiany.push_back(std::move(wiersz));
-    } catch (const BladWykonania& e) {
-        zwolnij();
-        w.pozostawiony = e.tekst();
-        return w;
-    }
-    if (zmiany.empty()) {
-        zwolnij();
-        return w;
-    }
-    if (znacznik) {
-        if (!znacznik->zapisz(rok, polaZnacznikaStanow(nazwaTowaru, zmiany))) {
-            zwolnij();
-            w.blad = "nie można zapisać pliku \"" + znacznik->plik().string() + "\".";
-            return w;
-        }
-        ZnacznikZmiany::punktKontrolny();
-    }
-    try {
-        for (const ZmianaWiersza& z : zmiany) {
+        for (const ZmianaWiersza& z : dane.zmiany) {
             DBSELECTAREA(z.tabela == "TOWAR" ? towar : linie);
-            if (z.tabela != "TOWAR") {
-                obszarStanow().idzDo(z.rekord);
+            obszarStanow().idzDo(z.rekord);
+            try {
                 FORCERECLOCK();
-                // Changed since it was read (the marker's print would no longer tell it): not written.
-                if (ZnacznikZmiany::odciskWiersza(obszarStanow()) != z.odcisk)
-                    throw BladWykonania("Rekord " + std::to_string(z.rekord) +
-                                        " tabeli OBROTYT został zmieniony w trakcie przywracania stanów.");
+            } catch (const BladWykonania& e) {
+                if (zapisano) throw;
+                zwolnij();
+                transakcja.reset();
+                w.pozostawiony = e.tekst();
+                return w;
             }
+            // Changed since it was read (the marker's print would no longer tell it): not written.
+            if (ZnacznikZmiany::odciskWiersza(obszarStanow()) != z.odcisk)
+                throw BladWykonania("Rekord " + std::to_string(z.rekord) + " tabeli " + z.tabela +
+                                    " został zmieniony w trakcie przywracania stanów.");
             try {
                 for (const ZmianaPola& p : z.pola)
                     obszarStanow().ustawPole(p.pole, Wartosc(p.nowa.liczba()));
@@ -911,10 +966,9 @@ ZapisTowaru zapiszTowarIPozycje(int towar, int linie, Dziesietna cena, Dziesietn
                 obszarStanow().porzucZmiany();
                 throw;
             }
-            if (z.tabela != "TOWAR") {
-                zapisane.emplace_back(z.rekord, z.pola[0].stareBajty);
-                RECUNLOCK();
-            }
+            zapisano = true;
+            if (z.tabela != "TOWAR") zapisane.emplace_back(z.rekord, z.pola[0].stareBajty);
+            RECUNLOCK();
             ZnacznikZmiany::punktKontrolny();
         }
         if (transakcja) transakcja->zatwierdz();
@@ -922,21 +976,16 @@ ZapisTowaru zapiszTowarIPozycje(int towar, int linie, Dziesietna cena, Dziesietn
         w.blad = e.tekst();
         zwolnij();
         cofnij();
-        // Taken back whole: the marker no longer names the goods.
-        if (znacznik && w.niecofniete.empty() && znacznik->zapisz(rok, polaZnacznikaStanow({}, {})))
+        // Taken back whole: the marker no longer names the goods (the tables written before
+        // it, the batch's goods written whole among them, are synced first).
+        if (znacznik && w.niecofniete.empty() && znacznik->zapisz(rok, polaPrzebiegu())) {
             ZnacznikZmiany::punktKontrolny();
+        }
         zwolnij();
         return w;
     }
     zwolnij();
     w.zmieniono = true;
-    if (znacznik) {
-        // The goods are whole: the marker names the run only. One that keeps them would have
-        // the next start take back a whole goods, which leaves it whole too.
-        if (!znacznik->zapisz(rok, polaZnacznikaStanow({}, {})))
-            w.blad = "nie można zapisać pliku \"" + znacznik->plik().string() + "\".";
-        ZnacznikZmiany::punktKontrolny();
-    }
     return w;
 }
 
@@ -1103,7 +1152,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             else if (!powod.empty())
                 odlozone.niepowodzenie(powod); // set aside: told after the run, which goes on without it
         }
-        if (otwarte && odmowa.empty() && zZnacznikiem && !znacznik.zapisz(rok, polaZnacznikaStanow({}, {})))
+        if (otwarte && odmowa.empty() && zZnacznikiem && !znacznik.zapisz(rok, polaPrzebiegu()))
             odmowa = "nie można zapisać pliku \"" + znacznik.plik().string() + "\"";
         bool zostawZnacznik = false; // goods a killed write left for the next start to take back
         if (otwarte && odmowa.empty()) {
@@ -1123,6 +1172,69 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                 niepewne.push_back({l.magazyn, l.indeks,
                                     "Tabela OBROTYT na serwerze, wiersz " + std::to_string(l.wiersz) + ": " + l.opis});
             std::set<std::size_t> nazwane; // those named with goods
+            // Goods computed and read wait in a batch; the marker names the rows of the whole
+            // batch before the first of them is written, so the tables are synced and the
+            // marker written once a batch, not once a goods.
+            std::vector<TowarDoZapisu> partia;
+            std::size_t wierszePartii = 0;
+            const auto zapiszPartieRaz = [&] {
+                std::vector<TowarDoZapisu> p = std::exchange(partia, {});
+                const bool zeZmianami = std::exchange(wierszePartii, 0) > 0;
+                if (zZnacznikiem && zeZmianami) {
+                    if (!znacznik.zapisz(rok, polaZnacznikaStanow(p))) {
+                        const auto pierwszy =
+                            std::find_if(p.begin(), p.end(), [](const TowarDoZapisu& t) { return !t.zmiany.empty(); });
+                        przerwanie = "Nie zapisano stanu towaru " + pierwszy->nazwa + ": nie można zapisać pliku \"" +
+                                     znacznik.plik().string() +
+                                     "\". Stany i ceny ważone tego towaru i towarów po nim pozostały bez zmian.";
+                        return;
+                    }
+                    ZnacznikZmiany::punktKontrolny();
+                }
+                for (const TowarDoZapisu& t : p) {
+                    const ZapisTowaru z = zapiszTowar(towar, linie, t, zZnacznikiem ? &znacznik : nullptr, rok);
+                    DBSELECTAREA(towar);
+                    if (!z.pozostawiony.empty()) {
+                        // A row of the goods another program took since it was read.
+                        zajete.push_back(t.nazwa + ": " + z.pozostawiony);
+                        continue;
+                    }
+                    if (z.zmieniono) ++zmienione;
+                    if (!z.blad.empty()) {
+                        // A write refused (a full disk): the run ends here, said with what it left.
+                        przerwanie = "Nie zapisano stanu towaru " + t.nazwa + ": " + z.blad +
+                                     " Stany i ceny ważone tego towaru i towarów po nim pozostały bez zmian.";
+                        if (!z.niecofniete.empty()) {
+                            przerwanie += " Nie udało się przywrócić poprzednich cen ważonych pozycji (rekordy";
+                            for (const std::uint32_t r : z.niecofniete)
+                                przerwanie += " " + std::to_string(r);
+                            przerwanie += " tabeli OBROTYT roku " + std::to_string(rok) +
+                                          "): po zwolnieniu miejsca na dysku uruchom przywracanie stanów ponownie.";
+                            zostawZnacznik = zZnacznikiem;
+                        }
+                        return;
+                    }
+                    if (t.ilosc < Dziesietna()) {
+                        std::string stan = t.ilosc.tekst();
+                        std::replace(stan.begin(), stan.end(), '.', ',');
+                        ujemne.push_back(t.nazwa + ": " + stan);
+                    }
+                }
+            };
+            const auto zapiszPartie = [&] {
+                try {
+                    zapiszPartieRaz();
+                } catch (const std::exception& e) {
+                    // Neither a refused write nor a held row (a table that cannot be synced): the
+                    // marker, which may name goods written in part, stays for the next start.
+                    DBSELECTAREA(towar);
+                    przerwanie = "Przywracanie przerwano: " + opisBledu(e) +
+                                 " Przy następnym uruchomieniu programu zmiany towarów, których zapis przerwano, "
+                                 "zostaną wycofane; stany i ceny ważone towarów po nich pozostały bez zmian.";
+                    zostawZnacznik = zZnacznikiem;
+                    Diagnostyka::raportujBlad(e);
+                }
+            };
             DBSELECTAREA(towar);
             for (obszarStanow().naPoczatek(); !obszarStanow().eof() && przerwanie.empty(); obszarStanow().pomin()) {
                 // A goods row that is not sound is not read (its logical may say goods or
@@ -1149,46 +1261,19 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                     try {
                         Dziesietna cena, ilosc;
                         const auto ceny = przeliczTowar(lata, magazyn, indeks, polaTowaru, cena, ilosc);
-                        const ZapisTowaru z = zapiszTowarIPozycje(towar, linie, cena, ilosc, ceny,
-                                                                  zZnacznikiem ? &znacznik : nullptr, rok,
-                                                                  ALLTRIM(magazyn) + " " + ALLTRIM(indeks));
-                        DBSELECTAREA(towar);
-                        if (!z.pozostawiony.empty()) {
+                        TowarDoZapisu t{ALLTRIM(magazyn) + " " + ALLTRIM(indeks), ilosc, {}};
+                        try {
+                            t.zmiany = zmianyTowaru(towar, linie, cena, ilosc, ceny);
+                        } catch (const BladWykonania& e) {
                             // A row of the goods another program holds: left, named with the holder.
-                            zajete.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " + z.pozostawiony);
+                            DBSELECTAREA(towar);
+                            zajete.push_back(t.nazwa + ": " + e.tekst());
                             if (postep) postep->zrob();
                             continue;
                         }
-                        if (z.zmieniono) ++zmienione;
-                        if (z.zmieniono && !z.blad.empty()) {
-                            // The marker still names the goods: the next start takes them back whole.
-                            przerwanie = "Zapisano stan towaru " + ALLTRIM(magazyn) + " " + ALLTRIM(indeks) +
-                                         ", ale " + z.blad +
-                                         " Przy następnym uruchomieniu programu zmiany tego towaru zostaną wycofane. "
-                                         "Przywracanie przerwano: stany i ceny ważone towarów po nim pozostały bez "
-                                         "zmian.";
-                            zostawZnacznik = true;
-                            break;
-                        }
-                        if (!z.blad.empty()) {
-                            // A write refused (a full disk): the run ends here, said with what it left.
-                            przerwanie = "Nie zapisano stanu towaru " + ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " +
-                                         z.blad + " Stany i ceny ważone tego towaru i towarów po nim pozostały bez zmian.";
-                            if (!z.niecofniete.empty()) {
-                                przerwanie += " Nie udało się przywrócić poprzednich cen ważonych pozycji (rekordy";
-                                for (const std::uint32_t r : z.niecofniete)
-                                    przerwanie += " " + std::to_string(r);
-                                przerwanie += " tabeli OBROTYT roku " + std::to_string(rok) +
-                                              "): po zwolnieniu miejsca na dysku uruchom przywracanie stanów ponownie.";
-                                zostawZnacznik = zZnacznikiem;
-                            }
-                            break;
-                        }
-                        if (ilosc < Dziesietna()) {
-                            std::string stan = ilosc.tekst();
-                            std::replace(stan.begin(), stan.end(), '.', ',');
-                            ujemne.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " + stan);
-                        }
+                        DBSELECTAREA(towar);
+                        wierszePartii += t.zmiany.size();
+                        partia.push_back(std::move(t));
                     } catch (const BladWiersza& e) {
                         DBSELECTAREA(towar);
                         niezgodne.push_back(ALLTRIM(magazyn) + " " + ALLTRIM(indeks) + ": " + e.tekst());
@@ -1201,9 +1286,16 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                                             (powod.empty() ? std::string() : ": " + powod));
                         Diagnostyka::raportujBlad(e);
                     }
+                    if (wierszePartii >= kWierszyNaZnacznik) {
+                        const std::uint32_t biezacy = obszarStanow().numerRekordu();
+                        zapiszPartie();
+                        DBSELECTAREA(towar);
+                        obszarStanow().idzDo(biezacy);
+                    }
                 }
                 if (postep) postep->zrob();
             }
+            if (przerwanie.empty()) zapiszPartie();
             // A line not sound whose goods were not rebuilt for another reason (their row not
             // sound, or no goods row) is named too.
             for (std::size_t i = 0; i < niepewne.size(); ++i)

@@ -34,7 +34,27 @@ trap 'bash "$KORZEN/scripts/sql-testowy.sh" stop "$KORZEN/build/sql-testowy.env"
 # allocator's lock around fork, and many tests fork another workstation.) Each phase says how
 # long it took.
 etap() { echo "== $1: $(( SECONDS / 60 )) min $(( SECONDS % 60 )) s od początku"; }
+# The programs that use the tests' PostgreSQL server run one at a time (RESOURCE_LOCK serwer_sql)
+# and together take longer than any other program: in a build that has no times of CTest's own
+# yet (a fresh clone), they are given the highest cost, so CTest starts them first and their
+# chain runs beside the other programs instead of after them. Later runs order by the times kept.
+najpierwSerwer() {
+  local koszty="$1/Testing/Temporary/CTestCostData.txt"
+  [ -f "$koszty" ] && return 0
+  mkdir -p "$(dirname "$koszty")"
+  (cd "$1" && ctest --show-only=json-v1) | python3 -c '
+import json, sys
+for t in json.load(sys.stdin)["tests"]:
+    wlasnosci = {p["name"]: p["value"] for p in t.get("properties", [])}
+    if "serwer_sql" in wlasnosci.get("FIXTURES_SETUP", []):
+        print(t["name"], 1, 20000)  # the server first: they wait for it
+    elif "serwer_sql" in wlasnosci.get("RESOURCE_LOCK", []):
+        print(t["name"], 1, 10000)
+print("---")
+' > "$koszty"
+}
 etap "zbudowano"
+najpierwSerwer build
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 1800 --repeat after-timeout:2)
 etap "testy w build/ zakończone"
 
@@ -67,6 +87,7 @@ etap "zbudowano z sanitizerami"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$KORZEN/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+najpierwSerwer build-asan
 # With them the check that every unwind entry of these programs can be found.
 wzorzec="^($(IFS='|'; echo "${programy[*]}")|wpisy_odwijania)\$"
 (cd build-asan && ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat after-timeout:2 -R "$wzorzec")

@@ -9,6 +9,7 @@
 #include "JakoNikt.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
+#include "LicznikSynchronizacji.h"
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SkryptowanyRozmowca.h"
@@ -1063,6 +1064,35 @@ TEST_F(PrzywracanieStanow, AKilledRebuildAtRandomLeavesEveryGoodsWhole)
     }
 }
 
+// The syncs of a rebuild grow by at most one per hundred goods: the marker names a batch of
+// goods, not one, and a table opened and closed on the way (the company row the marker is
+// proved by, a correction's header) does not make every table written so far durable. Two
+// stale copies, of few and of many goods, every goods of them changed; the whole of each
+// rebuild is durable at its end all the same (no marker is left).
+TEST_F(PrzywracanieStanow, SyncsGrowByAtMostOnePerHundredGoods)
+{
+    const auto synchronizacje = [&](int liczba) {
+        nowyRok();
+        std::mt19937 los(liczba);
+        staraKopia(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"), liczba, los);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        const long przed = testy::liczbaSynchronizacji();
+        {
+            testy::Zgadzajacy r;
+            EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+            EXPECT_TRUE(r.niepowodzenia.empty());
+        }
+        const long ile = testy::liczbaSynchronizacji() - przed;
+        EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
+        for (const auto& t : towary())
+            EXPECT_NE(t[1].jakoLiczba(), 99) << t[0].jakoTekst() << " not rebuilt";
+        return ile;
+    };
+    const long malo = synchronizacje(50), duzo = synchronizacje(850);
+    EXPECT_LE(duzo - malo, 8) << "syncs of 50 goods: " << malo << ", of 850: " << duzo;
+}
+
 // Each goods as the bytes of its row and of its lines (record order), read through the table
 // layer: index -> bytes.
 std::map<std::string, std::vector<std::string>> bajtyTowarow(const fs::path& towar, const fs::path& linie)
@@ -1154,22 +1184,28 @@ TEST_F(PrzywracanieStanow, AKilledRebuildOverBlankAndShortFieldsIsTakenBackToThe
     }
 }
 
-// The goods a rebuild's marker names as being written ("" when none).
+// The goods a rebuild's marker names as being written, in its order ("" when none; more than
+// one, comma-separated, when it names a batch of goods).
 std::string towarZeZnacznika(const fs::path& plik)
 {
     const std::string t = testy::czytajPlik(plik);
-    const auto od = t.find("\ntowar=");
-    if (od == std::string::npos) return {};
-    const auto koniec = t.find('\n', od + 1);
-    return zHex(t.substr(od + 7, koniec - od - 7)).value_or("");
+    std::string towary;
+    for (auto od = t.find("\ntowar="); od != std::string::npos; od = t.find("\ntowar=", od + 1)) {
+        const auto koniec = t.find('\n', od + 1);
+        towary += (towary.empty() ? "" : ", ") + zHex(t.substr(od + 7, koniec - od - 7)).value_or("");
+    }
+    return towary;
 }
 
 // What a start adds to a marker set aside that may be this company's: the goods it names and
 // the rerun that makes them whole.
 std::string dopiskiBezNipu(const std::string& towar)
 {
-    return " Jeśli plik dotyczy tej firmy, przerwano w nim zapis towaru " + towar +
-           ": jego stan i ceny ważone jego pozycji mogą być zapisane tylko w części. Uruchom przywracanie stanów "
+    const bool jeden = towar.find(", ") == std::string::npos;
+    return " Jeśli plik dotyczy tej firmy, przerwano w nim zapis " +
+           (jeden ? "towaru " + towar + ": jego stan i ceny ważone jego pozycji"
+                  : "towarów " + towar + ": ich stany i ceny ważone ich pozycji") +
+           " mogą być zapisane tylko w części. Uruchom przywracanie stanów "
            "magazynowych ponownie (Administracja, Przywracanie stanów magazynowych), aby przeliczyć stany i ceny "
            "ważone wszystkich towarów.";
 }

@@ -987,29 +987,40 @@ bool ZestawIndeksow::zgodnyZRekordami(Tag& tag)
     const std::size_t dl = tabela_.dlugoscRekordu();
     constexpr std::uint32_t kBlok = 2048;
     std::vector<char> bufor(static_cast<std::size_t>(kBlok) * dl);
-    std::vector<std::pair<std::uint32_t, std::string>> klucze;
-    std::string klucz;
-    std::uint32_t przeczytane = 0;
+    // Every live record's key in record order, one after another: record n's from poczatki[n - 1]
+    // to poczatki[n] (a deleted record's empty), without a string or a sort per record.
+    std::string klucze;
+    std::vector<std::size_t> poczatki{0};
+    std::vector<unsigned char> stan; // per record: 0 deleted, 1 live, 2 live and found in the file
+    poczatki.reserve(static_cast<std::size_t>(liczba) + 1);
+    stan.reserve(liczba);
+    std::uint32_t przeczytane = 0, zywe = 0;
     while (przeczytane < liczba) {
         const std::uint32_t ile =
             tabela_.czytajRekordy(przeczytane + 1, std::min(kBlok, liczba - przeczytane), bufor.data());
         for (std::uint32_t i = 0; i < ile; ++i) {
             const char* r = bufor.data() + static_cast<std::size_t>(i) * dl;
-            if (r[0] == '*') continue;
-            klucz.clear();
-            tag.klucz.dopiszZRekordu(r, klucz);
-            klucze.emplace_back(przeczytane + i + 1, klucz);
+            const bool zywy = r[0] != '*';
+            if (zywy) tag.klucz.dopiszZRekordu(r, klucze);
+            poczatki.push_back(klucze.size());
+            stan.push_back(zywy ? 1 : 0);
+            zywe += zywy ? 1 : 0;
         }
         if (ile == 0) break;
         przeczytane += ile;
     }
-    std::vector<std::pair<std::uint32_t, std::string>> wpisy;
-    std::vector<WpisNtx> w = tag.plik.wszystkie();
-    wpisy.reserve(w.size());
-    for (WpisNtx& e : w)
-        if (e.rekord <= przeczytane) wpisy.emplace_back(e.rekord, std::move(e.klucz));
-    std::sort(wpisy.begin(), wpisy.end());
-    return wpisy == klucze;
+    // Each entry within the records read names a live record not named before, under its key;
+    // and every live record is named.
+    std::uint32_t znalezione = 0;
+    for (const WpisNtx& e : tag.plik.wszystkie()) {
+        if (e.rekord > przeczytane) continue;
+        if (e.rekord == 0 || stan[e.rekord - 1] != 1) return false;
+        const std::size_t od = poczatki[e.rekord - 1], ile = poczatki[e.rekord] - od;
+        if (e.klucz.size() != ile || klucze.compare(od, ile, e.klucz) != 0) return false;
+        stan[e.rekord - 1] = 2;
+        ++znalezione;
+    }
+    return znalezione == zywe;
 }
 
 void ZestawIndeksow::zakonczWlasnyZapis(bool udany)

@@ -825,8 +825,11 @@ void TabelaDbf::zwolnij(TabelaDbf* t)
 {
     // Its pending writes keep records' locks, which a parked table would keep from others; the
     // tables written before it go first, so no later write reaches the disk before an earlier one.
+    // A table with nothing waiting (one only read) syncs nothing: a table opened and closed
+    // inside an action's loop does not make every table written so far durable at each close.
     try {
-        utrwalZapisaneTabele();
+        if (t->dbfDoUtrwalenia_.load() || t->dbtDoUtrwalenia_.load() || t->oczekujaceDoUtrwalenia_.load())
+            utrwalZapisaneTabele();
     } catch (const std::exception& e) {
         t->zglosUwage(e.what());
     }
@@ -1276,7 +1279,11 @@ TabelaDbf::~TabelaDbf()
     if (const unsigned char* m = mapa_.load()) ::munmap(const_cast<unsigned char*>(m), dlugoscMapy_);
     for (const auto& m : mapyRekordow_)
         ::munmap(const_cast<char*>(m->dane), m->dlugosc);
+    // The journal's last user gives the table a new lineage: a write of this program's, which
+    // keeps the index files proved for the next open of the file.
+    if (fd_ >= 0) przedWlasnymZapisem();
     dziennik_.reset();
+    if (fd_ >= 0) poWlasnymZapisie(true);
     if (memoFd_ >= 0) ::close(memoFd_);
     if (fd_ >= 0) ::close(fd_);
 }
@@ -3464,6 +3471,44 @@ std::set<std::uint64_t>& drobneCzasy()
     return *d;
 }
 
+// What the index files of each table file (device and inode) were last proved at by any open of
+// it in this process: a table closed and opened again whose file still has that stamp is the
+// file proved, and needs no new look at every row.
+struct DowodIndeksow {
+    TabelaDbf::StempelPliku stempel;
+    bool pewny = false;
+    std::uint64_t tagi = 0;
+};
+std::mutex gBlokadaDowodow;
+std::map<std::pair<std::uint64_t, std::uint64_t>, DowodIndeksow>& dowodyIndeksow()
+{
+    static std::map<std::pair<std::uint64_t, std::uint64_t>, DowodIndeksow> d;
+    return d;
+}
+
+void zapamietajDowod(const TabelaDbf::StempelPliku& s, bool pewny, std::uint64_t tagi)
+{
+    std::lock_guard l(gBlokadaDowodow);
+    dowodyIndeksow()[{s.urzadzenie, s.wezel}] = {s, pewny, tagi};
+}
+
+void zapomnijDowod(const std::optional<TabelaDbf::StempelPliku>& s)
+{
+    if (!s) return;
+    std::lock_guard l(gBlokadaDowodow);
+    dowodyIndeksow().erase({s->urzadzenie, s->wezel});
+}
+
+// The proof another open of the file left, while the file's stamp is still the one proved.
+std::optional<DowodIndeksow> dowodPliku(const std::optional<TabelaDbf::StempelPliku>& s)
+{
+    if (!s) return std::nullopt;
+    std::lock_guard l(gBlokadaDowodow);
+    const auto it = dowodyIndeksow().find({s->urzadzenie, s->wezel});
+    if (it == dowodyIndeksow().end() || !(it->second.stempel == *s)) return std::nullopt;
+    return it->second;
+}
+
 } // namespace
 
 std::int64_t TabelaDbf::czasRzeczywisty()
@@ -3486,7 +3531,13 @@ std::optional<TabelaDbf::StempelPliku> TabelaDbf::stempelPliku() const
 bool TabelaDbf::indeksyPotwierdzone(std::uint64_t tagi)
 {
     const auto s = stempelPliku();
+    const auto inny = dowodPliku(s);
     std::lock_guard l(blokadaPotwierdzenia_);
+    if (inny && !potwierdzony_ && wlasneZapisy_ == 0) {
+        potwierdzony_ = inny->stempel;
+        potwierdzonyPewnie_ = inny->pewny;
+        potwierdzoneTagi_ = inny->tagi;
+    }
     return s && wlasneZapisy_ == 0 && potwierdzonyPewnie_ && potwierdzony_ == s && (potwierdzoneTagi_ & tagi) == tagi;
 }
 
@@ -3505,17 +3556,25 @@ void TabelaDbf::potwierdzIndeksy(const StempelPliku& s, std::int64_t od, std::ui
     if (wlasneZapisy_ != 0) return; // a write of this program under way: its end records the stamp
     if (potwierdzony_ == s && potwierdzonyPewnie_ == pewny) {
         potwierdzoneTagi_ |= tagi;
+        zapamietajDowod(s, pewny, potwierdzoneTagi_);
         return;
     }
     potwierdzony_ = s;
     potwierdzonyPewnie_ = pewny;
     potwierdzoneTagi_ = tagi;
+    zapamietajDowod(s, pewny, potwierdzoneTagi_);
 }
 
 void TabelaDbf::przedWlasnymZapisem(bool odbudowa)
 {
     const auto s = stempelPliku();
+    const auto inny = dowodPliku(s);
     std::lock_guard l(blokadaPotwierdzenia_);
+    if (wlasneZapisy_ == 0 && inny && !potwierdzony_) {
+        potwierdzony_ = inny->stempel;
+        potwierdzonyPewnie_ = inny->pewny;
+        potwierdzoneTagi_ = inny->tagi;
+    }
     if (wlasneZapisy_++ == 0) {
         przedZapisami_ = s;
         tagiPrzedZapisami_ = s && potwierdzonyPewnie_ && potwierdzony_ == s ? potwierdzoneTagi_ : 0;
@@ -3543,9 +3602,21 @@ void TabelaDbf::poWlasnymZapisie(bool udany)
     potwierdzonyPewnie_ = false;
     potwierdzoneTagi_ = 0;
     l.unlock();
+    zapomnijDowod(przed); // the file moved: what was proved of it before is proved no longer
+    zapomnijDowod(s);
     const std::int64_t ziarno = ziarnoCzasuPlikow(fd_);
-    if (s && przed && s->zmianaStatusu > przed->zmianaStatusu && ziarno < 1'000'000'000 &&
-        s->zmianaStatusu - przed->zmianaStatusu < ziarno / 2) {
+    // A change time past the coarse clock's reading taken after it (and not past the clock's own)
+    // was not cut to the clock's tick: the file system stamps a change after a look at the file
+    // with a time of its own. A file system that cuts takes every time from the coarse clock, so
+    // it shows this on no write; one that does not shows it on nearly every single write, so a
+    // table written now and then (each write a section of its own) is known by its first.
+    struct timespec zgrubny {};
+    const bool poZgrubnym = s && ::clock_gettime(CLOCK_REALTIME_COARSE, &zgrubny) == 0 &&
+                            s->zmianaStatusu > static_cast<std::int64_t>(zgrubny.tv_sec) * 1'000'000'000 + zgrubny.tv_nsec &&
+                            s->zmianaStatusu <= od;
+    if (s && ziarno < 1'000'000'000 &&
+        (poZgrubnym || (przed && s->zmianaStatusu > przed->zmianaStatusu &&
+                        s->zmianaStatusu - przed->zmianaStatusu < ziarno / 2))) {
         std::lock_guard d(gBlokadaDrobnych);
         drobneCzasy().insert(s->urzadzenie);
     }

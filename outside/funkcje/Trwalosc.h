@@ -27,7 +27,7 @@ namespace jx {
 // the record is written in place, and the table before the entry is dropped. Tables written by
 // no one since cost nothing (no sync is asked for them); a table of the SQL server is the
 // server's (its commit is durable). Called where a user action or batch ends (the main loop
-// before it waits, a message to the user, a table's last close) and by every owner of a marker
+// before it waits, a message to the user, the last close of a table written) and by every owner of a marker
 // before the marker changes. Throws BladWykonania naming the file when the system refuses a
 // sync (a disk error): what relies on the tables must then not change.
 void utrwalZapisaneTabele();

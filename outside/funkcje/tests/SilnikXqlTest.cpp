@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -441,6 +445,52 @@ TEST(SilnikXql, AnIndexFileLeftBehindByAnotherProgramsChangeInPlaceIsNotTrusted)
                 for (const Zapytanie& z : zapytania)
                     EXPECT_EQ(posortowane(wiersze(z.tekst, z.wartosci)), z.po) << z.tekst;
         }
+}
+
+// Whether the file system of the folder stamps a change made after a look at the file with a
+// time of its own (finer than the clock's tick): two changes a look apart get times closer than
+// a millisecond.
+static bool stemplujeDrobno(const fs::path& folder)
+{
+    const fs::path p = folder / "proba-stempla";
+    const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    std::int64_t czasy[2] = {};
+    for (std::int64_t& c : czasy) {
+        struct stat st {};
+        if (::pwrite(fd, "x", 1, 0) != 1 || ::fstat(fd, &st) != 0) break;
+        c = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    }
+    ::close(fd);
+    fs::remove(p);
+    return czasy[1] > czasy[0] && czasy[1] - czasy[0] < 1'000'000;
+}
+
+// Index files proved against the rows stay proved while the table file is as it was: after the
+// table is closed and opened again, and after a write of this program's (its own change of the
+// files it keeps in step), a question does not look at every row again. Another program's change
+// in place is found all the same (the test above).
+TEST(SilnikXql, IndexFilesStayProvedAcrossAnOpenAndThisProgramsOwnWrite)
+{
+    Dane d;
+    const fs::path dbf = d.korzen.korzen / "2024" / "DOKUMENTY.DBF";
+    if (!stemplujeDrobno(dbf.parent_path()))
+        GTEST_SKIP() << "the file system stamps changes by the clock's tick: a proof waits for the tick";
+    const auto potwierdzony = [&] {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        return TabelaDbf::otworz(dbf, TrybOtwarcia::Wspolny)->indeksyPotwierdzone(1); // the tag KLUCZ
+    };
+    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC"}), (Numery{2, 5, 1}));
+    EXPECT_TRUE(potwierdzony()) << "closed and opened again";
+    ASSERT_GT(OTWORZZBIOR(dbf.string()), 0);
+    biezacyObszar().idzDo(4);
+    ASSERT_TRUE(RECLOCK());
+    biezacyObszar().ustawPole("UWAGI", "y");
+    RECUNLOCK();
+    ZAMKNIJZBIOR();
+    EXPECT_TRUE(potwierdzony()) << "after a write of this program's";
+    EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC"}), (Numery{2, 5, 1}));
 }
 
 TEST(SilnikXql, RowFoundThroughAnIndexKeyIsCheckedAgainstItsRecord)
