@@ -279,16 +279,24 @@ void KluczIndeksu::dopiszZRekordu(const char* rekord, std::string& klucz) const
             klucz.append(bajty);
             break;
         case 'S':
-            if (p.typ == 'N' && p.dlugosc == s.dlugosc && p.dziesietne == s.dziesietne && jakStr(bajty, s.dziesietne))
+            if (p.typ == 'N' && p.dlugosc == s.dlugosc && p.dziesietne == s.dziesietne && jakStr(bajty, s.dziesietne)) {
                 klucz.append(bajty);
+            } else {
+                const Wartosc w = tabela_->wartosc(rekord, s.pole);
+                if (w.jestUszkodzona()) [[unlikely]]
+                    klucz.append(static_cast<std::size_t>(s.dlugosc), kBajtUszkodzonej);
+                else
+                    klucz += STR(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
+            }
+            break;
+        case 'N': {
+            const Wartosc w = tabela_->wartosc(rekord, s.pole);
+            if (w.jestUszkodzona()) [[unlikely]]
+                klucz.append(static_cast<std::size_t>(s.dlugosc), kBajtUszkodzonej);
             else
-                // A damaged number only orders its row (as 0), as the repair finds it by the key.
-                klucz += STR(tabela_->wartosc(rekord, s.pole).liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
+                klucz += IndeksNtx::kluczLiczby(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
             break;
-        case 'N':
-            klucz += IndeksNtx::kluczLiczby(tabela_->wartosc(rekord, s.pole).liczbaMimoUszkodzenia(), s.dlugosc,
-                                            s.dziesietne);
-            break;
+        }
         case 'L':
             klucz += tekstLogiczny(tabela_->wartosc(rekord, s.pole).jakoLogiczna());
             break;
@@ -350,12 +358,21 @@ std::string KluczIndeksu::skladnikZWartosci(std::size_t i, const Wartosc& w) con
     case 'D':
         return w.jakoData().dtos();
     case 'S':
-        return strCalkowitej(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
     case 'N':
-        return IndeksNtx::kluczLiczby(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
+        // A damaged value looked for is the damaged rows' place, never the key of 0.
+        if (w.jestUszkodzona()) return skladnikUszkodzony(i);
+        return s.rodzaj == 'S' ? strCalkowitej(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne)
+                               : IndeksNtx::kluczLiczby(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
     default:
         return tekstLogiczny(w.jakoLogiczna());
     }
+}
+
+std::string KluczIndeksu::skladnikUszkodzony(std::size_t i) const
+{
+    const Skladnik& s = skladniki_.at(i);
+    if (s.rodzaj != 'S' && s.rodzaj != 'N') return {};
+    return std::string(static_cast<std::size_t>(s.dlugosc), kBajtUszkodzonej);
 }
 
 } // namespace jx
