@@ -255,6 +255,9 @@ public:
     // Why the month's row of WSPLAC was last refused (a damaged or blank number, a column the
     // table lacks), naming the field; "" when it was not (or the row is simply missing).
     static std::string odmowaStawek(int rok, int miesiac);
+    // Whether that refusal is of a value stored damaged (a rate, a base, the row's year or
+    // month): no update of the program mends it, the user does, where the words say.
+    static bool stawkiUszkodzone(int rok, int miesiac);
     // "Nie obliczono składki zdrowotnej za miesiące: <miesiace>: <the damage of rok>."
     static std::string komunikatBrakuZdrowotnej(const std::string& miesiace, int rok);
 
