@@ -270,6 +270,8 @@ void KluczIndeksu::dopiszZRekordu(const char* rekord, std::string& klucz) const
         klucz += zWyrazenia(rekord);
         return;
     }
+    const std::size_t poczatek = klucz.size();
+    bool uszkodzony = false;
     for (const auto& s : skladniki_) {
         const PoleTabeli& p = tabela_->pola()[static_cast<std::size_t>(s.pole)];
         const std::string_view bajty(rekord + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
@@ -283,18 +285,14 @@ void KluczIndeksu::dopiszZRekordu(const char* rekord, std::string& klucz) const
                 klucz.append(bajty);
             } else {
                 const Wartosc w = tabela_->wartosc(rekord, s.pole);
-                if (w.jestUszkodzona()) [[unlikely]]
-                    klucz.append(static_cast<std::size_t>(s.dlugosc), kBajtUszkodzonej);
-                else
-                    klucz += STR(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
+                uszkodzony |= w.jestUszkodzona();
+                klucz += STR(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
             }
             break;
         case 'N': {
             const Wartosc w = tabela_->wartosc(rekord, s.pole);
-            if (w.jestUszkodzona()) [[unlikely]]
-                klucz.append(static_cast<std::size_t>(s.dlugosc), kBajtUszkodzonej);
-            else
-                klucz += IndeksNtx::kluczLiczby(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
+            uszkodzony |= w.jestUszkodzona();
+            klucz += IndeksNtx::kluczLiczby(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
             break;
         }
         case 'L':
@@ -302,6 +300,8 @@ void KluczIndeksu::dopiszZRekordu(const char* rekord, std::string& klucz) const
             break;
         }
     }
+    if (uszkodzony) [[unlikely]]
+        klucz.replace(poczatek, std::string::npos, static_cast<std::size_t>(dlugosc_), kBajtUszkodzonej);
 }
 
 std::string KluczIndeksu::zWyrazenia(const char* rekord) const
@@ -359,8 +359,8 @@ std::string KluczIndeksu::skladnikZWartosci(std::size_t i, const Wartosc& w) con
         return w.jakoData().dtos();
     case 'S':
     case 'N':
-        // A damaged value looked for is the damaged rows' place, never the key of 0.
-        if (w.jestUszkodzona()) return skladnikUszkodzony(i);
+        // A damaged value is looked for as no number, never as 0: its refusal.
+        if (w.jestUszkodzona()) (void)w.liczba();
         return s.rodzaj == 'S' ? strCalkowitej(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne)
                                : IndeksNtx::kluczLiczby(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
     default:
@@ -368,11 +368,11 @@ std::string KluczIndeksu::skladnikZWartosci(std::size_t i, const Wartosc& w) con
     }
 }
 
-std::string KluczIndeksu::skladnikUszkodzony(std::size_t i) const
+std::string KluczIndeksu::kluczUszkodzony() const
 {
-    const Skladnik& s = skladniki_.at(i);
-    if (s.rodzaj != 'S' && s.rodzaj != 'N') return {};
-    return std::string(static_cast<std::size_t>(s.dlugosc), kBajtUszkodzonej);
+    for (const auto& s : skladniki_)
+        if (s.rodzaj == 'S' || s.rodzaj == 'N') return std::string(static_cast<std::size_t>(dlugosc_), kBajtUszkodzonej);
+    return {};
 }
 
 } // namespace jx

@@ -471,19 +471,14 @@ private:
             // Proved to hold every row of the table as it stands, or built again from it, before
             // it answers (the same Tag after a build: its file is replaced in place).
             indeksy->potwierdz(static_cast<std::size_t>(najlepszy - indeksy->tagi().data()));
-            // Rows whose fixed number field is damaged keep their place apart (never as 0):
-            // those among the fields fixed before it are read first, so that the question
-            // meets them and refuses rather than passing over them in silence.
-            std::size_t dlugoscPrzed = 0;
-            for (std::size_t i = 0; i < najwiecej; ++i) {
-                const std::string uszkodzony = najlepszy->klucz.skladnikUszkodzony(i);
-                if (!uszkodzony.empty())
-                    for (const auto& w : najlepszy->plik.zakres(przedrostek.substr(0, dlugoscPrzed) + uszkodzony)) {
-                        kandydaci_.push_back(w.rekord);
-                        kluczeKandydatow_ += w.klucz;
-                    }
-                dlugoscPrzed += static_cast<std::size_t>(najlepszy->klucz.skladniki()[i].dlugosc);
-            }
+            // Rows with a damaged number in the key keep their place apart (never as 0): they
+            // are read first, so the question meets them and refuses (or passes over one whose
+            // sound fields do not match) rather than passing over them in silence.
+            if (const std::string uszkodzony = najlepszy->klucz.kluczUszkodzony(); !uszkodzony.empty())
+                for (const auto& w : najlepszy->plik.zakres(uszkodzony)) {
+                    kandydaci_.push_back(w.rekord);
+                    kluczeKandydatow_ += w.klucz;
+                }
             for (const auto& w : najlepszy->plik.zakres(przedrostek)) {
                 kandydaci_.push_back(w.rekord);
                 kluczeKandydatow_ += w.klucz;
