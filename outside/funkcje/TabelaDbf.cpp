@@ -1,4 +1,5 @@
 #include "TabelaDbf.h"
+#include "SilnikTabeliSql.h"
 
 #include "BladWykonania.h"
 #include "Cytat.h"
@@ -3326,11 +3327,17 @@ std::uint64_t TabelaDbf::zacznijCzynnosc()
     return poprzednia;
 }
 
+std::uint64_t TabelaDbf::biezacaCzynnosc()
+{
+    return tCzynnosc;
+}
+
 void TabelaDbf::zakonczCzynnosc(std::uint64_t poprzednia, bool odmowiona)
 {
     const std::uint64_t czynnosc = tCzynnosc;
     tCzynnosc = poprzednia;
     if (!odmowiona || czynnosc == 0) return;
+    SilnikTabeliSql::oddajBlokadyCzynnosciWszystkich(czynnosc);
     std::vector<std::shared_ptr<TabelaDbf>> tabele;
     {
         auto& rejestr = RejestrTabel::instancja();

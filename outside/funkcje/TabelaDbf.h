@@ -263,6 +263,8 @@ public:
     // holds, so no refusal leaves a row locked for other workstations, whatever the window did.
     static std::uint64_t zacznijCzynnosc();
     static void zakonczCzynnosc(std::uint64_t poprzednia, bool odmowiona);
+    // The action under way on this thread (0: none), for the locks of the server's tables.
+    static std::uint64_t biezacaCzynnosc();
 
     // Changes with every write made in this process, so a work area can tell whether the
     // records it read ahead are still current.
