@@ -149,8 +149,11 @@ bool EdycjaStawekRyczaltu::bezStawek(const ObszarRoboczy& wiersz)
 {
     for (const char* rodzaj : {"STAWKAR", "SUMAR"})
         for (int k = 1; k <= 9; ++k)
-            if (const std::string n = nazwa(rodzaj, k); wiersz.maPole(n) && wiersz.pole(n).jakoLiczba() != 0)
-                return false;
+            if (const std::string n = nazwa(rodzaj, k); wiersz.maPole(n)) {
+                // A rate stored damaged is no empty one: nothing is filled over it.
+                const Wartosc w = wiersz.pole(n);
+                if (w.jestUszkodzona() || w.jakoLiczba() != 0) return false;
+            }
     return true;
 }
 
@@ -162,22 +165,43 @@ int EdycjaStawekRyczaltu::uzupelnijPusteStawki(std::optional<int> rok)
     const auto powrot = tabela.eof() ? 0u : tabela.numerRekordu();
     int uzupelnione = 0;
     std::vector<std::uint32_t> puste;
+    // A year stored damaged is no year: its row gets no year's rates (the editor names it).
+    const auto rokWiersza = [&tabela]() -> std::optional<int> {
+        const Wartosc r = tabela.pole("ROK_KS");
+        if (r.jestUszkodzona()) return std::nullopt;
+        return static_cast<int>(r.liczbaLubZero());
+    };
     for (tabela.naPoczatek(); !tabela.eof(); tabela.pomin())
-        if ((!rok || static_cast<int>(tabela.pole("ROK_KS").liczbaLubZero()) == *rok) && bezStawek(tabela))
+        if (const auto r = rokWiersza(); r && (!rok || *r == *rok) && bezStawek(tabela))
             puste.push_back(tabela.numerRekordu());
     for (const std::uint32_t numer : puste) {
         tabela.idzDo(numer);
         if (tabela.eof()) continue;
-        const auto typ = domyslne(static_cast<int>(tabela.pole("ROK_KS").liczbaLubZero()));
+        const auto r = rokWiersza();
+        if (!r) continue;
+        const auto typ = domyslne(*r);
         if (!typ || typ->empty()) continue;
         // A year held by another workstation is filled at a later run; under the lock the row
         // is read as it stands, and rates its user entered meanwhile stay.
         if (!RECLOCK()) continue;
-        if (bezStawek(tabela)) {
+        // Refused under the lock (a value damaged meanwhile): nothing of the fill is stored and
+        // the lock goes.
+        struct Odblokowanie {
+            ObszarRoboczy& t;
+            bool zwolniona = false;
+            ~Odblokowanie()
+            {
+                if (zwolniona) return;
+                t.porzucZmiany();
+                t.odblokujRekordy();
+            }
+        } odblokowanie{tabela};
+        if (rokWiersza() == r && bezStawek(tabela)) {
             for (const auto& [n, v] : pelnaTabela(*typ))
                 tabela.ustawPole(n, Wartosc(v));
             ++uzupelnione;
         }
+        odblokowanie.zwolniona = true;
         RECUNLOCK();
     }
     if (powrot != 0) tabela.idzDo(powrot);

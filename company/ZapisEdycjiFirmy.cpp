@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -142,11 +143,21 @@ void EdycjaFirmy::WypelnijPola()
         if (!lNowaFirma_ && !z.eof()) {
             // The default invoice format fills a blank one; the lock reads the row again, so a
             // format another workstation saved meanwhile is kept.
-            if (z.maPole("FORMAT_FA") && ALLTRIM(tekstKolumny(z, "FORMAT_FA")).empty() && z.zablokujRekord()) {
-                if (ALLTRIM(tekstKolumny(z, "FORMAT_FA")).empty())
+            // A damaged numbering kind gives no format: the field waits for the user's value.
+            if (z.maPole("FORMAT_FA") && ALLTRIM(tekstKolumny(z, "FORMAT_FA")).empty() &&
+                !kolumna(z, "TYP_NUMER").jestUszkodzona() && z.zablokujRekord()) {
+                struct Odblokowanie {
+                    ZbiorRekordow& z;
+                    ~Odblokowanie()
+                    {
+                        // Refused half-way: nothing of it is stored, the lock goes all the same.
+                        if (std::uncaught_exceptions() > 0) z.porzucZmiany();
+                        z.odblokujRekord();
+                    }
+                } odblokowanie{z};
+                if (ALLTRIM(tekstKolumny(z, "FORMAT_FA")).empty() && !kolumna(z, "TYP_NUMER").jestUszkodzona())
                     z.ustawPole("FORMAT_FA",
                                 Wartosc(RekordFirmy::domyslnyFormatFaktury(kolumna(z, "TYP_NUMER").liczbaLubZero())));
-                z.odblokujRekord();
             }
             lOdswiezDateRozpoczeciaDzialalnosci = false;
             wczytajPola(z);

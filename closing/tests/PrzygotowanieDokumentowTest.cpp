@@ -7,6 +7,7 @@
 #include "DaneDokumentow.h"
 #include "Firma.h"
 #include "Opcje.h"
+#include "PomocTabel.h"
 #include "PomocWydrukowOkresu.h"
 #include "PrzegladarkaZakonczeniaOkresu.h"
 #include "RodzajeOkresu.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 
@@ -157,6 +159,44 @@ TEST_F(Przygotowanie, TaxBookRegistersAndProofsComeOutAsPdfsWithTheirSums)
     EXPECT_EQ(tekstPdf(P::element(wiersze[4], "PLIK").jakoTekst()).find("1/02/2025"), std::string::npos);
     EXPECT_EQ(P::element(wiersze[0], "ORIENTATION").jakoLiczba(), ORIENTACJA_POZIOMA);
     EXPECT_EQ(typ(wiersze.back()), 2);
+}
+
+// A document whose year, month or book column another program damaged is no document of any
+// year or month: the tax book and its sums are not made without it (never short of its
+// amount), the warning names the table, the field and the row, and the rest is prepared.
+TEST_F(Przygotowanie, ADocumentWithADamagedYearOrMonthStopsTheBookNamingTheRow)
+{
+    for (const char* pole : {"ROK", "MIES_KS", "KSIEGA"})
+        for (const std::string& zly : {std::string("x"), std::string(","), std::string("\xff", 1)}) {
+            SCOPED_TRACE(std::string(pole) + " " + zly);
+            PULAZBIOROW().zamknijWszystkie();
+            const auto plik = korzen.plik("DZIENNIK", 2025);
+            for (const auto& e : std::filesystem::directory_iterator(plik.parent_path()))
+                if (e.path().extension() == ".NTX" || e.path().extension() == ".ntx") std::filesystem::remove(e.path());
+            testy::zepsujPole(plik, 3, pole, zly); // FV 4/02: February's sale, in the sums from January
+            const auto wiersze = przygotuj();
+            const std::string miejsce = "„DZIENNIK.DBF”, pole „" + std::string(pole) + "”, wiersz 3";
+            bool nazwany = false;
+            for (const Wartosc& w : wiersze) {
+                const std::string nazwa = P::element(w, "NAZWA").jakoTekst();
+                if (P::element(w, "OSTRZEZENIE").jakoLogiczna() && nazwa.find(miejsce) != std::string::npos)
+                    nazwany = true;
+                if (P::element(w, "OSTRZEZENIE").jakoLogiczna() || P::element(w, "KOD").jakoTekst() != "PIT") continue;
+                const std::string plikPdf = P::element(w, "PLIK").jakoTekst();
+                if (plikPdf.empty()) continue;
+                // No book or sums short of February's 500,00: from January the revenue is 1 500,00.
+                const std::string tekst = tekstPdf(plikPdf);
+                EXPECT_EQ(tekst.find("Przychód (kol. 7+8)"), std::string::npos) << tekst;
+                EXPECT_EQ(tekst.find("Podatkowa księga przychodów i rozchodów"), std::string::npos) << tekst;
+            }
+            EXPECT_TRUE(nazwany) << miejsce;
+            if (okno) okno->destroy();
+            testy::przetworzZdarzenia();
+            PULAZBIOROW().zamknijWszystkie();
+            // Mended for the next case.
+            const std::map<std::string, std::string> dobre = {{"ROK", "2025"}, {"MIES_KS", "2"}, {"KSIEGA", "7"}};
+            testy::zepsujPole(plik, 3, pole, dobre.at(pole));
+        }
 }
 
 TEST_F(Przygotowanie, KindsFollowTheCompanyAndItsSwitches)

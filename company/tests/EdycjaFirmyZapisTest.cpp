@@ -211,6 +211,42 @@ TEST(EdycjaFirmyZapis, InvoiceFormatWaitsForTheRowLockAndReleasesIt)
     EXPECT_TRUE(wolny);
 }
 
+// A numbering kind another program damaged: "Dane firmy" opens all the same, names the field
+// once, makes no invoice format from it (the format stays blank, the damaged bytes as they are)
+// and leaves the company row free for another workstation.
+TEST(EdycjaFirmyZapis, ADamagedNumberingKindOpensTheEditorAndLeavesTheRowFree)
+{
+    for (const std::string& zly : {std::string("x"), std::string("\xff", 1)}) {
+        SCOPED_TRACE(zly);
+        DaneFirmy dane;
+        dane.firma(z(osobaFizyczna(), {{"FORMAT_FA", Wartosc("")}}));
+        PULAZBIOROW().zamknijWszystkie();
+        const auto plik = dane.korzen.korzen / "2025" / "FIRMA.DBF";
+        testy::zepsujPole(plik, 1, "TYP_NUMER", zly);
+        std::string odmowa;
+        {
+            KontekstZbioru k;
+            ASSERT_TRUE(k.otworz("FIRMA"));
+            odmowa = odmowaPolaLiczbowego(biezacyObszar(), "TYP_NUMER");
+        }
+        ASSERT_NE(odmowa.find("pole „TYP_NUMER”, wiersz 1"), std::string::npos) << odmowa;
+        testy::SkryptowanyRozmowca rozmowca;
+        rozmowca.oczekujPowiadomienia(odmowa +
+                                      ". Wpisz właściwe wartości i zapisz; do tego czasu nie liczy się z nich żadnej kwoty.");
+        {
+            Otwarty e;
+            ASSERT_TRUE(e.e);
+            QApplication::processEvents();
+            EXPECT_EQ(e.tekst(1), "Piekarnia");
+            EXPECT_TRUE(InneStanowisko(plik, 1, InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
+        }
+        EXPECT_TRUE(rozmowca.wszystkiePokazane());
+        EXPECT_EQ(ALLTRIM(dane.tekst("FORMAT_FA")), "");
+        EXPECT_TRUE(dane.kolumna("FIRMA", "TYP_NUMER").jestUszkodzona());
+        EXPECT_TRUE(InneStanowisko(plik, 1, InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
+    }
+}
+
 TEST(EdycjaFirmyZapis, EditSaveAndReloadGivesTheEdits)
 {
     DaneFirmy dane;

@@ -1,6 +1,9 @@
 #include "EdycjaStawekRyczaltu.h"
 
+#include "InneStanowisko.h"
 #include "Katalog.h"
+#include "ObszarRoboczy.h"
+#include "PrzedBlokadaRekordu.h"
 #include "Napis.h"
 #include "ObrazyTestow.h"
 #include "OknoNormalne.h"
@@ -26,6 +29,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
 
 namespace testy_edycja_stawek_ryczaltu {
 
@@ -395,6 +402,64 @@ TEST(EdycjaStawekRyczaltu, BlankRatesAreFilledAndACompanysOwnKept)
     // Only the year asked for.
     EXPECT_EQ(EdycjaStawekRyczaltu::uzupelnijPusteStawki(2025), 0);
     EXPECT_EQ(EdycjaStawekRyczaltu::uzupelnijPusteStawki(2026), 1);
+    ZAMKNIJZBIOR();
+}
+
+// A rate or a year another program damaged is no blank: the fill writes nothing over it and
+// fills no year's rates into a row whose year cannot be read; a rate damaged between the look
+// and the lock is found under the lock, and the row is free for others whatever happened.
+TEST(EdycjaStawekRyczaltu, ADamagedRateOrYearIsNeverFilledOverAndTheRowIsLeftFree)
+{
+    Dane d({{2024, {}}, {2025, {}}, {2026, {}}, {2027, {}}}, {}, false);
+    const auto plik = d.korzen.korzen / "Tabele" / "ROK.DBF";
+    PULAZBIOROW().zamknijWszystkie();
+    testy::zepsujPole(plik, 1, "STAWKAR3", "x");
+    testy::zepsujPole(plik, 2, "ROK_KS", "nan");
+    ASSERT_GT(OTWORZZBIOR("ROK"), 0);
+    // Another program damages the rate of 2026 after the look, before the lock.
+    bool zepsuty = false;
+    przedBlokadaRekordu() = [&](ObszarRoboczy& o) {
+        if (zepsuty || o.numerRekordu() != 3) return;
+        zepsuty = true;
+        // Written by another process: a descriptor of the file closed here would drop this
+        // program's locks of it.
+        const PoleTabeli& p = o.tabela().pola()[static_cast<std::size_t>(o.pozycjaPola("SUMAR2"))];
+        const std::size_t wRekordzie = 2 * o.tabela().dlugoscRekordu() + p.przesuniecie; // record 3
+        const pid_t dziecko = testy::wDziecku([&] {
+            std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
+            unsigned char n[2] = {};
+            f.seekg(8);
+            f.read(reinterpret_cast<char*>(n), 2);
+            f.seekp(static_cast<std::streamoff>(n[0] + (n[1] << 8) + wRekordzie));
+            const std::string bajty = std::string(static_cast<std::size_t>(p.dlugosc) - 1, ' ') + ",";
+            f.write(bajty.data(), static_cast<std::streamsize>(bajty.size()));
+            if (!f.good()) throw std::runtime_error("zapis");
+        });
+        int stan = 1;
+        ASSERT_GT(dziecko, 0);
+        ::waitpid(dziecko, &stan, 0);
+        ASSERT_EQ(stan, 0);
+    };
+    EXPECT_EQ(EdycjaStawekRyczaltu::uzupelnijPusteStawki(), 1);
+    przedBlokadaRekordu() = nullptr;
+    EXPECT_TRUE(zepsuty);
+    ObszarRoboczy& o = biezacyObszar();
+    for (std::uint32_t r = 1; r <= 4; ++r) {
+        SCOPED_TRACE(r);
+        o.idzDo(r);
+        if (r == 4) { // filled (its write keeps the row until the table is synced)
+            EXPECT_EQ(o.pole("STAWKAR1").jakoLiczba(), 17);
+            continue;
+        }
+        EXPECT_TRUE(testy::InneStanowisko(plik, r, testy::InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
+        EXPECT_EQ(o.pole("STAWKAR1").jakoLiczba(), 0) << "nothing filled";
+    }
+    o.idzDo(1);
+    EXPECT_TRUE(o.pole("STAWKAR3").jestUszkodzona());
+    o.idzDo(2);
+    EXPECT_TRUE(o.pole("ROK_KS").jestUszkodzona());
+    o.idzDo(3);
+    EXPECT_TRUE(o.pole("SUMAR2").jestUszkodzona());
     ZAMKNIJZBIOR();
 }
 

@@ -2,6 +2,7 @@
 
 #include "BladWykonania.h"
 #include "Komunikaty.h"
+#include "TabelaDbf.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -166,13 +167,22 @@ void obsluzOdmoweZdarzenia(const std::string& opis)
 
 bool obsluzZdarzenie(const std::function<bool()>& obsluga)
 {
+    // Every lock the event takes and still holds when it is refused is given back before the
+    // user is told, so another workstation is never kept from a row by a refused action.
+    const std::uint64_t poprzednia = TabelaDbf::zacznijCzynnosc();
+    const auto oddaj = [&] { TabelaDbf::zakonczCzynnosc(poprzednia, true); };
     try {
-        return obsluga();
+        const bool wynik = obsluga();
+        TabelaDbf::zakonczCzynnosc(poprzednia, false);
+        return wynik;
     } catch (const BladWykonania& b) {
+        oddaj();
         obsluzOdmoweZdarzenia(b.tekst());
     } catch (const std::exception& e) {
+        oddaj();
         obsluzNieprzechwyconyBlad(e.what());
     } catch (...) {
+        oddaj();
         obsluzNieprzechwyconyBlad("nieznany błąd");
     }
     return false;

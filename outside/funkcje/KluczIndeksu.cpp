@@ -270,6 +270,8 @@ void KluczIndeksu::dopiszZRekordu(const char* rekord, std::string& klucz) const
         klucz += zWyrazenia(rekord);
         return;
     }
+    const std::size_t poczatek = klucz.size();
+    bool uszkodzony = false;
     for (const auto& s : skladniki_) {
         const PoleTabeli& p = tabela_->pola()[static_cast<std::size_t>(s.pole)];
         const std::string_view bajty(rekord + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
@@ -279,21 +281,27 @@ void KluczIndeksu::dopiszZRekordu(const char* rekord, std::string& klucz) const
             klucz.append(bajty);
             break;
         case 'S':
-            if (p.typ == 'N' && p.dlugosc == s.dlugosc && p.dziesietne == s.dziesietne && jakStr(bajty, s.dziesietne))
+            if (p.typ == 'N' && p.dlugosc == s.dlugosc && p.dziesietne == s.dziesietne && jakStr(bajty, s.dziesietne)) {
                 klucz.append(bajty);
-            else
-                // A damaged number only orders its row (as 0), as the repair finds it by the key.
-                klucz += STR(tabela_->wartosc(rekord, s.pole).liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
+            } else {
+                const Wartosc w = tabela_->wartosc(rekord, s.pole);
+                uszkodzony |= w.jestUszkodzona();
+                klucz += STR(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
+            }
             break;
-        case 'N':
-            klucz += IndeksNtx::kluczLiczby(tabela_->wartosc(rekord, s.pole).liczbaMimoUszkodzenia(), s.dlugosc,
-                                            s.dziesietne);
+        case 'N': {
+            const Wartosc w = tabela_->wartosc(rekord, s.pole);
+            uszkodzony |= w.jestUszkodzona();
+            klucz += IndeksNtx::kluczLiczby(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
             break;
+        }
         case 'L':
             klucz += tekstLogiczny(tabela_->wartosc(rekord, s.pole).jakoLogiczna());
             break;
         }
     }
+    if (uszkodzony) [[unlikely]]
+        klucz.replace(poczatek, std::string::npos, static_cast<std::size_t>(dlugosc_), kBajtUszkodzonej);
 }
 
 std::string KluczIndeksu::zWyrazenia(const char* rekord) const
@@ -350,12 +358,21 @@ std::string KluczIndeksu::skladnikZWartosci(std::size_t i, const Wartosc& w) con
     case 'D':
         return w.jakoData().dtos();
     case 'S':
-        return strCalkowitej(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
     case 'N':
-        return IndeksNtx::kluczLiczby(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
+        // A damaged value is looked for as no number, never as 0: its refusal.
+        if (w.jestUszkodzona()) (void)w.liczba();
+        return s.rodzaj == 'S' ? strCalkowitej(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne)
+                               : IndeksNtx::kluczLiczby(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
     default:
         return tekstLogiczny(w.jakoLogiczna());
     }
+}
+
+std::string KluczIndeksu::kluczUszkodzony() const
+{
+    for (const auto& s : skladniki_)
+        if (s.rodzaj == 'S' || s.rodzaj == 'N') return std::string(static_cast<std::size_t>(dlugosc_), kBajtUszkodzonej);
+    return {};
 }
 
 } // namespace jx

@@ -53,6 +53,12 @@ public:
     const std::vector<Skladnik>& skladniki() const { return skladniki_; }
     // The bytes of one field of the key holding this value (of the field's type).
     std::string skladnikZWartosci(std::size_t i, const Wartosc& wartosc) const;
+    // The key of a record one of whose number fields holds a damaged stored number: the whole
+    // key of bytes no number's key holds, so the row never sorts as 0 (nor as any number) and
+    // the rows of damaged numbers lie together, where one look finds them all (a question
+    // that fixes fields of the key reads them and refuses). Empty for a key with no number field.
+    std::string kluczUszkodzony() const;
+    static constexpr char kBajtUszkodzonej = '\x01';
 
 private:
     std::string zWyrazenia(const char* rekord) const;

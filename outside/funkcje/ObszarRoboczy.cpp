@@ -455,6 +455,10 @@ void ObszarRoboczy::ustawPole(int pozycja, const Wartosc& wartosc)
 void ObszarRoboczy::zapisz()
 {
     if (!zmieniony_ || eof_) return;
+    // What a refused action wrote into the record goes with the lock it gave back.
+    if (!tabela_->wylaczny() && !tabela_->maBlokadeRekordu(numer_rekordu_, this) &&
+        tabela_->oddanaPoOdmowie(numer_rekordu_, this))
+        return porzucZmiany();
     sprawdzZapis();
     const bool pierwszyDopisanego = niezapisany_ != 0 && niezapisany_ == numer_rekordu_;
     zapiszObserwowane([&] {

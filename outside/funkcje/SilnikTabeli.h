@@ -118,6 +118,14 @@ public:
     virtual bool maBlokadePliku(const void* kto) const = 0;
     virtual void odblokujRekordy(const void* kto) = 0;
     virtual void odblokujWszystko(const void* kto) = 0;
+    // Whether kto's lock of the record was given back because its action was refused (told
+    // once): what kto wrote into the record then goes unwritten.
+    virtual bool oddanaPoOdmowie(std::uint32_t numer, const void* kto)
+    {
+        (void)numer;
+        (void)kto;
+        return false;
+    }
     // Many records at once (a batch of a long run): locks for kto, without waiting, as many
     // of the records as are free (kto's own count as locked) and gives those; each is read
     // again as zablokujRekord reads it. One statement on the server instead of one a record.

@@ -30,6 +30,16 @@ namespace fs = std::filesystem;
 
 namespace jx {
 
+
+namespace {
+// The engines of the server's tables this process has open, by table and year.
+std::pair<std::mutex, std::map<std::string, std::weak_ptr<SilnikTabeliSql>>>& otwarteSql()
+{
+    static std::pair<std::mutex, std::map<std::string, std::weak_ptr<SilnikTabeliSql>>> o;
+    return o;
+}
+} // namespace
+
 std::shared_ptr<SilnikTabeli> SilnikTabeliSql::dla(const fs::path& plik, TrybOtwarcia tryb)
 {
     if (!plikNaSerwerze(plik)) return nullptr;
@@ -43,8 +53,7 @@ std::shared_ptr<SilnikTabeli> SilnikTabeliSql::dla(const fs::path& plik, TrybOtw
     }
     // One engine per table and year in this process, shared by its work areas as a table file
     // is: the server's locks belong to the session, so the areas are told apart here.
-    static std::mutex m;
-    static std::map<std::string, std::weak_ptr<SilnikTabeliSql>> otwarte;
+    auto& [m, otwarte] = otwarteSql();
     std::lock_guard l(m);
     const std::string klucz = nazwa + "/" + std::to_string(rok);
     if (auto s = otwarte[klucz].lock()) {
@@ -936,6 +945,8 @@ bool SilnikTabeliSql::zablokujRekord(std::uint32_t numer, const void* kto, bool 
             const bool zajety = (it != rekordy_.end()) || (plik_ && plik_ != kto);
             if (!zajety && zablokujICzytaj(numer)) {
                 rekordy_[numer] = kto;
+                czynnosci_[numer] = TabelaDbf::biezacaCzynnosc();
+                oddanePoOdmowie_.erase({numer, kto});
                 return true;
             }
             if (!czekaj) return false;
@@ -1012,6 +1023,7 @@ bool SilnikTabeliSql::zablokujPlik(const void* kto, bool czekaj)
                 odblokujRekordy(kto);
                 if (blokada(0, false, false)) {
                     plik_ = kto;
+                    czynnoscPliku_ = TabelaDbf::biezacaCzynnosc();
                     return true;
                 }
             }
@@ -1093,6 +1105,7 @@ std::vector<std::uint32_t> SilnikTabeliSql::zablokujRekordy(const std::vector<st
         const std::int64_t recno = std::stoll(w.tekst(r, 0));
         const auto n = static_cast<std::uint32_t>(recno - baza_);
         rekordy_[n] = kto;
+        czynnosci_[n] = TabelaDbf::biezacaCzynnosc();
         nowe.push_back(n);
         wziete += (r ? "," : "") + std::to_string(recno);
     }
@@ -1217,6 +1230,43 @@ void SilnikTabeliSql::odblokujWszystko(const void* kto)
 {
     odblokujRekordy(kto);
     odblokujPlik(kto);
+}
+
+bool SilnikTabeliSql::oddanaPoOdmowie(std::uint32_t numer, const void* kto)
+{
+    std::lock_guard l(blokada_);
+    return oddanePoOdmowie_.erase({numer, kto}) != 0;
+}
+
+void SilnikTabeliSql::oddajBlokadyCzynnosci(std::uint64_t czynnosc)
+{
+    std::lock_guard l(blokada_);
+    std::vector<std::pair<std::uint32_t, const void*>> oddane;
+    for (const auto& [n, kto] : rekordy_)
+        if (const auto c = czynnosci_.find(n); c != czynnosci_.end() && c->second == czynnosc) oddane.emplace_back(n, kto);
+    for (const auto& [n, kto] : oddane) {
+        odblokujRekord(n, kto);
+        oddanePoOdmowie_.insert({n, kto});
+    }
+    if (plik_ && czynnoscPliku_ == czynnosc) odblokujPlik(plik_);
+}
+
+void SilnikTabeliSql::oddajBlokadyCzynnosciWszystkich(std::uint64_t czynnosc)
+{
+    std::vector<std::shared_ptr<SilnikTabeliSql>> tabele;
+    {
+        auto& [m, otwarte] = otwarteSql();
+        std::lock_guard l(m);
+        for (const auto& [klucz, t] : otwarte)
+            if (auto p = t.lock()) tabele.push_back(std::move(p));
+    }
+    for (const auto& t : tabele) {
+        try {
+            t->oddajBlokadyCzynnosci(czynnosc);
+        } catch (const std::exception&) {
+            // A lost connection has dropped its locks with it.
+        }
+    }
 }
 
 // The year's first (last) row, from the index of the year's rows. The company and the year

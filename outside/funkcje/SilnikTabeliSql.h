@@ -22,6 +22,7 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -76,6 +77,10 @@ public:
     bool maBlokadePliku(const void* kto) const override;
     void odblokujRekordy(const void* kto) override;
     void odblokujWszystko(const void* kto) override;
+    bool oddanaPoOdmowie(std::uint32_t numer, const void* kto) override;
+    // The record and table locks the refused action czynnosc took on this thread in every
+    // table of the server this process has open, given back (TabelaDbf::zakonczCzynnosc).
+    static void oddajBlokadyCzynnosciWszystkich(std::uint64_t czynnosc);
     std::vector<std::uint32_t> zablokujRekordy(const std::vector<std::uint32_t>& numery, const void* kto) override;
     void zapiszPoleRekordow(int pozycja, const std::vector<std::pair<std::uint32_t, Wartosc>>& wartosci) override;
     std::vector<std::uint32_t> zapiszPoleRekordowJesli(int pozycja,
@@ -153,6 +158,12 @@ private:
     void przeczytajZakres(std::uint32_t od, std::uint32_t ile);
     void zapomnij();
     const void* plik_ = nullptr;
+    // The action each lock was taken in (TabelaDbf::biezacaCzynnosc), and the record locks
+    // given back for a refused one (told once to the area).
+    std::map<std::uint32_t, std::uint64_t> czynnosci_;
+    std::uint64_t czynnoscPliku_ = 0;
+    std::set<std::pair<std::uint32_t, const void*>> oddanePoOdmowie_;
+    void oddajBlokadyCzynnosci(std::uint64_t czynnosc);
     std::atomic<std::uint64_t> wersja_{0};
 };
 

@@ -205,12 +205,46 @@ public:
 
     Wartosc wartosc(const char* rekord, const Operand& o, const char* typ) const
     {
-        if (o.typ == Operand::Typ::Kolumna) return tabela_.wartosc(rekord, pozycja(o, nullptr));
+        if (o.typ == Operand::Typ::Kolumna) {
+            const int p = pozycja(o, nullptr);
+            Wartosc w = tabela_.wartosc(rekord, p);
+            if (w.jestUszkodzona()) [[unlikely]]
+                uszkodzona(rekord, p);
+            return w;
+        }
         const Wartosc w = stala(o);
         return typ ? xql::wTypiePola(w, *typ) : w;
     }
 
+    // The row whose record the next spelnia reads (0: not known), named when it holds damage.
+    void wiersz(std::uint32_t n) const { wiersz_ = n; }
+
+    // A column of row n as an order compares it: a damaged number refused as in a condition.
+    Wartosc kolumna(const char* rekord, int p, std::uint32_t n) const
+    {
+        Wartosc w = tabela_.wartosc(rekord, p);
+        if (w.jestUszkodzona()) [[unlikely]] {
+            wiersz_ = n;
+            uszkodzona(rekord, p);
+        }
+        return w;
+    }
+
 private:
+    // A damaged stored number takes part in no comparison: the question is refused, naming
+    // the table, the field and the row, rather than taking the row as one that does not match.
+    [[noreturn, gnu::noinline]] void uszkodzona(const char* rekord, int p) const
+    {
+        const PoleTabeli& pole = tabela_.pola()[static_cast<std::size_t>(p)];
+        std::string odmowa =
+            liczbaPola({rekord + pole.przesuniecie, static_cast<std::size_t>(pole.dlugosc)}, pole,
+                       tabela_.sciezka().filename().string(), wiersz_)
+                .odmowa;
+        if (odmowa.empty()) odmowa = tabela_.wartosc(rekord, p).odmowaLiczby();
+        throw BladWykonania(odmowa.ends_with('.') ? odmowa : odmowa + ".");
+    }
+
+    mutable std::uint32_t wiersz_ = 0;
     const Zapytanie& z_;
     SilnikTabeli& tabela_;
     Argumenty wartosci_;
@@ -313,7 +347,7 @@ public:
                     skanuj(SIZE_MAX, i);
                     continue;
                 }
-                if (!pasuje(rekord_.data())) continue;
+                if (!pasuje(rekord_.data(), n)) continue;
                 przeczytany_ = n;
             }
             ++zwrocone_;
@@ -346,7 +380,12 @@ public:
     }
 
 private:
-    bool pasuje(const char* r) const { return r[0] != '*' && (!z_->warunek || warunki_.spelnia(r, *z_->warunek)); }
+    bool pasuje(const char* r, std::uint32_t n) const
+    {
+        if (r[0] == '*' || !z_->warunek) return r[0] != '*';
+        warunki_.wiersz(n);
+        return warunki_.spelnia(r, *z_->warunek);
+    }
 
     // Reads the record of index candidate i into rekord_. False when its key is not the
     // one of its entry while nothing changed the table (the set then tells the user once
@@ -394,7 +433,7 @@ private:
             const std::uint32_t n = tabela_.czytajRekordy(od, std::min(kBlok, liczba - od + 1), blok.data());
             if (n == 0) break;
             for (std::uint32_t i = 0; i < n && kandydaci_.size() < ile; ++i)
-                if (!dane.contains(od + i) && pasuje(blok.data() + static_cast<std::size_t>(i) * dl))
+                if (!dane.contains(od + i) && pasuje(blok.data() + static_cast<std::size_t>(i) * dl, od + i))
                     kandydaci_.push_back(od + i);
         }
     }
@@ -432,6 +471,14 @@ private:
             // Proved to hold every row of the table as it stands, or built again from it, before
             // it answers (the same Tag after a build: its file is replaced in place).
             indeksy->potwierdz(static_cast<std::size_t>(najlepszy - indeksy->tagi().data()));
+            // Rows with a damaged number in the key keep their place apart (never as 0): they
+            // are read first, so the question meets them and refuses (or passes over one whose
+            // sound fields do not match) rather than passing over them in silence.
+            if (const std::string uszkodzony = najlepszy->klucz.kluczUszkodzony(); !uszkodzony.empty())
+                for (const auto& w : najlepszy->plik.zakres(uszkodzony)) {
+                    kandydaci_.push_back(w.rekord);
+                    kluczeKandydatow_ += w.klucz;
+                }
             for (const auto& w : najlepszy->plik.zakres(przedrostek)) {
                 kandydaci_.push_back(w.rekord);
                 kluczeKandydatow_ += w.klucz;
@@ -531,12 +578,12 @@ private:
                 klucze.clear();
                 i = static_cast<std::size_t>(-1);
                 continue;
-            } else if (!pasuje(rekord_.data())) {
+            } else if (!pasuje(rekord_.data(), n)) {
                 continue;
             }
             std::vector<Wartosc> k;
             for (int p : pozycje)
-                k.push_back(tabela_.wartosc(rekord_.data(), p));
+                k.push_back(warunki_.kolumna(rekord_.data(), p, n));
             klucze.emplace_back(std::move(k), n);
         }
         std::stable_sort(klucze.begin(), klucze.end(), [&](const auto& a, const auto& b) {

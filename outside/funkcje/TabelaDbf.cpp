@@ -1,4 +1,5 @@
 #include "TabelaDbf.h"
+#include "SilnikTabeliSql.h"
 
 #include "BladWykonania.h"
 #include "Cytat.h"
@@ -2978,6 +2979,8 @@ namespace {
 thread_local void (*tKoniecZmian)() = nullptr;
 // The holder of the kernel lock this thread was last refused (its l_pid 0 when not known).
 thread_local struct flock tBlokujacy = {};
+// The user's action under way on this thread (TabelaDbf::zacznijCzynnosc), 0 outside any.
+thread_local std::uint64_t tCzynnosc = 0;
 
 // The end of a message after a wait for another program ran out: the holder, and how long.
 std::string poCzekaniuNaTabele()
@@ -3134,12 +3137,13 @@ bool TabelaDbf::zablokujRekord(std::uint32_t numer, const void* kto, bool czekaj
                                 std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
         }
     }
+    oddanePoOdmowie_.erase({numer, kto});
     if (plik_.kto == kto) { // the own file lock covers it
-        rekordy_[numer] = {kto, std::this_thread::get_id()};
+        rekordy_[numer] = {kto, std::this_thread::get_id(), true, tCzynnosc};
         return true;
     }
     // Marked in the process (two threads share the kernel's lock), as asked until the kernel grants it.
-    rekordy_[numer] = {kto, std::this_thread::get_id(), false};
+    rekordy_[numer] = {kto, std::this_thread::get_id(), false, tCzynnosc};
     l.unlock();
     // (One wait in all: the time spent behind another thread counts.)
     if (blokadaJadra(F_WRLCK, kPoczatekBlokad + numer, 1, czekaj, koniecCzekania)) {
@@ -3237,7 +3241,7 @@ bool TabelaDbf::zablokujPlik(const void* kto, bool czekaj)
                                 std::to_string(kCzekanieNaBlokade.count() / 1000) + " s.");
         }
     }
-    plik_ = {kto, std::this_thread::get_id(), false};
+    plik_ = {kto, std::this_thread::get_id(), false, tCzynnosc};
     l.unlock();
     if (blokadaJadra(F_WRLCK, kPoczatekBlokad, kDlugoscBlokadyPliku, czekaj, koniecCzekania)) {
         przyznano(std::nullopt, kto);
@@ -3296,6 +3300,66 @@ void TabelaDbf::odblokujRekordy(const void* kto)
         if (!plik_.kto && !zatrzymane_.count(n)) zwolnijJadro(kPoczatekBlokad + n, 1);
     }
     zwolniono_.notify_all();
+}
+
+bool TabelaDbf::oddanaPoOdmowie(std::uint32_t numer, const void* kto)
+{
+    std::lock_guard l(blokada_);
+    return oddanePoOdmowie_.erase({numer, kto}) != 0;
+}
+
+void TabelaDbf::oddajBlokadyCzynnosci(std::uint64_t czynnosc)
+{
+    std::lock_guard l(blokada_);
+    const auto watek = std::this_thread::get_id();
+    std::vector<std::uint32_t> oddane;
+    for (const auto& [n, w] : rekordy_)
+        if (w.czynnosc == czynnosc && w.watek == watek && w.przyznana) oddane.push_back(n);
+    const bool plikOddany = plik_.kto && plik_.czynnosc == czynnosc && plik_.watek == watek && plik_.przyznana;
+    if (oddane.empty() && !plikOddany) return;
+    for (auto n : oddane) {
+        oddanePoOdmowie_.insert({n, rekordy_[n].kto});
+        rekordy_.erase(n);
+    }
+    if (plikOddany) {
+        // The record locks still held (of earlier actions) keep their bytes of the range.
+        plik_ = {};
+        zwolnijZakresPoza(kPoczatekBlokad, kDlugoscBlokadyPliku);
+    } else if (!plik_.kto) {
+        for (auto n : oddane)
+            if (!zatrzymane_.count(n)) zwolnijJadro(kPoczatekBlokad + n, 1);
+    }
+    zwolniono_.notify_all();
+}
+
+std::uint64_t TabelaDbf::zacznijCzynnosc()
+{
+    static std::atomic<std::uint64_t> licznik{0};
+    const std::uint64_t poprzednia = tCzynnosc;
+    tCzynnosc = ++licznik;
+    return poprzednia;
+}
+
+std::uint64_t TabelaDbf::biezacaCzynnosc()
+{
+    return tCzynnosc;
+}
+
+void TabelaDbf::zakonczCzynnosc(std::uint64_t poprzednia, bool odmowiona)
+{
+    const std::uint64_t czynnosc = tCzynnosc;
+    tCzynnosc = poprzednia;
+    if (!odmowiona || czynnosc == 0) return;
+    SilnikTabeliSql::oddajBlokadyCzynnosciWszystkich(czynnosc);
+    std::vector<std::shared_ptr<TabelaDbf>> tabele;
+    {
+        auto& rejestr = RejestrTabel::instancja();
+        std::lock_guard l(rejestr.blokada);
+        for (const auto& [klucz, t] : rejestr.otwarte)
+            if (auto p = t.lock()) tabele.push_back(std::move(p));
+    }
+    for (const auto& t : tabele)
+        t->oddajBlokadyCzynnosci(czynnosc);
 }
 
 bool TabelaDbf::zablokujDopisywanie(const void* kto)

@@ -252,6 +252,19 @@ public:
     void odblokujRekordy(const void* kto) override;
     // Everything kto holds: its record locks and its file lock.
     void odblokujWszystko(const void* kto) override;
+    // A record lock of kto given back because the action that took it was refused: asked
+    // once (the area then drops what it wrote into the record, never stores it).
+    bool oddanaPoOdmowie(std::uint32_t numer, const void* kto) override;
+
+    // A user's action (a window's event): every lock of a table taken on this thread while it
+    // runs is its own. zacznijCzynnosc begins one (nested in the one under way, if any) and
+    // gives what zakonczCzynnosc needs; zakonczCzynnosc ends it and, when it was refused or
+    // failed, gives back every record and file lock of every open table it took and still
+    // holds, so no refusal leaves a row locked for other workstations, whatever the window did.
+    static std::uint64_t zacznijCzynnosc();
+    static void zakonczCzynnosc(std::uint64_t poprzednia, bool odmowiona);
+    // The action under way on this thread (0: none), for the locks of the server's tables.
+    static std::uint64_t biezacaCzynnosc();
 
     // Changes with every write made in this process, so a work area can tell whether the
     // records it read ahead are still current.
@@ -632,7 +645,11 @@ private:
         // false while its thread still asks the kernel for the lock: another thread waiting
         // behind it waits for the program the kernel's lock is with, and names that one.
         bool przyznana = true;
+        std::uint64_t czynnosc = 0; // the action of its thread that took it (0: none)
     };
+    // The locks the action czynnosc took on this thread, given back (the areas told).
+    void oddajBlokadyCzynnosci(std::uint64_t czynnosc);
+    std::set<std::pair<std::uint32_t, const void*>> oddanePoOdmowie_; // under blokada_
     mutable std::mutex blokada_;
     std::condition_variable zwolniono_;
     std::map<std::uint32_t, Wlasciciel> rekordy_; // record 0 = the append lock

@@ -222,9 +222,13 @@ std::string Kedu::brakKwotyMiesiaca(const ZusWspolnika::Miesiac& m, int rok, int
     const std::string okres = dwie(miesiac) + "." + std::to_string(rok);
     if (m.bezStawek) {
         const std::string odmowa = ZusWspolnika::odmowaStawek(rok, miesiac);
+        // A value stored damaged is no missing rate: no update mends it, the user does.
+        const std::string skad = ZusWspolnika::stawkiUszkodzone(rok, miesiac)
+                                     ? "Popraw tę wartość tabeli składek ZUS"
+                                     : "Stawki składek przynosi aktualizacja programu";
         return "Brak stawek składek ZUS za miesiąc " + okres + ": " + (odmowa.empty() ? "" : odmowa + "; ") +
-               "składek tego miesiąca nie obliczono, więc kwota do zapłaty nie została podana. Stawki składek "
-               "przynosi aktualizacja programu; po niej sprawdź składki w danych wspólnika (Kartoteki i ustawienia "
+               "składek tego miesiąca nie obliczono, więc kwota do zapłaty nie została podana. " + skad +
+               "; po niej sprawdź składki w danych wspólnika (Kartoteki i ustawienia "
                "→ Firma → Wspólnicy, zakładka \"ZUS i ubezpieczenie zdrowotne\").";
     }
     // A lump-sum health contribution of a revenue to date that cannot be read: the other

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <optional>
 #include <stdexcept>
 
@@ -47,6 +48,13 @@ std::map<int, std::string>& odmowyStawek()
     return o;
 }
 
+// Of those, the months whose refusal is of a damaged stored value (not a blank or missing one).
+std::set<int>& uszkodzoneStawki()
+{
+    static std::set<int> u;
+    return u;
+}
+
 // Whether a number field of the current record holds no number at all (blanks), on files and
 // on the server alike.
 bool polePuste(const ObszarRoboczy& o, const char* pole)
@@ -72,12 +80,16 @@ std::optional<Parametry> parametry(int rok, int miesiac)
         std::string odmowa;
         // A figure is never 0 for want of its column either (no yearly cap, no minimum wage
         // that the Labour Fund or the health minimum follow): the month has no rates.
-        auto liczba = [&o, &odmowa](const char* pole) {
+        bool uszkodzona = false;
+        auto liczba = [&o, &odmowa, &uszkodzona](const char* pole) {
             if (!o.maPole(pole)) {
                 if (odmowa.empty()) odmowa = "Tabela składek (WSPLAC) nie ma pola „" + std::string(pole) + "”";
                 return 0.0;
             }
-            if (odmowa.empty()) odmowa = odmowaPolaLiczbowego(o, pole);
+            if (odmowa.empty()) {
+                odmowa = odmowaPolaLiczbowego(o, pole);
+                uszkodzona = !odmowa.empty();
+            }
             return o.pole(pole).liczbaMimoUszkodzenia(); // a damaged one leaves the row none
         };
         // A rate is never 0 % for want of its column or its number: the month has no rates.
@@ -105,10 +117,25 @@ std::optional<Parametry> parametry(int rok, int miesiac)
         XQLCLOSE();
         if (!odmowa.empty()) {
             odmowyStawek()[rok * 12 + miesiac] = odmowa;
+            if (uszkodzona)
+                uszkodzoneStawki().insert(rok * 12 + miesiac);
+            else
+                uszkodzoneStawki().erase(rok * 12 + miesiac);
             return std::nullopt;
         }
         odmowyStawek().erase(rok * 12 + miesiac);
+        uszkodzoneStawki().erase(rok * 12 + miesiac);
         return p;
+    } catch (const BladWykonania& b) {
+        // The question refused (a damaged year or month in the table): the month's rates are
+        // not missing, they cannot be read, and the words name why.
+        XQLCLOSE();
+        std::string odmowa = b.tekst();
+        while (!odmowa.empty() && odmowa.back() == '.')
+            odmowa.pop_back();
+        odmowyStawek()[rok * 12 + miesiac] = odmowa;
+        uszkodzoneStawki().insert(rok * 12 + miesiac);
+        return std::nullopt;
     } catch (const std::exception&) {
         XQLCLOSE();
         return std::nullopt;
@@ -1365,6 +1392,11 @@ std::string ZusWspolnika::odmowaStawek(int rok, int miesiac)
 {
     const auto o = odmowyStawek().find(rok * 12 + miesiac);
     return o == odmowyStawek().end() ? std::string() : o->second;
+}
+
+bool ZusWspolnika::stawkiUszkodzone(int rok, int miesiac)
+{
+    return uszkodzoneStawki().contains(rok * 12 + miesiac);
 }
 
 std::string ZusWspolnika::komunikatBrakuStawek(const Wartosc& tablica, int rok)

@@ -264,6 +264,9 @@ public:
     // own bases, equals a statutory one and was read by the last computation as the user's; ""
     // when none. A computation of the table it marked says nothing more: said once.
     static std::string uwagaPodstawZdrowotnych(int rok);
+    // Whether that refusal is of a value stored damaged (a rate, a base, the row's year or
+    // month): no update of the program mends it, the user does, where the words say.
+    static bool stawkiUszkodzone(int rok, int miesiac);
     // "Nie obliczono składki zdrowotnej za miesiące: <miesiace>: <the damage of rok>."
     static std::string komunikatBrakuZdrowotnej(const std::string& miesiace, int rok);
 

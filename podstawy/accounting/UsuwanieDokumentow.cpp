@@ -132,11 +132,24 @@ void usunDokumentyKasowe(int rok, const std::string& nazwa, const std::string& n
                 NIEPOWODZENIE("Nie można usunąć rekordu, ponieważ jest on używany przez innego użytkownika.");
                 break;
             }
+            // Whatever refuses under the lock (a value another program damaged meanwhile) gives it back.
+            struct Odblokowanie {
+                ObszarRoboczy& o;
+                bool zwolniona = false;
+                ~Odblokowanie()
+                {
+                    if (!zwolniona) o.odblokujRekordy();
+                }
+            } odblokowanie{o};
+            // A year stored damaged is no year: the row is not proved the document's, and stays.
+            const Wartosc rokWiersza = o.eof() ? Wartosc() : o.pole("ROK");
             const bool tenSam = !o.eof() && !o.usuniety() && o.numerRekordu() == rekord &&
-                                o.pole("ROK").jakoLiczba() == rok && RTRIM(o.pole("NAZWA_SKR").jakoTekst()) == RTRIM(nazwa) &&
+                                rokWiersza.jestLiczba() && !rokWiersza.jestUszkodzona() && rokWiersza.liczba() == rok &&
+                                RTRIM(o.pole("NAZWA_SKR").jakoTekst()) == RTRIM(nazwa) &&
                                 RTRIM(o.pole("NUMER_DOK").jakoTekst()) == RTRIM(numer) &&
-                                o.pole("DATA_DOK").data() == data;
+                                o.pole("DATA_DOK").jakoData() == data;
             if (tenSam) USUNREKORD();
+            odblokowanie.zwolniona = true;
             RECUNLOCK();
             if (!tenSam)
                 NIEPOWODZENIE("Powiązany dokument kasowy nie został usunięty: w czasie pytania zmieniono go lub "

@@ -1,6 +1,10 @@
 #include "Aplikacja.h"
 #include "BladWykonania.h"
+#include "InneStanowisko.h"
 #include "Komunikaty.h"
+#include "PomocTabel.h"
+#include "TabelaDbf.h"
+#include "Zbiory.h"
 #include "Zakonczenie.h"
 #include "ZmiennePubliczne.h"
 
@@ -171,6 +175,73 @@ TEST_F(Zakonczenie, ARefusedActionIsToldAndTheProgramGoesOn)
     ustawKoniecProcesu([this](int kod) { kody.push_back(kod); });
     obsluzOdmoweZdarzenia(odmowa); // no error system yet: the start cannot go on
     EXPECT_EQ(kody, std::vector<int>{1});
+    ustawRozmowce(nullptr);
+}
+
+// A refused action gives back every lock it took, whatever the window did: a record lock, the
+// table's lock, and what it wrote into the locked record goes unwritten; another workstation
+// then locks the row. A lock taken before the action, or by an action that went through, stays.
+TEST_F(Zakonczenie, ARefusedActionGivesBackEveryLockItTook)
+{
+    struct Zapis : Rozmowca {
+        std::vector<Komunikat> pokazane;
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            pokazane.push_back(k);
+            return {};
+        }
+    } zapis;
+    ustawRozmowce(&zapis);
+    APPERRORSYS();
+    testy::TymczasowyKorzen k;
+    const auto plik = k.korzen / "2024" / "KWOTY.DBF";
+    TabelaDbf::utworz(plik, {{"NAZWA", 'C', 10, 0}, {"KWOTA", 'N', 12, 2}});
+    for (const char* nazwa : {"pierwszy", "drugi", "trzeci"})
+        testy::dopiszWiersz((k.korzen / "2024" / "KWOTY").string(), {{"NAZWA", Wartosc(nazwa)}});
+    ASSERT_GT(OTWORZZBIOR((k.korzen / "2024" / "KWOTY").string()), 0);
+    ObszarRoboczy& o = biezacyObszar();
+    const auto wolny = [&](std::uint32_t r) {
+        return testy::InneStanowisko(plik, r, testy::InneStanowisko::Blokady::TylkoSprawdza).zablokowal();
+    };
+    o.idzDo(1);
+    ASSERT_TRUE(o.zablokujRekord()); // before any action
+
+    const auto odmowa = [](const char* co) -> bool { throw BladWykonania(co); };
+    EXPECT_FALSE(obsluzZdarzenie([&] {
+        o.idzDo(2);
+        if (!o.zablokujRekord()) return true;
+        o.ustawPole("KWOTA", Wartosc(5.0));
+        return odmowa("Zapisana wartość „x” nie jest liczbą.");
+    }));
+    EXPECT_TRUE(wolny(2)) << "the refused action's record lock went";
+    EXPECT_FALSE(wolny(1)) << "the lock taken before it stays";
+    o.naPoczatek(); // moving off the row stores nothing of the refused write
+    o.idzDo(2);
+    EXPECT_EQ(o.pole("KWOTA").liczba(), 0.0);
+
+    EXPECT_FALSE(obsluzZdarzenie([&] { return o.zablokujPlik(false) && odmowa("Nie można."); }));
+    EXPECT_TRUE(wolny(3)) << "the table's lock went";
+    EXPECT_FALSE(wolny(1));
+
+    // Actions within actions (a window opened from a window): the inner refusal gives back its
+    // own, the outer one that went through keeps what it took.
+    EXPECT_TRUE(obsluzZdarzenie([&] {
+        o.idzDo(3);
+        EXPECT_TRUE(o.zablokujRekord());
+        EXPECT_FALSE(obsluzZdarzenie([&] {
+            o.idzDo(2);
+            return o.zablokujRekord() && odmowa("Nie można.");
+        }));
+        return true;
+    }));
+    EXPECT_FALSE(wolny(3));
+    EXPECT_TRUE(wolny(2));
+    ASSERT_EQ(zapis.pokazane.size(), 3u);
+    EXPECT_TRUE(kody.empty());
+    o.odblokujRekordy();
+    EXPECT_TRUE(wolny(1));
+    EXPECT_TRUE(wolny(3));
+    PULAZBIOROW().zamknijWszystkie();
     ustawRozmowce(nullptr);
 }
 

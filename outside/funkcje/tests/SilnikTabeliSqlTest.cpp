@@ -261,6 +261,40 @@ TEST_F(TabelaNaSerwerze, RowLockedInOneAreaIsRefusedToAnotherArea)
     RECUNLOCK();
 }
 
+// A refused action gives back the server's locks it took (the lock taken before it stays), and
+// what it wrote into the row goes unwritten.
+TEST_F(TabelaNaSerwerze, ARefusedActionGivesBackTheRowLocksItTookOnTheServer)
+{
+    const auto zamki = [] {
+        return PolaczenieSql::biezace()
+            .wykonaj("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()")
+            .tekst(0, 0);
+    };
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    ObszarRoboczy& o = biezacyObszar();
+    const std::string przed = zamki();
+    ASSERT_TRUE(RECLOCK()); // before any action
+    const std::uint32_t pierwszy = o.numerRekordu();
+    const std::string poPierwszym = zamki();
+    const std::uint64_t poprzednia = TabelaDbf::zacznijCzynnosc();
+    o.pomin();
+    const std::uint32_t drugi = o.numerRekordu();
+    const std::string numer = o.pole("NUMER_DOK").jakoTekst();
+    ASSERT_TRUE(RECLOCK());
+    o.ustawPole("NUMER_DOK", Wartosc("zmieniony"));
+    EXPECT_NE(zamki(), poPierwszym);
+    TabelaDbf::zakonczCzynnosc(poprzednia, true);
+    EXPECT_EQ(zamki(), poPierwszym);
+    EXPECT_FALSE(o.maBlokadeRekordu());
+    o.idzDo(pierwszy); // moving off stores nothing of the refused write
+    EXPECT_TRUE(o.maBlokadeRekordu()) << "the lock taken before the action stays";
+    o.idzDo(drugi);
+    EXPECT_EQ(o.pole("NUMER_DOK").jakoTekst(), numer);
+    o.idzDo(pierwszy);
+    RECUNLOCK();
+    EXPECT_EQ(zamki(), przed);
+}
+
 // A field of many records in one batch: the free ones written under their locks and let go,
 // one held by another area given back untouched, one deleted meanwhile passed over; texts with
 // quotes and backslashes arrive as they are.

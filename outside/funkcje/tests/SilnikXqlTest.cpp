@@ -1,6 +1,7 @@
 #include "SilnikXql.h"
 #include "EnumeratorRekordow.h"
 #include "IndeksyTabel.h"
+#include "KluczIndeksu.h"
 #include "PomocTabel.h"
 #include "SkryptowanyRozmowca.h"
 #include "Zbiory.h"
@@ -503,6 +504,64 @@ TEST(SilnikXql, RowFoundThroughAnIndexKeyIsCheckedAgainstItsRecord)
     const std::vector<Wartosc> wartosci = {2024, "XYZ", "12-2024"};
     EXPECT_EQ(wiersze(tekst, wartosci), (Numery{3})) << "every condition fixed by the key prefix";
     EXPECT_EQ(XQLLICZBA(std::string("@") + tekst, Argumenty(wartosci)), 1);
+}
+
+// A damaged stored number takes part in no comparison: a question that meets it, through an
+// index whose leading field it is (where it never sorts as 0) or by reading the table, in its
+// condition or its order, refuses naming the table, the field and the row, never drops the row.
+TEST(SilnikXql, ADamagedNumberRefusesTheQuestionNamingTableFieldAndRow)
+{
+    struct Pytanie {
+        const char* tekst;
+        std::vector<Wartosc> wartosci;
+        const char* pole;
+        std::uint32_t wiersz;
+    };
+    const Pytanie pytania[] = {
+        {"FROM DOKUMENTY WHERE ROK={1}", {2024}, "ROK", 2},                                  // the index's first field
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "ABC"}, "ROK", 2},         // a longer prefix
+        {"FROM DOKUMENTY WHERE ROK={1} AND NAZWA_SKR={2}", {2024, "XYZ"}, "ROK", 2},         // another counterparty
+        {"FROM DOKUMENTY WHERE KWOTA>{1}", {0}, "KWOTA", 3},                                 // the table read
+        {"SELECT * FROM DOKUMENTY WHERE NAZWA_SKR={1} ORDER BY KWOTA", {"XYZ"}, "KWOTA", 3}, // an order
+    };
+    for (const std::string& zle : {std::string("nan"), std::string("1,5"), std::string("\x01\xff", 2)})
+        for (const auto& p : pytania) {
+            SCOPED_TRACE(std::string(p.tekst) + " / " + zle);
+            Dane d;
+            PULAZBIOROW().zamknijWszystkie();
+            const fs::path dbf = d.korzen.korzen / "2024" / "DOKUMENTY.DBF";
+            testy::zepsujPole(dbf, p.wiersz, p.pole, zle);
+            // Index files made anew from the damaged table, so no notice of an index out of step.
+            for (const auto& e : fs::directory_iterator(dbf.parent_path()))
+                if (e.path().extension() != ".DBF" && e.path().extension() != ".dbf") fs::remove(e.path());
+            const std::string miejsce =
+                "„DOKUMENTY.DBF”, pole „" + std::string(p.pole) + "”, wiersz " + std::to_string(p.wiersz);
+            std::vector<std::function<void()>> pytajace = {[&] { wiersze(p.tekst, p.wartosci); }};
+            if (std::string_view(p.tekst).starts_with("FROM")) { // one row, a count: the same
+                pytajace.push_back([&] { XQLEXISTS(p.tekst, Argumenty(p.wartosci)); });
+                pytajace.push_back(
+                    [&] { XQLLICZBA(std::string("@SELECT COUNT(*) ") + p.tekst, Argumenty(p.wartosci)); });
+            }
+            for (const auto& zapytaj : pytajace) {
+                try {
+                    zapytaj();
+                    ADD_FAILURE() << "answered over a damaged number";
+                } catch (const BladWykonania& b) {
+                    EXPECT_NE(b.tekst().find(miejsce), std::string::npos) << b.tekst();
+                }
+                XQLCLOSE();
+                PULAZBIOROW().zamknijWszystkie();
+            }
+            // The damaged year is kept apart in the index, never among the rows of year 0.
+            if (std::string(p.pole) == "ROK") {
+                IndeksNtx klucz(plikIndeksu(dbf, "KLUCZ"));
+                EXPECT_TRUE(klucz.zakres(STR(0, 4)).empty());
+                EXPECT_EQ(klucz.zakres(STR(2024, 4)).size(), 4u);
+                const auto uszkodzone = klucz.zakres(std::string(4, KluczIndeksu::kBajtUszkodzonej));
+                ASSERT_EQ(uszkodzone.size(), 1u);
+                EXPECT_EQ(uszkodzone[0].rekord, p.wiersz);
+            }
+        }
 }
 
 TEST(SilnikXql, TextsItCannotServeRaiseAClearError)

@@ -1145,6 +1145,61 @@ TEST_F(Skladki, ADamagedRateInTheContributionTableMakesItsMonthNoneAndIsNamed)
     }
 }
 
+// A damaged year or month of the contribution table's row, or a damaged rate, is named as
+// damaged, never as rates the program lacks: the words name the table, the field and the row,
+// and send the user to mend the value rather than to wait for an update.
+TEST_F(Skladki, ADamagedYearMonthOrRateIsNamedAsDamagedNotAsMissing)
+{
+    ASSERT_GT(OTWORZZBIOR("WSPLAC"), 0);
+    std::uint32_t numer = 0;
+    for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin())
+        if (biezacyObszar().pole("ROK").jakoLiczba() == 2026 && biezacyObszar().pole("MIESIAC").jakoLiczba() == 3)
+            numer = biezacyObszar().numerRekordu();
+    ASSERT_GT(numer, 0u);
+    ZAMKNIJZBIOR();
+    PULAZBIOROW().zamknijWszystkie();
+    const std::string plik = korzen + "Tabele/WSPLAC.DBF";
+    const std::string oryginal = testy::czytajPlik(plik);
+    for (const char* pole : {"ROK", "MIESIAC", "EMERYTALNE"})
+        for (const std::string& zly : {std::string("x"), std::string(","), std::string("\x01\xff")}) {
+            SCOPED_TRACE(std::string(pole) + " " + zly);
+            PULAZBIOROW().zamknijWszystkie();
+            testy::zapiszPlik(plik, oryginal);
+            testy::zepsujPole(plik, numer, pole, zly);
+            ZusWspolnika z;
+            z.nRok = 2026;
+            z.lPobranoOstatniRok = true;
+            for (auto& m : z.miesiace)
+                m.wariant = "S", m.podstawa = 5000.00;
+            const Wartosc tabela = z.oblicz(z.toArray());
+            z.fromArray(tabela);
+            ASSERT_TRUE(z.miesiace[2].bezStawek);
+            const std::string miejsce = "w tabeli „WSPLAC.DBF”, pole „" + std::string(pole) + "”, wiersz " +
+                                        std::to_string(numer);
+            const std::string slowa = ZusWspolnika::komunikatBrakuStawek(tabela, 2026);
+            EXPECT_NE(slowa.find(miejsce), std::string::npos) << slowa;
+            EXPECT_TRUE(ZusWspolnika::stawkiUszkodzone(2026, 3));
+            const std::string dra = Kedu::brakKwotyMiesiaca(z.miesiace[2], 2026, 3);
+            EXPECT_NE(dra.find(miejsce), std::string::npos) << dra;
+            EXPECT_EQ(dra.find("aktualizacja programu"), std::string::npos) << dra;
+            EXPECT_NE(dra.find("Popraw tę wartość"), std::string::npos) << dra;
+        }
+    // Mended, the month has its rates again; a month the table lacks still waits for an update.
+    PULAZBIOROW().zamknijWszystkie();
+    testy::zapiszPlik(plik, oryginal);
+    ZusWspolnika z;
+    z.nRok = 2026;
+    z.lPobranoOstatniRok = true;
+    for (auto& m : z.miesiace)
+        m.wariant = "S", m.podstawa = 5000.00;
+    z.fromArray(z.oblicz(z.toArray()));
+    EXPECT_FALSE(z.miesiace[2].bezStawek);
+    EXPECT_FALSE(ZusWspolnika::stawkiUszkodzone(2026, 3));
+    ZusWspolnika::Miesiac bez;
+    bez.bezStawek = true;
+    EXPECT_NE(Kedu::brakKwotyMiesiaca(bez, 2099, 1).find("aktualizacja programu"), std::string::npos);
+}
+
 // A stored KEDU declaration with an amount that is no amount: that amount is none in its
 // sums and named by its declaration, element and insured person; never rounded from an
 // infinity.
