@@ -2061,6 +2061,15 @@ void TabelaDbf::zglosBlad(const std::string& tekst)
     if (z.zgloszone.insert("\nbłąd " + tekst).second) z.czekajace.emplace_back(fs::path(), tekst);
 }
 
+void TabelaDbf::zglosUszkodzenie(const std::string& tekst)
+{
+    auto& z = niezgodnosci();
+    std::lock_guard l(z.blokada);
+    for (const auto& [plik, czeka] : z.czekajace)
+        if (plik.empty() && czeka == tekst) return;
+    z.czekajace.emplace_back(fs::path(), tekst);
+}
+
 void TabelaDbf::zglosUwage(const std::string& tekst)
 {
     auto& z = niezgodnosci();

@@ -373,6 +373,9 @@ public:
     void zglosUwage(const std::string& tekst);
     // An error found where no one could be told (a sync before the event loop waits), told so.
     static void zglosBlad(const std::string& tekst);
+    // A damaged value a window shows: told each time a window shows it, until it is mended
+    // (never remembered as told), only not twice while it still waits to be told.
+    static void zglosUszkodzenie(const std::string& tekst);
     // ---- durability (Trwalosc.h) ----
     // The table's files written since their last sync reach the disk: the DBT and what the
     // journal's redo relies on, the journal with this process's pending writes, the records in

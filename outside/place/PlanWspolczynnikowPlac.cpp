@@ -353,7 +353,7 @@ OknoNormalne* PlanWspolczynnikowPlac::otworz()
     auto* zamknij = new PrzyciskZIkona(obszar, Pozycja{650, 10}, {100, 25}, "Zamknij", 24);
     zamknij->setObjectName("przyciskZamknij");
     zamknij->activate = [o](PrzyciskZIkona&) {
-        if (o) o->QWidget::close(); // as the close box: typed values are asked about
+        if (o) o->ramka()->close(); // as the close box: typed values are asked about, the frame goes too
     };
     okno->close = moznaOpuscic;
 

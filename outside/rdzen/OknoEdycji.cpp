@@ -336,12 +336,14 @@ void OknoEdycji::zapamietajWiersz()
 void OknoEdycji::zglosUszkodzoneLiczby(const ZbiorRekordow& z)
 {
     // A number another program damaged in the row is shown as none: the window opens, the
-    // field is named once (its table, field and row), and no amount comes from it.
+    // field is named (its table, field and row) each time a window shows the row until a
+    // good value is saved, and no amount comes from it.
     std::string odmowy;
     for (const std::string& kolumna : z.nazwyPol())
         if (const std::string o = z.odmowaPola(kolumna); !o.empty()) odmowy += o + ". ";
     if (odmowy.empty()) return;
-    TabelaDbf::zglosBlad(odmowy + "Wpisz właściwe wartości i zapisz; do tego czasu nie liczy się z nich żadnej kwoty.");
+    TabelaDbf::zglosUszkodzenie(odmowy +
+                                "Wpisz właściwe wartości i zapisz; do tego czasu nie liczy się z nich żadnej kwoty.");
     TabelaDbf::powiadomONiezgodnosciach();
 }
 

@@ -267,8 +267,8 @@ std::vector<std::string> PlanWspolnikow::SprawdzSumeUdzialow(std::optional<doubl
 
 void PlanWspolnikow::zglosUszkodzoneLiczby()
 {
-    // Each row's damaged numbers in the words of the partner's editor, so that the list and the
-    // editor name a row once between them; the window opens all the same.
+    // Each row's damaged numbers in the words of the partner's editor, told each time the list
+    // opens until a good value is saved; the window opens all the same.
     const int poprzedni = SELECT();
     if (OTWORZZBIOR("WSPOLNIK") <= 0) {
         DBSELECTAREA(poprzedni);
@@ -282,8 +282,8 @@ void PlanWspolnikow::zglosUszkodzoneLiczby()
         for (const PoleTabeli& p : obszar.tabela().pola())
             if (const std::string o = odmowaPolaLiczbowego(obszar, p.nazwa); !o.empty()) odmowy += o + ". ";
         if (odmowy.empty()) continue;
-        TabelaDbf::zglosBlad(odmowy +
-                             "Wpisz właściwe wartości i zapisz; do tego czasu nie liczy się z nich żadnej kwoty.");
+        TabelaDbf::zglosUszkodzenie(odmowy +
+                                    "Wpisz właściwe wartości i zapisz; do tego czasu nie liczy się z nich żadnej kwoty.");
         sa = true;
     }
     ZAMKNIJZBIOR();

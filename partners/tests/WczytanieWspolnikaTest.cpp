@@ -147,6 +147,17 @@ protected:
         return numer;
     }
 
+    // The row marked deleted, so that lists no longer show it.
+    void usunWiersz(long numer)
+    {
+        ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+        biezacyObszar().idzDo(static_cast<std::uint32_t>(numer));
+        ASSERT_TRUE(biezacyObszar().zablokujRekord());
+        biezacyObszar().usun();
+        RECUNLOCK();
+        ZAMKNIJZBIOR();
+    }
+
     Wartosc kolumna(long numer, const char* nazwa)
     {
         Wartosc w;
@@ -809,9 +820,9 @@ TEST_F(WczytanieWspolnika, TheListPrintsAPartnerWithADamagedStoredZusValueAndNam
 }
 
 // A share of the row damaged in its file by another program (nan, hex, an exponent, bytes): the
-// owner's editor and the partners' list open, the editor names the field once (its table, field
-// and row) by a notice that holds nothing up, and a second open does not repeat it.
-TEST_F(WczytanieWspolnika, ADamagedShareOpensTheEditorAndTheListAndIsNamedOnce)
+// owner's editor and the partners' list open, and each names the field (its table, field and
+// row) by a notice that holds nothing up, at every open until a good value is saved.
+TEST_F(WczytanieWspolnika, ADamagedShareOpensTheEditorAndTheListAndIsNamedAtEveryOpen)
 {
     firma("", 2);
     int szerokosc = 0;
@@ -828,17 +839,17 @@ TEST_F(WczytanieWspolnika, ADamagedShareOpensTheEditorAndTheListAndIsNamedOnce)
         testy::zepsujPole(korzen + "2026/WSPOLNIK.DBF", static_cast<std::uint32_t>(numer), "UDZIAL03", zly);
         for (int otwarcie = 0; otwarcie < 2; ++otwarcie) {
             testy::SkryptowanyRozmowca rozmowca;
-            if (otwarcie == 0) {
-                ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
-                biezacyObszar().idzDo(static_cast<std::uint32_t>(numer));
-                const std::string odmowa = odmowaPolaLiczbowego(biezacyObszar(), "UDZIAL03");
-                ZAMKNIJZBIOR();
-                ASSERT_NE(odmowa.find("w tabeli „WSPOLNIK.DBF”, pole „UDZIAL03”, wiersz " + std::to_string(numer)),
-                          std::string::npos)
-                    << odmowa;
+            ASSERT_GT(OTWORZZBIOR("WSPOLNIK"), 0);
+            biezacyObszar().idzDo(static_cast<std::uint32_t>(numer));
+            const std::string odmowa = odmowaPolaLiczbowego(biezacyObszar(), "UDZIAL03");
+            ZAMKNIJZBIOR();
+            ASSERT_NE(odmowa.find("w tabeli „WSPOLNIK.DBF”, pole „UDZIAL03”, wiersz " + std::to_string(numer)),
+                      std::string::npos)
+                << odmowa;
+            // The editor, then the list.
+            for (int okno = 0; okno < 2; ++okno)
                 rozmowca.oczekujPowiadomienia(odmowa + ". Wpisz właściwe wartości i zapisz; do tego czasu nie liczy "
                                                        "się z nich żadnej kwoty.");
-            }
             QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
             ASSERT_TRUE(e);
             testy::przetworzZdarzenia();
@@ -850,12 +861,14 @@ TEST_F(WczytanieWspolnika, ADamagedShareOpensTheEditorAndTheListAndIsNamedOnce)
             testy::przetworzZdarzenia();
             EXPECT_TRUE(rozmowca.wszystkiePokazane());
         }
+        // The next damage in a row of its own, this one no longer listed.
+        usunWiersz(numer);
     }
 }
 
-// The list opened alone names a damaged share once, in the editor's words (the editor opened
-// after it does not repeat it), and its "Udział" column shows the share as damaged, never as
-// a share read as 0.
+// The list opened alone names a damaged share in the editor's words (the editor opened after it
+// names it again, as every window showing it does), and its "Udział" column shows the share as
+// damaged, never as a share read as 0.
 TEST_F(WczytanieWspolnika, ADamagedShareIsNamedByTheListOpenedAloneAndShownAsDamaged)
 {
     firma("", 2);
@@ -881,7 +894,8 @@ TEST_F(WczytanieWspolnika, ADamagedShareIsNamedByTheListOpenedAloneAndShownAsDam
         ASSERT_FALSE(odmowa.empty());
         for (int otwarcie = 0; otwarcie < 2; ++otwarcie) {
             testy::SkryptowanyRozmowca rozmowca;
-            if (otwarcie == 0)
+            // The list, then the editor.
+            for (int okno = 0; okno < 2; ++okno)
                 rozmowca.oczekujPowiadomienia(odmowa + ". Wpisz właściwe wartości i zapisz; do tego czasu nie liczy "
                                                        "się z nich żadnej kwoty.");
             QPointer<PlanWspolnikow> plan = PlanWspolnikow::nowe();
@@ -899,6 +913,7 @@ TEST_F(WczytanieWspolnika, ADamagedShareIsNamedByTheListOpenedAloneAndShownAsDam
             testy::przetworzZdarzenia();
             EXPECT_TRUE(rozmowca.wszystkiePokazane());
         }
+        usunWiersz(numer);
     }
 }
 

@@ -257,9 +257,9 @@ TEST(ZapisWspolnikaSql, ADamagedStoredZusValueIsNamedShownEmptyAndMendedInBothMo
 }
 
 // A share the server holds as NaN (written there by another tool; no file can hold it): the
-// owner's editor opens and names the field once, by its table, field and row, as the files' damaged
-// share is named; a second open does not repeat it.
-TEST(ZapisWspolnikaSql, ADamagedShareOnTheServerOpensTheOwnersEditorAndIsNamedOnce)
+// owner's editor opens and names the field by its table, field and row, as the files' damaged
+// share is named, at every open until a good value is saved.
+TEST(ZapisWspolnikaSql, ADamagedShareOnTheServerOpensTheOwnersEditorAndIsNamedAtEveryOpen)
 {
     WYMAGA_SERWERA_SQL();
     KorzenWlasciciela k;
@@ -282,9 +282,9 @@ TEST(ZapisWspolnikaSql, ADamagedShareOnTheServerOpensTheOwnersEditorAndIsNamedOn
         << odmowa;
     for (int otwarcie = 0; otwarcie < 2; ++otwarcie) {
         SkryptowanyRozmowca rozmowca;
-        if (otwarcie == 0)
-            rozmowca.oczekujPowiadomienia(odmowa + ". Wpisz właściwe wartości i zapisz; do tego czasu nie liczy się z "
-                                                   "nich żadnej kwoty.");
+        // Told at every open until a good value is saved.
+        rozmowca.oczekujPowiadomienia(odmowa + ". Wpisz właściwe wartości i zapisz; do tego czasu nie liczy się z "
+                                               "nich żadnej kwoty.");
         QPointer<EdycjaWspolnikow> e;
         ASSERT_NO_THROW(e = EdycjaWspolnikow::nowe("Dane właściciela", nullptr, k.numer));
         ASSERT_TRUE(e);

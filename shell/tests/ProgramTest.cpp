@@ -4392,6 +4392,10 @@ TEST_F(Program, TheOwnersButtonsOpenThePostingAndTheRatesWindows)
         uzytkownik.potem("okno stawek", zamknijOkno("PlanWspolczynnikowPlac", "Zamknij", stawki));
         uzytkownik.potem("Księguj ZUS na liście", [] {
             if (widoczneOkno("PlanWspolczynnikowPlac") != nullptr) return false;
+            // Its "Zamknij" closes the window with its frame: no empty frame stays behind.
+            for (QMdiSubWindow* r : glowne()->findChildren<QMdiSubWindow*>())
+                EXPECT_FALSE(r->isVisible() && (r->widget() == nullptr || !r->widget()->isVisible()))
+                    << "pusta ramka okna: " << r->windowTitle().toStdString();
             auto* l = widoczne<PlanWspolnikow>();
             if (l == nullptr) return false;
             PrzyciskZIkona* b = przycisk(l, "   Księguj ZUS");
