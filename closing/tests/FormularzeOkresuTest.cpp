@@ -449,8 +449,9 @@ TEST(FormularzeOkresu, TheLumpSumTaxTakesThePaidContributionsOff)
 // the setting at the turn of the year neither loses December's nor takes them twice: with 2024
 // paid by the 20th of the next month and 2025 in the same month, January 2025 pays (and takes
 // off) both December 2024's and January 2025's. 20 000 zl at 8,5 %; December 2024: 1 485,31
-// and half of 419,46; January 2025: 1 646,47 and half of 419,46 (the health base of January
-// still that of the contribution year begun in February 2024).
+// and half of 419,46; January 2025: 1 646,47 and half of 461,66 (the lump sum's health amount of
+// January is that of its own calendar year: 60 % of the average wage of the fourth quarter of
+// 2024, 8 549,18 zl, x 9 %, as ZUS gives it from 1 January 2025).
 TEST(FormularzeOkresu, TheLumpSumTakesTheContributionsPaidInJanuaryAcrossAChangeOfTheSetting)
 {
     struct Przypadek {
@@ -459,12 +460,12 @@ TEST(FormularzeOkresu, TheLumpSumTakesTheContributionsPaidInJanuaryAcrossAChange
         double doZaplaty;
     };
     const std::vector<Przypadek> przypadki = {
-        // 20 000 - (1 646,47 + 209,73) - (1 485,31 + 209,73) = 16 448,76 -> 16 449 x 8,5 % -> 1 398.
-        {"2024 by the 20th of the next month, 2025 in the same month", false, true, 1398},
+        // 20 000 - (1 646,47 + 230,83) - (1 485,31 + 209,73) = 16 427,66 -> 16 428 x 8,5 % -> 1 396.
+        {"2024 by the 20th of the next month, 2025 in the same month", false, true, 1396},
         // December 2024's only: 20 000 - 1 695,04 = 18 304,96 -> 18 305 x 8,5 % = 1 555,93 -> 1 556.
         {"both by the 20th of the next month", false, false, 1556},
-        // January 2025's only: 20 000 - 1 856,20 = 18 143,80 -> 18 144 x 8,5 % = 1 542,24 -> 1 542.
-        {"both in the same month", true, true, 1542},
+        // January 2025's only: 20 000 - 1 877,30 = 18 122,70 -> 18 123 x 8,5 % = 1 540,46 -> 1 540.
+        {"both in the same month", true, true, 1540},
         // December 2024's were paid in December, January 2025's are paid in February.
         {"2024 in the same month, 2025 by the 20th of the next month", true, false, 1700},
     };
@@ -478,7 +479,8 @@ TEST(FormularzeOkresu, TheLumpSumTakesTheContributionsPaidInJanuaryAcrossAChange
         for (auto& [pole, wartosc] : w2025)
             if (pole == "ZUS_WSP") {
                 zus.fromXML(wartosc.jakoTekst());
-                zus.miesiace[0].podstawaZdrowotna = 4660.67; // 9 % -> 419,46
+                // Last year's base typed: the lump sum's amount is the act's whatever is typed.
+                zus.miesiace[0].podstawaZdrowotna = 4660.67;
                 wartosc = Wartosc(zus.toXML());
             }
         o.korzen.tabela("WSPOLNIK", 2024, {wspolnikRokuPoprzedniego(2024, true, c.wTymSamymMiesiacu2024, true)});
