@@ -449,7 +449,8 @@ TEST_P(ZapisObok, TheTaxFormQuestionOpenElsewhereHoldsNoSaveHere)
     }
     EXPECT_EQ(kolumna("EMAIL"), "biuro@piekarnia.pl");
     forma.zamknijKomunikat();
-    EXPECT_EQ(forma.zakoncz().find("[wyjątek"), std::string::npos);
+    const std::string komunikatyInnego = forma.zakoncz();
+    EXPECT_EQ(komunikatyInnego.find("[wyjątek"), std::string::npos) << komunikatyInnego;
     EXPECT_NE(ryczalt(), formaPrzed);
     EXPECT_EQ(kolumna("EMAIL"), "biuro@piekarnia.pl");
     a.zamknij();

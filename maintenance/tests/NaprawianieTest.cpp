@@ -629,7 +629,10 @@ TEST_F(NaprawianieTest, DocumentAnUnsoundRowCouldBelongToGetsNoComputedFix)
          rw,
          pozycjeRw,
          {{"OBROTYT", 2, "MIESIAC", "3e"}},
-         {wiersz("OBROTYT", 2024, 2, {usterkaTekstu("MIESIAC", "3e")})}},
+         // The header whose items' question meets the damaged month is left as it is, named.
+         {{"Nie poprawiono", "Tabela OBROTYD roku 2024, rekord 2: Zapisana wartość „3e” w tabeli „OBROTYT.DBF”, pole "
+                             "„MIESIAC”, wiersz 2, nie jest liczbą (cyfry z kropką dziesiętną)."},
+          wiersz("OBROTYT", 2024, 2, {usterkaTekstu("MIESIAC", "3e")})}},
         {"an item's month blank: the totals stay",
          rw,
          pozycjeRw,

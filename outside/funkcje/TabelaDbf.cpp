@@ -826,11 +826,8 @@ void TabelaDbf::zwolnij(TabelaDbf* t)
 {
     // Its pending writes keep records' locks, which a parked table would keep from others; the
     // tables written before it go first, so no later write reaches the disk before an earlier one.
-    // A table with nothing waiting (one only read) syncs nothing: a table opened and closed
-    // inside an action's loop does not make every table written so far durable at each close.
     try {
-        if (t->dbfDoUtrwalenia_.load() || t->dbtDoUtrwalenia_.load() || t->oczekujaceDoUtrwalenia_.load())
-            utrwalZapisaneTabele();
+        utrwalZapisaneTabele();
     } catch (const std::exception& e) {
         t->zglosUwage(e.what());
     }
