@@ -3550,10 +3550,12 @@ struct DowodIndeksow {
     std::uint64_t tagi = 0;
 };
 std::mutex gBlokadaDowodow;
+// Kept for the life of the process, as the set above: tables parked in the registry close during
+// the exit's destruction of statics and still write, so still look here.
 std::map<std::pair<std::uint64_t, std::uint64_t>, DowodIndeksow>& dowodyIndeksow()
 {
-    static std::map<std::pair<std::uint64_t, std::uint64_t>, DowodIndeksow> d;
-    return d;
+    static auto* d = new std::map<std::pair<std::uint64_t, std::uint64_t>, DowodIndeksow>;
+    return *d;
 }
 
 void zapamietajDowod(const TabelaDbf::StempelPliku& s, bool pewny, std::uint64_t tagi)
