@@ -79,13 +79,18 @@ Kwota kwotaMiesiaca(const ZusWspolnika& z, int m, bool spoleczne, bool zdrowotna
 }
 
 // The row of the year's book with the document's number, or none.
+// Whether the current row is the posting numer of the year rok (a deleted row is none).
+bool jestWpisem(const ObszarRoboczy& d, int rok, const std::string& numer)
+{
+    return !d.eof() && !d.usuniety() && odmowaPolaLiczbowego(d, "ROK").empty() &&
+           static_cast<int>(d.pole("ROK").liczbaLubZero()) == rok && ALLTRIM(d.pole("NUMER_DOK").jakoTekst()) == numer &&
+           ALLTRIM(d.pole("NAZWA_SKR").jakoTekst()) == KsiegowanieZUS::NAZWA_SKROCONA;
+}
+
 std::optional<std::uint32_t> zaksiegowany(ObszarRoboczy& d, int rok, const std::string& numer)
 {
     for (d.naPoczatek(); !d.eof(); d.pomin())
-        if (odmowaPolaLiczbowego(d, "ROK").empty() && static_cast<int>(d.pole("ROK").liczbaLubZero()) == rok &&
-            ALLTRIM(d.pole("NUMER_DOK").jakoTekst()) == numer &&
-            ALLTRIM(d.pole("NAZWA_SKR").jakoTekst()) == KsiegowanieZUS::NAZWA_SKROCONA)
-            return d.numerRekordu();
+        if (jestWpisem(d, rok, numer)) return d.numerRekordu();
     return std::nullopt;
 }
 
@@ -153,6 +158,14 @@ std::string KsiegowanieZUS::ksieguj(int odMiesiaca, int doMiesiaca)
         if (istniejacy) {
             d.idzDo(*istniejacy);
             zablokowany = RECLOCK();
+            // The row as it stands under its lock: another workstation may have changed or
+            // removed it while the question waited.
+            if (zablokowany && !jestWpisem(d, rok, numer)) {
+                RECUNLOCK();
+                wynik.push_back(okres + ": nie zaksięgowano – dokument \"" + numer +
+                                "\" został w tym czasie zmieniony lub usunięty na innym stanowisku; zaksięguj ponownie.");
+                return;
+            }
         } else {
             zablokowany = RECAPPEND();
         }
