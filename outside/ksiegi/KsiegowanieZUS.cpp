@@ -155,6 +155,7 @@ std::string KsiegowanieZUS::ksieguj(int odMiesiaca, int doMiesiaca)
             return;
         }
         bool zablokowany = false;
+        bool plikZablokowany = false;
         if (istniejacy) {
             d.idzDo(*istniejacy);
             zablokowany = RECLOCK();
@@ -167,7 +168,22 @@ std::string KsiegowanieZUS::ksieguj(int odMiesiaca, int doMiesiaca)
                 return;
             }
         } else {
+            // A first posting: another workstation may be posting the same month now. The
+            // table's lock makes the look-up and the append one step, so the month is looked
+            // for again under it and appended only when it is still not there.
+            if (!d.zablokujPlik(false)) {
+                wynik.push_back(okres + ": nie zaksięgowano – " + TEKST_BLOKADY);
+                return;
+            }
+            if (zaksiegowany(d, rok, numer)) {
+                d.odblokujPlik();
+                wynik.push_back(okres + ": nie zaksięgowano – dokument \"" + numer +
+                                "\" został w tym czasie zaksięgowany na innym stanowisku; zaksięguj ponownie, aby go zastąpić.");
+                return;
+            }
             zablokowany = RECAPPEND();
+            if (!zablokowany) d.odblokujPlik();
+            plikZablokowany = zablokowany;
         }
         if (!zablokowany) {
             wynik.push_back(okres + ": nie zaksięgowano – " + TEKST_BLOKADY);
@@ -189,6 +205,7 @@ std::string KsiegowanieZUS::ksieguj(int odMiesiaca, int doMiesiaca)
         d.ustawPole("BRUTTO", Wartosc(zGroszy(grosze)));
         d.ustawPole("OPIS_KDBR", Wartosc(opis + " za " + okres + " - " + nazwisko + " " + imie));
         RECUNLOCK();
+        if (plikZablokowany) d.odblokujPlik();
         podstawy::FunkcjeKsiegowe::uzupelnijUIDJesliBrakuje();
         wynik.push_back(okres + ": zaksięgowano " + kwotaZUS(grosze) + " w kolumnie 13 w miesiącu " +
                         okresZUS(zaplata, rok) + " (dokument \"" + numer + "\").");

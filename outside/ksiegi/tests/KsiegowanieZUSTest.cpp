@@ -6,6 +6,7 @@
 #include "KsiegowanieZUS.h"
 
 #include "FormaDanych.h"
+#include "InneStanowisko.h"
 #include "Firma.h"
 #include "NazwyPol.h"
 #include "OknoNormalne.h"
@@ -264,6 +265,45 @@ TEST_P(KsiegowanieNaObuFormach, AMonthIsPostedOnceAsTheExpenseOfTheMonthPaid)
     EXPECT_EQ(wpisy[1].numer, "DRA 02/2026 Kowalski Jan");
     EXPECT_EQ(wpisy[1].miesiac, 2);
     EXPECT_EQ(wpisy[1].k13, STYCZEN);
+}
+
+// A month posted for the first time while another workstation holds the year's book (it is
+// posting or saving there): nothing is appended and the user is told to try again; once the
+// other lets go the month is posted once. The look-up and the append are one step under the
+// book's lock, so two workstations posting one new month never both append it.
+TEST_P(KsiegowanieNaObuFormach, AFirstPostingWaitsForNoOtherWorkstationAndAppendsOnce)
+{
+    if (GetParam() != testy::Forma::Pliki) GTEST_SKIP() << "another process locks the table's file";
+    testy::SkryptowanyRozmowca rozmowca;
+    PULAZBIOROW().zamknijWszystkie();
+    {
+        testy::InnyProces inne([&] {
+            return PULAZBIOROW().obszar(PULAZBIOROW().otworz(korzen + "2026/DZIENNIK.DBF"))->zablokujPlik(false);
+        });
+        ASSERT_TRUE(inne.zajal());
+        EXPECT_EQ(naWierszu([] { return K::ksieguj(1, 1); }), std::string("01/2026: nie zaksięgowano – ") + K::TEKST_BLOKADY);
+        inne.zakoncz();
+    }
+    EXPECT_EQ(wpisyZUS(), std::vector<Wpis>{});
+    // The refusal kept no lock of its own: another workstation takes the book at once.
+    PULAZBIOROW().zamknijWszystkie();
+    {
+        testy::InnyProces inne([&] {
+            return PULAZBIOROW().obszar(PULAZBIOROW().otworz(korzen + "2026/DZIENNIK.DBF"))->zablokujPlik(false);
+        });
+        EXPECT_TRUE(inne.zajal());
+    }
+    EXPECT_EQ(naWierszu([] { return K::ksieguj(1, 1); }),
+              "01/2026: zaksięgowano 1 649,82 zł w kolumnie 13 w miesiącu 02/2026 (dokument \"" + NUMER + "\").");
+    // And after the posting the book is free again for the others.
+    PULAZBIOROW().zamknijWszystkie();
+    {
+        testy::InnyProces inne([&] {
+            return PULAZBIOROW().obszar(PULAZBIOROW().otworz(korzen + "2026/DZIENNIK.DBF"))->zablokujPlik(false);
+        });
+        EXPECT_TRUE(inne.zajal());
+    }
+    EXPECT_EQ(wpisyZUS(), (std::vector<Wpis>{{NUMER, 2, STYCZEN}}));
 }
 
 // Last year's December, paid in January when last year's row paid in the next month, is
