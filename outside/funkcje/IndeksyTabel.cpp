@@ -503,6 +503,64 @@ StanObszaru* stan(ObszarRoboczy& obszar)
     return it == tStany.end() ? nullptr : it->second.get();
 }
 
+// Whether a key with the damaged fields uszkodzone (their bytes unknown) may lie from gora to
+// dol (searched, maybe partial keys; none: open) in the order of plik. One searched key for both
+// (a seek, a scope of one value) holds the key whose sound fields within it are its own; else the
+// key's sound bytes before its first damaged field decide, as far as they go.
+bool mozeLezecWZakresie(const IndeksNtx& plik, std::string_view klucz,
+                        const std::vector<KluczIndeksu::UszkodzonePole>& uszkodzone,
+                        const std::optional<std::string>& gora, const std::optional<std::string>& dol)
+{
+    if (gora && dol && *gora == *dol) {
+        const std::string_view k = *gora;
+        std::size_t od = 0;
+        const auto zgodne = [&](std::size_t doBajtu) {
+            const std::size_t koniec = std::min(doBajtu, k.size());
+            return od >= koniec ||
+                   plik.porownajPrzedrostek(klucz.substr(od, koniec - od), k.substr(od, koniec - od)) == 0;
+        };
+        for (const auto& u : uszkodzone) {
+            if (!zgodne(u.od)) return false;
+            od = u.od + u.dlugosc;
+        }
+        return zgodne(klucz.size());
+    }
+    const std::string_view pewne = klucz.substr(0, uszkodzone.empty() ? klucz.size() : uszkodzone.front().od);
+    const auto porownaj = [&](std::string_view szukany) {
+        const std::size_t n = std::min(pewne.size(), szukany.size());
+        return plik.porownajPrzedrostek(pewne.substr(0, n), szukany.substr(0, n));
+    };
+    return (!gora || porownaj(*gora) >= 0) && (!dol || porownaj(*dol) <= 0);
+}
+
+// A seek or a scope over tag t from gora to dol (and, with inny, within that range too) meets
+// the rows whose key holds a damaged number, kept apart from every number's key: one whose sound
+// fields may put it there refuses the look, naming the table, the field and the row, rather than
+// the look passing over it in silence. One look at the tag finds whether it has such rows.
+void odmowUszkodzonychWZakresie(SilnikTabeli& tabela, ZestawIndeksow::Tag& t, const std::optional<std::string>& gora,
+                                const std::optional<std::string>& dol,
+                                const std::optional<std::string>& innaGora = std::nullopt,
+                                const std::optional<std::string>& innyDol = std::nullopt)
+{
+    const std::string u = t.klucz.kluczUszkodzony();
+    if (u.empty()) return;
+    const auto pierwszy = t.plik.szukaj(u);
+    if (!pierwszy || t.plik.porownajPrzedrostek(pierwszy->klucz, u) != 0) return;
+    std::vector<char> rekord(tabela.dlugoscRekordu());
+    std::vector<KluczIndeksu::UszkodzonePole> uszkodzone;
+    for (const auto& w : t.plik.zakres(u)) {
+        if (w.rekord == 0 || (w.rekord > tabela.liczbaRekordow() && w.rekord > tabela.odswiezLiczbeRekordow()))
+            continue; // past the table's records: a file cut short, passed over as a walk does
+        tabela.czytajRekord(w.rekord, rekord.data());
+        if (rekord[0] == '*') continue;
+        const std::string klucz = t.klucz.zRekorduZUszkodzeniami(rekord.data(), uszkodzone);
+        if (uszkodzone.empty()) continue; // mended meanwhile: its entry is another writer's to move
+        if (mozeLezecWZakresie(t.plik, klucz, uszkodzone, gora, dol) &&
+            mozeLezecWZakresie(t.plik, klucz, uszkodzone, innaGora, innyDol))
+            throw BladWykonania(odmowaUszkodzonejLiczby(tabela, rekord.data(), uszkodzone.front().pole, w.rekord));
+    }
+}
+
 // The controlling order of an area: a tag's index file, within the scope, or (tag 0) the
 // record order.
 //
@@ -518,6 +576,7 @@ public:
     {
         zastosujZamowiony(o);
         if (s_.tag == 0) return o.tabela().liczbaRekordow() >= 1 || o.tabela().odswiezLiczbeRekordow() >= 1 ? 1 : 0;
+        if (s_.gora || s_.dol) odmowUszkodzonychWZakresie(o.tabela(), tag(), s_.gora, s_.dol);
         return krok(o, true,
                     [&](ZestawIndeksow::Tag& t) { return s_.gora ? t.plik.szukaj(*s_.gora) : t.plik.pierwszy(); });
     }
@@ -526,6 +585,7 @@ public:
     {
         zastosujZamowiony(o);
         if (s_.tag == 0) return o.tabela().odswiezLiczbeRekordow();
+        if (s_.gora || s_.dol) odmowUszkodzonychWZakresie(o.tabela(), tag(), s_.gora, s_.dol);
         return krok(o, false,
                     [&](ZestawIndeksow::Tag& t) { return s_.dol ? t.plik.szukajOstatni(*s_.dol) : t.plik.ostatni(); });
     }
@@ -1377,6 +1437,9 @@ std::optional<bool> szukajWIndeksie(const Wartosc& klucz, bool miekko, bool osta
     o.zapisz();
     auto& t = s->zestaw->tagPotwierdzony(static_cast<std::size_t>(s->tag - 1));
     const std::string k = t.klucz.zWartosci(klucz);
+    // A soft seek stops at whatever key follows: a damaged row anywhere past the sought key may be it.
+    odmowUszkodzonychWZakresie(o.tabela(), t, k, miekko ? std::nullopt : std::optional<std::string>(k), s->gora,
+                               s->dol);
     const auto pasuje = [&](const std::optional<WpisNtx>& w) {
         return w && t.plik.porownajPrzedrostek(w->klucz, k) == 0 &&
                (!s->gora || t.plik.porownajPrzedrostek(w->klucz, *s->gora) >= 0) &&

@@ -264,6 +264,37 @@ std::string KluczIndeksu::zRekordu(const char* rekord) const
     return klucz;
 }
 
+inline bool KluczIndeksu::dopiszSkladnik(const Skladnik& s, const char* rekord, std::string& klucz) const
+{
+    const PoleTabeli& p = tabela_->pola()[static_cast<std::size_t>(s.pole)];
+    const std::string_view bajty(rekord + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
+    switch (s.rodzaj) {
+    case 'C':
+    case 'D':
+        klucz.append(bajty);
+        return false;
+    case 'S':
+        if (p.typ == 'N' && p.dlugosc == s.dlugosc && p.dziesietne == s.dziesietne && jakStr(bajty, s.dziesietne)) {
+            klucz.append(bajty);
+            return false;
+        }
+        {
+            const Wartosc w = tabela_->wartosc(rekord, s.pole);
+            klucz += STR(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
+            return w.jestUszkodzona();
+        }
+    case 'N': {
+        const Wartosc w = tabela_->wartosc(rekord, s.pole);
+        klucz += IndeksNtx::kluczLiczby(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
+        return w.jestUszkodzona();
+    }
+    case 'L':
+        klucz += tekstLogiczny(tabela_->wartosc(rekord, s.pole).jakoLogiczna());
+        return false;
+    }
+    return false;
+}
+
 void KluczIndeksu::dopiszZRekordu(const char* rekord, std::string& klucz) const
 {
     if (skladniki_.empty()) {
@@ -272,36 +303,26 @@ void KluczIndeksu::dopiszZRekordu(const char* rekord, std::string& klucz) const
     }
     const std::size_t poczatek = klucz.size();
     bool uszkodzony = false;
-    for (const auto& s : skladniki_) {
-        const PoleTabeli& p = tabela_->pola()[static_cast<std::size_t>(s.pole)];
-        const std::string_view bajty(rekord + p.przesuniecie, static_cast<std::size_t>(p.dlugosc));
-        switch (s.rodzaj) {
-        case 'C':
-        case 'D':
-            klucz.append(bajty);
-            break;
-        case 'S':
-            if (p.typ == 'N' && p.dlugosc == s.dlugosc && p.dziesietne == s.dziesietne && jakStr(bajty, s.dziesietne)) {
-                klucz.append(bajty);
-            } else {
-                const Wartosc w = tabela_->wartosc(rekord, s.pole);
-                uszkodzony |= w.jestUszkodzona();
-                klucz += STR(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
-            }
-            break;
-        case 'N': {
-            const Wartosc w = tabela_->wartosc(rekord, s.pole);
-            uszkodzony |= w.jestUszkodzona();
-            klucz += IndeksNtx::kluczLiczby(w.liczbaMimoUszkodzenia(), s.dlugosc, s.dziesietne);
-            break;
-        }
-        case 'L':
-            klucz += tekstLogiczny(tabela_->wartosc(rekord, s.pole).jakoLogiczna());
-            break;
-        }
-    }
+    for (const auto& s : skladniki_)
+        uszkodzony |= dopiszSkladnik(s, rekord, klucz);
     if (uszkodzony) [[unlikely]]
         klucz.replace(poczatek, std::string::npos, static_cast<std::size_t>(dlugosc_), kBajtUszkodzonej);
+}
+
+std::string KluczIndeksu::zRekorduZUszkodzeniami(const char* rekord, std::vector<UszkodzonePole>& uszkodzone) const
+{
+    uszkodzone.clear();
+    if (skladniki_.empty()) return zWyrazenia(rekord);
+    std::string klucz;
+    klucz.reserve(static_cast<std::size_t>(dlugosc_));
+    for (const auto& s : skladniki_) {
+        const std::size_t od = klucz.size();
+        if (dopiszSkladnik(s, rekord, klucz)) {
+            klucz.replace(od, std::string::npos, klucz.size() - od, kBajtUszkodzonej);
+            uszkodzone.push_back({od, klucz.size() - od, s.pole});
+        }
+    }
+    return klucz;
 }
 
 std::string KluczIndeksu::zWyrazenia(const char* rekord) const

@@ -59,9 +59,23 @@ public:
     // that fixes fields of the key reads them and refuses). Empty for a key with no number field.
     std::string kluczUszkodzony() const;
     static constexpr char kBajtUszkodzonej = '\x01';
+    // A field of a record's key whose stored number is damaged: where its bytes lie in the key.
+    struct UszkodzonePole {
+        std::size_t od = 0;
+        std::size_t dlugosc = 0;
+        int pole = 0;
+    };
+    // The key of a record as its fields give it, each damaged number's bytes kBajtUszkodzonej,
+    // with those fields listed (none: the record holds no damaged number of the key). What
+    // tells whether a row kept apart under kluczUszkodzony may belong to a seek by its sound
+    // fields. A key that is no join of fields gives the key of zRekordu and no list.
+    std::string zRekorduZUszkodzeniami(const char* rekord, std::vector<UszkodzonePole>& uszkodzone) const;
 
 private:
     std::string zWyrazenia(const char* rekord) const;
+    // Appends the bytes of one field of the key; true when its stored number is damaged (the
+    // bytes then are those of the number read in spite of the damage).
+    bool dopiszSkladnik(const Skladnik& s, const char* rekord, std::string& klucz) const;
     std::string zakoduj(const Wartosc& w, bool czesciowy) const;
 
     TabelaDbf* tabela_;

@@ -55,6 +55,16 @@ WartoscZapisana liczbaPola(std::string_view bajty, const PoleTabeli& p, const st
     return w;
 }
 
+std::string odmowaUszkodzonejLiczby(SilnikTabeli& tabela, const char* rekord, int pozycja, std::uint32_t wiersz)
+{
+    const PoleTabeli& pole = tabela.pola()[static_cast<std::size_t>(pozycja)];
+    std::string odmowa = liczbaPola({rekord + pole.przesuniecie, static_cast<std::size_t>(pole.dlugosc)}, pole,
+                                    tabela.sciezka().filename().string(), wiersz)
+                             .odmowa;
+    if (odmowa.empty()) odmowa = tabela.wartosc(rekord, pozycja).odmowaLiczby();
+    return odmowa.ends_with('.') ? odmowa : odmowa + ".";
+}
+
 std::string odmowaPolaLiczbowego(const ObszarRoboczy& obszar, std::string_view pole)
 {
     const int poz = obszar.pozycjaPola(pole);

@@ -24,6 +24,7 @@ namespace jx {
 
 class TabelaDbf;
 class ObszarRoboczy;
+class SilnikTabeli;
 
 // A column of a table: name (up to 10 characters, capitals), type C N D L M F I,
 // length in bytes and decimals (N, F).
@@ -47,6 +48,10 @@ bool tekstPolaLiczbowego(const PoleTabeli& p, double wartosc, std::string& tekst
 // Bytes that are no printable ASCII are named by their codes.
 WartoscZapisana liczbaPola(std::string_view bajty, const PoleTabeli& p, const std::string& tabela,
                            std::uint32_t wiersz);
+// What a question over a table (a condition, an order, a seek, a range of an index) says when it
+// meets a damaged number in field pozycja of the record bytes of row wiersz (0: not known): the
+// table, the field and the row named, a whole sentence.
+std::string odmowaUszkodzonejLiczby(SilnikTabeli& tabela, const char* rekord, int pozycja, std::uint32_t wiersz);
 // The same for a field of the current record of an area: "" when it holds a number or nothing
 // (or is no number field), else why it is refused. An amount is never computed from a field
 // so refused: the caller leaves the amount none with this reason.

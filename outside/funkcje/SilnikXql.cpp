@@ -235,13 +235,7 @@ private:
     // the table, the field and the row, rather than taking the row as one that does not match.
     [[noreturn, gnu::noinline]] void uszkodzona(const char* rekord, int p) const
     {
-        const PoleTabeli& pole = tabela_.pola()[static_cast<std::size_t>(p)];
-        std::string odmowa =
-            liczbaPola({rekord + pole.przesuniecie, static_cast<std::size_t>(pole.dlugosc)}, pole,
-                       tabela_.sciezka().filename().string(), wiersz_)
-                .odmowa;
-        if (odmowa.empty()) odmowa = tabela_.wartosc(rekord, p).odmowaLiczby();
-        throw BladWykonania(odmowa.ends_with('.') ? odmowa : odmowa + ".");
+        throw BladWykonania(odmowaUszkodzonejLiczby(tabela_, rekord, p, wiersz_));
     }
 
     mutable std::uint32_t wiersz_ = 0;

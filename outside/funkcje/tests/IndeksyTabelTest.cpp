@@ -1,4 +1,5 @@
 #include "IndeksyTabel.h"
+#include "EnumeratorRekordow.h"
 #include "InneStanowisko.h"
 #include "KodowanieZnakow.h"
 #include "PomocTabel.h"
@@ -7,6 +8,7 @@
 #include "Zbiory.h"
 
 #include "BladWykonania.h"
+#include "Katalog.h"
 #include "Tekst.h"
 #include "WydrukWpisuNtx.h"
 
@@ -273,6 +275,111 @@ TEST(IndeksyTabel, SeekFindsExactSoftLastAndWithinScope)
 
     ORDSETFOCUS(Wartosc(0));
     EXPECT_THROW(DBSEEK(Wartosc("2024")), BladWykonania) << "no controlling order";
+}
+
+// A row whose year is damaged keeps its key apart from every year's, so a seek or a scope of a
+// year never lands on it: the look meets it and refuses naming the table, the field and the row
+// (a year it might be any of), never passes over it in silence. A row whose sound fields put it
+// outside the look, and a tag without the damaged field, answer as before.
+TEST(IndeksyTabel, SeekAndScopeOverADamagedYearRefuseNamingTableFieldAndRow)
+{
+    TymczasowyKorzen korzen{2024};
+    const fs::path plik = korzen.korzen / "2024" / "DZIENNIK.DBF";
+    const std::string tabela = (korzen.korzen / "2024" / "DZIENNIK").string();
+    struct Dokument {
+        int rok;
+        const char* kontrahent;
+        const char* numer;
+    };
+    const Dokument dokumenty[] = {{2024, "ABC", "FV 1"}, {2024, "XYZ", "FV 2"}, {2024, "ABC", "FV 3"}, {2023, "QQQ", "FV 9"}};
+    const auto ustaw = [&](const char* tag) {
+        ASSERT_GT(OTWORZZBIOR(tabela), 0);
+        ORDSETFOCUS(Wartosc(tag));
+    };
+    const auto rekord = [] { return biezacyObszar().eof() ? 0u : biezacyObszar().numerRekordu(); };
+    struct Przypadek {
+        const char* opis;
+        std::function<std::uint32_t()> szukaj; // the row it stands on after
+        std::uint32_t rekord;                  // 0: refused
+    };
+    const Przypadek przypadki[] = {
+        {"seek of the year", [&] { ustaw("DOKUMENT"); DBSEEK(Wartosc("2024")); return rekord(); }, 0},
+        {"seek of another year", [&] { ustaw("DOKUMENT"); DBSEEK(Wartosc("2023")); return rekord(); }, 0},
+        {"seek of the year and the row's counterparty",
+         [&] { ustaw("DOKUMENT"); DBSEEK(Wartosc("2024XYZ")); return rekord(); }, 0},
+        {"seek of the year and another counterparty",
+         [&] { ustaw("DOKUMENT"); DBSEEK(Wartosc("2024ABC")); return rekord(); }, 1},
+        {"soft seek", [&] { ustaw("DOKUMENT"); DBSEEK(Wartosc("2024ZZZ"), true); return rekord(); }, 0},
+        {"seek of the last", [&] { ustaw("DOKUMENT"); DBSEEK(Wartosc("2024"), false, true); return rekord(); }, 0},
+        {"seek through another tag of the year", [&] { ustaw("NUMER_DOK"); DBSEEK(Wartosc("2024")); return rekord(); }, 0},
+        {"seek through a tag without the year", [&] { ustaw("NAZWA_SKR"); DBSEEK(Wartosc("XYZ")); return rekord(); }, 2},
+        {"scope of the year, from the top",
+         [&] {
+             ustaw("DOKUMENT");
+             ORDSCOPE(0, Wartosc("2024"));
+             ORDSCOPE(1, Wartosc("2024"));
+             biezacyObszar().naPoczatek();
+             return rekord();
+         },
+         0},
+        {"scope of the year, from the bottom",
+         [&] {
+             ustaw("DOKUMENT");
+             ORDSCOPE(0, Wartosc("2024"));
+             ORDSCOPE(1, Wartosc("2024"));
+             biezacyObszar().naKoniec();
+             return rekord();
+         },
+         0},
+        {"scope of the year's ABC documents",
+         [&] {
+             ustaw("DOKUMENT");
+             ORDSCOPE(0, Wartosc("2024ABC"));
+             ORDSCOPE(1, Wartosc("2024ABC"));
+             biezacyObszar().naPoczatek();
+             return rekord();
+         },
+         1},
+        {"walk of the year's rows by a key",
+         [&] {
+             EnumeratorRekordow e("DZIENNIK", 1);
+             e.seek = Wartosc("2024");
+             e.Otworz();
+             const bool jest = e.Nastepny();
+             const std::uint32_t n = jest ? rekord() : 0;
+             e.Zamknij();
+             return n;
+         },
+         0},
+    };
+    for (const std::string& zle : {std::string("nan"), std::string("1,5"), std::string("\x01\xff", 2)}) {
+        TabelaDbf::zamknijNieuzywane();
+        for (const auto& e : fs::directory_iterator(plik.parent_path()))
+            if (e.path().filename().string().starts_with("DZIENNIK")) fs::remove(e.path());
+        TabelaDbf::utworz(plik, Katalog::tabela("DZIENNIK")->pola);
+        for (const auto& d : dokumenty)
+            testy::dopiszWiersz(tabela, {{"ROK", Wartosc(d.rok)},
+                                         {"NAZWA_SKR", Wartosc(d.kontrahent)},
+                                         {"NUMER_DOK", Wartosc(d.numer)}});
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        testy::zepsujPole(plik, 2, "ROK", zle);
+        // Index files made anew from the damaged table, so no notice of an index out of step.
+        for (const auto& e : fs::directory_iterator(plik.parent_path()))
+            if (e.path().filename().string().starts_with("DZIENNIK") && e.path().extension() == ".NTX")
+                fs::remove(e.path());
+        for (const auto& p : przypadki) {
+            SCOPED_TRACE(std::string(p.opis) + " / " + zle);
+            try {
+                EXPECT_EQ(p.szukaj(), p.rekord);
+                EXPECT_NE(p.rekord, 0u) << "answered over a damaged year";
+            } catch (const BladWykonania& b) {
+                EXPECT_EQ(p.rekord, 0u) << b.tekst();
+                EXPECT_NE(b.tekst().find("„DZIENNIK.DBF”, pole „ROK”, wiersz 2"), std::string::npos) << b.tekst();
+            }
+            PULAZBIOROW().zamknijWszystkie();
+        }
+    }
 }
 
 TEST(IndeksyTabel, TextIndexAndOrderByGiveOnePolishAlphabeticalOrder)
