@@ -32,10 +32,17 @@ namespace jx {
 
 
 namespace {
-// The engines of the server's tables this process has open, by table and year.
-std::pair<std::mutex, std::map<std::string, std::weak_ptr<SilnikTabeliSql>>>& otwarteSql()
+// The engines of the server's tables this process has open, by table and year, and those of the
+// rows native queries chose (each an engine of its own): what a refused action's locks are
+// given back in.
+struct OtwarteSql {
+    std::mutex m;
+    std::map<std::string, std::weak_ptr<SilnikTabeliSql>> tabele;
+    std::vector<std::weak_ptr<SilnikTabeliSql>> wybrane;
+};
+OtwarteSql& otwarteSql()
 {
-    static std::pair<std::mutex, std::map<std::string, std::weak_ptr<SilnikTabeliSql>>> o;
+    static OtwarteSql o;
     return o;
 }
 } // namespace
@@ -53,8 +60,9 @@ std::shared_ptr<SilnikTabeli> SilnikTabeliSql::dla(const fs::path& plik, TrybOtw
     }
     // One engine per table and year in this process, shared by its work areas as a table file
     // is: the server's locks belong to the session, so the areas are told apart here.
-    auto& [m, otwarte] = otwarteSql();
-    std::lock_guard l(m);
+    auto& o = otwarteSql();
+    auto& otwarte = o.tabele;
+    std::lock_guard l(o.m);
     const std::string klucz = nazwa + "/" + std::to_string(rok);
     if (auto s = otwarte[klucz].lock()) {
         if (tryb == TrybOtwarcia::Wylaczny || s->wylaczny())
@@ -69,7 +77,12 @@ std::shared_ptr<SilnikTabeli> SilnikTabeliSql::dla(const fs::path& plik, TrybOtw
 std::shared_ptr<SilnikTabeli> SilnikTabeliSql::wybraneWiersze(const OpisTabeli& opis,
                                                               const std::vector<std::int64_t>& wiersze)
 {
-    return std::make_shared<SilnikTabeliSql>(opis, wiersze);
+    auto s = std::make_shared<SilnikTabeliSql>(opis, wiersze);
+    auto& o = otwarteSql();
+    std::lock_guard l(o.m);
+    std::erase_if(o.wybrane, [](const auto& w) { return w.expired(); });
+    o.wybrane.push_back(s);
+    return s;
 }
 
 namespace {
@@ -1255,9 +1268,11 @@ void SilnikTabeliSql::oddajBlokadyCzynnosciWszystkich(std::uint64_t czynnosc)
 {
     std::vector<std::shared_ptr<SilnikTabeliSql>> tabele;
     {
-        auto& [m, otwarte] = otwarteSql();
-        std::lock_guard l(m);
-        for (const auto& [klucz, t] : otwarte)
+        auto& o = otwarteSql();
+        std::lock_guard l(o.m);
+        for (const auto& [klucz, t] : o.tabele)
+            if (auto p = t.lock()) tabele.push_back(std::move(p));
+        for (const auto& t : o.wybrane)
             if (auto p = t.lock()) tabele.push_back(std::move(p));
     }
     for (const auto& t : tabele) {

@@ -3,6 +3,7 @@
 #include "InneStanowisko.h"
 #include "Komunikaty.h"
 #include "PomocTabel.h"
+#include "SilnikXql.h"
 #include "TabelaDbf.h"
 #include "Zbiory.h"
 #include "Zakonczenie.h"
@@ -241,6 +242,14 @@ TEST_F(Zakonczenie, ARefusedActionGivesBackEveryLockItTook)
     o.odblokujRekordy();
     EXPECT_TRUE(wolny(1));
     EXPECT_TRUE(wolny(3));
+
+    // A query's rows are an area of their own on the table: a row it locked goes with the refusal.
+    EXPECT_FALSE(obsluzZdarzenie([&] {
+        if (!XQL("FROM KWOTY WHERE NAZWA={1}", Wartosc("trzeci"))) return true;
+        return RECLOCK() && odmowa("Nie można.");
+    }));
+    EXPECT_TRUE(wolny(3)) << "the query's row lock went";
+    XQLCLOSE();
     PULAZBIOROW().zamknijWszystkie();
     ustawRozmowce(nullptr);
 }

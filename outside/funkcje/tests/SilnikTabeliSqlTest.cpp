@@ -295,6 +295,42 @@ TEST_F(TabelaNaSerwerze, ARefusedActionGivesBackTheRowLocksItTookOnTheServer)
     EXPECT_EQ(zamki(), przed);
 }
 
+// The rows a native query chose are an area of their own on the server's table: a row it locked
+// in a refused action is given back with the action's other locks, one locked before stays.
+TEST_F(TabelaNaSerwerze, ARefusedActionGivesBackTheLocksOfANativeQuerysRows)
+{
+    const auto zamki = [] {
+        return PolaczenieSql::biezace()
+            .wykonaj("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()")
+            .tekst(0, 0);
+    };
+    const std::string przed = zamki();
+    ASSERT_TRUE(XQL("#SELECT * FROM KASA WHERE ROK = 2024 ORDER BY NAZWA_SKR", Argumenty()));
+    ObszarRoboczy& o = biezacyObszar();
+    ASSERT_TRUE(RECLOCK()); // before any action
+    const std::uint32_t pierwszy = o.numerRekordu();
+    const std::string poPierwszym = zamki();
+    const std::uint64_t poprzednia = TabelaDbf::zacznijCzynnosc();
+    o.pomin();
+    ASSERT_FALSE(o.eof());
+    const std::string nazwa = o.pole("NAZWA_SKR").jakoTekst();
+    ASSERT_TRUE(RECLOCK());
+    o.ustawPole("NAZWA_SKR", Wartosc("zmieniony"));
+    EXPECT_NE(zamki(), poPierwszym);
+    TabelaDbf::zakonczCzynnosc(poprzednia, true);
+    EXPECT_EQ(zamki(), poPierwszym) << "the refused action's lock of the query's row went";
+    EXPECT_FALSE(o.maBlokadeRekordu());
+    const std::uint32_t drugi = o.numerRekordu();
+    o.idzDo(pierwszy); // moving off stores nothing of the refused write
+    EXPECT_TRUE(o.maBlokadeRekordu()) << "the lock taken before the action stays";
+    o.idzDo(drugi);
+    EXPECT_EQ(o.pole("NAZWA_SKR").jakoTekst(), nazwa);
+    o.idzDo(pierwszy);
+    RECUNLOCK();
+    XQLCLOSE();
+    EXPECT_EQ(zamki(), przed);
+}
+
 // A field of many records in one batch: the free ones written under their locks and let go,
 // one held by another area given back untouched, one deleted meanwhile passed over; texts with
 // quotes and backslashes arrive as they are.
