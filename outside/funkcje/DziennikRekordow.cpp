@@ -223,11 +223,15 @@ std::uint64_t sipHash(std::uint64_t k0, std::uint64_t k1, std::uint64_t w, const
 
 using KluczSum = KluczSumWierszy;
 
-// The key a journal's header keeps (naglowek: its first kKluczSum + 16 bytes), by its sign.
+// The key a journal's header keeps (naglowek: its first kKluczSum + 16 bytes), by its sign. The
+// previous build's journals ("SUMY") hold zeros there (a region it never wrote): a key there under
+// that sign is one this build drew, its sign damaged, and its words are read with it.
 KluczSum kluczSumZNaglowka(std::uint32_t znak, const unsigned char* klucz)
 {
     KluczSum k;
-    if (znak != kZnakSumKlucz) return k;
+    if (znak != kZnakSumKlucz &&
+        (znak != kZnakSum || std::all_of(klucz, klucz + 16, [](unsigned char b) { return b == 0; })))
+        return k;
     k.jest = true;
     std::memcpy(&k.k0, klucz, 8);
     std::memcpy(&k.k1, klucz + 8, 8);
@@ -2599,7 +2603,9 @@ void DziennikRekordow::zacznijSumy()
         // (The key before the sign: no reader takes the words for keyed without it.)
         unsigned char k[16];
         const bool zKluczem = nowyKluczSum(k);
-        if (zKluczem) std::memcpy(mapa_ + kKluczSum, k, sizeof k);
+        // (Unkeyed words leave no key there: a key read under their sign is taken for one.)
+        if (!zKluczem) std::memset(k, 0, sizeof k);
+        std::memcpy(mapa_ + kKluczSum, k, sizeof k);
         std::atomic_thread_fence(std::memory_order_release);
         pole(kSumy).store(zKluczem ? kZnakSumKlucz : kZnakSum);
         klucz_ = kluczSumZNaglowka(zKluczem ? kZnakSumKlucz : kZnakSum, k);

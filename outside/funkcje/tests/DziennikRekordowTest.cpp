@@ -2741,12 +2741,20 @@ TEST(DziennikRekordow, RowsOfThePreviousBuildsJournalOfUnkeyedWordsAreJudgedByIt
 // (its count stops before the other's live placeholder, so it waits in the journal); the first
 // program is killed. The rows this build committed carry their proof whoever opened the journal
 // first: the next open keeps them as rows (the placeholder a deleted blank row among them), cuts
-// none and tells nothing. Without words they are kept beside the table and named, never cut.
+// none and tells nothing. Without words they are kept beside the table and named, never cut. So
+// when a damaged sector turned the journal's sign of keyed words into the previous build's: the
+// key beside it still proves the rows.
 TEST(DziennikRekordow, RowsThisBuildCommittedThroughAJournalWithoutWordsAreKept)
 {
     constexpr std::uint32_t kWierszy = 5;
-    for (const bool slowaBezKlucza : {false, true}) {
+    struct Przypadek {
+        bool slowaBezKlucza;
+        bool znakPoprzedniej = false; // then the sign of keyed words read as the previous build's
+    };
+    for (const Przypadek c : {Przypadek{false}, Przypadek{true}, Przypadek{false, true}}) {
+        const bool slowaBezKlucza = c.slowaBezKlucza;
         SCOPED_TRACE(slowaBezKlucza ? "this build's program keeps unkeyed words" : "this build's program");
+        SCOPED_TRACE(c.znakPoprzedniej ? "the journal's sign then reads \"SUMY\"" : "");
         TymczasowyKorzen k;
         Zamykanie z;
         const fs::path p = tabelaWersji(k, kWierszy);
@@ -2799,6 +2807,12 @@ TEST(DziennikRekordow, RowsThisBuildCommittedThroughAJournalWithoutWordsAreKept)
         ASSERT_EQ(::waitpid(wczesniejszy, &stan, 0), wczesniejszy);
         ::close(doDziecka[1]);
         ::close(odDziecka[0]);
+        if (c.znakPoprzedniej) {
+            std::string j = testy::czytajPlik(plikDziennika(p));
+            ASSERT_EQ(j.substr(60, 4), "SUMK");
+            j.replace(60, 4, "SUMY");
+            testy::zapiszPlik(plikDziennika(p), j);
+        }
         const std::string opis = otwarcieWDziecku(p, kWierszy, false, [&](ObszarRoboczy& o) {
             std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
             o.idzDo(kWierszy + 1);
