@@ -2015,10 +2015,10 @@ bool DziennikRekordow::dopisanyBezSum(std::uint32_t numer, std::uint32_t wNaglow
     // notes set) is the previous build's: that build kept the words of its rows and no notes, so
     // its rows are judged by their words alone, as its own open judged them.
     if (pole(kSumy) == kZnakSum && pole(kDopisaneZSumami) == 0) return false;
-    // Programs of the previous build share such a journal with this one's and note nothing: a row
-    // past this build's last append is not proven its own by the journal's count, which a power
-    // cut may have lost or seen taken off before the header's new count reached the disk.
-    if (pole(kSumy) == kZnakSum) return numer > wlasnaLiczba(wNaglowku);
+    // Programs of the previous build share such a journal with this one's and note nothing: with
+    // the journal's count taken off (a header's new count written, which a power cut may have
+    // lost), a row past this build's last append is not proven its own.
+    if (pole(kSumy) == kZnakSum && pole(kDopisane) == 0) return numer > wlasnaLiczba(wNaglowku);
     return numer > wlasnaLiczba(wNaglowku) && numer <= pole(kDopisane);
 }
 
