@@ -223,11 +223,15 @@ std::uint64_t sipHash(std::uint64_t k0, std::uint64_t k1, std::uint64_t w, const
 
 using KluczSum = KluczSumWierszy;
 
-// The key a journal's header keeps (naglowek: its first kKluczSum + 16 bytes), by its sign.
+// The key a journal's header keeps (naglowek: its first kKluczSum + 16 bytes), by its sign. The
+// previous build's journals ("SUMY") hold zeros there (a region it never wrote): a key there under
+// that sign is one this build drew, its sign damaged, and its words are read with it.
 KluczSum kluczSumZNaglowka(std::uint32_t znak, const unsigned char* klucz)
 {
     KluczSum k;
-    if (znak != kZnakSumKlucz) return k;
+    if (znak != kZnakSumKlucz &&
+        (znak != kZnakSum || std::all_of(klucz, klucz + 16, [](unsigned char b) { return b == 0; })))
+        return k;
     k.jest = true;
     std::memcpy(&k.k0, klucz, 8);
     std::memcpy(&k.k1, klucz + 8, 8);
@@ -822,8 +826,12 @@ bool zsynchronizowaneNieWMiejscu(const GlowaWpisu& h, std::uint32_t numer, const
 // of this record length. A head is 64 bytes in one sector, and a fill marks it being filled before
 // its first field changes, so a cut leaves that, the head before the fill or the head after it.
 // Any other head is a damaged sector: its write is named whatever version the record holds.
-bool glowaPoPrzerwie(const GlowaWpisu& h, std::size_t dlugoscNaglowka, std::size_t n)
+// A journal of unkeyed words (znak "SUMY") is the previous build's, whose rule of an entry not
+// whole asks only for the words of its record: its programs' heads are not judged by this build's
+// way of filling them.
+bool glowaPoPrzerwie(const GlowaWpisu& h, std::uint32_t znak, std::size_t dlugoscNaglowka, std::size_t n)
 {
+    if (znak == kZnakSum) return true;
     static const GlowaWpisu zera{};
     if (std::memcmp(&h, &zera, sizeof h) == 0) return true;
     return h.wypelniony == kOczekujacy && h.numer != 0 && h.dlugosc == n && h.kolejnosc != 0 &&
@@ -940,7 +948,7 @@ bool oczekujaceCale(int fd, const unsigned char* glowa, std::uint64_t rozmiarPli
                                        v[0]) ||
                 rekordJakPrzedWypelnieniem(h, numerZ(slowa[i]), g, tabela.fd, tabela.urzadzenie, tabela.wezel,
                                            tabela.dlugoscNaglowka, v[0], klucz) ||
-                (znakSum(sumy) && tabela.fd >= 0 && glowaPoPrzerwie(h, tabela.dlugoscNaglowka, v[0]) &&
+                (znakSum(sumy) && tabela.fd >= 0 && glowaPoPrzerwie(h, sumy, tabela.dlugoscNaglowka, v[0]) &&
                  !zsynchronizowaneNieWMiejscu(h, numerZ(slowa[i]), g, tabela.fd, tabela.urzadzenie, tabela.wezel,
                                               tabela.dlugoscNaglowka, v[0], klucz) &&
                  (zatwierdzony(poczatekSum(v[2])) || zatwierdzony(poczatekSumWLiczbie(v[2]))))) {
@@ -1047,7 +1055,7 @@ bool rozliczOczekujace(const std::vector<unsigned char>& d, int fdTabeli, std::u
                 !slowoInnegoWypelnienia(g, numerZ(slowo), urzadzenie, wezel, dlugoscNaglowka, n) &&
                 !rekordJakPrzedWypelnieniem(g, numerZ(slowo), d.data() + od, fdTabeli, urzadzenie, wezel,
                                             dlugoscNaglowka, n, klucz) &&
-                !(znakSum(sumy) && glowaPoPrzerwie(g, dlugoscNaglowka, n) &&
+                !(znakSum(sumy) && glowaPoPrzerwie(g, sumy, dlugoscNaglowka, n) &&
                   !zsynchronizowaneNieWMiejscu(g, numerZ(slowo), d.data() + od, fdTabeli, urzadzenie, wezel,
                                                dlugoscNaglowka, n, klucz) &&
                   (zatwierdzony(poczatekSum(dlugoscWpisu), numerZ(slowo)) ||
@@ -2007,6 +2015,10 @@ bool DziennikRekordow::dopisanyBezSum(std::uint32_t numer, std::uint32_t wNaglow
     // notes set) is the previous build's: that build kept the words of its rows and no notes, so
     // its rows are judged by their words alone, as its own open judged them.
     if (pole(kSumy) == kZnakSum && pole(kDopisaneZSumami) == 0) return false;
+    // Programs of the previous build share such a journal with this one's and note nothing: with
+    // the journal's count taken off (a header's new count written, which a power cut may have
+    // lost), a row past this build's last append is not proven its own.
+    if (pole(kSumy) == kZnakSum && pole(kDopisane) == 0) return numer > wlasnaLiczba(wNaglowku);
     return numer > wlasnaLiczba(wNaglowku) && numer <= pole(kDopisane);
 }
 
@@ -2591,7 +2603,9 @@ void DziennikRekordow::zacznijSumy()
         // (The key before the sign: no reader takes the words for keyed without it.)
         unsigned char k[16];
         const bool zKluczem = nowyKluczSum(k);
-        if (zKluczem) std::memcpy(mapa_ + kKluczSum, k, sizeof k);
+        // (Unkeyed words leave no key there: a key read under their sign is taken for one.)
+        if (!zKluczem) std::memset(k, 0, sizeof k);
+        std::memcpy(mapa_ + kKluczSum, k, sizeof k);
         std::atomic_thread_fence(std::memory_order_release);
         pole(kSumy).store(zKluczem ? kZnakSumKlucz : kZnakSum);
         klucz_ = kluczSumZNaglowka(zKluczem ? kZnakSumKlucz : kZnakSum, k);

@@ -220,7 +220,9 @@ public:
     // that keeps no check words of rows (an earlier build's, beside this one on the table): each
     // append of a program that keeps them notes its row with the count, and rows counted since
     // the last such note (or found so by an append, kept in the header) are not its own. Such a
-    // row is judged by the earlier build's rule, never by the words it never kept.
+    // row is judged by the earlier build's rule, never by the words it never kept. In a journal of
+    // the previous build's sign whose programs note nothing, with its count taken off, every row
+    // past this build's last append is taken so (the header's count naming them may be lost).
     bool dopisanyBezSum(std::uint32_t numer, std::uint32_t wNaglowku) const;
     // Whether row numer is among those an append keeping words found counted past its own (the
     // header's note): counted by its writer's rule, even when the journal's count went since

@@ -241,6 +241,8 @@ TEST(PisarzDziennika, PiszeIGinie)
     if (!plik) GTEST_SKIP() << "only run as another program by RecordTornByAKillIsMadeWholeByWhoeverMeetsItNext";
     // JX_DZIENNIK_TAGI: the table's index files are kept up to date by the write too.
     if (std::getenv("JX_DZIENNIK_TAGI")) ustawTagiTabeli("WERSJE", tagiWersji());
+    // JX_SUMY_BEZ_KLUCZA: its journal made with the previous build's sign of unkeyed words.
+    if (std::getenv("JX_SUMY_BEZ_KLUCZA")) DziennikRekordow::ustawSumyBezKlucza(true);
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
     // JX_DZIENNIK_NAJPIERW: earlier in the same run, the record's previous version committed
     // ("wersja"), or the record appended with version 1 and committed ("dopisanie").
@@ -2467,6 +2469,8 @@ TEST(PisarzDziennika, ZaczynaDopisanieCzekaIGinie)
         GTEST_SKIP() << "only run as another program by the test of two builds appending";
     // (As a program of the earlier build: it keeps no check words of rows.)
     if (std::getenv("JX_WCZESNIEJSZA")) DziennikRekordow::ustawJakWczesniejsza(true);
+    // (Its journal made with the previous build's sign of unkeyed words.)
+    if (std::getenv("JX_SUMY_BEZ_KLUCZA")) DziennikRekordow::ustawSumyBezKlucza(true);
     ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(plik));
     o.dopisz();
     // (Its output carries the test runner's lines too: the sign is a byte they never hold.)
@@ -2511,17 +2515,24 @@ TEST(PisarzDziennika, DopisujeJakWczesniejszaWersja)
 // counted: kept), never cut nor blanked for lacking a word; the killed program's rows are whole
 // as it wrote them; nothing is kept beside the table and nothing is told. A row of theirs with a
 // sector lost (and their later one) goes only once its bytes are kept beside the table, named.
+// So on a journal of the previous build's sign (unkeyed words) after a power cut that lost the
+// header's new count and the journal's notes of those rows (its count taken off, the note of this
+// build's placeholder kept): nothing proves them either way, so they stay counted or are kept
+// beside the table and named, never cut quietly.
 TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
 {
     constexpr std::uint32_t kWierszy = 5;
     struct Przypadek {
         bool zamyka;     // the earlier build's program syncs and closes, else it is killed
         bool uszkodzony; // then a sector of its second row lost (zeros)
+        bool bezNotatek = false; // a journal signed "SUMY", the count and the notes of the rows lost
     };
-    for (const Przypadek c : {Przypadek{true, false}, Przypadek{false, false}, Przypadek{false, true}}) {
+    for (const Przypadek c : {Przypadek{true, false}, Przypadek{false, false}, Przypadek{false, true},
+                              Przypadek{true, false, true}}) {
         const bool zamyka = c.zamyka;
         SCOPED_TRACE(zamyka ? "the earlier build's program syncs and closes" : "the earlier build's program is killed");
         SCOPED_TRACE(c.uszkodzony ? "a sector of its second row lost" : "its rows whole");
+        SCOPED_TRACE(c.bezNotatek ? "a journal of unkeyed words, the header's count and the notes lost" : "");
         TymczasowyKorzen k;
         Zamykanie z;
         const fs::path p = tabelaWersji(k, kWierszy);
@@ -2537,6 +2548,7 @@ TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
             ::dup2(odDziecka[1], 1);
             ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
             ::setenv("JX_ZACZNIJ_DOPISANIE", "1", 1);
+            if (c.bezNotatek) ::setenv("JX_SUMY_BEZ_KLUCZA", "1", 1);
             ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.ZaczynaDopisanieCzekaIGinie",
                     static_cast<char*>(nullptr));
             ::_exit(127);
@@ -2583,7 +2595,36 @@ TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
                 testy::zapiszPlik(p, d);
             }
         }
+        if (c.bezNotatek) {
+            // The power cut: the table's header of before the count of the earlier build's rows;
+            // the journal's first sector with its count taken off and only the note of this
+            // build's placeholder (its append the last this build made through it).
+            std::string b = testy::czytajPlik(p);
+            const auto u32 = [](std::string& s, std::size_t gdzie, std::uint32_t v) {
+                for (int i = 0; i < 4; ++i)
+                    s[gdzie + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+            };
+            u32(b, 4, kWierszy);
+            testy::zapiszPlik(p, b);
+            std::string j = testy::czytajPlik(plikDziennika(p));
+            ASSERT_EQ(j.substr(60, 4), "SUMY");
+            u32(j, 20, kWierszy + 1);
+            u32(j, 24, 0);
+            u32(j, 28, 0);
+            u32(j, 56, 0);
+            testy::zapiszPlik(plikDziennika(p), j);
+        }
         const std::string opis = otwarcieWDziecku(p, kWierszy, false, [&](ObszarRoboczy& o) {
+            if (c.bezNotatek) {
+                // Each of the earlier build's rows counted whole, or past the count.
+                std::string w;
+                for (std::uint32_t n = kWierszy + 2; n <= std::min(o.liczbaRekordow(), kWierszy + 4); ++n) {
+                    o.idzDo(n);
+                    long wersja = 0;
+                    if (!caly(o, wersja) || wersja != 1 || o.usuniety()) w += "rekord " + std::to_string(n) + " nie jest cały\n";
+                }
+                return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n" + w;
+            }
             std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
             for (std::uint32_t n = kWierszy + 2; n <= kWierszy + 4; ++n) {
                 o.idzDo(n);
@@ -2602,8 +2643,24 @@ TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
             return w;
         });
         SCOPED_TRACE(opis);
-        EXPECT_NE(opis.find("rekordów " + std::to_string(kWierszy + 5) + "\n"), std::string::npos);
         EXPECT_EQ(opis.find("nie jest cały"), std::string::npos) << "a row the earlier build committed is lost";
+        if (c.bezNotatek) {
+            // Those not counted are kept beside the table, from the first of them on, and named.
+            const std::size_t liczba = std::stoul(opis.substr(opis.find("rekordów ") + 9));
+            if (liczba < kWierszy + 4) {
+                bool jest = false;
+                for (const auto& e : fs::directory_iterator(k.korzen))
+                    if (e.path().filename().string().starts_with("WERSJE.DBF.reszta-")) {
+                        jest = true;
+                        EXPECT_NE(opis.find(e.path().string()), std::string::npos) << "not named: " << e.path();
+                        EXPECT_LE(std::stoul(e.path().filename().string().substr(18)), kWierszy + 2)
+                            << "the earlier build's rows are not all kept: " << e.path();
+                    }
+                EXPECT_TRUE(jest) << "the earlier build's rows were cut with no copy beside the table";
+            }
+            continue;
+        }
+        EXPECT_NE(opis.find("rekordów " + std::to_string(kWierszy + 5) + "\n"), std::string::npos);
         EXPECT_EQ(opis.find("nie jest pusty"), std::string::npos);
         const fs::path reszta = k.korzen / ("WERSJE.DBF.reszta-" + std::to_string(kWierszy + 3));
         if (c.uszkodzony) {
@@ -2684,12 +2741,20 @@ TEST(DziennikRekordow, RowsOfThePreviousBuildsJournalOfUnkeyedWordsAreJudgedByIt
 // (its count stops before the other's live placeholder, so it waits in the journal); the first
 // program is killed. The rows this build committed carry their proof whoever opened the journal
 // first: the next open keeps them as rows (the placeholder a deleted blank row among them), cuts
-// none and tells nothing. Without words they are kept beside the table and named, never cut.
+// none and tells nothing. Without words they are kept beside the table and named, never cut. So
+// when a damaged sector turned the journal's sign of keyed words into the previous build's: the
+// key beside it still proves the rows.
 TEST(DziennikRekordow, RowsThisBuildCommittedThroughAJournalWithoutWordsAreKept)
 {
     constexpr std::uint32_t kWierszy = 5;
-    for (const bool slowaBezKlucza : {false, true}) {
+    struct Przypadek {
+        bool slowaBezKlucza;
+        bool znakPoprzedniej = false; // then the sign of keyed words read as the previous build's
+    };
+    for (const Przypadek c : {Przypadek{false}, Przypadek{true}, Przypadek{false, true}}) {
+        const bool slowaBezKlucza = c.slowaBezKlucza;
         SCOPED_TRACE(slowaBezKlucza ? "this build's program keeps unkeyed words" : "this build's program");
+        SCOPED_TRACE(c.znakPoprzedniej ? "the journal's sign then reads \"SUMY\"" : "");
         TymczasowyKorzen k;
         Zamykanie z;
         const fs::path p = tabelaWersji(k, kWierszy);
@@ -2742,6 +2807,12 @@ TEST(DziennikRekordow, RowsThisBuildCommittedThroughAJournalWithoutWordsAreKept)
         ASSERT_EQ(::waitpid(wczesniejszy, &stan, 0), wczesniejszy);
         ::close(doDziecka[1]);
         ::close(odDziecka[0]);
+        if (c.znakPoprzedniej) {
+            std::string j = testy::czytajPlik(plikDziennika(p));
+            ASSERT_EQ(j.substr(60, 4), "SUMK");
+            j.replace(60, 4, "SUMY");
+            testy::zapiszPlik(plikDziennika(p), j);
+        }
         const std::string opis = otwarcieWDziecku(p, kWierszy, false, [&](ObszarRoboczy& o) {
             std::string w = "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
             o.idzDo(kWierszy + 1);
@@ -2966,6 +3037,9 @@ TEST(DziennikRekordow, ADamagedEntryOfAnUncommittedAppendCostsOnlyItsOwnRows)
 // version committed earlier in the same run (changed, or appended, then committed): a word kept
 // of that version proves it whole, not that the synced write after it never had to go in place;
 // and where the sector of the entry's head is damaged (no head a fill or a power cut leaves).
+// A journal of the previous build's sign (unkeyed words) is read by that build's rule, which
+// knows nothing of how this build fills a head: a record its words prove whole costs nothing
+// whatever the entry's head holds; a synced write its record proves never in place is named.
 TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
 {
     struct Przypadek {
@@ -2974,6 +3048,7 @@ TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
         bool zsynchronizowany;
         bool alarm;
         const char* najpierw = nullptr; // committed earlier in the same run
+        bool poprzedni = false;         // the journal signed as the previous build signs it
     };
     const Przypadek przypadki[] = {
         {"the fill after the last sync", Uszkodzenie::PoSynchronizacji, false, false},
@@ -2990,6 +3065,14 @@ TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
          Uszkodzenie::GlowaSmieci, true, true, "wersja"},
         {"the row appended and committed, then its rewrite synced, nothing in place, the sector of its head damaged",
          Uszkodzenie::GlowaSmieci, true, true, "dopisanie"},
+        {"unkeyed words: version 1 committed, then the fill of version 2 synced, the sector of its head damaged",
+         Uszkodzenie::GlowaSmieci, true, false, "wersja", true},
+        {"unkeyed words: the row appended and committed, then its rewrite synced, the sector of its head damaged",
+         Uszkodzenie::GlowaSmieci, true, false, "dopisanie", true},
+        {"unkeyed words: the fill synced, nothing in place, the sector of its head damaged", Uszkodzenie::GlowaSmieci,
+         true, true, nullptr, true},
+        {"unkeyed words: version 1 committed, then the fill of version 2 synced, nothing in place",
+         Uszkodzenie::Bajt, true, true, "wersja", true},
     };
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.opis);
@@ -2999,6 +3082,7 @@ TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
         const bool dopisanie = c.najpierw && std::string(c.najpierw) == "dopisanie";
         const std::uint32_t numer = dopisanie ? 21 : 5;
         const std::string stara = c.najpierw ? "cały 1\n" : "cały 0\n";
+        if (c.poprzedni) ::setenv("JX_SUMY_BEZ_KLUCZA", "1", 1);
         if (c.zsynchronizowany) {
             zabijPisarza(p, numer, true, false, false, c.najpierw);
         } else {
@@ -3009,6 +3093,10 @@ TEST(DziennikRekordow, ADamagedEntryOfAFillAfterTheLastSyncCostsOnlyItsOwnWrite)
             });
             ASSERT_TRUE(pisarz.zajal());
             pisarz.zakoncz();
+        }
+        ::unsetenv("JX_SUMY_BEZ_KLUCZA");
+        if (c.poprzedni) {
+            ASSERT_EQ(testy::czytajPlik(plikDziennika(p)).substr(60, 4), "SUMY");
         }
         uszkodzWpisyOczekujace(plikDziennika(p), c.jak);
         const std::string opis = otwarcieWDziecku(p, numer, false, [](ObszarRoboczy&) { return std::string(); });

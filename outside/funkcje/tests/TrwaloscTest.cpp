@@ -860,6 +860,7 @@ const PlanRazem kPlanyRazem[] = {
     {"dwa-programy-po-wczesniejszym", &kDwaProgramy, false, true, true},
     {"dwa-programy-obu-wersji", &kDwaProgramy, false, false, false, 2},
     {"dwa-programy-po-poprzednim", &kDwaProgramy, false, true, false, 0, true},
+    {"dwa-programy-obu-wersji-po-poprzednim", &kDwaProgramy, false, true, false, 2, true},
     {"trzy-programy-po-wczesniejszym", &kTrzyProgramy, true, true, true},
     {"trzy-programy-obu-wersji", &kTrzyProgramy, true, false, false, 2},
     {"trzy-przeplecione", &kTrzyPrzeplecione, true},
@@ -1104,7 +1105,8 @@ TEST(Trwalosc, PowerCutAfterACleanCloseRaisesNoAlarm)
 // journal, on one a killed program left, which the first open gives a new lineage, and on one the
 // earlier build left, which keeps no check words, and on one the previous build left, with its
 // unkeyed words and no notes; one of the programs also of the earlier build, its rows judged by
-// its rule), recorded,
+// its rule, also on the previous build's journal, where a power cut may lose the notes and the
+// journal's count that name its rows), recorded,
 // and a power cut at points of it under nine models of the disk: the next open counts every row
 // of every program that was committed (its marker on the disk; or keeps it beside the table, named,
 // where the journal on the disk proves nothing), counts no row that is not whole
