@@ -1585,6 +1585,37 @@ TEST(Biuro, ACompanyWithoutAnArchiveYetStartsEmptyAndGetsItsArchiveAtCheckIn)
     EXPECT_FALSE(fs::exists(b.program / "Biuro/Nowa.lck"));
 }
 
+// A new company left as it started (nothing entered, or only empty folders) has nothing to check
+// in: no archive is made of it (an archive of nothing could not be read back), the user is told
+// so in Polish, the lock is given back and the empty copy goes; the next start begins it again.
+TEST(Biuro, ANewCompanyLeftEmptyIsToldAndGetsNoArchive)
+{
+    for (const bool zFolderem : {false, true}) {
+        SCOPED_TRACE(zFolderem ? "an empty folder in it" : "nothing in it");
+        Biuro_ b;
+        Biuro::checkOut("Nowa.zip", false);
+        ASSERT_TRUE(fs::is_empty(b.kopia("Nowa")));
+        if (zFolderem) fs::create_directories(b.kopia("Nowa") / "Tabele");
+        {
+            SkryptowanyRozmowca r;
+            r.oczekujPowiadomienia("Firma \"Nowa\" nie zawiera jeszcze żadnych danych, więc nie utworzono jej "
+                                   "archiwum \"" + (b.program / "Biuro/Nowa.zip").string() +
+                                   "\". Przy następnym otwarciu firma zostanie rozpoczęta od nowa.");
+            Biuro::checkIn();
+        }
+        EXPECT_FALSE(fs::exists(b.program / "Biuro/Nowa.zip"));
+        EXPECT_FALSE(fs::exists(b.program / "Biuro/Nowa.lck"));
+        EXPECT_FALSE(fs::exists(b.kopia("Nowa")));
+        Biuro::resetuj();
+        Biuro::checkOut("Nowa.zip", false);
+        EXPECT_TRUE(fs::is_empty(b.kopia("Nowa")));
+        zapiszZFolderami(b.kopia("Nowa") / "Tabele/FIRMA.DBF", "nowa firma");
+        Biuro::checkIn();
+        EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Nowa.zip"),
+                  (std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "nowa firma"}}));
+    }
+}
+
 namespace {
 
 constexpr const char* DRUGA_KOPIA = "JX_DRUGA_KOPIA_PROGRAMU";
