@@ -1616,6 +1616,40 @@ TEST(Biuro, ANewCompanyLeftEmptyIsToldAndGetsNoArchive)
     }
 }
 
+// An archive of nothing (as the archive library writes a folder holding nothing: its end record
+// alone) is told as empty in Polish by every reading, never in the library's English.
+TEST(Biuro, AnArchiveOfNothingIsToldAsEmptyInPolish)
+{
+    QTemporaryDir tmp;
+    const fs::path pusty = fs::path(tmp.path().toStdString()) / "pusty";
+    fs::create_directories(pusty);
+    const fs::path archiwum = fs::path(tmp.path().toStdString()) / "Pusta.zip";
+    // The end record of a zip of no entries.
+    zapiszZFolderami(archiwum, std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    const std::string tekst = "Archiwum " + archiwum.string() + " jest puste: nie zawiera żadnego pliku ani folderu.";
+    const std::pair<const char*, std::function<void()>> czytania[] = {
+        {"TESTZIP", [&] { TESTZIP(archiwum); }},
+        {"UNZIP", [&] { UNZIP(archiwum, fs::path(tmp.path().toStdString()) / "cel"); }},
+        {"ZIP of an empty folder", [&] { ZIP(archiwum, pusty, FormatArchiwum::Zip); }},
+    };
+    for (const auto& [opis, czytaj] : czytania) {
+        SCOPED_TRACE(opis);
+        try {
+            czytaj();
+            ADD_FAILURE() << "read";
+        } catch (const std::exception& e) {
+            const std::string blad = e.what();
+            EXPECT_EQ(blad.find("Unrecognized"), std::string::npos) << blad;
+            if (std::string(opis) == "ZIP of an empty folder") {
+                EXPECT_EQ(blad, "Folder " + pusty.string() + " jest pusty, więc jego archiwum byłoby puste: nie "
+                                "zawierałoby żadnego pliku ani folderu.");
+            } else {
+                EXPECT_EQ(blad, tekst);
+            }
+        }
+    }
+}
+
 namespace {
 
 constexpr const char* DRUGA_KOPIA = "JX_DRUGA_KOPIA_PROGRAMU";
