@@ -403,6 +403,18 @@ fs::path folderBezSeparatora(std::string t)
     return t;
 }
 
+// The working copy holds no file at all (folders alone, or nothing); false when it cannot be told.
+bool bezDanych(const std::string& korzen)
+{
+    std::error_code ec;
+    const fs::path folder = folderBezSeparatora(korzen);
+    if (!fs::is_directory(fs::symlink_status(folder, ec))) return false;
+    for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::none, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (!it->is_directory(ec) || it->is_symlink(ec)) return false;
+    return !ec;
+}
+
 // Why the working copy may not go back into the office archive: the archive's company is not
 // proved by its NIP to be the copy's (another NIP, a NIP missing on either side, a company table
 // that names none on either side), or the archive cannot be read; nullopt when it may (the same
@@ -996,6 +1008,20 @@ void Biuro::checkIn()
     if (!KopiaRobocza::cala(tekstBiura("KatalogKorzenia"))) {
         NIEPOWODZENIE("Dane firmy na tym komputerze nie są kompletne, więc nie zostały zapisane na serwerze. Dane "
                       "pozostaną na komputerze.");
+        return;
+    }
+
+    // A new company left as it started holds nothing to keep: an archive of nothing is no archive
+    // a check-out could read. None is made; the next start begins the company again.
+    if (bezDanych(tekstBiura("KatalogKorzenia"))) {
+        const std::string korzen = tekstBiura("KatalogKorzenia");
+        zwolnijBlokade();
+        TabelaDbf::zamknijNieuzywane();
+        KopiaRobocza::usun(korzen);
+        const std::string blokada = sciezkaBlokady(zrodlo);
+        if (stan().lock && stan().lock->obowiazuje(blokada)) stan().lock->oddaj(blokada);
+        POWIADOMIENIE("Firma \"" + tekstBiura("gFirma") + "\" nie zawiera jeszcze żadnych danych, więc nie utworzono jej "
+                      "archiwum \"" + pelna + "\". Przy następnym otwarciu firma zostanie rozpoczęta od nowa.");
         return;
     }
 

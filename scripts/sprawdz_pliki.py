@@ -37,7 +37,7 @@ import sys
 KATALOG_SKRYPTU = os.path.dirname(os.path.abspath(__file__))
 DRZWI = {"outside/funkcje/PlikiDanych.cpp"}
 # The door to settings files: every settings file (Opcje.ini, Sql.ini, both Ustawienia.ini,
-# UstawieniaFirmy.txt, the office's, the posting rules) is read through czytajPlikUstawien or
+# UstawieniaFirmy.txt, the office's, the posting rules, the remembered answers) is read through czytajPlikUstawien or
 # czytajUstawieniaPliku there (IniFile and the company's reader pass through it). A place that
 # reads one by a call of its own is never allowed by the list: a settings store in the INI form
 # over a file, a settings file's bytes decoded by hand, a file opened by a call whose line names
@@ -49,9 +49,10 @@ WZORY_USTAWIEN = [
     (re.compile(r"\btekstPlikuUstawien\s*\("), "a settings file's bytes decoded by hand"),
 ]
 # A settings file named on the line of a call that opens a file: a name ending ".ini", the
-# company's settings file, a settings path by its function's or variable's name.
-NAZWA_USTAWIEN = re.compile(r"\.ini\b|UstawieniaFirmy|\bplik(?:i)?Ustawie\w*|\bplikOpcji\b|\bplikSql\w*|"
-                            r"\bUstawienia::plik\b")
+# company's settings file, the remembered answers, a settings path by its function's or variable's
+# name.
+NAZWA_USTAWIEN = re.compile(r"\.ini\b|UstawieniaFirmy|Odpowiedzi\.txt|\bPLIK_ODPOWIEDZI\b|\bplikPamieci\w*|"
+                            r"\bplik(?:i)?Ustawie\w*|\bplikOpcji\b|\bplikSql\w*|\bUstawienia::plik\b")
 POMIJANE_FOLDERY = {".git", "tests", "bench", "scripts", "build", "third_party"}
 ROZSZERZENIA = (".cpp", ".h", ".c", ".cc", ".hpp")
 

@@ -1,4 +1,5 @@
 #include "Komunikaty.h"
+#include "PlikUstawien.h"
 #include "PlikiDanych.h"
 #include "PoOdpowiedzi.h"
 
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -32,6 +32,7 @@ struct Stan {
     std::string plik;
     std::map<std::string, std::string> pamiec; // key -> "T"/"N" remembered answer, "U" switched off
     bool wczytana = false;
+    std::string odmowa; // why the file could not be read when last tried; it is then never saved over
 };
 
 Stan& stan()
@@ -40,30 +41,53 @@ Stan& stan()
     return s;
 }
 
-// One "key=value" line per entry; keys cannot contain a line end, so texts are safe.
+// One "key=value" line per entry; keys cannot contain a line end, so texts are safe. Read through
+// the door to settings files: a file that cannot be read (a folder or a link in its place, another
+// user's, zeros) is read again at the next use, and the answers given meanwhile are kept over it.
 void wczytaj(Stan& s)
 {
     if (s.wczytana) return;
+    s.odmowa.clear();
+    if (s.plik.empty()) {
+        s.wczytana = true;
+        return;
+    }
+    const PlikUstawien plik = czytajPlikUstawien(s.plik);
+    if (plik.odmowiony()) {
+        s.odmowa = plik.odmowa;
+        return;
+    }
     s.wczytana = true;
-    if (s.plik.empty()) return;
-    std::ifstream in(s.plik);
-    std::string linia;
-    while (std::getline(in, linia)) {
-        const auto p = linia.rfind('=');
-        if (p != std::string::npos) s.pamiec[linia.substr(0, p)] = linia.substr(p + 1);
+    for (std::size_t p = 0; p < plik.tresc.size();) {
+        std::size_t k = plik.tresc.find('\n', p);
+        if (k == std::string::npos) k = plik.tresc.size();
+        const std::string linia = plik.tresc.substr(p, k - p);
+        p = k + 1;
+        // An answer given in this run stands over the file's.
+        if (const auto r = linia.rfind('='); r != std::string::npos) s.pamiec.emplace(linia.substr(0, r), linia.substr(r + 1));
     }
 }
 
-// Empty when saved, else why not in the user's words.
+// Empty when saved, else why not in the user's words. A file that could not be read is not
+// replaced by the answers of this run alone.
 std::string zapisz(const Stan& s)
 {
     if (s.plik.empty()) return {};
+    if (!s.odmowa.empty()) return s.odmowa;
     utworzFolderDanych(std::filesystem::path(s.plik).parent_path(), 0777, true);
     // Written whole beside it and renamed over it: a link at either name is replaced, never followed.
     std::string tresc;
     for (const auto& [k, v] : s.pamiec)
         tresc += k + '=' + v + '\n';
     return zapiszPlikDanych(s.plik, tresc);
+}
+
+// The reason after a message's first words: a short one after a colon, a refusal of a file
+// (sentences of its own) after a full stop.
+std::string powodDoZdania(const std::string& powod)
+{
+    if (!powod.empty() && powod.back() == '.') return ". " + powod;
+    return ": " + powod + ".";
 }
 
 std::string kluczZ(const std::string& tekst)
@@ -95,8 +119,8 @@ void zapamietaj(const std::string& klucz, const std::string& wartosc)
     }
     // Kept for this run all the same; the user knows the question comes back at the next start.
     if (!blad.empty())
-        POWIADOMIENIE("Nie można zapamiętać odpowiedzi na następne uruchomienia programu: " + blad +
-                      ". Do końca tego uruchomienia pozostaje zapamiętana.");
+        POWIADOMIENIE("Nie można zapamiętać odpowiedzi na następne uruchomienia programu" + powodDoZdania(blad) +
+                      " Do końca tego uruchomienia pozostaje zapamiętana.");
 }
 
 std::atomic<void (*)()> poOdpowiedzi{nullptr};
@@ -151,6 +175,7 @@ void ustawPlikPamieciKomunikatow(const std::string& sciezka)
     s.plik = sciezka;
     s.pamiec.clear();
     s.wczytana = false;
+    s.odmowa.clear();
 }
 
 void NIEPOWODZENIE(const std::string& tekst, const std::string& tytul)
@@ -241,11 +266,12 @@ void zapomnijOdpowiedz(const std::string& klucz)
     {
         std::lock_guard lock(s.blokada);
         wczytaj(s);
-        if (s.pamiec.erase(kluczZ(klucz))) blad = zapisz(s);
+        // A file that could not be read may hold the answer: that it stays there is told.
+        if (s.pamiec.erase(kluczZ(klucz)) || !s.odmowa.empty()) blad = zapisz(s);
     }
     if (!blad.empty())
-        POWIADOMIENIE("Nie można zapisać, że zapamiętana odpowiedź ma być zapomniana: " + blad +
-                      ". W następnym uruchomieniu programu może obowiązywać nadal.");
+        POWIADOMIENIE("Nie można zapisać, że zapamiętana odpowiedź ma być zapomniana" + powodDoZdania(blad) +
+                      " W następnym uruchomieniu programu może obowiązywać nadal.");
 }
 
 bool PYTANIENACZAS(const std::string& tekst, int czasSekund)

@@ -23,6 +23,10 @@ struct PlikUstawien {
     bool odmowiony() const { return !odmowa.empty(); }
 };
 PlikUstawien czytajPlikUstawien(const std::filesystem::path& plik);
+// The same file's bytes as they stand, for a reader that rewrites the file keeping every line's
+// own bytes (its code page, its line end): the same refusals, but nothing converted and nothing
+// dropped; zero bytes are refused unless the text is UTF-16 with its mark.
+PlikUstawien czytajBajtyPlikuUstawien(const std::filesystem::path& plik);
 
 // Why a settings text (as tresc above) is not in the form of sections and keys, the first such
 // line named with what to do; empty when every line is blank, a comment (";" or "#"), a section

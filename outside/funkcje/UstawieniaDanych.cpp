@@ -235,7 +235,12 @@ std::uint64_t liczbaOdczytowUstawien()
     return gOdczyty.load();
 }
 
-PlikUstawien czytajPlikUstawien(const std::filesystem::path& plik)
+namespace {
+
+// The file's bytes as they stand, or why they cannot be read (the refusals every settings file
+// shares: a link, a folder or a special file in its place, no right to read it, a failed read,
+// too long).
+PlikUstawien czytajBajty(const std::filesystem::path& plik)
 {
     PlikUstawien w;
     const auto odmow = [&](const std::string& powod) {
@@ -280,10 +285,37 @@ PlikUstawien czytajPlikUstawien(const std::filesystem::path& plik)
     w.tresc.resize(ile);
     if (blad != 0) return odmow(opisBleduSystemu(blad));
     if (ile > kNajwiecej) return odmow("jest uszkodzony: za długi jak na plik ustawień");
+    return w;
+}
+
+} // namespace
+
+PlikUstawien czytajPlikUstawien(const std::filesystem::path& plik)
+{
+    PlikUstawien w = czytajBajty(plik);
+    if (w.odmowiony()) return w;
     // A DOS end-of-file byte ends the text, as it did for the editors that wrote it.
     if (const auto koniec = w.tresc.find('\x1A'); koniec != std::string::npos) w.tresc.resize(koniec);
-    if (w.tresc.find('\0') != std::string::npos) return odmow("jest uszkodzony: zawiera bajty zerowe");
+    if (w.tresc.find('\0') != std::string::npos) {
+        w.odmowa = odmowaPlikuUstawien(plik, "jest uszkodzony: zawiera bajty zerowe");
+        w.tresc.clear();
+        return w;
+    }
     w.tresc = tekstUstawien(w.tresc);
+    return w;
+}
+
+PlikUstawien czytajBajtyPlikuUstawien(const std::filesystem::path& plik)
+{
+    PlikUstawien w = czytajBajty(plik);
+    if (w.odmowiony()) return w;
+    // Text in UTF-16 (told by its mark) holds a zero byte in every other place; any other file
+    // holding one is no text (a power cut leaves a file of zeros).
+    const bool utf16 = w.tresc.starts_with("\xFF\xFE") || w.tresc.starts_with("\xFE\xFF");
+    if (!utf16 && w.tresc.find('\0') != std::string::npos) {
+        w.odmowa = odmowaPlikuUstawien(plik, "jest uszkodzony: zawiera bajty zerowe");
+        w.tresc.clear();
+    }
     return w;
 }
 

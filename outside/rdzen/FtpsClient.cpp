@@ -77,6 +77,16 @@ long czasSekund()
         t, std::string(FtpsClient::SEKCJA_USTAWIEN) + "/" + FtpsClient::KLUCZ_CZASU, 30, "Ustawienia.ini"));
 }
 
+// Why the program's settings file, which names the authorities the server's certificate is
+// checked against, cannot be read; empty when it can. A connection is then never made: with the
+// file's certificate unknown, the system's authorities would be a guess.
+std::string odmowaUstawien()
+{
+    const std::string odmowa = Ustawienia::ini("Ustawienia", false)->odmowa();
+    return odmowa.empty() ? std::string()
+                          : "nie połączono z serwerem FTP, bo nie wiadomo, którym certyfikatom ufać. " + odmowa;
+}
+
 // What a request without a body receives (the size and the headers the library makes up for
 // it) goes nowhere, not to the program's standard output.
 std::size_t pomin(char*, std::size_t rozmiar, std::size_t ile, void*)
@@ -211,6 +221,7 @@ bool FtpsClient::download(const std::string& nazwa, const std::string& plikLokal
         blad_ = "nieprawidłowa lokalizacja na serwerze FTP";
         return false;
     }
+    if (!ustawieniaCzytelne()) return false;
     Uchwyt c = przygotuj(folder_);
     Plik f(std::fopen(plikLokalny.c_str(), "wb"));
     if (!c || !f) {
@@ -253,6 +264,7 @@ bool FtpsClient::wyslij(const std::string& nazwa, const std::string& plikLokalny
         blad_ = "nieprawidłowa lokalizacja na serwerze FTP";
         return false;
     }
+    if (!ustawieniaCzytelne()) return false;
     Plik f(std::fopen(plikLokalny.c_str(), "rb"));
     Uchwyt c = przygotuj(folder_);
     if (!c || !f) {
@@ -319,6 +331,7 @@ bool FtpsClient::remove(const std::string& nazwa)
         blad_ = "nieprawidłowa lokalizacja na serwerze FTP";
         return false;
     }
+    if (!ustawieniaCzytelne()) return false;
     Uchwyt c = przygotuj(folder_);
     if (!c) {
         blad_ = "nie można przygotować połączenia";
@@ -338,7 +351,7 @@ bool FtpsClient::exists(const std::string& nazwa)
 {
     blad_.clear();
     brakPliku_ = false;
-    if (!ISFTP(folder_) || !nazwaDozwolona(nazwa)) return false;
+    if (!ISFTP(folder_) || !nazwaDozwolona(nazwa) || !ustawieniaCzytelne()) return false;
     Uchwyt c = przygotuj(folder_);
     if (!c) return false;
     curl_easy_setopt(c.get(), CURLOPT_URL, (folder_ + zakodowana(c.get(), nazwa)).c_str());
@@ -356,6 +369,7 @@ bool FtpsClient::zmienNazwe(const std::string& z, const std::string& na)
         blad_ = "nieprawidłowa lokalizacja na serwerze FTP";
         return false;
     }
+    if (!ustawieniaCzytelne()) return false;
     Uchwyt r = przygotuj(folder_);
     if (!r) {
         blad_ = "nie można przygotować połączenia";
@@ -369,6 +383,12 @@ bool FtpsClient::zmienNazwe(const std::string& z, const std::string& na)
     const CURLcode wynik = curl_easy_perform(r.get());
     if (wynik != CURLE_OK) ustawBlad(wynik);
     return wynik == CURLE_OK;
+}
+
+bool FtpsClient::ustawieniaCzytelne()
+{
+    blad_ = odmowaUstawien();
+    return blad_.empty();
 }
 
 void FtpsClient::ustawBlad(int wynik)

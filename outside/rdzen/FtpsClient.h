@@ -4,8 +4,9 @@
 // always encrypted ("ftp://" asks the server for TLS and refuses to go on without it,
 // "ftps://" is TLS from the first byte); the server's certificate and host name are verified,
 // against the system's authorities or the file in "[FTPS] CertyfikatyCA" of the "Ustawienia"
-// file. An upload goes to a temporary name in the folder and is renamed to its own name only
-// once it has arrived whole, so a transfer cut off midway never replaces the file on the server.
+// file (when that file cannot be read, no connection is made at all). An upload goes to a
+// temporary name in the folder and is renamed to its own name only once it has arrived whole,
+// so a transfer cut off midway never replaces the file on the server.
 
 #include <string>
 
@@ -46,6 +47,9 @@ public:
 private:
     bool wyslij(const std::string& nazwa, const std::string& plikLokalny, bool dopisac);
     void ustawBlad(int wynik);
+    // False, with why in blad_, when the settings file that names the trusted certificates
+    // cannot be read: nothing is then sent to the server.
+    bool ustawieniaCzytelne();
 
     std::string folder_;
     std::string blad_;

@@ -320,7 +320,12 @@ void sprawdzKoniecZip(const fs::path& archiwum)
 {
     std::ifstream f(archiwum, std::ios::binary);
     char poczatek[4] = {};
-    if (!f.read(poczatek, 4) || std::string(poczatek, 4) != std::string("PK\x03\x04", 4)) return;
+    if (!f.read(poczatek, 4)) return;
+    // The end record alone: an archive of no entries, which the archive library reading from the
+    // central directory does not even take for a zip.
+    if (std::string(poczatek, 4) == std::string("PK\x05\x06", 4))
+        rzuc("Archiwum " + archiwum.string() + " jest puste: nie zawiera żadnego pliku ani folderu.");
+    if (std::string(poczatek, 4) != std::string("PK\x03\x04", 4)) return;
     f.seekg(0, std::ios::end);
     const std::streamoff rozmiar = f.tellg();
     const std::streamoff ogon = std::min<std::streamoff>(rozmiar, 22 + 65535);
@@ -517,6 +522,10 @@ void ZIP(const fs::path& archiwum, const fs::path& katalog, FormatArchiwum forma
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         pozycje.push_back(it->path());
     if (ec) rzuc("Nie można odczytać folderu " + katalog.string() + ": " + powodSystemu(ec));
+    // An archive of nothing is no archive any reading takes.
+    if (pozycje.empty() && dodatkowe.empty())
+        rzuc("Folder " + katalog.string() + " jest pusty, więc jego archiwum byłoby puste: nie zawierałoby żadnego "
+             "pliku ani folderu.");
     std::sort(pozycje.begin(), pozycje.end());
     // Every name is one an archive may hold (and one the archive library takes: a name that is
     // no UTF-8 would bring it down), told before anything is written. What the data take is for

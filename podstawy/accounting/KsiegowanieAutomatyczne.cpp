@@ -8,6 +8,7 @@
 #include "Komunikaty.h"
 #include "Liczby.h"
 #include "ObszarRoboczy.h"
+#include "PlikUstawien.h"
 #include "Pliki.h"
 #include "RejestrKlas.h"
 #include "SekcjaSieciowa.h"
@@ -397,12 +398,25 @@ RegulaWTabeli regulaWTabeli(const char* symbol, double konto, double rozrachunki
     return RegulaWTabeli::Brak;
 }
 
-// The move itself, in its section: the rules that could not be moved, each with why.
+// What the user is told of rules left in the file: each symbol's line with why.
+std::string nieprzeniesione(const std::filesystem::path& plik, const std::string& symbole)
+{
+    return "Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku \"" + plik.string() +
+           "\":" + symbole + "\nPozostawiono je w tym pliku bez zmian.";
+}
+
+// The move itself, in its section: what the user is told (the rules that could not be moved,
+// each with why, or why the file cannot be read), empty when everything moved.
 std::string przeniesReguly(const std::filesystem::path& plik)
 {
-    const std::optional<std::string> bajty = czytajPlikCaly(plik, std::size_t{16} << 20);
-    if (!bajty) return {};
-    const std::vector<LiniaUstawien> linie = linieUstawien(*bajty);
+    // Through the door to settings files: a file that cannot be read is named and never
+    // rewritten; its rules stay where they are until it can be.
+    const PlikUstawien bajty = czytajBajtyPlikuUstawien(plik);
+    if (bajty.odmowiony())
+        return "Nie przeniesiono do tabeli reguł księgowania automatycznego reguł z pliku ustawień danych. " +
+               bajty.odmowa;
+    if (!bajty.jest) return {};
+    const std::vector<LiniaUstawien> linie = linieUstawien(bajty.tresc);
     std::vector<bool> przeniesiona(linie.size(), false);
     bool zmieniony = false;
     std::string niePrzeniesione; // the rules left in the file, each with what its table refused
@@ -472,8 +486,15 @@ std::string przeniesReguly(const std::filesystem::path& plik)
     std::string reszta;
     for (std::size_t i = 0; i < linie.size(); ++i)
         if (!przeniesiona[i]) reszta += linie[i].bajty;
-    if (zmieniony && zapiszPlikCaly(plik, reszta) && punktMigracji()) punktMigracji()();
-    return niePrzeniesione;
+    if (zmieniony) {
+        // Not saved: the moved rules stay in the file too, and the next start finds them in the
+        // table and removes them then.
+        if (const std::string blad = zapiszPlikCalyZPowodem(plik, reszta); !blad.empty())
+            niePrzeniesione += "\nNie można zapisać pliku bez przeniesionych reguł: " + blad + ".";
+        else if (punktMigracji())
+            punktMigracji()();
+    }
+    return niePrzeniesione.empty() ? std::string() : nieprzeniesione(plik, niePrzeniesione);
 }
 
 } // namespace
@@ -528,20 +549,19 @@ void KsiegowanieAutomatyczne::initClass()
     usunPusteReguly();
     const std::filesystem::path plik =
         std::filesystem::path(ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst()) / "Ustawienia.ini";
+    // Anything in the file's place (a link leading nowhere too) is for the door to read or refuse.
     std::error_code e;
-    if (!std::filesystem::exists(plik, e)) return;
-    std::string niePrzeniesione;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(plik, e))) return;
+    std::string komunikat;
     {
         // Programs starting together: one moves, the others find the rules moved when they enter.
         WSekcjiSieciowej sekcja("Przenoszenie reguł księgowania automatycznego", std::chrono::seconds(30));
-        if (sekcja.weszla()) niePrzeniesione = przeniesReguly(plik);
+        if (sekcja.weszla()) komunikat = przeniesReguly(plik);
         else if (!sekcja.powod().empty())
-            niePrzeniesione = "\nwszystkie: " + sekcja.powod() + ".";
+            komunikat = nieprzeniesione(plik, "\nwszystkie: " + sekcja.powod() + ".");
     }
     // Told once the section is left, so that no other program waits on the answer.
-    if (!niePrzeniesione.empty())
-        NIEPOWODZENIE("Nie przeniesiono do tabeli reguł księgowania automatycznego reguł tych symboli z pliku \"" +
-                      plik.string() + "\":" + niePrzeniesione + "\nPozostawiono je w tym pliku bez zmian.");
+    if (!komunikat.empty()) NIEPOWODZENIE(komunikat);
 }
 
 void KsiegowanieAutomatyczne::ustawPunktKontrolnyMigracji(std::function<void()> punkt)

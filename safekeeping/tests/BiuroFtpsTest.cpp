@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace testy_biuro_ftps {
@@ -323,6 +324,58 @@ TEST_F(SerwerFtps, AMissingArchiveOrAnUntrustedServerStopsTheCheckOut)
     EXPECT_FALSE(klient.download("Firma.zip", (program / "x.zip").string()));
     EXPECT_FALSE(klient.blad().empty());
     EXPECT_FALSE(fs::exists(program / "x.zip"));
+}
+
+// The program's settings file, which names the certificates the server is trusted by, cannot be
+// read (a folder, a link or zeros in its place): every request is refused naming the file, and
+// none reaches the server (its log is unchanged), so the system's authorities are never taken
+// in its stead. Mended, the same client reaches the server again.
+TEST_F(SerwerFtps, ASettingsFileThatCannotBeReadRefusesEveryConnectionNamingIt)
+{
+    uruchom();
+    archiwum({{"Tabele/FIRMA.DBF", "firma"}});
+    const fs::path ini = program / "Rdzen/JX/Ustawienia/Ustawienia.ini";
+    const std::string dobry = czytajPlik(ini);
+    const fs::path log = fs::path(tmp.path().toStdString()) / "cert/serwer.log";
+    const fs::path lokalny = program / "pobrane.zip";
+    zapiszZFolderami(program / "x.txt", "x");
+    const std::pair<const char*, std::function<void()>> przypadki[] = {
+        {"a folder in its place", [&] { fs::create_directory(ini); }},
+        {"a link in its place", [&] { fs::create_symlink(program / "x.txt", ini); }},
+        {"zeros after a power cut", [&] { zapiszZFolderami(ini, std::string(256, '\0')); }},
+    };
+    for (const auto& [opis, zrob] : przypadki) {
+        SCOPED_TRACE(opis);
+        fs::remove_all(ini);
+        zrob();
+        Ustawienia::zapomnij();
+        const auto rozmiarLogu = fs::file_size(log);
+        FtpsClient klient(adres);
+        const auto sprawdz = [&](bool wynik, const char* co) {
+            EXPECT_FALSE(wynik) << co;
+            EXPECT_NE(klient.blad().find("\"" + ini.string() + "\""), std::string::npos) << co << ": " << klient.blad();
+            EXPECT_FALSE(klient.brakPliku()) << co;
+        };
+        sprawdz(klient.download("Firma.zip", lokalny.string()), "download");
+        EXPECT_FALSE(fs::exists(lokalny));
+        sprawdz(klient.exists("Firma.zip"), "exists");
+        sprawdz(klient.upload("Nowy.zip", (program / "x.txt").string()), "upload");
+        sprawdz(klient.dopisz("Nowy.txt", (program / "x.txt").string()), "dopisz");
+        sprawdz(klient.zmienNazwe("Firma.zip", "Inna.zip"), "zmienNazwe");
+        sprawdz(klient.remove("Firma.zip"), "remove");
+        EXPECT_EQ(fs::file_size(log), rozmiarLogu) << "the server was reached";
+        EXPECT_EQ(zawartoscArchiwumFtps(serwer / "biuro/Firma.zip"),
+                  (std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "firma"}}));
+        EXPECT_FALSE(fs::exists(serwer / "biuro/Nowy.zip"));
+        EXPECT_FALSE(fs::exists(serwer / "biuro/Nowy.txt"));
+        EXPECT_EQ(czytajPlik(program / "x.txt"), "x") << "the link's file was written";
+    }
+    fs::remove_all(ini);
+    zapiszZFolderami(ini, dobry);
+    Ustawienia::zapomnij();
+    FtpsClient klient(adres);
+    EXPECT_TRUE(klient.download("Firma.zip", lokalny.string())) << klient.blad();
+    EXPECT_GT(fs::file_size(log), 0u);
 }
 
 } // namespace testy_biuro_ftps

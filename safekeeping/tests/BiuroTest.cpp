@@ -1585,6 +1585,71 @@ TEST(Biuro, ACompanyWithoutAnArchiveYetStartsEmptyAndGetsItsArchiveAtCheckIn)
     EXPECT_FALSE(fs::exists(b.program / "Biuro/Nowa.lck"));
 }
 
+// A new company left as it started (nothing entered, or only empty folders) has nothing to check
+// in: no archive is made of it (an archive of nothing could not be read back), the user is told
+// so in Polish, the lock is given back and the empty copy goes; the next start begins it again.
+TEST(Biuro, ANewCompanyLeftEmptyIsToldAndGetsNoArchive)
+{
+    for (const bool zFolderem : {false, true}) {
+        SCOPED_TRACE(zFolderem ? "an empty folder in it" : "nothing in it");
+        Biuro_ b;
+        Biuro::checkOut("Nowa.zip", false);
+        ASSERT_TRUE(fs::is_empty(b.kopia("Nowa")));
+        if (zFolderem) fs::create_directories(b.kopia("Nowa") / "Tabele");
+        {
+            SkryptowanyRozmowca r;
+            r.oczekujPowiadomienia("Firma \"Nowa\" nie zawiera jeszcze żadnych danych, więc nie utworzono jej "
+                                   "archiwum \"" + (b.program / "Biuro/Nowa.zip").string() +
+                                   "\". Przy następnym otwarciu firma zostanie rozpoczęta od nowa.");
+            Biuro::checkIn();
+        }
+        EXPECT_FALSE(fs::exists(b.program / "Biuro/Nowa.zip"));
+        EXPECT_FALSE(fs::exists(b.program / "Biuro/Nowa.lck"));
+        EXPECT_FALSE(fs::exists(b.kopia("Nowa")));
+        Biuro::resetuj();
+        Biuro::checkOut("Nowa.zip", false);
+        EXPECT_TRUE(fs::is_empty(b.kopia("Nowa")));
+        zapiszZFolderami(b.kopia("Nowa") / "Tabele/FIRMA.DBF", "nowa firma");
+        Biuro::checkIn();
+        EXPECT_EQ(zawartoscArchiwum(b.program / "Biuro/Nowa.zip"),
+                  (std::map<std::string, std::string>{{"Tabele/FIRMA.DBF", "nowa firma"}}));
+    }
+}
+
+// An archive of nothing (as the archive library writes a folder holding nothing: its end record
+// alone) is told as empty in Polish by every reading, never in the library's English.
+TEST(Biuro, AnArchiveOfNothingIsToldAsEmptyInPolish)
+{
+    QTemporaryDir tmp;
+    const fs::path pusty = fs::path(tmp.path().toStdString()) / "pusty";
+    fs::create_directories(pusty);
+    const fs::path archiwum = fs::path(tmp.path().toStdString()) / "Pusta.zip";
+    // The end record of a zip of no entries.
+    zapiszZFolderami(archiwum, std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    const std::string tekst = "Archiwum " + archiwum.string() + " jest puste: nie zawiera żadnego pliku ani folderu.";
+    const std::pair<const char*, std::function<void()>> czytania[] = {
+        {"TESTZIP", [&] { TESTZIP(archiwum); }},
+        {"UNZIP", [&] { UNZIP(archiwum, fs::path(tmp.path().toStdString()) / "cel"); }},
+        {"ZIP of an empty folder", [&] { ZIP(archiwum, pusty, FormatArchiwum::Zip); }},
+    };
+    for (const auto& [opis, czytaj] : czytania) {
+        SCOPED_TRACE(opis);
+        try {
+            czytaj();
+            ADD_FAILURE() << "read";
+        } catch (const std::exception& e) {
+            const std::string blad = e.what();
+            EXPECT_EQ(blad.find("Unrecognized"), std::string::npos) << blad;
+            if (std::string(opis) == "ZIP of an empty folder") {
+                EXPECT_EQ(blad, "Folder " + pusty.string() + " jest pusty, więc jego archiwum byłoby puste: nie "
+                                "zawierałoby żadnego pliku ani folderu.");
+            } else {
+                EXPECT_EQ(blad, tekst);
+            }
+        }
+    }
+}
+
 namespace {
 
 constexpr const char* DRUGA_KOPIA = "JX_DRUGA_KOPIA_PROGRAMU";

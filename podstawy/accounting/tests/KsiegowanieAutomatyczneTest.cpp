@@ -13,6 +13,8 @@
 
 #include "IniFile.h"
 #include "KodowanieZnakow.h"
+#include "Komunikaty.h"
+#include "PlikUstawien.h"
 #include "SekcjaSieciowa.h"
 #include "SilnikXql.h"
 #include "TabelaDbf.h"
@@ -27,7 +29,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using jx::Wartosc;
 using jx::podstawy::KsiegowanieAutomatyczne;
@@ -605,4 +610,147 @@ TEST(KsiegowanieAutomatyczne, PolishWordsOfEveryFormMoveWithTheirLettersFromFile
             jx::PULAZBIOROW().zamknijWszystkie();
             EXPECT_EQ(reguly(), oczekiwane);
         }
+}
+
+namespace {
+
+// Every message shown, one a line, by kind and text.
+class ZapisRozmow : public jx::Rozmowca {
+public:
+    ZapisRozmow() { jx::ustawRozmowce(this); }
+    ~ZapisRozmow() override { jx::ustawRozmowce(nullptr); }
+    jx::Odpowiedz pokaz(const jx::Komunikat& k) override
+    {
+        tekst += std::to_string(static_cast<int>(k.rodzaj)) + ":" + k.tekst + "\n";
+        return {};
+    }
+    std::string tekst;
+};
+
+// What praca gives back, run in a child process as the user "nobody" when the test runs as root
+// (root reads every file, so only another user meets a file it may not read); otherwise here.
+std::string jakoInnyUzytkownik(const std::function<std::string()>& praca)
+{
+    if (::geteuid() != 0) return praca();
+    int rura[2];
+    if (::pipe(rura) != 0) return "pipe";
+    const pid_t pid = ::fork();
+    if (pid < 0) return "fork";
+    if (pid == 0) {
+        ::close(rura[0]);
+        std::string wynik = "setuid";
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) wynik = praca();
+        (void)!::write(rura[1], wynik.data(), wynik.size());
+        ::_exit(0);
+    }
+    ::close(rura[1]);
+    std::string wynik;
+    char bufor[4096];
+    for (ssize_t n; (n = ::read(rura[0], bufor, sizeof bufor)) > 0;)
+        wynik.append(bufor, static_cast<std::size_t>(n));
+    ::close(rura[0]);
+    int stan = 0;
+    ::waitpid(pid, &stan, 0);
+    if (!WIFEXITED(stan) || WEXITSTATUS(stan) != 0) wynik += "the child ended " + std::to_string(stan);
+    return wynik;
+}
+
+} // namespace
+
+// The data root's settings file that cannot be read (a link, a folder or a special file in its
+// place, another user's file, zeros after a power cut): the move refuses it and names it with
+// why, moves no rule and never rewrites it; the next start, once it is mended, moves them.
+TEST(KsiegowanieAutomatyczne, RulesOfASettingsFileThatCannotBeReadStayAndTheFileIsNamed)
+{
+    namespace fs = std::filesystem;
+    const std::string dobry = "[Księgowanie automatyczne]\nKFA=201\n[Inna]\nKlucz=1\n";
+    struct Przypadek {
+        const char* opis;
+        std::function<void(const fs::path&, const fs::path&)> zrob; // the file, a file outside
+        const char* powod;
+        bool jakoInny = false;
+    };
+    const Przypadek przypadki[] = {
+        {"a link in its place",
+         [&](const fs::path& p, const fs::path& obcy) {
+             std::ofstream(obcy) << dobry;
+             fs::create_symlink(obcy, p);
+         },
+         "dowiązanie symboliczne"},
+        {"a link leading nowhere", [](const fs::path& p, const fs::path& obcy) { fs::create_symlink(obcy, p); },
+         "dowiązanie symboliczne"},
+        {"a folder in its place", [](const fs::path& p, const fs::path&) { fs::create_directory(p); }, "jest folder"},
+        {"a special file in its place", [](const fs::path& p, const fs::path&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "plik specjalny"},
+        {"another user's file of mode 0600",
+         [&](const fs::path& p, const fs::path&) {
+             std::ofstream(p) << dobry;
+             // (Run by another user than root, the file is the test's own: it may not read it.)
+             fs::permissions(p, ::geteuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
+         },
+         "", true},
+        {"zeros after a power cut",
+         [](const fs::path& p, const fs::path&) { std::ofstream(p, std::ios::binary) << std::string(4096, '\0'); },
+         "bajty zerowe"},
+        {"zero bytes after the rules",
+         [&](const fs::path& p, const fs::path&) { std::ofstream(p, std::ios::binary) << dobry << std::string(3, '\0'); },
+         "bajty zerowe"},
+    };
+    const auto stan = [](const fs::path& p) {
+        struct stat st {};
+        ::lstat(p.c_str(), &st);
+        std::string tresc;
+        if (S_ISREG(st.st_mode)) {
+            std::ifstream f(p, std::ios::binary);
+            tresc.assign(std::istreambuf_iterator<char>(f), {});
+        }
+        return std::to_string(st.st_mode) + ":" + std::to_string(st.st_size) + ":" + tresc;
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        KorzenRegul korzen({});
+        const fs::path ini = korzen.korzen() / "Ustawienia.ini";
+        const fs::path obcy = korzen.korzen().parent_path() / (korzen.korzen().filename().string() + "-obcy.ini");
+        c.zrob(ini, obcy);
+        const std::string przed = stan(ini);
+        std::string wynik;
+        if (c.jakoInny) {
+            // The other user may walk the data root and take the section there; the file is not its own.
+            fs::permissions(korzen.korzen(), fs::perms::all);
+            wynik = jakoInnyUzytkownik([&] {
+                const std::string odmowa = jx::czytajBajtyPlikuUstawien(ini).odmowa;
+                ZapisRozmow r;
+                KsiegowanieAutomatyczne::initClass();
+                return odmowa + "\n--\n" + r.tekst;
+            });
+        } else {
+            const std::string odmowa = jx::czytajBajtyPlikuUstawien(ini).odmowa;
+            ZapisRozmow r;
+            KsiegowanieAutomatyczne::initClass();
+            wynik = odmowa + "\n--\n" + r.tekst;
+        }
+        const std::string odmowa = wynik.substr(0, wynik.find("\n--\n"));
+        EXPECT_NE(odmowa.find("\"" + ini.string() + "\""), std::string::npos) << wynik;
+        EXPECT_NE(odmowa.find(c.powod), std::string::npos) << wynik;
+        EXPECT_EQ(wynik, odmowa + "\n--\n" + std::to_string(static_cast<int>(jx::RodzajKomunikatu::Niepowodzenie)) +
+                             ":Nie przeniesiono do tabeli reguł księgowania automatycznego reguł z pliku ustawień "
+                             "danych. " + odmowa + "\n");
+        jx::PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(reguly(), std::vector<std::string>{});
+        EXPECT_EQ(stan(ini), przed) << "the refused file was written";
+        if (fs::exists(obcy)) {
+            std::ifstream f(obcy);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), dobry) << "the link's file was written";
+        }
+        // Mended, it moves at the next start.
+        fs::remove_all(ini);
+        fs::remove(obcy);
+        std::ofstream(ini) << dobry;
+        {
+            SkryptowanyRozmowca r;
+            KsiegowanieAutomatyczne::initClass();
+        }
+        jx::PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(reguly(), std::vector<std::string>{"KFA||201|0|"});
+    }
 }
