@@ -86,7 +86,8 @@ bool EnumeratorRekordow::otworzNastepnyPlik()
         const fs::path plik = rok ? sciezkaTabeli(tabela_, rok) : sciezkaTabeli(tabela_);
         std::error_code e;
         if (!fs::is_regular_file(plik, e)) continue; // a year without the table
-        obszar_ = pula.otworz(plik);
+        const bool bezIndeksow = tylkoOdczyt && !sql.empty() && !XDLISSQLTABLE(tabela_);
+        obszar_ = bezIndeksow ? pula.otworzBezIndeksow(plik) : pula.otworz(plik);
         ObszarRoboczy& o = *pula.obszar(obszar_);
         rokPliku_ = rok;
         rok_ = rok ? rok : static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
@@ -101,6 +102,7 @@ bool EnumeratorRekordow::otworzNastepnyPlik()
             }
         }
         if (!zListy_) {
+            if (bezIndeksow) podlaczIndeksy(o); // the order the walk falls back on
             const int tagi = liczbaTagowEnumeratora(o);
             ustawPorzadekIZakres(o, indeks_ >= 1 && indeks_ <= tagi ? indeks_ : 0, seek);
         }

@@ -32,6 +32,11 @@ public:
     Wartosc seek;
     int odRoku = 0; // 0 and 0: the current accounting year only
     int doRoku = 0;
+    // A walk that only reads, by its sql text: a year's table file is read in record order for
+    // the text's rows, and its index files are neither looked at nor built (after a start, when
+    // the maintenance run removed them, a year whose rows the text leaves out costs one read of
+    // its file). A file the text cannot be answered from is walked by its index as ever.
+    bool tylkoOdczyt = false;
 
     // A signal checked before every step; once it answers true the walk ends.
     void ustawAnuluj(std::function<bool()> anuluj) { anuluj_ = std::move(anuluj); }

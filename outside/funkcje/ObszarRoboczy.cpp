@@ -852,6 +852,26 @@ int PulaZbiorow::otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb,
     return otworz(std::move(tabela), std::move(alias));
 }
 
+int PulaZbiorow::otworzBezIndeksow(const std::filesystem::path& plikDbf)
+{
+    auto tabela = otworzSilnikTabeli(plikDbf, TrybOtwarcia::Wspolny);
+    int numer = 1;
+    while (obszar(numer))
+        ++numer;
+    auto& o = obszary_[numer];
+    o = std::make_unique<ObszarRoboczy>(numer, wielkieLitery(plikDbf.stem().string()), std::move(tabela));
+    ustawObszar(numer, o.get());
+    try {
+        if (!o->tabela().plikDbf()) podlaczIndeksy(*o); // a server table is ordered by its engine
+    } catch (...) {
+        obszary_.erase(numer);
+        ustawObszar(numer, nullptr);
+        throw;
+    }
+    wybrany_ = numer;
+    return numer;
+}
+
 int PulaZbiorow::otworz(std::shared_ptr<SilnikTabeli> tabela, std::string alias)
 {
     int numer = 1;

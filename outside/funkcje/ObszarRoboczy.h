@@ -301,6 +301,9 @@ public:
     int otworz(const std::filesystem::path& plikDbf, TrybOtwarcia tryb = TrybOtwarcia::Wspolny, std::string alias = {});
     // The same over a table this thread has open already (no second look at the file).
     int otworz(std::shared_ptr<SilnikTabeli> tabela, std::string alias = {});
+    // For a walk that only reads, in record order: the area gets no index files (none is looked
+    // at or built for it); podlaczIndeksy gives them to it when it needs an order after all.
+    int otworzBezIndeksow(const std::filesystem::path& plikDbf);
     // Inline: a compiled expression asks for its area at every field it reads.
     ObszarRoboczy* obszar(int numer) const
     {

@@ -382,6 +382,9 @@ Terminarz zbuduj(const Budowa& b)
         }
         e->odRoku = odRoku;
         e->doRoku = doRoku;
+        // Each year's file read for the text's rows only: a year none of whose documents is open
+        // gets no index file built (the start's maintenance run removed them all).
+        e->tylkoOdczyt = true;
         e->Otworz();
         const bool zDziennika = std::string_view(tabela) == "DZIENNIK";
         while (e->Nastepny()) {

@@ -401,3 +401,83 @@ TEST_F(TerminarzTest, RowColoursByPaymentAndDueDate)
 }
 
 } // namespace testy_terminarz
+
+namespace testy_terminarz {
+
+namespace {
+
+// A schedule's rows as texts of their year, number, value and paid amount, in order.
+std::vector<std::string> wierszeTerminarza(const Terminarz& t)
+{
+    std::vector<std::string> w;
+    for (const WierszTerminarza& r : t)
+        w.push_back(std::to_string(static_cast<long>(r[0].liczbaLubZero())) + "|" + ALLTRIM(r[1].jakoTekst()) + "|" +
+                    std::to_string(static_cast<long>(r[10].liczbaLubZero())) + "|" +
+                    std::to_string(static_cast<long>(r[14].liczbaLubZero())));
+    return w;
+}
+
+// The index files a year's folder holds.
+int plikiIndeksow(const std::filesystem::path& folder)
+{
+    int n = 0;
+    std::error_code e;
+    for (const auto& p : std::filesystem::directory_iterator(folder, e)) {
+        std::string r = p.path().extension().string();
+        for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        n += r == ".NTX";
+    }
+    return n;
+}
+
+} // namespace
+
+// Ten years after a start (no index file of any year): the schedule is the one the years it
+// shows give by themselves, and a year none of whose documents is open gets no index file built.
+TEST_F(TerminarzTest, AScheduleAfterAStartReadsOnlyTheYearsItShows)
+{
+    const int dzis = Data::dzis().rok();
+    const int pierwszy = dzis - 9, odRoku = dzis - 5; // the receivables' window: from five years back
+    const int rozliczony = dzis - 3;                  // a year of the window with every document settled
+    const auto lata = [&](int od) {
+        for (int rok = od; rok <= dzis; ++rok) {
+            const Data data(rok, 3, 1);
+            std::vector<Wiersz> w{wpis("KLI", "FS 1", data,
+                                       {{"ROK", rok}, {"WARTOSC_R", 100}, {"WARTOSC_Z", 100}, {"TERMIN_P", data + 14}})};
+            if (rok != rozliczony)
+                w.push_back(wpis("KLI", "FS 2", data,
+                                 {{"ROK", rok}, {"WARTOSC_R", 250}, {"WARTOSC_Z", 40}, {"TERMIN_P", data + 14}}));
+            for (const char* t : {"DZIENNIK", "WPISY", "ZAPLATK", "OBROTYD"})
+                k.tabela(t, std::string(t) == "DZIENNIK" ? w : std::vector<Wiersz>{}, rok);
+        }
+    };
+    const auto poStarcie = [&] {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        for (const auto& p : std::filesystem::recursive_directory_iterator(k.korzen()))
+            if (p.is_regular_file() && (p.path().extension() == ".NTX" || p.path().extension() == ".ntx"))
+                std::filesystem::remove(p.path());
+    };
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    for (int rok = pierwszy; rok <= dzis; ++rok)
+        std::filesystem::remove_all(k.korzen() / std::to_string(rok));
+    lata(pierwszy);
+    poStarcie();
+    const auto dziesiec = wierszeTerminarza(FunkcjeRozliczenia::przygotujTerminarzNaleznosciWPamieci());
+    // Neither the years before the window nor its year of settled documents had any built.
+    for (int rok = pierwszy; rok <= dzis; ++rok)
+        if (rok < odRoku || rok == rozliczony)
+            EXPECT_EQ(plikiIndeksow(k.korzen() / std::to_string(rok)), 0) << rok;
+    std::vector<std::string> oczekiwane;
+    for (int rok = odRoku; rok <= dzis; ++rok)
+        if (rok != rozliczony) oczekiwane.push_back(std::to_string(rok) + "|FS 2|250|40");
+    EXPECT_EQ(dziesiec, oczekiwane);
+    // The years the schedule shows by themselves.
+    poStarcie();
+    for (int rok = pierwszy; rok < odRoku; ++rok)
+        std::filesystem::remove_all(k.korzen() / std::to_string(rok));
+    EXPECT_EQ(wierszeTerminarza(FunkcjeRozliczenia::przygotujTerminarzNaleznosciWPamieci()), dziesiec);
+}
+
+} // namespace testy_terminarz
