@@ -181,6 +181,9 @@ public:
     int pozycja(const Operand& o, const Warunek* w) const
     {
         if (o.typ != Operand::Typ::Kolumna) return -1;
+        // Found once a column of the text: every row asks again.
+        for (const auto& [operand, p] : pozycje_)
+            if (operand == &o) return p;
         if (!o.kolumna.tabela.empty() && wielkieLitery(o.kolumna.tabela) != wielkieLitery(nazwa_))
             throw BladWykonania("Zapytanie \"" + cytat(z_.tekst) +
                                 "\" odwołuje się do innej tabeli: " + cytat(o.kolumna.tabela) + ".");
@@ -188,6 +191,7 @@ public:
         if (p < 0 && !(w && pominiety(*w)))
             throw BladWykonania("Zapytanie \"" + cytat(z_.tekst) + "\": tabela " + nazwa_ + " nie ma kolumny " +
                                 cytat(o.kolumna.nazwa) + ".");
+        if (p >= 0) pozycje_.emplace_back(&o, p);
         return p;
     }
 
@@ -200,7 +204,10 @@ public:
     char typKolumny(const Operand& o) const
     {
         if (o.typ != Operand::Typ::Kolumna) return 0;
-        const int p = tabela_.pozycjaPola(o.kolumna.nazwa);
+        int p = -1;
+        for (const auto& [operand, q] : pozycje_)
+            if (operand == &o) p = q;
+        if (p < 0) p = tabela_.pozycjaPola(o.kolumna.nazwa);
         return p < 0 ? 0 : tabela_.pola()[static_cast<std::size_t>(p)].typ;
     }
 
@@ -245,6 +252,7 @@ private:
     }
 
     mutable std::uint32_t wiersz_ = 0;
+    mutable std::vector<std::pair<const Operand*, int>> pozycje_; // the columns found so far
     const Zapytanie& z_;
     SilnikTabeli& tabela_;
     Argumenty wartosci_;
@@ -1165,7 +1173,12 @@ bool XQLNEXT()
             q->naprzod = q->wykonanie->pozycja() - 1 + strona.size();
             q->strona = std::min<std::size_t>(q->strona * 4, 4096);
         }
-        o.idzDo(n);
+        // A row the walk has just read and checked is not read again (the first row, given
+        // again after XQL, is read afresh: its caller may have waited since).
+        if (const char* r = n != q->pierwszy ? q->wykonanie->rekord(n) : nullptr)
+            o.idzDo(n, r);
+        else
+            o.idzDo(n);
         if (!o.eof() && !o.usuniety()) return true;
     }
     o.idzDo(0);
