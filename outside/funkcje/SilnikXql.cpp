@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -180,6 +181,9 @@ public:
     int pozycja(const Operand& o, const Warunek* w) const
     {
         if (o.typ != Operand::Typ::Kolumna) return -1;
+        // Found once a column of the text: every row asks again.
+        for (const auto& [operand, p] : pozycje_)
+            if (operand == &o) return p;
         if (!o.kolumna.tabela.empty() && wielkieLitery(o.kolumna.tabela) != wielkieLitery(nazwa_))
             throw BladWykonania("Zapytanie \"" + cytat(z_.tekst) +
                                 "\" odwołuje się do innej tabeli: " + cytat(o.kolumna.tabela) + ".");
@@ -187,6 +191,7 @@ public:
         if (p < 0 && !(w && pominiety(*w)))
             throw BladWykonania("Zapytanie \"" + cytat(z_.tekst) + "\": tabela " + nazwa_ + " nie ma kolumny " +
                                 cytat(o.kolumna.nazwa) + ".");
+        if (p >= 0) pozycje_.emplace_back(&o, p);
         return p;
     }
 
@@ -199,7 +204,10 @@ public:
     char typKolumny(const Operand& o) const
     {
         if (o.typ != Operand::Typ::Kolumna) return 0;
-        const int p = tabela_.pozycjaPola(o.kolumna.nazwa);
+        int p = -1;
+        for (const auto& [operand, q] : pozycje_)
+            if (operand == &o) p = q;
+        if (p < 0) p = tabela_.pozycjaPola(o.kolumna.nazwa);
         return p < 0 ? 0 : tabela_.pola()[static_cast<std::size_t>(p)].typ;
     }
 
@@ -239,6 +247,7 @@ private:
     }
 
     mutable std::uint32_t wiersz_ = 0;
+    mutable std::vector<std::pair<const Operand*, int>> pozycje_; // the columns found so far
     const Zapytanie& z_;
     SilnikTabeli& tabela_;
     Argumenty wartosci_;
@@ -264,6 +273,52 @@ void stalePola(const Warunek& w, std::vector<const Warunek*>& wynik)
     if (w.typ == Warunek::Typ::Porownanie && w.op == Operator::Rowne && w.lewy.typ == Operand::Typ::Kolumna &&
         w.prawy.typ != Operand::Typ::Kolumna && w.prawy.typ != Operand::Typ::Null)
         wynik.push_back(&w);
+}
+
+// The top-level "date column <, <=, >, >= value" parts of a condition (a value on the left
+// turned round), the bounds of a walk along a tag whose key holds the date.
+struct GranicaDaty {
+    const Warunek* warunek;
+    Operator op; // as if the column stood on the left
+    const Operand* wartosc;
+};
+
+void granicePol(const Warunek& w, std::vector<GranicaDaty>& wynik)
+{
+    if (w.typ == Warunek::Typ::I) {
+        for (const auto& s : w.skladniki)
+            granicePol(s, wynik);
+        return;
+    }
+    if (w.typ != Warunek::Typ::Porownanie || w.op == Operator::Rowne || w.op == Operator::Rozne) return;
+    const auto stala = [](const Operand& o) { return o.typ != Operand::Typ::Kolumna && o.typ != Operand::Typ::Null; };
+    if (w.lewy.typ == Operand::Typ::Kolumna && stala(w.prawy)) {
+        wynik.push_back({&w, w.op, &w.prawy});
+    } else if (w.prawy.typ == Operand::Typ::Kolumna && stala(w.lewy)) {
+        Operator op = w.op;
+        switch (w.op) {
+        case Operator::Mniejsze:
+            op = Operator::Wieksze;
+            break;
+        case Operator::MniejszeRowne:
+            op = Operator::WiekszeRowne;
+            break;
+        case Operator::Wieksze:
+            op = Operator::Mniejsze;
+            break;
+        case Operator::WiekszeRowne:
+            op = Operator::MniejszeRowne;
+            break;
+        default:
+            break;
+        }
+        wynik.push_back({&w, op, &w.lewy});
+    }
+}
+
+const Kolumna& kolumnaGranicy(const GranicaDaty& g)
+{
+    return g.wartosc == &g.warunek->prawy ? g.warunek->lewy.kolumna : g.warunek->prawy.kolumna;
 }
 
 // The year named by "ROK = value", 0 when none.
@@ -461,6 +516,45 @@ private:
                     przedrostek = std::move(p);
                 }
             }
+        // The date field that follows the fixed ones (or leads the key when none is fixed) may
+        // bound the walk too. Without a fixed field only a bound tag is walked, and its rows are
+        // given in record order, as the read of the table would give them.
+        std::vector<GranicaDaty> granice;
+        if (z.warunek && indeksy) granicePol(*z.warunek, granice);
+        std::optional<std::pair<std::string, std::string>> zakresDaty;
+        if (!granice.empty()) {
+            const auto graniceTagu = [&](ZestawIndeksow::Tag& t, std::size_t n) {
+                std::optional<std::pair<std::string, std::string>> wynik;
+                if (n >= t.klucz.skladniki().size()) return wynik;
+                const auto& sk = t.klucz.skladniki()[n];
+                const PoleTabeli& pole = tabela_.pola()[static_cast<std::size_t>(sk.pole)];
+                if (sk.rodzaj != 'D' || pole.typ != 'D') return wynik;
+                std::string od, do_ = "99999999";
+                for (const GranicaDaty& g : granice) {
+                    if (!takaSamaNazwa(kolumnaGranicy(g).nazwa, pole.nazwa)) continue;
+                    const Wartosc v = xql::wTypiePola(warunki_.stala(*g.wartosc), 'D');
+                    // A bound that is no date narrows nothing: the condition alone decides.
+                    if (!v.jestData() || v.data().pusta()) continue;
+                    const std::string d = v.data().dtos();
+                    if (g.op == Operator::Wieksze || g.op == Operator::WiekszeRowne) {
+                        if (d > od) od = d;
+                    } else if (d < do_) {
+                        do_ = d;
+                    }
+                }
+                if (!od.empty() || do_ != "99999999") wynik.emplace(od, do_);
+                return wynik;
+            };
+            if (najlepszy) {
+                zakresDaty = graniceTagu(*najlepszy, najwiecej);
+            } else {
+                for (auto& t : indeksy->tagi())
+                    if ((zakresDaty = graniceTagu(t, 0))) {
+                        najlepszy = &t;
+                        break;
+                    }
+            }
+        }
         if (najlepszy) {
             // Proved to hold every row of the table as it stands, or built again from it, before
             // it answers (the same Tag after a build: its file is replaced in place).
@@ -473,10 +567,13 @@ private:
                     kandydaci_.push_back(w.rekord);
                     kluczeKandydatow_ += w.klucz;
                 }
+            const std::size_t odDaty = przedrostek.size();
             for (const auto& w : najlepszy->plik.zakres(przedrostek)) {
+                if (zakresDaty && !wZakresieDaty(std::string_view(w.klucz).substr(odDaty, 8), *zakresDaty)) continue;
                 kandydaci_.push_back(w.rekord);
                 kluczeKandydatow_ += w.klucz;
             }
+            if (zakresDaty && najwiecej == 0) wKolejnosciRekordow(static_cast<std::size_t>(najlepszy->klucz.dlugosc()));
             indeks_ = najlepszy;
             // Every record the index gives is read and checked against its entry's key and
             // the whole condition, so an index entry that lost step with its record never
@@ -486,6 +583,34 @@ private:
         }
         // No index fits: the table is read in blocks, each record checked at once.
         skanuj(z.porzadek.empty() ? limit_ : SIZE_MAX);
+    }
+
+    // Whether an entry's date bytes lie within the bounds. Bytes that are no date as the
+    // table gives it (a blank or damaged date) always stay: the condition decides on them.
+    static bool wZakresieDaty(std::string_view d, const std::pair<std::string, std::string>& zakres)
+    {
+        if (d.size() != 8 || Data::stod(std::string(d)).dtos() != d) return true;
+        return d >= zakres.first && d <= zakres.second;
+    }
+
+    // The candidates (with their keys) put in record order.
+    void wKolejnosciRekordow(std::size_t dl)
+    {
+        std::vector<std::size_t> kolejnosc(kandydaci_.size());
+        for (std::size_t i = 0; i < kolejnosc.size(); ++i)
+            kolejnosc[i] = i;
+        std::stable_sort(kolejnosc.begin(), kolejnosc.end(),
+                         [&](std::size_t a, std::size_t b) { return kandydaci_[a] < kandydaci_[b]; });
+        std::vector<std::uint32_t> kandydaci;
+        std::string klucze;
+        kandydaci.reserve(kandydaci_.size());
+        klucze.reserve(kluczeKandydatow_.size());
+        for (std::size_t i : kolejnosc) {
+            kandydaci.push_back(kandydaci_[i]);
+            klucze.append(kluczeKandydatow_, i * dl, dl);
+        }
+        kandydaci_ = std::move(kandydaci);
+        kluczeKandydatow_ = std::move(klucze);
     }
 
     // The rows of the query on a server table, in its order, by one SELECT the server runs
@@ -1043,7 +1168,12 @@ bool XQLNEXT()
             q->naprzod = q->wykonanie->pozycja() - 1 + strona.size();
             q->strona = std::min<std::size_t>(q->strona * 4, 4096);
         }
-        o.idzDo(n);
+        // A row the walk has just read and checked is not read again (the first row, given
+        // again after XQL, is read afresh: its caller may have waited since).
+        if (const char* r = n != q->pierwszy ? q->wykonanie->rekord(n) : nullptr)
+            o.idzDo(n, r);
+        else
+            o.idzDo(n);
         if (!o.eof() && !o.usuniety()) return true;
     }
     o.idzDo(0);

@@ -740,13 +740,15 @@ bool TabelaDbf::ustalPodBlokada(const fs::path& plikDbf, const std::function<voi
     try {
         const bool ma = doOdczytu ? t->blokadaJadra(F_RDLCK, kPoczatekBlokad, kDlugoscBlokadyPliku, true, std::nullopt)
                                   : t->zablokujPlik(&kopia, true);
-        if (!ma) throw BladWykonania("tabela jest zablokowana" + t->ktoBlokujeWJadrze(kPoczatekBlokad, kDlugoscBlokadyPliku));
+        if (!ma)
+            throw BladWykonania("tabela jest zablokowana" +
+                                t->ktoBlokujeWJadrze(kPoczatekBlokad, kDlugoscBlokadyPliku));
     } catch (const std::exception& e) {
         t->zamknijPoUzyciu();
         std::string powod = trescBledu(e);
-        while (!powod.empty() && (powod.back() == '.' || powod.back() == ' ')) powod.pop_back();
-        throw BladWykonania(nie + powod +
-                            ". Spróbuj ponownie, gdy inne programy zakończą pracę z tą tabelą.");
+        while (!powod.empty() && (powod.back() == '.' || powod.back() == ' '))
+            powod.pop_back();
+        throw BladWykonania(nie + powod + ". Spróbuj ponownie, gdy inne programy zakończą pracę z tą tabelą.");
     }
     struct Zwolnij {
         TabelaDbf& t;
@@ -780,11 +782,13 @@ bool TabelaDbf::ustalPodBlokada(const fs::path& plikDbf, const std::function<voi
         jxr.replace_extension(t->sciezka_.extension() == ".dbf" ? ".jxr" : ".JXR");
         if (::lstat(jxr.c_str(), &j) == 0) {
             std::string powod = t->odmowaZapisu_;
-            while (!powod.empty() && (powod.back() == '.' || powod.back() == ' ')) powod.pop_back();
+            while (!powod.empty() && (powod.back() == '.' || powod.back() == ' '))
+                powod.pop_back();
             if (powod.starts_with("Dziennik")) powod[0] = 'd';
-            throw BladWykonania(nie + powod + ", a mogą w nim czekać zapisy rekordów, których nie ma jeszcze w pliku "
-                                              "tabeli. Spróbuj ponownie, gdy tabelę otworzy użytkownik, który może ją "
-                                              "zapisywać, albo jako taki użytkownik.");
+            throw BladWykonania(nie + powod +
+                                ", a mogą w nim czekać zapisy rekordów, których nie ma jeszcze w pliku "
+                                "tabeli. Spróbuj ponownie, gdy tabelę otworzy użytkownik, który może ją "
+                                "zapisywać, albo jako taki użytkownik.");
         }
     }
     if (t->dziennik_) {
@@ -809,14 +813,15 @@ bool TabelaDbf::ustalPodBlokada(const fs::path& plikDbf, const std::function<voi
         unsigned char c[4];
         const std::uint32_t wNaglowku = czytajWszystko(t->fd_, c, 4, 4) ? czytajU32(c) : 0;
         if (liczba > wNaglowku)
-            throw BladWykonania(nie + "wiersze od " + std::to_string(wNaglowku + 1) + " do " + std::to_string(liczba) +
-                                " są policzone tylko w jej dzienniku zapisów, a liczby rekordów w nagłówku tabeli nie "
-                                "można teraz zapisać (" +
-                                (t->tylkoDoOdczytu_ ? "użytkownik może tylko odczytywać tę tabelę"
-                                 : doOdczytu        ? "użytkownik nie może zapisywać jej dziennika zapisów"
-                                                    : "tabelę zapisuje inny program") +
-                                "). Spróbuj ponownie, gdy " +
-                                (doOdczytu ? "tabelę otworzy " + kto + "." : "inne programy zakończą pracę z tą tabelą."));
+            throw BladWykonania(
+                nie + "wiersze od " + std::to_string(wNaglowku + 1) + " do " + std::to_string(liczba) +
+                " są policzone tylko w jej dzienniku zapisów, a liczby rekordów w nagłówku tabeli nie "
+                "można teraz zapisać (" +
+                (t->tylkoDoOdczytu_ ? "użytkownik może tylko odczytywać tę tabelę"
+                 : doOdczytu        ? "użytkownik nie może zapisywać jej dziennika zapisów"
+                                    : "tabelę zapisuje inny program") +
+                "). Spróbuj ponownie, gdy " +
+                (doOdczytu ? "tabelę otworzy " + kto + "." : "inne programy zakończą pracę z tą tabelą."));
     }
     if (czytaj) czytaj(*t);
     return true;
@@ -1368,8 +1373,8 @@ void TabelaDbf::otworzMemo()
     odmowDowiazania(dbt);
     memoFd_ = otworzPlikDanych(dbt, (tylkoDoOdczytu_ ? O_RDONLY : O_RDWR) | (bezDowiazan ? O_NOFOLLOW : 0));
     if (memoFd_ < 0 && errno == ELOOP)
-        throw BladWykonania("Nie można otworzyć pliku memo \"" + dbt.string() + "\": " +
-                            powodOtwarciaPlikuDanych(dbt, ELOOP));
+        throw BladWykonania("Nie można otworzyć pliku memo \"" + dbt.string() +
+                            "\": " + powodOtwarciaPlikuDanych(dbt, ELOOP));
     if (memoFd_ < 0) throw BladWykonania("Nie można otworzyć pliku memo \"" + dbt.string() + "\".");
     struct stat st {};
     if (::fstat(memoFd_, &st) == 0) {
@@ -1702,8 +1707,8 @@ bool TabelaDbf::wierszZapisany(std::uint32_t numer)
             static_cast<std::size_t>(std::min<std::uint64_t>((p / kStrona + 1) * kStrona, od + r.size()) - od);
         if (std::all_of(r.begin() + static_cast<std::ptrdiff_t>(a), r.begin() + static_cast<std::ptrdiff_t>(b),
                         [](unsigned char c) { return c == 0; }) &&
-            !std::all_of(pusty_.begin() + static_cast<std::ptrdiff_t>(a), pusty_.begin() + static_cast<std::ptrdiff_t>(b),
-                         zero))
+            !std::all_of(pusty_.begin() + static_cast<std::ptrdiff_t>(a),
+                         pusty_.begin() + static_cast<std::ptrdiff_t>(b), zero))
             return false;
     }
     return true;
@@ -1874,7 +1879,7 @@ void TabelaDbf::przyjmijZatwierdzone()
     std::vector<std::uint32_t> niepotwierdzone;
     // A program appends its rows in order: from its first row whose bytes are not those it kept
     // the word of (a page or sector of it lost, or torn), none of its later rows counts either.
-    std::map<std::uint32_t, std::uint32_t> niepewnyOd; // by process
+    std::map<std::uint32_t, std::uint32_t> niepewnyOd;                 // by process
     std::vector<std::pair<std::uint32_t, std::uint32_t>> potwierdzone; // row, process
     // Rows a program keeping no words appended (an earlier build's beside this one), with bytes.
     constexpr std::uint32_t kBezSum = std::numeric_limits<std::uint32_t>::max();
@@ -2165,7 +2170,21 @@ std::optional<TabelaDbf::NiezgodnaLiczba> TabelaDbf::ustawLiczbeRekordowWedlugPl
 
 int TabelaDbf::pozycjaPola(std::string_view nazwa) const
 {
-    const auto it = indeksPol_.find(wielkieLitery(nazwa));
+    // Names are short: upper-cased on the stack, found without an allocation.
+    char bufor[32];
+    std::string wielkie;
+    std::string_view klucz = nazwa;
+    if (std::any_of(nazwa.begin(), nazwa.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        if (nazwa.size() <= sizeof bufor) {
+            for (std::size_t i = 0; i < nazwa.size(); ++i)
+                bufor[i] = nazwa[i] >= 'a' && nazwa[i] <= 'z' ? static_cast<char>(nazwa[i] - 'a' + 'A') : nazwa[i];
+            klucz = std::string_view(bufor, nazwa.size());
+        } else {
+            wielkie = wielkieLitery(nazwa);
+            klucz = wielkie;
+        }
+    }
+    const auto it = indeksPol_.find(klucz);
     return it == indeksPol_.end() ? -1 : it->second;
 }
 
@@ -3683,12 +3702,13 @@ void TabelaDbf::poWlasnymZapisie(bool udany)
     // it shows this on no write; one that does not shows it on nearly every single write, so a
     // table written now and then (each write a section of its own) is known by its first.
     struct timespec zgrubny {};
-    const bool poZgrubnym = s && ::clock_gettime(CLOCK_REALTIME_COARSE, &zgrubny) == 0 &&
-                            s->zmianaStatusu > static_cast<std::int64_t>(zgrubny.tv_sec) * 1'000'000'000 + zgrubny.tv_nsec &&
-                            s->zmianaStatusu <= od;
+    const bool poZgrubnym =
+        s && ::clock_gettime(CLOCK_REALTIME_COARSE, &zgrubny) == 0 &&
+        s->zmianaStatusu > static_cast<std::int64_t>(zgrubny.tv_sec) * 1'000'000'000 + zgrubny.tv_nsec &&
+        s->zmianaStatusu <= od;
     if (s && ziarno < 1'000'000'000 &&
-        (poZgrubnym || (przed && s->zmianaStatusu > przed->zmianaStatusu &&
-                        s->zmianaStatusu - przed->zmianaStatusu < ziarno / 2))) {
+        (poZgrubnym ||
+         (przed && s->zmianaStatusu > przed->zmianaStatusu && s->zmianaStatusu - przed->zmianaStatusu < ziarno / 2))) {
         std::lock_guard d(gBlokadaDrobnych);
         drobneCzasy().insert(s->urzadzenie);
     }
@@ -3791,8 +3811,8 @@ void TabelaDbf::utworz(const fs::path& plikDbf, const std::vector<PoleTabeli>& p
     auto zapisz = [](const fs::path& p, const void* dane, std::size_t ile) {
         const int fd = otworzPlikDanych(p, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0)
-            throw BladWykonania("Nie można utworzyć pliku \"" + p.string() + "\": " +
-                                powodOtwarciaPlikuDanych(p, errno) + ".");
+            throw BladWykonania("Nie można utworzyć pliku \"" + p.string() +
+                                "\": " + powodOtwarciaPlikuDanych(p, errno) + ".");
         const bool ok = zapiszWszystko(fd, dane, ile, 0);
         const int blad = errno;
         ::close(fd);

@@ -51,6 +51,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -608,7 +609,12 @@ private:
     std::vector<PoleTabeli> pola_;
     std::vector<CzytnikPola> czytniki_;
     std::vector<char> pusty_;
-    std::map<std::string, int, std::less<>> indeksPol_;
+    // Field positions by upper-case name, looked up without a copy of the name.
+    struct HashNazwy {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, HashNazwy, std::equal_to<>> indeksPol_;
     std::atomic<std::uint32_t> liczba_{0};
     std::atomic<std::uint64_t> wersja_{0};
     std::atomic<bool> dataZapisana_{false};
@@ -637,10 +643,10 @@ private:
     std::mutex blokadaDopisanych_;
     std::set<std::uint32_t> dopisaneTu_, zaslepkiTu_; // under blokadaDopisanych_
     std::atomic<bool> saZaslepkiTu_{false};
-    std::set<std::uint32_t> zatrzymane_;     // under blokada_
-    std::mutex blokadaUtrwalania_;           // one sync of the table at a time
-    int utrwalanie_ = 0;                     // syncs of it under way (under the list of tables to sync)
-    std::uint64_t kolejnoscUtrwalenia_ = 0;  // when it was first written since its last sync (under that list)
+    std::set<std::uint32_t> zatrzymane_;    // under blokada_
+    std::mutex blokadaUtrwalania_;          // one sync of the table at a time
+    int utrwalanie_ = 0;                    // syncs of it under way (under the list of tables to sync)
+    std::uint64_t kolejnoscUtrwalenia_ = 0; // when it was first written since its last sync (under that list)
 
     struct Wlasciciel {
         const void* kto = nullptr;

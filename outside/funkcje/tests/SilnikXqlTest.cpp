@@ -254,6 +254,140 @@ TEST(SilnikXql, UsesTheIndexWhoseLeadingFieldsAreFixed)
     EXPECT_EQ(wiersze("FROM DOKUMENTY WHERE KWOTA={1}", {100}), (Numery{1})) << "no tag fits: the table is read";
 }
 
+namespace {
+
+// Payments of one year in two tables of the same rows: one with tags whose keys hold the date
+// (after the counterparty, alone, after the year), one without any. Some rows deleted, one
+// without a date.
+struct Wplaty {
+    TymczasowyKorzen korzen{2024};
+    Wplaty()
+    {
+        ustawTagiTabeli(
+            "WPLATY",
+            {{"KONTR", "NAZWA_SKR+DTOS(DATA)"}, {"DZIEN", "DTOS(DATA)"}, {"ROKDATA", "STR(ROK,4)+DTOS(DATA)"}});
+        ustawTagiTabeli("WPLATYB", {});
+        for (const char* t : {"WPLATY", "WPLATYB"}) {
+            TabelaDbf::utworz(
+                korzen.korzen / "2024" / (std::string(t) + ".DBF"),
+                {{"ROK", 'N', 4, 0}, {"NAZWA_SKR", 'C', 10, 0}, {"DATA", 'D', 8, 0}, {"KWOTA", 'N', 12, 2}});
+            if (OTWORZZBIOR((korzen.korzen / "2024" / t).string()) <= 0) throw std::runtime_error(t);
+            ObszarRoboczy& o = biezacyObszar();
+            for (int i = 0; i < 40; ++i) {
+                RECAPPEND();
+                o.ustawPole("ROK", 2024);
+                o.ustawPole("NAZWA_SKR", std::string(1, static_cast<char>('A' + (i * 7) % 3)));
+                // Record 13 has no date; the others fall on days of every month, out of order.
+                o.ustawPole("DATA", i == 12 ? Data() : Data(2024, 1 + (i * 5) % 12, 1 + (i * 11) % 28));
+                o.ustawPole("KWOTA", (i % 9) * 10.5);
+                if (i % 8 == 3) o.usun();
+                RECUNLOCK();
+            }
+            ZAMKNIJZBIOR();
+        }
+    }
+    ~Wplaty() { PULAZBIOROW().zamknijWszystkie(); }
+};
+
+} // namespace
+
+// A bound on a date that a tag's key holds after its fixed fields (or first) narrows the walk
+// to the entries within it; the rows are those of the same question on a table without tags,
+// in the same order (record order when no field is fixed), whatever else the condition says.
+TEST(SilnikXql, ABoundOnTheDateOfATagsKeyGivesTheRowsOfTheTableRead)
+{
+    Wplaty d;
+    struct Przypadek {
+        const char* warunek;
+        std::vector<Wartosc> wartosci;
+        bool kolejnoscTabeli = true; // false: a fixed field, the rows in the tag's order
+    };
+    const Data marzec(2024, 3, 1), czerwiec(2024, 6, 30);
+    const Przypadek przypadki[] = {
+        {"NAZWA_SKR={1} AND DATA>={2} AND DATA<={3}", {"B", marzec, czerwiec}, false},
+        {"NAZWA_SKR={1} AND DATA>{2} AND DATA<{3}", {"A", marzec, czerwiec}, false},  // bounds themselves left out
+        {"NAZWA_SKR={1} AND DATA>={2}", {"C", "20240601"}, false},                    // a date given as text
+        {"NAZWA_SKR={1} AND {2}<=DATA AND {3}>DATA", {"B", marzec, czerwiec}, false}, // the value on the left
+        {"DATA>={1} AND DATA<={2}", {marzec, czerwiec}},
+        {"DATA<={1}", {marzec}}, // the row without a date too, as the table read takes it
+        {"DATA>={1} AND DATA<={2} AND DATA>={3}", {marzec, czerwiec, Data(2024, 5, 1)}}, // the narrower bound
+        {"DATA>={1} AND KWOTA>{2}", {marzec, 40}},                                       // another condition
+        {"DATA>={1} AND (KWOTA<{2} OR NAZWA_SKR={3})", {czerwiec, 20, "A"}},
+        {"DATA>={1} OR KWOTA>{2}", {czerwiec, 80}}, // no bound of the whole condition
+        {"NOT DATA>={1}", {marzec}},
+        {"DATA>={1}", {""}},                             // a bound that is no date
+        {"DATA>={1} AND DATA<={2}", {czerwiec, marzec}}, // an empty range
+        {"ROK={1} AND DATA>={2} AND DATA<={3}", {2024, marzec, czerwiec}, false},
+        {"NAZWA_SKR={1} AND DATA>={2} ORDER BY KWOTA DESC, DATA", {"A", marzec}},
+    };
+    const auto posortowane = [](Numery n) {
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.warunek);
+        const Numery bez = wiersze(std::string("SELECT * FROM WPLATYB WHERE ") + p.warunek, p.wartosci);
+        const Numery z = wiersze(std::string("SELECT * FROM WPLATY WHERE ") + p.warunek, p.wartosci);
+        EXPECT_EQ(p.kolejnoscTabeli ? z : posortowane(z), bez);
+        EXPECT_EQ(XQLLICZBA(std::string("@SELECT COUNT(*) FROM WPLATY WHERE ") + p.warunek, Argumenty(p.wartosci)),
+                  static_cast<double>(bez.size()));
+        EXPECT_EQ(wiersze(std::string("SELECT TOP 2 * FROM WPLATY WHERE ") + p.warunek, p.wartosci),
+                  Numery(z.begin(), z.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(2, z.size()))));
+    }
+    // The tag serves the question: record 9 (5 May) taken out of the date tag behind the
+    // engine's back is no longer seen by a question bounded by dates, and still by one that
+    // must read the table.
+    const Numery przed = wiersze("FROM WPLATY WHERE DATA>={1} AND DATA<={2}", {marzec, czerwiec});
+    ASSERT_NE(std::find(przed.begin(), przed.end(), 9u), przed.end());
+    IndeksNtx dzien(plikIndeksu(d.korzen.korzen / "2024" / "WPLATY.DBF", "DZIEN"));
+    ASSERT_TRUE(dzien.usun(Data(2024, 5, 5).dtos(), 9));
+    Numery bez9 = przed;
+    bez9.erase(std::find(bez9.begin(), bez9.end(), 9u));
+    EXPECT_EQ(wiersze("FROM WPLATY WHERE DATA>={1} AND DATA<={2}", {marzec, czerwiec}), bez9);
+    EXPECT_EQ(wiersze("FROM WPLATY WHERE KWOTA>={1} AND DATA>={2} AND DATA<={3}", {0, marzec, czerwiec}), bez9);
+    const Numery wszystkie = wiersze("FROM WPLATY WHERE KWOTA>={1}", {0});
+    EXPECT_NE(std::find(wszystkie.begin(), wszystkie.end(), 9u), wszystkie.end());
+}
+
+// A damaged number of a row refuses a question bounded by dates as it does any other: in the
+// key before the date (kept apart, read whatever the bounds) and in the condition beside it.
+TEST(SilnikXql, ADamagedNumberRefusesAQuestionBoundedByDates)
+{
+    struct Pytanie {
+        const char* tekst;
+        std::vector<Wartosc> wartosci;
+        const char* pole;
+        std::uint32_t wiersz;
+    };
+    const Pytanie pytania[] = {
+        // Row 2 falls on 12 June: out of the bounds, read all the same.
+        {"FROM WPLATY WHERE ROK={1} AND DATA>={2} AND DATA<={3}",
+         {2024, Data(2024, 1, 1), Data(2024, 3, 31)},
+         "ROK",
+         2},
+        {"FROM WPLATY WHERE DATA>={1} AND KWOTA>{2}", {Data(2024, 6, 1), 0}, "KWOTA", 2},
+    };
+    for (const auto& p : pytania) {
+        SCOPED_TRACE(p.tekst);
+        Wplaty d;
+        PULAZBIOROW().zamknijWszystkie();
+        const fs::path dbf = d.korzen.korzen / "2024" / "WPLATY.DBF";
+        testy::zepsujPole(dbf, p.wiersz, p.pole, "1,5");
+        for (const auto& e : fs::directory_iterator(dbf.parent_path()))
+            if (e.path().extension() != ".DBF" && e.path().extension() != ".dbf") fs::remove(e.path());
+        const std::string miejsce =
+            "„WPLATY.DBF”, pole „" + std::string(p.pole) + "”, wiersz " + std::to_string(p.wiersz);
+        try {
+            wiersze(p.tekst, p.wartosci);
+            ADD_FAILURE() << "answered over a damaged number";
+        } catch (const BladWykonania& b) {
+            EXPECT_NE(b.tekst().find(miejsce), std::string::npos) << b.tekst();
+        }
+        XQLCLOSE();
+        PULAZBIOROW().zamknijWszystkie();
+    }
+}
+
 // Another program appends to the table and leaves the index files as they were (the change
 // counter untouched): no index file is trusted for the rows it lacks, and every query the tags
 // would serve answers as one that reads the table, however the records end (deleted ones too).
@@ -377,8 +511,8 @@ TEST(SilnikXql, AnIndexFileLeftBehindByAnotherProgramsChangeInPlaceIsNotTrusted)
     // Record numer becomes a copy of record wzor with another amount: its key moves to wzor's,
     // whose entries all stand as they were.
     const auto nadpiszObok = [](const fs::path& dbf, std::uint32_t numer, std::uint32_t wzor) {
-        testy::nadpiszJakInnyProgram(dbf, numer, wzor,
-                                     [](std::string& rekord) { rekord.replace(1 + 4 + 10 + 20 + 8, 12, "        5.00"); });
+        testy::nadpiszJakInnyProgram(
+            dbf, numer, wzor, [](std::string& rekord) { rekord.replace(1 + 4 + 10 + 20 + 8, 12, "        5.00"); });
     };
     struct Zapytanie {
         const char* tekst;
