@@ -866,6 +866,71 @@ TEST_F(WczytanieWspolnika, ADamagedShareOpensTheEditorAndTheListAndIsNamedAtEver
     }
 }
 
+// A return form another program damaged: the editor opens on it, the field shows the stored bytes
+// and nothing is computed from it; the editor closed without a choice writes nothing, and a form
+// chosen and saved mends the row. Either way the row is free for another workstation after.
+TEST_F(WczytanieWspolnika, ADamagedReturnFormIsShownAndOnlyAChosenFormIsWritten)
+{
+    firma("", 1);
+    // The damage is named by a notice; nothing is refused.
+    struct Powiadomienia : Rozmowca {
+        Powiadomienia() { ustawRozmowce(this); }
+        ~Powiadomienia() override { ustawRozmowce(nullptr); }
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            if (k.rodzaj != RodzajKomunikatu::Powiadomienie) ADD_FAILURE() << k.tekst;
+            return {true, false};
+        }
+    };
+    for (const std::string& zly : testy::uszkodzoneLiczby(1))
+        for (const bool wybor : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "„" << zly << "” " << (wybor ? "PIT-5" : "zamknięty"));
+            std::vector<std::pair<std::string, Wartosc>> kolumny = {{"NAZWISKO", Wartosc("Kowalska")},
+                                                                     {"IMIE", Wartosc("Anna")},
+                                                                     {"PESEL", Wartosc("44051401359")},
+                                                                     {"PIT5L", Wartosc(2)}};
+            for (int m = 1; m <= 12; ++m)
+                kolumny.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), Wartosc(100.0));
+            const long numer = dopiszWiersz(kolumny);
+            PULAZBIOROW().zamknijWszystkie();
+            const std::string plik = korzen + "2026/WSPOLNIK.DBF";
+            testy::zepsujPole(plik, static_cast<std::uint32_t>(numer), "PIT5L", zly);
+            {
+                Powiadomienia r;
+                QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
+                ASSERT_TRUE(e);
+                testy::przetworzZdarzenia();
+                auto* forma = dynamic_cast<PoleZwijane*>(e->Pole[88]);
+                ASSERT_NE(forma, nullptr);
+                EXPECT_EQ(forma->pobierzZawartosc(),
+                          "uszkodzona wartość „" +
+                              QString::fromLatin1(zly.data(), static_cast<qsizetype>(zly.size())).toStdString() + "”");
+                EXPECT_TRUE(forma->pobierzDana().jestUszkodzona());
+                if (wybor) {
+                    const int pit5 = forma->lista()->findText("PIT-5", Qt::MatchExactly);
+                    ASSERT_GE(pit5, 0);
+                    forma->lista()->setCurrentIndex(pit5);
+                    emit forma->lista()->activated(pit5);
+                    EXPECT_TRUE(e->zapisz());
+                    testy::przetworzZdarzenia();
+                }
+                if (e) e->destroy();
+                testy::przetworzZdarzenia();
+            }
+            const Wartosc w = kolumna(numer, "PIT5L");
+            if (wybor) {
+                EXPECT_FALSE(w.jestUszkodzona());
+                EXPECT_EQ(w.liczbaLubZero(), 1);
+            } else {
+                ASSERT_TRUE(w.jestUszkodzona());
+                EXPECT_EQ(w.bajtyUszkodzone(), zly);
+            }
+            EXPECT_TRUE(
+                InneStanowisko(plik, static_cast<std::uint32_t>(numer), InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
+            usunWiersz(numer);
+        }
+}
+
 // The list opened alone names a damaged share in the editor's words (the editor opened after it
 // names it again, as every window showing it does), and its "Udział" column shows the share as
 // damaged, never as a share read as 0.
