@@ -878,13 +878,19 @@ TEST_F(WczytanieWspolnika, ADamagedReturnFormIsShownAndOnlyAChosenFormIsWritten)
         ~Powiadomienia() override { ustawRozmowce(nullptr); }
         Odpowiedz pokaz(const Komunikat& k) override
         {
-            if (k.rodzaj != RodzajKomunikatu::Powiadomienie) ADD_FAILURE() << k.tekst;
+            if (k.rodzaj == RodzajKomunikatu::Niepowodzenie)
+                odmowy.push_back(k.tekst);
+            else if (k.rodzaj != RodzajKomunikatu::Powiadomienie)
+                ADD_FAILURE() << k.tekst;
             return {true, false};
         }
+        std::vector<std::string> odmowy;
     };
+    enum class Koniec { Zamkniety, Zapisany, Wybrany };
     for (const std::string& zly : testy::uszkodzoneLiczby(1))
-        for (const bool wybor : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "„" << zly << "” " << (wybor ? "PIT-5" : "zamknięty"));
+        for (const Koniec koniec : {Koniec::Zamkniety, Koniec::Zapisany, Koniec::Wybrany}) {
+            const bool wybor = koniec == Koniec::Wybrany;
+            SCOPED_TRACE(testing::Message() << "„" << zly << "”, koniec " << static_cast<int>(koniec));
             std::vector<std::pair<std::string, Wartosc>> kolumny = {{"NAZWISKO", Wartosc("Kowalska")},
                                                                      {"IMIE", Wartosc("Anna")},
                                                                      {"PESEL", Wartosc("44051401359")},
@@ -912,11 +918,22 @@ TEST_F(WczytanieWspolnika, ADamagedReturnFormIsShownAndOnlyAChosenFormIsWritten)
                     forma->lista()->setCurrentIndex(pit5);
                     emit forma->lista()->activated(pit5);
                     EXPECT_TRUE(e->zapisz());
+                    EXPECT_TRUE(r.odmowy.empty());
+                    testy::przetworzZdarzenia();
+                }
+                if (koniec == Koniec::Zapisany) {
+                    // Saved with the damaged form left (another field corrected): the form's
+                    // stored bytes stay as they were.
+                    ASSERT_NE(e->Pole[3], nullptr);
+                    e->Pole[3]->ustawDana(Wartosc("Nowak"));
+                    EXPECT_TRUE(e->zapisz());
+                    EXPECT_TRUE(r.odmowy.empty()) << r.odmowy[0];
                     testy::przetworzZdarzenia();
                 }
                 if (e) e->destroy();
                 testy::przetworzZdarzenia();
             }
+            EXPECT_EQ(kolumna(numer, "NAZWISKO").jakoTekst(), koniec == Koniec::Zapisany ? "Nowak" : "Kowalska");
             const Wartosc w = kolumna(numer, "PIT5L");
             if (wybor) {
                 EXPECT_FALSE(w.jestUszkodzona());
