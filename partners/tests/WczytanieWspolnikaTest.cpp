@@ -23,6 +23,7 @@
 #include "PrzyciskZIkona.h"
 #include "SilnikTabeli.h"
 #include "PomocTabel.h"
+#include "PrzedBlokadaRekordu.h"
 #include "RejestrKlas.h"
 #include "SerwerTestowy.h"
 #include "SkryptowanyRozmowca.h"
@@ -48,6 +49,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <fstream>
+
+#include <sys/wait.h>
 #include <map>
 #include <set>
 #include <typeinfo>
@@ -946,6 +950,76 @@ TEST_F(WczytanieWspolnika, ADamagedReturnFormIsShownAndOnlyAChosenFormIsWritten)
                 InneStanowisko(plik, static_cast<std::uint32_t>(numer), InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
             usunWiersz(numer);
         }
+}
+
+// A save refused after the editor took the owner's row (the return form damaged otherwise by another
+// program in the moment before the lock, the question about it answered "Anuluj") leaves the row
+// free for another workstation and writes nothing of the editor's.
+TEST_F(WczytanieWspolnika, ASaveRefusedUnderTheRowsLockLeavesTheOwnersRowFree)
+{
+    firma("", 1);
+    std::vector<std::pair<std::string, Wartosc>> kolumny = {
+        {"NAZWISKO", Wartosc("Kowalska")}, {"IMIE", Wartosc("Anna")}, {"PESEL", Wartosc("44051401359")}};
+    for (int m = 1; m <= 12; ++m)
+        kolumny.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), Wartosc(100.0));
+    const long numer = dopiszWiersz(kolumny);
+    PULAZBIOROW().zamknijWszystkie();
+    const std::string plik = korzen + "2026/WSPOLNIK.DBF";
+    testy::zepsujPole(plik, static_cast<std::uint32_t>(numer), "PIT5L", "x");
+    struct Anuluj : Rozmowca {
+        Anuluj() { ustawRozmowce(this); }
+        ~Anuluj() override { ustawRozmowce(nullptr); }
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            rodzaje.push_back(k.rodzaj);
+            return {false, false, true};
+        }
+        std::vector<RodzajKomunikatu> rodzaje;
+    } anuluj;
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
+    ASSERT_TRUE(e);
+    testy::przetworzZdarzenia();
+    auto* forma = dynamic_cast<PoleZwijane*>(e->Pole[88]);
+    ASSERT_NE(forma, nullptr);
+    const int pit5 = forma->lista()->findText("PIT-5", Qt::MatchExactly);
+    ASSERT_GE(pit5, 0);
+    forma->lista()->setCurrentIndex(pit5);
+    emit forma->lista()->activated(pit5);
+    bool zepsuty = false;
+    przedBlokadaRekordu() = [&](ObszarRoboczy& o) {
+        if (zepsuty || o.tabela().pozycjaPola("PIT5L") < 0) return;
+        zepsuty = true;
+        // Written by another process: a descriptor of the file closed here would drop this
+        // program's locks of it.
+        const PoleTabeli& p = o.tabela().pola()[static_cast<std::size_t>(o.tabela().pozycjaPola("PIT5L"))];
+        const std::size_t wRekordzie = static_cast<std::size_t>(numer - 1) * o.tabela().dlugoscRekordu() + p.przesuniecie;
+        const pid_t dziecko = testy::wDziecku([&] {
+            std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
+            unsigned char n[2] = {};
+            f.seekg(8);
+            f.read(reinterpret_cast<char*>(n), 2);
+            f.seekp(static_cast<std::streamoff>(n[0] + (n[1] << 8) + wRekordzie));
+            f.write("\xff", 1);
+            if (!f.good()) throw std::runtime_error("zapis");
+        });
+        int stan = 1;
+        ASSERT_GT(dziecko, 0);
+        ::waitpid(dziecko, &stan, 0);
+        ASSERT_EQ(stan, 0);
+    };
+    EXPECT_FALSE(e->zapisz());
+    testy::przetworzZdarzenia();
+    przedBlokadaRekordu() = nullptr;
+    EXPECT_TRUE(zepsuty);
+    EXPECT_TRUE(std::find(anuluj.rodzaje.begin(), anuluj.rodzaje.end(), RodzajKomunikatu::PytanieZAnulowaniem) !=
+                anuluj.rodzaje.end());
+    EXPECT_TRUE(
+        InneStanowisko(plik, static_cast<std::uint32_t>(numer), InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
+    const Wartosc w = kolumna(numer, "PIT5L");
+    ASSERT_TRUE(w.jestUszkodzona());
+    EXPECT_EQ(w.bajtyUszkodzone(), std::string("\xff", 1));
+    if (e) e->destroy();
+    testy::przetworzZdarzenia();
 }
 
 // The list opened alone names a damaged share in the editor's words (the editor opened after it
