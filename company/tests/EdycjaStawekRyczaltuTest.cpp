@@ -1,5 +1,6 @@
 #include "EdycjaStawekRyczaltu.h"
 
+#include "EdycjaRoku.h"
 #include "InneStanowisko.h"
 #include "Katalog.h"
 #include "ObszarRoboczy.h"
@@ -820,6 +821,82 @@ TEST(EdycjaStawekRyczaltu, ADamagedRateIsShownAndOnlyATypedRateIsWritten)
             EXPECT_TRUE(testy::InneStanowisko(plik, 1, testy::InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
             PULAZBIOROW().zamknijWszystkie();
         }
+}
+
+// A save refused after the window took the year's row (the value it changed damaged by another
+// program in the moment before the lock, the question about it answered "Anuluj"), in the lump-sum
+// rates' and the tax scale's editors: the row is free for another workstation after, and nothing
+// of the window's is written over the other's value.
+TEST(EdycjaStawekRyczaltu, ASaveRefusedUnderTheRowsLockLeavesTheYearsRowFreeInBothEditors)
+{
+    for (const bool skala : {false, true}) {
+        SCOPED_TRACE(skala ? "Edycja skali podatkowej" : "Edycja stawek ryczałtu");
+        Dane d({{2024, {17, 15, 14, 12.5, 12, 10, 8.5, 5.5, 3}}}, {1, 2, 9});
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+        const auto plik = d.korzen.korzen / "Tabele" / "ROK.DBF";
+        const std::string kolumna = skala ? "PROG_POD1" : "STAWKAR1";
+        struct Anuluj : Rozmowca {
+            Anuluj() { ustawRozmowce(this); }
+            ~Anuluj() override { ustawRozmowce(nullptr); }
+            Odpowiedz pokaz(const Komunikat& k) override
+            {
+                rodzaje.push_back(k.rodzaj);
+                return {false, false, true};
+            }
+            std::vector<RodzajKomunikatu> rodzaje;
+        } anuluj;
+        ASSERT_GT(OTWORZZBIOR("ROK"), 0);
+        auto z = std::make_shared<ZbiorObszaru>(SELECT());
+        QPointer<OknoEdycji> okno;
+        if (skala) {
+            auto* e = new EdycjaRoku;
+            okno = e;
+            e->init("Edycja skali podatkowej", z, 1, nullptr, false);
+            e->przyciskPobierz()->nacisnij();
+        } else {
+            auto* e = new EdycjaStawekRyczaltu;
+            okno = e;
+            e->init("Edycja stawek ryczałtu", z, 1, nullptr, false);
+            e->Typ[0].wartosc = 16;
+            e->aktualizuj();
+        }
+        ASSERT_TRUE(okno->SaZmiany());
+        bool zepsuty = false;
+        przedBlokadaRekordu() = [&](ObszarRoboczy& o) {
+            if (zepsuty || o.tabela().pozycjaPola(kolumna) < 0) return;
+            zepsuty = true;
+            // Written by another process: a descriptor of the file closed here would drop this
+            // program's locks of it.
+            const PoleTabeli& p = o.tabela().pola()[static_cast<std::size_t>(o.tabela().pozycjaPola(kolumna))];
+            const std::string bajty = std::string(static_cast<std::size_t>(p.dlugosc) - 3, ' ') + "nan";
+            const pid_t dziecko = testy::wDziecku([&] {
+                std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
+                unsigned char n[2] = {};
+                f.seekg(8);
+                f.read(reinterpret_cast<char*>(n), 2);
+                f.seekp(static_cast<std::streamoff>(n[0] + (n[1] << 8) + p.przesuniecie));
+                f.write(bajty.data(), static_cast<std::streamsize>(bajty.size()));
+                if (!f.good()) throw std::runtime_error("zapis");
+            });
+            int stan = 1;
+            ASSERT_GT(dziecko, 0);
+            ::waitpid(dziecko, &stan, 0);
+            ASSERT_EQ(stan, 0);
+        };
+        EXPECT_FALSE(okno->zapisz());
+        przetworz();
+        przedBlokadaRekordu() = nullptr;
+        EXPECT_TRUE(zepsuty);
+        EXPECT_FALSE(anuluj.rodzaje.empty());
+        EXPECT_TRUE(testy::InneStanowisko(plik, 1, testy::InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
+        if (okno) okno->destroy();
+        przetworz();
+        PULAZBIOROW().zamknijWszystkie();
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("ROK"));
+        EXPECT_TRUE(biezacyObszar().pole(kolumna).jestUszkodzona());
+        EXPECT_EQ(d.konta(), (std::vector<int>{1, 2, 9}));
+    }
 }
 
 } // namespace testy_edycja_stawek_ryczaltu
