@@ -115,7 +115,8 @@ void ustawPreferencje(QComboBox* l, double wartosc)
 // the user chooses a numbering.
 void pokazPreferencje(QComboBox* l, const Wartosc* zapisana, double odczytana)
 {
-    while (l->count() > 2) l->removeItem(2);
+    while (l->count() > 2)
+        l->removeItem(2);
     if (zapisana == nullptr || !zapisana->jestUszkodzona()) {
         ustawPreferencje(l, odczytana);
         return;
@@ -194,7 +195,8 @@ void OpcjeNumeracji::wczytaj()
         // A preference damaged: the formats as stored, no default made from what cannot be read.
         formatFaktur->setText(QString::fromStdString(tekstWiersza(wczytany_, "FORMAT_FA")));
         formatDokumentow->setText(QString::fromStdString(tekstWiersza(wczytany_, "FORMAT_DM")));
-        for (const auto& [lista, kolumna] : {std::pair{numeracjaFaktur, "TYP_NUMER"}, std::pair{numeracjaDokumentow, "TYP_NUM_DM"}}) {
+        for (const auto& [lista, kolumna] :
+             {std::pair{numeracjaFaktur, "TYP_NUMER"}, std::pair{numeracjaDokumentow, "TYP_NUM_DM"}}) {
             const Wartosc* v = wczytany_.wartosc(kolumna);
             pokazPreferencje(lista, v, v != nullptr && !v->jestUszkodzona() ? v->liczbaLubZero() : 0.0);
         }
@@ -252,8 +254,7 @@ std::string OpcjeNumeracji::blad() const
             return b;
     }
     if (bezSprawdzenia(numeracjaDokumentow, formatDokumentow, "FORMAT_DM")) return {};
-    if (uszkodzona(numeracjaDokumentow))
-        return bladPreferencji("TYP_NUM_DM", ETYKIETA_NUMERACJI_DOKUMENTOW);
+    if (uszkodzona(numeracjaDokumentow)) return bladPreferencji("TYP_NUM_DM", ETYKIETA_NUMERACJI_DOKUMENTOW);
     return bladFormatuDokumentuMagazynowego(formatDokumentow->text().toStdString(), preferencja(numeracjaDokumentow));
 }
 
@@ -349,11 +350,10 @@ void OpcjeNumeracji::zapisz()
             }
         }
         if (!zmiana) break;
-        static const std::map<std::string, std::string> etykiety = {
-            {"FORMAT_FA", ETYKIETA_FAKTUR},
-            {"TYP_NUMER", ETYKIETA_NUMERACJI_FAKTUR},
-            {"FORMAT_DM", ETYKIETA_DOKUMENTOW},
-            {"TYP_NUM_DM", ETYKIETA_NUMERACJI_DOKUMENTOW}};
+        static const std::map<std::string, std::string> etykiety = {{"FORMAT_FA", ETYKIETA_FAKTUR},
+                                                                    {"TYP_NUMER", ETYKIETA_NUMERACJI_FAKTUR},
+                                                                    {"FORMAT_DM", ETYKIETA_DOKUMENTOW},
+                                                                    {"TYP_NUM_DM", ETYKIETA_NUMERACJI_DOKUMENTOW}};
         const auto etykieta = etykiety.find(zmiana->kolumna);
         const std::string nazwa = etykieta != etykiety.end() ? etykieta->second : zmiana->kolumna;
         // "Nie" keeps the other's value of that one and saves the page's other changes.

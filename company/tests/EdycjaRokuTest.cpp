@@ -7,13 +7,13 @@
 #include "PoleSkaliPodatkowej.h"
 #include "PoleZlotowki.h"
 #include "PomocTabel.h"
+#include "Przetwarzanie.h"
 #include "PrzyciskZIkona.h"
 #include "SkryptowanyRozmowca.h"
 #include "ZbiorObszaru.h"
 #include "ZbiorWPamieci.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
-#include "Przetwarzanie.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -317,7 +317,8 @@ TEST(EdycjaRoku, ADamagedThresholdIsShownAndOnlyATypedAmountIsWritten)
             testy::TymczasowyKorzen korzen(2024);
             ASSERT_TRUE(XDLCREATE((korzen.korzen / "Tabele" / "ROK").string(), "ROK"));
             std::vector<std::pair<std::string, Wartosc>> wiersz;
-            for (const auto& [n, w] : wierszDomyslny(2024)) wiersz.emplace_back(n, w);
+            for (const auto& [n, w] : wierszDomyslny(2024))
+                wiersz.emplace_back(n, w);
             testy::dopiszWiersz("ROK", wiersz);
             PULAZBIOROW().zamknijWszystkie();
             std::filesystem::path plik;

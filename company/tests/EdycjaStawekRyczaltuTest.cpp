@@ -3,15 +3,15 @@
 #include "EdycjaRoku.h"
 #include "InneStanowisko.h"
 #include "Katalog.h"
-#include "ObszarRoboczy.h"
-#include "PrzedBlokadaRekordu.h"
 #include "Napis.h"
 #include "ObrazyTestow.h"
+#include "ObszarRoboczy.h"
 #include "OknoNormalne.h"
 #include "PoleLiczby.h"
 #include "PoleObrotowe.h"
 #include "PoleZlotowki.h"
 #include "PomocTabel.h"
+#include "PrzedBlokadaRekordu.h"
 #include "Przegladarka.h"
 #include "Przetwarzanie.h"
 #include "PrzyciskZIkona.h"
@@ -781,7 +781,8 @@ TEST(EdycjaStawekRyczaltu, ADamagedRateIsShownAndOnlyATypedRateIsWritten)
                     ASSERT_TRUE(e->OknoKolumny);
                     auto* pole = dziecko<PoleZlotowki>(e->OknoKolumny);
                     ASSERT_NE(pole, nullptr);
-                    EXPECT_EQ(pole->linia()->text(), QString::fromLatin1(zly.data(), static_cast<qsizetype>(zly.size())));
+                    EXPECT_EQ(pole->linia()->text(),
+                              QString::fromLatin1(zly.data(), static_cast<qsizetype>(zly.size())));
                     pole->linia()->selectAll();
                     QTest::keyClicks(pole->linia(), "16");
                     PrzyciskZIkona* ok = nullptr;

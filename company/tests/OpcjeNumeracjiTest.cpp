@@ -3,19 +3,19 @@
 #include "OpcjeNumeracji.h"
 
 #include "Data.h"
+#include "InneStanowisko.h"
 #include "Katalog.h"
 #include "OknoEdycjiOpcji.h"
 #include "Opcje.h"
 #include "PomocTabel.h"
+#include "PrzedBlokadaRekordu.h"
+#include "Przetwarzanie.h"
 #include "SkryptowanyRozmowca.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "warehouse/NumerFaktury.h"
-#include "Przetwarzanie.h"
-#include "InneStanowisko.h"
-#include "PrzedBlokadaRekordu.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -256,7 +256,8 @@ TEST_F(Numeracja, ADamagedPreferenceIsShownAndWrittenOverOnlyByTheUsersChoice)
             OpcjeNumeracji* s = strona();
             ASSERT_NE(s, nullptr);
             EXPECT_TRUE(s->isEnabled());
-            const QString pokazana = "uszkodzona wartość „" + QString::fromLatin1(zly.data(), static_cast<qsizetype>(zly.size())) + "”";
+            const QString pokazana =
+                "uszkodzona wartość „" + QString::fromLatin1(zly.data(), static_cast<qsizetype>(zly.size())) + "”";
             EXPECT_EQ(s->numeracjaFaktur->currentText(), pokazana);
             EXPECT_EQ(s->formatFaktur->text().toStdString(), "") << "no format made from a damaged preference";
             EXPECT_EQ(s->numeracjaDokumentow->currentData().toInt(), 0);

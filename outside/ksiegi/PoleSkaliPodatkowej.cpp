@@ -211,7 +211,8 @@ void PoleSkaliPodatkowej::wypelnijPola(const ZbiorRekordow& wiersz)
         ustawSkale(Skala::zWiersza(wiersz));
         return;
     }
-    for (int k = 0; k < 4; ++k) bezKwoty_[k]->ustawDana(Wartosc(!wiersz.pole(nazwa("PROG_RUP", k + 1)).pusta()));
+    for (int k = 0; k < 4; ++k)
+        bezKwoty_[k]->ustawDana(Wartosc(!wiersz.pole(nazwa("PROG_RUP", k + 1)).pusta()));
     for (const PoleKolumny& p : polaKolumn()) {
         const Wartosc w = wiersz.maPole(p.kolumna) ? wiersz.pole(p.kolumna) : Wartosc(0.0);
         p.pole->ustawDana(w.jestUszkodzona() ? w : Wartosc(w.liczbaLubZero() + p.przesuniecie));
@@ -231,7 +232,8 @@ bool PoleSkaliPodatkowej::saZmiany(const ZbiorRekordow& wiersz) const
     }
     if (uszkodzona) {
         for (int k = 0; k < 4; ++k)
-            if (bezKwoty_[k]->pobierzDana().jakoLogiczna() == wiersz.pole(nazwa("PROG_RUP", k + 1)).pusta()) return true;
+            if (bezKwoty_[k]->pobierzDana().jakoLogiczna() == wiersz.pole(nazwa("PROG_RUP", k + 1)).pusta())
+                return true;
         for (const PoleKolumny& p : polaKolumn()) {
             const Wartosc a = p.pole->pobierzDana();
             if (!a.jestUszkodzona() &&
@@ -256,8 +258,8 @@ bool PoleSkaliPodatkowej::polaWypelnione()
     // no scale is saved that holds it.
     for (const PoleKolumny& p : polaKolumn())
         if (const Wartosc w = p.pole->pobierzDana(); w.jestUszkodzona()) {
-            NIEPOWODZENIE("Pole „" + p.etykieta + "” ma uszkodzoną zapisaną wartość „" +
-                          tekstKomorki(w).toStdString() + "”: wpisz właściwą wartość.");
+            NIEPOWODZENIE("Pole „" + p.etykieta + "” ma uszkodzoną zapisaną wartość „" + tekstKomorki(w).toStdString() +
+                          "”: wpisz właściwą wartość.");
             p.pole->setFocus(Qt::OtherFocusReason);
             return false;
         }

@@ -18,14 +18,14 @@
 #include "PoleZaznaczenia.h"
 #include "PoleZlotowki.h"
 #include "PoleZwijane.h"
+#include "PomocTabel.h"
+#include "PrzedBlokadaRekordu.h"
 #include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
-#include "SilnikTabeli.h"
-#include "PomocTabel.h"
-#include "PrzedBlokadaRekordu.h"
 #include "RejestrKlas.h"
 #include "SerwerTestowy.h"
+#include "SilnikTabeli.h"
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
 #include "SztucznyBIR.h"
@@ -48,12 +48,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <fstream>
+#include <functional>
 
-#include <sys/wait.h>
 #include <map>
 #include <set>
+#include <sys/wait.h>
 #include <typeinfo>
 
 namespace testy_wczytanie_wspolnika {
@@ -896,9 +896,9 @@ TEST_F(WczytanieWspolnika, ADamagedReturnFormIsShownAndOnlyAChosenFormIsWritten)
             const bool wybor = koniec == Koniec::Wybrany;
             SCOPED_TRACE(testing::Message() << "„" << zly << "”, koniec " << static_cast<int>(koniec));
             std::vector<std::pair<std::string, Wartosc>> kolumny = {{"NAZWISKO", Wartosc("Kowalska")},
-                                                                     {"IMIE", Wartosc("Anna")},
-                                                                     {"PESEL", Wartosc("44051401359")},
-                                                                     {"PIT5L", Wartosc(2)}};
+                                                                    {"IMIE", Wartosc("Anna")},
+                                                                    {"PESEL", Wartosc("44051401359")},
+                                                                    {"PIT5L", Wartosc(2)}};
             for (int m = 1; m <= 12; ++m)
                 kolumny.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), Wartosc(100.0));
             const long numer = dopiszWiersz(kolumny);
@@ -946,8 +946,8 @@ TEST_F(WczytanieWspolnika, ADamagedReturnFormIsShownAndOnlyAChosenFormIsWritten)
                 ASSERT_TRUE(w.jestUszkodzona());
                 EXPECT_EQ(w.bajtyUszkodzone(), zly);
             }
-            EXPECT_TRUE(
-                InneStanowisko(plik, static_cast<std::uint32_t>(numer), InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
+            EXPECT_TRUE(InneStanowisko(plik, static_cast<std::uint32_t>(numer), InneStanowisko::Blokady::TylkoSprawdza)
+                            .zablokowal());
             usunWiersz(numer);
         }
 }
@@ -992,7 +992,8 @@ TEST_F(WczytanieWspolnika, ASaveRefusedUnderTheRowsLockLeavesTheOwnersRowFree)
         // Written by another process: a descriptor of the file closed here would drop this
         // program's locks of it.
         const PoleTabeli& p = o.tabela().pola()[static_cast<std::size_t>(o.tabela().pozycjaPola("PIT5L"))];
-        const std::size_t wRekordzie = static_cast<std::size_t>(numer - 1) * o.tabela().dlugoscRekordu() + p.przesuniecie;
+        const std::size_t wRekordzie =
+            static_cast<std::size_t>(numer - 1) * o.tabela().dlugoscRekordu() + p.przesuniecie;
         const pid_t dziecko = testy::wDziecku([&] {
             std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
             unsigned char n[2] = {};

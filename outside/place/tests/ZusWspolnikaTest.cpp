@@ -323,9 +323,10 @@ TEST_F(Skladki, AutomaticHealthRaisesTheBaseToTheMinimumOfTheFormOfTaxation)
 TEST_F(Skladki, ADamagedStoredReturnFormIsNamedNeverReadAsTheScale)
 {
     firma("");
-    const Wartosc zla = Wartosc::uszkodzonaLiczba("Zapisana wartość „x” w tabeli „WSPOLNIK.DBF”, pole „PIT5L”, wiersz 1, "
-                                                  "nie jest liczbą",
-                                                  "x");
+    const Wartosc zla =
+        Wartosc::uszkodzonaLiczba("Zapisana wartość „x” w tabeli „WSPOLNIK.DBF”, pole „PIT5L”, wiersz 1, "
+                                  "nie jest liczbą",
+                                  "x");
     ZusWspolnika z;
     z.wczytajWiersz([&zla](const std::string& k) -> std::optional<Wartosc> {
         if (k == "PIT5L") return zla;

@@ -449,9 +449,15 @@ TEST(PolaLiczbowe, ADamagedStoredNumberShowsItsBytesUntilTheUserTypes)
         std::function<QLineEdit*(PoleEdycyjne*)> linia;
     };
     const Pole pola[] = {
-        {"PoleLiczby", [](QWidget* r) { return new PoleLiczby(r, {10, 10}, {80, 20}); },
+        {"PoleLiczby",
+         [](QWidget* r) {
+             return new PoleLiczby(r, {10, 10}, {80, 20});
+         },
          [](PoleEdycyjne* p) { return static_cast<PoleLiczby*>(p)->linia(); }},
-        {"PoleZlotowki", [](QWidget* r) { return new PoleZlotowki(r, {10, 10}, {120, 20}); },
+        {"PoleZlotowki",
+         [](QWidget* r) {
+             return new PoleZlotowki(r, {10, 10}, {120, 20});
+         },
          [](PoleEdycyjne* p) { return static_cast<PoleZlotowki*>(p)->linia(); }},
     };
     struct Uszkodzenie {
