@@ -96,6 +96,8 @@ void EdycjaWspolnikow::przygotujKalkulatorZUS(ZusWspolnika& zus)
                   const PoleEdycyjne* kwota = ja ? ja->Pole[309] : nullptr;
                   if (wybor == nullptr || kwota == nullptr) return Wartosc();
                   if (!wybor->pobierzDana().jakoLogiczna()) return Wartosc(false);
+                  // The field shows the damaged amount's bytes until the user types one.
+                  if (kwota->pobierzDana().jestUszkodzona()) return Wartosc();
                   if (przychodUszkodzony && kwota->brakWartosci()) return Wartosc();
                   return Wartosc(kwota->pobierzDana().jakoLiczba());
               })));
