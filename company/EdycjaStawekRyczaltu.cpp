@@ -10,12 +10,13 @@
 #include "Napis.h"
 #include "OknoNormalne.h"
 #include "ParserXql.h"
-#include "SilnikXql.h"
 #include "PoleLiczby.h"
 #include "PoleObrotowe.h"
 #include "PoleZlotowki.h"
+#include "ProstaPrzegladarka.h"
 #include "Przegladarka.h"
 #include "PrzyciskZIkona.h"
+#include "SilnikXql.h"
 #include "Tekst.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
@@ -39,9 +40,16 @@ std::string nazwa(const std::string& rodzaj, int k)
 EdycjaStawekRyczaltu::Stawki stawkiWiersza(const ZbiorRekordow& w)
 {
     EdycjaStawekRyczaltu::Stawki s{};
+    // A rate stored damaged is no rate: no account is taken to stand on it, so none moves from it.
     for (int k = 1; k <= 9; ++k)
-        s[k - 1] = w.pole(nazwa("STAWKAR", k)).jakoLiczba();
+        if (const Wartosc v = w.pole(nazwa("STAWKAR", k)); !v.jestUszkodzona()) s[k - 1] = v.jakoLiczba();
     return s;
+}
+
+// How the list and the messages show a damaged stored value: its bytes, as the browsers do.
+std::string tekstUszkodzonej(const Wartosc& w)
+{
+    return "uszkodzona wartość „" + tekstKomorki(w).toStdString() + "”";
 }
 
 } // namespace
@@ -77,7 +85,12 @@ Tablica EdycjaStawekRyczaltu::wierszeListy(const std::vector<Kolumna>& typ)
     for (std::size_t p = 1; p <= typ.size(); ++p) {
         const Kolumna& k = typ[p - 1];
         const Wartosc kolumna(static_cast<double>(p + 4));
-        if (k.rodzaj == "STAWKAR")
+        if (k.uszkodzona.jestUszkodzona())
+            wiersze.push_back(Wartosc{kolumna,
+                                      Wartosc(k.rodzaj == "STAWKAR" ? "Stawka ryczałtu " + std::to_string(k.cyfra)
+                                                                    : std::string("Ogółem przychody")),
+                                      Wartosc(tekstUszkodzonej(k.uszkodzona))});
+        else if (k.rodzaj == "STAWKAR")
             wiersze.push_back(
                 Wartosc{kolumna, Wartosc("Stawka ryczałtu " + std::to_string(k.cyfra)),
                         Wartosc(podstawy::StawkiVAT::zPrzecinkiem(STRTRIM(k.wartosc, std::nullopt, 1)) + "%")});
@@ -106,10 +119,16 @@ std::vector<std::pair<std::string, double>> EdycjaStawekRyczaltu::pelnaTabela(co
 std::vector<EdycjaStawekRyczaltu::Kolumna> EdycjaStawekRyczaltu::zWiersza(const ZbiorRekordow& w)
 {
     std::vector<Kolumna> typ;
-    for (int k = 1; k <= 9; ++k) {
-        if (const double s = w.pole(nazwa("STAWKAR", k)).jakoLiczba(); s != 0) typ.push_back({"STAWKAR", k, s});
-        if (const double s = w.pole(nazwa("SUMAR", k)).jakoLiczba(); s != 0) typ.push_back({"SUMAR", k, s});
-    }
+    // A value stored damaged keeps its place in the layout, shown as its bytes, until the user
+    // types one over it.
+    for (int k = 1; k <= 9; ++k)
+        for (const char* rodzaj : {"STAWKAR", "SUMAR"}) {
+            const Wartosc v = w.pole(nazwa(rodzaj, k));
+            if (v.jestUszkodzona())
+                typ.push_back({rodzaj, k, 0, v});
+            else if (const double s = v.jakoLiczba(); s != 0)
+                typ.push_back({rodzaj, k, s});
+        }
     return typ;
 }
 
@@ -371,19 +390,24 @@ EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::EdycjaRyczaltu(std::optional<int> po
         new Napis(okno->drawingArea(), {10, 45}, "Stawka ryczałtu " + std::to_string(k.cyfra));
         auto* pole = new PoleZlotowki(okno->drawingArea(), {120, 45}, {35, 20}, "%");
         pole->ustaw(k.wartosc, 1, false);
+        if (k.uszkodzona.jestUszkodzona()) pole->ustawDana(k.uszkodzona);
         QPointer<PoleZlotowki> p = pole;
         przycisk({10, 10}, {80, 25}, "OK", 9, [ja, o, p, n] {
             if (!ja || !o || !p) return;
-            // A typing slip would read as 0 and delete the column: it is refused instead.
-            const double v = p->pobierzDana().jakoLiczba();
+            // A typing slip would read as 0 and delete the column: it is refused instead, as is
+            // the damaged stored value left untyped.
+            const Wartosc wpisana = p->pobierzDana();
+            const double v = wpisana.jestUszkodzona() ? -1 : wpisana.jakoLiczba();
             if (!p->poprawna() || v < 0 || v >= 100) {
                 NIEPOWODZENIE(TEKST_STAWKI);
                 return;
             }
-            if (v == 0)
+            if (v == 0) {
                 ja->UsunRyczalt(n);
-            else if (n <= static_cast<int>(ja->Typ.size()))
+            } else if (n <= static_cast<int>(ja->Typ.size())) {
                 ja->Typ[n - 1].wartosc = v;
+                ja->Typ[n - 1].uszkodzona = Wartosc();
+            }
             o->destroy();
             ja->aktualizuj();
         });
@@ -400,7 +424,10 @@ EdycjaStawekRyczaltu& EdycjaStawekRyczaltu::EdycjaRyczaltu(std::optional<int> po
         QPointer<PoleObrotowe> p = pole;
         przycisk({10, 10}, {100, 25}, "OK", 9, [ja, o, p, n] {
             if (!ja || !o || !p) return;
-            if (n <= static_cast<int>(ja->Typ.size())) ja->Typ[n - 1].wartosc = p->pobierzDana().jakoLiczba();
+            if (n <= static_cast<int>(ja->Typ.size())) {
+                ja->Typ[n - 1].wartosc = p->pobierzDana().jakoLiczba();
+                ja->Typ[n - 1].uszkodzona = Wartosc();
+            }
             o->destroy();
             ja->aktualizuj();
         });
@@ -504,8 +531,24 @@ bool EdycjaStawekRyczaltu::SaZmiany()
     WorkSpace->wybierz();
     if (WorkSpace->pole("ROK_KS").liczbaLubZero() != Pole[1]->pobierzDana().liczbaLubZero()) return true;
     if (wczytaneDomyslne_) return Typ != *wczytaneDomyslne_;
-    for (const auto& [n, v] : pelnaTabelaRyczaltu())
-        if (ZAOKRAGLIJ(WorkSpace->pole(n).jakoLiczba(), 1) != ZAOKRAGLIJ(v, 1)) return true;
+    // A column the layout still holds as it was stored damaged is no change; any other value
+    // over a damaged one is.
+    const auto wpis = [this](const std::string& n) -> const Kolumna* {
+        const Kolumna* w = nullptr;
+        for (const Kolumna& k : Typ)
+            if (nazwa(k.rodzaj, k.cyfra) == n) w = &k;
+        return w;
+    };
+    for (const auto& [n, v] : pelnaTabelaRyczaltu()) {
+        const Wartosc zapisana = WorkSpace->pole(n);
+        const Kolumna* k = wpis(n);
+        const bool uszkodzonaWUkladzie = k != nullptr && k->uszkodzona.jestUszkodzona();
+        if (zapisana.jestUszkodzona() || uszkodzonaWUkladzie) {
+            if (!uszkodzonaWUkladzie || !(k->uszkodzona == zapisana)) return true;
+            continue;
+        }
+        if (ZAOKRAGLIJ(zapisana.jakoLiczba(), 1) != ZAOKRAGLIJ(v, 1)) return true;
+    }
     return false;
 }
 
@@ -519,6 +562,16 @@ bool EdycjaStawekRyczaltu::PolaWypelnione()
         NIEPOWODZENIE(TEKST_BEZ_STAWEK);
         return false;
     }
+    // A value left as it was stored damaged is refused by name: no layout is saved that holds it.
+    for (std::size_t p = 1; p <= Typ.size(); ++p)
+        if (const Kolumna& k = Typ[p - 1]; k.uszkodzona.jestUszkodzona()) {
+            const std::string pole = k.rodzaj == "STAWKAR" ? "Stawka ryczałtu " + std::to_string(k.cyfra)
+                                                           : "Ogółem przychody (kolumna " + std::to_string(p + 4) + ")";
+            NIEPOWODZENIE("Pole „" + pole + "” ma " + tekstUszkodzonej(k.uszkodzona) +
+                          ": wpisz właściwą wartość (przycisk „Edytuj”).");
+            if (Przegladarka != nullptr) Przegladarka->idzDo(static_cast<int>(p));
+            return false;
+        }
     return true;
 }
 

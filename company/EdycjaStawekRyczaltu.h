@@ -29,7 +29,14 @@ public:
         std::string rodzaj;
         int cyfra = 0;
         double wartosc = 0;
-        bool operator==(const Kolumna&) const = default;
+        // The stored value another program damaged (wartosc then 0 and never used); Nil when sound.
+        Wartosc uszkodzona;
+        bool operator==(const Kolumna& k) const
+        {
+            return rodzaj == k.rodzaj && cyfra == k.cyfra && wartosc == k.wartosc &&
+                   uszkodzona.jestUszkodzona() == k.uszkodzona.jestUszkodzona() &&
+                   (!uszkodzona.jestUszkodzona() || uszkodzona == k.uszkodzona);
+        }
     };
     static constexpr const char* TEKST_DZIEWIATEJ =
         "Nie można wstawić stawki w tym miejscu: rejestr mieści dziewięć stawek ryczałtu, a ostatnia z nich "

@@ -6,6 +6,7 @@
 #include "OknoEdycji.h"
 #include "OknoEdycjiOpcji.h"
 #include "PoleTekstowe.h"
+#include "ProstaPrzegladarka.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "ZbiorObszaru.h"
@@ -89,16 +90,51 @@ std::string bladDlugosciFormatu(const QLineEdit* p, const char* etykieta)
 
 constexpr const char* ETYKIETA_FAKTUR = "Format numeru faktury";
 constexpr const char* ETYKIETA_DOKUMENTOW = "Format numeru dokumentu magazynowego";
+constexpr const char* ETYKIETA_NUMERACJI_FAKTUR = "Preferowana numeracja faktur";
+constexpr const char* ETYKIETA_NUMERACJI_DOKUMENTOW = "Preferowana numeracja dokumentów magazynowych";
 
 double preferencja(const QComboBox* l)
 {
     return l->currentData().toDouble();
 }
 
+// The list stands on the stored value another program damaged: it has no number.
+bool uszkodzona(const QComboBox* l)
+{
+    return !l->currentData().isValid();
+}
+
 void ustawPreferencje(QComboBox* l, double wartosc)
 {
     const int i = l->findData(static_cast<int>(wartosc));
     l->setCurrentIndex(std::max(i, 0));
+}
+
+// A damaged stored preference is shown as its bytes, as the browsers show them, on an entry of
+// its own that has no number: nothing is made from it, and the page writes nothing over it until
+// the user chooses a numbering.
+void pokazPreferencje(QComboBox* l, const Wartosc* zapisana, double odczytana)
+{
+    while (l->count() > 2)
+        l->removeItem(2);
+    if (zapisana == nullptr || !zapisana->jestUszkodzona()) {
+        ustawPreferencje(l, odczytana);
+        return;
+    }
+    l->addItem("uszkodzona wartość „" + tekstKomorki(*zapisana) + "”", QVariant());
+    l->setCurrentIndex(2);
+}
+
+bool uszkodzonaWartosc(const WierszWczytany& w, const char* kolumna)
+{
+    const Wartosc* v = w.wartosc(kolumna);
+    return v != nullptr && v->jestUszkodzona();
+}
+
+std::string tekstWiersza(const WierszWczytany& w, const char* kolumna)
+{
+    const Wartosc* v = w.wartosc(kolumna);
+    return v != nullptr && v->jestTekstem() ? ALLTRIM(v->tekst()) : std::string();
 }
 
 } // namespace
@@ -111,9 +147,9 @@ int OpcjeNumeracji::tworzPola(int y)
     formatDokumentow = poleFormatu(this, "FORMAT_DM");
     numeracjaDokumentow = listaNumeracji(this, "TYP_NUM_DM");
     f->addRow(ETYKIETA_FAKTUR, formatFaktur);
-    f->addRow("Preferowana numeracja faktur", numeracjaFaktur);
+    f->addRow(ETYKIETA_NUMERACJI_FAKTUR, numeracjaFaktur);
     f->addRow(ETYKIETA_DOKUMENTOW, formatDokumentow);
-    f->addRow("Preferowana numeracja dokumentów magazynowych", numeracjaDokumentow);
+    f->addRow(ETYKIETA_NUMERACJI_DOKUMENTOW, numeracjaDokumentow);
     przyklad = new QLabel(this);
     przyklad->setObjectName("przyklad");
     f->addRow(przyklad);
@@ -155,20 +191,55 @@ void OpcjeNumeracji::wczytaj()
         }
     }
     podstawy::odswiezNumeracje();
-    formatFaktur->setText(QString::fromStdString(ALLTRIM(NumerFaktury::format(rok))));
-    ustawPreferencje(numeracjaFaktur, NumerFaktury::preferowanaNumeracja(rok));
-    formatDokumentow->setText(QString::fromStdString(ALLTRIM(NumerDokumentuMagazynowego::format(rok))));
-    ustawPreferencje(numeracjaDokumentow, NumerDokumentuMagazynowego::preferowanaNumeracja(rok));
+    if (uszkodzonaWartosc(wczytany_, "TYP_NUMER") || uszkodzonaWartosc(wczytany_, "TYP_NUM_DM")) {
+        // A preference damaged: the formats as stored, no default made from what cannot be read.
+        formatFaktur->setText(QString::fromStdString(tekstWiersza(wczytany_, "FORMAT_FA")));
+        formatDokumentow->setText(QString::fromStdString(tekstWiersza(wczytany_, "FORMAT_DM")));
+        for (const auto& [lista, kolumna] :
+             {std::pair{numeracjaFaktur, "TYP_NUMER"}, std::pair{numeracjaDokumentow, "TYP_NUM_DM"}}) {
+            const Wartosc* v = wczytany_.wartosc(kolumna);
+            pokazPreferencje(lista, v, v != nullptr && !v->jestUszkodzona() ? v->liczbaLubZero() : 0.0);
+        }
+    } else {
+        formatFaktur->setText(QString::fromStdString(ALLTRIM(NumerFaktury::format(rok))));
+        pokazPreferencje(numeracjaFaktur, nullptr, NumerFaktury::preferowanaNumeracja(rok));
+        formatDokumentow->setText(QString::fromStdString(ALLTRIM(NumerDokumentuMagazynowego::format(rok))));
+        pokazPreferencje(numeracjaDokumentow, nullptr, NumerDokumentuMagazynowego::preferowanaNumeracja(rok));
+    }
     pokazane_ = wpisane();
     sprawdz();
 }
 
 std::map<std::string, Wartosc> OpcjeNumeracji::wpisane() const
 {
+    // A list left on a damaged value gives the value as loaded: it is no change of the page's.
+    const auto numeracja = [this](const QComboBox* l, const char* kolumna) {
+        if (uszkodzona(l))
+            if (const Wartosc* v = wczytany_.wartosc(kolumna)) return *v;
+        return Wartosc(preferencja(l));
+    };
     return {{"FORMAT_FA", Wartosc(formatFaktur->text().trimmed().toStdString())},
-            {"TYP_NUMER", Wartosc(preferencja(numeracjaFaktur))},
+            {"TYP_NUMER", numeracja(numeracjaFaktur, "TYP_NUMER")},
             {"FORMAT_DM", Wartosc(formatDokumentow->text().trimmed().toStdString())},
-            {"TYP_NUM_DM", Wartosc(preferencja(numeracjaDokumentow))}};
+            {"TYP_NUM_DM", numeracja(numeracjaDokumentow, "TYP_NUM_DM")}};
+}
+
+bool OpcjeNumeracji::bezSprawdzenia(const QComboBox* lista, const QLineEdit* format, const char* kolumnaFormatu) const
+{
+    // A format as loaded is written by no save, so it is not checked with a preference that
+    // cannot be read: its own list's, or (for a blank one, which would follow it) the invoices'.
+    const auto p = pokazane_.find(kolumnaFormatu);
+    const std::string tekst = format->text().trimmed().toStdString();
+    if (p == pokazane_.end() || !(p->second == Wartosc(tekst))) return false;
+    return uszkodzona(lista) || (tekst.empty() && uszkodzonaWartosc(wczytany_, "TYP_NUMER"));
+}
+
+std::string OpcjeNumeracji::bladPreferencji(const char* kolumna, const char* etykieta) const
+{
+    const Wartosc* v = wczytany_.wartosc(kolumna);
+    return std::string("Pole „") + etykieta + "” ma uszkodzoną zapisaną wartość „" +
+           (v != nullptr ? tekstKomorki(*v).toStdString() : std::string()) +
+           "”: wybierz numerację, z którą zostanie sprawdzony zmieniony format.";
 }
 
 std::string OpcjeNumeracji::blad() const
@@ -176,23 +247,35 @@ std::string OpcjeNumeracji::blad() const
     if (!dostepne_) return {};
     if (std::string b = bladDlugosciFormatu(formatFaktur, ETYKIETA_FAKTUR); !b.empty()) return b;
     if (std::string b = bladDlugosciFormatu(formatDokumentow, ETYKIETA_DOKUMENTOW); !b.empty()) return b;
-    const std::string faktury =
-        NumerFaktury::bladFormatu(formatFaktur->text().toStdString(), preferencja(numeracjaFaktur));
-    if (!faktury.empty()) return faktury;
+    if (!bezSprawdzenia(numeracjaFaktur, formatFaktur, "FORMAT_FA")) {
+        if (uszkodzona(numeracjaFaktur)) return bladPreferencji("TYP_NUMER", ETYKIETA_NUMERACJI_FAKTUR);
+        if (std::string b = NumerFaktury::bladFormatu(formatFaktur->text().toStdString(), preferencja(numeracjaFaktur));
+            !b.empty())
+            return b;
+    }
+    if (bezSprawdzenia(numeracjaDokumentow, formatDokumentow, "FORMAT_DM")) return {};
+    if (uszkodzona(numeracjaDokumentow)) return bladPreferencji("TYP_NUM_DM", ETYKIETA_NUMERACJI_DOKUMENTOW);
     return bladFormatuDokumentuMagazynowego(formatDokumentow->text().toStdString(), preferencja(numeracjaDokumentow));
 }
 
 void OpcjeNumeracji::sprawdz()
 {
     if (!dostepne_) return;
+    // No example is made with a damaged preference.
     const bool dobreFaktury =
+        !uszkodzona(numeracjaFaktur) &&
         NumerFaktury::bladFormatu(formatFaktur->text().toStdString(), preferencja(numeracjaFaktur)).empty() &&
         bladDlugosciFormatu(formatFaktur, ETYKIETA_FAKTUR).empty();
     const bool dobreDokumenty =
+        !uszkodzona(numeracjaDokumentow) &&
         NumerFaktury::bladFormatu(formatDokumentow->text().toStdString(), preferencja(numeracjaDokumentow)).empty() &&
         bladDlugosciFormatu(formatDokumentow, ETYKIETA_DOKUMENTOW).empty();
-    formatFaktur->setStyleSheet(dobreFaktury ? QString() : "background: #ffd8d8");
-    formatDokumentow->setStyleSheet(dobreDokumenty ? QString() : "background: #ffd8d8");
+    // A format left as loaded beside a damaged preference is not marked: it is not checked.
+    const auto oznacz = [this](QLineEdit* format, const char* kolumna, const QComboBox* lista, bool dobry) {
+        format->setStyleSheet(dobry || bezSprawdzenia(lista, format, kolumna) ? QString() : "background: #ffd8d8");
+    };
+    oznacz(formatFaktur, "FORMAT_FA", numeracjaFaktur, dobreFaktury);
+    oznacz(formatDokumentow, "FORMAT_DM", numeracjaDokumentow, dobreDokumenty);
     komunikat->setText(QString::fromStdString(blad()));
     // The number of the twelfth invoice of March, as the format writes it.
     const double rok = rokKsiegowyNumeracji();
@@ -217,7 +300,8 @@ bool OpcjeNumeracji::poprawnie()
             p->setFocus();
             return false;
         }
-    if (!NumerFaktury::walidujFormat(formatFaktur->text().toStdString(), preferencja(numeracjaFaktur))) {
+    if (!uszkodzona(numeracjaFaktur) && !bezSprawdzenia(numeracjaFaktur, formatFaktur, "FORMAT_FA") &&
+        !NumerFaktury::walidujFormat(formatFaktur->text().toStdString(), preferencja(numeracjaFaktur))) {
         formatFaktur->setFocus();
         return false;
     }
@@ -266,11 +350,10 @@ void OpcjeNumeracji::zapisz()
             }
         }
         if (!zmiana) break;
-        static const std::map<std::string, std::string> etykiety = {
-            {"FORMAT_FA", ETYKIETA_FAKTUR},
-            {"TYP_NUMER", "Preferowana numeracja faktur"},
-            {"FORMAT_DM", ETYKIETA_DOKUMENTOW},
-            {"TYP_NUM_DM", "Preferowana numeracja dokumentów magazynowych"}};
+        static const std::map<std::string, std::string> etykiety = {{"FORMAT_FA", ETYKIETA_FAKTUR},
+                                                                    {"TYP_NUMER", ETYKIETA_NUMERACJI_FAKTUR},
+                                                                    {"FORMAT_DM", ETYKIETA_DOKUMENTOW},
+                                                                    {"TYP_NUM_DM", ETYKIETA_NUMERACJI_DOKUMENTOW}};
         const auto etykieta = etykiety.find(zmiana->kolumna);
         const std::string nazwa = etykieta != etykiety.end() ? etykieta->second : zmiana->kolumna;
         // "Nie" keeps the other's value of that one and saves the page's other changes.

@@ -44,6 +44,10 @@ private:
     void sprawdz();
     // The columns as the page's fields would write them now.
     std::map<std::string, Wartosc> wpisane() const;
+    // Why a format may not be saved while its numbering stands on a damaged stored value.
+    std::string bladPreferencji(const char* kolumna, const char* etykieta) const;
+    // A format left as loaded beside a damaged preference: neither checked nor written.
+    bool bezSprawdzenia(const QComboBox* lista, const QLineEdit* format, const char* kolumnaFormatu) const;
     bool dostepne_ = false;
     WierszWczytany wczytany_; // the year's company row as the page loaded it
     std::map<std::string, Wartosc> pokazane_; // wpisane() as the page showed the row loaded

@@ -1,20 +1,24 @@
 #include "EdycjaRoku.h"
 
+#include "InneStanowisko.h"
 #include "Katalog.h"
 #include "ObrazyTestow.h"
 #include "PoleLiczby.h"
 #include "PoleSkaliPodatkowej.h"
+#include "PoleZlotowki.h"
 #include "PomocTabel.h"
+#include "Przetwarzanie.h"
 #include "PrzyciskZIkona.h"
 #include "SkryptowanyRozmowca.h"
 #include "ZbiorObszaru.h"
 #include "ZbiorWPamieci.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
-#include "Przetwarzanie.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -283,6 +287,94 @@ TEST(EdycjaRoku, OtworzWithAWindowWaitsForTheButtonAndAFrameCloseConfirms)
         EXPECT_EQ(o.pole("STAWKA1").jakoLiczba(), 12);
     }
     ZAMKNIJZBIOR();
+}
+
+// A threshold another program damaged: the editor opens on the row, the field shows the stored
+// bytes and nothing is compared or computed from it; closing writes nothing, a save while it stays
+// is refused naming the field, and an amount typed and saved mends the row. Whatever the end, the
+// row is free for another workstation.
+TEST(EdycjaRoku, ADamagedThresholdIsShownAndOnlyATypedAmountIsWritten)
+{
+    ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+    // The damage is named by a notice; refusals are kept to be checked.
+    struct Rozmowy : Rozmowca {
+        Rozmowy() { ustawRozmowce(this); }
+        ~Rozmowy() override { ustawRozmowce(nullptr); }
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            if (k.rodzaj == RodzajKomunikatu::Niepowodzenie)
+                odmowy.push_back(k.tekst);
+            else if (k.rodzaj != RodzajKomunikatu::Powiadomienie)
+                ADD_FAILURE() << k.tekst;
+            return {true, false};
+        }
+        std::vector<std::string> odmowy;
+    };
+    enum class Koniec { Zamkniety, Zapisany, Wpisany };
+    for (const std::string& zly : {std::string("nan"), std::string("1,5"), std::string("\x01\xff", 2)})
+        for (const Koniec koniec : {Koniec::Zamkniety, Koniec::Zapisany, Koniec::Wpisany}) {
+            SCOPED_TRACE(testing::Message() << "„" << zly << "”, koniec " << static_cast<int>(koniec));
+            testy::TymczasowyKorzen korzen(2024);
+            ASSERT_TRUE(XDLCREATE((korzen.korzen / "Tabele" / "ROK").string(), "ROK"));
+            std::vector<std::pair<std::string, Wartosc>> wiersz;
+            for (const auto& [n, w] : wierszDomyslny(2024))
+                wiersz.emplace_back(n, w);
+            testy::dopiszWiersz("ROK", wiersz);
+            PULAZBIOROW().zamknijWszystkie();
+            std::filesystem::path plik;
+            for (const char* n : {"ROK.DBF", "ROK.dbf"})
+                if (std::filesystem::exists(korzen.korzen / "Tabele" / n)) plik = korzen.korzen / "Tabele" / n;
+            ASSERT_FALSE(plik.empty());
+            testy::zepsujPole(plik, 1, "PROG_POD1", zly);
+            {
+                Rozmowy r;
+                ASSERT_GT(OTWORZZBIOR("ROK"), 0);
+                auto z = std::make_shared<ZbiorObszaru>(SELECT());
+                QPointer<EdycjaRoku> e = new EdycjaRoku;
+                e->init("Edycja skali podatkowej", z, 1, nullptr, false);
+                PoleZlotowki* prog = e->poleSkali()->poleProgu(1);
+                EXPECT_EQ(prog->linia()->text(), QString::fromLatin1(zly.data(), static_cast<qsizetype>(zly.size())));
+                EXPECT_FALSE(e->SaZmiany()) << "the damaged value shown is no change";
+                switch (koniec) {
+                case Koniec::Zamkniety:
+                    EXPECT_TRUE(e->anuluj());
+                    break;
+                case Koniec::Zapisany:
+                    EXPECT_FALSE(e->zapisz());
+                    ASSERT_EQ(r.odmowy.size(), 1u);
+                    EXPECT_NE(r.odmowy[0].find("Próg przedziału 1"), std::string::npos) << r.odmowy[0];
+                    break;
+                case Koniec::Wpisany:
+                    prog->linia()->selectAll();
+                    QTest::keyClicks(prog->linia(), "120000");
+                    EXPECT_TRUE(e->SaZmiany());
+                    EXPECT_TRUE(e->zapisz());
+                    EXPECT_TRUE(r.odmowy.empty()) << r.odmowy[0];
+                    break;
+                }
+                przetworz();
+                if (e) e->destroy();
+                przetworz();
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            {
+                KontekstZbioru k;
+                ASSERT_TRUE(k.otworz("ROK"));
+                const Wartosc prog = biezacyObszar().pole("PROG_POD1");
+                if (koniec == Koniec::Wpisany) {
+                    EXPECT_FALSE(prog.jestUszkodzona());
+                    EXPECT_EQ(prog.liczbaLubZero(), 120000);
+                } else {
+                    ASSERT_TRUE(prog.jestUszkodzona());
+                    std::string bajty(prog.bajtyUszkodzone());
+                    bajty.erase(0, bajty.find_first_not_of(' '));
+                    EXPECT_EQ(bajty, zly);
+                }
+                EXPECT_EQ(biezacyObszar().pole("STAWKA1").liczbaLubZero(), wierszDomyslny(2024)["STAWKA1"].liczba());
+            }
+            EXPECT_TRUE(testy::InneStanowisko(plik, 1, testy::InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
+            PULAZBIOROW().zamknijWszystkie();
+        }
 }
 
 } // namespace testy_edycja_roku

@@ -1,16 +1,17 @@
 #include "EdycjaStawekRyczaltu.h"
 
+#include "EdycjaRoku.h"
 #include "InneStanowisko.h"
 #include "Katalog.h"
-#include "ObszarRoboczy.h"
-#include "PrzedBlokadaRekordu.h"
 #include "Napis.h"
 #include "ObrazyTestow.h"
+#include "ObszarRoboczy.h"
 #include "OknoNormalne.h"
 #include "PoleLiczby.h"
 #include "PoleObrotowe.h"
 #include "PoleZlotowki.h"
 #include "PomocTabel.h"
+#include "PrzedBlokadaRekordu.h"
 #include "Przegladarka.h"
 #include "Przetwarzanie.h"
 #include "PrzyciskZIkona.h"
@@ -723,6 +724,180 @@ TEST(EdycjaStawekRyczaltu, ButtonsOnTheRowBrakAndAFullRegisterChangeNothing)
     EXPECT_FALSE(k.e->OknoKolumny);
     EXPECT_EQ(k.e->Typ, dziewiec);
     EXPECT_EQ(k.e->pelnaTabelaRyczaltu()[8].second, 9);
+}
+
+// A rate another program damaged: the editor opens on the row, its list shows the stored bytes and
+// nothing is compared, filled or computed from it; closing writes nothing, a save while it stays
+// is refused naming the rate, and a rate typed in its dialog and saved mends the row. Whatever the
+// end, the row is free for another workstation.
+TEST(EdycjaStawekRyczaltu, ADamagedRateIsShownAndOnlyATypedRateIsWritten)
+{
+    // The damage is named by a notice; refusals are kept to be checked.
+    struct Rozmowy : Rozmowca {
+        Rozmowy() { ustawRozmowce(this); }
+        ~Rozmowy() override { ustawRozmowce(nullptr); }
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            if (k.rodzaj == RodzajKomunikatu::Niepowodzenie)
+                odmowy.push_back(k.tekst);
+            else if (k.rodzaj != RodzajKomunikatu::Powiadomienie)
+                ADD_FAILURE() << k.tekst;
+            return {true, false};
+        }
+        std::vector<std::string> odmowy;
+    };
+    enum class Koniec { Zamkniety, Zapisany, Wpisany };
+    for (const std::string& zly : {std::string("nan"), std::string("1,5"), std::string("\x01\xff", 2)})
+        for (const Koniec koniec : {Koniec::Zamkniety, Koniec::Zapisany, Koniec::Wpisany}) {
+            SCOPED_TRACE(testing::Message() << "„" << zly << "”, koniec " << static_cast<int>(koniec));
+            Dane d({{2024, {17, 15, 14, 12.5, 12, 10, 8.5, 5.5, 3}}}, {1, 2, 9});
+            ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+            const auto plik = d.korzen.korzen / "Tabele" / "ROK.DBF";
+            PULAZBIOROW().zamknijWszystkie();
+            testy::zepsujPole(plik, 1, "STAWKAR1", zly);
+            {
+                Rozmowy r;
+                ASSERT_GT(OTWORZZBIOR("ROK"), 0);
+                auto z = std::make_shared<ZbiorObszaru>(SELECT());
+                QPointer<EdycjaStawekRyczaltu> e = new EdycjaStawekRyczaltu;
+                e->init("Edycja stawek ryczałtu", z, 1, nullptr, false);
+                ASSERT_EQ(e->Przegladarka->iloscWierszy(), 9);
+                EXPECT_EQ(e->Przegladarka->tekst(1, 3),
+                          "uszkodzona wartość „" +
+                              QString::fromLatin1(zly.data(), static_cast<qsizetype>(zly.size())).toStdString() + "”");
+                EXPECT_EQ(e->Przegladarka->tekst(2, 3), "15,0%");
+                EXPECT_FALSE(e->SaZmiany()) << "the damaged rate shown is no change";
+                switch (koniec) {
+                case Koniec::Zamkniety:
+                    EXPECT_TRUE(e->anuluj());
+                    break;
+                case Koniec::Zapisany:
+                    EXPECT_FALSE(e->zapisz());
+                    ASSERT_EQ(r.odmowy.size(), 1u);
+                    EXPECT_NE(r.odmowy[0].find("Stawka ryczałtu 1"), std::string::npos) << r.odmowy[0];
+                    break;
+                case Koniec::Wpisany: {
+                    e->EdycjaRyczaltu(1);
+                    ASSERT_TRUE(e->OknoKolumny);
+                    auto* pole = dziecko<PoleZlotowki>(e->OknoKolumny);
+                    ASSERT_NE(pole, nullptr);
+                    EXPECT_EQ(pole->linia()->text(),
+                              QString::fromLatin1(zly.data(), static_cast<qsizetype>(zly.size())));
+                    pole->linia()->selectAll();
+                    QTest::keyClicks(pole->linia(), "16");
+                    PrzyciskZIkona* ok = nullptr;
+                    for (auto* b : dzieci<PrzyciskZIkona>(e->OknoKolumny))
+                        if (b->caption() == "OK") ok = b;
+                    ASSERT_NE(ok, nullptr);
+                    ok->nacisnij();
+                    przetworz();
+                    EXPECT_EQ(e->Przegladarka->tekst(1, 3), "16,0%");
+                    EXPECT_TRUE(e->SaZmiany());
+                    EXPECT_TRUE(e->zapisz());
+                    EXPECT_TRUE(r.odmowy.empty()) << r.odmowy[0];
+                    break;
+                }
+                }
+                przetworz();
+                if (e) e->destroy();
+                przetworz();
+            }
+            PULAZBIOROW().zamknijWszystkie();
+            {
+                KontekstZbioru k;
+                ASSERT_TRUE(k.otworz("ROK"));
+                const Wartosc s = biezacyObszar().pole("STAWKAR1");
+                if (koniec == Koniec::Wpisany) {
+                    EXPECT_FALSE(s.jestUszkodzona());
+                    EXPECT_EQ(s.liczbaLubZero(), 16);
+                } else {
+                    ASSERT_TRUE(s.jestUszkodzona());
+                    std::string bajty(s.bajtyUszkodzone());
+                    bajty.erase(0, bajty.find_first_not_of(' '));
+                    EXPECT_EQ(bajty, zly);
+                }
+                EXPECT_EQ(biezacyObszar().pole("STAWKAR2").liczbaLubZero(), 15);
+            }
+            EXPECT_EQ(d.konta(), (std::vector<int>{1, 2, 9})) << "no account moved";
+            EXPECT_TRUE(testy::InneStanowisko(plik, 1, testy::InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
+            PULAZBIOROW().zamknijWszystkie();
+        }
+}
+
+// A save refused after the window took the year's row (the value it changed damaged by another
+// program in the moment before the lock, the question about it answered "Anuluj"), in the lump-sum
+// rates' and the tax scale's editors: the row is free for another workstation after, and nothing
+// of the window's is written over the other's value.
+TEST(EdycjaStawekRyczaltu, ASaveRefusedUnderTheRowsLockLeavesTheYearsRowFreeInBothEditors)
+{
+    for (const bool skala : {false, true}) {
+        SCOPED_TRACE(skala ? "Edycja skali podatkowej" : "Edycja stawek ryczałtu");
+        Dane d({{2024, {17, 15, 14, 12.5, 12, 10, 8.5, 5.5, 3}}}, {1, 2, 9});
+        ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
+        const auto plik = d.korzen.korzen / "Tabele" / "ROK.DBF";
+        const std::string kolumna = skala ? "PROG_POD1" : "STAWKAR1";
+        struct Anuluj : Rozmowca {
+            Anuluj() { ustawRozmowce(this); }
+            ~Anuluj() override { ustawRozmowce(nullptr); }
+            Odpowiedz pokaz(const Komunikat& k) override
+            {
+                rodzaje.push_back(k.rodzaj);
+                return {false, false, true};
+            }
+            std::vector<RodzajKomunikatu> rodzaje;
+        } anuluj;
+        ASSERT_GT(OTWORZZBIOR("ROK"), 0);
+        auto z = std::make_shared<ZbiorObszaru>(SELECT());
+        QPointer<OknoEdycji> okno;
+        if (skala) {
+            auto* e = new EdycjaRoku;
+            okno = e;
+            e->init("Edycja skali podatkowej", z, 1, nullptr, false);
+            e->przyciskPobierz()->nacisnij();
+        } else {
+            auto* e = new EdycjaStawekRyczaltu;
+            okno = e;
+            e->init("Edycja stawek ryczałtu", z, 1, nullptr, false);
+            e->Typ[0].wartosc = 16;
+            e->aktualizuj();
+        }
+        ASSERT_TRUE(okno->SaZmiany());
+        bool zepsuty = false;
+        przedBlokadaRekordu() = [&](ObszarRoboczy& o) {
+            if (zepsuty || o.tabela().pozycjaPola(kolumna) < 0) return;
+            zepsuty = true;
+            // Written by another process: a descriptor of the file closed here would drop this
+            // program's locks of it.
+            const PoleTabeli& p = o.tabela().pola()[static_cast<std::size_t>(o.tabela().pozycjaPola(kolumna))];
+            const std::string bajty = std::string(static_cast<std::size_t>(p.dlugosc) - 3, ' ') + "nan";
+            const pid_t dziecko = testy::wDziecku([&] {
+                std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
+                unsigned char n[2] = {};
+                f.seekg(8);
+                f.read(reinterpret_cast<char*>(n), 2);
+                f.seekp(static_cast<std::streamoff>(n[0] + (n[1] << 8) + p.przesuniecie));
+                f.write(bajty.data(), static_cast<std::streamsize>(bajty.size()));
+                if (!f.good()) throw std::runtime_error("zapis");
+            });
+            int stan = 1;
+            ASSERT_GT(dziecko, 0);
+            ::waitpid(dziecko, &stan, 0);
+            ASSERT_EQ(stan, 0);
+        };
+        EXPECT_FALSE(okno->zapisz());
+        przetworz();
+        przedBlokadaRekordu() = nullptr;
+        EXPECT_TRUE(zepsuty);
+        EXPECT_FALSE(anuluj.rodzaje.empty());
+        EXPECT_TRUE(testy::InneStanowisko(plik, 1, testy::InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
+        if (okno) okno->destroy();
+        przetworz();
+        PULAZBIOROW().zamknijWszystkie();
+        KontekstZbioru k;
+        ASSERT_TRUE(k.otworz("ROK"));
+        EXPECT_TRUE(biezacyObszar().pole(kolumna).jestUszkodzona());
+        EXPECT_EQ(d.konta(), (std::vector<int>{1, 2, 9}));
+    }
 }
 
 } // namespace testy_edycja_stawek_ryczaltu

@@ -3,28 +3,34 @@
 #include "OpcjeNumeracji.h"
 
 #include "Data.h"
+#include "InneStanowisko.h"
 #include "Katalog.h"
 #include "OknoEdycjiOpcji.h"
 #include "Opcje.h"
 #include "PomocTabel.h"
+#include "PrzedBlokadaRekordu.h"
+#include "Przetwarzanie.h"
 #include "SkryptowanyRozmowca.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "warehouse/NumerFaktury.h"
-#include "Przetwarzanie.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <filesystem>
+#include <fstream>
 
 namespace testy_opcje_numeracji {
 
@@ -84,6 +90,22 @@ protected:
         ObszarRoboczy& o = biezacyObszar();
         return {ALLTRIM(o.pole("FORMAT_FA").jakoTekst()), STRTRIM(o.pole("TYP_NUMER").jakoLiczba()),
                 ALLTRIM(o.pole("FORMAT_DM").jakoTekst()), STRTRIM(o.pole("TYP_NUM_DM").jakoLiczba())};
+    }
+
+    // The year's company file, as the other workstation opens it.
+    std::filesystem::path plikFirmy() const
+    {
+        for (const char* n : {"FIRMA.DBF", "FIRMA.dbf"})
+            if (std::filesystem::exists(korzen.korzen / "2024" / n)) return korzen.korzen / "2024" / n;
+        return {};
+    }
+
+    // A column of the stored row, damaged or not.
+    Wartosc kolumna(const std::string& nazwa)
+    {
+        KontekstZbioru k;
+        if (!k.otworz("FIRMA")) return {};
+        return biezacyObszar().pole(nazwa);
     }
 
     testy::TymczasowyKorzen korzen{2024};
@@ -212,6 +234,140 @@ TEST_F(Numeracja, TheNumberingQuestionsYesOpensThisPage)
         OknoEdycjiOpcji::otwarte()->findChild<QWidget*>(OknoEdycjiOpcji::KLASA_NUMERACJI));
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->formatFaktur->isEnabled());
+}
+
+// A preference another program damaged: the page opens on it all the same, its list shows the
+// stored bytes, no default format is made from it, and neither "Anuluj" nor a save that leaves the
+// list alone writes over it; a numbering chosen and saved mends the row. A format changed while
+// the list stands on the damaged value is refused, naming the field, and nothing is written.
+TEST_F(Numeracja, ADamagedPreferenceIsShownAndWrittenOverOnlyByTheUsersChoice)
+{
+    zarejestrujOpcjeNumeracji();
+    const auto plik = plikFirmy();
+    ASSERT_FALSE(plik.empty());
+    enum class Koniec { Anuluj, ZapiszBezWyboru, ZmienionyFormat, Wybor };
+    for (const std::string& zly : testy::uszkodzoneLiczby(1))
+        for (const Koniec koniec : {Koniec::Anuluj, Koniec::ZapiszBezWyboru, Koniec::ZmienionyFormat, Koniec::Wybor}) {
+            SCOPED_TRACE(testing::Message() << "„" << zly << "”, koniec " << static_cast<int>(koniec));
+            PULAZBIOROW().zamknijWszystkie();
+            testy::zepsujPole(plik, 1, "TYP_NUMER", zly);
+            NumerFaktury::resetuj();
+            testy::SkryptowanyRozmowca r;
+            OpcjeNumeracji* s = strona();
+            ASSERT_NE(s, nullptr);
+            EXPECT_TRUE(s->isEnabled());
+            const QString pokazana =
+                "uszkodzona wartość „" + QString::fromLatin1(zly.data(), static_cast<qsizetype>(zly.size())) + "”";
+            EXPECT_EQ(s->numeracjaFaktur->currentText(), pokazana);
+            EXPECT_EQ(s->formatFaktur->text().toStdString(), "") << "no format made from a damaged preference";
+            EXPECT_EQ(s->numeracjaDokumentow->currentData().toInt(), 0);
+            EXPECT_EQ(s->blad(), "");
+            QPointer<OknoEdycjiOpcji> okno(OknoEdycjiOpcji::otwarte());
+            switch (koniec) {
+            case Koniec::Anuluj:
+                okno->findChild<QPushButton*>("Anuluj")->click();
+                break;
+            case Koniec::ZapiszBezWyboru:
+                EXPECT_TRUE(okno->zapisz());
+                break;
+            case Koniec::ZmienionyFormat: {
+                s->formatFaktur->setText("FV/nnnnn/RRRR");
+                const std::string b = "Pole „Preferowana numeracja faktur” ma uszkodzoną zapisaną wartość „" +
+                                      pokazana.mid(20, pokazana.size() - 21).toStdString() +
+                                      "”: wybierz numerację, z którą zostanie sprawdzony zmieniony format.";
+                EXPECT_EQ(s->blad(), b);
+                r.oczekujNiepowodzenia(b);
+                EXPECT_FALSE(okno->zapisz());
+                okno->close();
+                break;
+            }
+            case Koniec::Wybor:
+                s->numeracjaFaktur->setCurrentIndex(1);
+                s->formatFaktur->setText("FV/nnnnn/MM/RRRR");
+                EXPECT_TRUE(okno->zapisz());
+                break;
+            }
+            przetworz();
+            EXPECT_TRUE(okno.isNull());
+            EXPECT_TRUE(r.wszystkiePokazane());
+            const Wartosc typ = kolumna("TYP_NUMER");
+            if (koniec == Koniec::Wybor) {
+                EXPECT_FALSE(typ.jestUszkodzona());
+                EXPECT_EQ(typ.liczbaLubZero(), 1);
+                EXPECT_EQ(ALLTRIM(kolumna("FORMAT_FA").jakoTekst()), "FV/nnnnn/MM/RRRR");
+            } else {
+                ASSERT_TRUE(typ.jestUszkodzona());
+                EXPECT_EQ(typ.bajtyUszkodzone(), zly);
+                EXPECT_EQ(ALLTRIM(kolumna("FORMAT_FA").jakoTekst()), "");
+            }
+            EXPECT_TRUE(testy::InneStanowisko(plik, 1, testy::InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
+            // The mended row is damaged again for the next case.
+            if (koniec == Koniec::Wybor) {
+                PULAZBIOROW().zamknijWszystkie();
+                KontekstZbioru k;
+                ASSERT_TRUE(k.otworz("FIRMA"));
+                ASSERT_TRUE(biezacyObszar().zablokujRekord());
+                biezacyObszar().ustawPole("FORMAT_FA", Wartosc(""));
+                biezacyObszar().odblokujRekordy();
+            }
+        }
+}
+
+// A save refused after the page took the company row's lock (the preference damaged by another
+// program in the moment before the lock, the question answered "Anuluj") leaves the row free for
+// another workstation and writes nothing.
+TEST_F(Numeracja, ASaveRefusedUnderTheRowsLockLeavesTheRowFree)
+{
+    zarejestrujOpcjeNumeracji();
+    const auto plik = plikFirmy();
+    ASSERT_FALSE(plik.empty());
+    struct Anuluj : Rozmowca {
+        Anuluj() { ustawRozmowce(this); }
+        ~Anuluj() override { ustawRozmowce(nullptr); }
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            rodzaje.push_back(k.rodzaj);
+            return {false, false, true};
+        }
+        std::vector<RodzajKomunikatu> rodzaje;
+    } anuluj;
+    OpcjeNumeracji* s = strona();
+    ASSERT_NE(s, nullptr);
+    s->numeracjaFaktur->setCurrentIndex(1);
+    s->formatFaktur->setText("FV/nnnnn/MM/RRRR");
+    bool zepsuty = false;
+    przedBlokadaRekordu() = [&](ObszarRoboczy& o) {
+        if (zepsuty) return;
+        zepsuty = true;
+        // Written by another process: a descriptor of the file closed here would drop this
+        // program's locks of it.
+        const PoleTabeli& p = o.tabela().pola()[static_cast<std::size_t>(o.pozycjaPola("TYP_NUMER"))];
+        const std::size_t wRekordzie = p.przesuniecie;
+        const pid_t dziecko = testy::wDziecku([&] {
+            std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
+            unsigned char n[2] = {};
+            f.seekg(8);
+            f.read(reinterpret_cast<char*>(n), 2);
+            f.seekp(static_cast<std::streamoff>(n[0] + (n[1] << 8) + wRekordzie));
+            f.write("x", 1);
+            if (!f.good()) throw std::runtime_error("zapis");
+        });
+        int stan = 1;
+        ASSERT_GT(dziecko, 0);
+        ::waitpid(dziecko, &stan, 0);
+        ASSERT_EQ(stan, 0);
+    };
+    QPointer<OknoEdycjiOpcji> okno(OknoEdycjiOpcji::otwarte());
+    EXPECT_FALSE(okno->zapisz());
+    przedBlokadaRekordu() = nullptr;
+    EXPECT_TRUE(zepsuty);
+    EXPECT_FALSE(anuluj.rodzaje.empty());
+    EXPECT_EQ(anuluj.rodzaje.back(), RodzajKomunikatu::Niepowodzenie);
+    EXPECT_TRUE(testy::InneStanowisko(plik, 1, testy::InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
+    EXPECT_TRUE(kolumna("TYP_NUMER").jestUszkodzona());
+    EXPECT_EQ(ALLTRIM(kolumna("FORMAT_FA").jakoTekst()), "");
+    okno->close();
+    przetworz();
 }
 
 } // namespace testy_opcje_numeracji

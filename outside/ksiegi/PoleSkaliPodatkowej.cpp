@@ -6,6 +6,7 @@
 #include "PoleLiczby.h"
 #include "PoleZaznaczenia.h"
 #include "PoleZlotowki.h"
+#include "ProstaPrzegladarka.h"
 #include "Tekst.h"
 #include "ZbiorRekordow.h"
 
@@ -186,13 +187,61 @@ void PoleSkaliPodatkowej::ustawSkale(const Skala& s)
     kwota_->ustawDana(Wartosc(s.kwotaZmniejszajaca));
 }
 
+std::vector<PoleSkaliPodatkowej::PoleKolumny> PoleSkaliPodatkowej::polaKolumn() const
+{
+    std::vector<PoleKolumny> p;
+    p.push_back({liczbaPrzedzialow_, "ILOSC_PR", "Liczba przedziałów skali", 3});
+    for (int k = 0; k < 4; ++k)
+        p.push_back({stawki_[k], nazwa("STAWKA", k + 1), "Stawka przedziału " + std::to_string(k + 1), 0});
+    for (int k = 0; k < 3; ++k)
+        p.push_back({progi_[k], nazwa("PROG_POD", k + 1), "Próg przedziału " + std::to_string(k + 1), 0});
+    p.push_back({ulga_, "ULGA_POD", "Kwota wolna od podatku", 0});
+    p.push_back({kwota_, "KW_ZM_POD", "Kwota zmniejszająca podatek", 0});
+    return p;
+}
+
 void PoleSkaliPodatkowej::wypelnijPola(const ZbiorRekordow& wiersz)
 {
-    ustawSkale(Skala::zWiersza(wiersz));
+    // A number stored damaged goes to its field as it is, shown as its bytes: no scale is read
+    // from it, and the rest of the row is shown as stored.
+    bool uszkodzona = false;
+    for (const PoleKolumny& p : polaKolumn())
+        if (wiersz.maPole(p.kolumna) && wiersz.pole(p.kolumna).jestUszkodzona()) uszkodzona = true;
+    if (!uszkodzona) {
+        ustawSkale(Skala::zWiersza(wiersz));
+        return;
+    }
+    for (int k = 0; k < 4; ++k)
+        bezKwoty_[k]->ustawDana(Wartosc(!wiersz.pole(nazwa("PROG_RUP", k + 1)).pusta()));
+    for (const PoleKolumny& p : polaKolumn()) {
+        const Wartosc w = wiersz.maPole(p.kolumna) ? wiersz.pole(p.kolumna) : Wartosc(0.0);
+        p.pole->ustawDana(w.jestUszkodzona() ? w : Wartosc(w.liczbaLubZero() + p.przesuniecie));
+    }
 }
 
 bool PoleSkaliPodatkowej::saZmiany(const ZbiorRekordow& wiersz) const
 {
+    // A field left on a damaged stored number is no change; anything typed over it is one.
+    bool uszkodzona = false;
+    for (const PoleKolumny& p : polaKolumn()) {
+        const Wartosc a = p.pole->pobierzDana();
+        const Wartosc b = wiersz.pole(p.kolumna);
+        if (!a.jestUszkodzona() && !b.jestUszkodzona()) continue;
+        uszkodzona = true;
+        if (!(a.jestUszkodzona() && b.jestUszkodzona() && a == b)) return true;
+    }
+    if (uszkodzona) {
+        for (int k = 0; k < 4; ++k)
+            if (bezKwoty_[k]->pobierzDana().jakoLogiczna() == wiersz.pole(nazwa("PROG_RUP", k + 1)).pusta())
+                return true;
+        for (const PoleKolumny& p : polaKolumn()) {
+            const Wartosc a = p.pole->pobierzDana();
+            if (!a.jestUszkodzona() &&
+                !rowneKwoty(a.liczbaLubZero() - p.przesuniecie, wiersz.pole(p.kolumna).liczbaLubZero()))
+                return true;
+        }
+        return false;
+    }
     const Skala a = skala();
     const Skala b = Skala::zWiersza(wiersz);
     if (a.iloscPr != b.iloscPr || a.bezKwoty != b.bezKwoty) return true;
@@ -205,6 +254,15 @@ bool PoleSkaliPodatkowej::saZmiany(const ZbiorRekordow& wiersz) const
 
 bool PoleSkaliPodatkowej::polaWypelnione()
 {
+    // A field still on a damaged stored number is refused by name before anything is read:
+    // no scale is saved that holds it.
+    for (const PoleKolumny& p : polaKolumn())
+        if (const Wartosc w = p.pole->pobierzDana(); w.jestUszkodzona()) {
+            NIEPOWODZENIE("Pole „" + p.etykieta + "” ma uszkodzoną zapisaną wartość „" + tekstKomorki(w).toStdString() +
+                          "”: wpisz właściwą wartość.");
+            p.pole->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
     const Skala s = skala();
     const int przedzialy = s.iloscPr + 3;
     const auto zle = [](PoleEdycyjne* pole, const std::string& tekst) {

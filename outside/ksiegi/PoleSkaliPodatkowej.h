@@ -9,6 +9,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace jx {
 
@@ -72,6 +74,16 @@ public:
     bool brakWartosci() const override { return false; }
 
 private:
+    // Each number field with its ROK column, its name in messages and what the field adds to the
+    // stored number (the count of brackets is stored less 3).
+    struct PoleKolumny {
+        PoleEdycyjne* pole;
+        std::string kolumna;
+        std::string etykieta;
+        int przesuniecie;
+    };
+    std::vector<PoleKolumny> polaKolumn() const;
+
     PoleLiczby* liczbaPrzedzialow_;
     std::array<PoleZlotowki*, 3> progi_{};
     std::array<PoleZlotowki*, 4> stawki_{};

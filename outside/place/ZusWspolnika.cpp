@@ -459,7 +459,10 @@ void ZusWspolnika::wczytajWiersz(const std::function<std::optional<Wartosc>(cons
     const int rok = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
     const FaktyFirmy f = faktyFirmy(rok);
     const auto pit5L = kolumna("PIT5L");
-    nPIT5L = f.stronaPIT5 && pit5L ? static_cast<int>(pit5L->liczbaLubZero()) : 0;
+    // A damaged return form is no form: it is named where the main form is needed, never read as 0.
+    cOdmowaPIT5L.clear();
+    if (f.stronaPIT5 && pit5L && pit5L->jestUszkodzona()) cOdmowaPIT5L = pit5L->odmowaLiczby();
+    nPIT5L = f.stronaPIT5 && pit5L && cOdmowaPIT5L.empty() ? static_cast<int>(pit5L->liczbaLubZero()) : 0;
     // The previous-year revenue of a lump sum while its box is ticked: the row's own, so no
     // query looks for it (a scan of WSPOLNIK may be going on).
     lPobranoOstatniRok = true;
@@ -826,6 +829,8 @@ int ZusWspolnika::formaGlowna() const
         if (f->ryczalt() && !f->powrotNaPKPiR()) return RYCZALT;
     }
     const Wartosc pit5L = feeder("pit5L");
+    if (pit5L.jestNil() && !cOdmowaPIT5L.empty())
+        throw BladWykonania(cOdmowaPIT5L.ends_with('.') ? cOdmowaPIT5L : cOdmowaPIT5L + ".");
     const int forma = pit5L.jestNil() ? nPIT5L : static_cast<int>(pit5L.liczbaLubZero());
     return forma == 2 ? LINIOWY : SKALA;
 }

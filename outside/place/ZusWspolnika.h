@@ -107,6 +107,8 @@ public:
     // The return form of the partner's row (WSPOLNIK.PIT5L: 1 tax scale, 2 flat rate); the
     // callback pit5L, when set, gives the form's current choice instead.
     int nPIT5L = 0;
+    // The refusal of a damaged stored return form (nPIT5L then 0 and never used); "" when sound.
+    std::string cOdmowaPIT5L;
     // Whether the previous year's figures below have been taken for this partner: until
     // then the calculator reads them from the year's WSPOLNIK row of its PESEL.
     bool lPobranoOstatniRok = false;

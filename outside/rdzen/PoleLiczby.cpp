@@ -2,6 +2,7 @@
 
 #include "OcenaLiczby.h"
 #include "PoleZlotowki.h"
+#include "ProstaPrzegladarka.h"
 #include "Tekst.h"
 
 #include <QLineEdit>
@@ -17,7 +18,10 @@ PoleLiczby::PoleLiczby(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar)
     linia_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     linia_->setMaxLength(PoleZlotowki::NAJDLUZSZY_TEKST);
     osadz(linia_);
-    connect(linia_, &QLineEdit::textEdited, this, [this] { zmianaUzytkownika(); });
+    connect(linia_, &QLineEdit::textEdited, this, [this] {
+        uszkodzona_.reset();
+        zmianaUzytkownika();
+    });
     Ustaw(10, 0, true);
 }
 
@@ -34,12 +38,14 @@ std::optional<double> PoleLiczby::odczytaj(const std::string& tekst)
 
 Wartosc PoleLiczby::pobierzDana() const
 {
+    if (uszkodzona_) return *uszkodzona_;
     const OcenaLiczby o = ocenLiczbe(linia_->text(), cyfry_, miejsca_, ujemne_);
     return Wartosc(o.wartosc ? ZAOKRAGLIJ(*o.wartosc, miejsca_) : 0.0);
 }
 
 std::string PoleLiczby::bladWartosci(const std::string& nazwaPola) const
 {
+    if (uszkodzona_) return {};
     const OcenaLiczby o = ocenLiczbe(linia_->text(), cyfry_, miejsca_, ujemne_);
     return o.powod.empty() ? std::string() : "Pole „" + nazwaPola + "” " + o.powod + ".";
 }
@@ -47,12 +53,21 @@ std::string PoleLiczby::bladWartosci(const std::string& nazwaPola) const
 void PoleLiczby::ustawDana(const Wartosc& wartosc)
 {
     Ustawianie u(*this);
-    // A damaged stored number shows no amount (0); the window names it and computes nothing from it.
+    // A damaged stored number shows its bytes, as the browsers do; the window computes nothing
+    // from it, and the field gives it back unchanged until the user types.
+    if (wartosc.jestUszkodzona()) {
+        uszkodzona_ = wartosc;
+        linia_->setText(tekstKomorki(wartosc));
+        return;
+    }
+    uszkodzona_.reset();
     linia_->setText(QString::fromStdString(formatuj(wartosc.liczbaMimoUszkodzenia(), miejsca_)));
 }
 
 bool PoleLiczby::brakWartosci() const
 {
+    // A damaged stored number is a value, though none to compute with.
+    if (uszkodzona_) return false;
     return pobierzDana().liczbaLubZero() == 0.0;
 }
 

@@ -14,7 +14,8 @@ class PoleLiczby : public PoleEdycyjne {
 public:
     PoleLiczby(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar);
 
-    Wartosc pobierzDana() const override; // a number; 0 for an empty field
+    // A number; 0 for an empty field; a damaged stored number as it was set, until the user types.
+    Wartosc pobierzDana() const override;
     void ustawDana(const Wartosc& wartosc) override;
     bool brakWartosci() const override;
     // Ustaw(digits before the point, decimals, negative allowed).
@@ -32,6 +33,8 @@ public:
 
 private:
     QLineEdit* linia_;
+    // A damaged stored number shown as its bytes, given back as it is until the user types.
+    std::optional<Wartosc> uszkodzona_;
     int cyfry_ = 10;
     int miejsca_ = 0;
     bool ujemne_ = true;

@@ -1,6 +1,7 @@
 #include "PoleZlotowki.h"
 
 #include "OcenaLiczby.h"
+#include "ProstaPrzegladarka.h"
 #include "Tekst.h"
 
 #include <QLabel>
@@ -23,10 +24,15 @@ PoleZlotowki::PoleZlotowki(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar, co
         auto* napis = new QLabel(" " + QString::fromStdString(przyrostek), this);
         layout()->addWidget(napis);
     }
-    connect(linia_, &QLineEdit::textEdited, this, [this] { zmianaUzytkownika(); });
+    connect(linia_, &QLineEdit::textEdited, this, [this] {
+        uszkodzona_.reset();
+        zmianaUzytkownika();
+    });
     // Leaving the field shows the amount in the field's own form; a text that is no amount
-    // stays as typed, for the save to refuse with the reason.
+    // stays as typed, for the save to refuse with the reason. The bytes of a damaged stored
+    // number stay as they are.
     connect(linia_, &QLineEdit::editingFinished, this, [this] {
+        if (uszkodzona_) return;
         if (const OcenaLiczby o = ocena(); o.wartosc && o.powod.empty()) {
             Ustawianie u(*this);
             pokaz(*o.wartosc);
@@ -69,6 +75,7 @@ OcenaLiczby PoleZlotowki::ocena() const
 
 Wartosc PoleZlotowki::pobierzDana() const
 {
+    if (uszkodzona_) return *uszkodzona_;
     const OcenaLiczby o = ocena();
     return Wartosc(o.wartosc ? ZAOKRAGLIJ(*o.wartosc, miejsca_) : 0.0);
 }
@@ -81,13 +88,21 @@ void PoleZlotowki::pokaz(double wartosc)
 void PoleZlotowki::ustawDana(const Wartosc& wartosc)
 {
     Ustawianie u(*this);
-    // A damaged stored number shows no amount (0): the window names the damage and computes
-    // nothing from it; the field holds what the user types instead.
+    // A damaged stored number shows its bytes, as the browsers do, and no amount: the window
+    // computes nothing from it, and the field gives it back unchanged until the user types.
+    if (wartosc.jestUszkodzona()) {
+        uszkodzona_ = wartosc;
+        linia_->setText(tekstKomorki(wartosc));
+        return;
+    }
+    uszkodzona_.reset();
     pokaz(wartosc.liczbaMimoUszkodzenia());
 }
 
 bool PoleZlotowki::brakWartosci() const
 {
+    // A damaged stored number is a value, though none to compute with.
+    if (uszkodzona_) return false;
     return pobierzDana().liczbaLubZero() == 0.0;
 }
 
@@ -102,13 +117,14 @@ void PoleZlotowki::ustaw(double wartosc, int miejsca, bool ujemne)
 
 std::string PoleZlotowki::blad(const std::string& nazwaPola) const
 {
+    if (uszkodzona_) return {};
     const OcenaLiczby o = ocena();
     return o.powod.empty() ? std::string() : "Pole „" + nazwaPola + "” " + o.powod + ".";
 }
 
 bool PoleZlotowki::poprawna() const
 {
-    return ocena().powod.empty();
+    return uszkodzona_.has_value() || ocena().powod.empty();
 }
 
 } // namespace jx

@@ -5,6 +5,8 @@
 #include "OcenaLiczby.h"
 #include "PoleEdycyjne.h"
 
+#include <optional>
+
 class QLineEdit;
 
 namespace jx {
@@ -13,7 +15,8 @@ class PoleZlotowki : public PoleEdycyjne {
 public:
     PoleZlotowki(QWidget* rodzic, Pozycja pozycja, Rozmiar rozmiar, const std::string& przyrostek = "zł");
 
-    Wartosc pobierzDana() const override; // a number; 0 for an empty field
+    // A number; 0 for an empty field; a damaged stored number as it was set, until the user types.
+    Wartosc pobierzDana() const override;
     void ustawDana(const Wartosc& wartosc) override;
     bool brakWartosci() const override;
     // Value, number of decimals, and whether negative amounts may be typed.
@@ -41,6 +44,8 @@ private:
     OcenaLiczby ocena() const;
 
     QLineEdit* linia_;
+    // A damaged stored number shown as its bytes, given back as it is until the user types.
+    std::optional<Wartosc> uszkodzona_;
     int cyfry_ = 0; // 0: as many as a number holds exactly
     int miejsca_ = 2;
     bool ujemne_ = true;

@@ -55,8 +55,11 @@ namespace jx {
 
 void EdycjaWspolnikow::przygotujKalkulatorZUS(ZusWspolnika& zus)
 {
+    // A damaged return form is none: the calculator takes the form's choice (pit5L below),
+    // which refuses to count with the damaged value until the user chooses a form.
     if (WorkSpace && !nowyRekord() && WorkSpace->maPole("PIT5L"))
-        zus.nPIT5L = static_cast<int>(WorkSpace->pole("PIT5L").liczbaLubZero());
+        if (const Wartosc forma = WorkSpace->pole("PIT5L"); !forma.jestUszkodzona())
+            zus.nPIT5L = static_cast<int>(forma.liczbaLubZero());
     // The lump-sum health base follows the partner's share of the register's revenue, as the
     // closing computes it from the stored row.
     // A damaged share is no share: the calculator names it rather than take 0 % of the revenue.
@@ -93,6 +96,8 @@ void EdycjaWspolnikow::przygotujKalkulatorZUS(ZusWspolnika& zus)
                   const PoleEdycyjne* kwota = ja ? ja->Pole[309] : nullptr;
                   if (wybor == nullptr || kwota == nullptr) return Wartosc();
                   if (!wybor->pobierzDana().jakoLogiczna()) return Wartosc(false);
+                  // The field shows the damaged amount's bytes until the user types one.
+                  if (kwota->pobierzDana().jestUszkodzona()) return Wartosc();
                   if (przychodUszkodzony && kwota->brakWartosci()) return Wartosc();
                   return Wartosc(kwota->pobierzDana().jakoLiczba());
               })));

@@ -97,11 +97,15 @@ void EdycjaWspolnikow::ustawWartoscSlotu(const OpisSlotu& opis, const ZbiorRekor
         pole->ustawDana(w.jestLiczba() ? w : Wartosc(0.0));
         break;
     case Kodowanie::FormaInnejDzialalnosci: {
-        // A blank column stands for the form derived from the company.
+        // A blank column stands for the form derived from the company; one derived from a
+        // damaged return form cannot be told, and none is shown.
+        const bool pochodna = ALLTRIM(pustyTekst(w)).empty();
+        const bool bezFormy = pochodna && wiersz.maPole("PIT5L") && wiersz.pole("PIT5L").jestUszkodzona();
         const std::string forma =
-            ALLTRIM(opis.slot == 329 ? podstawy::Wspolnik::D1FORMA() : podstawy::Wspolnik::D2FORMA());
+            bezFormy ? std::string()
+                     : ALLTRIM(opis.slot == 329 ? podstawy::Wspolnik::D1FORMA() : podstawy::Wspolnik::D2FORMA());
         formyZaladowane_[opis.slot == 329 ? 0 : 1] = forma;
-        formyPochodne_[opis.slot == 329 ? 0 : 1] = ALLTRIM(pustyTekst(w)).empty();
+        formyPochodne_[opis.slot == 329 ? 0 : 1] = pochodna;
         pole->ustawDana(Wartosc(forma));
         break;
     }

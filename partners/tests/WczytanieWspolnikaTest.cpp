@@ -18,13 +18,14 @@
 #include "PoleZaznaczenia.h"
 #include "PoleZlotowki.h"
 #include "PoleZwijane.h"
+#include "PomocTabel.h"
+#include "PrzedBlokadaRekordu.h"
 #include "PrzegladarkaZUSWspolnika.h"
 #include "PrzyciskMiesiecy.h"
 #include "PrzyciskZIkona.h"
-#include "SilnikTabeli.h"
-#include "PomocTabel.h"
 #include "RejestrKlas.h"
 #include "SerwerTestowy.h"
+#include "SilnikTabeli.h"
 #include "SkryptowanyRozmowca.h"
 #include "SrodowiskoQt.h"
 #include "SztucznyBIR.h"
@@ -47,9 +48,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+
 #include <map>
 #include <set>
+#include <sys/wait.h>
 #include <typeinfo>
 
 namespace testy_wczytanie_wspolnika {
@@ -864,6 +868,159 @@ TEST_F(WczytanieWspolnika, ADamagedShareOpensTheEditorAndTheListAndIsNamedAtEver
         // The next damage in a row of its own, this one no longer listed.
         usunWiersz(numer);
     }
+}
+
+// A return form another program damaged: the editor opens on it, the field shows the stored bytes
+// and nothing is computed from it; the editor closed without a choice writes nothing, and a form
+// chosen and saved mends the row. Either way the row is free for another workstation after.
+TEST_F(WczytanieWspolnika, ADamagedReturnFormIsShownAndOnlyAChosenFormIsWritten)
+{
+    firma("", 1);
+    // The damage is named by a notice; nothing is refused.
+    struct Powiadomienia : Rozmowca {
+        Powiadomienia() { ustawRozmowce(this); }
+        ~Powiadomienia() override { ustawRozmowce(nullptr); }
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            if (k.rodzaj == RodzajKomunikatu::Niepowodzenie)
+                odmowy.push_back(k.tekst);
+            else if (k.rodzaj != RodzajKomunikatu::Powiadomienie)
+                ADD_FAILURE() << k.tekst;
+            return {true, false};
+        }
+        std::vector<std::string> odmowy;
+    };
+    enum class Koniec { Zamkniety, Zapisany, Wybrany };
+    for (const std::string& zly : testy::uszkodzoneLiczby(1))
+        for (const Koniec koniec : {Koniec::Zamkniety, Koniec::Zapisany, Koniec::Wybrany}) {
+            const bool wybor = koniec == Koniec::Wybrany;
+            SCOPED_TRACE(testing::Message() << "„" << zly << "”, koniec " << static_cast<int>(koniec));
+            std::vector<std::pair<std::string, Wartosc>> kolumny = {{"NAZWISKO", Wartosc("Kowalska")},
+                                                                    {"IMIE", Wartosc("Anna")},
+                                                                    {"PESEL", Wartosc("44051401359")},
+                                                                    {"PIT5L", Wartosc(2)}};
+            for (int m = 1; m <= 12; ++m)
+                kolumny.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), Wartosc(100.0));
+            const long numer = dopiszWiersz(kolumny);
+            PULAZBIOROW().zamknijWszystkie();
+            const std::string plik = korzen + "2026/WSPOLNIK.DBF";
+            testy::zepsujPole(plik, static_cast<std::uint32_t>(numer), "PIT5L", zly);
+            {
+                Powiadomienia r;
+                QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
+                ASSERT_TRUE(e);
+                testy::przetworzZdarzenia();
+                auto* forma = dynamic_cast<PoleZwijane*>(e->Pole[88]);
+                ASSERT_NE(forma, nullptr);
+                EXPECT_EQ(forma->pobierzZawartosc(),
+                          "uszkodzona wartość „" +
+                              QString::fromLatin1(zly.data(), static_cast<qsizetype>(zly.size())).toStdString() + "”");
+                EXPECT_TRUE(forma->pobierzDana().jestUszkodzona());
+                if (wybor) {
+                    const int pit5 = forma->lista()->findText("PIT-5", Qt::MatchExactly);
+                    ASSERT_GE(pit5, 0);
+                    forma->lista()->setCurrentIndex(pit5);
+                    emit forma->lista()->activated(pit5);
+                    EXPECT_TRUE(e->zapisz());
+                    EXPECT_TRUE(r.odmowy.empty());
+                    testy::przetworzZdarzenia();
+                }
+                if (koniec == Koniec::Zapisany) {
+                    // Saved with the damaged form left (another field corrected): the form's
+                    // stored bytes stay as they were.
+                    ASSERT_NE(e->Pole[3], nullptr);
+                    e->Pole[3]->ustawDana(Wartosc("Nowak"));
+                    EXPECT_TRUE(e->zapisz());
+                    EXPECT_TRUE(r.odmowy.empty()) << r.odmowy[0];
+                    testy::przetworzZdarzenia();
+                }
+                if (e) e->destroy();
+                testy::przetworzZdarzenia();
+            }
+            EXPECT_EQ(kolumna(numer, "NAZWISKO").jakoTekst(), koniec == Koniec::Zapisany ? "Nowak" : "Kowalska");
+            const Wartosc w = kolumna(numer, "PIT5L");
+            if (wybor) {
+                EXPECT_FALSE(w.jestUszkodzona());
+                EXPECT_EQ(w.liczbaLubZero(), 1);
+            } else {
+                ASSERT_TRUE(w.jestUszkodzona());
+                EXPECT_EQ(w.bajtyUszkodzone(), zly);
+            }
+            EXPECT_TRUE(InneStanowisko(plik, static_cast<std::uint32_t>(numer), InneStanowisko::Blokady::TylkoSprawdza)
+                            .zablokowal());
+            usunWiersz(numer);
+        }
+}
+
+// A save refused after the editor took the owner's row (the return form damaged otherwise by another
+// program in the moment before the lock, the question about it answered "Anuluj") leaves the row
+// free for another workstation and writes nothing of the editor's.
+TEST_F(WczytanieWspolnika, ASaveRefusedUnderTheRowsLockLeavesTheOwnersRowFree)
+{
+    firma("", 1);
+    std::vector<std::pair<std::string, Wartosc>> kolumny = {
+        {"NAZWISKO", Wartosc("Kowalska")}, {"IMIE", Wartosc("Anna")}, {"PESEL", Wartosc("44051401359")}};
+    for (int m = 1; m <= 12; ++m)
+        kolumny.emplace_back(std::string("UDZIAL") + (m < 10 ? "0" : "") + std::to_string(m), Wartosc(100.0));
+    const long numer = dopiszWiersz(kolumny);
+    PULAZBIOROW().zamknijWszystkie();
+    const std::string plik = korzen + "2026/WSPOLNIK.DBF";
+    testy::zepsujPole(plik, static_cast<std::uint32_t>(numer), "PIT5L", "x");
+    struct Anuluj : Rozmowca {
+        Anuluj() { ustawRozmowce(this); }
+        ~Anuluj() override { ustawRozmowce(nullptr); }
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            rodzaje.push_back(k.rodzaj);
+            return {false, false, true};
+        }
+        std::vector<RodzajKomunikatu> rodzaje;
+    } anuluj;
+    QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
+    ASSERT_TRUE(e);
+    testy::przetworzZdarzenia();
+    auto* forma = dynamic_cast<PoleZwijane*>(e->Pole[88]);
+    ASSERT_NE(forma, nullptr);
+    const int pit5 = forma->lista()->findText("PIT-5", Qt::MatchExactly);
+    ASSERT_GE(pit5, 0);
+    forma->lista()->setCurrentIndex(pit5);
+    emit forma->lista()->activated(pit5);
+    bool zepsuty = false;
+    przedBlokadaRekordu() = [&](ObszarRoboczy& o) {
+        if (zepsuty || o.tabela().pozycjaPola("PIT5L") < 0) return;
+        zepsuty = true;
+        // Written by another process: a descriptor of the file closed here would drop this
+        // program's locks of it.
+        const PoleTabeli& p = o.tabela().pola()[static_cast<std::size_t>(o.tabela().pozycjaPola("PIT5L"))];
+        const std::size_t wRekordzie =
+            static_cast<std::size_t>(numer - 1) * o.tabela().dlugoscRekordu() + p.przesuniecie;
+        const pid_t dziecko = testy::wDziecku([&] {
+            std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
+            unsigned char n[2] = {};
+            f.seekg(8);
+            f.read(reinterpret_cast<char*>(n), 2);
+            f.seekp(static_cast<std::streamoff>(n[0] + (n[1] << 8) + wRekordzie));
+            f.write("\xff", 1);
+            if (!f.good()) throw std::runtime_error("zapis");
+        });
+        int stan = 1;
+        ASSERT_GT(dziecko, 0);
+        ::waitpid(dziecko, &stan, 0);
+        ASSERT_EQ(stan, 0);
+    };
+    EXPECT_FALSE(e->zapisz());
+    testy::przetworzZdarzenia();
+    przedBlokadaRekordu() = nullptr;
+    EXPECT_TRUE(zepsuty);
+    EXPECT_TRUE(std::find(anuluj.rodzaje.begin(), anuluj.rodzaje.end(), RodzajKomunikatu::PytanieZAnulowaniem) !=
+                anuluj.rodzaje.end());
+    EXPECT_TRUE(
+        InneStanowisko(plik, static_cast<std::uint32_t>(numer), InneStanowisko::Blokady::TylkoSprawdza).zablokowal());
+    const Wartosc w = kolumna(numer, "PIT5L");
+    ASSERT_TRUE(w.jestUszkodzona());
+    EXPECT_EQ(w.bajtyUszkodzone(), std::string("\xff", 1));
+    if (e) e->destroy();
+    testy::przetworzZdarzenia();
 }
 
 // The list opened alone names a damaged share in the editor's words (the editor opened after it

@@ -1,7 +1,10 @@
 #include "PoleRozliczeniePodatkuDochodowego.h"
 
 #include "Firma.h"
+#include "ProstaPrzegladarka.h"
 #include "ZmiennePubliczne.h"
+
+#include <QComboBox>
 
 namespace jx {
 
@@ -39,6 +42,7 @@ PoleRozliczeniePodatkuDochodowego& PoleRozliczeniePodatkuDochodowego::create(con
 Wartosc PoleRozliczeniePodatkuDochodowego::pobierzDana() const
 {
     const std::string tekst = pobierzZawartosc();
+    if (uszkodzona_ && tekst == tekstUszkodzonej_) return *uszkodzona_;
     if (tekst == OBA) return Wartosc(0);
     if (tekst == PIT5) return Wartosc(1);
     if (tekst == PIT5L) return Wartosc(2);
@@ -47,6 +51,16 @@ Wartosc PoleRozliczeniePodatkuDochodowego::pobierzDana() const
 
 void PoleRozliczeniePodatkuDochodowego::ustawDana(const Wartosc& wartosc)
 {
+    if (wartosc.jestUszkodzona()) {
+        // The stored bytes on an item of their own, as the browsers show them: no form is read
+        // from them, and the value goes back as stored until the user chooses a form.
+        const std::string tekst = "uszkodzona wartość „" + tekstKomorki(wartosc).toStdString() + "”";
+        if (lista()->findText(QString::fromStdString(tekst), Qt::MatchExactly) < 0) addItem(tekst);
+        uszkodzona_ = wartosc;
+        tekstUszkodzonej_ = tekst;
+        ustawZawartosc(tekst);
+        return;
+    }
     if (!wartosc.jestLiczba()) return;
     const double n = wartosc.liczba();
     if (n == 1) {

@@ -5,6 +5,9 @@
 
 #include "KsiegowanieSkladek.h"
 
+#include <optional>
+#include <string>
+
 namespace jx {
 
 class PoleRozliczeniePodatkuDochodowego : public PoleWyboruSkladek {
@@ -21,8 +24,13 @@ public:
     // The chosen text as a whole: 0, 1 or 2; any other text, or none, 0.
     Wartosc pobierzDana() const override;
     // 1 PIT-5, 2 PIT-5L, 0 both forms or PIT-5 where the list lacks them; any other
-    // number leaves the choice.
+    // number leaves the choice. A damaged stored number is chosen as an item showing its
+    // bytes, and pobierzDana gives it back unchanged while that item stays chosen.
     void ustawDana(const Wartosc& wartosc) override;
+
+private:
+    std::optional<Wartosc> uszkodzona_;
+    std::string tekstUszkodzonej_;
 };
 
 } // namespace jx

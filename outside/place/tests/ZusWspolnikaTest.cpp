@@ -2,6 +2,7 @@
 // bases and rates: the contribution table WSPLAC is the one the program installs, with its
 // built-in rows, in a temporary data root.
 #include "ZusWspolnika.h"
+#include "BladWykonania.h"
 
 #include "Firma.h"
 #include "FormularzBiezacy.h"
@@ -314,6 +315,34 @@ TEST_F(Skladki, AutomaticHealthRaisesTheBaseToTheMinimumOfTheFormOfTaxation)
         EXPECT_EQ(m.podstawaZdrowotna, p.podstawa);
         EXPECT_DOUBLE_EQ(m.zdrowotna, p.zdrowotna);
     }
+}
+
+// A return form stored damaged is no form: the contributions read from the row refuse naming it
+// (the scale's and the flat rate's health differ), never taken as the scale; the form's own
+// choice, once the user makes one, is counted with.
+TEST_F(Skladki, ADamagedStoredReturnFormIsNamedNeverReadAsTheScale)
+{
+    firma("");
+    const Wartosc zla =
+        Wartosc::uszkodzonaLiczba("Zapisana wartość „x” w tabeli „WSPOLNIK.DBF”, pole „PIT5L”, wiersz 1, "
+                                  "nie jest liczbą",
+                                  "x");
+    ZusWspolnika z;
+    z.wczytajWiersz([&zla](const std::string& k) -> std::optional<Wartosc> {
+        if (k == "PIT5L") return zla;
+        return std::nullopt;
+    });
+    z.nRok = 2024;
+    z.lPobranoOstatniRok = true;
+    z.ustaw("nieObliczajZdrowotnego", Wartosc(false));
+    try {
+        policz(z, 2);
+        ADD_FAILURE() << "counted with a damaged return form";
+    } catch (const BladWykonania& b) {
+        EXPECT_NE(b.tekst().find("pole „PIT5L”"), std::string::npos) << b.tekst();
+    }
+    z.ustaw("pit5L", Wartosc(2));
+    EXPECT_DOUBLE_EQ(policz(z, 2).zdrowotna, 381.78);
 }
 
 // The lump sum's base is the fourth quarter's average wage of the calendar year before, and

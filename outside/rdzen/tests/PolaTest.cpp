@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <memory>
 
@@ -435,6 +436,69 @@ TEST(PoleLiczby, KeepsWhatIsTypedAndRefusesANumberBeyondItsDigitsOrSign)
             EXPECT_EQ(liczba->pobierzDana().liczba(), p.wartosc);
         }
     }
+}
+
+// A number stored damaged is shown as its stored bytes, as the browsers show them; the field gives
+// the damaged value back as it was (nothing is made of it, a save writes the same bytes) until the
+// user types, and leaving the field never turns the bytes into a number.
+TEST(PolaLiczbowe, ADamagedStoredNumberShowsItsBytesUntilTheUserTypes)
+{
+    struct Pole {
+        const char* nazwa;
+        std::function<PoleEdycyjne*(QWidget*)> utworz;
+        std::function<QLineEdit*(PoleEdycyjne*)> linia;
+    };
+    const Pole pola[] = {
+        {"PoleLiczby",
+         [](QWidget* r) {
+             return new PoleLiczby(r, {10, 10}, {80, 20});
+         },
+         [](PoleEdycyjne* p) { return static_cast<PoleLiczby*>(p)->linia(); }},
+        {"PoleZlotowki",
+         [](QWidget* r) {
+             return new PoleZlotowki(r, {10, 10}, {120, 20});
+         },
+         [](PoleEdycyjne* p) { return static_cast<PoleZlotowki*>(p)->linia(); }},
+    };
+    struct Uszkodzenie {
+        std::string bajty;
+        QString pokazane;
+    };
+    const Uszkodzenie uszkodzenia[] = {
+        {"       nan", "nan"}, {"       1,5", "1,5"}, {std::string("\x01\xff", 2), QString::fromLatin1("\x01\xff", 2)}};
+    for (const Pole& p : pola)
+        for (const Uszkodzenie& u : uszkodzenia) {
+            SCOPED_TRACE(testing::Message() << p.nazwa << " " << u.pokazane.toStdString());
+            QWidget okno;
+            PoleEdycyjne* pole = p.utworz(&okno);
+            QLineEdit* linia = p.linia(pole);
+            int zmiany = 0;
+            pole->bZmiana = [&zmiany] { ++zmiany; };
+            const Wartosc zla = Wartosc::uszkodzonaLiczba("Uszkodzona liczba w polu „X”", u.bajty);
+            pole->ustawDana(zla);
+            EXPECT_EQ(linia->text(), u.pokazane.trimmed());
+            EXPECT_EQ(zmiany, 0);
+            EXPECT_TRUE(pole->pobierzDana().jestUszkodzona());
+            EXPECT_EQ(pole->pobierzDana().bajtyUszkodzone(), u.bajty) << "given back as stored";
+            EXPECT_EQ(pole->bladWartosci("X"), "");
+            EXPECT_FALSE(pole->brakWartosci()) << "a damaged value is no empty one";
+            // Leaving the field makes no number of the bytes.
+            emit linia->editingFinished();
+            EXPECT_EQ(linia->text(), u.pokazane.trimmed());
+            EXPECT_TRUE(pole->pobierzDana().jestUszkodzona());
+            // What the user types replaces it.
+            linia->selectAll();
+            QTest::keyClicks(linia, "12");
+            EXPECT_EQ(zmiany, 2);
+            EXPECT_FALSE(pole->pobierzDana().jestUszkodzona());
+            EXPECT_EQ(pole->pobierzDana().liczba(), 12);
+            EXPECT_EQ(pole->bladWartosci("X"), "");
+            // A sound value set from code forgets the damaged one.
+            pole->ustawDana(zla);
+            pole->ustawDana(Wartosc(7.0));
+            EXPECT_FALSE(pole->pobierzDana().jestUszkodzona());
+            EXPECT_EQ(pole->pobierzDana().liczba(), 7);
+        }
 }
 
 TEST(PrzyciskMiesiecy, MarksMonthsFromAMonthOnAndGivesThemAsLetters)
