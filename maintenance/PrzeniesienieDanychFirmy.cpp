@@ -305,13 +305,30 @@ std::string przeniesStanZamkniecia(int rok)
         return "Spis z natury na koniec roku " + biezacy + " nie został przeniesiony do remanentu otwarcia roku " +
                nastepny + ": " + powod + ". Zapisz spis z natury ponownie, aby go przenieść.";
     };
+    // A year whose INWENT records no carry (not made by the roll-over, or by one that did not
+    // record it): its opening is not known to be a carried one, so it is left as it is; looked at
+    // before the section is waited for, so that such years cost a start nothing more. A year not
+    // there yet may be in the making on another workstation: its roll-over is waited for.
+    std::error_code e;
+    if (fs::is_directory(sciezkaZ(folderNastepny), e)) {
+        try {
+            if (!warstwaBazy().FILE(plikDanych(folderNastepny, "INWENT"))) return {};
+            ZachowanieObszaru zachowanie;
+            Tabela inwent(folderNastepny + "INWENT", "spisu z natury roku " + nastepny);
+            ObszarRoboczy& o = inwent.wybierz();
+            if (o.liczbaRekordow() < REKORD_PRZENIESIENIA) return {};
+            o.idzDo(REKORD_PRZENIESIENIA);
+            if (o.usuniety() || !o.pole("PIERWSZA").jakoLogiczna()) return {};
+        } catch (const std::exception&) {
+            // Told below, where the carry meets it under the lock.
+        }
+    }
     // Inside the roll-over's section: a roll-over of the next year on another workstation is
     // waited for, and then finds the year that this one carries into.
     WSekcjiSieciowej sekcja(NowyRok::SEKCJA, std::chrono::seconds(60));
     if (!sekcja.weszla())
         return nieprzeniesiony(sekcja.powod().empty() ? "na innym stanowisku trwa zmiana roku księgowego"
                                                        : sekcja.powod());
-    std::error_code e;
     if (!fs::is_directory(sciezkaZ(folderNastepny), e)) return {};
     try {
         if (!warstwaBazy().FILE(plikDanych(folderNastepny, "INWENT"))) return {};
@@ -320,8 +337,7 @@ std::string przeniesStanZamkniecia(int rok)
         Tabela inwent(folderNastepny + "INWENT", opis);
         BlokadaTabeli blokada(inwent);
         ObszarRoboczy& o = inwent.wybierz();
-        // A year whose INWENT records no carry (not made by the roll-over, or by one that did not
-        // record it): its opening is not known to be a carried one, so it is left as it is.
+        // Read again under the lock: the roll-over may have made the year meanwhile.
         if (o.liczbaRekordow() < REKORD_PRZENIESIENIA) return {};
         o.idzDo(REKORD_PRZENIESIENIA);
         if (o.usuniety() || !o.pole("PIERWSZA").jakoLogiczna()) return {};
