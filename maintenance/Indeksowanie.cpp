@@ -2,6 +2,7 @@
 #include "NowyRok.h"
 #include "UsunRok.h"
 
+#include "PrzeniesienieDanychFirmy.h"
 #include "PrzenoszenieKont.h"
 
 #include "Aplikacja.h"
@@ -18,6 +19,7 @@
 #include "PlikiDanych.h"
 #include "RejestrKlas.h"
 #include "Sciezki.h"
+#include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SqlManager.h"
 #include "SladKroku.h"
@@ -28,6 +30,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace jx {
@@ -59,6 +62,18 @@ fs::path plikWKatalogu(const fs::path& katalog, const std::string& nazwa)
     return znaleziony.empty() ? katalog / nazwa : znaleziony;
 }
 
+// A closing stock-taking changed after the roll-over made the next year (later in this program,
+// or on another workstation, or by a program that does not carry it) is carried into that year's
+// opening, or told; the roll-over itself, which holds its section, has just carried it.
+void przeniesZmienioneStanyZamkniecia(const std::vector<int>& lata)
+{
+    if (SekcjaSieciowa::wSekcji(NowyRok::SEKCJA)) return;
+    for (int rok : lata) {
+        if (std::find(lata.begin(), lata.end(), rok + 1) == lata.end()) continue;
+        if (const std::string t = PrzeniesienieDanychFirmy::przeniesStanZamkniecia(rok); !t.empty()) NIEPOWODZENIE(t);
+    }
+}
+
 } // namespace
 
 Indeksowanie::Indeksowanie() = default;
@@ -69,6 +84,14 @@ std::shared_ptr<Indeksowanie> Indeksowanie::nowe(const Wartosc& xLata, const War
 {
     auto run = std::make_shared<Indeksowanie>();
     run->Init(xLata, lAutomatycznaArchiwizacja, lPelne, lQuick);
+    return run;
+}
+
+std::shared_ptr<Indeksowanie> Indeksowanie::nowegoRoku(int rok)
+{
+    auto run = std::make_shared<Indeksowanie>();
+    run->lNowyRok = true;
+    run->Init(Wartosc(rok), {}, {}, {});
     return run;
 }
 
@@ -178,6 +201,7 @@ void Indeksowanie::Start(bool lPelne)
         UsunRok::dokonczPrzerwaneUsuwanie();
         NowyRok::dokonczPrzerwaneTworzenie();
         NowyRok::zglosLataBezFolderu();
+        przeniesZmienioneStanyZamkniecia(aLata);
         try {
             PrzenoszenieKont::dokonczPrzerwane();
         } catch (const std::exception& blad) {

@@ -25,6 +25,11 @@ public:
     // open windows first. Null when the user declines.
     static std::shared_ptr<Indeksowanie> Indeksuj(const Wartosc& xLata = {}, const Wartosc& lPelne = {});
 
+    // The run of a year that the roll-over has just made: the year's own table and index files
+    // only. The server's tables, shared by every year and company, keep the structure that the
+    // start's run gave them, and no other year's or company's rows are walked.
+    static std::shared_ptr<Indeksowanie> nowegoRoku(int rok);
+
     Indeksowanie();
     ~Indeksowanie() override;
     std::string nazwaKlasy() const override { return "Indeksowanie"; }
@@ -39,6 +44,7 @@ public:
     std::vector<int> aLata;
     bool lAutomatycznaArchiwizacja = true;
     bool lQuick = false;
+    bool lNowyRok = false; // the run of nowegoRoku
 
     bool WersjaSieciowa() const;
     bool PojedynczyRok() const;

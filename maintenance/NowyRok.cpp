@@ -698,7 +698,7 @@ bool NowyRok::utworzWSekcji()
         // do is told in the roll-over's one message.
         {
             ZbieraczNiepowodzen zbieracz(konserwacja);
-            Indeksowanie::nowe(Wartosc(rok));
+            Indeksowanie::nowegoRoku(rok);
             utworzIndeksyRoku(folderNowy);
         }
         punkt("konserwacja");

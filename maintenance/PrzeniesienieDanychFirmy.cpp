@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -213,61 +214,152 @@ StanZamkniecia odczytajStanZamkniecia(const std::string& folderBazowy)
 
 namespace {
 
-// Record 1 of the INWENT that the path or name gives: the closing stock when it counts. One that
-// no longer counts takes back only an opening that a carry wrote (PIERWSZA), and only when
-// cofnij: a new year's blank record stays untouched.
-void zapiszRekordOtwarcia(const StanZamkniecia& stan, const std::string& tabela, const std::string& opis, bool cofnij)
+// Record 14 of a new year's INWENT: the closing stock of the year before as the carry last met
+// it (WARTOSC, PODLEGA): written by the roll-over with the value it copies into record 1, and
+// again by every later carry or telling of a changed closing stock. PIERWSZA marks it written.
+constexpr int REKORD_PRZENIESIENIA = 14;
+
+// Whether two states of the stock are the same opening: neither counts, or both count with the
+// same amount to the grosz. A damaged amount equals nothing.
+bool rowneStany(const StanZamkniecia& a, const StanZamkniecia& b)
 {
-    if (!stan.podlega && !cofnij) return;
-    ZachowanieObszaru zachowanie;
-    Tabela inwent(tabela, opis);
-    BlokadaTabeli blokada(inwent);
-    ObszarRoboczy& o = inwent.wybierz();
+    if (!a.podlega && !b.podlega) return true;
+    if (a.podlega != b.podlega || a.wartosc.jestUszkodzona() || b.wartosc.jestUszkodzona()) return false;
+    return std::llround(a.wartosc.liczbaLubZero() * 100) == std::llround(b.wartosc.liczbaLubZero() * 100);
+}
+
+// A state of the stock as the user reads it.
+std::string opisStanu(const StanZamkniecia& s)
+{
+    if (!s.podlega) return "brak (nie jest uwzględniany)";
+    if (s.wartosc.jestUszkodzona()) return "uszkodzona wartość";
+    std::string t = STRTRIM(Wartosc(s.wartosc.liczbaLubZero()), std::nullopt, 2);
+    std::replace(t.begin(), t.end(), '.', ',');
+    return t + " zł";
+}
+
+StanZamkniecia stanRekordu(const ObszarRoboczy& o)
+{
+    StanZamkniecia s;
+    s.wartosc = o.pole("WARTOSC");
+    s.podlega = o.pole("PODLEGA").jakoLogiczna();
+    return s;
+}
+
+void zapiszRekordPrzeniesienia(ObszarRoboczy& o, const StanZamkniecia& stan)
+{
+    while (o.liczbaRekordow() < REKORD_PRZENIESIENIA)
+        o.dopisz();
+    o.idzDo(REKORD_PRZENIESIENIA);
+    // A closing stock that does not count may have no amount: then none is recorded.
+    if (stan.wartosc.jestLiczba() && !stan.wartosc.jestUszkodzona()) o.ustawPole("WARTOSC", stan.wartosc);
+    o.ustawPole("PODLEGA", Wartosc(stan.podlega));
+    o.ustawPole("MIESIAC", Wartosc(0));
+    o.ustawPole("PIERWSZA", Wartosc(true));
+}
+
+// Record 1 takes the closing stock when it counts. One that no longer counts takes back only an
+// opening that a carry wrote (PIERWSZA), and only when cofnij: a new year's blank record stays
+// untouched.
+void zapiszOtwarcie(ObszarRoboczy& o, const StanZamkniecia& stan, bool cofnij)
+{
     o.idzDo(1);
-    if (o.eof()) throw BladNowegoRoku("w " + opis + " brak rekordu otwarcia");
     if (stan.podlega) {
         o.ustawPole("WARTOSC", stan.wartosc);
         o.ustawPole("PODLEGA", Wartosc(true));
         o.ustawPole("MIESIAC", Wartosc(1));
         o.ustawPole("PIERWSZA", Wartosc(true));
-    } else if (o.pole("PIERWSZA").jakoLogiczna()) {
+    } else if (cofnij && o.pole("PIERWSZA").jakoLogiczna()) {
         o.ustawPole("PODLEGA", Wartosc(false));
         o.ustawPole("PIERWSZA", Wartosc(false));
     }
-    blokada.zwolnij();
 }
 
 } // namespace
 
 void zapiszStanOtwarcia(const StanZamkniecia& stan)
 {
-    zapiszRekordOtwarcia(stan, "INWENT", "spisie z natury nowego roku", false);
+    ZachowanieObszaru zachowanie;
+    Tabela inwent("INWENT", "spisu z natury nowego roku");
+    BlokadaTabeli blokada(inwent);
+    ObszarRoboczy& o = inwent.wybierz();
+    o.idzDo(1);
+    if (o.eof()) throw BladNowegoRoku("w spisie z natury nowego roku brak rekordu otwarcia");
+    zapiszOtwarcie(o, stan, false);
+    // What was carried, recorded with the carry: a later change of the closing stock follows it
+    // only into an opening that still holds it.
+    zapiszRekordPrzeniesienia(o, stan);
+    blokada.zwolnij();
 }
 
 std::string przeniesStanZamkniecia(int rok)
 {
     const std::string korzen = Z::pobierz("KatalogKorzenia").jakoTekst();
     if (korzen.empty()) return {};
+    const std::string biezacy = std::to_string(rok);
     const std::string nastepny = std::to_string(rok + 1);
     const std::string folderNastepny = korzen + nastepny + "/";
     const auto nieprzeniesiony = [&](std::string powod) {
-        while (!powod.empty() && (powod.back() == '.' || powod.back() == ' ')) powod.pop_back();
-        return "Spis z natury na koniec roku " + std::to_string(rok) +
-               " nie został przeniesiony do remanentu otwarcia roku " + nastepny + ": " + powod +
-               ". Zapisz spis z natury ponownie, aby go przenieść.";
+        while (!powod.empty() && (powod.back() == '.' || powod.back() == ' '))
+            powod.pop_back();
+        return "Spis z natury na koniec roku " + biezacy + " nie został przeniesiony do remanentu otwarcia roku " +
+               nastepny + ": " + powod + ". Zapisz spis z natury ponownie, aby go przenieść.";
     };
+    // A year whose INWENT records no carry (not made by the roll-over, or by one that did not
+    // record it): its opening is not known to be a carried one, so it is left as it is; looked at
+    // before the section is waited for, so that such years cost a start nothing more. A year not
+    // there yet may be in the making on another workstation: its roll-over is waited for.
+    std::error_code e;
+    if (fs::is_directory(sciezkaZ(folderNastepny), e)) {
+        try {
+            if (!warstwaBazy().FILE(plikDanych(folderNastepny, "INWENT"))) return {};
+            ZachowanieObszaru zachowanie;
+            Tabela inwent(folderNastepny + "INWENT", "spisu z natury roku " + nastepny);
+            ObszarRoboczy& o = inwent.wybierz();
+            if (o.liczbaRekordow() < REKORD_PRZENIESIENIA) return {};
+            o.idzDo(REKORD_PRZENIESIENIA);
+            if (o.usuniety() || !o.pole("PIERWSZA").jakoLogiczna()) return {};
+        } catch (const std::exception&) {
+            // Told below, where the carry meets it under the lock.
+        }
+    }
     // Inside the roll-over's section: a roll-over of the next year on another workstation is
     // waited for, and then finds the year that this one carries into.
     WSekcjiSieciowej sekcja(NowyRok::SEKCJA, std::chrono::seconds(60));
     if (!sekcja.weszla())
         return nieprzeniesiony(sekcja.powod().empty() ? "na innym stanowisku trwa zmiana roku księgowego"
                                                        : sekcja.powod());
-    std::error_code e;
     if (!fs::is_directory(sciezkaZ(folderNastepny), e)) return {};
     try {
-        const StanZamkniecia stan = odczytajStanZamkniecia(korzen + std::to_string(rok) + "/");
-        zapiszRekordOtwarcia(stan, folderNastepny + "INWENT", "spisie z natury roku " + nastepny, true);
-        return {};
+        if (!warstwaBazy().FILE(plikDanych(folderNastepny, "INWENT"))) return {};
+        ZachowanieObszaru zachowanie;
+        const std::string opis = "spisie z natury roku " + nastepny;
+        Tabela inwent(folderNastepny + "INWENT", opis);
+        BlokadaTabeli blokada(inwent);
+        ObszarRoboczy& o = inwent.wybierz();
+        // Read again under the lock: the roll-over may have made the year meanwhile.
+        if (o.liczbaRekordow() < REKORD_PRZENIESIENIA) return {};
+        o.idzDo(REKORD_PRZENIESIENIA);
+        if (o.usuniety() || !o.pole("PIERWSZA").jakoLogiczna()) return {};
+        const StanZamkniecia przeniesiony = stanRekordu(o);
+        const StanZamkniecia stan = odczytajStanZamkniecia(korzen + biezacy + "/");
+        inwent.wybierz();
+        // Met already: nothing changed since the carry (or since the user was told).
+        if (rowneStany(stan, przeniesiony)) return {};
+        o.idzDo(1);
+        if (o.eof()) throw BladNowegoRoku("w " + opis + " brak rekordu otwarcia");
+        const StanZamkniecia otwarcie = stanRekordu(o);
+        // The opening follows while it holds what was carried; one the user changed stays.
+        const bool zmieniony = !rowneStany(otwarcie, przeniesiony);
+        if (!zmieniony) zapiszOtwarcie(o, stan, true);
+        zapiszRekordPrzeniesienia(o, stan);
+        blokada.zwolnij();
+        if (!zmieniony) return {};
+        return "Spis z natury na koniec roku " + biezacy + " różni się od remanentu otwarcia roku " + nastepny +
+               ": spis na koniec roku " + biezacy + " wynosi " + opisStanu(stan) + ", a remanent otwarcia roku " +
+               nastepny + " wynosi " + opisStanu(otwarcie) + ". " + "Remanent otwarcia zmieniono po utworzeniu roku " +
+               nastepny + ", więc program go nie zastąpił. Jeśli remanent otwarcia roku " + nastepny +
+               " ma być równy spisowi na koniec roku " + biezacy + ", popraw go w roku " + nastepny + ".";
     } catch (const std::exception& b) {
         return nieprzeniesiony(opisBledu(b));
     }

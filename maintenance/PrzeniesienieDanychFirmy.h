@@ -38,14 +38,18 @@ struct StanZamkniecia {
     Wartosc wartosc;
 };
 StanZamkniecia odczytajStanZamkniecia(const std::string& folderBazowy);
-// Record 1 of the new year's INWENT takes the closing stock when it counts.
+// Record 1 of the new year's INWENT takes the closing stock when it counts; record 14 records
+// what was carried (the closing stock as read, whether it counts or not).
 void zapiszStanOtwarcia(const StanZamkniecia& stan);
 // The closing stock of the year (record 13 of its INWENT) carried into the opening of the next
-// year (record 1) when that year exists: what the save of a year's stock-taking calls, so that a
-// stock-taking finished after the roll-over (in January, on another workstation) reaches the
-// next year. A closing stock that no longer counts takes back an opening carried before. Runs in
-// the roll-over's network section, waiting for a roll-over of another workstation to end. ""
-// when carried or there is nothing to carry into, else what the user is to be told.
+// year (record 1) when that year exists and the closing stock changed since its carry: what the
+// save of a year's stock-taking and the start's maintenance run call, so that a stock-taking
+// finished after the roll-over (in January, on another workstation) reaches the next year. The
+// opening follows only while it still holds what was carried (record 14); one the user changed
+// meanwhile is left as it is and the user is told both values, once per change of the closing
+// stock. A closing stock that no longer counts takes back an opening carried before. Runs in the
+// roll-over's network section, waiting for a roll-over of another workstation to end. "" when
+// carried or there is nothing to carry or tell, else what the user is to be told.
 std::string przeniesStanZamkniecia(int rok);
 
 // A year's INWENT holds thirteen records, one per month and the closing one, so that the

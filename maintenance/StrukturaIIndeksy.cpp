@@ -85,7 +85,9 @@ void Indeksowanie::UaktualnienieStrukturyBazyDanych()
     SladKroku slad("Indeksowanie():UaktualnienieStrukturyBazyDanych");
     UstawOpis("Uaktualnianie struktury bazy danych", true);
 
-    const ObiektPtr sql = menedzerSqlStruktury();
+    // A new year's run: that year's files alone, and nothing of the server's tables.
+    const ObiektPtr sql = lNowyRok ? nullptr : menedzerSqlStruktury();
+    const std::vector<int>& lata = lNowyRok ? aLataIndeksowane : aLata;
     const Wartosc tabele = baza.XDLTABLES();
     if (tabele.jestTablica()) {
         for (const Wartosc& wpis : *tabele.tablica()) {
@@ -94,7 +96,7 @@ void Indeksowanie::UaktualnienieStrukturyBazyDanych()
             if (baza.XDLISSINGLETABLE(nazwa)) {
                 baza.XDLSTRUCTUREUPDATE(nazwa, {}, true);
             } else {
-                for (int rok : aLata) {
+                for (int rok : lata) {
                     const std::string folder = folderRoku(rok);
                     baza.XDLSTRUCTUREUPDATE(folder + nazwa, {}, true);
                     if (!maKopieMiesieczne(nazwa)) continue;

@@ -6,6 +6,7 @@
 #include "Komunikaty.h"
 #include "OknoOczekiwania.h"
 #include "Opcje.h"
+#include "PolaczenieSql.h"
 #include "SqlManager.h"
 #include "WarstwaBazy.h"
 #include "Zakonczenie.h"
@@ -37,6 +38,10 @@ void Indeksowanie::TestowaniePolaczenia()
     const Wartosc m = ZmiennePubliczne::pobierz("oSqlManager");
     if (!m.jestObiektem()) return;
     const ObiektPtr sql = m.obiekt();
+    // A new year's run follows the roll-over that has just written the year to the server: the
+    // connection it used is tested already, and the probe of every table would read the
+    // company's rows of all its years.
+    if (lNowyRok && PolaczenieSql::biezace().polaczone()) return;
     std::string blad;
     bool bezAdresu = false;
     if (const auto* menedzer = dynamic_cast<const SqlManager*>(sql.get());

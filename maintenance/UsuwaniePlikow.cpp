@@ -131,7 +131,8 @@ void Indeksowanie::UsuwaniePlikowIndeksowych()
     SladKroku slad("Indeksowanie:UsuwaniePlikowIndeksowych()");
     const std::string korzen = zmienna("KatalogKorzenia");
     if (korzen.empty()) return;
-    for (int rok : aLata) {
+    // A new year's run removes only that year's: the other years' stay with whoever works in them.
+    for (int rok : lNowyRok ? aLataIndeksowane : aLata) {
         const std::string katalogRoku = korzen + std::to_string(rok);
         UsuwaniePlikowIndeksowychZKatalogu(katalogRoku);
         for (int miesiac = 1; miesiac <= 12; ++miesiac)

@@ -212,6 +212,9 @@ void Indeksowanie::UzupelnienieDanych()
         if (Diagnostyka::wlaczona()) Diagnostyka::trace(std::string("* ") + nazwa);
         (this->*krok)();
     }
+    // The fix-ups walk every company's rows of the server's tables; a new year's rows were just
+    // written by this program, complete, so its run leaves them to the start's.
+    if (lNowyRok) return;
     if (Diagnostyka::wlaczona()) Diagnostyka::trace("* UzupelnianieSQL");
     poprawkiSql();
 }

@@ -23,6 +23,7 @@
 #include "TabeleRoku.h"
 #include "Tekst.h"
 #include "ZapisujacyRozmowca.h"
+#include "WarstwaBazy.h"
 #include "Zbiory.h"
 #include "ZnacznikRoku.h"
 
@@ -36,6 +37,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <regex>
 #include <set>
 #include <tuple>
 
@@ -300,6 +302,22 @@ std::string zapiszSpisZamkniecia(const fs::path& korzen, int rok, double wartosc
     return PrzeniesienieDanychFirmy::przeniesStanZamkniecia(rok);
 }
 
+// A record of the year's INWENT written as the stock-taking window writes it, under the table's
+// lock and nothing carried: the value and whether it counts.
+bool zapiszSpis(const fs::path& korzen, int rok, int rekord, double wartosc, bool podlega)
+{
+    KontekstZbioru k;
+    if (!k.otworz((korzen / std::to_string(rok) / "INWENT").string())) return false;
+    ObszarRoboczy& o = biezacyObszar();
+    FORCEFILELOCK();
+    o.idzDo(rekord);
+    o.ustawPole("WARTOSC", Wartosc(wartosc));
+    o.ustawPole("PODLEGA", Wartosc(podlega));
+    o.zapisz();
+    FILEUNLOCK();
+    return true;
+}
+
 // Record 1 of the year's INWENT as the program reads it: the value, whether it counts and
 // whether it is the opening one.
 std::tuple<double, bool, bool> otwarcie(const fs::path& korzen, int rok)
@@ -349,7 +367,7 @@ TEST_P(RokNaObuTrybach, TheNewYearReadsTheCarriedRows)
     EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
 
     const std::map<std::string, long> oczekiwane{{"FIRMA", 1},     {"EWID", 2},    {"KONTA", 2},   {"WSPOLNIK", 2},
-                                                 {"PRZEJAZEW", 1}, {"PRZEJAZ", 0}, {"INWENT", 13}, {"DZIENNIK", 0}};
+                                                 {"PRZEJAZEW", 1}, {"PRZEJAZ", 0}, {"INWENT", 14}, {"DZIENNIK", 0}};
     for (const auto& [t, n] : oczekiwane)
         EXPECT_EQ(wierszy(2025, t), n) << t;
     if (serwerowy()) {
@@ -362,9 +380,12 @@ TEST_P(RokNaObuTrybach, TheNewYearReadsTheCarriedRows)
     EXPECT_EQ(RTRIM(wspolnicy[0][0].jakoTekst()), "Kowalski");
     EXPECT_EQ(wspolnicy[0][1].jakoLiczba(), 60);
     const auto inwent = testy::odczytaj(tabela(2025, "INWENT"), {"WARTOSC", "PIERWSZA"});
-    ASSERT_EQ(inwent.size(), 13u);
+    // Thirteen records and the one that records what was carried.
+    ASSERT_EQ(inwent.size(), 14u);
     EXPECT_DOUBLE_EQ(inwent[0][0].jakoLiczba(), 5000.5);
     EXPECT_TRUE(inwent[0][1].jakoLogiczna());
+    EXPECT_DOUBLE_EQ(inwent[13][0].jakoLiczba(), 5000.5);
+    EXPECT_TRUE(inwent[13][1].jakoLogiczna());
     // the base year is as it was
     EXPECT_EQ(wierszy(2024, "FIRMA"), 1);
     EXPECT_EQ(wierszy(2024, "WSPOLNIK"), 2);
@@ -1068,6 +1089,13 @@ TEST(NowyRokWDziecku, UtworzAlboStart)
         if (const char* plik = std::getenv("JX_NOWY_ROK_WYNIK")) std::ofstream(plik) << "[" << powiedziane << "]\n";
         PULAZBIOROW().zamknijWszystkie();
         return;
+    } else if (std::string(std::getenv("JX_NOWY_ROK_CO")) == "spis-obcy") {
+        // Another workstation saves 2024's closing stock-taking with a program that does not
+        // carry it into the next year.
+        ASSERT_TRUE(zapiszSpis(korzen, 2024, 13, std::atof(std::getenv("JX_SPIS_WARTOSC")),
+                               std::string(std::getenv("JX_SPIS_PODLEGA")) == "T"));
+        PULAZBIOROW().zamknijWszystkie();
+        return;
     } else {
         auto nowy = NowyRok::nowe();
         nowy->rok = 2025;
@@ -1124,6 +1152,19 @@ TEST_P(RokNaObuTrybach, AStockTakingChangedAfterTheRollOverReachesTheNewYearsOpe
     EXPECT_EQ(zapiszSpisZamkniecia(korzen, 2025, 777, true), "");
     EXPECT_FALSE(fs::exists(korzen / "2026"));
     EXPECT_EQ(otwarcie(korzen, 2025), std::make_tuple(12345.67, true, true));
+
+    // An opening the user changed after the carry is not overwritten: the save tells both values,
+    // once; a later save of the same stock-taking tells nothing more.
+    ASSERT_TRUE(zapiszSpis(korzen, 2025, 1, 13000, true));
+    PULAZBIOROW().zamknijWszystkie();
+    const std::string powiedziane = zapiszSpisZamkniecia(korzen, 2024, 30000, true);
+    for (const char* czesc : {"koniec roku 2024", "30000,00 zł", "otwarcia roku 2025", "13000,00 zł"})
+        EXPECT_NE(powiedziane.find(czesc), std::string::npos) << czesc << " w: " << powiedziane;
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(otwarcie(korzen, 2025), std::make_tuple(13000.0, true, true));
+    EXPECT_EQ(zapiszSpisZamkniecia(korzen, 2024, 30000, true), "");
+    PULAZBIOROW().zamknijWszystkie();
+    EXPECT_EQ(otwarcie(korzen, 2025), std::make_tuple(13000.0, true, true));
 }
 
 // Another workstation saves the base year's closing stock-taking after this one's roll-over has
@@ -1165,6 +1206,122 @@ TEST_P(RokNaObuTrybach, AStockTakingSavedOnAnotherWorkstationDuringTheRollOverIs
     EXPECT_EQ(otwarcie(korzen, 2025), std::make_tuple(22222.22, true, true));
 }
 
+// A closing stock-taking saved on another workstation after the roll-over, by a program that does
+// not carry it: this program's next start carries it into the new year's opening while that
+// opening still holds what the roll-over carried; an opening the user changed meanwhile stays as
+// it is and the user is told both values, once.
+TEST_P(RokNaObuTrybach, AStockTakingChangedElsewhereAfterTheRollOverIsCarriedOrToldAtTheNextStart)
+{
+    const auto naStart = [] {
+        Zapisujacy rozmowca;
+        Indeksowanie::nowe({}, {}, {}, true);
+        PULAZBIOROW().zamknijWszystkie();
+        std::vector<std::string> t = rozmowca.niepowodzenia;
+        t.insert(t.end(), rozmowca.powiadomienia.begin(), rozmowca.powiadomienia.end());
+        t.insert(t.end(), rozmowca.inne.begin(), rozmowca.inne.end());
+        return t;
+    };
+    struct Przypadek {
+        const char* opis;
+        std::optional<double> otwarcieUzytkownika; // 2025's opening changed by the user first
+        double wartosc;                            // 2024's closing saved elsewhere
+        bool podlega;
+        std::tuple<double, bool, bool> otwarcie2025;
+        std::vector<std::string> powiedziane; // parts of the one message; none when nothing is told
+    };
+    const Przypadek przypadki[] = {
+        {"otwarcie jak przeniesione", {}, 22222.22, true, {22222.22, true, true}, {}},
+        {"spis już nie podlega", {}, 22222.22, false, {5000.5, false, false}, {}},
+        {"zmienione tylko otwarcie", 13000, 5000.5, true, {13000, true, true}, {}},
+        {"otwarcie zmienione przez użytkownika",
+         13000,
+         22222.22,
+         true,
+         {13000, true, true},
+         {"koniec roku 2024", "22222,22 zł", "otwarcia roku 2025", "13000,00 zł"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        usunRok(2025);
+        ASSERT_TRUE(zapiszSpis(korzen, 2024, 13, 5000.5, true));
+        PULAZBIOROW().zamknijWszystkie();
+        std::vector<std::string> niepowodzenia;
+        ASSERT_TRUE(utworz(2025, 2024, niepowodzenia));
+        if (p.otwarcieUzytkownika) ASSERT_TRUE(zapiszSpis(korzen, 2025, 1, *p.otwarcieUzytkownika, true));
+        PULAZBIOROW().zamknijWszystkie();
+        const int stan =
+            wDziecku(program, serwerowy(), "spis-obcy", 0,
+                     {{"JX_SPIS_WARTOSC", std::to_string(p.wartosc)}, {"JX_SPIS_PODLEGA", p.podlega ? "T" : "N"}});
+        ASSERT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0) << stan;
+
+        const std::vector<std::string> powiedziane = naStart();
+        EXPECT_EQ(otwarcie(korzen, 2025), p.otwarcie2025);
+        if (p.powiedziane.empty()) {
+            EXPECT_TRUE(powiedziane.empty()) << powiedziane.front();
+        } else {
+            ASSERT_EQ(powiedziane.size(), 1u);
+            for (const std::string& czesc : p.powiedziane)
+                EXPECT_NE(powiedziane.front().find(czesc), std::string::npos) << czesc << " w: " << powiedziane.front();
+        }
+        // Met once: the next start neither carries again nor tells again.
+        const std::vector<std::string> ponownie = naStart();
+        EXPECT_TRUE(ponownie.empty()) << ponownie.front();
+        EXPECT_EQ(otwarcie(korzen, 2025), p.otwarcie2025);
+    }
+}
+
+// The new year's maintenance run on the server, beside another company's large tables and the
+// company's own other years in the same server tables: what it sends reads, writes or reshapes no
+// row but the new year's of the company, so its cost does not grow with theirs.
+TEST_P(RokNaObuTrybach, TheNewYearsRunOnTheServerTouchesOnlyThatCompanysNewYear)
+{
+    if (!serwerowy()) GTEST_SKIP() << "the server's tables only";
+    auto& sql = PolaczenieSql::biezace();
+    for (const std::string& t : TABELE_SERWERA)
+        sql.wykonaj("INSERT INTO " + identyfikatorSql(t) +
+                    " (firma_id, rok) SELECT 4, 2019 + g % 6 FROM generate_series(1, 3000) g");
+    std::vector<std::string> polecenia;
+    bool zbieraj = false;
+    PolaczenieSql::ustawSladPolecen([&](const std::string& t) {
+        if (zbieraj) polecenia.push_back(t);
+    });
+    NowyRok::ustawPunktKontrolny([&](const std::string& krok) {
+        if (krok == "przeniesiony") zbieraj = true;
+        if (krok == "konserwacja") zbieraj = false;
+    });
+    std::vector<std::string> niepowodzenia;
+    const bool zrobiony = utworz(2025, 2024, niepowodzenia);
+    NowyRok::ustawPunktKontrolny({});
+    PolaczenieSql::ustawSladPolecen({});
+    ASSERT_TRUE(zrobiony);
+    EXPECT_TRUE(niepowodzenia.empty()) << niepowodzenia.front();
+
+    // A statement that names a year table of the server's reads or writes its rows: only those of
+    // the company's year (a condition on both); none changes a table's structure.
+    std::string tabele;
+    for (const std::string& t : TABELE_SERWERA)
+        tabele += (tabele.empty() ? "" : "|") + t;
+    const std::regex nazwaTabeli("\\b(" + tabele + ")\\b", std::regex::icase);
+    const std::regex struktura("^\\s*(ALTER|CREATE|DROP)\\b", std::regex::icase);
+    const std::regex firmaIRok("\\bfirma_id\\b[\\s\\S]*\\brok\\b|\\brok\\b[\\s\\S]*\\bfirma_id\\b", std::regex::icase);
+    std::vector<std::string> obce;
+    for (const std::string& t : polecenia) {
+        const bool tabelaRoku = std::regex_search(t, nazwaTabeli) &&
+                                t.find("information_schema") == std::string::npos && t.find("pg_") == std::string::npos;
+        if (std::regex_search(t, struktura) || (tabelaRoku && !std::regex_search(t, firmaIRok)))
+            obce.push_back(t.substr(0, 1000));
+    }
+    std::string wykaz;
+    for (const std::string& t : obce)
+        wykaz += "\n  " + t;
+    EXPECT_TRUE(obce.empty()) << obce.size() << " z " << polecenia.size() << ":" << wykaz;
+    // The other company's rows are as they were.
+    for (const std::string& t : TABELE_SERWERA)
+        EXPECT_EQ(sql.wykonaj("SELECT count(*) FROM " + identyfikatorSql(t) + " WHERE firma_id = 4").tekst(0, 0),
+                  "3000")
+            << t;
+}
+
 // A base year with fixed assets (two in use, one liquidated): this installation has no fixed-asset
 // library, so the year is made and the user is told once that its fixed assets were not carried;
 // a base year without any is told nothing.
@@ -1176,7 +1333,9 @@ TEST_P(RokNaObuTrybach, FixedAssetsNotCarriedAreToldNotAnsweredAsDone)
     usunRok(2025);
 
     {
-        // written as the program writes them: on the server in the server mode
+        // written as the program writes them: on the server in the server mode; in the files the
+        // base year's table made first (the new year's run no longer makes other years' tables)
+        if (!serwerowy()) warstwaBazy().XDLCREATE(tabela(2024, "SRODKI").string(), "SRODKI");
         KontekstZbioru k;
         ASSERT_TRUE(k.otworz(tabela(2024, "SRODKI").string()));
         ObszarRoboczy& o = biezacyObszar();

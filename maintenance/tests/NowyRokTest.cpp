@@ -328,12 +328,16 @@ TEST_F(NowyRokTest, RollOverCarriesWhatTheYearKeepsAndEmptiesTheRest)
     EXPECT_EQ(rejestry[0][0].jakoLiczba(), 1);
     EXPECT_EQ(rejestry[0][1].jakoLiczba(), 15300);
     const auto inwent = odczytaj(tabela(2026, "INWENT"), {"WARTOSC", "PODLEGA", "MIESIAC", "PIERWSZA"});
-    ASSERT_EQ(inwent.size(), 13u);
+    // Thirteen records and the one that records what was carried.
+    ASSERT_EQ(inwent.size(), 14u);
     EXPECT_DOUBLE_EQ(inwent[0][0].jakoLiczba(), 5000.5);
     EXPECT_TRUE(inwent[0][1].jakoLogiczna());
     EXPECT_EQ(inwent[0][2].jakoLiczba(), 1);
     EXPECT_TRUE(inwent[0][3].jakoLogiczna());
     EXPECT_TRUE(inwent[12][0].pusta());
+    EXPECT_DOUBLE_EQ(inwent[13][0].jakoLiczba(), 5000.5);
+    EXPECT_TRUE(inwent[13][1].jakoLogiczna());
+    EXPECT_TRUE(inwent[13][3].jakoLogiczna());
 
     for (const char* pusta : {"DZIENNIK", "WPISY", "KONTAK2", "PRZEJAZ"}) {
         EXPECT_TRUE(jestTabela(2026, pusta)) << pusta;

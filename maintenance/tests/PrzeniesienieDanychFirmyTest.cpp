@@ -164,7 +164,11 @@ TEST_F(PrzeniesienieDanychFirmyTest, ClosingStockOpensTheNewYearWhenItCounts)
         P::zapiszStanOtwarcia(P::odczytajStanZamkniecia(bazowy()));
 
         const auto w = odczytaj(wNowym("INWENT"), {"WARTOSC", "PODLEGA", "MIESIAC", "PIERWSZA"});
-        ASSERT_EQ(w.size(), 13u);
+        // Record 14 records what was carried, whether it counts or not.
+        ASSERT_EQ(w.size(), 14u);
+        EXPECT_EQ(w[13][1].jakoLogiczna(), p.zapisany);
+        EXPECT_TRUE(w[13][3].jakoLogiczna());
+        if (p.zapisany) EXPECT_DOUBLE_EQ(w[13][0].jakoLiczba(), 45678.91);
         if (p.zapisany) {
             EXPECT_DOUBLE_EQ(w[0][0].jakoLiczba(), 45678.91);
             EXPECT_TRUE(w[0][1].jakoLogiczna());
@@ -174,7 +178,7 @@ TEST_F(PrzeniesienieDanychFirmyTest, ClosingStockOpensTheNewYearWhenItCounts)
             for (const auto& v : w[0])
                 EXPECT_TRUE(v.pusta());
         }
-        for (std::size_t i = 1; i < w.size(); ++i)
+        for (std::size_t i = 1; i < 13; ++i)
             for (const auto& v : w[i])
                 EXPECT_TRUE(v.pusta()) << "rekord " << i + 1;
     }

@@ -188,6 +188,19 @@ void PolaczenieSql::dokonczNaprzod()
     }
 }
 
+namespace {
+std::function<void(const std::string&)>& sladPolecen()
+{
+    static std::function<void(const std::string&)> slad;
+    return slad;
+}
+} // namespace
+
+void PolaczenieSql::ustawSladPolecen(std::function<void(const std::string&)> slad)
+{
+    sladPolecen() = std::move(slad);
+}
+
 std::uint64_t PolaczenieSql::wyslijNaprzod(const std::string& sql, const std::vector<ParametrSql>& parametry)
 {
     std::lock_guard l(blokada_);
@@ -204,6 +217,7 @@ std::uint64_t PolaczenieSql::wyslijNaprzod(const std::string& sql, const std::ve
                              nullptr, 0))
         return 0;
     ++liczbaPolecen_;
+    if (sladPolecen()) sladPolecen()(sql);
     wDrodze_ = true;
     return naprzod_ = ++licznikNaprzod_;
 }
@@ -240,6 +254,7 @@ WynikSql PolaczenieSql::wykonajZ(const std::string& sql, const std::vector<Param
     for (const auto& p : parametry)
         wartosci.push_back(p ? p->c_str() : nullptr);
     ++liczbaPolecen_;
+    if (sladPolecen()) sladPolecen()(sql);
     PGresult* r = wykonajPrzygotowane(sql, wartosci, planStaly);
     WynikSql w(r);
     const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
@@ -360,6 +375,7 @@ void PolaczenieSql::wykonajSkrypt(const std::string& sql)
     if (!pol_) throw BladWykonania("Brak połączenia z serwerem SQL: " + sql.substr(0, 200));
     dokonczNaprzod();
     ++liczbaPolecen_;
+    if (sladPolecen()) sladPolecen()(sql);
     PGresult* r = PQexec(pol_, sql.c_str());
     zapomniecPrzygotowane_ = zapomniecPrzygotowane_ || !przygotowane_.empty(); // a table may have changed
     ++wersjaStruktury_;

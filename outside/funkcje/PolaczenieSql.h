@@ -5,6 +5,7 @@
 // file (~/.pgpass or PGPASSFILE), so it cannot reach a trace, a message or an error text.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -96,6 +97,10 @@ public:
     // Statements this connection has run (a script, or one sent ahead, counting as one): what
     // a piece of work costs in round trips to the server.
     std::uint64_t liczbaPolecen() const { return liczbaPolecen_; }
+
+    // What watches the statements this process sends (a test, a trace): the text of each as
+    // liczbaPolecen counts it, its values never; none by default, an empty function ends it.
+    static void ustawSladPolecen(std::function<void(const std::string&)> slad);
 
     // The lock of the connection, for a caller running several statements as one whole
     // (a transaction): libpq's connection serves one caller at a time.
