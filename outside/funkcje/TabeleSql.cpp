@@ -433,9 +433,14 @@ std::string wolnyNumerFirmy(PolaczenieSql& p)
     const WynikSql tabele = p.wykonaj("SELECT table_name FROM information_schema.columns WHERE table_schema = "
                                       "current_schema() AND column_name = 'firma_id' AND table_name <> 'jx_firmy'");
     std::string zajete = "SELECT firma_id FROM jx_firmy";
+    // Each table asked by its index on the number: its largest number, and 0 when a row has 0
+    // or none (company 0's).
     for (int i = 0; i < tabele.wiersze(); ++i)
-        if (nazwaSqlPoprawna(tabele.tekst(i, 0)))
-            zajete += " UNION SELECT DISTINCT coalesce(firma_id, 0) FROM " + identyfikatorSql(tabele.tekst(i, 0));
+        if (nazwaSqlPoprawna(tabele.tekst(i, 0))) {
+            const std::string t = identyfikatorSql(tabele.tekst(i, 0));
+            zajete += " UNION SELECT max(firma_id) FROM " + t + " UNION SELECT 0 WHERE EXISTS (SELECT 1 FROM " + t +
+                      " WHERE " + warunekFirmySql(0, "0") + ")";
+        }
     const WynikSql w = p.wykonaj("SELECT CASE WHEN bool_or(z.firma_id = 0) THEN (max(z.firma_id) + 1)::bigint "
                                  "ELSE 0 END::text FROM (" +
                                  zajete + ") z");
@@ -447,6 +452,11 @@ std::string wolnyNumerFirmy(PolaczenieSql& p)
 std::string warunekFirmySql(long numer, const std::string& parametr)
 {
     return numer == 0 ? "(firma_id = " + parametr + " OR firma_id IS NULL)" : "firma_id = " + parametr;
+}
+
+std::string warunekRokuSql(long rok, const std::string& parametr)
+{
+    return rok == 0 ? "(rok = " + parametr + " OR rok IS NULL)" : "rok = " + parametr;
 }
 
 std::string zapytanieTabelZWierszamiFirmySql(const std::vector<std::string>& tabele, long numer)
@@ -945,9 +955,11 @@ bool bajtyUszkodzonejLiczbySql(const PoleTabeli& p, std::string_view tekst, char
 void ustawPoleZTekstuSql(TabelaDbf& tabela, char* rekord, int pozycja, const WynikSql& w, int wiersz, int kolumna)
 {
     const PoleTabeli& p = tabela.pola().at(static_cast<std::size_t>(pozycja));
-    // A number the server holds none of (NULL) is a blank field, as in a table file: read as 0
-    // where that is meant, and seen as blank by every reader that refuses a blank number.
-    if (w.pusta(wiersz, kolumna) && (p.typ == 'N' || p.typ == 'F')) {
+    // A number the server holds none of (NULL, or an empty text in a column of texts) is a blank
+    // field, as in a table file: read as 0 where that is meant, and seen as blank by every reader
+    // that refuses a blank number.
+    if ((p.typ == 'N' || p.typ == 'F') &&
+        (w.pusta(wiersz, kolumna) || w.widok(wiersz, kolumna).find_first_not_of(' ') == std::string_view::npos)) {
         std::memset(rekord + p.przesuniecie, ' ', static_cast<std::size_t>(p.dlugosc));
         return;
     }
@@ -1091,7 +1103,7 @@ void zapiszRokNaSerwerze(const OpisTabeli& t, const fs::path& plik, int rok)
     if (!jest && !wiersze) return;
     if (!jest) aktualizujStruktureSql(t);
     sprawdzNumerFirmy(t, firma);
-    p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE " + warunekFirmySql(firma) + " AND coalesce(rok, 0) = $2",
+    p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE " + warunekFirmySql(firma) + " AND " + warunekRokuSql(rok),
               {std::to_string(firma), std::to_string(rok)});
     if (wiersze) wstawWierszePliku(t, plik, rok, firma);
 }

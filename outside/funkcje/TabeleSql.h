@@ -85,6 +85,8 @@ std::string zapytanieTabelZWierszamiFirmySql(const std::vector<std::string>& tab
 // The condition selecting the company's rows by the index on (firma_id, rok): a row without a
 // number is company 0's, as the engine reads it.
 std::string warunekFirmySql(long numer, const std::string& parametr = "$1");
+// The condition selecting the year's rows, by the same index: a row without a year is year 0's.
+std::string warunekRokuSql(long rok, const std::string& parametr = "$2");
 // After the company's NIP was corrected in its editor: the server records it as the NIP of the
 // data root's number (in the caller's transaction, with the FIRMA row). Nothing while the data
 // root keeps nothing on the server.
