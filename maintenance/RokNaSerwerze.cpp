@@ -36,6 +36,12 @@ std::vector<ParametrSql> firmaIRok(int rok)
     return {std::to_string(idFirmySql()), std::to_string(rok)};
 }
 
+// The company's rows of the year ($1, $2 of firmaIRok), asked by the index on (firma_id, rok).
+std::string wierszeRoku(int rok)
+{
+    return warunekFirmySql(idFirmySql()) + " AND " + warunekRokuSql(rok);
+}
+
 } // namespace
 
 std::set<std::string> tabele()
@@ -69,9 +75,8 @@ std::vector<std::string> tabeleZWierszami(int rok)
     auto& p = PolaczenieSql::biezace();
     for (const std::string& t : tabele()) {
         if (!tabelaNaSerwerzeIstnieje(p, t)) continue;
-        const WynikSql w = p.wykonaj("SELECT 1 FROM " + identyfikatorSql(t) +
-                                         " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2 LIMIT 1",
-                                     firmaIRok(rok));
+        const WynikSql w =
+            p.wykonaj("SELECT 1 FROM " + identyfikatorSql(t) + " WHERE " + wierszeRoku(rok) + " LIMIT 1", firmaIRok(rok));
         if (w.wiersze() > 0) znalezione.push_back(t);
     }
     return znalezione;
@@ -101,15 +106,19 @@ std::string lataZWierszami(std::map<int, std::vector<std::string>>& lata)
             // look-up a year, instead of reading every row of the company.
             const long firma = idFirmySql();
             const std::string tabela = identyfikatorSql(t);
-            const WynikSql w =
-                firma != 0 ? p.wykonaj("WITH RECURSIVE l(rok) AS (SELECT min(rok) FROM " + tabela +
-                                           " WHERE firma_id = $1 UNION ALL SELECT (SELECT min(rok) FROM " + tabela +
-                                           " WHERE firma_id = $1 AND rok > l.rok) FROM l WHERE l.rok IS NOT NULL) "
-                                           "SELECT rok::int FROM l WHERE rok IS NOT NULL",
-                                       {std::to_string(firma)})
-                           : p.wykonaj("SELECT DISTINCT coalesce(rok, 0)::int FROM " + tabela +
-                                           " WHERE coalesce(firma_id, 0) = $1",
-                                       {std::to_string(firma)});
+            // Company 0's rows stored without a number are a range of the index of their own. A row
+            // without a year belongs to no year's folder.
+            std::vector<std::string> zakresy{"firma_id = $1"};
+            if (firma == 0) zakresy.push_back("firma_id IS NULL");
+            std::string q;
+            for (std::size_t i = 0; i < zakresy.size(); ++i) {
+                const std::string l = "l" + std::to_string(i);
+                q += (q.empty() ? "" : " UNION ") + std::string("(WITH RECURSIVE ") + l + "(rok) AS (SELECT min(rok) FROM " +
+                     tabela + " WHERE " + zakresy[i] + " UNION ALL SELECT (SELECT min(rok) FROM " + tabela + " WHERE " +
+                     zakresy[i] + " AND rok > " + l + ".rok) FROM " + l + " WHERE " + l +
+                     ".rok IS NOT NULL) SELECT rok::int FROM " + l + " WHERE rok IS NOT NULL)";
+            }
+            const WynikSql w = p.wykonaj(q, {std::to_string(firma)});
             for (int r = 0; r < w.wiersze(); ++r)
                 if (const auto rok = rokZNazwyFolderu(w.tekst(r, 0))) lata[*rok].push_back(t);
         }
@@ -134,8 +143,7 @@ void usunWiersze(int rok)
     for (const std::string& t : tabele()) {
         // A table the server does not hold has no rows there to delete.
         if (!tabelaNaSerwerzeIstnieje(p, t)) continue;
-        p.wykonaj("DELETE FROM " + identyfikatorSql(t) + " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2",
-                  firmaIRok(rok));
+        p.wykonaj("DELETE FROM " + identyfikatorSql(t) + " WHERE " + wierszeRoku(rok), firmaIRok(rok));
     }
 }
 
@@ -194,8 +202,7 @@ std::optional<std::string> nipFirmyNaSerwerze(int rok)
         if (!tabelaNaSerwerzeIstnieje(p, "FIRMA")) return std::nullopt;
         const WynikSql w = p.wykonaj("SELECT coalesce(" + identyfikatorSql("NIP") + ", '') FROM " +
                                          identyfikatorSql("FIRMA") +
-                                         " WHERE coalesce(firma_id, 0) = $1 AND coalesce(rok, 0) = $2 ORDER BY "
-                                         "jx_recno LIMIT 1",
+                                         " WHERE " + wierszeRoku(rok) + " ORDER BY jx_recno LIMIT 1",
                                      firmaIRok(rok));
         if (w.wiersze() == 0) return std::nullopt;
         return ALLTRIM(w.tekst(0, 0));

@@ -485,12 +485,8 @@ std::vector<WierszPozaLatami> wierszePozaLatami(const std::string& tabela, const
     auto* s = dynamic_cast<SilnikTabeliSql*>(silnik.get());
     if (!s) return w;
     std::vector<std::optional<std::string>> parametry;
-    std::string warunek = s->warunekWierszy(parametry);
-    // The year's own condition is left out: the rows wanted are those of no year.
-    if (const auto rokTu = warunek.find(" AND coalesce(rok, 0)"); rokTu != std::string::npos) {
-        warunek.erase(rokTu);
-        parametry.resize(1);
-    }
+    // The company's rows of any year: the rows wanted are those of no year.
+    const std::string warunek = s->warunekFirmy(parametry);
     std::string lista;
     for (int rok : lata)
         lista += (lista.empty() ? "" : ", ") + std::to_string(rok);

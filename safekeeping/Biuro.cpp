@@ -1,4 +1,5 @@
 #include "Biuro.h"
+#include "TabeleSql.h"
 
 #include "Diagnostyka.h"
 #include "FirmaWBiurzeInfo.h"
@@ -970,6 +971,9 @@ void Biuro::checkOut(const std::string& zrodloTekst, bool mozeBycIstniejacaLokal
                 // It came from no archive: one another computer writes meanwhile is newer.
                 KopiaRobocza::zapiszZrodlo(kopia, pelna, ODCISK_BRAKU);
             }
+            // Under the office's lock: this folder is the archive's own data root, so a company
+            // kept on an SQL server is the same company at every check-out of its archive.
+            zapiszArchiwumKorzeniaSql(kopia, pelna);
         } catch (const std::exception& blad) {
             // The working copy is not the company's data: nothing is packed back at the end.
             stan().rozpakowanieNieudane = true;

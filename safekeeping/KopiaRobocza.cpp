@@ -2,6 +2,7 @@
 
 #include "BackDown.h"
 #include "Pliki.h"
+#include "TabeleSql.h"
 #include "TabelaDbf.h"
 #include "Trwalosc.h"
 #include "Zip.h"
@@ -176,6 +177,7 @@ bool KopiaRobocza::dokonczZamiane(const std::string& kopiaRobocza)
             throw BladArchiwum("Nie można usunąć niekompletnych danych z folderu " + kopia.string() + ".");
         fs::remove(obokKopiiRoboczej(kopia, ".zrodlo"), ec);
         fs::remove(obokKopiiRoboczej(kopia, ".zrodlo.nowy"), ec);
+        fs::remove(plikArchiwumKorzeniaSql(kopia), ec);
         fs::remove(niekompletna, ec);
     }
     if (!istniejeObokKopii(znacznik)) {
@@ -242,6 +244,7 @@ void KopiaRobocza::usun(const std::string& kopiaRobocza)
         if (ec) return; // still marked: the next start completes the removal
         fs::remove(obokKopiiRoboczej(kopia, ".zrodlo"), ec);
         fs::remove(obokKopiiRoboczej(kopia, ".zrodlo.nowy"), ec);
+        fs::remove(plikArchiwumKorzeniaSql(kopia), ec);
         fs::remove(niekompletna, ec);
         return;
     }
@@ -250,6 +253,7 @@ void KopiaRobocza::usun(const std::string& kopiaRobocza)
     // free for any archive of the company's name.
     fs::remove(obokKopiiRoboczej(kopia, ".zrodlo"), ec);
     fs::remove(obokKopiiRoboczej(kopia, ".zrodlo.nowy"), ec);
+    fs::remove(plikArchiwumKorzeniaSql(kopia), ec);
     fs::remove_all(usuwana, ec);
 }
 

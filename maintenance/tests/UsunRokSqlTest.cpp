@@ -20,6 +20,7 @@
 #include "Katalog.h"
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
+#include "RokNaSerwerze.h"
 #include "RokWolnyPodczasKomunikatu.h"
 #include "ZapisujacyRozmowca.h"
 #include "Zakonczenie.h"
@@ -1305,6 +1306,40 @@ TEST_F(UsuwanieRokuNaSerwerze, TheAdviceAfterAnUnfinishedDeletionNamesOnlyAFolde
         ZmiennePubliczne::ustaw("RokKsiegowy", 2023);
         ZmiennePubliczne::ustaw("KatalogDanych", (korzen / "2023").string() + "/");
     }
+}
+
+// Asked at every start, at a roll-over and at a deletion: the company's rows of a year are found,
+// listed by years and deleted through the table's index on (firma_id, rok); another company's
+// 500,000 rows of the same year in the shared table are never read through.
+TEST_F(UsuwanieRokuNaSerwerze, TheYearsRowsAreAskedByTheIndexWhateverAnotherCompanyKeepsThere)
+{
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("INSERT INTO dziennik (numer_dok, rok, firma_id) SELECT 'O' || g, 2023, 8 FROM "
+              "generate_series(1, 500000) g");
+    p.wykonaj("ANALYZE dziennik");
+    const auto przeszukania = [&] {
+        const WynikSql w = p.wykonaj("SELECT seq_scan::text FROM pg_stat_xact_user_tables WHERE relname = 'dziennik'");
+        return w.wiersze() == 1 ? w.tekst(0, 0) : std::string("?");
+    };
+    // One transaction: its own counts, and the deletion undone at its end.
+    TransakcjaSql transakcja;
+    const std::string przed = przeszukania();
+    std::vector<std::string> tabele;
+    ASSERT_EQ(RokNaSerwerze::sprawdzWiersze(2023, tabele), "");
+    EXPECT_EQ(tabele, (std::vector<std::string>{"DZIENNIK", "WPISY"}));
+    std::map<int, std::vector<std::string>> lata;
+    ASSERT_EQ(RokNaSerwerze::lataZWierszami(lata), "");
+    EXPECT_EQ(lata, (std::map<int, std::vector<std::string>>{{2023, {"DZIENNIK", "WPISY"}},
+                                                             {2024, {"DZIENNIK", "WPISY"}}}));
+    RokNaSerwerze::usunWiersze(2023);
+    EXPECT_EQ(przeszukania(), przed) << "no statement read the shared table through";
+    EXPECT_EQ(p.wykonaj("SELECT count(*)::text FROM dziennik WHERE rok = 2023 AND firma_id <> $1",
+                        {std::to_string(FIRMA)})
+                  .tekst(0, 0),
+              "500001")
+        << "the other companies' rows stay";
+    EXPECT_EQ(p.wykonaj("SELECT count(*)::text FROM dziennik WHERE firma_id = $1", {std::to_string(FIRMA)}).tekst(0, 0),
+              "2");
 }
 
 } // namespace testy_usun_rok_sql

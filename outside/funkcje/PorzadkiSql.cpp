@@ -135,8 +135,8 @@ std::string skryptBlokadyWiersza()
            "  END IF;\n"
            "  zablokowany := true;\n"
            "  EXECUTE format('SELECT * FROM %s WHERE jx_recno = $1', pg_typeof(wzor)) ||\n"
-           "    CASE WHEN firma IS NULL THEN '' ELSE ' AND coalesce(firma_id, 0) = $2' END ||\n"
-           "    CASE WHEN rok IS NULL THEN '' ELSE ' AND coalesce(rok, 0) = $3' END\n"
+           "    CASE WHEN firma IS NULL THEN '' ELSE ' AND (firma_id = $2 OR ($2 = 0 AND firma_id IS NULL))' END ||\n"
+           "    CASE WHEN rok IS NULL THEN '' ELSE ' AND (rok = $3 OR ($3 = 0 AND rok IS NULL))' END\n"
            "    INTO stan USING wiersz, firma, rok;\n"
            "END $jx$;\n";
 }
@@ -164,6 +164,13 @@ std::string sortowanie(const std::string& klucz)
 // when the index gives the order), which made a walk several times slower than reading the
 // rows. The expression index of earlier versions is dropped when the column is made.
 std::string nazwaIndeksu(const OpisTabeli& t, const IndeksTabeli& tag)
+{
+    return t.nazwa + "_JX_F_" + tag.tag;
+}
+
+// The index of earlier versions on the company and year read through coalesce(): the company's
+// rows are asked by the plain columns, which the table's own index on (firma_id, rok) serves too.
+std::string nazwaIndeksuZWyrazen(const OpisTabeli& t, const IndeksTabeli& tag)
 {
     return t.nazwa + "_JX_K_" + tag.tag;
 }
@@ -333,7 +340,7 @@ void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
     }
     kolumnyKluczy += "}";
     // The rows of a year in number order: opening finds the year's first and last row there.
-    const std::string wiersze = t.nazwa + "_JX_WIERSZE";
+    const std::string wiersze = t.nazwa + "_JX_WIERSZE_F";
     nazwy += std::string(tagi.empty() ? "" : ",") + "\"" + wielkieLitery(wiersze) + "\"}";
     const WynikSql w =
         p.wykonaj(std::string("SELECT ") + kFunkcjeSa +
@@ -352,7 +359,8 @@ void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
     if (w.tekst(0, 0) != "t") utworzFunkcjeSql();
     try {
         p.wykonajSkrypt("CREATE INDEX IF NOT EXISTS " + identyfikatorSql(wiersze) + " ON " + identyfikatorSql(t.nazwa) +
-                        " ((coalesce(firma_id, 0))" + (t.pojedyncza ? "" : ", (coalesce(rok, 0))") + ", jx_recno);");
+                        " (firma_id" + (t.pojedyncza ? "" : ", rok") + ", jx_recno);\nDROP INDEX IF EXISTS " +
+                        identyfikatorSql(t.nazwa + "_JX_WIERSZE") + ";");
     } catch (const BladWykonania&) {
         // Another program may be creating it at the same moment.
         if (p.wykonaj("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = lower($1)",
@@ -364,8 +372,8 @@ void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
         const KluczIndeksu klucz(tag.klucz, wzor);
         // The tag's sort key, stored with the row (kept by the server at every write).
         const std::string kolumna = kolumnaSortowaniaSql(tag.tag);
-        std::string kolumny = "(coalesce(firma_id, 0))";
-        if (!t.pojedyncza) kolumny += ", (coalesce(rok, 0))";
+        std::string kolumny = "firma_id";
+        if (!t.pojedyncza) kolumny += ", rok";
         kolumny += ", " + kolumna + ", jx_recno";
         try {
             p.wykonajSkrypt("ALTER TABLE " + identyfikatorSql(t.nazwa) + " ADD COLUMN IF NOT EXISTS " + kolumna +
@@ -373,7 +381,7 @@ void utworzIndeksySql(const OpisTabeli& t, TabelaDbf& wzor)
                             sortowanie(kluczIndeksuSql(klucz, wzor.pola())) + ") STORED;\nCREATE INDEX IF NOT EXISTS " +
                             identyfikatorSql(nazwaIndeksu(t, tag)) + " ON " + identyfikatorSql(t.nazwa) + " (" +
                             kolumny + ");\nDROP INDEX IF EXISTS " + identyfikatorSql(nazwaDawnegoIndeksu(t, tag)) +
-                            ";");
+                            ";\nDROP INDEX IF EXISTS " + identyfikatorSql(nazwaIndeksuZWyrazen(t, tag)) + ";");
         } catch (const BladWykonania&) {
             // Another program may be making them at the same moment.
             const WynikSql j = p.wykonaj("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND "
@@ -471,9 +479,10 @@ public:
     std::optional<WpisSql> szukaj(const std::string& klucz, bool ostatniego)
     {
         std::vector<ParametrSql> p;
-        std::string w = s_.warunekWierszy(p);
+        std::vector<std::string> w = s_.zakresyWierszy(p);
         p.emplace_back(ostatniego ? klucz + "\xF4\x8F\xBF\xBF" : klucz); // U+10FFFF after the prefix
-        w += " AND " + sk() + (ostatniego ? " < $" : " >= $") + std::to_string(p.size()) + "::text";
+        for (std::string& z : w)
+            z += " AND " + sk() + (ostatniego ? " < $" : " >= $") + std::to_string(p.size()) + "::text";
         return zapytaj(w, p, ostatniego);
     }
 
@@ -523,16 +532,25 @@ private:
     }
 
     // The statement of a page: the number of rows is its last value, so that every page of a
-    // walk is one prepared statement (and can be sent ahead).
-    std::string tekstStrony(const std::string& warunek, bool wstecz, std::size_t parametrow) const
+    // walk is one prepared statement (and can be sent ahead). Each of the rows' ranges is read
+    // in the order by the index on (firma_id, rok, key), and the ranges' pages merged.
+    std::string tekstStrony(const std::vector<std::string>& warunki, bool wstecz, std::size_t parametrow) const
     {
         const std::string kier = wstecz ? " DESC" : "";
-        return "SELECT jx_recno, " + sk() + ", " + s_.kolumnyWiersza() + " FROM " + identyfikatorSql(s_.opis().nazwa) +
-               " WHERE " + warunek + " ORDER BY " + sk() + kier + ", jx_recno" + kier + " LIMIT $" +
-               std::to_string(parametrow + 1) + "::bigint";
+        const std::string porzadek = " ORDER BY " + sk() + kier + ", jx_recno" + kier + " LIMIT $" +
+                                     std::to_string(parametrow + 1) + "::bigint";
+        const auto strona = [&](const std::string& warunek) {
+            return "SELECT jx_recno, " + sk() + ", " + s_.kolumnyWiersza() + " FROM " +
+                   identyfikatorSql(s_.opis().nazwa) + " WHERE " + warunek + porzadek;
+        };
+        if (warunki.size() == 1) return strona(warunki.front());
+        std::string t;
+        for (const std::string& w : warunki)
+            t += (t.empty() ? "SELECT * FROM ((" : ") UNION ALL (") + strona(w);
+        return t + ")) AS s" + porzadek;
     }
 
-    WynikSql zapytaj(const std::string& warunek, std::vector<ParametrSql> p, bool wstecz, std::size_t ile)
+    WynikSql zapytaj(const std::vector<std::string>& warunek, std::vector<ParametrSql> p, bool wstecz, std::size_t ile)
     {
         const std::string t = tekstStrony(warunek, wstecz, p.size());
         p.emplace_back(std::to_string(ile));
@@ -547,7 +565,7 @@ private:
         return e;
     }
 
-    std::optional<WpisSql> zapytaj(const std::string& warunek, const std::vector<ParametrSql>& p, bool wstecz)
+    std::optional<WpisSql> zapytaj(const std::vector<std::string>& warunek, const std::vector<ParametrSql>& p, bool wstecz)
     {
         const WynikSql w = zapytaj(warunek, p, wstecz, 1);
         if (w.wiersze() == 0) return std::nullopt;
@@ -557,7 +575,7 @@ private:
     std::optional<WpisSql> skrajny(bool wstecz)
     {
         std::vector<ParametrSql> p;
-        const std::string w = s_.warunekWierszy(p);
+        const std::vector<std::string> w = s_.zakresyWierszy(p);
         return zapytaj(w, p, wstecz);
     }
 
@@ -583,7 +601,7 @@ private:
             strona_ = std::move(*naprzod);
         } else {
             std::vector<ParametrSql> p;
-            const std::string w = warunekStrony(od.klucz, od.wiersz, wstecz, p);
+            const std::vector<std::string> w = warunekStrony(od.klucz, od.wiersz, wstecz, p);
             strona_ = zapytaj(w, p, wstecz, rozmiarStrony_);
         }
         tagStrony_ = tag;
@@ -596,7 +614,8 @@ private:
         if (static_cast<std::size_t>(strona_.wiersze()) == rozmiarStrony_) {
             const int r = strona_.wiersze() - 1;
             std::vector<ParametrSql> p;
-            const std::string w = warunekStrony(strona_.tekst(r, 1), std::stoll(strona_.tekst(r, 0)), wstecz, p);
+            const std::vector<std::string> w =
+                warunekStrony(strona_.tekst(r, 1), std::stoll(strona_.tekst(r, 0)), wstecz, p);
             const std::string t = tekstStrony(w, wstecz, p.size());
             p.emplace_back(std::to_string(std::min<std::size_t>(rozmiarStrony_ * 4, 1024)));
             naprzod_ = PolaczenieSql::biezace().wyslijNaprzod(t, p);
@@ -605,14 +624,16 @@ private:
     }
 
     // The entries after (before) this one, in the order.
-    std::string warunekStrony(const std::string& klucz, std::int64_t wiersz, bool wstecz,
-                              std::vector<ParametrSql>& p) const
+    std::vector<std::string> warunekStrony(const std::string& klucz, std::int64_t wiersz, bool wstecz,
+                                           std::vector<ParametrSql>& p) const
     {
-        std::string w = s_.warunekWierszy(p);
+        std::vector<std::string> w = s_.zakresyWierszy(p);
         p.emplace_back(klucz);
         p.emplace_back(std::to_string(wiersz));
-        return w + " AND ROW(" + sk() + ", jx_recno) " + (wstecz ? "<" : ">") + " ROW($" +
-               std::to_string(p.size() - 1) + "::text, $" + std::to_string(p.size()) + "::bigint)";
+        for (std::string& z : w)
+            z += " AND ROW(" + sk() + ", jx_recno) " + (wstecz ? "<" : ">") + " ROW($" + std::to_string(p.size() - 1) +
+                 "::text, $" + std::to_string(p.size()) + "::bigint)";
+        return w;
     }
 
     WpisSql nastepnyZeStrony()

@@ -542,9 +542,9 @@ void SilnikTabeliSql::ustawPoleZSerwera(char* rekord, int pozycja, const WynikSq
     }
     case 'N':
     case 'F':
-        // No number (NULL) is a blank field, as in a table file: never the bytes of a 0 that
-        // a reader refusing a blank number would take for one.
-        if (pusta) {
+        // No number (NULL, or an empty text in a column of texts) is a blank field, as in a table
+        // file: never the bytes of a 0 that a reader refusing a blank number would take for one.
+        if (pusta || w.widok(r, k).find_first_not_of(' ') == std::string_view::npos) {
             std::memset(b, ' ', dl);
             return;
         }
@@ -1287,33 +1287,68 @@ void SilnikTabeliSql::oddajBlokadyCzynnosciWszystkich(std::uint64_t czynnosc)
 // The year's first (last) row, from the index of the year's rows. The company and the year
 // are ranges, not equalities: with equalities the server may take the row numbers' own index
 // and pass over every other year's row (a year's rows lie together, which its statistics do
-// not show), so an open would take as long as the table is large.
+// not show), so an open would take as long as the table is large. Each of the rows' ranges
+// (zakresyWierszy) is asked by itself; the first (last) of their answers is the row.
 std::string SilnikTabeliSql::skrajnyWiersz(bool ostatni, std::vector<std::optional<std::string>>& parametry) const
 {
     const std::string kier = ostatni ? " DESC" : "";
     parametry.emplace_back(std::to_string(firma_));
     const std::string f = "$" + std::to_string(parametry.size());
-    std::string w = "coalesce(firma_id, 0) BETWEEN " + f + " AND " + f;
-    std::string porzadek = "coalesce(firma_id, 0)" + kier;
+    std::vector<std::string> firmy{"firma_id BETWEEN " + f + " AND " + f};
+    if (firma_ == 0) firmy.push_back("firma_id IS NULL");
+    std::vector<std::string> lata{""};
+    std::string porzadek = "firma_id" + kier;
     if (!opis_.pojedyncza) {
         parametry.emplace_back(std::to_string(rok_));
         const std::string r = "$" + std::to_string(parametry.size());
-        w += " AND coalesce(rok, 0) BETWEEN " + r + " AND " + r;
-        porzadek += ", coalesce(rok, 0)" + kier;
+        lata = {" AND rok BETWEEN " + r + " AND " + r};
+        if (rok_ == 0) lata.push_back(" AND rok IS NULL");
+        porzadek += ", rok" + kier;
     }
-    return "(SELECT jx_recno FROM " + identyfikatorSql(opis_.nazwa) + " WHERE " + w + " ORDER BY " + porzadek +
-           ", jx_recno" + kier + " LIMIT 1)";
+    std::vector<std::string> zapytania;
+    for (const std::string& fw : firmy)
+        for (const std::string& rw : lata)
+            zapytania.push_back("(SELECT jx_recno FROM " + identyfikatorSql(opis_.nazwa) + " WHERE " + fw + rw +
+                                " ORDER BY " + porzadek + ", jx_recno" + kier + " LIMIT 1)");
+    if (zapytania.size() == 1) return zapytania.front();
+    std::string lista;
+    for (const std::string& z : zapytania)
+        lista += (lista.empty() ? "(" : "), (") + z;
+    return std::string("(SELECT ") + (ostatni ? "max" : "min") + "(r) FROM (VALUES " + lista + ")) AS z(r))";
+}
+
+std::vector<std::string> SilnikTabeliSql::zakresyWierszy(std::vector<std::optional<std::string>>& parametry) const
+{
+    parametry.emplace_back(std::to_string(firma_));
+    const std::string f = "$" + std::to_string(parametry.size());
+    std::vector<std::string> firmy{"firma_id = " + f};
+    if (firma_ == 0) firmy.push_back("firma_id IS NULL");
+    if (opis_.pojedyncza) return firmy;
+    parametry.emplace_back(std::to_string(rok_));
+    const std::string r = "$" + std::to_string(parametry.size());
+    std::vector<std::string> lata{"rok = " + r};
+    if (rok_ == 0) lata.push_back("rok IS NULL");
+    std::vector<std::string> zakresy;
+    for (const std::string& fw : firmy)
+        for (const std::string& rw : lata)
+            zakresy.push_back(fw + " AND " + rw);
+    return zakresy;
+}
+
+std::string SilnikTabeliSql::warunekFirmy(std::vector<std::optional<std::string>>& parametry) const
+{
+    parametry.emplace_back(std::to_string(firma_));
+    return warunekFirmySql(firma_, "$" + std::to_string(parametry.size()));
 }
 
 std::string SilnikTabeliSql::warunekWierszy(std::vector<std::optional<std::string>>& parametry) const
 {
-    parametry.emplace_back(std::to_string(firma_));
-    std::string w = "coalesce(firma_id, 0) = $" + std::to_string(parametry.size());
-    if (!opis_.pojedyncza) {
-        parametry.emplace_back(std::to_string(rok_));
-        w += " AND coalesce(rok, 0) = $" + std::to_string(parametry.size());
-    }
-    return w;
+    const std::vector<std::string> zakresy = zakresyWierszy(parametry);
+    if (zakresy.size() == 1) return zakresy.front();
+    std::string w;
+    for (const std::string& z : zakresy)
+        w += (w.empty() ? "((" : ") OR (") + z;
+    return w + "))";
 }
 
 // The row of a record, and only while it is still of this engine's year and company: a number

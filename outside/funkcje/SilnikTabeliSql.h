@@ -101,6 +101,12 @@ public:
     // The condition choosing this engine's rows on the server (the company, the year), its
     // values appended to parametry.
     std::string warunekWierszy(std::vector<std::optional<std::string>>& parametry) const;
+    // The company's rows of every year, by the same index (its value appended to parametry).
+    std::string warunekFirmy(std::vector<std::optional<std::string>>& parametry) const;
+    // The same rows as ranges of the index on (firma_id, rok), each with the same parameters
+    // (appended once): one, or for company 0 (year 0) also its rows stored without a number
+    // (year). A walk in a key's order asks each range by itself and merges them.
+    std::vector<std::string> zakresyWierszy(std::vector<std::optional<std::string>>& parametry) const;
     // The record number of a server row, reading rows other programs appended since; 0 when
     // the row is none of this engine's.
     std::uint32_t numerWiersza(std::int64_t recno);

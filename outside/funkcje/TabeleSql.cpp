@@ -14,10 +14,12 @@
 #include "ZmiennePubliczne.h"
 #include "ZnacznikZmiany.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSettings>
 
+#include "Pliki.h"
 #include "PlikiDanych.h"
 #include "UstawieniaDanych.h"
 
@@ -350,7 +352,7 @@ KorzenWPliku korzenWPliku(const fs::path& plik)
     if (s.odmowiony()) throw BladWykonania(s.odmowa);
     k.numer = numerFirmyZPliku(QString::fromStdString(plik.string()), s);
     k.znak = s.value("Sql/Znak").toString().trimmed().toStdString();
-    k.tozsamosc = tozsamoscPlikuKorzeniaSql(plik);
+    k.tozsamosc = tozsamoscKorzeniaSql(plik);
     return k;
 }
 
@@ -433,9 +435,14 @@ std::string wolnyNumerFirmy(PolaczenieSql& p)
     const WynikSql tabele = p.wykonaj("SELECT table_name FROM information_schema.columns WHERE table_schema = "
                                       "current_schema() AND column_name = 'firma_id' AND table_name <> 'jx_firmy'");
     std::string zajete = "SELECT firma_id FROM jx_firmy";
+    // Each table asked by its index on the number: its largest number, and 0 when a row has 0
+    // or none (company 0's).
     for (int i = 0; i < tabele.wiersze(); ++i)
-        if (nazwaSqlPoprawna(tabele.tekst(i, 0)))
-            zajete += " UNION SELECT DISTINCT coalesce(firma_id, 0) FROM " + identyfikatorSql(tabele.tekst(i, 0));
+        if (nazwaSqlPoprawna(tabele.tekst(i, 0))) {
+            const std::string t = identyfikatorSql(tabele.tekst(i, 0));
+            zajete += " UNION SELECT max(firma_id) FROM " + t + " UNION SELECT 0 WHERE EXISTS (SELECT 1 FROM " + t +
+                      " WHERE " + warunekFirmySql(0, "0") + ")";
+        }
     const WynikSql w = p.wykonaj("SELECT CASE WHEN bool_or(z.firma_id = 0) THEN (max(z.firma_id) + 1)::bigint "
                                  "ELSE 0 END::text FROM (" +
                                  zajete + ") z");
@@ -447,6 +454,11 @@ std::string wolnyNumerFirmy(PolaczenieSql& p)
 std::string warunekFirmySql(long numer, const std::string& parametr)
 {
     return numer == 0 ? "(firma_id = " + parametr + " OR firma_id IS NULL)" : "firma_id = " + parametr;
+}
+
+std::string warunekRokuSql(long rok, const std::string& parametr)
+{
+    return rok == 0 ? "(rok = " + parametr + " OR rok IS NULL)" : "rok = " + parametr;
 }
 
 std::string zapytanieTabelZWierszamiFirmySql(const std::vector<std::string>& tabele, long numer)
@@ -476,6 +488,78 @@ std::string tozsamoscPlikuKorzeniaSql(const fs::path& plik)
     const QDateTime t = i.birthTime();
     return t.isValid() ? "b:" + std::to_string(t.toMSecsSinceEpoch()) : std::string();
 #endif
+}
+
+namespace {
+
+fs::path bezUkosnikaNaKoncu(const fs::path& folder)
+{
+    fs::path f = folder.lexically_normal();
+    return f.has_filename() ? f : f.parent_path();
+}
+
+// The identity of a folder itself, as tozsamoscPlikuKorzeniaSql gives a file's: a copied folder,
+// or one made again, has another.
+std::string tozsamoscFolderu(const fs::path& folder)
+{
+#ifdef __linux__
+    struct statx s {};
+    if (::statx(AT_FDCWD, bezUkosnikaNaKoncu(folder).c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_BTIME | STATX_INO,
+                &s) != 0)
+        return {};
+    if (!S_ISDIR(s.stx_mode)) return {};
+    if (s.stx_mask & STATX_BTIME)
+        return "b:" + std::to_string(s.stx_btime.tv_sec) + "." + std::to_string(s.stx_btime.tv_nsec) + ":" +
+               std::to_string(s.stx_ino);
+    if (s.stx_mask & STATX_INO) return "i:" + std::to_string(s.stx_ino);
+    return {};
+#else
+    const QFileInfo i(QString::fromStdString(bezUkosnikaNaKoncu(folder).string()));
+    if (i.isSymLink() || !i.isDir()) return {};
+    const QDateTime t = i.birthTime();
+    return t.isValid() ? "b:" + std::to_string(t.toMSecsSinceEpoch()) : std::string();
+#endif
+}
+
+} // namespace
+
+fs::path plikArchiwumKorzeniaSql(const fs::path& kopia)
+{
+    const fs::path f = bezUkosnikaNaKoncu(kopia);
+    return f.parent_path() / ("." + f.filename().string() + ".archiwum-sql");
+}
+
+void zapiszArchiwumKorzeniaSql(const fs::path& kopia, const std::string& archiwum)
+{
+    const std::string folder = tozsamoscFolderu(kopia);
+    if (folder.empty() || archiwum.empty() || archiwum.find_first_of(std::string("\0\n\r", 3)) != std::string::npos)
+        throw BladWykonania("nie można zapisać, z którego archiwum pochodzą dane w folderze " + kopia.string());
+    if (const std::string blad = zapiszPlikCalyZPowodem(plikArchiwumKorzeniaSql(kopia), archiwum + "\n" + folder + "\n");
+        !blad.empty())
+        throw BladWykonania(blad);
+}
+
+std::string tozsamoscKorzeniaSql(const fs::path& plik)
+{
+    std::string tozsamosc = tozsamoscPlikuKorzeniaSql(plik);
+    if (tozsamosc.empty()) return tozsamosc;
+    // A working copy the office's check-out unpacked from the company's archive is that archive's
+    // data root, whichever check-out made it: the record beside it names the archive and this very
+    // folder (a copy of the folder, or of the archive under another name, is not it).
+    const fs::path folder = bezUkosnikaNaKoncu(plik).parent_path();
+    const std::optional<std::string> zapis = czytajPlikCaly(plikArchiwumKorzeniaSql(folder), 16 * 1024);
+    if (!zapis) return tozsamosc;
+    const std::size_t koniec = zapis->find('\n');
+    if (koniec == std::string::npos || koniec == 0) return tozsamosc;
+    const std::string archiwum = zapis->substr(0, koniec);
+    std::string jego = zapis->substr(koniec + 1);
+    while (!jego.empty() && (jego.back() == '\n' || jego.back() == '\r'))
+        jego.pop_back();
+    const std::string tenFolder = tozsamoscFolderu(folder);
+    if (tenFolder.empty() || jego != tenFolder) return tozsamosc;
+    const QByteArray skrot =
+        QCryptographicHash::hash(QByteArray::fromStdString(archiwum), QCryptographicHash::Sha256).toHex();
+    return "a:" + skrot.left(60).toStdString();
 }
 
 std::string odmowaBezUstawienSql()
@@ -677,7 +761,7 @@ void rozstrzygnijKopieFolderuSql(bool taSama)
         kopia();
         nowyNumer = wolnyNumerFirmy(p);
         zapiszPlikKorzenia(nowy, znak, nowyNumer);
-        const std::string tozsamosc = tozsamoscPlikuKorzeniaSql(nowy);
+        const std::string tozsamosc = tozsamoscKorzeniaSql(nowy);
         if (tozsamosc.empty()) throw BladWykonania("nie można odczytać pliku " + nowy.string());
         p.wykonaj("INSERT INTO jx_firmy (firma_id, nip, znak, korzen) VALUES ($1, $2, $3, $4)",
                   {nowyNumer, nip.empty() ? ParametrSql() : ParametrSql(nip), znak, tozsamosc});
@@ -748,7 +832,7 @@ long idFirmySql()
     if (p.polaczone()) {
         const auto klucz = [&](const FirmaWPliku& x) {
             return std::to_string(*x.numer) + "|" + x.znak + "|" + plik.toStdString() + "|" +
-                   tozsamoscPlikuKorzeniaSql(plikKorzenia());
+                   tozsamoscKorzeniaSql(plikKorzenia());
         };
         {
             std::lock_guard l(gBlokadaPotwierdzen);
@@ -945,9 +1029,11 @@ bool bajtyUszkodzonejLiczbySql(const PoleTabeli& p, std::string_view tekst, char
 void ustawPoleZTekstuSql(TabelaDbf& tabela, char* rekord, int pozycja, const WynikSql& w, int wiersz, int kolumna)
 {
     const PoleTabeli& p = tabela.pola().at(static_cast<std::size_t>(pozycja));
-    // A number the server holds none of (NULL) is a blank field, as in a table file: read as 0
-    // where that is meant, and seen as blank by every reader that refuses a blank number.
-    if (w.pusta(wiersz, kolumna) && (p.typ == 'N' || p.typ == 'F')) {
+    // A number the server holds none of (NULL, or an empty text in a column of texts) is a blank
+    // field, as in a table file: read as 0 where that is meant, and seen as blank by every reader
+    // that refuses a blank number.
+    if ((p.typ == 'N' || p.typ == 'F') &&
+        (w.pusta(wiersz, kolumna) || w.widok(wiersz, kolumna).find_first_not_of(' ') == std::string_view::npos)) {
         std::memset(rekord + p.przesuniecie, ' ', static_cast<std::size_t>(p.dlugosc));
         return;
     }
@@ -1091,7 +1177,7 @@ void zapiszRokNaSerwerze(const OpisTabeli& t, const fs::path& plik, int rok)
     if (!jest && !wiersze) return;
     if (!jest) aktualizujStruktureSql(t);
     sprawdzNumerFirmy(t, firma);
-    p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE " + warunekFirmySql(firma) + " AND coalesce(rok, 0) = $2",
+    p.wykonaj("DELETE FROM " + tabelaSql(t) + " WHERE " + warunekFirmySql(firma) + " AND " + warunekRokuSql(rok),
               {std::to_string(firma), std::to_string(rok)});
     if (wiersze) wstawWierszePliku(t, plik, rok, firma);
 }

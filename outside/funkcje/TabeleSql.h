@@ -57,6 +57,17 @@ inline constexpr const char* kPlikKorzeniaSql = "SqlFolder.ini";
 // The identity of the data root's record file: "b:<seconds>.<ns>" of its making, "i:<inode>"
 // where the file system keeps no such moment; "" when it cannot be read (or is no plain file).
 std::string tozsamoscPlikuKorzeniaSql(const std::filesystem::path& plik);
+// The data root's identity the server records with its number, from its record file (plik):
+// the file's identity, or, for a working copy the office's check-out unpacked from the company's
+// archive (zapiszArchiwumKorzeniaSql), "a:" with the print of that archive's path, so each
+// check-out of the archive is the same data root. "" when the file cannot be read.
+std::string tozsamoscKorzeniaSql(const std::filesystem::path& plik);
+// Records, beside the working copy kopia, that the office's check-out unpacked it from the
+// archive (its full path) under the office's lock; bound to the folder itself, so a copy of
+// the folder carries nothing of it. Thrown when it cannot be written.
+void zapiszArchiwumKorzeniaSql(const std::filesystem::path& kopia, const std::string& archiwum);
+// That record's file (".<copy>.archiwum-sql" beside the copy), which goes with the copy.
+std::filesystem::path plikArchiwumKorzeniaSql(const std::filesystem::path& kopia);
 // Why the data root may not be worked on while its Sql.ini is lost or gives no company number
 // although its record file says its tables went to the server; "" otherwise.
 std::string odmowaBezUstawienSql();
@@ -85,6 +96,8 @@ std::string zapytanieTabelZWierszamiFirmySql(const std::vector<std::string>& tab
 // The condition selecting the company's rows by the index on (firma_id, rok): a row without a
 // number is company 0's, as the engine reads it.
 std::string warunekFirmySql(long numer, const std::string& parametr = "$1");
+// The condition selecting the year's rows, by the same index: a row without a year is year 0's.
+std::string warunekRokuSql(long rok, const std::string& parametr = "$2");
 // After the company's NIP was corrected in its editor: the server records it as the NIP of the
 // data root's number (in the caller's transaction, with the FIRMA row). Nothing while the data
 // root keeps nothing on the server.

@@ -2003,9 +2003,10 @@ TEST_F(Kopia, ARestoreKilledInOfficeModeLeavesNothingForTheServersDataToMergeWit
     const auto obokKopii = [&] {
         std::vector<std::string> w;
         for (const auto& e : fs::directory_iterator(kopiaRobocza.parent_path()))
-            // The holds of the copy and of its archive on this computer are lock files that stay.
+            // The holds of the copy and of its archive on this computer are lock files that stay; the
+            // records of the archive the copy came from stay with it.
             if (e.path().filename() != "Firma" && e.path().extension() != ".uzywana" &&
-                e.path().filename() != ".Firma.zrodlo")
+                e.path().filename() != ".Firma.zrodlo" && e.path().filename() != ".Firma.archiwum-sql")
                 w.push_back(e.path().filename().string());
         return w;
     };

@@ -5,6 +5,7 @@
 #include "AutomatycznaArchiwizacja.h"
 #include "BackDown.h"
 #include "BackUp.h"
+#include "Biuro.h"
 #include "Indeksowanie.h"
 #include "Katalog.h"
 #include "KatalogiProgramu.h"
@@ -394,6 +395,114 @@ TEST_F(KopieNaSerwerze, ABackupCarryingAMonthArchiveTheStartUpKeepsIsRestoredOnF
         EXPECT_EQ(wierszeNaSerwerze(), wKopii);
         EXPECT_TRUE(XDLISSQLTABLE("KASA"));
     }
+}
+
+// The office's working copy of a company whose table is kept on the server is unpacked anew at
+// each check-out: each is the archive's own data root, opened without a word. A copy of the
+// archive under another name, and a copy of the working folder, are asked whose they are.
+class BiuroNaSerwerze : public testy::KorzenDanych {
+protected:
+    void SetUp() override
+    {
+        KorzenDanych::SetUp();
+        WYMAGA_SERWERA_SQL();
+        Biuro::resetuj();
+        ZmiennePubliczne::ustaw("gFirma", "");
+        ZmiennePubliczne::ustaw("lPominCheckInFirmy", false);
+        fs::create_directories(program / "Biuro");
+        Ustawienia::ustawKatalog((program / "Rdzen" / "JX" / "Ustawienia").string());
+        Ustawienia::zapomnij();
+        resetujZakonczenie();
+        ustawKoniecProcesu([](int) {});
+        testy::SerwerSqlTestowy::opcjeSerwera();
+        zarejestrujSqlManager();
+        plik("2024/FIRMA.DBF", testy::tabelaFirmy("Kwiatek", "1234563218"));
+        TabelaDbf::utworz(korzen / "2024" / "KASA.DBF", Katalog::tabela("KASA")->pola);
+        ZIP(program / "Biuro" / "Firma.zip", korzen, FormatArchiwum::Zip);
+        ASSERT_EQ(polacz(), "");
+        PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS kasa");
+    }
+    void TearDown() override
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        if (PolaczenieSql::biezace().polaczone()) PolaczenieSql::biezace().wykonaj("DROP TABLE IF EXISTS kasa");
+        PolaczenieSql::biezace().rozlacz();
+        ustawWyborSilnika(nullptr);
+        Biuro::resetuj();
+        Ustawienia::ustawKatalog("");
+        Ustawienia::zapomnij();
+        resetujZakonczenie();
+        ZmiennePubliczne::usun("gFirma");
+        ZmiennePubliczne::usun("gFirmaZrodlo");
+        KorzenDanych::TearDown();
+    }
+    // The start's connection to the server of the data root KatalogKorzenia names.
+    std::string polacz()
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        PolaczenieSql::biezace().rozlacz();
+        menedzer = std::make_shared<SqlManager>();
+        ZmiennePubliczne::ustaw("oSqlManager", ObiektPtr(menedzer));
+        return menedzer->Connect(true);
+    }
+    void oddaj()
+    {
+        PULAZBIOROW().zamknijWszystkie();
+        PolaczenieSql::biezace().rozlacz();
+        Biuro::checkIn();
+        Biuro::resetuj();
+    }
+    static bool pytanoOKopie(const Rozmowy& r)
+    {
+        for (const std::string& t : r.teksty(RodzajKomunikatu::Pytanie))
+            if (t.find("Czy to ta sama firma") != std::string::npos) return true;
+        return false;
+    }
+    std::shared_ptr<SqlManager> menedzer;
+};
+
+TEST_F(BiuroNaSerwerze, EachCheckOutOfTheArchiveIsItsOwnDataRootAndCopiesAreAsked)
+{
+    Rozmowy rozmowy;
+    Biuro::checkOut("Firma.zip", false);
+    ASSERT_EQ(polacz(), "");
+    ASSERT_TRUE(menedzer->updateSQL(true, {"KASA"})) << menedzer->ostatniBlad;
+    menedzer->save();
+    PolaczenieSql::biezace().wykonaj("INSERT INTO kasa (nazwa_skr, rok, firma_id) VALUES ('na serwerze', 2024, $1)",
+                                     {std::to_string(idFirmySql())});
+    const long numer = idFirmySql();
+    oddaj();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("check-out " + std::to_string(i + 2));
+        Biuro::checkOut("Firma.zip", false);
+        EXPECT_EQ(polacz(), "");
+        EXPECT_FALSE(pytanoOKopie(rozmowy));
+        EXPECT_EQ(idFirmySql(), numer);
+        oddaj();
+    }
+
+    // A copy of the archive under another name.
+    fs::copy_file(program / "Biuro" / "Firma.zip", program / "Biuro" / "Kopia.zip");
+    Biuro::checkOut("Kopia.zip", false);
+    EXPECT_NE(polacz(), "") << "unanswered, the start is refused";
+    EXPECT_TRUE(pytanoOKopie(rozmowy));
+    oddaj();
+
+    // A copy of the working folder, outside the office.
+    rozmowy.pokazane.clear();
+    Biuro::checkOut("Firma.zip", false);
+    const std::string kopia = ZmiennePubliczne::pobierz("KatalogKorzenia").jakoTekst();
+    const fs::path skopiowany = program / "Skopiowany";
+    fs::copy(kopia, skopiowany, fs::copy_options::recursive);
+    ZmiennePubliczne::ustaw("KatalogKorzenia", skopiowany.string() + "/");
+    EXPECT_NE(polacz(), "");
+    EXPECT_TRUE(pytanoOKopie(rozmowy));
+    // The working copy itself still opens without a word.
+    rozmowy.pokazane.clear();
+    ZmiennePubliczne::ustaw("KatalogKorzenia", kopia);
+    EXPECT_EQ(polacz(), "");
+    EXPECT_FALSE(pytanoOKopie(rozmowy));
+    oddaj();
 }
 
 } // namespace testy_kopie_na_serwerze_sql

@@ -193,9 +193,10 @@ TEST(PorzadkiSql, OneScriptGivesTheSameRowsOnFilesAndOnTheServer)
         testy::TabeleNaSerwerzeTestowym serwer({"KASA"});
         ASSERT_EQ(serwer.przenies(), "");
         zSerwera = skrypt();
-        // The server answers the walk from the tag's index.
-        const WynikSql w =
-            PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM pg_indexes WHERE indexname = 'kasa_jx_k_dokument'");
+        // The server answers the walk from the tag's index, on the company's and year's own columns.
+        const WynikSql w = PolaczenieSql::biezace().wykonaj(
+            "SELECT count(*) FROM pg_indexes WHERE indexname = 'kasa_jx_f_dokument' AND "
+            "indexdef LIKE '%(firma_id, rok, jx_k_dokument, jx_recno)%'");
         EXPECT_EQ(w.tekst(0, 0), "1");
     }
     ASSERT_EQ(zPlikow.size(), zSerwera.size());

@@ -1208,6 +1208,47 @@ TEST_F(TabelaNaSerwerze, ARecordsLockReadsItsRowAsItStandsInOneStatement)
     }
 }
 
+// Every statement of the engine asks for the company's and year's rows by the index on the
+// company: another company's 500,000 rows of the same year in the shared table are never read
+// through. Company 0's row stored without a number is read with its others, in the tag's order.
+TEST_F(TabelaNaSerwerze, TheCompanysRowsAreReadByTheIndexWhateverAnotherCompanyKeepsThere)
+{
+    auto& p = PolaczenieSql::biezace();
+    p.wykonaj("INSERT INTO kasa (nazwa_skr, numer_dok, rok, firma_id) SELECT 'C' || g, 'D', 2024, 7 FROM "
+              "generate_series(1, 500000) g");
+    // The first open makes the engine's indexes (reading the table to build them).
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    ZAMKNIJZBIOR();
+    p.wykonaj("ANALYZE kasa");
+    const auto przeszukania = [&] {
+        p.wykonaj("SELECT pg_stat_force_next_flush()");
+        return p.wykonaj("SELECT seq_scan::text FROM pg_stat_user_tables WHERE relname = 'kasa'").tekst(0, 0);
+    };
+    const std::string przed = przeszukania();
+    ASSERT_NE(OTWORZZBIOR("KASA", {}, false), -1);
+    auto& o = biezacyObszar();
+    EXPECT_EQ(nazwy(), (std::vector<std::string>{"drugi", "pierwszy"}));
+    o.naKoniec();
+    EXPECT_EQ(RTRIM(o.pole("NAZWA_SKR").jakoTekst()), "pierwszy");
+    ASSERT_TRUE(RECLOCK());
+    o.ustawPole("NUMER_DOK", Wartosc("KP 2"));
+    RECUNLOCK();
+    ASSERT_TRUE(RECAPPEND());
+    o.ustawPole("NAZWA_SKR", Wartosc("dopisany"));
+    RECUNLOCK();
+    o.naPoczatek();
+    EXPECT_EQ(nazwy(), (std::vector<std::string>{"dopisany", "drugi", "pierwszy"}));
+    o.naKoniec();
+    for (; !o.bof(); o.pomin(-1))
+        if (RTRIM(o.pole("NAZWA_SKR").jakoTekst()) == "drugi") break;
+    EXPECT_FALSE(o.bof()) << "the row without a number is reached walking back";
+    ZAMKNIJZBIOR();
+    ASSERT_TRUE(XQL("SELECT * FROM KASA WHERE NUMER_DOK = {1}", std::vector<Wartosc>{Wartosc("KP 2")}));
+    EXPECT_EQ(nazwy(), std::vector<std::string>{"pierwszy"});
+    XQLCLOSE();
+    EXPECT_EQ(przeszukania(), przed) << "no statement read the shared table through";
+}
+
 // The data root's company number is taken from Sql.ini at every query, but the file is read again
 // only when it changed: written in place with the same size (its times differ), replaced by
 // another file of the same size and modification time (its inode differs), or removed. A query

@@ -157,6 +157,45 @@ TEST_F(TabeleSql, SwitchedOverAndWrittenBackEveryRowAndMemoUnchanged)
     EXPECT_FALSE(fs::exists(korzen.korzen / "2023" / "WPISY.JXSQL.DBF"));
 }
 
+// An empty text the server holds (or none at all) goes back into its table file as a blank field,
+// never as a value: in a character field, and in a number field whose server column holds texts
+// (made so by another tool or an earlier structure), where it is no number.
+TEST_F(TabeleSql, AnEmptyTextMovedBackIsABlankField)
+{
+    struct Przypadek {
+        const char* pole;
+        const char* typKolumny; // the server column's type set first, nullptr: as made
+        const char* wartosc;    // nullptr: NULL
+    };
+    const Przypadek przypadki[] = {
+        {"NAZWA_SKR", nullptr, ""},      {"NAZWA_SKR", nullptr, nullptr},   {"NAZWA_SKR", nullptr, "   "},
+        {"WARTOSC_R", "varchar(20)", ""}, {"WARTOSC_R", "varchar(20)", "  "}, {"WARTOSC_R", "text", ""},
+        {"WARTOSC_R", nullptr, nullptr},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(std::string(c.pole) + " " + (c.typKolumny ? c.typKolumny : "") + " \"" +
+                     (c.wartosc ? c.wartosc : "NULL") + "\"");
+        auto& p = PolaczenieSql::biezace();
+        p.wykonaj("DROP TABLE IF EXISTS WPISY");
+        fs::remove(korzen.korzen / "2024" / "WPISY.DBF");
+        const fs::path dbf = plik("WPISY", 2024, {{{"ID", 1.0}, {"NAZWA_SKR", "Kowalski"}, {"WARTOSC_R", 12.5}}});
+        ASSERT_TRUE(menedzer->updateSQL(true, {"WPISY"})) << menedzer->ostatniBlad;
+        if (c.typKolumny)
+            p.wykonaj("ALTER TABLE WPISY ALTER COLUMN " + identyfikatorSql(c.pole) + " TYPE " + c.typKolumny);
+        p.wykonaj("UPDATE WPISY SET " + identyfikatorSql(c.pole) + " = $1",
+                  {c.wartosc ? ParametrSql(c.wartosc) : std::nullopt});
+        fs::remove(dbf);
+        ASSERT_TRUE(menedzer->updateDBF(true, {"WPISY"})) << menedzer->ostatniBlad;
+        auto t = TabelaDbf::otworz(dbf, TrybOtwarcia::Wspolny);
+        ASSERT_EQ(t->liczbaRekordow(), 1u);
+        std::vector<char> r(t->dlugoscRekordu());
+        t->czytajRekord(1, r.data());
+        const PoleTabeli& pole = t->pola().at(static_cast<std::size_t>(t->pozycjaPola(c.pole)));
+        EXPECT_EQ(std::string(r.data() + pole.przesuniecie, static_cast<std::size_t>(pole.dlugosc)),
+                  std::string(static_cast<std::size_t>(pole.dlugosc), ' '));
+    }
+}
+
 // A number the server holds that no table file can (NaN, which a numeric column takes, written
 // there by another tool) reads as a damaged file's number does, as 0: the rows read the same in
 // both modes, and no infinity or NaN reaches an amount.
