@@ -740,8 +740,10 @@ void rozstrzygnijKopieFolderuSql(bool taSama)
     if (taSama) {
         TransakcjaSql t;
         kopia();
-        p.wykonaj("UPDATE jx_firmy SET dawne = btrim(coalesce(dawne, '') || ' ' || korzen), korzen = $2 WHERE "
-                  "firma_id = $1",
+        // An office archive's identity is its path as one computer names the shared folder: another
+        // computer may name it otherwise, so it is never refused from then on, only asked again.
+        p.wykonaj("UPDATE jx_firmy SET dawne = CASE WHEN korzen LIKE 'a:%' THEN dawne ELSE btrim(coalesce(dawne, "
+                  "'') || ' ' || korzen) END, korzen = $2 WHERE firma_id = $1",
                   {numer, k.tozsamosc});
         t.zatwierdz();
         return;
