@@ -505,4 +505,50 @@ TEST_F(BiuroNaSerwerze, EachCheckOutOfTheArchiveIsItsOwnDataRootAndCopiesAreAske
     oddaj();
 }
 
+// Two computers of an office may name the shared folder by different paths. The second one's
+// check-out is asked whose the data are; confirming it never shuts the first computer out: its
+// next check-out is asked again, as a folder it cannot tell apart would be.
+TEST_F(BiuroNaSerwerze, AnOfficeFolderNamedByAnotherPathIsAskedAndNeverShutOut)
+{
+    class TaSama : public Rozmowy {
+    public:
+        Odpowiedz pokaz(const Komunikat& k) override
+        {
+            Rozmowy::pokaz(k);
+            Odpowiedz o;
+            o.tak = k.tekst.find("Czy to ta sama firma") != std::string::npos;
+            return o;
+        }
+    } rozmowy;
+    Biuro::checkOut("Firma.zip", false);
+    ASSERT_EQ(polacz(), "");
+    ASSERT_TRUE(menedzer->updateSQL(true, {"KASA"})) << menedzer->ostatniBlad;
+    menedzer->save();
+    const long numer = idFirmySql();
+    oddaj();
+
+    // The other computer named the archive by another path and confirmed the company there: the
+    // server's record is that path's. Each computer's check-out is then asked, and confirming it
+    // on one never refuses the other's from then on.
+    auto &p = PolaczenieSql::biezace();
+    const std::string nasza =
+        p.wykonaj("SELECT korzen FROM jx_firmy WHERE firma_id = $1", {std::to_string(numer)}).tekst(0, 0);
+    ASSERT_EQ(nasza.rfind("a:", 0), 0u) << nasza;
+    const std::string innego = "a:" + std::string(60, '7');
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("check-out " + std::to_string(i + 2));
+        p.wykonaj("UPDATE jx_firmy SET korzen = $2 WHERE firma_id = $1", {std::to_string(numer), innego});
+        rozmowy.pokazane.clear();
+        Biuro::checkOut("Firma.zip", false);
+        EXPECT_EQ(polacz(), "");
+        EXPECT_TRUE(pytanoOKopie(rozmowy));
+        EXPECT_EQ(idFirmySql(), numer);
+        const WynikSql w = PolaczenieSql::biezace().wykonaj(
+            "SELECT korzen, coalesce(dawne, '') FROM jx_firmy WHERE firma_id = $1", {std::to_string(numer)});
+        EXPECT_EQ(w.tekst(0, 0), nasza);
+        EXPECT_EQ(w.tekst(0, 1).find("a:"), std::string::npos) << w.tekst(0, 1);
+        oddaj();
+    }
+}
+
 } // namespace testy_kopie_na_serwerze_sql
