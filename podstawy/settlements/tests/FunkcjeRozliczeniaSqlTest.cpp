@@ -740,7 +740,7 @@ TEST(FunkcjeRozliczeniaSql, PaymentsAreIndexedByTheDocumentsKey)
     const NaSerwerze serwer({"DZIENNIK", "WPISY", "ZAPLATK"});
     ASSERT_EQ(serwer.przeniesione, "");
     const WynikSql w =
-        PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM pg_indexes WHERE indexname = 'zaplatk_jx_k_dokument'");
+        PolaczenieSql::biezace().wykonaj("SELECT count(*) FROM pg_indexes WHERE indexname = 'zaplatk_jx_f_dokument'");
     EXPECT_EQ(w.tekst(0, 0), "1");
     std::vector<double> kwoty;
     ASSERT_TRUE(XQL("FROM ZAPLATK WHERE ROK={1} AND NAZWA_SKR={2} AND NUMER_DOK={3} AND DATA_DOK={4}", 2024, "AAA",
