@@ -9,8 +9,8 @@
 #include "PomocTabel.h"
 #include "Przetwarzanie.h"
 #include "PrzyciskZIkona.h"
-#include "RozmowcyZapisu.h"
 #include "SkryptowanyRozmowca.h"
+#include "UszkodzonaWartosc.h"
 #include "ZbiorObszaru.h"
 #include "ZbiorWPamieci.h"
 #include "Zbiory.h"
@@ -347,16 +347,9 @@ TEST(EdycjaRoku, ADamagedThresholdIsShownAndOnlyATypedAmountIsWritten)
             {
                 KontekstZbioru k;
                 ASSERT_TRUE(k.otworz("ROK"));
-                const Wartosc prog = biezacyObszar().pole("PROG_POD1");
-                if (koniec == Koniec::Wpisany) {
-                    EXPECT_FALSE(prog.jestUszkodzona());
-                    EXPECT_EQ(prog.liczbaLubZero(), 120000);
-                } else {
-                    ASSERT_TRUE(prog.jestUszkodzona());
-                    std::string bajty(prog.bajtyUszkodzone());
-                    bajty.erase(0, bajty.find_first_not_of(' '));
-                    EXPECT_EQ(bajty, zly);
-                }
+                testy::sprawdzWartoscPoEdycji(biezacyObszar().pole("PROG_POD1"),
+                                              koniec == Koniec::Wpisany ? std::optional<double>(120000) : std::nullopt,
+                                              zly);
                 EXPECT_EQ(biezacyObszar().pole("STAWKA1").liczbaLubZero(), wierszDomyslny(2024)["STAWKA1"].liczba());
             }
             EXPECT_TRUE(testy::InneStanowisko(plik, 1, testy::InneStanowisko::Blokady::TylkoSprawdza).zablokowal());

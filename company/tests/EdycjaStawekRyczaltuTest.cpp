@@ -15,9 +15,9 @@
 #include "Przegladarka.h"
 #include "Przetwarzanie.h"
 #include "PrzyciskZIkona.h"
-#include "RozmowcyZapisu.h"
 #include "SekcjaSieciowa.h"
 #include "SkryptowanyRozmowca.h"
+#include "UszkodzonaWartosc.h"
 #include "ZbiorObszaru.h"
 #include "ZbiorWPamieci.h"
 #include "Zbiory.h"
@@ -780,16 +780,8 @@ TEST(EdycjaStawekRyczaltu, ADamagedRateIsShownAndOnlyATypedRateIsWritten)
             {
                 KontekstZbioru k;
                 ASSERT_TRUE(k.otworz("ROK"));
-                const Wartosc s = biezacyObszar().pole("STAWKAR1");
-                if (koniec == Koniec::Wpisany) {
-                    EXPECT_FALSE(s.jestUszkodzona());
-                    EXPECT_EQ(s.liczbaLubZero(), 16);
-                } else {
-                    ASSERT_TRUE(s.jestUszkodzona());
-                    std::string bajty(s.bajtyUszkodzone());
-                    bajty.erase(0, bajty.find_first_not_of(' '));
-                    EXPECT_EQ(bajty, zly);
-                }
+                testy::sprawdzWartoscPoEdycji(biezacyObszar().pole("STAWKAR1"),
+                                              koniec == Koniec::Wpisany ? std::optional<double>(16) : std::nullopt, zly);
                 EXPECT_EQ(biezacyObszar().pole("STAWKAR2").liczbaLubZero(), 15);
             }
             EXPECT_EQ(d.konta(), (std::vector<int>{1, 2, 9})) << "no account moved";

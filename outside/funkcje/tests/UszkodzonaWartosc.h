@@ -1,11 +1,14 @@
 #pragma once
-// Responders of the tests of an editor's save over a row another program damaged: one keeps the
-// refusals to be checked, the other cancels every question. Each installs itself for its lifetime.
+// What the tests of an editor opened on a value another program damaged share: the responder
+// that keeps the refusals to be checked, the one that cancels every question (each installs
+// itself for its lifetime), and the check of the stored value the editor left.
 
 #include "Komunikaty.h"
+#include "Wartosc.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,5 +40,20 @@ struct AnulujacyRozmowca : Rozmowca {
     }
     std::vector<RodzajKomunikatu> rodzaje;
 };
+
+// The stored value after the editor ended: the number typed and saved, or, when none was, the
+// damaged bytes as another program wrote them (the field's leading spaces aside).
+inline void sprawdzWartoscPoEdycji(const Wartosc& w, std::optional<double> wpisana, const std::string& uszkodzona)
+{
+    if (wpisana) {
+        EXPECT_FALSE(w.jestUszkodzona());
+        EXPECT_EQ(w.liczbaLubZero(), *wpisana);
+    } else {
+        ASSERT_TRUE(w.jestUszkodzona());
+        std::string bajty(w.bajtyUszkodzone());
+        bajty.erase(0, bajty.find_first_not_of(' '));
+        EXPECT_EQ(bajty, uszkodzona);
+    }
+}
 
 } // namespace jx::testy
