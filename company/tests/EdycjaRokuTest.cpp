@@ -10,6 +10,7 @@
 #include "Przetwarzanie.h"
 #include "PrzyciskZIkona.h"
 #include "SkryptowanyRozmowca.h"
+#include "UszkodzonaWartosc.h"
 #include "ZbiorObszaru.h"
 #include "ZbiorWPamieci.h"
 #include "Zbiory.h"
@@ -296,20 +297,6 @@ TEST(EdycjaRoku, OtworzWithAWindowWaitsForTheButtonAndAFrameCloseConfirms)
 TEST(EdycjaRoku, ADamagedThresholdIsShownAndOnlyATypedAmountIsWritten)
 {
     ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
-    // The damage is named by a notice; refusals are kept to be checked.
-    struct Rozmowy : Rozmowca {
-        Rozmowy() { ustawRozmowce(this); }
-        ~Rozmowy() override { ustawRozmowce(nullptr); }
-        Odpowiedz pokaz(const Komunikat& k) override
-        {
-            if (k.rodzaj == RodzajKomunikatu::Niepowodzenie)
-                odmowy.push_back(k.tekst);
-            else if (k.rodzaj != RodzajKomunikatu::Powiadomienie)
-                ADD_FAILURE() << k.tekst;
-            return {true, false};
-        }
-        std::vector<std::string> odmowy;
-    };
     enum class Koniec { Zamkniety, Zapisany, Wpisany };
     for (const std::string& zly : {std::string("nan"), std::string("1,5"), std::string("\x01\xff", 2)})
         for (const Koniec koniec : {Koniec::Zamkniety, Koniec::Zapisany, Koniec::Wpisany}) {
@@ -327,7 +314,7 @@ TEST(EdycjaRoku, ADamagedThresholdIsShownAndOnlyATypedAmountIsWritten)
             ASSERT_FALSE(plik.empty());
             testy::zepsujPole(plik, 1, "PROG_POD1", zly);
             {
-                Rozmowy r;
+                testy::ZapisOdmow r;
                 ASSERT_GT(OTWORZZBIOR("ROK"), 0);
                 auto z = std::make_shared<ZbiorObszaru>(SELECT());
                 QPointer<EdycjaRoku> e = new EdycjaRoku;
@@ -360,16 +347,9 @@ TEST(EdycjaRoku, ADamagedThresholdIsShownAndOnlyATypedAmountIsWritten)
             {
                 KontekstZbioru k;
                 ASSERT_TRUE(k.otworz("ROK"));
-                const Wartosc prog = biezacyObszar().pole("PROG_POD1");
-                if (koniec == Koniec::Wpisany) {
-                    EXPECT_FALSE(prog.jestUszkodzona());
-                    EXPECT_EQ(prog.liczbaLubZero(), 120000);
-                } else {
-                    ASSERT_TRUE(prog.jestUszkodzona());
-                    std::string bajty(prog.bajtyUszkodzone());
-                    bajty.erase(0, bajty.find_first_not_of(' '));
-                    EXPECT_EQ(bajty, zly);
-                }
+                testy::sprawdzWartoscPoEdycji(biezacyObszar().pole("PROG_POD1"),
+                                              koniec == Koniec::Wpisany ? std::optional<double>(120000) : std::nullopt,
+                                              zly);
                 EXPECT_EQ(biezacyObszar().pole("STAWKA1").liczbaLubZero(), wierszDomyslny(2024)["STAWKA1"].liczba());
             }
             EXPECT_TRUE(testy::InneStanowisko(plik, 1, testy::InneStanowisko::Blokady::TylkoSprawdza).zablokowal());

@@ -17,6 +17,7 @@
 #include "PrzyciskZIkona.h"
 #include "SekcjaSieciowa.h"
 #include "SkryptowanyRozmowca.h"
+#include "UszkodzonaWartosc.h"
 #include "ZbiorObszaru.h"
 #include "ZbiorWPamieci.h"
 #include "Zbiory.h"
@@ -426,20 +427,7 @@ TEST(EdycjaStawekRyczaltu, ADamagedRateOrYearIsNeverFilledOverAndTheRowIsLeftFre
         // program's locks of it.
         const PoleTabeli& p = o.tabela().pola()[static_cast<std::size_t>(o.pozycjaPola("SUMAR2"))];
         const std::size_t wRekordzie = 2 * o.tabela().dlugoscRekordu() + p.przesuniecie; // record 3
-        const pid_t dziecko = testy::wDziecku([&] {
-            std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
-            unsigned char n[2] = {};
-            f.seekg(8);
-            f.read(reinterpret_cast<char*>(n), 2);
-            f.seekp(static_cast<std::streamoff>(n[0] + (n[1] << 8) + wRekordzie));
-            const std::string bajty = std::string(static_cast<std::size_t>(p.dlugosc) - 1, ' ') + ",";
-            f.write(bajty.data(), static_cast<std::streamsize>(bajty.size()));
-            if (!f.good()) throw std::runtime_error("zapis");
-        });
-        int stan = 1;
-        ASSERT_GT(dziecko, 0);
-        ::waitpid(dziecko, &stan, 0);
-        ASSERT_EQ(stan, 0);
+        testy::zapiszZInnegoProcesu(plik, wRekordzie, std::string(static_cast<std::size_t>(p.dlugosc) - 1, ' ') + ",");
     };
     EXPECT_EQ(EdycjaStawekRyczaltu::uzupelnijPusteStawki(), 1);
     przedBlokadaRekordu() = nullptr;
@@ -732,20 +720,6 @@ TEST(EdycjaStawekRyczaltu, ButtonsOnTheRowBrakAndAFullRegisterChangeNothing)
 // end, the row is free for another workstation.
 TEST(EdycjaStawekRyczaltu, ADamagedRateIsShownAndOnlyATypedRateIsWritten)
 {
-    // The damage is named by a notice; refusals are kept to be checked.
-    struct Rozmowy : Rozmowca {
-        Rozmowy() { ustawRozmowce(this); }
-        ~Rozmowy() override { ustawRozmowce(nullptr); }
-        Odpowiedz pokaz(const Komunikat& k) override
-        {
-            if (k.rodzaj == RodzajKomunikatu::Niepowodzenie)
-                odmowy.push_back(k.tekst);
-            else if (k.rodzaj != RodzajKomunikatu::Powiadomienie)
-                ADD_FAILURE() << k.tekst;
-            return {true, false};
-        }
-        std::vector<std::string> odmowy;
-    };
     enum class Koniec { Zamkniety, Zapisany, Wpisany };
     for (const std::string& zly : {std::string("nan"), std::string("1,5"), std::string("\x01\xff", 2)})
         for (const Koniec koniec : {Koniec::Zamkniety, Koniec::Zapisany, Koniec::Wpisany}) {
@@ -756,7 +730,7 @@ TEST(EdycjaStawekRyczaltu, ADamagedRateIsShownAndOnlyATypedRateIsWritten)
             PULAZBIOROW().zamknijWszystkie();
             testy::zepsujPole(plik, 1, "STAWKAR1", zly);
             {
-                Rozmowy r;
+                testy::ZapisOdmow r;
                 ASSERT_GT(OTWORZZBIOR("ROK"), 0);
                 auto z = std::make_shared<ZbiorObszaru>(SELECT());
                 QPointer<EdycjaStawekRyczaltu> e = new EdycjaStawekRyczaltu;
@@ -806,16 +780,8 @@ TEST(EdycjaStawekRyczaltu, ADamagedRateIsShownAndOnlyATypedRateIsWritten)
             {
                 KontekstZbioru k;
                 ASSERT_TRUE(k.otworz("ROK"));
-                const Wartosc s = biezacyObszar().pole("STAWKAR1");
-                if (koniec == Koniec::Wpisany) {
-                    EXPECT_FALSE(s.jestUszkodzona());
-                    EXPECT_EQ(s.liczbaLubZero(), 16);
-                } else {
-                    ASSERT_TRUE(s.jestUszkodzona());
-                    std::string bajty(s.bajtyUszkodzone());
-                    bajty.erase(0, bajty.find_first_not_of(' '));
-                    EXPECT_EQ(bajty, zly);
-                }
+                testy::sprawdzWartoscPoEdycji(biezacyObszar().pole("STAWKAR1"),
+                                              koniec == Koniec::Wpisany ? std::optional<double>(16) : std::nullopt, zly);
                 EXPECT_EQ(biezacyObszar().pole("STAWKAR2").liczbaLubZero(), 15);
             }
             EXPECT_EQ(d.konta(), (std::vector<int>{1, 2, 9})) << "no account moved";
@@ -836,16 +802,7 @@ TEST(EdycjaStawekRyczaltu, ASaveRefusedUnderTheRowsLockLeavesTheYearsRowFreeInBo
         ZmiennePubliczne::ustaw("RokKsiegowy", 2024);
         const auto plik = d.korzen.korzen / "Tabele" / "ROK.DBF";
         const std::string kolumna = skala ? "PROG_POD1" : "STAWKAR1";
-        struct Anuluj : Rozmowca {
-            Anuluj() { ustawRozmowce(this); }
-            ~Anuluj() override { ustawRozmowce(nullptr); }
-            Odpowiedz pokaz(const Komunikat& k) override
-            {
-                rodzaje.push_back(k.rodzaj);
-                return {false, false, true};
-            }
-            std::vector<RodzajKomunikatu> rodzaje;
-        } anuluj;
+        testy::AnulujacyRozmowca anuluj;
         ASSERT_GT(OTWORZZBIOR("ROK"), 0);
         auto z = std::make_shared<ZbiorObszaru>(SELECT());
         QPointer<OknoEdycji> okno;
@@ -869,20 +826,8 @@ TEST(EdycjaStawekRyczaltu, ASaveRefusedUnderTheRowsLockLeavesTheYearsRowFreeInBo
             // Written by another process: a descriptor of the file closed here would drop this
             // program's locks of it.
             const PoleTabeli& p = o.tabela().pola()[static_cast<std::size_t>(o.tabela().pozycjaPola(kolumna))];
-            const std::string bajty = std::string(static_cast<std::size_t>(p.dlugosc) - 3, ' ') + "nan";
-            const pid_t dziecko = testy::wDziecku([&] {
-                std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
-                unsigned char n[2] = {};
-                f.seekg(8);
-                f.read(reinterpret_cast<char*>(n), 2);
-                f.seekp(static_cast<std::streamoff>(n[0] + (n[1] << 8) + p.przesuniecie));
-                f.write(bajty.data(), static_cast<std::streamsize>(bajty.size()));
-                if (!f.good()) throw std::runtime_error("zapis");
-            });
-            int stan = 1;
-            ASSERT_GT(dziecko, 0);
-            ::waitpid(dziecko, &stan, 0);
-            ASSERT_EQ(stan, 0);
+            testy::zapiszZInnegoProcesu(plik, p.przesuniecie,
+                                        std::string(static_cast<std::size_t>(p.dlugosc) - 3, ' ') + "nan");
         };
         EXPECT_FALSE(okno->zapisz());
         przetworz();

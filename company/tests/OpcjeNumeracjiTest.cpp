@@ -13,6 +13,7 @@
 #include "SkryptowanyRozmowca.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
+#include "UszkodzonaWartosc.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
 #include "warehouse/NumerFaktury.h"
@@ -321,16 +322,7 @@ TEST_F(Numeracja, ASaveRefusedUnderTheRowsLockLeavesTheRowFree)
     zarejestrujOpcjeNumeracji();
     const auto plik = plikFirmy();
     ASSERT_FALSE(plik.empty());
-    struct Anuluj : Rozmowca {
-        Anuluj() { ustawRozmowce(this); }
-        ~Anuluj() override { ustawRozmowce(nullptr); }
-        Odpowiedz pokaz(const Komunikat& k) override
-        {
-            rodzaje.push_back(k.rodzaj);
-            return {false, false, true};
-        }
-        std::vector<RodzajKomunikatu> rodzaje;
-    } anuluj;
+    testy::AnulujacyRozmowca anuluj;
     OpcjeNumeracji* s = strona();
     ASSERT_NE(s, nullptr);
     s->numeracjaFaktur->setCurrentIndex(1);
@@ -342,20 +334,7 @@ TEST_F(Numeracja, ASaveRefusedUnderTheRowsLockLeavesTheRowFree)
         // Written by another process: a descriptor of the file closed here would drop this
         // program's locks of it.
         const PoleTabeli& p = o.tabela().pola()[static_cast<std::size_t>(o.pozycjaPola("TYP_NUMER"))];
-        const std::size_t wRekordzie = p.przesuniecie;
-        const pid_t dziecko = testy::wDziecku([&] {
-            std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
-            unsigned char n[2] = {};
-            f.seekg(8);
-            f.read(reinterpret_cast<char*>(n), 2);
-            f.seekp(static_cast<std::streamoff>(n[0] + (n[1] << 8) + wRekordzie));
-            f.write("x", 1);
-            if (!f.good()) throw std::runtime_error("zapis");
-        });
-        int stan = 1;
-        ASSERT_GT(dziecko, 0);
-        ::waitpid(dziecko, &stan, 0);
-        ASSERT_EQ(stan, 0);
+        testy::zapiszZInnegoProcesu(plik, p.przesuniecie, "x");
     };
     QPointer<OknoEdycjiOpcji> okno(OknoEdycjiOpcji::otwarte());
     EXPECT_FALSE(okno->zapisz());

@@ -31,6 +31,7 @@
 #include "SztucznyBIR.h"
 #include "Tekst.h"
 #include "Ustawienia.h"
+#include "UszkodzonaWartosc.h"
 #include "WspolnicyTestowe.h"
 #include "ZbiorObszaru.h"
 #include "Zbiory.h"
@@ -876,20 +877,6 @@ TEST_F(WczytanieWspolnika, ADamagedShareOpensTheEditorAndTheListAndIsNamedAtEver
 TEST_F(WczytanieWspolnika, ADamagedReturnFormIsShownAndOnlyAChosenFormIsWritten)
 {
     firma("", 1);
-    // The damage is named by a notice; nothing is refused.
-    struct Powiadomienia : Rozmowca {
-        Powiadomienia() { ustawRozmowce(this); }
-        ~Powiadomienia() override { ustawRozmowce(nullptr); }
-        Odpowiedz pokaz(const Komunikat& k) override
-        {
-            if (k.rodzaj == RodzajKomunikatu::Niepowodzenie)
-                odmowy.push_back(k.tekst);
-            else if (k.rodzaj != RodzajKomunikatu::Powiadomienie)
-                ADD_FAILURE() << k.tekst;
-            return {true, false};
-        }
-        std::vector<std::string> odmowy;
-    };
     enum class Koniec { Zamkniety, Zapisany, Wybrany };
     for (const std::string& zly : testy::uszkodzoneLiczby(1))
         for (const Koniec koniec : {Koniec::Zamkniety, Koniec::Zapisany, Koniec::Wybrany}) {
@@ -906,7 +893,7 @@ TEST_F(WczytanieWspolnika, ADamagedReturnFormIsShownAndOnlyAChosenFormIsWritten)
             const std::string plik = korzen + "2026/WSPOLNIK.DBF";
             testy::zepsujPole(plik, static_cast<std::uint32_t>(numer), "PIT5L", zly);
             {
-                Powiadomienia r;
+                ZapisOdmow r;
                 QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
                 ASSERT_TRUE(e);
                 testy::przetworzZdarzenia();
@@ -966,16 +953,7 @@ TEST_F(WczytanieWspolnika, ASaveRefusedUnderTheRowsLockLeavesTheOwnersRowFree)
     PULAZBIOROW().zamknijWszystkie();
     const std::string plik = korzen + "2026/WSPOLNIK.DBF";
     testy::zepsujPole(plik, static_cast<std::uint32_t>(numer), "PIT5L", "x");
-    struct Anuluj : Rozmowca {
-        Anuluj() { ustawRozmowce(this); }
-        ~Anuluj() override { ustawRozmowce(nullptr); }
-        Odpowiedz pokaz(const Komunikat& k) override
-        {
-            rodzaje.push_back(k.rodzaj);
-            return {false, false, true};
-        }
-        std::vector<RodzajKomunikatu> rodzaje;
-    } anuluj;
+    AnulujacyRozmowca anuluj;
     QPointer<EdycjaWspolnikow> e = EdycjaWspolnikow::nowe("Edycja", nullptr, numer);
     ASSERT_TRUE(e);
     testy::przetworzZdarzenia();
@@ -994,19 +972,7 @@ TEST_F(WczytanieWspolnika, ASaveRefusedUnderTheRowsLockLeavesTheOwnersRowFree)
         const PoleTabeli& p = o.tabela().pola()[static_cast<std::size_t>(o.tabela().pozycjaPola("PIT5L"))];
         const std::size_t wRekordzie =
             static_cast<std::size_t>(numer - 1) * o.tabela().dlugoscRekordu() + p.przesuniecie;
-        const pid_t dziecko = testy::wDziecku([&] {
-            std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
-            unsigned char n[2] = {};
-            f.seekg(8);
-            f.read(reinterpret_cast<char*>(n), 2);
-            f.seekp(static_cast<std::streamoff>(n[0] + (n[1] << 8) + wRekordzie));
-            f.write("\xff", 1);
-            if (!f.good()) throw std::runtime_error("zapis");
-        });
-        int stan = 1;
-        ASSERT_GT(dziecko, 0);
-        ::waitpid(dziecko, &stan, 0);
-        ASSERT_EQ(stan, 0);
+        testy::zapiszZInnegoProcesu(plik, wRekordzie, "\xff");
     };
     EXPECT_FALSE(e->zapisz());
     testy::przetworzZdarzenia();

@@ -1,6 +1,7 @@
 #include "Komunikaty.h"
 #include "PlikUstawien.h"
 #include "PlikiDanych.h"
+#include "JakoNikt.h"
 #include "SkryptowanyRozmowca.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ namespace testy_komunikaty {
 
 using namespace jx;
 using jx::testy::SkryptowanyRozmowca;
+using jx::testy::jakoInnyUzytkownik;
 
 TEST(Komunikaty, QuestionsGetTheScriptedAnswers)
 {
@@ -134,34 +136,6 @@ public:
     std::string tekst;
 };
 
-// What praca gives back, run in a child process as the user "nobody" when the test runs as root
-// (root reads every file: only another user meets a file it may not read); otherwise here.
-std::string jakoInnyUzytkownik(bool inny, const std::function<std::string()>& praca)
-{
-    if (!inny || ::geteuid() != 0) return praca();
-    int rura[2];
-    if (::pipe(rura) != 0) return "pipe";
-    const pid_t pid = ::fork();
-    if (pid < 0) return "fork";
-    if (pid == 0) {
-        ::close(rura[0]);
-        std::string wynik = "setuid";
-        if (::setgid(65534) == 0 && ::setuid(65534) == 0) wynik = praca();
-        (void)!::write(rura[1], wynik.data(), wynik.size());
-        ::_exit(0);
-    }
-    ::close(rura[1]);
-    std::string wynik;
-    char bufor[4096];
-    for (ssize_t n; (n = ::read(rura[0], bufor, sizeof bufor)) > 0;)
-        wynik.append(bufor, static_cast<std::size_t>(n));
-    ::close(rura[0]);
-    int stan = 0;
-    ::waitpid(pid, &stan, 0);
-    if (!WIFEXITED(stan) || WEXITSTATUS(stan) != 0) wynik += "the child ended " + std::to_string(stan);
-    return wynik;
-}
-
 } // namespace
 
 // The remembered answers' file that cannot be read (a link, a folder or a special file in its
@@ -218,7 +192,7 @@ TEST(Komunikaty, TheRememberedAnswersFileThatCannotBeReadIsNeverSavedOver)
         SCOPED_TRACE(c.opis);
         c.zrob();
         const std::string przed = stan();
-        const std::string wynik = jakoInnyUzytkownik(c.jakoInny, [&] {
+        const auto praca = [&] {
             const std::string odmowa = czytajPlikUstawien(plik).odmowa;
             ustawPlikPamieciKomunikatow(plik.string());
             ZapamietujacyRozmowca r;
@@ -230,7 +204,8 @@ TEST(Komunikaty, TheRememberedAnswersFileThatCannotBeReadIsNeverSavedOver)
             zapomnijOdpowiedz("Wskazówka");
             ustawPlikPamieciKomunikatow("");
             return odmowa + "\n--\n" + (tak ? "T" : "N") + (jeszczeRaz ? "T" : "N") + "\n" + r.tekst;
-        });
+        };
+        const std::string wynik = c.jakoInny ? jakoInnyUzytkownik(praca) : praca();
         const std::string odmowa = wynik.substr(0, wynik.find("\n--\n"));
         EXPECT_NE(odmowa.find("\"" + plik.string() + "\""), std::string::npos) << wynik;
         EXPECT_NE(odmowa.find(c.powod), std::string::npos) << wynik;

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -198,6 +199,27 @@ inline pid_t wDziecku(const std::function<void()>& f)
         ::_exit(kod);
     }
     return pid;
+}
+
+// Writes these bytes into a table file at this place counted from its first row's first byte,
+// as another program would, from another process: a descriptor of the file closed in this one
+// would drop the locks this program holds on it.
+inline void zapiszZInnegoProcesu(const std::filesystem::path& plik, std::size_t odPierwszegoRekordu,
+                                 const std::string& bajty)
+{
+    const pid_t dziecko = wDziecku([&] {
+        std::fstream f(plik, std::ios::binary | std::ios::in | std::ios::out);
+        unsigned char n[2] = {};
+        f.seekg(8);
+        f.read(reinterpret_cast<char*>(n), 2);
+        f.seekp(static_cast<std::streamoff>(n[0] + (n[1] << 8) + odPierwszegoRekordu));
+        f.write(bajty.data(), static_cast<std::streamsize>(bajty.size()));
+        if (!f.good()) throw std::runtime_error("zapis");
+    });
+    int stan = 1;
+    ASSERT_GT(dziecko, 0);
+    ::waitpid(dziecko, &stan, 0);
+    ASSERT_EQ(stan, 0);
 }
 
 // Runs f in a forked child process and gives the text it returned, or "błąd: " and the message

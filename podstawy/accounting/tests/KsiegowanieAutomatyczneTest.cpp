@@ -6,6 +6,7 @@
 #include "accounting/KlasyKsiegowe.h"
 
 #include "DaneDokumentow.h"
+#include "JakoNikt.h"
 #include "PomocTabel.h"
 #include "PrzenoszenieZabite.h"
 #include "SlowaPolskie.h"
@@ -36,6 +37,7 @@
 
 using jx::Wartosc;
 using jx::podstawy::KsiegowanieAutomatyczne;
+using jx::testy::jakoInnyUzytkownik;
 using jx::testy::KorzenDokumentow;
 using jx::testy::SkryptowanyRozmowca;
 using jx::testy::Wiersz;
@@ -627,34 +629,6 @@ public:
     std::string tekst;
 };
 
-// What praca gives back, run in a child process as the user "nobody" when the test runs as root
-// (root reads every file, so only another user meets a file it may not read); otherwise here.
-std::string jakoInnyUzytkownik(const std::function<std::string()>& praca)
-{
-    if (::geteuid() != 0) return praca();
-    int rura[2];
-    if (::pipe(rura) != 0) return "pipe";
-    const pid_t pid = ::fork();
-    if (pid < 0) return "fork";
-    if (pid == 0) {
-        ::close(rura[0]);
-        std::string wynik = "setuid";
-        if (::setgid(65534) == 0 && ::setuid(65534) == 0) wynik = praca();
-        (void)!::write(rura[1], wynik.data(), wynik.size());
-        ::_exit(0);
-    }
-    ::close(rura[1]);
-    std::string wynik;
-    char bufor[4096];
-    for (ssize_t n; (n = ::read(rura[0], bufor, sizeof bufor)) > 0;)
-        wynik.append(bufor, static_cast<std::size_t>(n));
-    ::close(rura[0]);
-    int stan = 0;
-    ::waitpid(pid, &stan, 0);
-    if (!WIFEXITED(stan) || WEXITSTATUS(stan) != 0) wynik += "the child ended " + std::to_string(stan);
-    return wynik;
-}
-
 } // namespace
 
 // The data root's settings file that cannot be read (a link, a folder or a special file in its
@@ -713,22 +687,15 @@ TEST(KsiegowanieAutomatyczne, RulesOfASettingsFileThatCannotBeReadStayAndTheFile
         const fs::path obcy = korzen.korzen().parent_path() / (korzen.korzen().filename().string() + "-obcy.ini");
         c.zrob(ini, obcy);
         const std::string przed = stan(ini);
-        std::string wynik;
-        if (c.jakoInny) {
-            // The other user may walk the data root and take the section there; the file is not its own.
-            fs::permissions(korzen.korzen(), fs::perms::all);
-            wynik = jakoInnyUzytkownik([&] {
-                const std::string odmowa = jx::czytajBajtyPlikuUstawien(ini).odmowa;
-                ZapisRozmow r;
-                KsiegowanieAutomatyczne::initClass();
-                return odmowa + "\n--\n" + r.tekst;
-            });
-        } else {
+        const auto praca = [&] {
             const std::string odmowa = jx::czytajBajtyPlikuUstawien(ini).odmowa;
             ZapisRozmow r;
             KsiegowanieAutomatyczne::initClass();
-            wynik = odmowa + "\n--\n" + r.tekst;
-        }
+            return odmowa + "\n--\n" + r.tekst;
+        };
+        // The other user may walk the data root and take the section there; the file is not its own.
+        if (c.jakoInny) fs::permissions(korzen.korzen(), fs::perms::all);
+        const std::string wynik = c.jakoInny ? jakoInnyUzytkownik(praca) : praca();
         const std::string odmowa = wynik.substr(0, wynik.find("\n--\n"));
         EXPECT_NE(odmowa.find("\"" + ini.string() + "\""), std::string::npos) << wynik;
         EXPECT_NE(odmowa.find(c.powod), std::string::npos) << wynik;

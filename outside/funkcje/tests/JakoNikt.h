@@ -44,4 +44,11 @@ inline std::string wDzieckuJakoNikt(const std::function<std::string()>& praca)
     return wynik;
 }
 
+// What praca gives back, run in a child process as the user "nobody" when the test runs as root
+// (root reads every file: only another user meets a file it may not read); otherwise here.
+inline std::string jakoInnyUzytkownik(const std::function<std::string()>& praca)
+{
+    return ::geteuid() == 0 ? wDzieckuJakoNikt(praca) : praca();
+}
+
 } // namespace jx::testy
