@@ -2009,16 +2009,15 @@ bool DziennikRekordow::dopisanyBezSum(std::uint32_t numer, std::uint32_t wNaglow
     const auto pole = [&](std::size_t gdzie) {
         return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + gdzie)).load();
     };
+    // A journal of unkeyed words is the previous build's (this one draws a key for its own): every
+    // program appending through it, of that build or of this one, keeps the word of each row it
+    // commits, and that build notes nothing. Its rows are judged by their words alone, as that
+    // build's own open judged them: a row no word names was never committed. (The notes of rows
+    // counted past this build's last append name that build's rows, which carry words. A key
+    // beside that sign is this build's, its sign damaged: its notes are read as in its own.)
+    if (pole(kSumy) == kZnakSum && !klucz().jest) return false;
     const std::uint32_t od = pole(kBezSumOd), doWiersza = pole(kBezSumDo);
     if (od != 0 && od <= numer && numer <= doWiersza) return true;
-    // A journal of unkeyed words that no program of this build appended through (none of its
-    // notes set) is the previous build's: that build kept the words of its rows and no notes, so
-    // its rows are judged by their words alone, as its own open judged them.
-    if (pole(kSumy) == kZnakSum && pole(kDopisaneZSumami) == 0) return false;
-    // Programs of the previous build share such a journal with this one's and note nothing: with
-    // the journal's count taken off (a header's new count written, which a power cut may have
-    // lost), a row past this build's last append is not proven its own.
-    if (pole(kSumy) == kZnakSum && pole(kDopisane) == 0) return numer > wlasnaLiczba(wNaglowku);
     return numer > wlasnaLiczba(wNaglowku) && numer <= pole(kDopisane);
 }
 
@@ -2510,7 +2509,11 @@ bool DziennikRekordow::zapiszSume(std::uint32_t numer, const char* bajty, std::u
 
 bool DziennikRekordow::zapiszSumeW(std::uint64_t region, std::uint32_t numer, const char* bajty, std::uint32_t ktory)
 {
-    if (!sumy_ || tylkoOdczyt_ || numer == 0 || gJakWczesniejsza.load(std::memory_order_relaxed)) return true;
+    if (!sumy_ || tylkoOdczyt_ || numer == 0) return true;
+    // (A program of the previous build keeps words only in a journal of its own sign.)
+    if (gJakWczesniejsza.load(std::memory_order_relaxed) &&
+        std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(mapa_ + kSumy)).load() != kZnakSum)
+        return true;
     const std::size_t n = dlugoscRekordu_;
     const std::uint64_t suma = sumaWiersza(klucz(), numer, reinterpret_cast<const unsigned char*>(bajty), n);
     const std::uint64_t gdzie = region + (numer % kWierszySum) * 2 * kSlotSumy;

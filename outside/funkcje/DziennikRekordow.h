@@ -264,8 +264,9 @@ public:
     // programs making and removing it meanwhile).
     using Krok = void (*)(const char* krok);
     static void ustawKrok(Krok krok);
-    // For the tests: this process writes through journals as a program of the earlier build did
-    // (no check words of rows, no note of its appends).
+    // For the tests: this process writes through journals as a program of the previous build did
+    // (check words of rows only in a journal of that build's sign, unkeyed; no note of its
+    // appends; never starts the words in a journal without them).
     static void ustawJakWczesniejsza(bool tak);
     // For the tests: journals this process makes keep unkeyed check words of rows, as this
     // build's journals did before their words were keyed.

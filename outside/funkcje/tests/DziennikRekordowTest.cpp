@@ -2515,10 +2515,10 @@ TEST(PisarzDziennika, DopisujeJakWczesniejszaWersja)
 // counted: kept), never cut nor blanked for lacking a word; the killed program's rows are whole
 // as it wrote them; nothing is kept beside the table and nothing is told. A row of theirs with a
 // sector lost (and their later one) goes only once its bytes are kept beside the table, named.
-// So on a journal of the previous build's sign (unkeyed words) after a power cut that lost the
-// header's new count and the journal's notes of those rows (its count taken off, the note of this
-// build's placeholder kept): nothing proves them either way, so they stay counted or are kept
-// beside the table and named, never cut quietly.
+// So on a journal of the previous build's sign (unkeyed words, which that build keeps there) after
+// a power cut that lost the header's new count and the journal's notes of those rows (its count
+// taken off, the note of this build's placeholder kept): their words prove them, so they stay
+// counted (or are kept beside the table and named), never cut quietly.
 TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
 {
     constexpr std::uint32_t kWierszy = 5;
@@ -2683,12 +2683,22 @@ TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
 // its notes set) is the previous build's: that build kept the word of every row it committed and
 // no notes, so rows past the count without a word (their words' page lost with a power cut) were
 // never committed and go quietly, as its own open took them: no bytes kept beside the table, no
-// notice naming a program of the earlier version, whatever the rows' pages hold.
+// notice naming a program of the earlier version, whatever the rows' pages hold. So for rows a
+// program of this build appended through such a journal after its count was taken off, when the
+// power cut lost its note of them with their words: every program writing through that journal
+// keeps words, so a row no word names was never committed.
 TEST(DziennikRekordow, RowsOfThePreviousBuildsJournalOfUnkeyedWordsAreJudgedByItsRule)
 {
     constexpr std::uint32_t kWierszy = 20;
-    for (const bool uszkodzony : {false, true}) {
+    struct Przypadek {
+        bool uszkodzony; // a sector of the second row lost
+        bool tenProgram; // the rows appended by a program of this build, the note of them lost
+    };
+    for (const Przypadek c : {Przypadek{false, false}, Przypadek{true, false}, Przypadek{false, true},
+                              Przypadek{true, true}}) {
+        const bool uszkodzony = c.uszkodzony;
         SCOPED_TRACE(uszkodzony ? "a sector of the second row lost" : "the rows whole");
+        SCOPED_TRACE(c.tenProgram ? "appended by a program of this build, its note lost" : "appended by the previous build");
         TymczasowyKorzen k;
         Zamykanie z;
         const fs::path p = tabelaWersji(k, kWierszy);
@@ -2696,14 +2706,18 @@ TEST(DziennikRekordow, RowsOfThePreviousBuildsJournalOfUnkeyedWordsAreJudgedByIt
         TabelaDbf::zamknijNieuzywane();
         zabijDopisujacego(p, 0, false, true);
         ASSERT_EQ(testy::czytajPlik(plikDziennika(p)).substr(60, 4), "SUMY");
-        // Rows appended whose words never reached the disk (written as a program keeping none).
+        // Rows appended by a program of the previous build (which keeps their words in a journal of
+        // its sign), then killed; their words' slots are then emptied, as a power cut that lost
+        // their page leaves them.
         const pid_t pisarz = ::fork();
         ASSERT_NE(pisarz, -1);
         if (pisarz == 0) {
             ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
             ::setenv("JX_DOPISZ_WIERSZY", "3", 1);
-            ::setenv("JX_WCZESNIEJSZA", "1", 1);
-            ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.DopisujeJakWczesniejszaWersja",
+            if (!c.tenProgram) ::setenv("JX_WCZESNIEJSZA", "1", 1);
+            ::execl("/proc/self/exe", "pisarz",
+                    c.tenProgram ? "--gtest_filter=PisarzDziennika.DopisujeIGinie"
+                                 : "--gtest_filter=PisarzDziennika.DopisujeJakWczesniejszaWersja",
                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -2711,8 +2725,34 @@ TEST(DziennikRekordow, RowsOfThePreviousBuildsJournalOfUnkeyedWordsAreJudgedByIt
         ASSERT_EQ(::waitpid(pisarz, &stan, 0), pisarz);
         ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL);
         {
-            const std::string d = testy::czytajPlik(plikDziennika(p));
-            ASSERT_EQ(d.substr(20, 12), std::string(12, '\0')) << "a note of this build's appends";
+            std::string d = testy::czytajPlik(plikDziennika(p));
+            if (c.tenProgram) {
+                // The journal's first sector as the power cut left it: the count taken off after
+                // this build's earlier append, whose note is the last it made there.
+                ASSERT_EQ(d.substr(56, 4), std::string("\x17\0\0\0", 4)) << "three rows not counted";
+                const std::uint32_t notatka[3] = {kWierszy, 0, 0};
+                std::memcpy(d.data() + 20, notatka, sizeof notatka);
+                std::fill_n(d.begin() + 56, 4, '\0');
+            }
+            ASSERT_EQ(d.substr(20, 12), c.tenProgram ? std::string("\x14\0\0\0", 4) + std::string(8, '\0')
+                                                     : std::string(12, '\0'))
+                << "a note of this build's appends";
+            // (A slot: the row's number, its writer's process, the word.)
+            const auto u32 = [&d](std::size_t gdzie) {
+                std::uint32_t v = 0;
+                std::memcpy(&v, d.data() + gdzie, 4);
+                return v;
+            };
+            int wyczyszczone = 0;
+            for (std::size_t o = 4096; o + 16 <= d.size(); o += 16) {
+                const std::uint32_t numer = u32(o);
+                if (numer > kWierszy && numer <= kWierszy + 3 && u32(o + 4) == static_cast<std::uint32_t>(pisarz)) {
+                    std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(o), 16, '\0');
+                    ++wyczyszczone;
+                }
+            }
+            ASSERT_EQ(wyczyszczone, 3) << "the previous build's program kept no word of its rows";
+            testy::zapiszPlik(plikDziennika(p), d);
         }
         std::string b = testy::czytajPlik(p);
         const std::size_t naglowek = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;

@@ -850,7 +850,8 @@ struct PlanRazem {
     bool szeroki;            // only in the hunting sweep
     bool porzucony = false; // on a journal a killed program left (written through, committed)
     bool wczesniejszyDziennik = false; // that journal as the earlier build leaves it (no check words)
-    int wczesniejszy = 0;              // the program of the earlier build (keeping no check words), 0: none
+    int wczesniejszy = 0;              // the program of the earlier build (keeping check words only in a
+                                       // journal of the previous build's sign), 0: none
     bool poprzedniDziennik = false;    // that journal as the previous build leaves it (unkeyed words, no notes)
 };
 const PlanRazem kPlanyRazem[] = {
