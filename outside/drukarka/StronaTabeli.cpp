@@ -1,0 +1,338 @@
+#include "StronaTabeli.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <QString>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace jx {
+
+namespace {
+
+// The fonts of the rich-text prints: the same family, sizes in points.
+QFont czcionka(qreal punkty, bool pogrubiona)
+{
+    QFont f(QStringLiteral("sans-serif"));
+    f.setPointSizeF(punkty);
+    f.setBold(pogrubiona);
+    return f;
+}
+
+// A cell's text as a rich-text page shows it: a run of blanks is one blank.
+QString tekstKomorki(const std::string& t)
+{
+    return QString::fromStdString(t).simplified();
+}
+
+// The lines of a text within the width, broken between words; only a word that no line of the
+// width holds (a page too narrow for the table) is broken inside.
+QStringList linieTekstu(const QString& t, qreal szerokosc, const QFontMetricsF& fm)
+{
+    if (t.isEmpty()) return {};
+    if (fm.horizontalAdvance(t) <= szerokosc) return {t};
+    QStringList linie;
+    QString linia;
+    for (const QString& slowo : t.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString dluzsza = linia.isEmpty() ? slowo : linia + QLatin1Char(' ') + slowo;
+        if (fm.horizontalAdvance(dluzsza) <= szerokosc) {
+            linia = dluzsza;
+            continue;
+        }
+        if (!linia.isEmpty()) linie << linia;
+        linia = slowo;
+        while (linia.size() > 1 && fm.horizontalAdvance(linia) > szerokosc) {
+            qsizetype n = linia.size() - 1;
+            while (n > 1 && fm.horizontalAdvance(linia.left(n)) > szerokosc)
+                --n;
+            linie << linia.left(n);
+            linia = linia.mid(n);
+        }
+    }
+    if (!linia.isEmpty()) linie << linia;
+    return linie;
+}
+
+// What a column needs: its widest text on one line, and its longest word (narrower it cannot be
+// without breaking a word).
+struct PotrzebaKolumny {
+    qreal calosc = 0;
+    qreal slowo = 0;
+};
+
+void zmierz(const std::vector<QString>& komorki, const QFontMetricsF& fm, std::vector<PotrzebaKolumny>& kolumny)
+{
+    for (std::size_t k = 0; k < komorki.size(); ++k) {
+        const QString& t = komorki[k];
+        if (t.isEmpty()) continue;
+        const qreal calosc = fm.horizontalAdvance(t);
+        qreal slowo = calosc;
+        if (t.contains(QLatin1Char(' '))) {
+            slowo = 0;
+            for (const QString& s : t.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                slowo = std::max(slowo, fm.horizontalAdvance(s));
+        }
+        kolumny[k].calosc = std::max(kolumny[k].calosc, calosc);
+        kolumny[k].slowo = std::max(kolumny[k].slowo, slowo);
+    }
+}
+
+// The columns' widths filling the width: each as wide as its widest text when all fit, the
+// room over shared in proportion; otherwise each at least as wide as its longest word and the
+// rest shared by what the columns lack of their widest text; on a page too narrow even for the
+// words, in proportion to them.
+std::vector<qreal> szerokosciKolumn(const std::vector<PotrzebaKolumny>& kolumny, qreal dodatek, qreal szerokosc)
+{
+    std::vector<qreal> calosc, slowo;
+    for (const auto& k : kolumny) {
+        calosc.push_back(k.calosc + dodatek);
+        slowo.push_back(k.slowo + dodatek);
+    }
+    const qreal sumaCalosci = std::accumulate(calosc.begin(), calosc.end(), qreal(0));
+    const qreal sumaSlow = std::accumulate(slowo.begin(), slowo.end(), qreal(0));
+    std::vector<qreal> w(kolumny.size());
+    for (std::size_t k = 0; k < w.size(); ++k)
+        if (sumaCalosci <= szerokosc)
+            w[k] = calosc[k] + (szerokosc - sumaCalosci) * calosc[k] / sumaCalosci;
+        else if (sumaSlow <= szerokosc)
+            w[k] = slowo[k] + (szerokosc - sumaSlow) * (calosc[k] - slowo[k]) / (sumaCalosci - sumaSlow);
+        else
+            w[k] = slowo[k] * szerokosc / sumaSlow;
+    return w;
+}
+
+class Rysownik {
+public:
+    Rysownik(QPagedPaintDevice& urzadzenie, QPainter& p)
+        : u_(urzadzenie), p_(p), px_(urzadzenie.logicalDpiY() / 96.0),
+          margines_(2 / 2.54 * urzadzenie.logicalDpiY()), lewa_(margines_), gora_(margines_),
+          szerokosc_(urzadzenie.width() - 2 * margines_), dol_(urzadzenie.height() - margines_), y_(gora_),
+          zwykla_(czcionka(8, false)), pogrubiona_(czcionka(8, true)), fmZwykla_(zwykla_, &u_),
+          fmPogrubiona_(pogrubiona_, &u_)
+    {
+        ramki_.setWidthF(px_);
+        p_.setPen(QPen(Qt::black));
+    }
+
+    void rysuj(const StronaTabeli& s)
+    {
+        akapit(tekstKomorki(s.tytul), czcionka(12, true), 14, 12);
+        akapit(tekstKomorki(s.podtytul), zwykla_, 0, 12);
+        std::size_t kolumn = std::max(s.naglowki.size(), s.suma.size());
+        for (const auto& w : s.wiersze)
+            kolumn = std::max(kolumn, w.size());
+        if (kolumn > 0) tabela(s, kolumn);
+        if (!s.stopka.empty()) stopka(s.stopka);
+        numerStrony();
+    }
+
+private:
+    QPagedPaintDevice& u_;
+    QPainter& p_;
+    const qreal px_; // a pixel of the rich-text pages in the device's units
+    const qreal margines_, lewa_, gora_, szerokosc_, dol_;
+    qreal y_;
+    int strona_ = 1;
+    const QFont zwykla_, pogrubiona_;
+    const QFontMetricsF fmZwykla_, fmPogrubiona_;
+    std::vector<qreal> kolumny_;
+    QPen ramki_{Qt::darkGray};
+
+    qreal odstep() const { return 2 * px_; } // between a cell's border and its text
+    qreal ramka() const { return px_; }
+
+    void numerStrony()
+    {
+        const QFont f = czcionka(10, false);
+        const QFontMetricsF fm(f, &u_);
+        const QString numer = QString::number(strona_);
+        p_.setFont(f);
+        p_.drawText(QPointF(u_.width() - margines_ - fm.horizontalAdvance(numer),
+                            u_.height() - margines_ + fm.ascent() + 5 * px_),
+                    numer);
+    }
+
+    void nowaStrona()
+    {
+        numerStrony();
+        u_.newPage();
+        ++strona_;
+        y_ = gora_;
+    }
+
+    // A paragraph of one font over the page's width, with the room above and below it in pixels.
+    void akapit(const QString& tekst, const QFont& f, qreal nad, qreal pod)
+    {
+        if (tekst.isEmpty()) return;
+        const QFontMetricsF fm(f, &u_);
+        y_ += nad * px_;
+        p_.setFont(f);
+        for (const QString& linia : linieTekstu(tekst, szerokosc_, fm)) {
+            if (y_ + fm.lineSpacing() > dol_ && y_ > gora_) nowaStrona();
+            p_.drawText(QPointF(lewa_, y_ + fm.ascent()), linia);
+            y_ += fm.lineSpacing();
+        }
+        y_ += pod * px_;
+    }
+
+    struct Wiersz {
+        std::vector<QStringList> linie;
+        qreal wysokosc = 0;
+    };
+
+    Wiersz uloz(const std::vector<QString>& komorki, const QFontMetricsF& fm) const
+    {
+        Wiersz w;
+        w.linie.resize(kolumny_.size());
+        qsizetype najwiecej = 1;
+        for (std::size_t k = 0; k < komorki.size() && k < kolumny_.size(); ++k) {
+            w.linie[k] = linieTekstu(komorki[k], kolumny_[k] - 2 * odstep() - ramka(), fm);
+            najwiecej = std::max(najwiecej, w.linie[k].size());
+        }
+        w.wysokosc = ramka() + 2 * odstep() + static_cast<qreal>(najwiecej) * fm.lineSpacing();
+        return w;
+    }
+
+    // A row below y: its text from the top of its cells, the borders round them.
+    void rysujWiersz(const Wiersz& w, const QFont& f, const QFontMetricsF& fm, bool naSrodku, bool zGora)
+    {
+        p_.setFont(f);
+        std::vector<QLineF> linie;
+        qreal x = lewa_;
+        if (zGora) linie.emplace_back(lewa_, y_, lewa_ + szerokosc_, y_);
+        linie.emplace_back(x, y_, x, y_ + w.wysokosc);
+        for (std::size_t k = 0; k < kolumny_.size(); ++k) {
+            const qreal wnetrze = kolumny_[k] - 2 * odstep() - ramka();
+            qreal bazowa = y_ + ramka() + odstep() + fm.ascent();
+            for (const QString& l : w.linie[k]) {
+                const qreal przesuniecie = naSrodku ? std::max(qreal(0), (wnetrze - fm.horizontalAdvance(l)) / 2) : 0;
+                p_.drawText(QPointF(x + ramka() + odstep() + przesuniecie, bazowa), l);
+                bazowa += fm.lineSpacing();
+            }
+            x += kolumny_[k];
+            linie.emplace_back(x, y_, x, y_ + w.wysokosc);
+        }
+        y_ += w.wysokosc;
+        linie.emplace_back(lewa_, y_, lewa_ + szerokosc_, y_);
+        const QPen tekstu = p_.pen();
+        p_.setPen(ramki_);
+        p_.drawLines(linie.data(), static_cast<int>(linie.size()));
+        p_.setPen(tekstu);
+    }
+
+    void tabela(const StronaTabeli& s, std::size_t kolumn)
+    {
+        const auto komorki = [kolumn](const std::vector<std::string>& teksty) {
+            std::vector<QString> k;
+            k.reserve(kolumn);
+            for (const auto& t : teksty)
+                k.push_back(tekstKomorki(t));
+            k.resize(kolumn);
+            return k;
+        };
+        const std::vector<QString> naglowki = komorki(s.naglowki);
+        const std::vector<QString> suma = komorki(s.suma);
+        std::vector<std::vector<QString>> wiersze;
+        wiersze.reserve(s.wiersze.size());
+        for (const auto& w : s.wiersze)
+            wiersze.push_back(komorki(w));
+        std::vector<PotrzebaKolumny> potrzeby(kolumn);
+        zmierz(naglowki, fmPogrubiona_, potrzeby);
+        for (const auto& w : wiersze)
+            zmierz(w, fmZwykla_, potrzeby);
+        if (!s.suma.empty()) zmierz(suma, fmPogrubiona_, potrzeby);
+        kolumny_ = szerokosciKolumn(potrzeby, 2 * odstep() + ramka(), szerokosc_);
+
+        const Wiersz wierszNaglowkow = uloz(naglowki, fmPogrubiona_);
+        const auto naglowkiStrony = [&] { rysujWiersz(wierszNaglowkow, pogrubiona_, fmPogrubiona_, true, true); };
+        const auto wiersz = [&](const std::vector<QString>& k, bool pogrubiony) {
+            const QFontMetricsF& fm = pogrubiony ? fmPogrubiona_ : fmZwykla_;
+            const Wiersz w = uloz(k, fm);
+            // A row goes whole to the next page, under the headings again.
+            if (y_ + w.wysokosc > dol_) {
+                nowaStrona();
+                naglowkiStrony();
+            }
+            rysujWiersz(w, pogrubiony ? pogrubiona_ : zwykla_, fm, false, false);
+        };
+        if (y_ + wierszNaglowkow.wysokosc > dol_) nowaStrona();
+        naglowkiStrony();
+        for (const auto& w : wiersze)
+            wiersz(w, false);
+        if (!s.suma.empty()) wiersz(suma, true);
+    }
+
+    // The rich text under the table over the page's width, carried to the next page between lines.
+    void stopka(const std::string& html)
+    {
+        QTextDocument d;
+        d.documentLayout()->setPaintDevice(&u_);
+        d.setDefaultFont(zwykla_);
+        d.setDocumentMargin(0);
+        d.setHtml(QString::fromStdString(html));
+        d.setTextWidth(szerokosc_);
+        std::vector<std::pair<qreal, qreal>> linie; // each line's top and bottom
+        for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+            const qreal gora = d.documentLayout()->blockBoundingRect(b).top();
+            const QTextLayout* l = b.layout();
+            for (int i = 0; l && i < l->lineCount(); ++i) {
+                const QTextLine t = l->lineAt(i);
+                linie.emplace_back(gora + t.y(), gora + t.y() + t.height());
+            }
+        }
+        y_ += 12 * px_; // apart from the table as a paragraph is
+        qreal od = 0;
+        for (std::size_t i = 0; i < linie.size();) {
+            std::size_t k = i;
+            while (k < linie.size() && linie[k].second - od <= dol_ - y_)
+                ++k;
+            if (k == i) {
+                if (y_ > gora_) {
+                    nowaStrona();
+                    od = linie[i].first;
+                    continue;
+                }
+                k = i + 1; // a line taller than a page: as much of it as the page holds
+            }
+            const qreal doLinii = linie[k - 1].second;
+            p_.save();
+            p_.translate(lewa_, y_ - od);
+            d.drawContents(&p_, QRectF(0, od, szerokosc_, doLinii - od));
+            p_.restore();
+            y_ += doLinii - od;
+            i = k;
+            if (i < linie.size()) {
+                nowaStrona();
+                od = linie[i].first;
+            }
+        }
+    }
+};
+
+} // namespace
+
+bool rysujStroneTabeli(QPagedPaintDevice& urzadzenie, const StronaTabeli& strona)
+{
+    // The margins of the rich-text prints: the device's own (a few millimetres when it has
+    // none), 2 cm inside them.
+    if (urzadzenie.pageLayout().margins(QPageLayout::Millimeter).isNull())
+        urzadzenie.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+    QPainter p;
+    if (!p.begin(&urzadzenie)) return false;
+    Rysownik(urzadzenie, p).rysuj(strona);
+    return p.end();
+}
+
+} // namespace jx
