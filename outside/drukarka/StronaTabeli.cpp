@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLineF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -37,12 +38,35 @@ QString tekstKomorki(const std::string& t)
     return QString::fromStdString(t).simplified();
 }
 
+// The widths of texts in a font on the device; a text measured once (a register repeats its
+// amounts, dates and names many times).
+class Miara {
+public:
+    Miara(const QFont& f, QPaintDevice* u) : fm_(f, u) {}
+    qreal operator()(const QString& t)
+    {
+        const auto i = znane_.constFind(t);
+        if (i != znane_.constEnd()) return *i;
+        const qreal w = fm_.horizontalAdvance(t);
+        znane_.insert(t, w);
+        return w;
+    }
+    qreal ascent() const { return fm_.ascent(); }
+    qreal lineSpacing() const { return fm_.lineSpacing(); }
+    const QFontMetricsF& metryka() const { return fm_; }
+
+private:
+    QFontMetricsF fm_;
+    QHash<QString, qreal> znane_;
+};
+
 // The lines of a text within the width, broken between words; only a word that no line of the
 // width holds (a page too narrow for the table) is broken inside.
-QStringList linieTekstu(const QString& t, qreal szerokosc, const QFontMetricsF& fm)
+QStringList linieTekstu(const QString& t, qreal szerokosc, Miara& miara)
 {
     if (t.isEmpty()) return {};
-    if (fm.horizontalAdvance(t) <= szerokosc) return {t};
+    if (miara(t) <= szerokosc) return {t};
+    const QFontMetricsF& fm = miara.metryka();
     QStringList linie;
     QString linia;
     for (const QString& slowo : t.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -72,21 +96,17 @@ struct PotrzebaKolumny {
     qreal slowo = 0;
 };
 
-void zmierz(const std::vector<QString>& komorki, const QFontMetricsF& fm, std::vector<PotrzebaKolumny>& kolumny)
+void zmierzCalosc(const std::vector<QString>& komorki, Miara& miara, std::vector<PotrzebaKolumny>& kolumny)
 {
-    for (std::size_t k = 0; k < komorki.size(); ++k) {
-        const QString& t = komorki[k];
-        if (t.isEmpty()) continue;
-        const qreal calosc = fm.horizontalAdvance(t);
-        qreal slowo = calosc;
-        if (t.contains(QLatin1Char(' '))) {
-            slowo = 0;
-            for (const QString& s : t.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                slowo = std::max(slowo, fm.horizontalAdvance(s));
-        }
-        kolumny[k].calosc = std::max(kolumny[k].calosc, calosc);
-        kolumny[k].slowo = std::max(kolumny[k].slowo, slowo);
-    }
+    for (std::size_t k = 0; k < komorki.size(); ++k)
+        if (!komorki[k].isEmpty()) kolumny[k].calosc = std::max(kolumny[k].calosc, miara(komorki[k]));
+}
+
+void zmierzSlowa(const std::vector<QString>& komorki, Miara& miara, std::vector<PotrzebaKolumny>& kolumny)
+{
+    for (std::size_t k = 0; k < komorki.size(); ++k)
+        for (const QString& s : komorki[k].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            kolumny[k].slowo = std::max(kolumny[k].slowo, miara(s));
 }
 
 // The columns' widths filling the width: each as wide as its widest text when all fit, the
@@ -116,11 +136,10 @@ std::vector<qreal> szerokosciKolumn(const std::vector<PotrzebaKolumny>& kolumny,
 class Rysownik {
 public:
     Rysownik(QPagedPaintDevice& urzadzenie, QPainter& p)
-        : u_(urzadzenie), p_(p), px_(urzadzenie.logicalDpiY() / 96.0),
-          margines_(2 / 2.54 * urzadzenie.logicalDpiY()), lewa_(margines_), gora_(margines_),
-          szerokosc_(urzadzenie.width() - 2 * margines_), dol_(urzadzenie.height() - margines_), y_(gora_),
-          zwykla_(czcionka(8, false)), pogrubiona_(czcionka(8, true)), fmZwykla_(zwykla_, &u_),
-          fmPogrubiona_(pogrubiona_, &u_)
+        : u_(urzadzenie), p_(p), px_(urzadzenie.logicalDpiY() / 96.0), margines_(2 / 2.54 * urzadzenie.logicalDpiY()),
+          lewa_(margines_), gora_(margines_), szerokosc_(urzadzenie.width() - 2 * margines_),
+          dol_(urzadzenie.height() - margines_), y_(gora_), zwykla_(czcionka(8, false)), pogrubiona_(czcionka(8, true)),
+          miaraZwyklej_(zwykla_, &u_), miaraPogrubionej_(pogrubiona_, &u_)
     {
         ramki_.setWidthF(px_);
         p_.setPen(QPen(Qt::black));
@@ -146,9 +165,13 @@ private:
     qreal y_;
     int strona_ = 1;
     const QFont zwykla_, pogrubiona_;
-    const QFontMetricsF fmZwykla_, fmPogrubiona_;
+    Miara miaraZwyklej_, miaraPogrubionej_;
     std::vector<qreal> kolumny_;
     QPen ramki_{Qt::darkGray};
+    // The borders of the table's part on this page, drawn at its end: a line under each row,
+    // the columns' lines from the top of the part down.
+    std::vector<QLineF> ramkiStrony_;
+    qreal goraTabeli_ = -1; // none of the table on this page yet
 
     qreal odstep() const { return 2 * px_; } // between a cell's border and its text
     qreal ramka() const { return px_; }
@@ -166,23 +189,41 @@ private:
 
     void nowaStrona()
     {
+        zamknijRamki();
         numerStrony();
         u_.newPage();
         ++strona_;
         y_ = gora_;
     }
 
+    void zamknijRamki()
+    {
+        if (goraTabeli_ < 0) return;
+        qreal x = lewa_;
+        ramkiStrony_.emplace_back(x, goraTabeli_, x, y_);
+        for (const qreal w : kolumny_) {
+            x += w;
+            ramkiStrony_.emplace_back(x, goraTabeli_, x, y_);
+        }
+        const QPen tekstu = p_.pen();
+        p_.setPen(ramki_);
+        p_.drawLines(ramkiStrony_.data(), static_cast<int>(ramkiStrony_.size()));
+        p_.setPen(tekstu);
+        ramkiStrony_.clear();
+        goraTabeli_ = -1;
+    }
+
     // A paragraph of one font over the page's width, with the room above and below it in pixels.
     void akapit(const QString& tekst, const QFont& f, qreal nad, qreal pod)
     {
         if (tekst.isEmpty()) return;
-        const QFontMetricsF fm(f, &u_);
+        Miara miara(f, &u_);
         y_ += nad * px_;
         p_.setFont(f);
-        for (const QString& linia : linieTekstu(tekst, szerokosc_, fm)) {
-            if (y_ + fm.lineSpacing() > dol_ && y_ > gora_) nowaStrona();
-            p_.drawText(QPointF(lewa_, y_ + fm.ascent()), linia);
-            y_ += fm.lineSpacing();
+        for (const QString& linia : linieTekstu(tekst, szerokosc_, miara)) {
+            if (y_ + miara.lineSpacing() > dol_ && y_ > gora_) nowaStrona();
+            p_.drawText(QPointF(lewa_, y_ + miara.ascent()), linia);
+            y_ += miara.lineSpacing();
         }
         y_ += pod * px_;
     }
@@ -192,44 +233,40 @@ private:
         qreal wysokosc = 0;
     };
 
-    Wiersz uloz(const std::vector<QString>& komorki, const QFontMetricsF& fm) const
+    Wiersz uloz(const std::vector<QString>& komorki, Miara& miara) const
     {
         Wiersz w;
         w.linie.resize(kolumny_.size());
         qsizetype najwiecej = 1;
         for (std::size_t k = 0; k < komorki.size() && k < kolumny_.size(); ++k) {
-            w.linie[k] = linieTekstu(komorki[k], kolumny_[k] - 2 * odstep() - ramka(), fm);
+            w.linie[k] = linieTekstu(komorki[k], kolumny_[k] - 2 * odstep() - ramka(), miara);
             najwiecej = std::max(najwiecej, w.linie[k].size());
         }
-        w.wysokosc = ramka() + 2 * odstep() + static_cast<qreal>(najwiecej) * fm.lineSpacing();
+        w.wysokosc = ramka() + 2 * odstep() + static_cast<qreal>(najwiecej) * miara.lineSpacing();
         return w;
     }
 
-    // A row below y: its text from the top of its cells, the borders round them.
-    void rysujWiersz(const Wiersz& w, const QFont& f, const QFontMetricsF& fm, bool naSrodku, bool zGora)
+    // A row below y: its text from the top of its cells, the line under it.
+    void rysujWiersz(const Wiersz& w, const QFont& f, Miara& miara, bool naSrodku)
     {
+        if (goraTabeli_ < 0) {
+            goraTabeli_ = y_;
+            ramkiStrony_.emplace_back(lewa_, y_, lewa_ + szerokosc_, y_);
+        }
         p_.setFont(f);
-        std::vector<QLineF> linie;
         qreal x = lewa_;
-        if (zGora) linie.emplace_back(lewa_, y_, lewa_ + szerokosc_, y_);
-        linie.emplace_back(x, y_, x, y_ + w.wysokosc);
         for (std::size_t k = 0; k < kolumny_.size(); ++k) {
             const qreal wnetrze = kolumny_[k] - 2 * odstep() - ramka();
-            qreal bazowa = y_ + ramka() + odstep() + fm.ascent();
+            qreal bazowa = y_ + ramka() + odstep() + miara.ascent();
             for (const QString& l : w.linie[k]) {
-                const qreal przesuniecie = naSrodku ? std::max(qreal(0), (wnetrze - fm.horizontalAdvance(l)) / 2) : 0;
+                const qreal przesuniecie = naSrodku ? std::max(qreal(0), (wnetrze - miara(l)) / 2) : 0;
                 p_.drawText(QPointF(x + ramka() + odstep() + przesuniecie, bazowa), l);
-                bazowa += fm.lineSpacing();
+                bazowa += miara.lineSpacing();
             }
             x += kolumny_[k];
-            linie.emplace_back(x, y_, x, y_ + w.wysokosc);
         }
         y_ += w.wysokosc;
-        linie.emplace_back(lewa_, y_, lewa_ + szerokosc_, y_);
-        const QPen tekstu = p_.pen();
-        p_.setPen(ramki_);
-        p_.drawLines(linie.data(), static_cast<int>(linie.size()));
-        p_.setPen(tekstu);
+        ramkiStrony_.emplace_back(lewa_, y_, lewa_ + szerokosc_, y_);
     }
 
     void tabela(const StronaTabeli& s, std::size_t kolumn)
@@ -248,30 +285,44 @@ private:
         wiersze.reserve(s.wiersze.size());
         for (const auto& w : s.wiersze)
             wiersze.push_back(komorki(w));
+        // The longest words are needed only when the widest texts do not fit side by side.
         std::vector<PotrzebaKolumny> potrzeby(kolumn);
-        zmierz(naglowki, fmPogrubiona_, potrzeby);
-        for (const auto& w : wiersze)
-            zmierz(w, fmZwykla_, potrzeby);
-        if (!s.suma.empty()) zmierz(suma, fmPogrubiona_, potrzeby);
-        kolumny_ = szerokosciKolumn(potrzeby, 2 * odstep() + ramka(), szerokosc_);
+        const auto mierz = [&](auto&& zmierz) {
+            zmierz(naglowki, miaraPogrubionej_, potrzeby);
+            for (const auto& w : wiersze)
+                zmierz(w, miaraZwyklej_, potrzeby);
+            if (!s.suma.empty()) zmierz(suma, miaraPogrubionej_, potrzeby);
+        };
+        mierz(zmierzCalosc);
+        const qreal dodatek = 2 * odstep() + ramka();
+        qreal razem = 0;
+        for (const auto& p : potrzeby)
+            razem += p.calosc + dodatek;
+        if (razem > szerokosc_)
+            mierz(zmierzSlowa);
+        else
+            for (auto& p : potrzeby)
+                p.slowo = p.calosc;
+        kolumny_ = szerokosciKolumn(potrzeby, dodatek, szerokosc_);
 
-        const Wiersz wierszNaglowkow = uloz(naglowki, fmPogrubiona_);
-        const auto naglowkiStrony = [&] { rysujWiersz(wierszNaglowkow, pogrubiona_, fmPogrubiona_, true, true); };
+        const Wiersz wierszNaglowkow = uloz(naglowki, miaraPogrubionej_);
+        const auto naglowkiStrony = [&] { rysujWiersz(wierszNaglowkow, pogrubiona_, miaraPogrubionej_, true); };
         const auto wiersz = [&](const std::vector<QString>& k, bool pogrubiony) {
-            const QFontMetricsF& fm = pogrubiony ? fmPogrubiona_ : fmZwykla_;
-            const Wiersz w = uloz(k, fm);
+            Miara& miara = pogrubiony ? miaraPogrubionej_ : miaraZwyklej_;
+            const Wiersz w = uloz(k, miara);
             // A row goes whole to the next page, under the headings again.
             if (y_ + w.wysokosc > dol_) {
                 nowaStrona();
                 naglowkiStrony();
             }
-            rysujWiersz(w, pogrubiony ? pogrubiona_ : zwykla_, fm, false, false);
+            rysujWiersz(w, pogrubiony ? pogrubiona_ : zwykla_, miara, false);
         };
         if (y_ + wierszNaglowkow.wysokosc > dol_) nowaStrona();
         naglowkiStrony();
         for (const auto& w : wiersze)
             wiersz(w, false);
         if (!s.suma.empty()) wiersz(suma, true);
+        zamknijRamki();
     }
 
     // The rich text under the table over the page's width, carried to the next page between lines.
