@@ -309,13 +309,32 @@ private:
         const auto naglowkiStrony = [&] { rysujWiersz(wierszNaglowkow, pogrubiona_, miaraPogrubionej_, true); };
         const auto wiersz = [&](const std::vector<QString>& k, bool pogrubiony) {
             Miara& miara = pogrubiony ? miaraPogrubionej_ : miaraZwyklej_;
-            const Wiersz w = uloz(k, miara);
+            const QFont& f = pogrubiony ? pogrubiona_ : zwykla_;
+            Wiersz w = uloz(k, miara);
             // A row goes whole to the next page, under the headings again.
             if (y_ + w.wysokosc > dol_) {
                 nowaStrona();
                 naglowkiStrony();
             }
-            rysujWiersz(w, pogrubiony ? pogrubiona_ : zwykla_, miara, false);
+            // One taller than a page goes on over the pages, as many of its lines on each as it holds.
+            const qreal brzeg = ramka() + 2 * odstep();
+            while (y_ + w.wysokosc > dol_) {
+                const auto mieszczace =
+                    std::max<qsizetype>(1, static_cast<qsizetype>((dol_ - y_ - brzeg) / miara.lineSpacing()));
+                Wiersz czesc{{}, brzeg + static_cast<qreal>(mieszczace) * miara.lineSpacing()};
+                qsizetype zostaje = 0;
+                for (QStringList& linie : w.linie) {
+                    czesc.linie.push_back(linie.mid(0, mieszczace));
+                    linie = linie.mid(std::min(mieszczace, linie.size()));
+                    zostaje = std::max(zostaje, linie.size());
+                }
+                rysujWiersz(czesc, f, miara, false);
+                if (zostaje == 0) return; // all of it drawn (headings that fill a page leave room for a line)
+                w.wysokosc = brzeg + static_cast<qreal>(std::max<qsizetype>(1, zostaje)) * miara.lineSpacing();
+                nowaStrona();
+                naglowkiStrony();
+            }
+            rysujWiersz(w, f, miara, false);
         };
         if (y_ + wierszNaglowkow.wysokosc > dol_) nowaStrona();
         naglowkiStrony();

@@ -208,4 +208,39 @@ TEST(StronaTabeli, AManyPageRegisterHasEveryRowTheHeadingsOnEachPageAndTheSumOnc
     }
 }
 
+// A row whose text does not fit on a page (a note of thousands of words) is carried over the
+// pages line by line under the headings again: none of its words is lost.
+TEST(StronaTabeli, ARowTallerThanAPageGoesOnOverThePages)
+{
+    WydrukDoFolderu wydruk;
+    StronaTabeli strona;
+    strona.tytul = "Rejestr z długą uwagą";
+    strona.naglowki = {"Lp.", "Uwagi", "Kwota"};
+    std::string uwaga;
+    for (int n = 1; n <= 1500; ++n)
+        uwaga += "słowo" + std::to_string(n) + " ";
+    strona.wiersze = {{"1", "przed", "1,00"}, {"2", uwaga, "2,00"}, {"3", "po", "3,00"}};
+    strona.suma = {"", "Razem", "6,00"};
+    const std::string plik = drukujTabelePdf(strona.tytul, strona);
+    ASSERT_FALSE(plik.empty()) << Z::pobierz("cDrukPDFBlad").jakoTekst();
+    const auto tekstStron = strony(plik);
+    ASSERT_GE(tekstStron.size(), 2u);
+    std::string calosc;
+    for (std::size_t s = 0; s < tekstStron.size(); ++s) {
+        const std::string jeden = jednymWierszem(tekstStron[s]);
+        EXPECT_NE(jeden.find("Lp. Uwagi Kwota"), std::string::npos) << "page " << s + 1 << "\n" << jeden;
+        calosc += jeden + " ";
+    }
+    std::size_t od = calosc.find("przed");
+    ASSERT_NE(od, std::string::npos);
+    for (int n = 1; n <= 1500; ++n) {
+        const std::string slowo = "słowo" + std::to_string(n) + " ";
+        ASSERT_EQ(ile(calosc, slowo), 1u) << slowo;
+        EXPECT_GT(calosc.find(slowo), od) << slowo;
+        od = calosc.find(slowo);
+    }
+    EXPECT_GT(calosc.find(" po "), od);
+    EXPECT_EQ(ile(calosc, "Razem"), 1u);
+}
+
 } // namespace testy_strona_tabeli
