@@ -65,6 +65,8 @@ private:
 QStringList linieTekstu(const QString& t, qreal szerokosc, Miara& miara)
 {
     if (t.isEmpty()) return {};
+    // A column made exactly as wide as its text holds it, whatever the rounding of the sums.
+    szerokosc += 0.01;
     if (miara(t) <= szerokosc) return {t};
     const QFontMetricsF& fm = miara.metryka();
     QStringList linie;
