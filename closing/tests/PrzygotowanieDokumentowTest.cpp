@@ -700,6 +700,92 @@ TEST_F(Przygotowanie, EveryRegisterPrintsItsDatesInOneForm)
     Z::ustaw("cDrukPDFAutomatyczny", Wartosc(""));
 }
 
+// A register of many pages: every entry once and in order, the column headings at the top of
+// every page, the sums row once after the last entry, and the Polish letters of the names.
+TEST_F(Przygotowanie, AManyPageRegisterHasEveryEntryTheHeadingsOnEachPageAndItsSumOnce)
+{
+    constexpr int N = 150;
+    std::vector<Wiersz> dokumenty;
+    for (int n = 1; n <= N; ++n) {
+        const std::string numer = "FV " + std::to_string(n) + "/03";
+        Wiersz w = dokument(numer.c_str(), 3, 1 + (n - 1) * 28 / N, 7, "K_7", 100 + n, 1, 100 + n, 23);
+        for (auto& [pole, wartosc] : w)
+            if (pole == "NAZWA_PEL") wartosc = Wartosc("Spółka Żółć " + std::to_string(n % 9));
+        dokumenty.push_back(std::move(w));
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    std::filesystem::remove(korzen.plik("DZIENNIK", 2025));
+    korzen.tabela("DZIENNIK", 2025, dokumenty);
+    QTemporaryDir folder;
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(true));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(folder.path().toStdString()));
+    PlanKsiazki ksiazka;
+    ksiazka.filtruj(3);
+    PlanEwidencjiVat sprzedaz(true);
+    sprzedaz.filtruj(3);
+    const struct {
+        const char* nazwa;
+        std::string wydruk;
+        std::vector<std::string> naglowki;
+        std::vector<std::string> pod; // under the sums row
+    } wydruki[] = {
+        {"książka",
+         tekstPdf(ksiazka.drukuj()),
+         {"Lp.", "Data", "Numer dowodu", "Kontrahent", "Kol. 7", "Kol. 8", "Kol. 9", "Kol. 10", "Kol. 11", "Kol. 12",
+          "Kol. 13", "Kol. 14", "Kol. 15", "Kol. 16"},
+         {"Przychód (kol. 7+8): 26 325,00", "Koszty (kol. 10-13): 0,00"}},
+        {"sprzedaż",
+         tekstPdf(sprzedaz.drukuj()),
+         {"Lp.", "Data", "Numer", "Kontrahent", "NIP", "Netto", "VAT", "Brutto"},
+         {}},
+    };
+    Z::ustaw("lDrukPDFAutomatyczny", Wartosc(false));
+    Z::ustaw("cDrukPDFAutomatyczny", Wartosc(""));
+    const auto ile = [](const std::string& tekst, const std::string& czego) {
+        std::size_t n = 0;
+        for (auto p = tekst.find(czego); p != std::string::npos; p = tekst.find(czego, p + 1))
+            ++n;
+        return n;
+    };
+    for (const auto& w : wydruki) {
+        SCOPED_TRACE(w.nazwa);
+        std::vector<std::string> strony;
+        std::size_t od = 0;
+        for (auto f = w.wydruk.find('\f'); f != std::string::npos; od = f + 1, f = w.wydruk.find('\f', od))
+            strony.push_back(testy::jednymWierszem(w.wydruk.substr(od, f - od)));
+        ASSERT_GE(strony.size(), 3u) << w.wydruk;
+        std::string calosc;
+        for (std::size_t s = 0; s < strony.size(); ++s) {
+            SCOPED_TRACE(s + 1);
+            std::size_t naglowek = 0;
+            for (const auto& n : w.naglowki) {
+                naglowek = strony[s].find(n, naglowek);
+                ASSERT_NE(naglowek, std::string::npos) << n << " in\n" << strony[s];
+            }
+            EXPECT_LT(naglowek, strony[s].find("FV ")) << strony[s];
+            calosc += strony[s] + " ";
+        }
+        // Each entry once, numbered in date order, with its counterparty's letters.
+        std::size_t poprzedni = 0;
+        for (int n = 1; n <= N; ++n) {
+            const std::string numer = " FV " + std::to_string(n) + "/03 ";
+            ASSERT_EQ(ile(calosc, numer), 1u) << numer;
+            const std::size_t gdzie = calosc.find(numer);
+            EXPECT_GT(gdzie, poprzedni) << numer;
+            poprzedni = gdzie;
+        }
+        EXPECT_EQ(ile(calosc, "Spółka Żółć "), static_cast<std::size_t>(N));
+        EXPECT_EQ(ile(calosc, "Razem"), 1u);
+        EXPECT_NE(strony.back().find("Razem"), std::string::npos);
+        EXPECT_GT(calosc.find("Razem"), poprzedni);
+        EXPECT_NE(strony.back().find("Razem 26 325,00"), std::string::npos) << strony.back();
+        for (const auto& t : w.pod) {
+            EXPECT_EQ(ile(calosc, t), 1u) << t;
+            EXPECT_GT(calosc.find(t), calosc.find("Razem")) << t;
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -1,5 +1,6 @@
 #include "WydrukPdf.h"
 
+#include "StronaTabeli.h"
 #include "ZabezpieczeniePdf.h"
 
 #include "Dokumenty.h"
@@ -45,18 +46,13 @@ Wartosc publiczna(const char* nazwa)
     return Z::istnieje(nazwa) ? Z::pobierz(nazwa) : Wartosc();
 }
 
-// The page as a whole PDF, made in memory: the writer reports no error of its own, so the
-// document is read back; empty when it is no whole PDF.
-std::string pdfStrony(const std::string& tytul, const std::string& html, bool poziomo)
+// What goes on the pages: drawn onto the writer; false when it could not be.
+using Tresc = std::function<bool(QPdfWriter&)>;
+
+// A rich-text page laid out by Qt's engine.
+Tresc trescHtml(const std::string& html)
 {
-    QBuffer bufor;
-    bufor.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter pdf(&bufor);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageOrientation(poziomo ? QPageLayout::Landscape : QPageLayout::Portrait);
-        pdf.setTitle(QString::fromStdString(tytul));
-        pdf.setCreator(QStringLiteral("Jx"));
+    return [&html](QPdfWriter& pdf) {
         QTextDocument dokument;
         // Sizes in points: the headings, sized relative to the default font, then keep their
         // proportion to the body on a page of any resolution.
@@ -68,9 +64,32 @@ std::string pdfStrony(const std::string& tytul, const std::string& html, bool po
         dokument.setDefaultTextOption(opcje);
         dokument.setHtml(QString::fromStdString(html));
         dokument.print(&pdf);
+        return true;
+    };
+}
+
+// A table page drawn row by row.
+Tresc trescTabeli(const StronaTabeli& strona)
+{
+    return [&strona](QPdfWriter& pdf) { return rysujStroneTabeli(pdf, strona); };
+}
+
+// The pages as a whole PDF, made in memory: the writer reports no error of its own, so the
+// document is read back; empty when it is no whole PDF.
+std::string pdfStrony(const std::string& tytul, const Tresc& tresc, bool poziomo)
+{
+    QBuffer bufor;
+    bufor.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&bufor);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageOrientation(poziomo ? QPageLayout::Landscape : QPageLayout::Portrait);
+        pdf.setTitle(QString::fromStdString(tytul));
+        pdf.setCreator(QStringLiteral("Jx"));
+        if (!tresc(pdf)) return {};
     }
-    std::string tresc = bufor.data().toStdString();
-    return pdfCaly(tresc) ? tresc : std::string();
+    std::string dane = bufor.data().toStdString();
+    return pdfCaly(dane) ? dane : std::string();
 }
 
 // A new file of its own name in the folder, made empty; its name, or empty with why not.
@@ -95,7 +114,7 @@ QString nowyPlik(const QString& wzor, std::string& powod, const std::string& gdz
 // file; a file cut short never takes the name. The public cDrukPDFBlad says why no file was
 // written, naming the document.
 std::string zapiszWKatalogu(const std::string& katalog, const std::string& nazwa, const std::string& tytul,
-                            const std::string& html, bool poziomo)
+                            const Tresc& strony, bool poziomo)
 {
     const QDir folder(QString::fromStdString(katalog));
     const QString sciezka = folder.filePath(QString::fromStdString(nazwa + ".pdf"));
@@ -114,7 +133,7 @@ std::string zapiszWKatalogu(const std::string& katalog, const std::string& nazwa
     if (katalog.empty() || nazwa.empty() || !QFileInfo(QString::fromStdString(katalog)).isDir())
         return nieUtworzono("brak katalogu dokumentów okresu");
     wFolderze = true;
-    const std::string tresc = pdfStrony(tytul, html, poziomo);
+    const std::string tresc = pdfStrony(tytul, strony, poziomo);
     if (tresc.empty()) return nieUtworzono("nie udało się przygotować wydruku");
     std::string powod;
     const QString nowy =
@@ -142,13 +161,16 @@ std::string zapiszWKatalogu(const std::string& katalog, const std::string& nazwa
 }
 
 // The silent way: the name of the file written, empty when none was.
-std::string drukujAutomatycznie(const std::string& tytul, const std::string& html, bool poziomo)
+std::string drukujAutomatycznie(const std::string& tytul, const Tresc& strony, bool poziomo)
 {
     const Wartosc wymuszony = publiczna("WymusWydrukDoPlikuPDF");
     const std::string nazwa =
         nazwaPlikuZTytulu(wymuszony.jestTekstem() && !wymuszony.tekst().empty() ? wymuszony.tekst() : tytul);
-    return zapiszWKatalogu(publiczna("cDrukPDFAutomatyczny").jakoTekst(), nazwa, tytul, html, poziomo);
+    return zapiszWKatalogu(publiczna("cDrukPDFAutomatyczny").jakoTekst(), nazwa, tytul, strony, poziomo);
 }
+
+// The silent way or a file for the user to look at; the full name of the PDF written, or empty.
+std::string drukujPdf(const std::string& tytul, const Tresc& strony, bool poziomo);
 
 } // namespace
 
@@ -190,7 +212,7 @@ std::string drukujDoPlikuOkresu(const std::string& nazwa, const std::string& tyt
 {
     std::string plik;
     if (publiczna("lDrukPDFAutomatyczny").jestLogiczna() && publiczna("lDrukPDFAutomatyczny").logiczna())
-        plik = zapiszWKatalogu(publiczna("cDrukPDFAutomatyczny").jakoTekst(), nazwa, tytul, html, poziomo);
+        plik = zapiszWKatalogu(publiczna("cDrukPDFAutomatyczny").jakoTekst(), nazwa, tytul, trescHtml(html), poziomo);
     Z::ustaw("cDrukPDFNazwaPliku", Wartosc(plik));
     if (!plik.empty()) Z::ustaw("DrukarkaOrientacja", Wartosc(poziomo ? ORIENTACJA_POZIOMA : ORIENTACJA_PIONOWA));
     return plik;
@@ -206,8 +228,20 @@ std::string tekstDatyWydruku(const Data& data)
 
 std::string drukujDokumentPdf(const std::string& tytul, const std::string& html, bool poziomo)
 {
+    return drukujPdf(tytul, trescHtml(html), poziomo);
+}
+
+std::string drukujTabelePdf(const std::string& tytul, const StronaTabeli& strona, bool poziomo)
+{
+    return drukujPdf(tytul, trescTabeli(strona), poziomo);
+}
+
+namespace {
+
+std::string drukujPdf(const std::string& tytul, const Tresc& strony, bool poziomo)
+{
     if (publiczna("lDrukPDFAutomatyczny").jestLogiczna() && publiczna("lDrukPDFAutomatyczny").logiczna()) {
-        const std::string plik = drukujAutomatycznie(tytul, html, poziomo);
+        const std::string plik = drukujAutomatycznie(tytul, strony, poziomo);
         Z::ustaw("cDrukPDFNazwaPliku", Wartosc(plik));
         Z::ustaw("DrukarkaOrientacja", Wartosc(poziomo ? ORIENTACJA_POZIOMA : ORIENTACJA_PIONOWA));
         return plik;
@@ -222,7 +256,7 @@ std::string drukujDokumentPdf(const std::string& tytul, const std::string& html,
     if (katalog.isEmpty())
         return nieUtworzono("katalog tymczasowy systemu \"" + qEnvironmentVariable("TMPDIR").toStdString() +
                             "\" nie istnieje");
-    const std::string tresc = pdfStrony(tytul, html, poziomo);
+    const std::string tresc = pdfStrony(tytul, strony, poziomo);
     if (tresc.empty()) return nieUtworzono("nie udało się przygotować wydruku");
     std::string powod;
     const QString sciezka = nowyPlik(katalog + "/Jx-wydruk-XXXXXX.pdf", powod, "katalogu tymczasowym");
@@ -235,6 +269,8 @@ std::string drukujDokumentPdf(const std::string& tytul, const std::string& html,
     pokazWydruk(sciezka.toStdString());
     return sciezka.toStdString();
 }
+
+} // namespace
 
 bool pokazWydruk(const std::string& plik)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The print layer's PDF output: a document (an HTML page laid out by Qt's rich-text engine)
-// goes into a real PDF file through QPdfWriter. Two ways:
+// The print layer's PDF output: a document (an HTML page laid out by Qt's rich-text engine, or a
+// table page drawn row by row) goes into a real PDF file through QPdfWriter. Two ways:
 // - the silent way, while the public lDrukPDFAutomatyczny is true: into the folder named by
 //   cDrukPDFAutomatyczny, under the title (or under WymusWydrukDoPlikuPDF when that holds a
 //   title); afterwards cDrukPDFNazwaPliku holds the file's full name (empty when nothing was
@@ -16,6 +16,7 @@
 //   for the files that lie beside it.
 // - otherwise: a new file in the temporary folder, opened for the user to look at.
 
+#include "StronaTabeli.h"
 #include "ZabezpieczeniePdf.h"
 
 #include <functional>
@@ -37,6 +38,8 @@ std::string tekstDatyWydruku(const Data& data);
 // A PDF written that no program could show is not lost: the user is told where it is
 // (pokazWydruk).
 std::string drukujDokumentPdf(const std::string& tytul, const std::string& html, bool poziomo = false);
+// The same for a table page (StronaTabeli.h), drawn row by row: a register of thousands of rows.
+std::string drukujTabelePdf(const std::string& tytul, const StronaTabeli& strona, bool poziomo = false);
 
 // Opens a printed PDF for the user; when no program shows it (none found, none started, or the
 // viewer ended with an error), says where it was written, and so when the viewer has not

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace jx {
 
@@ -117,32 +118,14 @@ std::string kw(std::int64_t g)
     return KWOTA(zGroszy(g));
 }
 
-// A page: the title, the period, a table with the headings, its rows and a sums row.
-std::string strona(const std::string& tytul, const std::string& podtytul, const std::vector<std::string>& naglowki,
-                   const std::vector<std::vector<std::string>>& wiersze, const std::vector<std::string>& suma,
-                   const std::string& stopka = {})
+// A page: the title, the period, a table with the headings, its rows and a sums row; the text
+// below it is rich text.
+StronaTabeli strona(std::string tytul, std::string podtytul, std::vector<std::string> naglowki,
+                    std::vector<std::vector<std::string>> wiersze, std::vector<std::string> suma,
+                    std::string stopka = {})
 {
-    // The title in points as the body is, so that it reads on a page of any resolution.
-    std::string s = "<html><body style=\"font-family:sans-serif; font-size:8pt\"><h3 style=\"font-size:12pt\">" +
-                    h(tytul) + "</h3><p>" + h(podtytul) +
-                    "</p><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>";
-    for (const auto& n : naglowki)
-        s += "<th>" + h(n) + "</th>";
-    s += "</tr>";
-    for (const auto& w : wiersze) {
-        s += "<tr>";
-        for (const auto& k : w)
-            s += "<td>" + h(k) + "</td>";
-        s += "</tr>";
-    }
-    if (!suma.empty()) {
-        s += "<tr>";
-        for (const auto& k : suma)
-            s += "<td><b>" + h(k) + "</b></td>";
-        s += "</tr>";
-    }
-    s += "</table>" + stopka + "</body></html>";
-    return s;
+    return {std::move(tytul),  std::move(podtytul), std::move(naglowki),
+            std::move(wiersze), std::move(suma),     std::move(stopka)};
 }
 
 constexpr int PIERWSZA_KOLUMNA = 7;
@@ -492,8 +475,8 @@ std::string PlanKsiazki::drukuj()
     for (auto g : suma)
         s.push_back(kw(g));
     const std::string tytul = "Podatkowa księga przychodów i rozchodów " + okres(miesiac_);
-    return drukujDokumentPdf(tytul,
-                             strona(tytul, "Okres: " + okres(miesiac_), naglowki, wiersze, s,
+    return drukujTabelePdf(tytul,
+                             strona(tytul, "Okres: " + okres(miesiac_), naglowki, std::move(wiersze), s,
                                     "<p>Przychód (kol. 7+8): " + kw(przychod(suma)) +
                                         "<br>Koszty (kol. 10-13): " + kw(koszty(suma)) + "</p>"),
                              true);
@@ -511,7 +494,7 @@ bool PlanKsiazki::drukujZalaczniki()
     });
     if (wiersze.empty()) return false;
     const std::string tytul = "Podatkowa księga przychodów i rozchodów - załączniki " + okres(miesiac_);
-    return !drukujDokumentPdf(tytul,
+    return !drukujTabelePdf(tytul,
                               strona(tytul, "Dokumenty z załącznikami, okres: " + okres(miesiac_),
                                      {"Data", "Numer dowodu", "Kontrahent", "Identyfikator załączników"}, wiersze, {}))
                 .empty();
@@ -546,7 +529,7 @@ std::string PodatkowaKsiegaSumy::drukuj()
     wiersz("Koszty (kol. 10-13)", koszty(miesiac), koszty(rok));
     wiersz("Dochód", przychod(miesiac) - koszty(miesiac), przychod(rok) - koszty(rok));
     const std::string tytul = "Podatkowa księga przychodów i rozchodów - sumy " + okres(miesiac_);
-    return drukujDokumentPdf(
+    return drukujTabelePdf(
         tytul, strona(tytul, "Okres: " + okres(miesiac_), {"Pozycja", "W miesiącu", "Od początku roku"}, wiersze, {}));
 }
 
@@ -569,9 +552,9 @@ std::string PlanEwidencjiVat::drukuj()
     }
     const std::string tytul =
         std::string(sprzedaz_ ? "Ewidencja VAT sprzedaży " : "Ewidencja VAT zakupów ") + okres(miesiac_);
-    return drukujDokumentPdf(tytul,
+    return drukujTabelePdf(tytul,
                              strona(tytul, "Okres: " + okres(miesiac_),
-                                    {"Lp.", "Data", "Numer", "Kontrahent", "NIP", "Netto", "VAT", "Brutto"}, wiersze,
+                                    {"Lp.", "Data", "Numer", "Kontrahent", "NIP", "Netto", "VAT", "Brutto"}, std::move(wiersze),
                                     {"", "", "", "Razem", "", kw(suma[0]), kw(suma[1]), kw(suma[2])}),
                              true);
 }
@@ -595,8 +578,8 @@ std::string PlanEwidencjiUproszczonej::drukuj()
         suma += lista[n].kwoty[0];
     }
     const std::string tytul = "Uproszczona ewidencja sprzedaży " + okres(miesiac_);
-    return drukujDokumentPdf(tytul, strona(tytul, "Okres: " + okres(miesiac_),
-                                           {"Lp.", "Data", "Numer", "Kontrahent", "Wartość"}, wiersze,
+    return drukujTabelePdf(tytul, strona(tytul, "Okres: " + okres(miesiac_),
+                                           {"Lp.", "Data", "Numer", "Kontrahent", "Wartość"}, std::move(wiersze),
                                            {"", "", "", "Razem", kw(suma)}));
 }
 
@@ -635,7 +618,7 @@ std::string PlanRyczaltu::drukuj()
         s.push_back(kw(g));
     const std::string tytul = "Ewidencja przychodów " + okres(miesiac_);
     const std::string stopka = stawki.uszkodzone.empty() ? std::string() : "<p><b>" + h(stawki.uszkodzone) + "</b></p>";
-    return drukujDokumentPdf(tytul, strona(tytul, "Okres: " + okres(miesiac_), naglowki, wiersze, s, stopka), true);
+    return drukujTabelePdf(tytul, strona(tytul, "Okres: " + okres(miesiac_), naglowki, std::move(wiersze), s, stopka), true);
 }
 
 Wartosc EwidencjaPrzychodowSumy::kwota() const
@@ -706,7 +689,7 @@ std::string EwidencjaPrzychodowSumy::drukuj()
                   (r->uwaga.empty() ? std::string() : "<p><b>" + h(r->uwaga) + "</b></p>");
     }
     const std::string tytul = "Ewidencja przychodów - sumy " + okres(miesiac_) + (kto.empty() ? "" : " " + kto);
-    return drukujDokumentPdf(tytul, strona(tytul, "Okres: " + okres(miesiac_),
+    return drukujTabelePdf(tytul, strona(tytul, "Okres: " + okres(miesiac_),
                                            {"Stawka", "W miesiącu", "Od początku roku"}, wiersze, {}, podatek));
 }
 
