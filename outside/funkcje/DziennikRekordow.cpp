@@ -2018,6 +2018,11 @@ bool DziennikRekordow::dopisanyBezSum(std::uint32_t numer, std::uint32_t wNaglow
     if (pole(kSumy) == kZnakSum && !klucz().jest) return false;
     const std::uint32_t od = pole(kBezSumOd), doWiersza = pole(kBezSumDo);
     if (od != 0 && od <= numer && numer <= doWiersza) return true;
+    // In a journal of this build's keyed words a program of the previous build keeps no words and
+    // notes nothing: once this build appended through it and the journal's count was taken off (a
+    // header's new count written, which a power cut may have lost), a row past this build's last
+    // append is not proven its own.
+    if (pole(kDopisane) == 0 && pole(kDopisaneZSumami) != 0) return numer > wlasnaLiczba(wNaglowku);
     return numer > wlasnaLiczba(wNaglowku) && numer <= pole(kDopisane);
 }
 

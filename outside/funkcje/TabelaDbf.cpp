@@ -1895,8 +1895,15 @@ void TabelaDbf::przyjmijZatwierdzone()
             // Its writer's rule: counted and written whole; a placeholder stays where rows follow
             // it; from its first row not whole, none of those programs' later rows counts.
             if (zaslepka) continue;
-            if (std::any_of(r.begin(), r.end(), [](char c) { return c != 0 && c != kKoniecPliku; })) bezSum.insert(n);
-            if ((n <= wDzienniku || dziennik_->policzonyBezSum(n)) && wierszZapisany(n)) {
+            // (A row not counted anywhere with a part that never reached the disk was never
+            // committed by any program: a commit brings its rows to the disk whole. It goes
+            // quietly; a whole one nothing proves either way is kept beside the table and told.)
+            const bool policzony = n <= wDzienniku || dziennik_->policzonyBezSum(n);
+            const bool caly = wierszZapisany(n);
+            if ((policzony || caly) &&
+                std::any_of(r.begin(), r.end(), [](char c) { return c != 0 && c != kKoniecPliku; }))
+                bezSum.insert(n);
+            if (policzony && caly) {
                 potwierdzone.emplace_back(n, kBezSum);
             } else {
                 niepewnyOd.emplace(kBezSum, n);

@@ -2525,14 +2525,16 @@ TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
     struct Przypadek {
         bool zamyka;     // the earlier build's program syncs and closes, else it is killed
         bool uszkodzony; // then a sector of its second row lost (zeros)
-        bool bezNotatek = false; // a journal signed "SUMY", the count and the notes of the rows lost
+        bool bezNotatek = false; // the header's count and the journal's notes of the rows lost
+        bool zKluczem = false;   // then a journal of this build's keyed words (else "SUMY")
     };
     for (const Przypadek c : {Przypadek{true, false}, Przypadek{false, false}, Przypadek{false, true},
-                              Przypadek{true, false, true}}) {
+                              Przypadek{true, false, true}, Przypadek{true, false, true, true}}) {
         const bool zamyka = c.zamyka;
         SCOPED_TRACE(zamyka ? "the earlier build's program syncs and closes" : "the earlier build's program is killed");
         SCOPED_TRACE(c.uszkodzony ? "a sector of its second row lost" : "its rows whole");
-        SCOPED_TRACE(c.bezNotatek ? "a journal of unkeyed words, the header's count and the notes lost" : "");
+        SCOPED_TRACE(c.bezNotatek ? "the header's count and the notes lost" : "");
+        SCOPED_TRACE(c.zKluczem ? "a journal of keyed words" : "");
         TymczasowyKorzen k;
         Zamykanie z;
         const fs::path p = tabelaWersji(k, kWierszy);
@@ -2548,7 +2550,7 @@ TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
             ::dup2(odDziecka[1], 1);
             ::setenv("JX_DZIENNIK_PLIK", p.c_str(), 1);
             ::setenv("JX_ZACZNIJ_DOPISANIE", "1", 1);
-            if (c.bezNotatek) ::setenv("JX_SUMY_BEZ_KLUCZA", "1", 1);
+            if (c.bezNotatek && !c.zKluczem) ::setenv("JX_SUMY_BEZ_KLUCZA", "1", 1);
             ::execl("/proc/self/exe", "pisarz", "--gtest_filter=PisarzDziennika.ZaczynaDopisanieCzekaIGinie",
                     static_cast<char*>(nullptr));
             ::_exit(127);
@@ -2607,7 +2609,7 @@ TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
             u32(b, 4, kWierszy);
             testy::zapiszPlik(p, b);
             std::string j = testy::czytajPlik(plikDziennika(p));
-            ASSERT_EQ(j.substr(60, 4), "SUMY");
+            ASSERT_EQ(j.substr(60, 4), c.zKluczem ? "SUMK" : "SUMY");
             u32(j, 20, kWierszy + 1);
             u32(j, 24, 0);
             u32(j, 28, 0);
@@ -2686,26 +2688,35 @@ TEST(DziennikRekordow, RowsOfAProgramOfTheEarlierBuildBesideThisOneAreKept)
 // notice naming a program of the earlier version, whatever the rows' pages hold. So for rows a
 // program of this build appended through such a journal after its count was taken off, when the
 // power cut lost its note of them with their words: every program writing through that journal
-// keeps words, so a row no word names was never committed.
+// keeps words, so a row no word names was never committed. In a journal of this build's keyed
+// words the same state is also the one a program of the previous build leaves (it keeps no words
+// there and notes nothing), its rows committed and their header's count lost: whole rows are kept
+// beside the table and named; rows with a part that never reached the disk (zeros) were never
+// committed by anyone (a commit brings its rows to the disk whole) and go quietly.
 TEST(DziennikRekordow, RowsOfThePreviousBuildsJournalOfUnkeyedWordsAreJudgedByItsRule)
 {
     constexpr std::uint32_t kWierszy = 20;
     struct Przypadek {
-        bool uszkodzony; // a sector of the second row lost
-        bool tenProgram; // the rows appended by a program of this build, the note of them lost
+        bool uszkodzony;          // a sector of the second row lost
+        bool tenProgram;          // the rows appended by a program of this build, the note of them lost
+        bool zKluczem = false;    // a journal of this build's keyed words
+        bool kazdyUszkodzony = false; // a part of each row lost
     };
     for (const Przypadek c : {Przypadek{false, false}, Przypadek{true, false}, Przypadek{false, true},
-                              Przypadek{true, true}}) {
+                              Przypadek{true, true}, Przypadek{false, true, true},
+                              Przypadek{false, true, true, true}}) {
         const bool uszkodzony = c.uszkodzony;
         SCOPED_TRACE(uszkodzony ? "a sector of the second row lost" : "the rows whole");
         SCOPED_TRACE(c.tenProgram ? "appended by a program of this build, its note lost" : "appended by the previous build");
+        SCOPED_TRACE(c.zKluczem ? "a journal of keyed words" : "");
+        SCOPED_TRACE(c.kazdyUszkodzony ? "a part of each row lost" : "");
         TymczasowyKorzen k;
         Zamykanie z;
         const fs::path p = tabelaWersji(k, kWierszy);
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
-        zabijDopisujacego(p, 0, false, true);
-        ASSERT_EQ(testy::czytajPlik(plikDziennika(p)).substr(60, 4), "SUMY");
+        zabijDopisujacego(p, 0, false, !c.zKluczem);
+        ASSERT_EQ(testy::czytajPlik(plikDziennika(p)).substr(60, 4), c.zKluczem ? "SUMK" : "SUMY");
         // Rows appended by a program of the previous build (which keeps their words in a journal of
         // its sign), then killed; their words' slots are then emptied, as a power cut that lost
         // their page leaves them.
@@ -2763,15 +2774,35 @@ TEST(DziennikRekordow, RowsOfThePreviousBuildsJournalOfUnkeyedWordsAreJudgedByIt
             std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(od), 512, '\0');
             testy::zapiszPlik(p, b);
         }
+        if (c.kazdyUszkodzony) {
+            // (Each row's part in the sector after the one it starts in.)
+            for (std::size_t n = kWierszy + 1; n <= kWierszy + 3; ++n) {
+                const std::size_t od = (naglowek + (n - 1) * dlugosc) / 512 * 512 + 512;
+                const std::size_t koniec = std::min(od + 512, naglowek + n * dlugosc);
+                ASSERT_LT(od, koniec);
+                std::fill(b.begin() + static_cast<std::ptrdiff_t>(od), b.begin() + static_cast<std::ptrdiff_t>(koniec), '\0');
+            }
+            testy::zapiszPlik(p, b);
+        }
         const std::string opis = otwarcieWDziecku(p, kWierszy, false, [&](ObszarRoboczy& o) {
             return "rekordów " + std::to_string(o.liczbaRekordow()) + "\n";
         });
         SCOPED_TRACE(opis);
         EXPECT_NE(opis.find("rekordów " + std::to_string(kWierszy) + "\n"), std::string::npos);
+        EXPECT_EQ(liczbaWNaglowku(p), kWierszy);
+        const fs::path reszta = k.korzen / ("WERSJE.DBF.reszta-" + std::to_string(kWierszy + 1));
+        if (c.zKluczem && !c.kazdyUszkodzony) {
+            // Nothing tells whose they are: kept and named, never cut quietly.
+            EXPECT_TRUE(fs::exists(reszta));
+            EXPECT_GE(testy::czytajPlik(reszta).size(), 3 * dlugosc) << "not every row kept";
+            EXPECT_NE(opis.find("komunikat: Tabela \"WERSJE.DBF\": wiersze od " + std::to_string(kWierszy + 1)),
+                      std::string::npos);
+            EXPECT_NE(opis.find(reszta.string()), std::string::npos) << "the copy is not named";
+            continue;
+        }
         EXPECT_EQ(opis.find("komunikat: "), std::string::npos) << "an alarm where nothing committed was lost";
         for (const auto& e : fs::directory_iterator(k.korzen))
             EXPECT_EQ(e.path().filename().string().find(".reszta"), std::string::npos) << e.path();
-        EXPECT_EQ(liczbaWNaglowku(p), kWierszy);
     }
 }
 
