@@ -922,15 +922,18 @@ int przywrocWDziecku(int zabij, bool start = false)
 // A stale copy of a warehouse year: every goods row and every issue line holds what no rebuild
 // gives (99), and the lines of each goods lie among the others'. The goods of `liczba` goods
 // each with 1 to 4 lines (the first a receipt), drawn from the generator.
-void staraKopia(const fs::path& towar, const fs::path& linie, int liczba, std::mt19937& los)
+// linii: the lines of each goods (0: one to four at random, the first a receipt, each further
+// one a receipt or an issue at random); given, a receipt, then two receipts to each issue, as a
+// busy warehouse's year lies.
+void staraKopia(const fs::path& towar, const fs::path& linie, int liczba, std::mt19937& los, int linii = 0)
 {
     std::vector<Wiersz> towary, pozycje;
     for (int g = 0; g < liczba; ++g) {
         const std::string indeks = "G" + std::to_string(g);
         towary.push_back({{"MAGAZYN", "M1"}, {"INDEX", indeks}, {"TOWAR", true}, {"STAN", 99}, {"CENA_WAZ", 99}});
-        const int ile = 1 + static_cast<int>(los() % 4);
+        const int ile = linii > 0 ? linii : 1 + static_cast<int>(los() % 4);
         for (int i = 0; i < ile; ++i) {
-            const bool przyjecie = i == 0 || los() % 3 == 0;
+            const bool przyjecie = i == 0 || (linii > 0 ? i % 3 != 2 : los() % 3 == 0);
             pozycje.push_back({{"ROK", 2024},
                                {"SYMBOL", przyjecie ? "PZ " : "WZ "},
                                {"MIESIAC", 1},
@@ -1065,32 +1068,59 @@ TEST_F(PrzywracanieStanow, AKilledRebuildAtRandomLeavesEveryGoodsWhole)
 }
 
 // The syncs of a rebuild grow by at most one per hundred goods: the marker names a batch of
-// goods, not one, and a table opened and closed on the way (the company row the marker is
-// proved by, a correction's header) does not make every table written so far durable. Two
-// stale copies, of few and of many goods, every goods of them changed; the whole of each
-// rebuild is durable at its end all the same (no marker is left).
+// goods, not one, a table opened and closed on the way (the company row the marker is proved
+// by, a correction's header) does not make every table written so far durable, and the
+// journals' syncs are not spent on a few rows of the other table. Stale copies, of few and of
+// many goods, every goods of them changed (its stock, its price and the price of each of its
+// issues), with few lines a goods and with ten, whose some four thousand rows written fill
+// the tables' journals several times over; and the same copy rebuilt a second time, with
+// nothing left to change, which writes nothing. The whole of each rebuild is durable at its
+// end all the same (no marker is left).
 TEST_F(PrzywracanieStanow, SyncsGrowByAtMostOnePerHundredGoods)
 {
-    const auto synchronizacje = [&](int liczba) {
-        nowyRok();
-        std::mt19937 los(liczba);
-        staraKopia(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"), liczba, los);
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
-        const long przed = testy::liczbaSynchronizacji();
-        {
-            testy::Zgadzajacy r;
-            EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
-            EXPECT_TRUE(r.niepowodzenia.empty());
-        }
-        const long ile = testy::liczbaSynchronizacji() - przed;
-        EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
-        for (const auto& t : towary())
-            EXPECT_NE(t[1].jakoLiczba(), 99) << t[0].jakoTekst() << " not rebuilt";
-        return ile;
+    struct Przypadek {
+        const char* opis;
+        int linii;     // lines a goods (0: one to four)
+        bool ponownie; // counted over a copy rebuilt once before: every value as its documents give it
     };
-    const long malo = synchronizacje(50), duzo = synchronizacje(850);
-    EXPECT_LE(duzo - malo, 8) << "syncs of 50 goods: " << malo << ", of 850: " << duzo;
+    const Przypadek przypadki[] = {
+        {"few lines a goods, every value stale", 0, false},
+        {"ten lines a goods, every value stale", 10, false},
+        {"ten lines a goods, every value right", 10, true},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        const auto synchronizacje = [&](int liczba) {
+            nowyRok();
+            std::mt19937 los(liczba);
+            staraKopia(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"), liczba, los, c.linii);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            if (c.ponownie) {
+                testy::Zgadzajacy r;
+                EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+                PULAZBIOROW().zamknijWszystkie();
+                TabelaDbf::zamknijNieuzywane();
+            }
+            const long przed = testy::liczbaSynchronizacji();
+            {
+                testy::Zgadzajacy r;
+                EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+                EXPECT_TRUE(r.niepowodzenia.empty());
+                if (c.ponownie)
+                    EXPECT_TRUE(std::any_of(r.powiadomienia.begin(), r.powiadomienia.end(), [](const std::string& t) {
+                        return t.find("Nie dokonano żadnych zmian: stany magazynowe") != std::string::npos;
+                    })) << "the second rebuild changed something";
+            }
+            const long ile = testy::liczbaSynchronizacji() - przed;
+            EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
+            for (const auto& t : towary())
+                EXPECT_NE(t[1].jakoLiczba(), 99) << t[0].jakoTekst() << " not rebuilt";
+            return ile;
+        };
+        const long malo = synchronizacje(50), duzo = synchronizacje(850);
+        EXPECT_LE(duzo - malo, 8) << "syncs of 50 goods: " << malo << ", of 850: " << duzo;
+    }
 }
 
 // Each goods as the bytes of its row and of its lines (record order), read through the table
