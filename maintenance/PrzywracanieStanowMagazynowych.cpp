@@ -925,14 +925,14 @@ void cofnijLinie(int linie, const std::vector<std::pair<std::uint32_t, std::stri
 }
 
 // One goods' lines and its row written as one, after the marker of its batch named them (with
-// both tables on the SQL server: one transaction, no marker). A part of the goods (czesc) is
-// written the same way; linieZapisane says its lines were written before (its row's lock
-// refused then ends the write), and the marker is then left to the caller. Each row is locked again and
+// both tables on the SQL server: one transaction, no marker). Each row is locked again and
 // written only when it is still the row that was read: one changed since ends the write. A row
 // another program took meanwhile leaves the goods unwritten and named, the run goes on. A write
 // refused on the way (a full disk) writes back what was written of the lines and the goods are
 // not written; the marker then names the run only (the goods of the batch written before it
-// are whole), or keeps naming the batch when a line could not be written back.
+// are whole), or keeps naming the batch when a line could not be written back. A part of the
+// goods (czesc) is written the same way, its marker left to the caller; linieZapisane says its
+// lines were written before (a refused lock of its row then ends the write).
 ZapisTowaru zapiszTowar(int towar, int linie, const TowarDoZapisu& dane, const ZnacznikZmiany* znacznik, int rok,
                         CzescTowaru czesc = CzescTowaru::Calosc, bool linieZapisane = false)
 {
@@ -943,10 +943,11 @@ ZapisTowaru zapiszTowar(int towar, int linie, const TowarDoZapisu& dane, const Z
     if (std::none_of(dane.zmiany.begin(), dane.zmiany.end(), wCzesci)) return w;
     std::optional<TransakcjaSql> transakcja;
     if (!znacznik) transakcja.emplace();
-    std::vector<std::pair<std::uint32_t, std::string>>& zapisane = w.zapisane; // lines written, with the bytes they held
+    auto& zapisane = w.zapisane; // lines written, with the bytes they held
     const auto cofnij = [&] {
         if (transakcja) {
             transakcja.reset(); // rolled back: nothing of the goods is on the server
+            zapisane.clear();
             for (const int obszar : {towar, linie}) {
                 DBSELECTAREA(obszar);
                 obszarStanow().tabela().poczatekPrzejscia();
@@ -1282,7 +1283,8 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                 for (std::size_t i = 0; i < koniec; ++i) {
                     if (pozostawione[i]) continue;
                     const bool zLiniami = !linieTowarow[i].zapisane.empty();
-                    const ZapisTowaru z = zapiszTowar(towar, linie, p[i], &znacznik, rok, CzescTowaru::Wiersz, zLiniami);
+                    const ZapisTowaru z =
+                        zapiszTowar(towar, linie, p[i], &znacznik, rok, CzescTowaru::Wiersz, zLiniami);
                     DBSELECTAREA(towar);
                     if (!z.pozostawiony.empty()) {
                         zajete.push_back(p[i].nazwa + ": " + z.pozostawiony);
