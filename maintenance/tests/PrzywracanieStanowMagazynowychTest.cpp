@@ -15,6 +15,7 @@
 #include "SkryptowanyRozmowca.h"
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
+#include "Trwalosc.h"
 #include "UszkodzeniaPol.h"
 #include "PlikiTestow.h"
 #include "ZapisujacyRozmowca.h"
@@ -1665,6 +1666,105 @@ TEST_F(PrzywracanieStanow, AHeldRowLeavesItsGoodsNamedWithItsHolder)
     EXPECT_EQ(towaryPo[1], towaryPrzed[1]);
     EXPECT_EQ(rekordy(tabela(2024, "OBROTYT")), liniePrzed) << "no line of G0 written";
     EXPECT_EQ(towary()[2], (std::vector<Wartosc>{Wartosc(PADR("G2", 30)), Wartosc(4), Wartosc(2)}));
+}
+
+// A row of G1 changed by someone else once the rebuild's marker is written, before the rebuild
+// writes it: the write of the batch ends at G1, which with G2 after it keeps every row as it was
+// (the row changed by hand as changed), their lines written already taken back; G0, before it,
+// is whole as an undisturbed rebuild gives it. The notice names G1 and the row, and no marker
+// is left. Each goods' lines are written before the goods rows: the changed goods row is met
+// after G2's lines were written, the changed line before any goods row.
+TEST_F(PrzywracanieStanow, ARowChangedDuringTheWriteEndsItAtItsGoodsWithEveryGoodsWhole)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("G0"), towar("G1"), towar("G2")});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "G0", 1, 10, 10), linia("WZ ", 1, "G0", 2, 5, 0, {{"CENA_WAZ", 7}}),
+                   linia("PZ ", 2, "G1", 1, 10, 5), linia("WZ ", 2, "G1", 2, 2, 0, {{"CENA_WAZ", 7}}),
+                   linia("WZ ", 3, "G1", 3, 1, 0, {{"CENA_WAZ", 7}}), linia("PZ ", 3, "G2", 1, 4, 2),
+                   linia("WZ ", 4, "G2", 2, 1, 0, {{"CENA_WAZ", 7}})});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path wzor = program / "wzor-zmiany";
+    fs::copy(korzen, wzor, fs::copy_options::recursive);
+    const auto przywrocWzor = [&] {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(korzen);
+        fs::copy(wzor, korzen, fs::copy_options::recursive);
+    };
+    const auto towaryPrzed = rekordy(tabela(2024, "TOWAR"));
+    const auto liniePrzed = rekordy(tabela(2024, "OBROTYT"));
+    {
+        testy::Zgadzajacy r;
+        EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    const auto towaryPo = rekordy(tabela(2024, "TOWAR"));
+    const auto liniePo = rekordy(tabela(2024, "OBROTYT"));
+    ASSERT_NE(towaryPo[0], towaryPrzed[0]);
+    ASSERT_NE(liniePo[1], liniePrzed[1]);
+    struct Przypadek {
+        const char* opis;
+        const char* tabela;
+        std::uint32_t rekord;
+        const char* pole;
+    };
+    const Przypadek przypadki[] = {
+        {"G1's second issue", "OBROTYT", 5, "CENA_WAZ"},
+        {"G1's goods row", "TOWAR", 2, "STAN"},
+    };
+    struct BezPunktu {
+        ~BezPunktu() { ZnacznikZmiany::ustawPunktKontrolny(nullptr); }
+    } bezPunktu;
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        przywrocWzor();
+        bool zmieniono = false;
+        ZnacznikZmiany::ustawPunktKontrolny([&] {
+            if (std::exchange(zmieniono, true)) return;
+            // Written by hand through an area of its own and made durable, its lock given back.
+            const int obszar = SELECT();
+            ASSERT_GT(OTWORZZBIOR(tabela(2024, c.tabela).string()), 0);
+            biezacyObszar().idzDo(c.rekord);
+            FORCERECLOCK();
+            biezacyObszar().ustawPole(c.pole, Wartosc(55));
+            RECUNLOCK();
+            ZAMKNIJZBIOR();
+            utrwalZapisaneTabele();
+            DBSELECTAREA(obszar);
+        });
+        std::vector<std::string> niepowodzenia;
+        {
+            testy::Zgadzajacy r;
+            EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+            niepowodzenia = r.niepowodzenia;
+        }
+        ZnacznikZmiany::ustawPunktKontrolny(nullptr);
+        ASSERT_TRUE(zmieniono);
+        ASSERT_EQ(niepowodzenia.size(), 1u);
+        EXPECT_NE(niepowodzenia[0].find("Nie zapisano stanu towaru M1 G1: Rekord " + std::to_string(c.rekord) +
+                                        " tabeli " + c.tabela +
+                                        " został zmieniony w trakcie przywracania stanów. Stany i ceny ważone tego "
+                                        "towaru i towarów po nim pozostały bez zmian."),
+                  std::string::npos)
+            << niepowodzenia[0];
+        EXPECT_NE(niepowodzenia[0].find("Zmiany zostały dokonane"), std::string::npos) << niepowodzenia[0];
+        EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
+        const auto t = rekordy(tabela(2024, "TOWAR"));
+        const auto l = rekordy(tabela(2024, "OBROTYT"));
+        ASSERT_EQ(t.size(), 3u);
+        ASSERT_EQ(l.size(), 7u);
+        EXPECT_EQ(t[0], towaryPo[0]) << "G0's row";
+        EXPECT_EQ(l[1], liniePo[1]) << "G0's issue";
+        const bool wierszTowaru = std::string(c.tabela) == "TOWAR";
+        for (std::size_t g = 1; g < 3; ++g)
+            if (!wierszTowaru || g != 1) EXPECT_EQ(t[g], towaryPrzed[g]) << "goods row " << g;
+        for (std::size_t i = 2; i < 7; ++i)
+            if (wierszTowaru || i != 4) EXPECT_EQ(l[i], liniePrzed[i]) << "line " << i + 1;
+        const auto zmieniony = wierszTowaru ? t[1] : l[4];
+        EXPECT_NE(zmieniony, wierszTowaru ? towaryPrzed[1] : liniePrzed[4]) << "the change by hand stays";
+        if (HasFailure()) return;
+    }
 }
 
 // The year's folder a symbolic link to a folder outside the data root: the rebuild names the
