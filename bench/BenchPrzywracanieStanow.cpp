@@ -1,11 +1,13 @@
 // The warehouse stock rebuild over a year of 2,000 and of 5,000 goods, ten document lines each (a
-// receipt, then receipts and issues), every goods row and issue line holding a stale stock and
-// weighted price, so every goods is written. Beside it, as the floor, SQLite over the same lines:
-// the goods' sums by one GROUP BY and the goods rows updated in one committed transaction.
-//   Przywracanie/<goods>  PRZYWRACANIESTANOWMAGAZYNOWYCH in DBF files; "synchronizacje" counts the
-//                         syncs a run asks of the system, "na_100_towarow" the same per 100 goods
-//   SQLite/<goods>        the floor
-// Each iteration starts from the stale copy (laid outside the timing).
+// receipt, then receipts and issues). Beside it, as the floor, SQLite over the same lines: the
+// goods' sums by one GROUP BY and the goods rows updated in one committed transaction.
+//   Przywracanie/<goods>/0  PRZYWRACANIESTANOWMAGAZYNOWYCH in DBF files over a stale copy: every
+//                           goods row and issue line holds a stale stock and weighted price, so
+//                           every goods is written (4 rows a goods); "synchronizacje" counts the
+//                           syncs a run asks of the system, "na_100_towarow" the same per 100 goods
+//   Przywracanie/<goods>/1  the same over the copy a rebuild already made right: nothing to write
+//   SQLite/<goods>          the floor
+// Each iteration starts from its copy (laid outside the timing).
 
 #include "PrzywracanieStanowMagazynowych.h"
 
@@ -116,13 +118,25 @@ struct Rok {
         ZmiennePubliczne::ustaw("Opcje", ObiektPtr(std::make_shared<Opcje>()));
         Siec::ustawWersjeSieciowa(false);
     }
-    // The stale copy in place of whatever the last run left.
-    void odnow() const
+    // The stale copy (poprawna: the one a rebuild made right) in place of whatever the last run left.
+    void odnow(bool poprawna = false) const
     {
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
         fs::remove_all(korzen);
-        fs::copy(wzor, korzen, fs::copy_options::recursive);
+        fs::copy(poprawna ? wzorPoprawny() : wzor, korzen, fs::copy_options::recursive);
+    }
+    fs::path wzorPoprawny() const { return program / "wzor-poprawny"; }
+    // The copy a rebuild of the stale one leaves, made once.
+    void zrobPoprawny(Zgadzajacy& r) const
+    {
+        if (fs::exists(wzorPoprawny())) return;
+        odnow();
+        if (!PRZYWRACANIESTANOWMAGAZYNOWYCH()) throw std::runtime_error(r.ostatni);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::create_directories(wzorPoprawny());
+        fs::copy(korzen / std::to_string(kRok), wzorPoprawny() / std::to_string(kRok), fs::copy_options::recursive);
     }
     ~Rok()
     {
@@ -137,12 +151,14 @@ struct Rok {
 void Przywracanie(benchmark::State& stan)
 {
     Rok rok(static_cast<int>(stan.range(0)));
+    const bool poprawna = stan.range(1) != 0;
     Zgadzajacy r;
     ustawRozmowce(&r);
+    if (poprawna) rok.zrobPoprawny(r);
     long synchronizacje = 0;
     for (auto _ : stan) {
         stan.PauseTiming();
-        rok.odnow();
+        rok.odnow(poprawna);
         const long przed = testy::liczbaSynchronizacji();
         stan.ResumeTiming();
         if (!PRZYWRACANIESTANOWMAGAZYNOWYCH()) stan.SkipWithError(r.ostatni.c_str());
@@ -219,7 +235,13 @@ void SQLite(benchmark::State& stan)
     stan.counters["towarow"] = n;
 }
 
-BENCHMARK(Przywracanie)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Przywracanie)
+    ->Args({2000, 0})
+    ->Args({5000, 0})
+    ->Args({2000, 1})
+    ->Args({5000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(SQLite)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

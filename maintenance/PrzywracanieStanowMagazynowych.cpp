@@ -572,7 +572,13 @@ struct ZapisTowaru {
     // Lines whose new price stayed written though the goods were not (the price they had could
     // not be written back): the marker stays for the next start, which takes them back.
     std::vector<std::uint32_t> niecofniete;
+    // The lines written, with the bytes they held (for a write of the lines alone: its goods
+    // row, written later, may still be refused).
+    std::vector<std::pair<std::uint32_t, std::string>> zapisane;
 };
+
+// Which rows of a goods one write takes: all of them, its lines only or its goods row only.
+enum class CzescTowaru { Calosc, Linie, Wiersz };
 
 // One value of a row the rebuild writes: what it held and what it gets, as values and as the
 // field's stored bytes (a blank, or fewer decimals than the field's, is taken back as it was).
@@ -892,8 +898,31 @@ std::vector<ZmianaWiersza> zmianyTowaru(int towar, int linie, Dziesietna cena, D
 }
 
 // How many rows one marker names at most: the marker is written (and the tables written before
-// it synced) once a batch, not once a goods, and stays far below the size a marker is read to.
-constexpr std::size_t kWierszyNaZnacznik = 10'000;
+// it synced) once a batch, not once a goods, and stays far below the size a marker is read to
+// (some 200 bytes a row). Each batch ends with both tables synced, so fewer batches also leave
+// fewer journals' syncs short of full.
+constexpr std::size_t kWierszyNaZnacznik = 20'000;
+
+// Writes back the prices the lines held before this run wrote them, the last written first; a
+// line that cannot be written back is added to niecofniete.
+void cofnijLinie(int linie, const std::vector<std::pair<std::uint32_t, std::string>>& zapisane,
+                 std::vector<std::uint32_t>& niecofniete)
+{
+    DBSELECTAREA(linie);
+    for (auto it = zapisane.rbegin(); it != zapisane.rend(); ++it) {
+        try {
+            obszarStanow().idzDo(it->first);
+            FORCERECLOCK();
+            ZnacznikZmiany::zapiszBajtyPol(obszarStanow(), {{"CENA_WAZ", it->second}});
+            ZnacznikZmiany::punktKontrolny();
+        } catch (const BladWykonania&) {
+            obszarStanow().porzucZmiany();
+            niecofniete.push_back(it->first);
+        }
+        RECUNLOCK();
+    }
+    std::sort(niecofniete.begin(), niecofniete.end());
+}
 
 // One goods' lines and its row written as one, after the marker of its batch named them (with
 // both tables on the SQL server: one transaction, no marker). Each row is locked again and
@@ -901,37 +930,32 @@ constexpr std::size_t kWierszyNaZnacznik = 10'000;
 // another program took meanwhile leaves the goods unwritten and named, the run goes on. A write
 // refused on the way (a full disk) writes back what was written of the lines and the goods are
 // not written; the marker then names the run only (the goods of the batch written before it
-// are whole), or keeps naming the batch when a line could not be written back.
-ZapisTowaru zapiszTowar(int towar, int linie, const TowarDoZapisu& dane, const ZnacznikZmiany* znacznik, int rok)
+// are whole), or keeps naming the batch when a line could not be written back. A part of the
+// goods (czesc) is written the same way, its marker left to the caller; linieZapisane says its
+// lines were written before (a refused lock of its row then ends the write).
+ZapisTowaru zapiszTowar(int towar, int linie, const TowarDoZapisu& dane, const ZnacznikZmiany* znacznik, int rok,
+                        CzescTowaru czesc = CzescTowaru::Calosc, bool linieZapisane = false)
 {
     ZapisTowaru w;
-    if (dane.zmiany.empty()) return w;
+    const auto wCzesci = [&](const ZmianaWiersza& z) {
+        return czesc == CzescTowaru::Calosc || (z.tabela == "TOWAR") == (czesc == CzescTowaru::Wiersz);
+    };
+    if (std::none_of(dane.zmiany.begin(), dane.zmiany.end(), wCzesci)) return w;
     std::optional<TransakcjaSql> transakcja;
     if (!znacznik) transakcja.emplace();
-    std::vector<std::pair<std::uint32_t, std::string>> zapisane; // lines written, with the bytes they held
+    auto& zapisane = w.zapisane; // lines written, with the bytes they held
     const auto cofnij = [&] {
         if (transakcja) {
             transakcja.reset(); // rolled back: nothing of the goods is on the server
+            zapisane.clear();
             for (const int obszar : {towar, linie}) {
                 DBSELECTAREA(obszar);
                 obszarStanow().tabela().poczatekPrzejscia();
             }
             return;
         }
-        DBSELECTAREA(linie);
-        for (auto it = zapisane.rbegin(); it != zapisane.rend(); ++it) {
-            try {
-                obszarStanow().idzDo(it->first);
-                FORCERECLOCK();
-                ZnacznikZmiany::zapiszBajtyPol(obszarStanow(), {{"CENA_WAZ", it->second}});
-                ZnacznikZmiany::punktKontrolny();
-            } catch (const BladWykonania&) {
-                obszarStanow().porzucZmiany();
-                w.niecofniete.push_back(it->first);
-            }
-            RECUNLOCK();
-        }
-        std::sort(w.niecofniete.begin(), w.niecofniete.end());
+        cofnijLinie(linie, zapisane, w.niecofniete);
+        zapisane.clear();
     };
     const auto zwolnij = [&] {
         for (const int obszar : {linie, towar}) {
@@ -940,9 +964,10 @@ ZapisTowaru zapiszTowar(int towar, int linie, const TowarDoZapisu& dane, const Z
         }
         DBSELECTAREA(towar);
     };
-    bool zapisano = false; // a value of the goods written (then a refused lock ends the write)
+    bool zapisano = linieZapisane; // a value of the goods written (then a refused lock ends the write)
     try {
         for (const ZmianaWiersza& z : dane.zmiany) {
+            if (!wCzesci(z)) continue;
             DBSELECTAREA(z.tabela == "TOWAR" ? towar : linie);
             obszarStanow().idzDo(z.rekord);
             try {
@@ -978,7 +1003,8 @@ ZapisTowaru zapiszTowar(int towar, int linie, const TowarDoZapisu& dane, const Z
         cofnij();
         // Taken back whole: the marker no longer names the goods (the tables written before
         // it, the batch's goods written whole among them, are synced first).
-        if (znacznik && w.niecofniete.empty() && znacznik->zapisz(rok, polaPrzebiegu())) {
+        if (czesc == CzescTowaru::Calosc && znacznik && w.niecofniete.empty() &&
+            znacznik->zapisz(rok, polaPrzebiegu())) {
             ZnacznikZmiany::punktKontrolny();
         }
         zwolnij();
@@ -1191,35 +1217,94 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                     }
                     ZnacznikZmiany::punktKontrolny();
                 }
-                for (const TowarDoZapisu& t : p) {
-                    const ZapisTowaru z = zapiszTowar(towar, linie, t, zZnacznikiem ? &znacznik : nullptr, rok);
-                    DBSELECTAREA(towar);
-                    if (!z.pozostawiony.empty()) {
-                        // A row of the goods another program took since it was read.
-                        zajete.push_back(t.nazwa + ": " + z.pozostawiony);
-                        continue;
+                // A refused write (a full disk): the run ends here, said with what it left.
+                const auto przerwij = [&](const TowarDoZapisu& t, const std::string& blad,
+                                          const std::vector<std::uint32_t>& niecofniete) {
+                    przerwanie = "Nie zapisano stanu towaru " + t.nazwa + ": " + blad +
+                                 " Stany i ceny ważone tego towaru i towarów po nim pozostały bez zmian.";
+                    if (!niecofniete.empty()) {
+                        przerwanie += " Nie udało się przywrócić poprzednich cen ważonych pozycji (rekordy";
+                        for (const std::uint32_t r : niecofniete)
+                            przerwanie += " " + std::to_string(r);
+                        przerwanie += " tabeli OBROTYT roku " + std::to_string(rok) +
+                                      "): po zwolnieniu miejsca na dysku uruchom przywracanie stanów ponownie.";
+                        zostawZnacznik = zZnacznikiem;
                     }
-                    if (z.zmieniono) ++zmienione;
-                    if (!z.blad.empty()) {
-                        // A write refused (a full disk): the run ends here, said with what it left.
-                        przerwanie = "Nie zapisano stanu towaru " + t.nazwa + ": " + z.blad +
-                                     " Stany i ceny ważone tego towaru i towarów po nim pozostały bez zmian.";
-                        if (!z.niecofniete.empty()) {
-                            przerwanie += " Nie udało się przywrócić poprzednich cen ważonych pozycji (rekordy";
-                            for (const std::uint32_t r : z.niecofniete)
-                                przerwanie += " " + std::to_string(r);
-                            przerwanie += " tabeli OBROTYT roku " + std::to_string(rok) +
-                                          "): po zwolnieniu miejsca na dysku uruchom przywracanie stanów ponownie.";
-                            zostawZnacznik = zZnacznikiem;
-                        }
-                        return;
-                    }
+                };
+                const auto zapisany = [&](const TowarDoZapisu& t, bool zmieniono) {
+                    if (zmieniono) ++zmienione;
                     if (t.ilosc < Dziesietna()) {
                         std::string stan = t.ilosc.tekst();
                         std::replace(stan.begin(), stan.end(), '.', ',');
                         ujemne.push_back(t.nazwa + ": " + stan);
                     }
+                };
+                if (!zZnacznikiem) {
+                    for (const TowarDoZapisu& t : p) {
+                        const ZapisTowaru z = zapiszTowar(towar, linie, t, nullptr, rok);
+                        DBSELECTAREA(towar);
+                        if (!z.pozostawiony.empty()) {
+                            // A row of the goods another program took since it was read.
+                            zajete.push_back(t.nazwa + ": " + z.pozostawiony);
+                            continue;
+                        }
+                        if (!z.blad.empty()) return przerwij(t, z.blad, z.niecofniete);
+                        zapisany(t, z.zmieniono);
+                    }
+                    return;
                 }
+                // With the marker naming the whole batch, the lines of its goods are written first
+                // and their goods rows after them: a sync the journals make as their pending writes
+                // fill them then finds one table's writes, not a few of the other's beside them.
+                // A goods is left (a row another program took) or its write refused as when it is
+                // written whole: a goods row refused after its lines takes back the lines of the
+                // goods from it on, so the goods before it are whole and those from it unchanged.
+                const TabelaDbf::ZapisWieluWierszy wieleWierszy;
+                std::vector<ZapisTowaru> linieTowarow(p.size());
+                std::vector<bool> pozostawione(p.size(), false);
+                std::size_t koniec = p.size(); // the goods whose lines were refused (none: the size)
+                std::optional<std::size_t> nieudany;
+                std::string blad;
+                std::vector<std::uint32_t> niecofniete;
+                for (std::size_t i = 0; i < p.size(); ++i) {
+                    ZapisTowaru& z = linieTowarow[i];
+                    z = zapiszTowar(towar, linie, p[i], &znacznik, rok, CzescTowaru::Linie);
+                    DBSELECTAREA(towar);
+                    if (!z.pozostawiony.empty()) {
+                        zajete.push_back(p[i].nazwa + ": " + z.pozostawiony);
+                        pozostawione[i] = true;
+                    } else if (!z.blad.empty()) {
+                        nieudany = koniec = i;
+                        blad = z.blad;
+                        niecofniete = z.niecofniete;
+                        break;
+                    }
+                }
+                for (std::size_t i = 0; i < koniec; ++i) {
+                    if (pozostawione[i]) continue;
+                    const bool zLiniami = !linieTowarow[i].zapisane.empty();
+                    const ZapisTowaru z =
+                        zapiszTowar(towar, linie, p[i], &znacznik, rok, CzescTowaru::Wiersz, zLiniami);
+                    DBSELECTAREA(towar);
+                    if (!z.pozostawiony.empty()) {
+                        zajete.push_back(p[i].nazwa + ": " + z.pozostawiony);
+                        continue;
+                    }
+                    if (!z.blad.empty()) {
+                        for (std::size_t j = koniec; j-- > i;)
+                            if (!pozostawione[j]) cofnijLinie(linie, linieTowarow[j].zapisane, niecofniete);
+                        DBSELECTAREA(towar);
+                        nieudany = i;
+                        blad = z.blad;
+                        break;
+                    }
+                    zapisany(p[i], zLiniami || z.zmieniono);
+                }
+                if (!nieudany) return;
+                przerwij(p[*nieudany], blad, niecofniete);
+                // Taken back whole: the marker no longer names the goods (the tables written
+                // before it, the batch's goods written whole among them, are synced first).
+                if (niecofniete.empty() && znacznik.zapisz(rok, polaPrzebiegu())) ZnacznikZmiany::punktKontrolny();
             };
             const auto zapiszPartie = [&] {
                 try {

@@ -15,6 +15,7 @@
 #include "SkryptowanyRozmowca.h"
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
+#include "Trwalosc.h"
 #include "UszkodzeniaPol.h"
 #include "PlikiTestow.h"
 #include "ZapisujacyRozmowca.h"
@@ -922,15 +923,18 @@ int przywrocWDziecku(int zabij, bool start = false)
 // A stale copy of a warehouse year: every goods row and every issue line holds what no rebuild
 // gives (99), and the lines of each goods lie among the others'. The goods of `liczba` goods
 // each with 1 to 4 lines (the first a receipt), drawn from the generator.
-void staraKopia(const fs::path& towar, const fs::path& linie, int liczba, std::mt19937& los)
+// linii: the lines of each goods (0: one to four at random, the first a receipt, each further
+// one a receipt or an issue at random); given, a receipt, then two receipts to each issue, as a
+// busy warehouse's year lies.
+void staraKopia(const fs::path& towar, const fs::path& linie, int liczba, std::mt19937& los, int linii = 0)
 {
     std::vector<Wiersz> towary, pozycje;
     for (int g = 0; g < liczba; ++g) {
         const std::string indeks = "G" + std::to_string(g);
         towary.push_back({{"MAGAZYN", "M1"}, {"INDEX", indeks}, {"TOWAR", true}, {"STAN", 99}, {"CENA_WAZ", 99}});
-        const int ile = 1 + static_cast<int>(los() % 4);
+        const int ile = linii > 0 ? linii : 1 + static_cast<int>(los() % 4);
         for (int i = 0; i < ile; ++i) {
-            const bool przyjecie = i == 0 || los() % 3 == 0;
+            const bool przyjecie = i == 0 || (linii > 0 ? i % 3 != 2 : los() % 3 == 0);
             pozycje.push_back({{"ROK", 2024},
                                {"SYMBOL", przyjecie ? "PZ " : "WZ "},
                                {"MIESIAC", 1},
@@ -1065,32 +1069,59 @@ TEST_F(PrzywracanieStanow, AKilledRebuildAtRandomLeavesEveryGoodsWhole)
 }
 
 // The syncs of a rebuild grow by at most one per hundred goods: the marker names a batch of
-// goods, not one, and a table opened and closed on the way (the company row the marker is
-// proved by, a correction's header) does not make every table written so far durable. Two
-// stale copies, of few and of many goods, every goods of them changed; the whole of each
-// rebuild is durable at its end all the same (no marker is left).
+// goods, not one, a table opened and closed on the way (the company row the marker is proved
+// by, a correction's header) does not make every table written so far durable, and the
+// journals' syncs are not spent on a few rows of the other table. Stale copies, of few and of
+// many goods, every goods of them changed (its stock, its price and the price of each of its
+// issues), with few lines a goods and with ten, whose some four thousand rows written fill
+// the tables' journals several times over; and the same copy rebuilt a second time, with
+// nothing left to change, which writes nothing. The whole of each rebuild is durable at its
+// end all the same (no marker is left).
 TEST_F(PrzywracanieStanow, SyncsGrowByAtMostOnePerHundredGoods)
 {
-    const auto synchronizacje = [&](int liczba) {
-        nowyRok();
-        std::mt19937 los(liczba);
-        staraKopia(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"), liczba, los);
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
-        const long przed = testy::liczbaSynchronizacji();
-        {
-            testy::Zgadzajacy r;
-            EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
-            EXPECT_TRUE(r.niepowodzenia.empty());
-        }
-        const long ile = testy::liczbaSynchronizacji() - przed;
-        EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
-        for (const auto& t : towary())
-            EXPECT_NE(t[1].jakoLiczba(), 99) << t[0].jakoTekst() << " not rebuilt";
-        return ile;
+    struct Przypadek {
+        const char* opis;
+        int linii;     // lines a goods (0: one to four)
+        bool ponownie; // counted over a copy rebuilt once before: every value as its documents give it
     };
-    const long malo = synchronizacje(50), duzo = synchronizacje(850);
-    EXPECT_LE(duzo - malo, 8) << "syncs of 50 goods: " << malo << ", of 850: " << duzo;
+    const Przypadek przypadki[] = {
+        {"few lines a goods, every value stale", 0, false},
+        {"ten lines a goods, every value stale", 10, false},
+        {"ten lines a goods, every value right", 10, true},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        const auto synchronizacje = [&](int liczba) {
+            nowyRok();
+            std::mt19937 los(liczba);
+            staraKopia(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT"), liczba, los, c.linii);
+            PULAZBIOROW().zamknijWszystkie();
+            TabelaDbf::zamknijNieuzywane();
+            if (c.ponownie) {
+                testy::Zgadzajacy r;
+                EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+                PULAZBIOROW().zamknijWszystkie();
+                TabelaDbf::zamknijNieuzywane();
+            }
+            const long przed = testy::liczbaSynchronizacji();
+            {
+                testy::Zgadzajacy r;
+                EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+                EXPECT_TRUE(r.niepowodzenia.empty());
+                if (c.ponownie)
+                    EXPECT_TRUE(std::any_of(r.powiadomienia.begin(), r.powiadomienia.end(), [](const std::string& t) {
+                        return t.find("Nie dokonano żadnych zmian: stany magazynowe") != std::string::npos;
+                    })) << "the second rebuild changed something";
+            }
+            const long ile = testy::liczbaSynchronizacji() - przed;
+            EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
+            for (const auto& t : towary())
+                EXPECT_NE(t[1].jakoLiczba(), 99) << t[0].jakoTekst() << " not rebuilt";
+            return ile;
+        };
+        const long malo = synchronizacje(50), duzo = synchronizacje(850);
+        EXPECT_LE(duzo - malo, 8) << "syncs of 50 goods: " << malo << ", of 850: " << duzo;
+    }
 }
 
 // Each goods as the bytes of its row and of its lines (record order), read through the table
@@ -1635,6 +1666,105 @@ TEST_F(PrzywracanieStanow, AHeldRowLeavesItsGoodsNamedWithItsHolder)
     EXPECT_EQ(towaryPo[1], towaryPrzed[1]);
     EXPECT_EQ(rekordy(tabela(2024, "OBROTYT")), liniePrzed) << "no line of G0 written";
     EXPECT_EQ(towary()[2], (std::vector<Wartosc>{Wartosc(PADR("G2", 30)), Wartosc(4), Wartosc(2)}));
+}
+
+// A row of G1 changed by someone else once the rebuild's marker is written, before the rebuild
+// writes it: the write of the batch ends at G1, which with G2 after it keeps every row as it was
+// (the row changed by hand as changed), their lines written already taken back; G0, before it,
+// is whole as an undisturbed rebuild gives it. The notice names G1 and the row, and no marker
+// is left. Each goods' lines are written before the goods rows: the changed goods row is met
+// after G2's lines were written, the changed line before any goods row.
+TEST_F(PrzywracanieStanow, ARowChangedDuringTheWriteEndsItAtItsGoodsWithEveryGoodsWhole)
+{
+    dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("G0"), towar("G1"), towar("G2")});
+    dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
+                  {linia("PZ ", 1, "G0", 1, 10, 10), linia("WZ ", 1, "G0", 2, 5, 0, {{"CENA_WAZ", 7}}),
+                   linia("PZ ", 2, "G1", 1, 10, 5), linia("WZ ", 2, "G1", 2, 2, 0, {{"CENA_WAZ", 7}}),
+                   linia("WZ ", 3, "G1", 3, 1, 0, {{"CENA_WAZ", 7}}), linia("PZ ", 3, "G2", 1, 4, 2),
+                   linia("WZ ", 4, "G2", 2, 1, 0, {{"CENA_WAZ", 7}})});
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    const fs::path wzor = program / "wzor-zmiany";
+    fs::copy(korzen, wzor, fs::copy_options::recursive);
+    const auto przywrocWzor = [&] {
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        fs::remove_all(korzen);
+        fs::copy(wzor, korzen, fs::copy_options::recursive);
+    };
+    const auto towaryPrzed = rekordy(tabela(2024, "TOWAR"));
+    const auto liniePrzed = rekordy(tabela(2024, "OBROTYT"));
+    {
+        testy::Zgadzajacy r;
+        EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    const auto towaryPo = rekordy(tabela(2024, "TOWAR"));
+    const auto liniePo = rekordy(tabela(2024, "OBROTYT"));
+    ASSERT_NE(towaryPo[0], towaryPrzed[0]);
+    ASSERT_NE(liniePo[1], liniePrzed[1]);
+    struct Przypadek {
+        const char* opis;
+        const char* tabela;
+        std::uint32_t rekord;
+        const char* pole;
+    };
+    const Przypadek przypadki[] = {
+        {"G1's second issue", "OBROTYT", 5, "CENA_WAZ"},
+        {"G1's goods row", "TOWAR", 2, "STAN"},
+    };
+    struct BezPunktu {
+        ~BezPunktu() { ZnacznikZmiany::ustawPunktKontrolny(nullptr); }
+    } bezPunktu;
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        przywrocWzor();
+        bool zmieniono = false;
+        ZnacznikZmiany::ustawPunktKontrolny([&] {
+            if (std::exchange(zmieniono, true)) return;
+            // Written by hand through an area of its own and made durable, its lock given back.
+            const int obszar = SELECT();
+            ASSERT_GT(OTWORZZBIOR(tabela(2024, c.tabela).string()), 0);
+            biezacyObszar().idzDo(c.rekord);
+            FORCERECLOCK();
+            biezacyObszar().ustawPole(c.pole, Wartosc(55));
+            RECUNLOCK();
+            ZAMKNIJZBIOR();
+            utrwalZapisaneTabele();
+            DBSELECTAREA(obszar);
+        });
+        std::vector<std::string> niepowodzenia;
+        {
+            testy::Zgadzajacy r;
+            EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+            niepowodzenia = r.niepowodzenia;
+        }
+        ZnacznikZmiany::ustawPunktKontrolny(nullptr);
+        ASSERT_TRUE(zmieniono);
+        ASSERT_EQ(niepowodzenia.size(), 1u);
+        EXPECT_NE(niepowodzenia[0].find("Nie zapisano stanu towaru M1 G1: Rekord " + std::to_string(c.rekord) +
+                                        " tabeli " + c.tabela +
+                                        " został zmieniony w trakcie przywracania stanów. Stany i ceny ważone tego "
+                                        "towaru i towarów po nim pozostały bez zmian."),
+                  std::string::npos)
+            << niepowodzenia[0];
+        EXPECT_NE(niepowodzenia[0].find("Zmiany zostały dokonane"), std::string::npos) << niepowodzenia[0];
+        EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
+        const auto t = rekordy(tabela(2024, "TOWAR"));
+        const auto l = rekordy(tabela(2024, "OBROTYT"));
+        ASSERT_EQ(t.size(), 3u);
+        ASSERT_EQ(l.size(), 7u);
+        EXPECT_EQ(t[0], towaryPo[0]) << "G0's row";
+        EXPECT_EQ(l[1], liniePo[1]) << "G0's issue";
+        const bool wierszTowaru = std::string(c.tabela) == "TOWAR";
+        for (std::size_t g = 1; g < 3; ++g)
+            if (!wierszTowaru || g != 1) EXPECT_EQ(t[g], towaryPrzed[g]) << "goods row " << g;
+        for (std::size_t i = 2; i < 7; ++i)
+            if (wierszTowaru || i != 4) EXPECT_EQ(l[i], liniePrzed[i]) << "line " << i + 1;
+        const auto zmieniony = wierszTowaru ? t[1] : l[4];
+        EXPECT_NE(zmieniony, wierszTowaru ? towaryPrzed[1] : liniePrzed[4]) << "the change by hand stays";
+        if (HasFailure()) return;
+    }
 }
 
 // The year's folder a symbolic link to a folder outside the data root: the rebuild names the

@@ -202,6 +202,78 @@ TEST_F(PrzywracanieStanowSql, FilesAndServerGiveTheSameStockOnEveryRun)
     }
 }
 
+// A year of four hundred goods of ten lines each (a receipt, then two receipts to each issue),
+// every stock, price and issue's price stale: some sixteen hundred rows written, more than a
+// table's journal holds pending, so the lines are written in several parts before the goods
+// rows. In the files, with the lines on the server and with both there, the rebuild gives every
+// goods the same stock and prices, none of them the stale ones; a second run finds nothing to
+// change and says so.
+TEST_F(PrzywracanieStanowSql, AYearOfManyGoodsGivesTheSameStockInEveryStorage)
+{
+    constexpr int kTowarow = 400, kLinii = 10;
+    struct Przypadek {
+        const char* opis;
+        std::vector<std::string> naSerwerze;
+    };
+    const Przypadek przypadki[] = {
+        {"in the files", {}},
+        {"the lines on the server, the goods in files", {"OBROTYT"}},
+        {"both on the server", {"OBROTYD", "OBROTYT", "TOWAR"}},
+    };
+    std::optional<std::map<std::string, std::vector<double>>> wPlikach;
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        PULAZBIOROW().zamknijWszystkie();
+        fs::remove_all(korzen / "2024");
+        fs::remove(korzen / "Sql.ini"); // the tables the case before kept on the server
+        fs::remove(korzen / kPlikKorzeniaSql); // and its record of the move
+        for (const char* t : {"OBROTYD", "OBROTYT", "TOWAR"})
+            XDLCREATE(tabela(t).string(), t);
+        firmaZNipem(korzen / "2024");
+        std::vector<Wiersz> towary, pozycje;
+        for (int g = 0; g < kTowarow; ++g) {
+            const std::string indeks = "G" + std::to_string(g);
+            towary.push_back(towar(indeks));
+            for (int i = 0; i < kLinii; ++i)
+                pozycje.push_back(linia(i % 3 != 2 ? "PZ " : "WZ ", g * kLinii + i + 1, indeks, 1 + i, 1 + (g + i) % 7,
+                                        1 + (g * 7 + i) % 20, {{"CENA_WAZ", 99}}));
+        }
+        testy::dopiszWiersze(tabela("TOWAR"), "TOWAR", towary);
+        testy::dopiszWiersze(tabela("OBROTYT"), "OBROTYT", pozycje);
+        PULAZBIOROW().zamknijWszystkie();
+        std::optional<testy::TabeleNaSerwerzeTestowym> serwer;
+        if (!c.naSerwerze.empty()) {
+            serwer.emplace(c.naSerwerze);
+            testy::SkryptowanyRozmowca r;
+            ASSERT_EQ(serwer->przenies(), "");
+            KontrolaUzytkownikow::ustawSprawdzenie([](const std::string&) { return true; });
+        }
+        for (int przebieg = 1; przebieg <= 2; ++przebieg) {
+            SCOPED_TRACE(przebieg);
+            testy::SkryptowanyRozmowca r;
+            r.oczekujPytania(kPytanie, true).oczekujPowiadomienia(przebieg == 1 ? kKoniec : kBezZmian);
+            EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
+        }
+        EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
+        // Each goods: its stock, its price and its issues' prices.
+        std::map<std::string, std::vector<double>> stan;
+        for (const auto& t : testy::odczytaj(tabela("TOWAR"), {"INDEX", "STAN", "CENA_WAZ"}))
+            stan[ALLTRIM(t[0].jakoTekst())] = {t[1].jakoLiczba(), t[2].jakoLiczba()};
+        for (const auto& l : testy::odczytaj(tabela("OBROTYT"), {"INDEX", "SYMBOL", "CENA_WAZ"}))
+            if (l[1].jakoTekst() == "WZ ") stan[ALLTRIM(l[0].jakoTekst())].push_back(l[2].jakoLiczba());
+        ASSERT_EQ(stan.size(), static_cast<std::size_t>(kTowarow));
+        for (const auto& [indeks, w] : stan) {
+            ASSERT_EQ(w.size(), 5u) << indeks;
+            for (const double v : w)
+                EXPECT_NE(v, 99) << indeks << " keeps a stale value";
+        }
+        if (!wPlikach)
+            wPlikach = stan;
+        else
+            EXPECT_EQ(stan, *wPlikach);
+    }
+}
+
 // On the server a NULL where the program always writes a value reads as 0, and a line whose
 // year is NULL or no year's is in no year's walk: goods A, one of whose lines is such, keep their
 // stock, price and lines and are named with the row; B is rebuilt.

@@ -2333,14 +2333,34 @@ void utrwaleniePrzedCzekaniemNaZdarzenia()
 
 } // namespace
 
+namespace {
+
+// Whether this thread is in a many-row write (TabelaDbf::ZapisWieluWierszy).
+thread_local bool tZapisWieluWierszy = false;
+
+} // namespace
+
+TabelaDbf::ZapisWieluWierszy::ZapisWieluWierszy() : byl_(tZapisWieluWierszy)
+{
+    tZapisWieluWierszy = true;
+}
+
+TabelaDbf::ZapisWieluWierszy::~ZapisWieluWierszy()
+{
+    tZapisWieluWierszy = byl_;
+}
+
 void TabelaDbf::zapiszPrzezDziennik(std::uint32_t numer, const char* bufor, std::uint64_t gdzie, const char* obecne,
                                     std::uint64_t stanObecnych)
 {
     utrwaleniePrzedCzekaniemNaZdarzenia();
     // A batch is made durable in parts: when this process's pending writes fill most of the
-    // journal, or have kept their records' locks for long.
+    // journal (a many-row write: nearly all of it, a few entries left to other programs), or
+    // have kept their records' locks for long.
+    const std::size_t pojemnosc = dziennik_->pojemnosc();
+    const std::size_t prog = tZapisWieluWierszy ? pojemnosc - pojemnosc / 64 : pojemnosc * 3 / 4;
     if (const std::size_t n = dziennik_->oczekujacych();
-        n > 0 && (n >= dziennik_->pojemnosc() * 3 / 4 ||
+        n > 0 && (n >= prog ||
                   std::chrono::steady_clock::now() - dziennik_->oczekujaceOd() >= kNajdluzszeOczekiwanie))
         utrwalZapisaneTabele();
     const auto koniecCzekania = std::chrono::steady_clock::now() + kCzekanieNaBlokade;

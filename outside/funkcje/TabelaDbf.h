@@ -387,6 +387,19 @@ public:
     // A write pending in the journal keeps its record's lock this long at most (the next write
     // after that syncs the table), so another program waiting for it is not kept waiting.
     static constexpr std::chrono::milliseconds kNajdluzszeOczekiwanie{1000};
+    // While one lives in a thread, a many-row write of that thread makes its pending writes
+    // durable when they fill nearly all of a journal's pending part, not three quarters of it:
+    // fewer syncs for a write that groups its rows by table. The rule of the locks kept for long
+    // stays, and so does every sync the write asks for itself.
+    struct ZapisWieluWierszy {
+        ZapisWieluWierszy();
+        ~ZapisWieluWierszy();
+        ZapisWieluWierszy(const ZapisWieluWierszy&) = delete;
+        ZapisWieluWierszy& operator=(const ZapisWieluWierszy&) = delete;
+
+    private:
+        bool byl_;
+    };
 
     // While one lives, nothing is told (the repair lists what it finds itself).
     struct WstrzymaniePowiadomien {

@@ -371,6 +371,81 @@ TEST(Trwalosc, TablesWrittenAreSyncedBeforeAMarkerAndBeforeTheirClose)
 
 namespace {
 
+constexpr int kWierszyPartii = 800; // past three quarters of a journal's pending part, short of all of it
+
+// Table E of kWierszyPartii rows in the year's folder.
+void tabelaPartii(const fs::path& korzen)
+{
+    const fs::path e = korzen / "2024" / "E.DBF";
+    TabelaDbf::utworz(e, polaProste());
+    ASSERT_GT(OTWORZZBIOR(e.string()), 0);
+    for (int i = 1; i <= kWierszyPartii; ++i) {
+        ASSERT_TRUE(RECAPPEND());
+        biezacyObszar().ustawPole("NR", i);
+        RECUNLOCK();
+    }
+    ZAMKNIJZBIOR();
+}
+
+// Every row of E written, as one write of many rows (wieleWierszy) or as writes of their own;
+// then everything closed.
+void zapiszPartie(const fs::path& korzen, bool wieleWierszy)
+{
+    std::optional<TabelaDbf::ZapisWieluWierszy> zapis;
+    if (wieleWierszy) zapis.emplace();
+    otworzTabele(korzen, "E");
+    for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin()) {
+        ASSERT_TRUE(RECLOCK());
+        biezacyObszar().ustawPole("TEKST", std::string("zmieniony"));
+        RECUNLOCK();
+    }
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+}
+
+const bool kKrokiPartii = [] {
+    kroki()["partia"] = [](const fs::path& k) { zapiszPartie(k, false); };
+    kroki()["partia-wielu-wierszy"] = [](const fs::path& k) { zapiszPartie(k, true); };
+    return true;
+}();
+
+} // namespace
+
+// A write of many rows (TabelaDbf::ZapisWieluWierszy) syncs a table's journal once its pending
+// writes fill nearly all of it, not three quarters: eight hundred rows written as writes of their
+// own are made durable on the way and again at the table's close, as one write of many rows only
+// at its close (the table synced fewer times); both leave every row on the disk.
+TEST(Trwalosc, AManyRowWriteSyncsOnceItsJournalIsNearlyFull)
+{
+    std::map<bool, int> synchronizacje;
+    for (const bool wieleWierszy : {false, true}) {
+        SCOPED_TRACE(wieleWierszy ? "one write of many rows" : "writes of their own");
+        TymczasowyKorzen korzen;
+        Zamykanie zamykanie;
+        tabelaPartii(korzen.korzen);
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+        ::sync();
+        const StanKorzenia przed = zdejmijStan(korzen.korzen);
+        const auto z = nagrajKrok(wieleWierszy ? "partia-wielu-wierszy" : "partia", korzen.korzen);
+        const auto nazwy = nazwyPlikow(przed, z);
+        for (const Zdarzenie& e : z)
+            if (e.rodzaj == REJESTR_SYNC && nazwaPliku(nazwy, e) == "E.DBF") ++synchronizacje[wieleWierszy];
+        EXPECT_TRUE(niezsynchronizowaneTabele(przed, z, z.size()).empty());
+        ustawKorzen(korzen.korzen);
+        otworzTabele(korzen.korzen, "E");
+        int zmienione = 0;
+        for (biezacyObszar().naPoczatek(); !biezacyObszar().eof(); biezacyObszar().pomin())
+            zmienione += ALLTRIM(biezacyObszar().pole("TEKST").jakoTekst()) == "zmieniony";
+        PULAZBIOROW().zamknijWszystkie();
+        EXPECT_EQ(zmienione, kWierszyPartii);
+    }
+    EXPECT_GE(synchronizacje[true], 1);
+    EXPECT_LT(synchronizacje[true], synchronizacje[false]);
+}
+
+namespace {
+
 // ---- a record update ----
 
 // Rows whose every version is known from its number: two texts and a check spelled by NR, so a
