@@ -55,6 +55,22 @@ WartoscZapisana liczbaPola(std::string_view bajty, const PoleTabeli& p, const st
     return w;
 }
 
+std::optional<std::int64_t> liczbaCalkowitaPola(std::string_view bajty)
+{
+    std::size_t i = 0;
+    while (i < bajty.size() && bajty[i] == ' ')
+        ++i;
+    // Up to 18 digits: no whole number of a field overflows.
+    if (i == bajty.size() || bajty.size() - i > 18) return std::nullopt;
+    std::int64_t w = 0;
+    for (; i < bajty.size(); ++i) {
+        const char c = bajty[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        w = w * 10 + (c - '0');
+    }
+    return w;
+}
+
 std::string odmowaUszkodzonejLiczby(SilnikTabeli& tabela, const char* rekord, int pozycja, std::uint32_t wiersz)
 {
     const PoleTabeli& pole = tabela.pola()[static_cast<std::size_t>(pozycja)];
@@ -85,14 +101,24 @@ std::string odmowaPolaLiczbowego(const ObszarRoboczy& obszar, std::string_view p
 
 double liczbaDoSumy(const ObszarRoboczy& obszar, std::string_view pole)
 {
-    if (!obszar.maPole(pole)) return 0.0;
-    // A damaged field is given as no number: reading it raises its refusal.
-    return obszar.pole(pole).liczbaLubZero();
+    return liczbaDoSumy(obszar, obszar.pozycjaPola(pole));
 }
 
 std::int64_t groszeDoSumy(const ObszarRoboczy& obszar, std::string_view pole)
 {
     return naGrosze(liczbaDoSumy(obszar, pole));
+}
+
+double liczbaDoSumy(const ObszarRoboczy& obszar, int pozycja)
+{
+    if (pozycja < 0) return 0.0;
+    // A damaged field is given as no number: reading it raises its refusal.
+    return obszar.pole(pozycja).liczbaLubZero();
+}
+
+std::int64_t groszeDoSumy(const ObszarRoboczy& obszar, int pozycja)
+{
+    return naGrosze(liczbaDoSumy(obszar, pozycja));
 }
 
 namespace {
