@@ -55,22 +55,6 @@ WartoscZapisana liczbaPola(std::string_view bajty, const PoleTabeli& p, const st
     return w;
 }
 
-std::optional<std::int64_t> liczbaCalkowitaPola(std::string_view bajty)
-{
-    std::size_t i = 0;
-    while (i < bajty.size() && bajty[i] == ' ')
-        ++i;
-    // Up to 18 digits: no whole number of a field overflows.
-    if (i == bajty.size() || bajty.size() - i > 18) return std::nullopt;
-    std::int64_t w = 0;
-    for (; i < bajty.size(); ++i) {
-        const char c = bajty[i];
-        if (c < '0' || c > '9') return std::nullopt;
-        w = w * 10 + (c - '0');
-    }
-    return w;
-}
-
 std::string odmowaUszkodzonejLiczby(SilnikTabeli& tabela, const char* rekord, int pozycja, std::uint32_t wiersz)
 {
     const PoleTabeli& pole = tabela.pola()[static_cast<std::size_t>(pozycja)];

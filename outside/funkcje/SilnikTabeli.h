@@ -51,7 +51,21 @@ WartoscZapisana liczbaPola(std::string_view bajty, const PoleTabeli& p, const st
 // The whole number a number field's bytes plainly hold, as liczbaPola reads it, without what
 // liczbaPola builds: blanks, then digits only. None for anything else (blank, a sign, a point,
 // damage): liczbaPola decides on those. For a pass that chooses rows by their bytes.
-std::optional<std::int64_t> liczbaCalkowitaPola(std::string_view bajty);
+inline std::optional<std::int64_t> liczbaCalkowitaPola(std::string_view bajty)
+{
+    std::size_t i = 0;
+    while (i < bajty.size() && bajty[i] == ' ')
+        ++i;
+    // Up to 18 digits: no whole number of a field overflows.
+    if (i == bajty.size() || bajty.size() - i > 18) return std::nullopt;
+    std::int64_t w = 0;
+    for (; i < bajty.size(); ++i) {
+        const char c = bajty[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        w = w * 10 + (c - '0');
+    }
+    return w;
+}
 // What a question over a table (a condition, an order, a seek, a range of an index) says when it
 // meets a damaged number in field pozycja of the record bytes of row wiersz (0: not known): the
 // table, the field and the row named, a whole sentence.

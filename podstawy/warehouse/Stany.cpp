@@ -218,12 +218,15 @@ std::map<KluczNaglowka, NaglowekFifo> naglowkiFifo(std::vector<KluczNaglowka> kl
                                              klucze.begin() + static_cast<std::ptrdiff_t>(j));
         // The month and number of each key wanted, for the headers' bytes: a header whose year,
         // month and number are plainly written and are no key's is passed over unread.
-        std::set<std::pair<std::int64_t, std::int64_t>> miesiaceNumery;
+        std::vector<std::pair<std::int64_t, std::int64_t>> numeryMiesiace; // sorted by number
         bool calkowite = rok == std::floor(rok);
         for (const KluczNaglowka& k : strona) {
-            calkowite = calkowite && k.miesiac == std::floor(k.miesiac) && k.numer == std::floor(k.numer);
-            miesiaceNumery.emplace(static_cast<std::int64_t>(k.miesiac), static_cast<std::int64_t>(k.numer));
+            calkowite = calkowite && k.miesiac == std::floor(k.miesiac) && k.numer == std::floor(k.numer) &&
+                        std::abs(k.numer) < 1e15 && std::abs(k.miesiac) < 1e15;
+            if (calkowite)
+                numeryMiesiace.emplace_back(static_cast<std::int64_t>(k.numer), static_cast<std::int64_t>(k.miesiac));
         }
+        std::sort(numeryMiesiace.begin(), numeryMiesiace.end());
         PolaKlucza pola;
         std::map<KluczNaglowka, double> rekordy;
         przejdzZapytanie(
@@ -231,12 +234,15 @@ std::map<KluczNaglowka, NaglowekFifo> naglowkiFifo(std::vector<KluczNaglowka> kl
             [&](const SilnikTabeli& t, const char* r) {
                 if (!calkowite) return true;
                 pola.dla(t);
-                const auto y = PolaKlucza::liczba(r, pola.rok);
-                const auto m = PolaKlucza::liczba(r, pola.miesiac);
-                const auto n = PolaKlucza::liczba(r, pola.numer);
                 // A number not plainly written is read (and refused when damaged) as the header is.
-                if (!y || !m || !n) return true;
-                return static_cast<double>(*y) == rok && miesiaceNumery.contains({*m, *n});
+                const auto n = PolaKlucza::liczba(r, pola.numer);
+                const auto m = PolaKlucza::liczba(r, pola.miesiac);
+                const auto y = PolaKlucza::liczba(r, pola.rok);
+                if (!n || !m || !y) return true;
+                if (static_cast<double>(*y) != rok) return false;
+                const auto od = std::lower_bound(numeryMiesiace.begin(), numeryMiesiace.end(),
+                                                 std::pair<std::int64_t, std::int64_t>{*n, *m});
+                return od != numeryMiesiace.end() && od->first == *n && od->second == *m;
             },
             [&](ObszarRoboczy&) {
                 const KluczNaglowka k{magazyn::liczba("ROK"), magazyn::tekst("SYMBOL"), magazyn::liczba("MIESIAC"),
