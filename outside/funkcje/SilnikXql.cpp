@@ -455,8 +455,7 @@ public:
             for (std::uint32_t i = 0; i < n && zwrocone_ < limit_; ++i) {
                 const char* r = blok.data() + static_cast<std::size_t>(i) * dl;
                 if (r[0] == '*' || !wstepny(tabela_, r)) continue;
-                if (tabela_.czytajRekordy(od + i, 1, rekord_.data()) != 1 || !pasuje(rekord_.data(), od + i))
-                    continue;
+                if (tabela_.czytajRekordy(od + i, 1, rekord_.data()) != 1 || !pasuje(rekord_.data(), od + i)) continue;
                 o.idzDo(od + i, rekord_.data());
                 if (o.eof() || o.usuniety()) continue;
                 ++zwrocone_;

@@ -2292,9 +2292,9 @@ std::uint32_t TabelaDbf::czytajZakresyRekordow(std::uint32_t numer, std::uint32_
     const auto czytaj = [&]() -> std::uint32_t {
         const std::uint64_t od = przesuniecieRekordu(numer);
         const std::size_t dl = dlugoscRekordu_;
-        const MapaRekordow* m =
-            numer >= 1 && numer + ile - 1 <= liczba_ ? mapaRekordow(od + static_cast<std::uint64_t>(ile) * dl, true)
-                                                     : nullptr;
+        const MapaRekordow* m = numer >= 1 && numer + ile - 1 <= liczba_
+                                    ? mapaRekordow(od + static_cast<std::uint64_t>(ile) * dl, true)
+                                    : nullptr;
         if (m && kopiujZakresyZMapy(bufor, m->dane + od, dl, ile, zakresy)) {
             // As czytajRekordyBezDziennika: zeros of a file cut short meanwhile are no records.
             bool poprawne = true;

@@ -147,10 +147,12 @@ std::vector<T> wKolejnosciDat(const std::function<bool(const ObszarRoboczy&, T&)
         T wiersz;
     };
     std::vector<Wpis> wpisy;
-    dlaDokumentow([&](const ObszarRoboczy& o) {
-        Wpis w{o.maPole("DATA") ? o.pole("DATA").jakoData() : Data(), o.numerRekordu(), T{}};
-        if (wiersz(o, w.wiersz)) wpisy.push_back(std::move(w));
-    }, wybor);
+    dlaDokumentow(
+        [&](const ObszarRoboczy& o) {
+            Wpis w{o.maPole("DATA") ? o.pole("DATA").jakoData() : Data(), o.numerRekordu(), T{}};
+            if (wiersz(o, w.wiersz)) wpisy.push_back(std::move(w));
+        },
+        wybor);
     std::sort(wpisy.begin(), wpisy.end(),
               [](const Wpis& a, const Wpis& b) { return a.data != b.data ? a.data < b.data : a.rekord < b.rekord; });
     std::vector<T> lista;
@@ -211,8 +213,6 @@ std::string strona(const std::string& tytul, const std::string& podtytul, const 
 
 constexpr int PIERWSZA_KOLUMNA = 7;
 constexpr int KOLUMN = 10; // 7 to 16
-
-
 
 // The positions of the fields K_7 to K_16 in the table a pass reads, found once.
 class PolaKsiazki {

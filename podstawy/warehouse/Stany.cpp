@@ -174,8 +174,8 @@ struct PolaKlucza {
 
 // The headers of these documents. A year's headers have no index of their own in the files, so
 // a look-up by key reads the whole file: the files are read once a year here, only the key
-// numbers of each header first, the whole header when its key may be wanted. On the SQL server one statement reads the headers of a page of
-// documents of a year. Either way FIFO over many receipts costs a few reads, not one a receipt.
+// numbers of each header first, the whole header when its key may be wanted. On the SQL server one statement reads the
+// headers of a page of documents of a year. Either way FIFO over many receipts costs a few reads, not one a receipt.
 // Where one key has two headers, the first in record order answers, as the single look-up gives it.
 std::map<KluczNaglowka, NaglowekFifo> naglowkiFifo(std::vector<KluczNaglowka> klucze)
 {

@@ -3,8 +3,8 @@
 // gives, with deleted rows, another year's rows, rows outside the book and a month with no rows;
 // and a damaged number the sums decide by (anywhere in the year) or add (in the months summed)
 // refusing the sums and naming the field, never read as 0.
-#include "FormaDanych.h"
 #include "BladWykonania.h"
+#include "FormaDanych.h"
 #include "Katalog.h"
 #include "Liczby.h"
 #include "PolaczenieSql.h"
@@ -38,20 +38,14 @@ struct Dokument {
 
 // May has no document; month 3 has one of each kind that is left out.
 const std::vector<Dokument> kDokumenty = {
-    {"FV 1", 2026, 1, 7, "K_7", 100.10},
-    {"FZ 1", 2026, 1, 13, "K_13", 40.05},
-    {"FV 2", 2026, 3, 7, "K_7", 250.50},
-    {"FV 3", 2026, 3, 8, "K_8", 19.99},
-    {"FZ 2", 2026, 3, 12, "K_12", 1000.00},
-    {"FZ 3", 2026, 3, 13, "K_13", 0.01},
-    {"FZ 4", 2026, 3, 16, "K_16", 3.30},
-    {"VAT 1", 2026, 3, 0, "K_7", 999.00},   // no book's document
-    {"INNY 1", 2026, 3, 18, "K_7", 77.00},  // no book's column
+    {"FV 1", 2026, 1, 7, "K_7", 100.10},          {"FZ 1", 2026, 1, 13, "K_13", 40.05},
+    {"FV 2", 2026, 3, 7, "K_7", 250.50},          {"FV 3", 2026, 3, 8, "K_8", 19.99},
+    {"FZ 2", 2026, 3, 12, "K_12", 1000.00},       {"FZ 3", 2026, 3, 13, "K_13", 0.01},
+    {"FZ 4", 2026, 3, 16, "K_16", 3.30},          {"VAT 1", 2026, 3, 0, "K_7", 999.00}, // no book's document
+    {"INNY 1", 2026, 3, 18, "K_7", 77.00},                                              // no book's column
     {"FV 2025", 2025, 3, 7, "K_7", 1234.00}, // another year's row in this year's table
-    {"FV USUN", 2026, 3, 7, "K_7", 500.00, true},
-    {"FV 0", 2026, 0, 7, "K_7", 5.00}, // no month
-    {"FZ 5", 2026, 4, 13, "K_13", 12.34},
-    {"FV 4", 2026, 12, 17, "K_10", 8.00},
+    {"FV USUN", 2026, 3, 7, "K_7", 500.00, true}, {"FV 0", 2026, 0, 7, "K_7", 5.00}, // no month
+    {"FZ 5", 2026, 4, 13, "K_13", 12.34},         {"FV 4", 2026, 12, 17, "K_10", 8.00},
 };
 
 // Whether the document is one of the year 2026: on the server a row is kept by the year of the
@@ -147,7 +141,9 @@ TEST_P(SumyMiesiaca, TheSumsAndTheBookAreThoseOfAPlainCountOverTheRows)
     for (int miesiac = 1; miesiac <= 12; ++miesiac) {
         SCOPED_TRACE(miesiac);
         for (const bool narastajaco : {false, true})
-            EXPECT_EQ(PodatkowaKsiegaSumy(miesiac).sumy(narastajaco), oczekiwane(miesiac, narastajaco, forma.naSerwerze())) << narastajaco;
+            EXPECT_EQ(PodatkowaKsiegaSumy(miesiac).sumy(narastajaco),
+                      oczekiwane(miesiac, narastajaco, forma.naSerwerze()))
+                << narastajaco;
         PlanKsiazki ksiazka;
         ksiazka.filtruj(miesiac);
         std::vector<std::int64_t> razem(10, 0);
@@ -171,8 +167,8 @@ TEST_P(SumyMiesiaca, ADamagedNumberRefusesTheSumsThatReadIt)
     struct Przypadek {
         const char* numer;
         const char* pole;
-        bool miesiaca;     // March's sums refused
-        bool narastajaco;  // the sums from January to March refused
+        bool miesiaca;    // March's sums refused
+        bool narastajaco; // the sums from January to March refused
         bool tylkoPliki = false;
     };
     const Przypadek przypadki[] = {
