@@ -85,14 +85,24 @@ std::string odmowaPolaLiczbowego(const ObszarRoboczy& obszar, std::string_view p
 
 double liczbaDoSumy(const ObszarRoboczy& obszar, std::string_view pole)
 {
-    if (!obszar.maPole(pole)) return 0.0;
-    // A damaged field is given as no number: reading it raises its refusal.
-    return obszar.pole(pole).liczbaLubZero();
+    return liczbaDoSumy(obszar, obszar.pozycjaPola(pole));
 }
 
 std::int64_t groszeDoSumy(const ObszarRoboczy& obszar, std::string_view pole)
 {
     return naGrosze(liczbaDoSumy(obszar, pole));
+}
+
+double liczbaDoSumy(const ObszarRoboczy& obszar, int pozycja)
+{
+    if (pozycja < 0) return 0.0;
+    // A damaged field is given as no number: reading it raises its refusal.
+    return obszar.pole(pozycja).liczbaLubZero();
+}
+
+std::int64_t groszeDoSumy(const ObszarRoboczy& obszar, int pozycja)
+{
+    return naGrosze(liczbaDoSumy(obszar, pozycja));
 }
 
 namespace {

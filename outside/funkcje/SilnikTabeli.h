@@ -48,6 +48,24 @@ bool tekstPolaLiczbowego(const PoleTabeli& p, double wartosc, std::string& tekst
 // Bytes that are no printable ASCII are named by their codes.
 WartoscZapisana liczbaPola(std::string_view bajty, const PoleTabeli& p, const std::string& tabela,
                            std::uint32_t wiersz);
+// The whole number a number field's bytes plainly hold, as liczbaPola reads it, without what
+// liczbaPola builds: blanks, then digits only. None for anything else (blank, a sign, a point,
+// damage): liczbaPola decides on those. For a pass that chooses rows by their bytes.
+inline std::optional<std::int64_t> liczbaCalkowitaPola(std::string_view bajty)
+{
+    std::size_t i = 0;
+    while (i < bajty.size() && bajty[i] == ' ')
+        ++i;
+    // Up to 18 digits: no whole number of a field overflows.
+    if (i == bajty.size() || bajty.size() - i > 18) return std::nullopt;
+    std::int64_t w = 0;
+    for (; i < bajty.size(); ++i) {
+        const char c = bajty[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        w = w * 10 + (c - '0');
+    }
+    return w;
+}
 // What a question over a table (a condition, an order, a seek, a range of an index) says when it
 // meets a damaged number in field pozycja of the record bytes of row wiersz (0: not known): the
 // table, the field and the row named, a whole sentence.
@@ -63,6 +81,10 @@ std::string odmowaPolaLiczbowego(const ObszarRoboczy& obszar, std::string_view p
 double liczbaDoSumy(const ObszarRoboczy& obszar, std::string_view pole);
 // The same in whole grosze.
 std::int64_t groszeDoSumy(const ObszarRoboczy& obszar, std::string_view pole);
+// The same by the field's position in the table (-1: no such field), for a pass that looks
+// its fields up once.
+double liczbaDoSumy(const ObszarRoboczy& obszar, int pozycja);
+std::int64_t groszeDoSumy(const ObszarRoboczy& obszar, int pozycja);
 
 enum class TrybOtwarcia { Wspolny, Wylaczny };
 
@@ -104,6 +126,18 @@ public:
         (void)kolumny;
         (void)bufor;
         return std::nullopt;
+    }
+    // Reads up to ile records from numer on into bufor (room for ile whole records) as
+    // czytajRekordy does, but only each record's deleted flag and the byte ranges given
+    // (offset, length within the record) are sure to be the records' bytes; the rest of bufor
+    // may hold anything. For a pass that chooses rows by a few fields: an engine that keeps its
+    // records at hand copies only those bytes. Gives how many were read.
+    virtual std::uint32_t czytajZakresyRekordow(std::uint32_t numer, std::uint32_t ile,
+                                                const std::vector<std::pair<std::size_t, std::size_t>>& zakresy,
+                                                char* bufor)
+    {
+        (void)zakresy;
+        return czytajRekordy(numer, ile, bufor);
     }
     // The caller holds the record's lock (or the table's, or the table exclusively).
     virtual void zapiszRekord(std::uint32_t numer, const char* bufor) = 0;

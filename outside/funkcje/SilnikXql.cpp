@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -378,6 +379,15 @@ public:
         znajdzKandydatow(indeksy);
         if (!z_->porzadek.empty()) sortuj();
     }
+    // A walk of the table file itself (przejdz): nothing is looked for beforehand.
+    struct Przejscie {};
+    Wykonanie(Przejscie, std::shared_ptr<const Zapytanie> z, SilnikTabeli& tabela, Argumenty wartosci)
+        : z_(std::move(z)), wartosci_(wartosci.begin(), wartosci.end()), tabela_(tabela),
+          warunki_(*z_, tabela, Argumenty(wartosci_), z_->tabela), rekord_(tabela.dlugoscRekordu()),
+          limit_(limitZapytania(*z_)), indeksy_(nullptr), rekordy_(true)
+    {
+        if (z_->warunek) warunki_.sprawdz(*z_->warunek);
+    }
     Wykonanie(const Wykonanie&) = delete;
     Wykonanie& operator=(const Wykonanie&) = delete;
 
@@ -419,6 +429,40 @@ public:
     // The bytes of the row nastepny gave last when it read them (so the area need not read
     // them again); nullptr otherwise.
     const char* rekord(std::uint32_t n) const { return n != 0 && n == przeczytany_ ? rekord_.data() : nullptr; }
+
+    // Every row of a table file in record order: the fields pola of each record read in blocks
+    // go to wstepny; a live row it keeps is read whole and checked against the condition, and
+    // one that passes becomes the area's current row (the bytes already read), handed to f.
+    void przejdz(ObszarRoboczy& o, const std::vector<std::string>& pola,
+                 const std::function<bool(const SilnikTabeli&, const char*)>& wstepny,
+                 const std::function<void(ObszarRoboczy&)>& f)
+    {
+        const std::size_t dl = tabela_.dlugoscRekordu();
+        std::vector<std::pair<std::size_t, std::size_t>> zakresy;
+        for (const std::string& nazwa : pola)
+            if (const int p = tabela_.pozycjaPola(nazwa); p >= 0) {
+                const PoleTabeli& pole = tabela_.pola()[static_cast<std::size_t>(p)];
+                if (pole.przesuniecie + static_cast<std::size_t>(pole.dlugosc) <= dl)
+                    zakresy.emplace_back(pole.przesuniecie, static_cast<std::size_t>(pole.dlugosc));
+            }
+        const std::uint32_t liczba = tabela_.odswiezLiczbeRekordow();
+        constexpr std::uint32_t kBlok = 256;
+        std::vector<char> blok(static_cast<std::size_t>(kBlok) * dl);
+        for (std::uint32_t od = 1; od <= liczba && zwrocone_ < limit_; od += kBlok) {
+            const std::uint32_t n =
+                tabela_.czytajZakresyRekordow(od, std::min(kBlok, liczba - od + 1), zakresy, blok.data());
+            if (n == 0) break;
+            for (std::uint32_t i = 0; i < n && zwrocone_ < limit_; ++i) {
+                const char* r = blok.data() + static_cast<std::size_t>(i) * dl;
+                if (r[0] == '*' || !wstepny(tabela_, r)) continue;
+                if (tabela_.czytajRekordy(od + i, 1, rekord_.data()) != 1 || !pasuje(rekord_.data(), od + i)) continue;
+                o.idzDo(od + i, rekord_.data());
+                if (o.eof() || o.usuniety()) continue;
+                ++zwrocone_;
+                f(o);
+            }
+        }
+    }
 
     std::vector<std::uint32_t> reszta()
     {
@@ -1266,6 +1310,54 @@ bool XQLISKNOWN(std::string_view tekst)
     } catch (const BladWykonania&) {
         return false;
     }
+}
+
+void przejdzZapytanie(std::string_view tekst, Argumenty wartosci, const std::vector<std::string>& pola,
+                      const std::function<bool(const SilnikTabeli&, const char*)>& wstepny,
+                      const std::function<void(ObszarRoboczy&)>& f)
+{
+    auto& pula = PulaZbiorow::biezaca();
+    const int poprzedni = pula.wybranyNumer();
+    // The rows as XQL gives them, each shown to wstepny too.
+    const auto jakXql = [&] {
+        if (!XQL(tekst, wartosci)) return;
+        struct Zamkniecie {
+            ~Zamkniecie() { XQLCLOSE(); }
+        } zamkniecie;
+        while (XQLNEXT()) {
+            ObszarRoboczy& o = biezacyObszar();
+            if (wstepny(o.tabela(), o.rekord().data())) f(o);
+        }
+    };
+    const auto z = przeczytaj(tekst);
+    if (z->rodzaj != Rodzaj::Wiersze || !z->porzadek.empty() || zlaczenieNaSerwerze(*z)) return jakXql();
+    sprawdzDlaPlikow(*z);
+    const int n = otworzObszar(plikZapytania(*z, wartosci));
+    if (n == 0) {
+        pula.wybierz(poprzedni);
+        return;
+    }
+    bool naSerwerze = false;
+    {
+        struct Zamkniecie {
+            PulaZbiorow& p;
+            int n, poprzedni;
+            ~Zamkniecie()
+            {
+                p.zamknij(n);
+                p.wybierz(poprzedni);
+            }
+        } zamkniecie{pula, n, poprzedni};
+        ObszarRoboczy& o = *pula.obszar(n);
+        if (auto* s = dynamic_cast<SilnikTabeliSql*>(&o.tabela()); s && !s->wybrane()) {
+            naSerwerze = true;
+        } else {
+            pula.wybierz(n);
+            Wykonanie(Wykonanie::Przejscie{}, z, o.tabela(), wartosci).przejdz(o, pola, wstepny, f);
+        }
+    }
+    // A table kept on the server answers its query there.
+    if (naSerwerze) jakXql();
 }
 
 std::vector<std::uint32_t> wierszeZapytania(std::string_view tekst, ObszarRoboczy& obszar, Argumenty wartosci)

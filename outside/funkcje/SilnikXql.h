@@ -10,6 +10,7 @@
 #include "Wartosc.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,6 +19,7 @@
 namespace jx {
 
 class ObszarRoboczy;
+class SilnikTabeli;
 
 // XQL(text, values): true when a row matches; its rows are then the selected work area,
 // standing on the first. False leaves nothing open and the selection as it was. A "@"
@@ -50,6 +52,20 @@ bool XQLISKNOWN(std::string_view tekst);
 // The record numbers of a query's rows in the table an area has open (the file is the
 // area's, whatever year the text names), in the query's order.
 std::vector<std::uint32_t> wierszeZapytania(std::string_view tekst, ObszarRoboczy& obszar, Argumenty wartosci = {});
+
+// The rows of a query of one table (no ORDER BY), for a pass over the whole table that takes
+// few of its rows: on the files the table is read in record order, with no index, and each live
+// record goes first to wstepny (with the table, for its layout), which may read only the
+// record's fields named in pola (the other bytes may be anything); a row it keeps is read whole
+// and checked against the condition, and one that passes is made the current row of the
+// query's work area (selected meanwhile) and handed to f, which reads it and leaves the area
+// where it stands. wstepny may say false only for a row the condition and f would pass over
+// without a word (a number it cannot read plainly is f's to read and refuse). A table kept on
+// the server, and any other text, give their rows as XQL does, each shown to wstepny whole
+// too. The selection is as it was afterwards.
+void przejdzZapytanie(std::string_view tekst, Argumenty wartosci, const std::vector<std::string>& pola,
+                      const std::function<bool(const SilnikTabeli&, const char*)>& wstepny,
+                      const std::function<void(ObszarRoboczy&)>& f);
 
 // Once at start-up: the query engine, then the table catalogue (a broken catalogue file
 // raises BladWykonania here rather than at some later query).

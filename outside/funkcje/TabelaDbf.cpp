@@ -177,6 +177,26 @@ bool kopiujZMapy(void* cel, const void* zrodlo, std::size_t ile)
     return true;
 }
 
+// The deleted flag and the ranges of ile records of dl bytes each, from the mapping to the same
+// places of cel; false when the file was cut short under the copy.
+bool kopiujZakresyZMapy(char* cel, const char* zrodlo, std::size_t dl, std::uint32_t ile,
+                        const std::vector<std::pair<std::size_t, std::size_t>>& zakresy)
+{
+    sigjmp_buf b;
+    if (sigsetjmp(b, 0) != 0) return false;
+    tOchronaOdczytu = &b;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    for (std::uint32_t i = 0; i < ile; ++i) {
+        const std::size_t r = static_cast<std::size_t>(i) * dl;
+        cel[r] = zrodlo[r];
+        for (const auto& [od, ileBajtow] : zakresy)
+            std::memcpy(cel + r + od, zrodlo + r + od, ileBajtow);
+    }
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    tOchronaOdczytu = nullptr;
+    return true;
+}
+
 } // namespace
 
 bool kopiujZMapyPliku(void* cel, const void* zrodlo, std::size_t ile)
@@ -2223,13 +2243,14 @@ namespace {
 constexpr std::size_t kNajwiecejZMapy = 4096;
 } // namespace
 
-const TabelaDbf::MapaRekordow* TabelaDbf::mapaRekordow(std::uint64_t koniec)
+const TabelaDbf::MapaRekordow* TabelaDbf::mapaRekordow(std::uint64_t koniec, bool odRazu)
 {
     const MapaRekordow* m = mapaRekordow_.load(std::memory_order_acquire);
     if (m && koniec <= m->dlugosc) return m;
     // A table opened for one look-up is never mapped (mapping costs more than a few reads);
     // past the mapping the size is looked at again only every 64th read.
-    if (odczytyRekordow_.fetch_add(1, std::memory_order_relaxed) % 64 != 16 || !ochronaOdczytu()) return nullptr;
+    if ((odczytyRekordow_.fetch_add(1, std::memory_order_relaxed) % 64 != 16 && !odRazu) || !ochronaOdczytu())
+        return nullptr;
     std::lock_guard l(blokadaMap_);
     m = mapaRekordow_.load(std::memory_order_acquire);
     const std::uint64_t rozmiar = rozmiarPliku(fd_);
@@ -2269,6 +2290,32 @@ std::uint32_t TabelaDbf::czytajRekordyBezDziennika(std::uint32_t numer, std::uin
         if (poprawne) return ile;
     }
     return czytajRekordyZPliku(fd_, od, dlugoscRekordu_, ile, bufor);
+}
+
+std::uint32_t TabelaDbf::czytajZakresyRekordow(std::uint32_t numer, std::uint32_t ile,
+                                               const std::vector<std::pair<std::size_t, std::size_t>>& zakresy,
+                                               char* bufor)
+{
+    const auto czytaj = [&]() -> std::uint32_t {
+        const std::uint64_t od = przesuniecieRekordu(numer);
+        const std::size_t dl = dlugoscRekordu_;
+        const MapaRekordow* m = numer >= 1 && numer + ile - 1 <= liczba_
+                                    ? mapaRekordow(od + static_cast<std::uint64_t>(ile) * dl, true)
+                                    : nullptr;
+        if (m && kopiujZakresyZMapy(bufor, m->dane + od, dl, ile, zakresy)) {
+            // As czytajRekordyBezDziennika: zeros of a file cut short meanwhile are no records.
+            bool poprawne = true;
+            for (std::uint32_t i = 0; i < ile && poprawne; ++i) {
+                const char flaga = bufor[static_cast<std::size_t>(i) * dl];
+                poprawne = flaga == ' ' || flaga == '*';
+            }
+            if (poprawne) return ile;
+        }
+        return czytajRekordyZPliku(fd_, od, dl, ile, bufor);
+    };
+    // The pending writes are laid over whole records: over the ranges too.
+    if (dziennik_) return dziennik_->czytajSpojnie(numer, ile, przesuniecieRekordu(numer), bufor, czytaj);
+    return czytaj();
 }
 
 std::function<std::uint32_t(char*)> TabelaDbf::czytanieRekordow(std::uint32_t numer, std::uint32_t ile) const

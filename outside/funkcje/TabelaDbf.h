@@ -201,6 +201,11 @@ public:
     void czytajRekord(std::uint32_t numer, char* bufor) override;
     // Reads up to ile records from numer on; gives how many were read.
     std::uint32_t czytajRekordy(std::uint32_t numer, std::uint32_t ile, char* bufor) override;
+    // From the table's mapping, under the journal's check as czytajRekordy reads: the flags and
+    // ranges alone are copied (a block the mapping does not hold is read whole).
+    std::uint32_t czytajZakresyRekordow(std::uint32_t numer, std::uint32_t ile,
+                                        const std::vector<std::pair<std::size_t, std::size_t>>& zakresy,
+                                        char* bufor) override;
     // A pread of the records from the descriptor, which stays open while the table lives.
     std::function<std::uint32_t(char* bufor)> czytanieRekordow(std::uint32_t numer, std::uint32_t ile) const override;
     // Writes the record bytes, then the header's date of the last change. The caller
@@ -602,7 +607,8 @@ private:
         const char* dane;
         std::size_t dlugosc;
     };
-    const MapaRekordow* mapaRekordow(std::uint64_t koniec);
+    // odRazu: mapped at this call already (a pass over the whole table).
+    const MapaRekordow* mapaRekordow(std::uint64_t koniec, bool odRazu = false);
     std::atomic<const MapaRekordow*> mapaRekordow_{nullptr};
     std::vector<std::unique_ptr<MapaRekordow>> mapyRekordow_; // under blokadaMap_
     std::mutex blokadaMap_;

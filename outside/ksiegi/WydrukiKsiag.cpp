@@ -60,8 +60,70 @@ std::int64_t grosze(const ObszarRoboczy& o, const std::string& nazwa)
     return groszeDoSumy(o, nazwa);
 }
 
+// The fields a pass over the year's documents chooses its rows by, found once in the table's
+// layout, and the whole numbers their bytes plainly hold.
+struct PolaWyboru {
+    const SilnikTabeli* tabela = nullptr;
+    const PoleTabeli* rok = nullptr;
+    const PoleTabeli* miesiac = nullptr;
+    const PoleTabeli* ksiega = nullptr;
+
+    void dla(const SilnikTabeli& t)
+    {
+        if (&t == tabela) return;
+        tabela = &t;
+        const auto pole = [&](const char* nazwa) -> const PoleTabeli* {
+            const int p = t.pozycjaPola(nazwa);
+            return p < 0 ? nullptr : &t.pola()[static_cast<std::size_t>(p)];
+        };
+        rok = pole("ROK");
+        miesiac = pole("MIES_KS");
+        ksiega = pole("KSIEGA");
+    }
+    // A field the table lacks reads 0, as liczbaDoSumy reads it; none for a number not plainly
+    // whole (blank, a fraction, damaged) or a field of no number, which the full reading decides.
+    static std::optional<std::int64_t> liczba(const char* rekord, const PoleTabeli* p)
+    {
+        if (!p) return 0;
+        if (p->typ != 'N' && p->typ != 'F') return std::nullopt;
+        return liczbaCalkowitaPola({rekord + p->przesuniecie, static_cast<std::size_t>(p->dlugosc)});
+    }
+};
+
+// Whether a pass wants the document whose record bytes these are: false only when its rule,
+// read from plainly written numbers, passes it over (the rest goes to the pass, which reads
+// every number it decides by and refuses a damaged one).
+using WyborDokumentu = std::function<bool(const PolaWyboru&, const char*)>;
+
 // Walks the year's posted documents; the work area that was selected is selected again.
-void dlaDokumentow(const std::function<void(const ObszarRoboczy&)>& f)
+// The table is read in record order; with wybor, a document it passes over is never read field
+// by field.
+void dlaDokumentow(const std::function<void(const ObszarRoboczy&)>& f, const WyborDokumentu& wybor = {})
+{
+    const int poprzedni = SELECT();
+    const int rok = rokKsiegowy();
+    PolaWyboru pola;
+    const Wartosc w[] = {Wartosc(rok)};
+    przejdzZapytanie(
+        "FROM DZIENNIK WHERE ROK={1}", Argumenty(w, 1), {"ROK", "MIES_KS", "KSIEGA"},
+        [&](const SilnikTabeli& t, const char* r) {
+            pola.dla(t);
+            // Another year's document, its year plainly written: the condition passes it over.
+            // A year not plainly written is the condition's to read (and refuse when damaged).
+            if (pola.rok) {
+                const auto y = PolaWyboru::liczba(r, pola.rok);
+                if (!y) return true;
+                if (*y != rok) return false;
+            }
+            return !wybor || wybor(pola, r);
+        },
+        [&](ObszarRoboczy& o) { f(o); });
+    DBSELECTAREA(poprzedni);
+}
+
+// The same walk in the order of the documents' tag (year, counterparty, number, date), as a
+// query of the year gives it: for a list printed in that order.
+void dlaDokumentowWgKontrahentow(const std::function<void(const ObszarRoboczy&)>& f)
 {
     const int poprzedni = SELECT();
     if (XQL("FROM DZIENNIK WHERE ROK={1}", rokKsiegowy())) {
@@ -76,7 +138,9 @@ void dlaDokumentow(const std::function<void(const ObszarRoboczy&)>& f)
 
 // The rows that wiersz makes of the year's documents (false: the document is not one of them),
 // in the order the books are kept: by the entry's date, then by the order of entry.
-template <typename T> std::vector<T> wKolejnosciDat(const std::function<bool(const ObszarRoboczy&, T&)>& wiersz)
+template <typename T>
+std::vector<T> wKolejnosciDat(const std::function<bool(const ObszarRoboczy&, T&)>& wiersz,
+                              const WyborDokumentu& wybor = {})
 {
     struct Wpis {
         Data data;
@@ -84,10 +148,12 @@ template <typename T> std::vector<T> wKolejnosciDat(const std::function<bool(con
         T wiersz;
     };
     std::vector<Wpis> wpisy;
-    dlaDokumentow([&](const ObszarRoboczy& o) {
-        Wpis w{o.maPole("DATA") ? o.pole("DATA").jakoData() : Data(), o.numerRekordu(), T{}};
-        if (wiersz(o, w.wiersz)) wpisy.push_back(std::move(w));
-    });
+    dlaDokumentow(
+        [&](const ObszarRoboczy& o) {
+            Wpis w{o.maPole("DATA") ? o.pole("DATA").jakoData() : Data(), o.numerRekordu(), T{}};
+            if (wiersz(o, w.wiersz)) wpisy.push_back(std::move(w));
+        },
+        wybor);
     std::sort(wpisy.begin(), wpisy.end(),
               [](const Wpis& a, const Wpis& b) { return a.data != b.data ? a.data < b.data : a.rekord < b.rekord; });
     std::vector<T> lista;
@@ -131,22 +197,47 @@ StronaTabeli strona(std::string tytul, std::string podtytul, std::vector<std::st
 constexpr int PIERWSZA_KOLUMNA = 7;
 constexpr int KOLUMN = 10; // 7 to 16
 
+// The positions of the fields K_7 to K_16 in the table a pass reads, found once.
+class PolaKsiazki {
+public:
+    const std::array<int, KOLUMN>& dla(const ObszarRoboczy& o)
+    {
+        if (&o.tabela() != tabela_) {
+            tabela_ = &o.tabela();
+            for (int i = 0; i < KOLUMN; ++i)
+                pozycje_[static_cast<std::size_t>(i)] = o.pozycjaPola("K_" + std::to_string(PIERWSZA_KOLUMNA + i));
+        }
+        return pozycje_;
+    }
+
+private:
+    const SilnikTabeli* tabela_ = nullptr;
+    std::array<int, KOLUMN> pozycje_{};
+};
+
+// The columns 7 to 16 of a row; the totals columns are computed, whatever the row holds:
+// 9 (total revenue) is 7 + 8, 14 (total expenses) is 12 + 13.
+std::vector<std::int64_t> kolumnyKsiazki(const ObszarRoboczy& o, PolaKsiazki& pola)
+{
+    const auto& pozycje = pola.dla(o);
+    std::vector<std::int64_t> k(KOLUMN);
+    for (std::size_t i = 0; i < k.size(); ++i)
+        k[i] = groszeDoSumy(o, pozycje[i]);
+    k[9 - PIERWSZA_KOLUMNA] = k[7 - PIERWSZA_KOLUMNA] + k[8 - PIERWSZA_KOLUMNA];
+    k[14 - PIERWSZA_KOLUMNA] = k[12 - PIERWSZA_KOLUMNA] + k[13 - PIERWSZA_KOLUMNA];
+    return k;
+}
+
+// A book's rows: the document is in the book (column KSIEGA 7 to 17).
+bool wKsiazce(std::int64_t ksiega)
+{
+    return ksiega >= 7 && ksiega <= 17;
+}
+
 bool wKsiazce(const ObszarRoboczy& o)
 {
     const double k = liczba(o, "KSIEGA");
     return k >= 7 && k <= 17;
-}
-
-// The columns 7 to 16 of a row; the totals columns are computed, whatever the row holds:
-// 9 (total revenue) is 7 + 8, 14 (total expenses) is 12 + 13.
-std::vector<std::int64_t> kolumnyKsiazki(const ObszarRoboczy& o)
-{
-    std::vector<std::int64_t> k;
-    for (int i = 0; i < KOLUMN; ++i)
-        k.push_back(grosze(o, "K_" + std::to_string(PIERWSZA_KOLUMNA + i)));
-    k[9 - PIERWSZA_KOLUMNA] = k[7 - PIERWSZA_KOLUMNA] + k[8 - PIERWSZA_KOLUMNA];
-    k[14 - PIERWSZA_KOLUMNA] = k[12 - PIERWSZA_KOLUMNA] + k[13 - PIERWSZA_KOLUMNA];
-    return k;
 }
 
 // Revenue is columns 7 and 8, costs columns 10 to 13.
@@ -447,12 +538,21 @@ std::optional<PodatekRyczaltowy> rozliczenieRyczaltu(int pozycja, int miesiac)
 
 std::vector<PozycjaWydruku> PlanKsiazki::pozycje() const
 {
-    return wKolejnosciDat<PozycjaWydruku>([&](const ObszarRoboczy& o, PozycjaWydruku& p) {
-        if (!wKsiazce(o) || static_cast<int>(liczba(o, "MIES_KS")) != miesiac_) return false;
-        p = pozycja(o);
-        p.kwoty = kolumnyKsiazki(o);
-        return true;
-    });
+    PolaKsiazki pola;
+    return wKolejnosciDat<PozycjaWydruku>(
+        [&](const ObszarRoboczy& o, PozycjaWydruku& p) {
+            if (!wKsiazce(o) || static_cast<int>(liczba(o, "MIES_KS")) != miesiac_) return false;
+            p = pozycja(o);
+            p.kwoty = kolumnyKsiazki(o, pola);
+            return true;
+        },
+        [&](const PolaWyboru& w, const char* r) {
+            const auto k = PolaWyboru::liczba(r, w.ksiega);
+            if (!k) return true;
+            if (!wKsiazce(*k)) return false;
+            const auto m = PolaWyboru::liczba(r, w.miesiac);
+            return !m || *m == miesiac_;
+        });
 }
 
 std::string PlanKsiazki::drukuj()
@@ -485,7 +585,7 @@ std::string PlanKsiazki::drukuj()
 bool PlanKsiazki::drukujZalaczniki()
 {
     std::vector<std::vector<std::string>> wiersze;
-    dlaDokumentow([&](const ObszarRoboczy& o) {
+    dlaDokumentowWgKontrahentow([&](const ObszarRoboczy& o) {
         if (!wKsiazce(o) || static_cast<int>(liczba(o, "MIES_KS")) != miesiac_) return;
         if (!o.maPole("ZALACZNIK") || !o.pole("ZALACZNIK").jestLogiczna() || !o.pole("ZALACZNIK").logiczna()) return;
         const PozycjaWydruku p = pozycja(o);
@@ -503,13 +603,24 @@ bool PlanKsiazki::drukujZalaczniki()
 std::vector<std::int64_t> PodatkowaKsiegaSumy::sumy(bool narastajaco) const
 {
     std::vector<std::int64_t> suma(KOLUMN, 0);
-    dlaDokumentow([&](const ObszarRoboczy& o) {
-        const int m = static_cast<int>(liczba(o, "MIES_KS"));
-        if (!wKsiazce(o) || m > miesiac_ || (!narastajaco && m != miesiac_) || m < 1) return;
-        const auto k = kolumnyKsiazki(o);
-        for (std::size_t i = 0; i < suma.size(); ++i)
-            suma[i] += k[i];
-    });
+    const auto bierze = [&](std::int64_t m, bool ksiazka) {
+        return ksiazka && m <= miesiac_ && (narastajaco || m == miesiac_) && m >= 1;
+    };
+    PolaKsiazki pola;
+    dlaDokumentow(
+        [&](const ObszarRoboczy& o) {
+            const int m = static_cast<int>(liczba(o, "MIES_KS"));
+            if (!bierze(m, wKsiazce(o))) return;
+            const auto k = kolumnyKsiazki(o, pola);
+            for (std::size_t i = 0; i < suma.size(); ++i)
+                suma[i] += k[i];
+        },
+        // Both numbers are read for every document of the year, taken or not.
+        [&](const PolaWyboru& w, const char* r) {
+            const auto m = PolaWyboru::liczba(r, w.miesiac);
+            const auto k = PolaWyboru::liczba(r, w.ksiega);
+            return !m || !k || bierze(*m, wKsiazce(*k));
+        });
     return suma;
 }
 

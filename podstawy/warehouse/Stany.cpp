@@ -10,14 +10,19 @@
 #include "EnumeratorRekordow.h"
 #include "Katalog.h"
 #include "ParserXql.h"
+#include "SilnikTabeli.h"
 #include "SilnikXql.h"
 #include "Tekst.h"
 #include "ZmiennePubliczne.h"
 #include "years/DaneRoczne.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 
 namespace jx::podstawy {
 
@@ -140,10 +145,37 @@ NaglowekFifo naglowekZObszaru()
     return n;
 }
 
+// The places of a header's key numbers in the table a pass reads, found once, and the whole
+// numbers their bytes plainly hold (none for a field the table lacks or a number not so written).
+struct PolaKlucza {
+    const SilnikTabeli* tabela = nullptr;
+    const PoleTabeli* rok = nullptr;
+    const PoleTabeli* miesiac = nullptr;
+    const PoleTabeli* numer = nullptr;
+
+    void dla(const SilnikTabeli& t)
+    {
+        if (&t == tabela) return;
+        tabela = &t;
+        const auto pole = [&](const char* nazwa) -> const PoleTabeli* {
+            const int p = t.pozycjaPola(nazwa);
+            return p < 0 ? nullptr : &t.pola()[static_cast<std::size_t>(p)];
+        };
+        rok = pole("ROK");
+        miesiac = pole("MIESIAC");
+        numer = pole("NUMER");
+    }
+    static std::optional<std::int64_t> liczba(const char* rekord, const PoleTabeli* p)
+    {
+        if (!p || (p->typ != 'N' && p->typ != 'F')) return std::nullopt;
+        return liczbaCalkowitaPola({rekord + p->przesuniecie, static_cast<std::size_t>(p->dlugosc)});
+    }
+};
+
 // The headers of these documents. A year's headers have no index of their own in the files, so
-// a look-up by key reads the whole file: the files are read once a year here, each header kept
-// when its key is wanted. On the SQL server one statement reads the headers of a page of
-// documents of a year. Either way FIFO over many receipts costs a few reads, not one a receipt.
+// a look-up by key reads the whole file: the files are read once a year here, only the key
+// numbers of each header first, the whole header when its key may be wanted. On the SQL server one statement reads the
+// headers of a page of documents of a year. Either way FIFO over many receipts costs a few reads, not one a receipt.
 // Where one key has two headers, the first in record order answers, as the single look-up gives it.
 std::map<KluczNaglowka, NaglowekFifo> naglowkiFifo(std::vector<KluczNaglowka> klucze)
 {
@@ -184,20 +216,44 @@ std::map<KluczNaglowka, NaglowekFifo> naglowkiFifo(std::vector<KluczNaglowka> kl
         }
         const std::set<KluczNaglowka> strona(klucze.begin() + static_cast<std::ptrdiff_t>(i),
                                              klucze.begin() + static_cast<std::ptrdiff_t>(j));
+        // The month and number of each key wanted, for the headers' bytes: a header whose year,
+        // month and number are plainly written and are no key's is passed over unread.
+        std::vector<std::pair<std::int64_t, std::int64_t>> numeryMiesiace; // sorted by number
+        bool calkowite = rok == std::floor(rok);
+        for (const KluczNaglowka& k : strona) {
+            calkowite = calkowite && k.miesiac == std::floor(k.miesiac) && k.numer == std::floor(k.numer) &&
+                        std::abs(k.numer) < 1e15 && std::abs(k.miesiac) < 1e15;
+            if (calkowite)
+                numeryMiesiace.emplace_back(static_cast<std::int64_t>(k.numer), static_cast<std::int64_t>(k.miesiac));
+        }
+        std::sort(numeryMiesiace.begin(), numeryMiesiace.end());
+        PolaKlucza pola;
         std::map<KluczNaglowka, double> rekordy;
-        if (XQL(XQLPARSE(tekst, w), Argumenty{})) {
-            while (XQLNEXT()) {
+        przejdzZapytanie(
+            XQLPARSE(tekst, w), Argumenty{}, {"ROK", "MIESIAC", "NUMER"},
+            [&](const SilnikTabeli& t, const char* r) {
+                if (!calkowite) return true;
+                pola.dla(t);
+                // A number not plainly written is read (and refused when damaged) as the header is.
+                const auto n = PolaKlucza::liczba(r, pola.numer);
+                const auto m = PolaKlucza::liczba(r, pola.miesiac);
+                const auto y = PolaKlucza::liczba(r, pola.rok);
+                if (!n || !m || !y) return true;
+                if (static_cast<double>(*y) != rok) return false;
+                const auto od = std::lower_bound(numeryMiesiace.begin(), numeryMiesiace.end(),
+                                                 std::pair<std::int64_t, std::int64_t>{*n, *m});
+                return od != numeryMiesiace.end() && od->first == *n && od->second == *m;
+            },
+            [&](ObszarRoboczy&) {
                 const KluczNaglowka k{magazyn::liczba("ROK"), magazyn::tekst("SYMBOL"), magazyn::liczba("MIESIAC"),
                                       magazyn::liczba("NUMER")};
-                if (!strona.contains(k)) continue;
+                if (!strona.contains(k)) return;
                 const double rekord = XQLRECNO();
                 const auto it = rekordy.find(k);
-                if (it != rekordy.end() && it->second <= rekord) continue;
+                if (it != rekordy.end() && it->second <= rekord) return;
                 rekordy[k] = rekord;
                 wynik[k] = naglowekZObszaru();
-            }
-            XQLCLOSE();
-        }
+            });
         i = j;
     }
     return wynik;

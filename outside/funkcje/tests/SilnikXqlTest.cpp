@@ -698,6 +698,74 @@ TEST(SilnikXql, ADamagedNumberRefusesTheQuestionNamingTableFieldAndRow)
         }
 }
 
+// A pass over a table gives the rows of its query in record order, less those its look at a few
+// fields passes over (shown the live records only, those fields as the table holds them), each
+// row current in a selected area of its own; a damaged number the condition reads refuses the
+// pass as the query is refused; the caller's area is selected afterwards, nothing left open.
+TEST(SilnikXql, APassGivesTheQuerysRowsInRecordOrderLessThosePassedOver)
+{
+    struct Przypadek {
+        const char* tekst;
+        std::vector<Wartosc> wartosci;
+        const char* bezKontrahenta; // passed over by its bytes ("": none)
+        Numery oczekiwane;
+    };
+    const Przypadek przypadki[] = {
+        {"FROM DOKUMENTY WHERE ROK={1}", {2024}, "", {1, 2, 3, 4, 5}},
+        {"FROM DOKUMENTY WHERE ROK={1}", {2024}, "ABC", {3, 4}},
+        {"FROM DOKUMENTY WHERE ROK={1} AND KWOTA>={2}", {2024, 30}, "XYZ", {1, 2, 5}},
+        {"FROM DOKUMENTY WHERE ROK={1}", {2019}, "", {}},
+        {"SELECT * FROM DOKUMENTY WHERE ROK={1} ORDER BY KWOTA DESC", {2024}, "XYZ", {2, 1, 5, 4}}, // as XQL
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(std::string(p.tekst) + " / " + p.bezKontrahenta);
+        Dane d;
+        // Record 4 deleted: its bytes are never shown.
+        ASSERT_GT(OTWORZZBIOR((d.korzen.korzen / "2024" / "DOKUMENTY").string()), 0);
+        biezacyObszar().idzDo(4);
+        ASSERT_TRUE(USUNREKORD());
+        ZAMKNIJZBIOR();
+        Numery oczekiwane;
+        for (std::uint32_t n : p.oczekiwane)
+            if (n != 4) oczekiwane.push_back(n);
+        const int obszar = OTWORZZBIOR("ZAPLATY");
+        ASSERT_GT(obszar, 0);
+        Numery dane;
+        const std::string bez = p.bezKontrahenta;
+        przejdzZapytanie(
+            p.tekst, Argumenty(p.wartosci), {"NAZWA_SKR"},
+            [&](const SilnikTabeli& t, const char* r) {
+                EXPECT_NE(r[0], '*');
+                const PoleTabeli& pole = t.pola()[static_cast<std::size_t>(t.pozycjaPola("NAZWA_SKR"))];
+                return bez.empty() || RTRIM(std::string(r + pole.przesuniecie, 10)) != bez;
+            },
+            [&](ObszarRoboczy& o) {
+                EXPECT_EQ(&o, &biezacyObszar());
+                dane.push_back(o.numerRekordu());
+            });
+        EXPECT_EQ(dane, oczekiwane);
+        EXPECT_EQ(SELECT(), obszar);
+        EXPECT_EQ(PULAZBIOROW().otwarte().size(), 1u) << "nothing left open";
+    }
+    // A damaged year in a row the look would pass over is the condition's to refuse.
+    Dane d;
+    PULAZBIOROW().zamknijWszystkie();
+    testy::zepsujPole(d.korzen.korzen / "2024" / "DOKUMENTY.DBF", 2, "ROK", "x");
+    try {
+        przejdzZapytanie(
+            "FROM DOKUMENTY WHERE ROK={1}", Argumenty(std::vector<Wartosc>{2024}), {"ROK"},
+            [](const SilnikTabeli& t, const char* r) {
+                const PoleTabeli& pole = t.pola()[static_cast<std::size_t>(t.pozycjaPola("ROK"))];
+                return !liczbaCalkowitaPola({r + pole.przesuniecie, 4}).has_value();
+            },
+            [](ObszarRoboczy&) {});
+        ADD_FAILURE() << "a pass over a damaged year";
+    } catch (const BladWykonania& b) {
+        EXPECT_NE(b.tekst().find("„DOKUMENTY.DBF”, pole „ROK”, wiersz 2"), std::string::npos) << b.tekst();
+    }
+    EXPECT_EQ(PULAZBIOROW().otwarte().size(), 0u);
+}
+
 TEST(SilnikXql, TextsItCannotServeRaiseAClearError)
 {
     Dane d;

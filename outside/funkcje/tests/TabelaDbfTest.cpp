@@ -623,4 +623,67 @@ TEST(TabelaDbf, FileCutShortByAnotherProgramWhileMappedGivesTheReadErrorNotACras
     }
 }
 
+// A read of a few fields of many records gives each record's deleted flag and those fields as a
+// whole read gives them: over more records than one read takes, with writes still pending in the
+// table's journal (deleting and changing rows), and with rows appended after the file was mapped.
+TEST(TabelaDbf, AReadOfSomeFieldsGivesThemAsAWholeReadDoes)
+{
+    TymczasowyKorzen k;
+    const fs::path p = nowaTabela(k, "ZAKRESY.DBF", {{"NAZWA", 'C', 40, 0}, {"ILE", 'N', 8, 0}, {"KOD", 'N', 4, 0}});
+    auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+    std::vector<char> r = t->pustyRekord();
+    const int pisarz = 0;
+    const auto dopisz = [&](int od, int doWiersza) {
+        for (int i = od; i <= doWiersza; ++i) {
+            t->ustawWartosc(r.data(), 0, "Wiersz " + std::to_string(i));
+            t->ustawWartosc(r.data(), 1, i);
+            t->ustawWartosc(r.data(), 2, i % 97);
+            t->dopiszRekord(r.data(), &pisarz);
+        }
+        t->odblokujWszystko(&pisarz);
+    };
+    dopisz(1, 700);
+    const std::vector<std::pair<std::size_t, std::size_t>> zakresy = {
+        {t->pola()[1].przesuniecie, static_cast<std::size_t>(t->pola()[1].dlugosc)},
+        {t->pola()[2].przesuniecie, static_cast<std::size_t>(t->pola()[2].dlugosc)}};
+    const auto porownaj = [&](std::uint32_t od, std::uint32_t ile) {
+        SCOPED_TRACE(std::to_string(od) + " " + std::to_string(ile));
+        const std::size_t dl = t->dlugoscRekordu();
+        std::vector<char> cale(ile * dl), czesci(ile * dl, '?');
+        const std::uint32_t n = t->czytajRekordy(od, ile, cale.data());
+        ASSERT_EQ(t->czytajZakresyRekordow(od, ile, zakresy, czesci.data()), n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const char* a = cale.data() + i * dl;
+            const char* b = czesci.data() + i * dl;
+            ASSERT_EQ(a[0], b[0]) << od + i;
+            for (const auto& [z, dlugosc] : zakresy)
+                ASSERT_EQ(std::string(a + z, dlugosc), std::string(b + z, dlugosc)) << od + i;
+        }
+    };
+    for (std::uint32_t od = 1; od <= 700; od += 256)
+        porownaj(od, 256);
+    // Deleted and changed under the journal, not yet synced.
+    for (std::uint32_t n : {1u, 255u, 256u, 257u, 500u, 700u}) {
+        ASSERT_TRUE(t->zablokujRekord(n, &pisarz, true));
+        t->czytajRekord(n, r.data());
+        if (n % 2) {
+            r[0] = '*';
+        } else {
+            t->ustawWartosc(r.data(), 1, -static_cast<double>(n));
+            t->ustawWartosc(r.data(), 2, 9999);
+        }
+        t->zapiszRekord(n, r.data());
+    }
+    for (std::uint32_t od = 1; od <= 700; od += 256)
+        porownaj(od, 256);
+    porownaj(250, 10);
+    // Past the mapping made so far.
+    dopisz(701, 1000);
+    t->odswiezLiczbeRekordow();
+    for (std::uint32_t od = 1; od <= 1000; od += 128)
+        porownaj(od, 128);
+    porownaj(990, 20); // beyond the last record: as many as there are
+    t->odblokujWszystko(&pisarz);
+}
+
 } // namespace testy_tabela_dbf

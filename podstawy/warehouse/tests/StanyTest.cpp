@@ -144,6 +144,67 @@ TEST(Stany, FifoBatchesWithTheirPrices)
             << p.indeks << " " << opisPozycji(p.pozycja);
 }
 
+// Each receipt's header is the first live one of its key (year, symbol, month, number), however
+// many headers the year keeps and whatever the others hold: a deleted one of the key, one of the
+// same number in another month or symbol, a later one of the key. A damaged number of any header
+// of a year read refuses the batches, naming the table and the field, as a damaged line does.
+TEST(Stany, FifoTakesEachReceiptsHeaderByItsKey)
+{
+    const Data koniec(2024, 12, 31);
+    const std::vector<std::string> partie2024 = {"3 48 20220601 3", "8 20 20230501 4", "-2 16.26 20240301 3",
+                                                 "3 13.5 20240401 4"};
+    const auto przygotuj = [](KorzenMagazynu& k) {
+        historiaTowaru(k);
+        // PZ 3 of 2023 (gross) deleted and entered again net, after headers of other documents.
+        ASSERT_GT(OTWORZZBIOR(k.plik("OBROTYD", 2023).string(), Wartosc(0), false), 0);
+        biezacyObszar().idzDo(3);
+        ASSERT_TRUE(USUNREKORD());
+        ZAMKNIJZBIOR();
+        std::vector<Wiersz> inne;
+        // More headers than a block of the walk reads at once.
+        for (int n = 10; n < 600; ++n)
+            inne.push_back(naglowekRuchu(2023, n % 2 ? "WZ " : "PZ ", n, Data(2023, 6, 1), {{"NAZWA_SKR", "K9"}}));
+        inne.push_back(naglowekRuchu(2023, "WZ ", 3, Data(2023, 5, 1), {{"WALUTA", "USD"}, {"KURS", 9}}));
+        Wiersz innyMiesiac = naglowekRuchu(2023, "PZ ", 3, Data(2023, 5, 1), {{"WALUTA", "USD"}, {"KURS", 9}});
+        innyMiesiac[2].second = Wartosc(5);
+        inne.push_back(innyMiesiac);
+        inne.push_back(naglowekRuchu(2023, "PZ ", 3, Data(2023, 5, 1), {{"NAZWA_SKR", "K1"}}));
+        inne.push_back(naglowekRuchu(2023, "PZ ", 3, Data(2023, 5, 1), {{"CENA_BRT", true}}));
+        k.tabela("OBROTYD", inne, 2023);
+        // A later header of PZ 2 of 2022 in another currency.
+        k.tabela("OBROTYD", {naglowekRuchu(2022, "PZ ", 2, Data(2022, 6, 1), {{"WALUTA", "USD"}, {"KURS", 9}})}, 2022);
+        PULAZBIOROW().zamknijWszystkie();
+    };
+    {
+        KorzenMagazynu k;
+        ASSERT_NO_FATAL_FAILURE(przygotuj(k));
+        EXPECT_EQ(partie(wywolaj("stanFifo", {"01 ", "A", koniec, true})), partie2024);
+    }
+    struct Przypadek {
+        std::uint32_t wiersz; // of 2023's headers
+        const char* pole;
+    };
+    // A header of another document, one of a month or symbol not wanted, and the deleted one.
+    const Przypadek przypadki[] = {{1, "NUMER"}, {2, "MIESIAC"}, {5, "ROK"}, {593, "NUMER"}, {3, "NUMER"}};
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(std::to_string(c.wiersz) + " " + c.pole);
+        KorzenMagazynu k;
+        ASSERT_NO_FATAL_FAILURE(przygotuj(k));
+        zepsujPole(k.plik("OBROTYD", 2023), c.wiersz, c.pole, "x");
+        if (c.wiersz == 3) {
+            EXPECT_EQ(partie(wywolaj("stanFifo", {"01 ", "A", koniec, true})), partie2024) << "a deleted row";
+            continue;
+        }
+        try {
+            (void)wywolaj("stanFifo", {"01 ", "A", koniec, true});
+            ADD_FAILURE() << "batches from a damaged header";
+        } catch (const BladWykonania& b) {
+            EXPECT_NE(b.tekst().find(std::string("w tabeli „OBROTYD.DBF”, pole „") + c.pole + "”"), std::string::npos)
+                << b.tekst();
+        }
+    }
+}
+
 // A receipt's quantity or price, or a goods card's stock, holding a damaged form gives no stock and
 // no batch: each question raises the refusal naming the table, the field and what it holds.
 TEST(Stany, ADamagedLineOrCardGivesNoStockAndNamesIt)
