@@ -207,6 +207,21 @@ public:
     virtual TabelaDbf* ukladRekordu() = 0;
 };
 
+// The layout of the table's field of that name; null when the table has no such field.
+inline const PoleTabeli* opisPola(const SilnikTabeli& t, std::string_view nazwa)
+{
+    const int p = t.pozycjaPola(nazwa);
+    return p < 0 ? nullptr : &t.pola()[static_cast<std::size_t>(p)];
+}
+
+// The whole number field p of the record bytes plainly holds (liczbaCalkowitaPola); none for a
+// field that holds no number.
+inline std::optional<std::int64_t> liczbaCalkowitaPola(const char* rekord, const PoleTabeli& p)
+{
+    if (p.typ != 'N' && p.typ != 'F') return std::nullopt;
+    return liczbaCalkowitaPola({rekord + p.przesuniecie, static_cast<std::size_t>(p.dlugosc)});
+}
+
 // Chooses the engine of a table about to be opened: an engine for a table kept elsewhere,
 // or nullptr to leave the table to its file. Installed by the SQL-server layer.
 using WyborSilnika = std::function<std::shared_ptr<SilnikTabeli>(const std::filesystem::path&, TrybOtwarcia)>;

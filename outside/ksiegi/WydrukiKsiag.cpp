@@ -72,21 +72,15 @@ struct PolaWyboru {
     {
         if (&t == tabela) return;
         tabela = &t;
-        const auto pole = [&](const char* nazwa) -> const PoleTabeli* {
-            const int p = t.pozycjaPola(nazwa);
-            return p < 0 ? nullptr : &t.pola()[static_cast<std::size_t>(p)];
-        };
-        rok = pole("ROK");
-        miesiac = pole("MIES_KS");
-        ksiega = pole("KSIEGA");
+        rok = opisPola(t, "ROK");
+        miesiac = opisPola(t, "MIES_KS");
+        ksiega = opisPola(t, "KSIEGA");
     }
     // A field the table lacks reads 0, as liczbaDoSumy reads it; none for a number not plainly
     // whole (blank, a fraction, damaged) or a field of no number, which the full reading decides.
     static std::optional<std::int64_t> liczba(const char* rekord, const PoleTabeli* p)
     {
-        if (!p) return 0;
-        if (p->typ != 'N' && p->typ != 'F') return std::nullopt;
-        return liczbaCalkowitaPola({rekord + p->przesuniecie, static_cast<std::size_t>(p->dlugosc)});
+        return p ? liczbaCalkowitaPola(rekord, *p) : 0;
     }
 };
 

@@ -157,18 +157,13 @@ struct PolaKlucza {
     {
         if (&t == tabela) return;
         tabela = &t;
-        const auto pole = [&](const char* nazwa) -> const PoleTabeli* {
-            const int p = t.pozycjaPola(nazwa);
-            return p < 0 ? nullptr : &t.pola()[static_cast<std::size_t>(p)];
-        };
-        rok = pole("ROK");
-        miesiac = pole("MIESIAC");
-        numer = pole("NUMER");
+        rok = opisPola(t, "ROK");
+        miesiac = opisPola(t, "MIESIAC");
+        numer = opisPola(t, "NUMER");
     }
     static std::optional<std::int64_t> liczba(const char* rekord, const PoleTabeli* p)
     {
-        if (!p || (p->typ != 'N' && p->typ != 'F')) return std::nullopt;
-        return liczbaCalkowitaPola({rekord + p->przesuniecie, static_cast<std::size_t>(p->dlugosc)});
+        return p ? liczbaCalkowitaPola(rekord, *p) : std::nullopt;
     }
 };
 
