@@ -4,26 +4,26 @@
 #include "Diagnostyka.h"
 #include "EnumeratorRekordow.h"
 #include "FunkcjeWyrazen.h"
+#include "Katalog.h"
 #include "Komunikaty.h"
+#include "KomunikatyOdlozone.h"
 #include "ObszarRoboczy.h"
 #include "OknoOczekiwania.h"
 #include "OpisBledu.h"
 #include "ParserXql.h"
 #include "PolaLiczbowe.h"
+#include "PolaczenieSql.h"
 #include "RokZapytan.h"
-#include "KomunikatyOdlozone.h"
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SilnikXql.h"
-#include "SqlManager.h"
 #include "SprawdzenieWiersza.h"
-#include "PolaczenieSql.h"
-#include "ZnacznikZmiany.h"
+#include "SqlManager.h"
 #include "TabelaDbf.h"
-#include "Katalog.h"
 #include "Tekst.h"
 #include "Zbiory.h"
 #include "ZmiennePubliczne.h"
+#include "ZnacznikZmiany.h"
 #include "vat/Dziesietna.h"
 #include "warehouse/FunkcjeMagazynu.h"
 #include "years/DaneRoczne.h"
@@ -277,7 +277,8 @@ std::vector<std::size_t> kolejnosc(const std::vector<Pozycja>& pozycje)
         if (pozycje[i].korygowana) wez(*pozycje[i].korygowana);
         wynik.push_back(i);
     };
-    for (std::size_t i = 0; i < pozycje.size(); ++i) wez(i);
+    for (std::size_t i = 0; i < pozycje.size(); ++i)
+        wez(i);
     return wynik;
 }
 
@@ -466,8 +467,7 @@ private:
         LinieRoku& w = lata_[r];
         std::error_code e;
         const auto folder = sciezkaTabeli("OBROTYT", r).parent_path();
-        if (sprawdz && !XDLISSQLTABLE("OBROTYT") &&
-            !std::filesystem::exists(sciezkaTabeli("OBROTYT", r), e) &&
+        if (sprawdz && !XDLISSQLTABLE("OBROTYT") && !std::filesystem::exists(sciezkaTabeli("OBROTYT", r), e) &&
             !std::filesystem::is_symlink(folder, e))
             return w; // no items of that year: the correction keeps its own price
         if (sprawdz) w.odmowa = odmowaInnegoRoku(r);
@@ -487,9 +487,9 @@ private:
 // rounded once); nothing is written here. Goods whose price cannot be taken, or whose stock,
 // price or items' prices do not fit their columns (polaTowaru: STAN and CENA_WAZ of TOWAR),
 // raise the error. Gives the new weighted price of each item the run computes one for (by record).
-std::map<std::uint32_t, Dziesietna> przeliczTowar(LinieLat& lata, const std::string& magazyn,
-                                                  const std::string& indeks, const std::vector<PoleTabeli>& polaTowaru,
-                                                  Dziesietna& cena, Dziesietna& ilosc)
+std::map<std::uint32_t, Dziesietna> przeliczTowar(LinieLat& lata, const std::string& magazyn, const std::string& indeks,
+                                                  const std::vector<PoleTabeli>& polaTowaru, Dziesietna& cena,
+                                                  Dziesietna& ilosc)
 {
     LinieRoku& rok = lata.biezacy();
     std::vector<Pozycja> pozycje;
@@ -618,8 +618,9 @@ char trybTabeli(ObszarRoboczy& o)
 std::string kluczWiersza(const ObszarRoboczy& o, const std::string& tabela)
 {
     std::string k;
-    for (const char* p : tabela == "TOWAR" ? std::vector<const char*>{"MAGAZYN", "INDEX"}
-                                           : std::vector<const char*>{"ROK", "SYMBOL", "MIESIAC", "NUMER", "MAGAZYN", "INDEX"})
+    for (const char* p : tabela == "TOWAR"
+                             ? std::vector<const char*>{"MAGAZYN", "INDEX"}
+                             : std::vector<const char*>{"ROK", "SYMBOL", "MIESIAC", "NUMER", "MAGAZYN", "INDEX"})
         k += ZnacznikZmiany::bajtyPola(o, p);
     return k;
 }
@@ -799,8 +800,9 @@ std::string dokonczPrzywracanieZeZnacznika(const ZnacznikZmiany& znacznik)
             continue;
         }
         if (!o.zablokujRekord())
-            return nieWycofano + wiersz + " jest używany przez innego użytkownika. Wycofanie zostanie ponowione przy "
-                                          "następnym uruchomieniu programu.";
+            return nieWycofano + wiersz +
+                   " jest używany przez innego użytkownika. Wycofanie zostanie ponowione przy "
+                   "następnym uruchomieniu programu.";
         if (kluczWiersza(o, zm.tabela) == zm.klucz && ZnacznikZmiany::odciskWiersza(o) == zm.odcisk) {
             o.odblokujRekordy(); // as the rebuild found it
             continue;
@@ -823,8 +825,9 @@ std::string dokonczPrzywracanieZeZnacznika(const ZnacznikZmiany& znacznik)
         } catch (const BladWykonania& e) {
             o.porzucZmiany();
             o.odblokujRekordy();
-            return nieWycofano + wiersz + ": " + e.tekst() + " Wycofanie zostanie ponowione przy następnym uruchomieniu "
-                                                             "programu.";
+            return nieWycofano + wiersz + ": " + e.tekst() +
+                   " Wycofanie zostanie ponowione przy następnym uruchomieniu "
+                   "programu.";
         }
         o.odblokujRekordy();
         ++wycofane;
@@ -832,8 +835,8 @@ std::string dokonczPrzywracanieZeZnacznika(const ZnacznikZmiany& znacznik)
     }
     if (!znacznik.usun()) return nieWycofano + "nie można usunąć pliku \"" + znacznik.plik().string() + "\".";
     ZnacznikZmiany::punktKontrolny();
-    std::string tekst = "Przywracanie stanów magazynowych roku " + std::to_string(z.rok) +
-                        " zostało przerwane przed końcem.";
+    std::string tekst =
+        "Przywracanie stanów magazynowych roku " + std::to_string(z.rok) + " zostało przerwane przed końcem.";
     if (wycofane > 0)
         tekst += (jeden ? " Wycofano zmiany towaru " + towar + ", którego zapis przerwano"
                         : " Wycofano zmiany towarów " + towar + ", których zapis przerwano") +
@@ -871,8 +874,8 @@ std::vector<ZmianaWiersza> zmianyTowaru(int towar, int linie, Dziesietna cena, D
         FORCERECLOCK();
         ObszarRoboczy& t = obszarStanow();
         const Dziesietna stan = Dziesietna::zLiczby(pole("STAN")), cenaTowaru = Dziesietna::zLiczby(pole("CENA_WAZ"));
-        ZmianaWiersza wiersz{"TOWAR", t.numerRekordu(), ZnacznikZmiany::odciskWiersza(t), trybTabeli(t),
-                             kluczWiersza(t, "TOWAR"), {}};
+        ZmianaWiersza wiersz{"TOWAR",       t.numerRekordu(),         ZnacznikZmiany::odciskWiersza(t),
+                             trybTabeli(t), kluczWiersza(t, "TOWAR"), {}};
         // Only a value that changes is written: a blank field of the same value stays blank.
         if (stan != ilosc) wiersz.pola.push_back(zmianaPola(t, "STAN", stan, ilosc));
         if (cenaTowaru != cena) wiersz.pola.push_back(zmianaPola(t, "CENA_WAZ", cenaTowaru, cena));
@@ -883,8 +886,12 @@ std::vector<ZmianaWiersza> zmianyTowaru(int towar, int linie, Dziesietna cena, D
             FORCERECLOCK();
             const Dziesietna byla = Dziesietna::zLiczby(pole("CENA_WAZ"));
             if (byla != nowa)
-                zmiany.push_back({"OBROTYT", rekord, ZnacznikZmiany::odciskWiersza(l), trybTabeli(l),
-                                  kluczWiersza(l, "OBROTYT"), {zmianaPola(l, "CENA_WAZ", byla, nowa)}});
+                zmiany.push_back({"OBROTYT",
+                                  rekord,
+                                  ZnacznikZmiany::odciskWiersza(l),
+                                  trybTabeli(l),
+                                  kluczWiersza(l, "OBROTYT"),
+                                  {zmianaPola(l, "CENA_WAZ", byla, nowa)}});
             RECUNLOCK();
         }
         // The goods row last: a write refused before it leaves only lines to take back.
@@ -1043,19 +1050,20 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
         return false;
     }
     // The rebuild writes over every stock and weighted price: Enter answers "Nie".
-    if (!PYTANIEDOMYSLNIENIE("Zamierzasz przywrócić stany magazynowe na podstawie wystawionych dokumentów magazynowych. Przed "
-                 "kontynuowaniem zalecane jest wykonanie kopii bezpieczeństwa. Z opcji tej zalecane jest korzystać "
-                 "jedynie w przypadku uszkodzenia kartoteki towarów.\r\nCzy jesteś pewien, że chcesz teraz przywrócić "
-                 "stany magazynowe?"))
+    if (!PYTANIEDOMYSLNIENIE(
+            "Zamierzasz przywrócić stany magazynowe na podstawie wystawionych dokumentów magazynowych. Przed "
+            "kontynuowaniem zalecane jest wykonanie kopii bezpieczeństwa. Z opcji tej zalecane jest korzystać "
+            "jedynie w przypadku uszkodzenia kartoteki towarów.\r\nCzy jesteś pewien, że chcesz teraz przywrócić "
+            "stany magazynowe?"))
         return false;
     if (siec && !SekcjaSieciowa::wejdz(tytul, true)) return false;
     KomunikatyOdlozone odlozone; // told once the section is left
     std::vector<std::string> pominiete, ujemne;
     std::vector<std::string> zajete; // goods left for a row another program holds, with the holder
-    int zmienione = 0;             // goods whose row or lines changed
-    std::string odmowa;            // why nothing was written at all
-    std::string przerwanie;        // the write that ended the run, and what it left
-    bool otwarte = false;          // both tables opened
+    int zmienione = 0;               // goods whose row or lines changed
+    std::string odmowa;              // why nothing was written at all
+    std::string przerwanie;          // the write that ended the run, and what it left
+    bool otwarte = false;            // both tables opened
     // Goods left for a row of theirs (or one that may be theirs) that is not sound, and goods
     // rows that are not: each said with the row and its faults.
     std::vector<std::string> niezgodne;
@@ -1074,7 +1082,8 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             } catch (const std::exception& e) {
                 Diagnostyka::raportujBlad(e);
             } catch (...) {
-                Diagnostyka::raportujBlad(std::string("Przywracanie stanów magazynowych: nieznany błąd przy zakończeniu"));
+                Diagnostyka::raportujBlad(
+                    std::string("Przywracanie stanów magazynowych: nieznany błąd przy zakończeniu"));
             }
         };
         const auto sprzatanie = [&] {
@@ -1163,8 +1172,9 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                 if (const auto n = niezgodnaLiczbaRekordow(sciezkaTabeli(t, rok))) {
                     std::string opis = n->opis();
                     opis.pop_back(); // its full stop
-                    odmowa = "p" + opis.substr(1) + ", więc tabeli nie odczytano. Liczbę jej rekordów ustali naprawa "
-                                                    "bazy danych (Administracja, Naprawa bazy danych)";
+                    odmowa = "p" + opis.substr(1) +
+                             ", więc tabeli nie odczytano. Liczbę jej rekordów ustali naprawa "
+                             "bazy danych (Administracja, Naprawa bazy danych)";
                 }
         // A rebuild a killed run left half-way is taken back before this one writes (in the
         // section of the rebuild no other workstation runs one); with both tables on the server
@@ -1178,9 +1188,10 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
             else if (!powod.empty())
                 odlozone.niepowodzenie(powod); // set aside: told after the run, which goes on without it
         }
-        if (otwarte && odmowa.empty() && zZnacznikiem && !znacznik.zapisz(rok, polaPrzebiegu()))
-            odmowa = "nie można zapisać pliku \"" + znacznik.plik().string() + "\"";
+        // The marker is written with the first batch of goods that changes, before its first row:
+        // until then nothing is written that a killed run would leave half-way.
         bool zostawZnacznik = false; // goods a killed write left for the next start to take back
+        bool znacznikPisany = false; // a write of the marker was begun (it may be there)
         if (otwarte && odmowa.empty()) {
             if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
                 postep = std::make_unique<OknoPostepu>(static_cast<int>(obszarStanow().liczbaRekordow()), tytul);
@@ -1207,6 +1218,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                 std::vector<TowarDoZapisu> p = std::exchange(partia, {});
                 const bool zeZmianami = std::exchange(wierszePartii, 0) > 0;
                 if (zZnacznikiem && zeZmianami) {
+                    znacznikPisany = true;
                     if (!znacznik.zapisz(rok, polaZnacznikaStanow(p))) {
                         const auto pierwszy =
                             std::find_if(p.begin(), p.end(), [](const TowarDoZapisu& t) { return !t.zmiany.empty(); });
@@ -1387,7 +1399,7 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
                 if (!nazwane.count(i)) niezgodne.push_back(niepewne[i].opis);
             // The run is over (whole, or stopped with every goods whole): the marker goes; one
             // that names goods left half-way by a failed write stays for the next start.
-            if (zZnacznikiem && !zostawZnacznik && !znacznik.usun())
+            if (zZnacznikiem && znacznikPisany && !zostawZnacznik && !znacznik.usun())
                 Diagnostyka::trace("Nie usunięto pliku " + znacznik.plik().string());
         }
     }
@@ -1411,21 +1423,27 @@ bool PRZYWRACANIESTANOWMAGAZYNOWYCH()
     if (!pominiete.empty()) {
         koniec += "\r\n\r\nNie przeliczono stanów towarów, których pozycji dokumentów nie można obliczyć (stany "
                   "pozostały bez zmian):";
-        for (const std::string& t : pominiete) koniec += "\r\n" + t + ".";
+        for (const std::string& t : pominiete)
+            koniec += "\r\n" + t + ".";
     }
     if (!zajete.empty()) {
-        koniec += "\r\n\r\nNie przeliczono stanów towarów, których wiersz jest używany przez inny program (stany i ceny "
-                  "pozostały bez zmian; uruchom przywracanie stanów ponownie, gdy zostanie zwolniony):";
-        for (const std::string& t : zajete) koniec += "\r\n" + t;
+        koniec +=
+            "\r\n\r\nNie przeliczono stanów towarów, których wiersz jest używany przez inny program (stany i ceny "
+            "pozostały bez zmian; uruchom przywracanie stanów ponownie, gdy zostanie zwolniony):";
+        for (const std::string& t : zajete)
+            koniec += "\r\n" + t;
     }
     if (!niezgodne.empty()) {
-        koniec += "\r\n\r\nNie przeliczono stanów towarów, których wiersz w tabelach zawiera wartości, jakich program nie "
-                  "zapisuje (stany i ceny pozostały bez zmian):";
-        for (const std::string& t : niezgodne) koniec += "\r\n" + t + ".";
+        koniec +=
+            "\r\n\r\nNie przeliczono stanów towarów, których wiersz w tabelach zawiera wartości, jakich program nie "
+            "zapisuje (stany i ceny pozostały bez zmian):";
+        for (const std::string& t : niezgodne)
+            koniec += "\r\n" + t + ".";
     }
     if (!ujemne.empty()) {
         koniec += "\r\n\r\nTowary, których stan jest poniżej zera:";
-        for (const std::string& t : ujemne) koniec += "\r\n" + t;
+        for (const std::string& t : ujemne)
+            koniec += "\r\n" + t;
     }
     if (!przerwanie.empty()) {
         NIEPOWODZENIE(koniec);
@@ -1451,8 +1469,8 @@ std::string przedPrzeniesieniemTabeliStanow(const std::string& tabela)
     if (tabela != "TOWAR" && tabela != "OBROTYT") return {};
     const ZnacznikZmiany znacznik(kRodzajZnacznikaStanow);
     if (!znacznik.jest()) return {};
-    const std::string czeka = "czeka przerwane przywracanie stanów magazynowych zapisane w pliku \"" +
-                              znacznik.plik().string() + "\". ";
+    const std::string czeka =
+        "czeka przerwane przywracanie stanów magazynowych zapisane w pliku \"" + znacznik.plik().string() + "\". ";
     // In the rebuild's section, never waiting: a rebuild running on another workstation owns
     // the marker, and its rows are not to be moved under it.
     std::string powod;

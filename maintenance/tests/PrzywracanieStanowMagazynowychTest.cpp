@@ -4,23 +4,23 @@
 #include "PrzywracanieStanowMagazynowych.h"
 
 #include "InneStanowisko.h"
-#include "UszkodzeniaZnacznika.h"
-#include "ZnacznikZmiany.h"
 #include "JakoNikt.h"
 #include "Katalog.h"
 #include "KorzenDanych.h"
 #include "LicznikSynchronizacji.h"
+#include "PlikiTestow.h"
 #include "SekcjaSieciowa.h"
 #include "Siec.h"
 #include "SkryptowanyRozmowca.h"
 #include "TabelaDbf.h"
 #include "TabeleRoku.h"
+#include "Tekst.h"
 #include "Trwalosc.h"
 #include "UszkodzeniaPol.h"
-#include "PlikiTestow.h"
+#include "UszkodzeniaZnacznika.h"
 #include "ZapisujacyRozmowca.h"
-#include "Tekst.h"
 #include "Zbiory.h"
+#include "ZnacznikZmiany.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,6 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
-
 
 namespace testy_przywracanie_stanow_magazynowych {
 
@@ -254,7 +253,8 @@ TEST_F(PrzywracanieStanow, GoodsThatCannotBeComputedAreSkippedAndNamed)
         {
             testy::SkryptowanyRozmowca r;
             // B is rebuilt at the first run; the second finds it so.
-            r.oczekujPytania(kPytanie, true).oczekujPowiadomienia((siec ? kBezZmianZPozostawionymi : kKoniec) + pominiete);
+            r.oczekujPytania(kPytanie, true)
+                .oczekujPowiadomienia((siec ? kBezZmianZPozostawionymi : kKoniec) + pominiete);
             EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
         }
         EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("A", 30)), Wartosc(99), Wartosc(99)},
@@ -303,17 +303,29 @@ TEST_F(PrzywracanieStanow, GoodsWithALineThatIsNoNumberOrAPriceThatDoesNotFitAre
     const std::vector<Wiersz> przyjecieIWydanie{linia("PZ ", 1, "A", 1, 10, 1.5),
                                                 linia("WZ ", 1, "A", 2, 5, 0, {{"CENA_WAZ", 8}})};
     const Przypadek przypadki[] = {
-        {"a receipt's price \"abc\"", przyjecieIWydanie, {{1, "CENA", "abc"}},
+        {"a receipt's price \"abc\"",
+         przyjecieIWydanie,
+         {{1, "CENA", "abc"}},
          "Tabela OBROTYT roku 2024, rekord 1: pole CENA zawiera tekst \"abc\", który nie jest liczbą"},
-        {"a receipt's price \"2e1\"", przyjecieIWydanie, {{1, "CENA", "2e1"}},
+        {"a receipt's price \"2e1\"",
+         przyjecieIWydanie,
+         {{1, "CENA", "2e1"}},
          "Tabela OBROTYT roku 2024, rekord 1: pole CENA zawiera tekst \"2e1\", który nie jest liczbą"},
-        {"a receipt's price \"1,5\"", przyjecieIWydanie, {{1, "CENA", "1,5"}},
+        {"a receipt's price \"1,5\"",
+         przyjecieIWydanie,
+         {{1, "CENA", "1,5"}},
          "Tabela OBROTYT roku 2024, rekord 1: pole CENA zawiera tekst \"1,5\", który nie jest liczbą"},
-        {"a receipt's quantity \"4x\"", przyjecieIWydanie, {{1, "ILOSC", "4x"}},
+        {"a receipt's quantity \"4x\"",
+         przyjecieIWydanie,
+         {{1, "ILOSC", "4x"}},
          "Tabela OBROTYT roku 2024, rekord 1: pole ILOSC zawiera tekst \"4x\", który nie jest liczbą"},
-        {"an issue's quantity", przyjecieIWydanie, {{2, "ILOSC", "5 5"}},
+        {"an issue's quantity",
+         przyjecieIWydanie,
+         {{2, "ILOSC", "5 5"}},
          "Tabela OBROTYT roku 2024, rekord 2: pole ILOSC zawiera tekst \"5 5\", który nie jest liczbą"},
-        {"a receipt's discount", przyjecieIWydanie, {{1, "RABAT", "1x"}},
+        {"a receipt's discount",
+         przyjecieIWydanie,
+         {{1, "RABAT", "1x"}},
          "Tabela OBROTYT roku 2024, rekord 1: pole RABAT zawiera tekst \"1x\", który nie jest liczbą"},
         {"the price of a correction whose issue is not found",
          {linia("PZ ", 1, "A", 1, 10, 1.5), linia("KWZ", 4, "A", 2, 1, 0, {{"CENA_WAZ", 2}})},
@@ -349,11 +361,11 @@ TEST_F(PrzywracanieStanow, GoodsWithALineThatIsNoNumberOrAPriceThatDoesNotFitAre
         {
             testy::SkryptowanyRozmowca r;
             r.oczekujPytania(kPytanie, true)
-                .oczekujPowiadomienia(kKoniec + (c.wiersz.empty() ? kNiePrzeliczono +
-                                                                        "\r\nM1 A: Wartość 2000000000 (cena ważona "
-                                                                        "pozycji, rekord 3) nie mieści się w polu "
-                                                                        "CENA_WAZ (16,6)."
-                                                                  : kNiezgodne + "\r\nM1 A: " + c.wiersz + "."));
+                .oczekujPowiadomienia(kKoniec + (c.wiersz.empty()
+                                                     ? kNiePrzeliczono + "\r\nM1 A: Wartość 2000000000 (cena ważona "
+                                                                         "pozycji, rekord 3) nie mieści się w polu "
+                                                                         "CENA_WAZ (16,6)."
+                                                     : kNiezgodne + "\r\nM1 A: " + c.wiersz + "."));
             EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
         }
         const auto towaryPo = rekordy(tabela(2024, "TOWAR"));
@@ -500,8 +512,9 @@ TEST_F(PrzywracanieStanow, AHeadersTableThatDoesNotOpenEndsTheRunWithNothingWrit
     testy::Zgadzajacy r;
     EXPECT_FALSE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
     ASSERT_FALSE(r.niepowodzenia.empty());
-    EXPECT_EQ(r.niepowodzenia.back(), "Nie przywrócono stanów magazynowych: nie można otworzyć tabeli OBROTYD roku 2024. "
-                                      "Żadne dane nie zostały zmienione.");
+    EXPECT_EQ(r.niepowodzenia.back(),
+              "Nie przywrócono stanów magazynowych: nie można otworzyć tabeli OBROTYD roku 2024. "
+              "Żadne dane nie zostały zmienione.");
     for (const std::string& t : r.powiadomienia)
         EXPECT_EQ(t.find("takie, jak wynikają z dokumentów"), std::string::npos) << t;
     EXPECT_EQ(towary()[0][1], Wartosc(99));
@@ -578,12 +591,13 @@ TEST_F(PrzywracanieStanow, ATableTheUserMayOnlyReadIsToldBeforeAnythingIsWritten
                                    "|Nie przywrócono stanów magazynowych: brak uprawnień do zapisu tabeli " + c.tabela +
                                    " roku 2024 (plik \"" + tabela(2024, c.tabela).string() +
                                    ".DBF\"). Żadne dane nie zostały zmienione.\n";
-        EXPECT_EQ(wynik, std::to_string(static_cast<int>(RodzajKomunikatu::Pytanie)) + "|" + kPytanie + "\n" +
-                             odmowa + "false\n");
+        EXPECT_EQ(wynik, std::to_string(static_cast<int>(RodzajKomunikatu::Pytanie)) + "|" + kPytanie + "\n" + odmowa +
+                             "false\n");
         // (The record journal an open of a writable table makes beside it is the table layer's.)
         std::map<fs::path, std::string> po;
         for (const auto& e : fs::recursive_directory_iterator(korzen))
-            if (e.is_regular_file() && (przed.count(e.path()) || wielkieLitery(e.path().extension().string()) != ".JXR"))
+            if (e.is_regular_file() &&
+                (przed.count(e.path()) || wielkieLitery(e.path().extension().string()) != ".JXR"))
                 po[e.path()] = testy::czytajPlik(e.path());
         for (const auto& [plik, tresc] : po)
             EXPECT_TRUE(przed.count(plik) && przed.at(plik) == tresc) << plik << " made or changed";
@@ -622,7 +636,8 @@ TEST_F(PrzywracanieStanow, ATableThatIsALinkIsNamedAndNothingIsWritten)
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
         EXPECT_EQ(testy::czytajPlik(cel), celPrzed) << "the target";
-        EXPECT_EQ(std::distance(fs::directory_iterator(obcy), fs::directory_iterator()), 1) << "a file beside the target";
+        EXPECT_EQ(std::distance(fs::directory_iterator(obcy), fs::directory_iterator()), 1)
+            << "a file beside the target";
         std::map<fs::path, std::string> po;
         for (const auto& e : fs::recursive_directory_iterator(program / "Dane"))
             if (e.is_regular_file()) po[e.path()] = testy::czytajPlik(e.path());
@@ -638,8 +653,14 @@ TEST_F(PrzywracanieStanow, ACorrectionWhoseHeaderIsNotSoundLeavesItsGoodsNamed)
 {
     dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3), towar("B", true, 7, 1)});
     dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
-                  {{{"ROK", 2024}, {"SYMBOL", "KWZ"}, {"MIESIAC", 1}, {"NUMER", 1}, {"KROK", 2024},
-                    {"KSYMBOL", "WZ "}, {"KMIESIAC", 1}, {"KNUMER", 1}}});
+                  {{{"ROK", 2024},
+                    {"SYMBOL", "KWZ"},
+                    {"MIESIAC", 1},
+                    {"NUMER", 1},
+                    {"KROK", 2024},
+                    {"KSYMBOL", "WZ "},
+                    {"KMIESIAC", 1},
+                    {"KNUMER", 1}}});
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
                   {linia("PZ ", 1, "A", 1, 10, 5), linia("WZ ", 1, "A", 2, 2, 0, {{"CENA_WAZ", 7}}),
                    linia("KWZ", 1, "A", 3, -1, 0, {{"CENA_WAZ", 3}}), linia("PZ ", 2, "B", 1, 10, 5)});
@@ -832,7 +853,8 @@ TEST_F(PrzywracanieStanow, GoodsWithARowThatIsNotSoundAreLeftWholeAndNamed)
                     if (!u->naglowek || testy::czytanaJakPrzedtem(*u)) continue;
                     char bajt[8];
                     std::snprintf(bajt, sizeof bajt, "0x%02X", static_cast<unsigned char>(u->bajty[0]));
-                    const std::string co = u->pole.empty() ? std::string(bajt) : u->pole + " "; // "pole X ", "pola X (..."
+                    const std::string co =
+                        u->pole.empty() ? std::string(bajt) : u->pole + " "; // "pole X ", "pola X (..."
                     for (const std::string& t : powiedziane)
                         nazwany = nazwany || ((t.find("tabeli " + u->tabela) != std::string::npos ||
                                                t.find(tabela(2024, u->tabela).string()) != std::string::npos) &&
@@ -880,8 +902,7 @@ TEST_F(PrzywracanieStanow, GoodsWithARowThatIsNotSoundAreLeftWholeAndNamed)
         EXPECT_EQ(towaryPo[2], caloscKlucza ? towaryPrzed[2] : towaryCzyste[2]) << "C, of another warehouse";
         for (const Uszkodzenie* u : przypadek) {
             if (u->naglowek) continue; // a code page of 852: read as before
-            const std::string wiersz =
-                "Tabela " + u->tabela + " roku 2024, rekord " + std::to_string(u->rekord) + ": ";
+            const std::string wiersz = "Tabela " + u->tabela + " roku 2024, rekord " + std::to_string(u->rekord) + ": ";
             const std::string pole = u->pole.empty() ? "znacznik usunięcia rekordu " : "pole " + u->pole + " ";
             const auto gdzie = koniec.find(wiersz);
             ASSERT_NE(gdzie, std::string::npos) << koniec;
@@ -890,7 +911,6 @@ TEST_F(PrzywracanieStanow, GoodsWithARowThatIsNotSoundAreLeftWholeAndNamed)
         if (HasFailure()) break; // one damaged root tells the fault
     }
 }
-
 
 // The rebuild in a child process killed at its step `zabij` (the start's taking back with
 // `start`); -1 when it was killed, else the number of its steps.
@@ -1003,7 +1023,8 @@ TEST_F(PrzywracanieStanow, AKilledRebuildLeavesNoGoodsHalfWrittenAfterTheNextSta
                 dokonczPrzerwanePrzywracanieStanow();
                 EXPECT_TRUE(r.niepowodzenia.empty()) << r.niepowodzenia[0];
                 for (const std::string& t : r.powiadomienia)
-                    EXPECT_EQ(t.rfind("Przywracanie stanów magazynowych roku 2024 zostało przerwane przed końcem.", 0), 0u)
+                    EXPECT_EQ(t.rfind("Przywracanie stanów magazynowych roku 2024 zostało przerwane przed końcem.", 0),
+                              0u)
                         << t;
             }
             EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
@@ -1020,8 +1041,9 @@ TEST_F(PrzywracanieStanow, AKilledRebuildLeavesNoGoodsHalfWrittenAfterTheNextSta
         testy::Zgadzajacy r;
         EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
         ASSERT_EQ(r.powiadomienia.size(), 2u);
-        EXPECT_EQ(r.powiadomienia[0].rfind("Przywracanie stanów magazynowych roku 2024 zostało przerwane przed końcem.", 0),
-                  0u)
+        EXPECT_EQ(
+            r.powiadomienia[0].rfind("Przywracanie stanów magazynowych roku 2024 zostało przerwane przed końcem.", 0),
+            0u)
             << r.powiadomienia[0];
         EXPECT_EQ(r.powiadomienia[1], kKoniec);
     }
@@ -1075,8 +1097,8 @@ TEST_F(PrzywracanieStanow, AKilledRebuildAtRandomLeavesEveryGoodsWhole)
 // many goods, every goods of them changed (its stock, its price and the price of each of its
 // issues), with few lines a goods and with ten, whose some four thousand rows written fill
 // the tables' journals several times over; and the same copy rebuilt a second time, with
-// nothing left to change, which writes nothing. The whole of each rebuild is durable at its
-// end all the same (no marker is left).
+// nothing left to change, which writes nothing and syncs nothing. The whole of each rebuild is
+// durable at its end all the same (no marker is left).
 TEST_F(PrzywracanieStanow, SyncsGrowByAtMostOnePerHundredGoods)
 {
     struct Przypadek {
@@ -1114,6 +1136,8 @@ TEST_F(PrzywracanieStanow, SyncsGrowByAtMostOnePerHundredGoods)
                     })) << "the second rebuild changed something";
             }
             const long ile = testy::liczbaSynchronizacji() - przed;
+            // Nothing written, nothing to make durable: no marker was written either.
+            if (c.ponownie) EXPECT_EQ(ile, 0) << "a rebuild that changed nothing synced the disk";
             EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
             for (const auto& t : towary())
                 EXPECT_NE(t[1].jakoLiczba(), 99) << t[0].jakoTekst() << " not rebuilt";
@@ -1174,7 +1198,8 @@ TEST_F(PrzywracanieStanow, AKilledRebuildOverBlankAndShortFieldsIsTakenBackToThe
         }
         const auto linie = odczytaj(tabela(2024, "OBROTYT"), {"SYMBOL"});
         for (std::uint32_t r = 1; r <= linie.size(); ++r)
-            if (linie[r - 1][0].jakoTekst() == "WZ ") wpiszTekstPola(tabela(2024, "OBROTYT"), r, "CENA_WAZ", c.cenaLinii);
+            if (linie[r - 1][0].jakoTekst() == "WZ ")
+                wpiszTekstPola(tabela(2024, "OBROTYT"), r, "CENA_WAZ", c.cenaLinii);
         PULAZBIOROW().zamknijWszystkie();
         TabelaDbf::zamknijNieuzywane();
         const fs::path wzor = program / "wzor-bajty";
@@ -1195,7 +1220,8 @@ TEST_F(PrzywracanieStanow, AKilledRebuildOverBlankAndShortFieldsIsTakenBackToThe
             ASSERT_NE(w, przed.at(g)) << g << ": the stale copy differs in every goods";
         for (int zabij = 1; zabij <= kroki; ++zabij) {
             for (int zabijStart = 0; zabijStart <= 1; ++zabijStart) {
-                SCOPED_TRACE("zabite w kroku " + std::to_string(zabij) + ", start w kroku " + std::to_string(zabijStart));
+                SCOPED_TRACE("zabite w kroku " + std::to_string(zabij) + ", start w kroku " +
+                             std::to_string(zabijStart));
                 przywrocWzor();
                 ASSERT_EQ(przywrocWDziecku(zabij), -1);
                 if (zabijStart > 0) przywrocWDziecku(zabijStart, true);
@@ -1281,7 +1307,8 @@ TEST_F(PrzywracanieStanow, AKilledRebuildInACompanyWithoutANipNamesItsGoodsAndTh
             testy::Zgadzajacy r;
             EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
         }
-        EXPECT_EQ(stanTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT")), po) << "the rerun makes every goods whole";
+        EXPECT_EQ(stanTowarow(tabela(2024, "TOWAR"), tabela(2024, "OBROTYT")), po)
+            << "the rerun makes every goods whole";
         fs::remove(testy::plikOdlozonego(plik));
         if (HasFailure()) return;
     }
@@ -1434,7 +1461,8 @@ TEST_F(PrzywracanieStanow, ALineDatedOutsideItsYearOrWithoutADateLeavesItsGoods)
         const auto liniePrzed = rekordy(tabela(2024, "OBROTYT"));
         testy::SkryptowanyRozmowca r;
         r.oczekujPytania(kPytanie, true)
-            .oczekujPowiadomienia(kKoniec + kNiezgodne + "\r\nM1 G0: Tabela OBROTYT roku 2024, rekord 3: " + c.opis + ".");
+            .oczekujPowiadomienia(kKoniec + kNiezgodne + "\r\nM1 G0: Tabela OBROTYT roku 2024, rekord 3: " + c.opis +
+                                  ".");
         EXPECT_TRUE(PRZYWRACANIESTANOWMAGAZYNOWYCH());
         EXPECT_EQ(towary(), (std::vector<std::vector<Wartosc>>{{Wartosc(PADR("G0", 30)), Wartosc(99), Wartosc(99)},
                                                                {Wartosc(PADR("G1", 30)), Wartosc(10), Wartosc(5)}}));
@@ -1485,12 +1513,19 @@ TEST_F(PrzywracanieStanow, ACorrectionOfLastYearsIssueIsPricedOnlyFromASoundTabl
             XDLCREATE(tabela(2023, t).string(), t);
         firmaZNipem(2023);
         dopiszWiersze(tabela(2023, "OBROTYT"), "OBROTYT",
-                      {linia("PZ ", 1, "G1", 2, 10, 5, {}, 2023), linia("WZ ", 1, "G1", 3, 2, 0, {{"CENA_WAZ", 3}}, 2023),
+                      {linia("PZ ", 1, "G1", 2, 10, 5, {}, 2023),
+                       linia("WZ ", 1, "G1", 3, 2, 0, {{"CENA_WAZ", 3}}, 2023),
                        linia("PZ ", 2, "G1", 4, 10, 6, {}, 2023)});
         dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("G1")});
         dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
-                      {{{"ROK", 2024}, {"SYMBOL", "KWZ"}, {"MIESIAC", 1}, {"NUMER", 1}, {"KROK", 2023},
-                        {"KSYMBOL", "WZ "}, {"KMIESIAC", 1}, {"KNUMER", 1}}});
+                      {{{"ROK", 2024},
+                        {"SYMBOL", "KWZ"},
+                        {"MIESIAC", 1},
+                        {"NUMER", 1},
+                        {"KROK", 2023},
+                        {"KSYMBOL", "WZ "},
+                        {"KMIESIAC", 1},
+                        {"KNUMER", 1}}});
         dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
                       {linia("BO ", 1, "G1", 1, 8, 5), linia("KWZ", 1, "G1", 2, -1, 0, {{"CENA_WAZ", 7}})});
         PULAZBIOROW().zamknijWszystkie();
@@ -1527,7 +1562,9 @@ TEST_F(PrzywracanieStanow, IndexFilesLeftBehindTheirTableChangeNothingOfTheAnswe
         const char* opis;
         std::function<void(std::mt19937&)> zmien; // made past the index files
     };
-    const auto liczbaLinii = [&] { return static_cast<std::uint32_t>(odczytaj(tabela(2024, "OBROTYT"), {"ROK"}).size()); };
+    const auto liczbaLinii = [&] {
+        return static_cast<std::uint32_t>(odczytaj(tabela(2024, "OBROTYT"), {"ROK"}).size());
+    };
     const auto wRekordzie = [&](const std::string& t, std::uint32_t rekord, const std::function<void()>& zmiana) {
         KontekstZbioru k;
         ASSERT_TRUE(k.otworz(tabela(2024, t).string(), Wartosc(0)));

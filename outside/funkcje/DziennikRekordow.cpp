@@ -166,8 +166,7 @@ std::size_t poczatekSumWLiczbie(std::size_t dlugoscWpisu)
 
 // Feeds n bytes to a check word's step, eight at a time, then the rest one by one (with its
 // place when zMiejscem). Both words below are kept in journals: their steps never change.
-template <class Dodaj>
-void dodajBajty(const unsigned char* b, std::size_t n, bool zMiejscem, const Dodaj& dodaj)
+template <class Dodaj> void dodajBajty(const unsigned char* b, std::size_t n, bool zMiejscem, const Dodaj& dodaj)
 {
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -386,11 +385,13 @@ bool nowyKluczSum(unsigned char (&k)[16])
         ::close(fd);
         if (jest) return true;
     }
-    struct timespec a {}, b {};
+    struct timespec a {
+    }, b{};
     ::clock_gettime(CLOCK_REALTIME, &a);
     ::clock_gettime(CLOCK_MONOTONIC, &b);
     std::uint64_t h[2] = {static_cast<std::uint64_t>(a.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(a.tv_nsec),
-                          static_cast<std::uint64_t>(b.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(b.tv_nsec)};
+                          static_cast<std::uint64_t>(b.tv_sec) * 1'000'000'000u +
+                              static_cast<std::uint64_t>(b.tv_nsec)};
     h[0] ^= static_cast<std::uint64_t>(::getpid()) << 32 ^ reinterpret_cast<std::uintptr_t>(&a);
     h[1] ^= reinterpret_cast<std::uintptr_t>(&nowyKluczSum) ^ nowyRodowod();
     for (std::uint64_t& x : h) {
@@ -684,7 +685,8 @@ int nowyDziennik(const fs::path& sciezka, const struct stat& tabela, std::size_t
     const auto zajmijMiejsce = [&] {
         int blad = ::posix_fallocate(fd, 0, static_cast<off_t>(std::min(rozmiar, kZarezerwowanyPoczatek)));
         if (blad == 0 && sumyOd != 0)
-            blad = ::posix_fallocate(fd, static_cast<off_t>(sumyOd), static_cast<off_t>(2 * kWierszySum * 2 * kSlotSumy));
+            blad =
+                ::posix_fallocate(fd, static_cast<off_t>(sumyOd), static_cast<off_t>(2 * kWierszySum * 2 * kSlotSumy));
         errno = blad;
         return blad == 0;
     };
@@ -848,7 +850,8 @@ bool wierszZatwierdzony(const unsigned char* sloty, int fdTabeli, std::size_t dl
     std::memcpy(s, sloty, sizeof s);
     if (numer == 0 || (s[0].numer != numer && s[1].numer != numer)) return false;
     std::vector<unsigned char> r(n);
-    if (::pread(fdTabeli, r.data(), n, static_cast<off_t>(dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n)) !=
+    if (::pread(fdTabeli, r.data(), n,
+                static_cast<off_t>(dlugoscNaglowka + static_cast<std::uint64_t>(numer - 1) * n)) !=
         static_cast<ssize_t>(n))
         return false;
     const std::uint64_t suma = sumaWiersza(klucz, numer, r.data(), n);
@@ -1454,8 +1457,8 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
     for (unsigned proba = 0;; ++proba) {
         if (proba >= 5 && std::chrono::steady_clock::now() >= koniecProb) break;
         if (proba >= 3)
-            std::this_thread::sleep_for(std::chrono::microseconds(
-                (100 + static_cast<unsigned>(::getpid()) % 7 * 30) * std::min(proba - 2, 40u)));
+            std::this_thread::sleep_for(std::chrono::microseconds((100 + static_cast<unsigned>(::getpid()) % 7 * 30) *
+                                                                  std::min(proba - 2, 40u)));
         // Never through a symbolic link, never a file that is no journal of this table: such a
         // thing is set aside under another name, never cut or written over.
         struct stat naSciezce {};
@@ -1577,6 +1580,7 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         std::unique_ptr<DziennikRekordow> d(new DziennikRekordow());
         d->fd_ = fd;
         d->sciezka_ = sciezka;
+        d->chwilaNazwy_ = chwilaNazwy();
         struct stat otwarty {};
         if (::fstat(fd, &otwarty) != 0) return nullptr;
         if (otwarty.st_dev == tabela.st_dev && otwarty.st_ino == tabela.st_ino) {
@@ -1621,10 +1625,9 @@ std::unique_ptr<DziennikRekordow> DziennikRekordow::otworz(const fs::path& plikD
         bool pominiety = false;
         const bool dobra =
             glowaCala && static_cast<std::size_t>(otwarty.st_size) >= rozmiar && std::memcmp(jest, glowa, 20) == 0 &&
-            (uzywany ||
-             (::fstat(fd, &teraz) == 0 &&
-              oczekujaceCale(fd, jest, static_cast<std::uint64_t>(teraz.st_size),
-                             {urzadzenie, wezel, dlugoscNaglowka, liczbaTabeli, fdTabeli, &pominiety})));
+            (uzywany || (::fstat(fd, &teraz) == 0 &&
+                         oczekujaceCale(fd, jest, static_cast<std::uint64_t>(teraz.st_size),
+                                        {urzadzenie, wezel, dlugoscNaglowka, liczbaTabeli, fdTabeli, &pominiety})));
         if (dobra && pominiety) niepewne();
         if (!dobra) {
             // Read by its own layout's rules first (when no program uses it): an earlier
@@ -1810,8 +1813,8 @@ DziennikRekordow::~DziennikRekordow()
         }, otwarty{};
         if (::lstat(sciezka_.c_str(), &naSciezce) == 0 && ::fstat(fd_, &otwarty) == 0 &&
             naSciezce.st_ino == otwarty.st_ino && naSciezce.st_dev == otwarty.st_dev &&
-            (!zapisano || (::fdatasync(fd_) == 0 && zapiszRodowodTabeli(fdTabeli_, nowyRodowod()) &&
-                           ::fdatasync(fdTabeli_) == 0)))
+            (!zapisano ||
+             (::fdatasync(fd_) == 0 && zapiszRodowodTabeli(fdTabeli_, nowyRodowod()) && ::fdatasync(fdTabeli_) == 0)))
             usunNazwePlikuDanych(sciezka_);
     }
     ::close(fd_);
@@ -1863,7 +1866,14 @@ bool DziennikRekordow::zapisTabeli(int fd, std::uint32_t r)
 
 bool DziennikRekordow::rodowodTabeliNaDysku(std::uint32_t r)
 {
-    return zapisTabeli(fdTabeli_, r) && ::fdatasync(fdTabeli_) == 0;
+    if (!zapisTabeli(fdTabeli_, r)) return false;
+    // This sync brings to the disk whatever the journal wrote to the table before it (the open's
+    // lineage too): the table is not synced for it again before the journal's next sync. (Every
+    // other write of the journal's to the table is synced by its writer after it.)
+    zapisTabeli_.store(false);
+    if (::fdatasync(fdTabeli_) == 0) return true;
+    zapisTabeli_.store(true);
+    return false;
 }
 
 void DziennikRekordow::odnowRodowod()
@@ -2448,7 +2458,10 @@ bool DziennikRekordow::synchronizuj(bool zNazwa)
     unsigned char* c = oczekujace_.load();
     const std::uint64_t zapisow =
         c ? std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(c + kOczKolejnosc)).load() : 0;
-    if (zNazwa ? ::fsync(fd_) != 0 || !utrwalFolder(sciezka_.parent_path()) : ::fdatasync(fd_) != 0) return false;
+    // Its name with the first sync: a sync of the folder begun since the journal was opened (another
+    // table's journal's first, say) has brought it to the disk already.
+    if (zNazwa ? ::fsync(fd_) != 0 || !utrwalFolderOd(sciezka_.parent_path(), chwilaNazwy_) : ::fdatasync(fd_) != 0)
+        return false;
     if (!c || zapisow == 0 || tylkoOdczyt_) return true;
     std::atomic_ref<std::uint64_t> z(*reinterpret_cast<std::uint64_t*>(c + kOczZsynchronizowane));
     std::uint64_t bylo = z.load();
@@ -2552,8 +2565,8 @@ DziennikRekordow::StanWiersza DziennikRekordow::stanWiersza(std::uint32_t numer,
     const std::uint64_t suma =
         sumaWiersza(klucz(), numer, reinterpret_cast<const unsigned char*>(bajty), dlugoscRekordu_);
     SlotSumy s[2] = {};
-    const ssize_t r = ::pread(fd_, s, sizeof s,
-                              static_cast<off_t>(poczatekSum_ + (numer % kWierszySum) * 2 * kSlotSumy));
+    const ssize_t r =
+        ::pread(fd_, s, sizeof s, static_cast<off_t>(poczatekSum_ + (numer % kWierszySum) * 2 * kSlotSumy));
     if (r < 0) return StanWiersza::Nieznany;
     bool pozniejszy = false;
     for (const SlotSumy& x : s) {
@@ -2718,8 +2731,8 @@ void DziennikRekordow::utworzOczekujace()
         // number is set, so none is being filled).
         bool naglowkiWpisow = true;
         for (std::size_t i = 0; i < zarezerwowane && naglowkiWpisow; ++i)
-            naglowkiWpisow = zapiszCalosc(fd_, &kNiewypelniony, 4,
-                                          od + poczatekWpisowOczekujacych(liczba) + i * dlugoscWpisu_);
+            naglowkiWpisow =
+                zapiszCalosc(fd_, &kNiewypelniony, 4, od + poczatekWpisowOczekujacych(liczba) + i * dlugoscWpisu_);
         // Its head on the disk before its number is set: the journal's header page (mapped) may
         // reach the disk at any moment, and a number naming a part whose head a power cut lost
         // would leave the journal unreadable at the next open, with the rows it counts.
@@ -2814,8 +2827,7 @@ void DziennikRekordow::dokonczOczekujace(std::uint32_t numer)
         if (sumy_ && numer > liczbaWNaglowkuTabeli(fdTabeli_) &&
             ::pread(fdTabeli_, teraz.data(), dlugoscRekordu_, static_cast<off_t>(gdzie)) ==
                 static_cast<ssize_t>(dlugoscRekordu_) &&
-            std::memcmp(teraz.data(), nowe, dlugoscRekordu_) == 0 &&
-            zapiszSume(numer, teraz.data(), pisarz))
+            std::memcmp(teraz.data(), nowe, dlugoscRekordu_) == 0 && zapiszSume(numer, teraz.data(), pisarz))
             synchronizuj(false);
     }
     for (const auto& w : wziete)

@@ -45,16 +45,15 @@
 //
 // The file is made at the table's first open in a process (whole under another name, then put
 // in place), owned and moded like the table, and removed when the last process closes the table
-// with no entry left taken and no count of appended rows waiting. It is opened without following links; anything else at its path (a
-// link, another file's second name, a file of another owner, mode or layout) is set aside under
-// another name, never cut or written over (one of another layout or version that no program
-// uses is removed, as its last user would have removed it; one of an earlier layout is settled by
-// that layout's rules first). A journal left by programs gone is judged whole with its pending
-// part; one that is not (cut, zeroed, an entry damaged), and anything in its place, is read for
-// what it still holds, kept aside and named with the records to check, and the table's index
-// files are then built again (otworz's niezgodne). A journal in use is never set aside. A writer that cannot have the
-// journal the others use (one that cannot be made or opened for writing, one in use that cannot
-// be used, one cut short while mapped) has its writes refused with the reason.
+// with no entry left taken and no count of appended rows waiting. It is opened without following links; anything else
+// at its path (a link, another file's second name, a file of another owner, mode or layout) is set aside under another
+// name, never cut or written over (one of another layout or version that no program uses is removed, as its last user
+// would have removed it; one of an earlier layout is settled by that layout's rules first). A journal left by programs
+// gone is judged whole with its pending part; one that is not (cut, zeroed, an entry damaged), and anything in its
+// place, is read for what it still holds, kept aside and named with the records to check, and the table's index files
+// are then built again (otworz's niezgodne). A journal in use is never set aside. A writer that cannot have the journal
+// the others use (one that cannot be made or opened for writing, one in use that cannot be used, one cut short while
+// mapped) has its writes refused with the reason.
 //
 // The journal is bound to its table's lineage (a random word in the table file's header, bytes
 // 24..27, and in the journal's): an entry replays only while the two agree, and the lineage
@@ -378,7 +377,8 @@ private:
     std::size_t zarezerwowaneOczekujace() const;
     std::size_t zarezerwujOczekujace(std::size_t bylo);
     std::atomic<bool> zapisTabeli_{false};
-    bool nazwaUtrwalona_ = false; // the journal's file and name synced by this process
+    bool nazwaUtrwalona_ = false;   // the journal's file and name synced by this process
+    std::uint64_t chwilaNazwy_ = 0; // when this process found the journal's name in its folder (chwilaNazwy)
     // At the first use after programs gone: for each of them (by process), the first row past the
     // header's count whose entry a power cut left damaged; its entries from that row on are not
     // written (dokonczPorzucone).

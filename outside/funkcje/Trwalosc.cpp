@@ -3,26 +3,93 @@
 #include "PlikiDanych.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace jx {
 
 namespace fs = std::filesystem;
 
-bool utrwalFolder(const fs::path& folder)
+namespace {
+
+// The moments of this process (chwilaNazwy) and, for each folder synced, the moment its last
+// successful sync began.
+struct UtrwaloneFoldery {
+    std::mutex blokada;
+    std::uint64_t chwila = 0;
+    std::map<std::pair<dev_t, ino_t>, std::uint64_t> poczatek;
+};
+
+UtrwaloneFoldery& utrwaloneFoldery()
 {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    static UtrwaloneFoldery u;
+    return u;
+}
+
+// Syncs the open folder, unless a sync of it begun after the moment od was already made (od 0:
+// no moment known, always synced), and records when it began.
+bool utrwalOtwartyFolder(int fd, std::uint64_t od)
+{
+    struct stat st {};
+    const bool znany = ::fstat(fd, &st) == 0;
+    const std::pair<dev_t, ino_t> klucz{st.st_dev, st.st_ino};
+    auto& u = utrwaloneFoldery();
+    std::uint64_t poczatek = 0;
+    {
+        std::lock_guard l(u.blokada);
+        if (znany && od != 0) {
+            const auto it = u.poczatek.find(klucz);
+            if (it != u.poczatek.end() && it->second > od) return true;
+        }
+        poczatek = ++u.chwila;
+    }
     int w;
     while ((w = ::fsync(fd)) != 0 && errno == EINTR) {
     }
+    if (w == 0 && znany) {
+        std::lock_guard l(u.blokada);
+        std::uint64_t& p = u.poczatek[klucz];
+        p = std::max(p, poczatek);
+    }
     // A file system that cannot sync a folder (EINVAL) keeps its names its own way.
-    const bool dobrze = w == 0 || errno == EINVAL;
+    return w == 0 || errno == EINVAL;
+}
+
+bool utrwalFolderOdChwili(const fs::path& folder, std::uint64_t od)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool dobrze = utrwalOtwartyFolder(fd, od);
+    const int blad = errno;
     ::close(fd);
+    errno = blad;
     return dobrze;
+}
+
+} // namespace
+
+bool utrwalFolder(const fs::path& folder)
+{
+    return utrwalFolderOdChwili(folder, 0);
+}
+
+std::uint64_t chwilaNazwy()
+{
+    auto& u = utrwaloneFoldery();
+    std::lock_guard l(u.blokada);
+    return ++u.chwila;
+}
+
+bool utrwalFolderOd(const fs::path& folder, std::uint64_t od)
+{
+    return utrwalFolderOdChwili(folder, od);
 }
 
 namespace {

@@ -18,6 +18,7 @@
 // whatever the number of bytes. So the program syncs where a user action or a batch ends, never
 // after each record of it; see docs/architecture.md ("Tables", durable commits).
 
+#include <cstdint>
 #include <filesystem>
 
 namespace jx {
@@ -35,6 +36,16 @@ void utrwalZapisaneTabele();
 // The folder's names (files made, renamed or removed in it) reach the disk. True also on a file
 // system that cannot sync a folder (it keeps its names itself); false on an error.
 bool utrwalFolder(const std::filesystem::path& folder);
+
+// A moment of this process, taken once a name is in its folder (a file made or found there):
+// every sync of the folder begun after it brings that name to the disk.
+std::uint64_t chwilaNazwy();
+
+// The folder's names made before the moment od (chwilaNazwy) reach the disk: nothing to do when a
+// sync of this very folder begun after that moment already succeeded in this process (the
+// journals of a year's tables, made when they were opened, need one sync of their folder, not one
+// each); else the folder is synced now, as utrwalFolder.
+bool utrwalFolderOd(const std::filesystem::path& folder, std::uint64_t od);
 
 // The file's bytes reach the disk (before a rename gives it its name). False on an error.
 bool utrwalPlik(const std::filesystem::path& plik);

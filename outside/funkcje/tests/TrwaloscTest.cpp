@@ -497,7 +497,8 @@ std::set<long> wersjeWReszcie(const std::string& bajty)
         const std::string r = bajty.substr(od, kRekordWersji);
         if (r[0] != ' ') continue;
         const long nr = std::atol(r.substr(1, 10).c_str());
-        if (r.substr(11, kTekst) == wzorWersjiZapisu(nr, 'a') && r.substr(11 + kTekst, kTekst) == wzorWersjiZapisu(nr, 'b') &&
+        if (r.substr(11, kTekst) == wzorWersjiZapisu(nr, 'a') &&
+            r.substr(11 + kTekst, kTekst) == wzorWersjiZapisu(nr, 'b') &&
             ALLTRIM(r.substr(11 + 2 * kTekst, 12)) == kontrolaWersjiZapisu(nr))
             w.insert(nr);
     }
@@ -643,6 +644,124 @@ TEST(Trwalosc, RecordUpdateIsWholeAndDurableAtEveryPointOfAPowerCut)
 
 namespace {
 
+const char* const kTabeleFolderu[] = {"WERSJE.DBF", "WERSJE2.DBF"};
+
+const bool kKrokDwochTabel = [] {
+    // Every row of two tables of one folder changed to version 1 in one action: both journals are
+    // first synced by it, the tables made durable, and then the user told so.
+    kroki()["zmiana-dwoch-tabel"] = [](const fs::path& k) {
+        std::vector<ObszarRoboczy*> obszary;
+        for (const char* t : kTabeleFolderu)
+            obszary.push_back(PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / t).string())));
+        for (ObszarRoboczy* o : obszary)
+            for (std::uint32_t n = 1; n <= kWierszyWersji; ++n) {
+                o->idzDo(n);
+                ASSERT_TRUE(o->zablokujRekord());
+                ustawWersjeZapisu(*o, 1);
+                o->odblokujRekordy();
+            }
+        utrwalZapisaneTabele();
+        ASSERT_TRUE(zapiszPlikCaly(k / "ZAPISANO.TXT", "tak"));
+        PULAZBIOROW().zamknijWszystkie();
+        TabelaDbf::zamknijNieuzywane();
+    };
+    return true;
+}();
+
+} // namespace
+
+// Two tables of one folder written in one action, recorded: a record is written in place only
+// once its table's journal is on the disk with its name (a sync of the folder after the journal
+// was made), whichever table's sync of the folder brought it there; and a power cut at any point
+// (names lost too) leaves every record of both whole, old or new, and new once the user was told.
+TEST(Trwalosc, TwoTablesOfAFolderWrittenAtOnceKeepTheirJournalsNamedBeforeTheirRecords)
+{
+    TymczasowyKorzen korzen;
+    Zamykanie zamykanie;
+    const fs::path pierwsza = tabelaWersjiZapisu(korzen.korzen);
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+    fs::copy_file(pierwsza, korzen.korzen / "2024" / kTabeleFolderu[1]);
+    ::sync();
+    const StanKorzenia przed = zdejmijStan(korzen.korzen);
+    const auto z = nagrajKrok("zmiana-dwoch-tabel", korzen.korzen);
+    const auto nazwy = nazwyPlikow(przed, z);
+
+    const fs::path folder = fs::path(korzen.korzen / "2024").lexically_normal();
+    const auto wFolderze = [&](const std::string& sciezka) {
+        return fs::path(sciezka).lexically_normal().parent_path() == folder;
+    };
+    std::map<std::string, bool> nazwaNaDysku;    // each journal made in the step: its name synced since
+    std::map<std::string, bool> dziennikNaDysku; // each journal: synced since its last write
+    std::map<std::string, int> wMiejscu;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        const Zdarzenie& e = z[i];
+        // (A journal is made under a name of its own and renamed to its table's.)
+        const std::string nowaNazwa = e.rodzaj == REJESTR_UTWORZENIE     ? e.sciezka1
+                                      : e.rodzaj == REJESTR_ZMIANA_NAZWY ? e.sciezka2
+                                                                         : std::string();
+        for (const char* t : kTabeleFolderu)
+            if (wFolderze(nowaNazwa) && fs::path(nowaNazwa).filename() == fs::path(t).replace_extension(".JXR"))
+                nazwaNaDysku[fs::path(nowaNazwa).filename().string()] = false;
+        if (e.rodzaj == REJESTR_SYNC_FOLDERU && fs::path(e.sciezka1).lexically_normal() == folder)
+            for (auto& [n, naDysku] : nazwaNaDysku)
+                naDysku = true;
+        const std::string n = nazwaPliku(nazwy, e);
+        if (naKoncu(n, ".JXR")) {
+            const bool glowaOczekujacych = std::string_view(e.dane).starts_with(std::string_view("JXOCZ\0\0\1", 8));
+            if (e.rodzaj == REJESTR_ZAPIS && !glowaOczekujacych) dziennikNaDysku[n] = false;
+            if (e.rodzaj == REJESTR_SYNC || e.rodzaj == REJESTR_SYNC_ZAKRESU) dziennikNaDysku[n] = true;
+        }
+        for (const char* t : kTabeleFolderu) {
+            if (n != t || e.rodzaj != REJESTR_ZAPIS || e.gdzie < kNaglowekWersji) continue;
+            ++wMiejscu[t];
+            const std::string dziennik = fs::path(t).replace_extension(".JXR").string();
+            EXPECT_TRUE(dziennikNaDysku[dziennik])
+                << "event " << i << ": " << t << " written in place before its journal entry reached the disk";
+            EXPECT_TRUE(!nazwaNaDysku.count(dziennik) || nazwaNaDysku[dziennik])
+                << "event " << i << ": " << t << " written in place before its journal's name reached the disk";
+        }
+    }
+    for (const char* t : kTabeleFolderu)
+        EXPECT_GE(wMiejscu[t], 1) << t;
+    EXPECT_EQ(nazwaNaDysku.size(), 2u) << "each table's journal made in the step";
+
+    const PrzebiegPlikow przebieg(przed, z);
+    const fs::path sym = korzen.korzen;
+    for (std::size_t k : punktyZaniku(z)) {
+        for (ModelZaniku m :
+             {ModelZaniku::Utracone, ModelZaniku::Zachowane, ModelZaniku::Strony, ModelZaniku::DaneBezNazw}) {
+            for (unsigned ziarno = 1; ziarno <= (m == ModelZaniku::Strony ? 3u : 1u); ++ziarno) {
+                SCOPED_TRACE("power cut after event " + std::to_string(k) + " of " + std::to_string(z.size()) +
+                             ", model " + std::to_string(static_cast<int>(m)) + ", seed " + std::to_string(ziarno));
+                przebieg.odtworz(k, m, ziarno, sym);
+                const bool zapisano = fs::exists(sym / "ZAPISANO.TXT");
+                ustawKorzen(sym);
+                for (const char* t : kTabeleFolderu) {
+                    const int obszar = OTWORZZBIOR((sym / "2024" / t).string(), {}, false);
+                    ASSERT_GT(obszar, 0) << t;
+                    ObszarRoboczy& o = biezacyObszar();
+                    EXPECT_EQ(o.liczbaRekordow(), kWierszyWersji) << t;
+                    for (std::uint32_t n = 1; n <= kWierszyWersji; ++n) {
+                        o.idzDo(n);
+                        const long w = wersjaZapisu(o);
+                        EXPECT_TRUE(w == 0 || w == 1) << t << ", record " << n << " reads version " << w;
+                        if (zapisano) EXPECT_EQ(w, 1) << t << ", record " << n << ": the user was told it is saved";
+                    }
+                }
+                PULAZBIOROW().zamknijWszystkie();
+                TabelaDbf::zamknijNieuzywane();
+                if (HasFailure()) break;
+            }
+        }
+        if (HasFailure()) break;
+    }
+    ustawKorzen(korzen.korzen);
+    if (HasFailure()) ADD_FAILURE() << "the recorded calls:\n" << opisZdarzen(przed, z);
+}
+
+namespace {
+
 // Page-by-page mixes drawn at each point (JX_ZIARNA_DOPISANIA, 24 by default).
 const unsigned kZiarenDopisania = [] {
     const char* z = std::getenv("JX_ZIARNA_DOPISANIA");
@@ -678,13 +797,13 @@ struct Dopisanie {
     const char* krok;
     std::uint32_t wierszy;
     bool zWartosciami;
-    bool indeks = false; // with an index file: the change stamp odd while each append is under way
+    bool indeks = false;  // with an index file: the change stamp odd while each append is under way
     std::uint32_t co = 0; // made durable after every `co` rows (0: once, at the end)
 };
 const Dopisanie kDopisania[] = {
-    {"dopisanie", 3, false},                // within a page or two
-    {"dopisanie-stron", 12, false},         // over several pages of the file
-    {"dopisanie-z-wartosciami", 9, true},   // no write through the record journal at all
+    {"dopisanie", 3, false},              // within a page or two
+    {"dopisanie-stron", 12, false},       // over several pages of the file
+    {"dopisanie-z-wartosciami", 9, true}, // no write through the record journal at all
     {"dopisanie-z-indeksem", 12, false, true, 3},
     {"dopisanie-z-wartosciami-i-indeksem", 6, true, true, 1},
 };
@@ -777,9 +896,8 @@ TEST(Trwalosc, AppendedRowsAreReadByAnotherProgramAtEveryPointOfAPowerCut)
         for (const auto& [punkt, modele] : stany) {
             for (ModelZaniku m : modele) {
                 for (unsigned ziarno = 1; ziarno <= (m == ModelZaniku::Strony ? kZiarenDopisania : 1u); ++ziarno) {
-                    SCOPED_TRACE("power cut after event " + std::to_string(punkt) + " of " +
-                                 std::to_string(z.size()) + ", model " + std::to_string(static_cast<int>(m)) +
-                                 ", seed " + std::to_string(ziarno));
+                    SCOPED_TRACE("power cut after event " + std::to_string(punkt) + " of " + std::to_string(z.size()) +
+                                 ", model " + std::to_string(static_cast<int>(m)) + ", seed " + std::to_string(ziarno));
                     przebieg.odtworz(punkt, m, ziarno, sym);
                     const bool zapisano = fs::exists(sym / "ZAPISANO.TXT");
                     // Before the program has looked at it: the file as the power cut left it. The
@@ -864,7 +982,10 @@ struct KrokProgramu {
 };
 // Two programs: the first's rows stand uncommitted while the second commits rows past them.
 const std::vector<KrokProgramu> kDwaProgramy = {
-    {1, 4, false, false}, {2, 3, true, true}, {1, 2, true, true}, {2, 3, false, true},
+    {1, 4, false, false},
+    {2, 3, true, true},
+    {1, 2, true, true},
+    {2, 3, false, true},
 };
 // Three: each commits rows past another's uncommitted ones.
 const std::vector<KrokProgramu> kTrzyProgramy = {
@@ -882,7 +1003,10 @@ const std::vector<KrokProgramu> kPrzepisanie = {
     {2, 2, true, false, 8}, {1, 3, false, false}, {2, 1, true, true, 3}, {1, 2, true, true, 8}, {2, 0, false, true},
 };
 const std::vector<KrokProgramu> kWieleWierszy = {
-    {1, 9, false, false}, {2, 8, true, true}, {1, 7, true, true}, {2, 6, false, true},
+    {1, 9, false, false},
+    {2, 8, true, true},
+    {1, 7, true, true},
+    {2, 6, false, true},
 };
 const std::vector<KrokProgramu> kPierwszyOstatni = {
     {1, 3, false, false}, {2, 2, true, true}, {3, 2, false, true},
@@ -922,8 +1046,8 @@ const std::vector<KrokProgramu> kPlanLosowy = [] {
 struct PlanRazem {
     const char* krok;
     const std::vector<KrokProgramu>* plan;
-    bool szeroki;            // only in the hunting sweep
-    bool porzucony = false; // on a journal a killed program left (written through, committed)
+    bool szeroki;                      // only in the hunting sweep
+    bool porzucony = false;            // on a journal a killed program left (written through, committed)
     bool wczesniejszyDziennik = false; // that journal as the earlier build leaves it (no check words)
     int wczesniejszy = 0;              // the program of the earlier build (keeping check words only in a
                                        // journal of the previous build's sign), 0: none
@@ -1192,11 +1316,10 @@ TEST(Trwalosc, PowerCutAfterACleanCloseRaisesNoAlarm)
 TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
 {
     // (With sectors torn apart an entry's word may be of one fill and its head of the next.)
-    const std::vector<ModelZaniku> modele = {ModelZaniku::Utracone,       ModelZaniku::Strony,
-                                             ModelZaniku::RozmiarBezStron, ModelZaniku::NazwyBezDanych,
-                                             ModelZaniku::DaneBezNazw,     ModelZaniku::Zachowane,
-                                             ModelZaniku::Sektory,         ModelZaniku::StareNaglowki,
-                                             ModelZaniku::PierwszeStrony};
+    const std::vector<ModelZaniku> modele = {
+        ModelZaniku::Utracone,       ModelZaniku::Strony,        ModelZaniku::RozmiarBezStron,
+        ModelZaniku::NazwyBezDanych, ModelZaniku::DaneBezNazw,   ModelZaniku::Zachowane,
+        ModelZaniku::Sektory,        ModelZaniku::StareNaglowki, ModelZaniku::PierwszeStrony};
     std::size_t stanow = 0;
     // A wide hunt, never in CI (JX_SZEROKO set): every event a point of the cut, eight seeds of the
     // mixed models, and the hunting plans too (with JX_PLAN_LOSOWY, one drawn from that seed);
@@ -1245,9 +1368,8 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
             for (const ModelZaniku m : modele) {
                 const bool mieszany = m == ModelZaniku::Strony || m == ModelZaniku::Sektory;
                 for (unsigned ziarno = 1; ziarno <= (mieszany ? ziaren : 1u); ++ziarno) {
-                    SCOPED_TRACE("power cut after event " + std::to_string(punkt) + " of " +
-                                 std::to_string(z.size()) + ", model " + std::to_string(static_cast<int>(m)) +
-                                 ", seed " + std::to_string(ziarno));
+                    SCOPED_TRACE("power cut after event " + std::to_string(punkt) + " of " + std::to_string(z.size()) +
+                                 ", model " + std::to_string(static_cast<int>(m)) + ", seed " + std::to_string(ziarno));
                     przebieg.odtworz(punkt, m, ziarno, sym);
                     ++stanow;
                     // What was committed: program p's rows up to the largest n of a marker Zp-n.
@@ -1289,7 +1411,8 @@ TEST(Trwalosc, ProgramsAppendingAtOnceKeepEveryCommittedRowAfterAPowerCut)
                         if (r <= kWierszyWersji) {
                             EXPECT_TRUE(w == 0 || w == 900 + static_cast<long>(r)) << "row " << r << ": " << w;
                             if (przepisaneZatwierdzone.count(r)) {
-                                EXPECT_EQ(w, 900 + static_cast<long>(r)) << "row " << r << ": its rewrite was committed";
+                                EXPECT_EQ(w, 900 + static_cast<long>(r))
+                                    << "row " << r << ": its rewrite was committed";
                             }
                             if (w > 900) w = 0;
                         } else {
