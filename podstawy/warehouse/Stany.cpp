@@ -222,23 +222,31 @@ std::map<KluczNaglowka, NaglowekFifo> naglowkiFifo(std::vector<KluczNaglowka> kl
                 numeryMiesiace.emplace_back(static_cast<std::int64_t>(k.numer), static_cast<std::int64_t>(k.miesiac));
         }
         std::sort(numeryMiesiace.begin(), numeryMiesiace.end());
-        PolaKlucza pola;
+        // The look at a header's bytes, where the table keeps them: it allocates nothing.
+        struct Wybor {
+            PolaKlucza pola;
+            bool calkowite;
+            double rok;
+            const std::vector<std::pair<std::int64_t, std::int64_t>>& numeryMiesiace;
+            static bool wybierz(const void* k, const char* r)
+            {
+                const auto& w = *static_cast<const Wybor*>(k);
+                if (!w.calkowite) return true;
+                // A number not plainly written is read (and refused when damaged) as the header is.
+                const auto n = PolaKlucza::liczba(r, w.pola.numer);
+                const auto m = PolaKlucza::liczba(r, w.pola.miesiac);
+                const auto y = PolaKlucza::liczba(r, w.pola.rok);
+                if (!n || !m || !y) return true;
+                if (static_cast<double>(*y) != w.rok) return false;
+                const auto od = std::lower_bound(w.numeryMiesiace.begin(), w.numeryMiesiace.end(),
+                                                 std::pair<std::int64_t, std::int64_t>{*n, *m});
+                return od != w.numeryMiesiace.end() && od->first == *n && od->second == *m;
+            }
+        } wybor{{}, calkowite, rok, numeryMiesiace};
         std::map<KluczNaglowka, double> rekordy;
         przejdzZapytanie(
             XQLPARSE(tekst, w), Argumenty{}, {"ROK", "MIESIAC", "NUMER"},
-            [&](const SilnikTabeli& t, const char* r) {
-                if (!calkowite) return true;
-                pola.dla(t);
-                // A number not plainly written is read (and refused when damaged) as the header is.
-                const auto n = PolaKlucza::liczba(r, pola.numer);
-                const auto m = PolaKlucza::liczba(r, pola.miesiac);
-                const auto y = PolaKlucza::liczba(r, pola.rok);
-                if (!n || !m || !y) return true;
-                if (static_cast<double>(*y) != rok) return false;
-                const auto od = std::lower_bound(numeryMiesiace.begin(), numeryMiesiace.end(),
-                                                 std::pair<std::int64_t, std::int64_t>{*n, *m});
-                return od != numeryMiesiace.end() && od->first == *n && od->second == *m;
-            },
+            [&](const SilnikTabeli& t) { wybor.pola.dla(t); }, WyborRekordow{&Wybor::wybierz, &wybor},
             [&](ObszarRoboczy&) {
                 const KluczNaglowka k{magazyn::liczba("ROK"), magazyn::tekst("SYMBOL"), magazyn::liczba("MIESIAC"),
                                       magazyn::liczba("NUMER")};
