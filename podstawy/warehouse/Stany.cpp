@@ -330,41 +330,56 @@ std::vector<PartiaFifo> FunkcjeMagazynu::stanFifo(const std::string& magazyn, co
         // quantities alone. Their documents' headers are then read together, and the batches
         // priced in the walk's order.
         std::vector<LiniaFifo> linie;
-        EnumeratorRekordow e("OBROTYT", 2, -1.0);
-        e.sql = XQLPARSE(kFifoSql, std::vector<Wartosc>{Wartosc(magazyn), Wartosc(indeks)});
-        e.seek = Wartosc(kluczTowaru(magazyn, indeks));
-        lata(e, PozycjaMagazynu{});
-        e.Otworz(false);
-        while (doPokrycia > Dziesietna() && e.Nastepny()) {
-            const double rekord = XQLRECNO();
-            if (!tenTowar(magazyn, indeks)) continue;
-            if (pozycja.rodzaj != PozycjaMagazynu::Rodzaj::Brak &&
-                poPozycji(pozycja, dataPola("DATA_DOK"), rekord, wlacznie))
-                continue;
-            LiniaFifo l;
-            l.rekord = rekord;
-            l.klucz = {magazyn::liczba("ROK"), magazyn::tekst("SYMBOL"), magazyn::liczba("MIESIAC"),
-                       magazyn::liczba("NUMER")};
-            if (wZbiorze(l.klucz.symbol, kPrzychody)) {
-                l.przychod = true;
-                const Dziesietna ilosc = magazyn::dziesietna("ILOSC");
-                l.wziete = std::min(ilosc, doPokrycia);
-                if (l.klucz.symbol == "PR " && magazyn::dziesietna("ILOSC_RZ") <= Dziesietna()) l.wziete = Dziesietna();
-                l.cena = magazyn::poRabacie(magazyn::dziesietna("CENA"), magazyn::dziesietna("RABAT"), p);
-                l.data = dataPola("DATA_DOK");
-                l.kod = magazyn::liczba("STAWKAVAT");
-                l.kodRz = magazyn::liczba("STAWKA_RZ");
-                l.nowa = magazyn::dziesietna("CENA");
-                l.stara = magazyn::dziesietna("CENA_RZ");
-                l.iloscRz = magazyn::dziesietna("ILOSC_RZ");
-                // A price-only correction: no batch of its own; the receipt it corrects is
-                // split when the walk comes to it.
-                l.nota = wZbiorze(l.klucz.symbol, "KPZ|KRR") && l.nowa != l.stara && l.wziete.zero();
-                if (!l.nota) doPokrycia = doPokrycia - l.wziete;
+        const std::string sql = XQLPARSE(kFifoSql, std::vector<Wartosc>{Wartosc(magazyn), Wartosc(indeks)});
+        const Wartosc klucz(kluczTowaru(magazyn, indeks));
+        // The walk of the years from..to, the later first, while the stock is not covered.
+        const auto przejdzLata = [&](int od, int doRoku) {
+            EnumeratorRekordow e("OBROTYT", 2, -1.0);
+            e.sql = sql;
+            e.seek = klucz;
+            e.odRoku = od;
+            e.doRoku = doRoku;
+            e.Otworz(false);
+            while (doPokrycia > Dziesietna() && e.Nastepny()) {
+                const double rekord = XQLRECNO();
+                if (!tenTowar(magazyn, indeks)) continue;
+                if (pozycja.rodzaj != PozycjaMagazynu::Rodzaj::Brak &&
+                    poPozycji(pozycja, dataPola("DATA_DOK"), rekord, wlacznie))
+                    continue;
+                LiniaFifo l;
+                l.rekord = rekord;
+                l.klucz = {magazyn::liczba("ROK"), magazyn::tekst("SYMBOL"), magazyn::liczba("MIESIAC"),
+                           magazyn::liczba("NUMER")};
+                if (wZbiorze(l.klucz.symbol, kPrzychody)) {
+                    l.przychod = true;
+                    const Dziesietna ilosc = magazyn::dziesietna("ILOSC");
+                    l.wziete = std::min(ilosc, doPokrycia);
+                    if (l.klucz.symbol == "PR " && magazyn::dziesietna("ILOSC_RZ") <= Dziesietna())
+                        l.wziete = Dziesietna();
+                    l.cena = magazyn::poRabacie(magazyn::dziesietna("CENA"), magazyn::dziesietna("RABAT"), p);
+                    l.data = dataPola("DATA_DOK");
+                    l.kod = magazyn::liczba("STAWKAVAT");
+                    l.kodRz = magazyn::liczba("STAWKA_RZ");
+                    l.nowa = magazyn::dziesietna("CENA");
+                    l.stara = magazyn::dziesietna("CENA_RZ");
+                    l.iloscRz = magazyn::dziesietna("ILOSC_RZ");
+                    // A price-only correction: no batch of its own; the receipt it corrects is
+                    // split when the walk comes to it.
+                    l.nota = wZbiorze(l.klucz.symbol, "KPZ|KRR") && l.nowa != l.stara && l.wziete.zero();
+                    if (!l.nota) doPokrycia = doPokrycia - l.wziete;
+                }
+                linie.push_back(std::move(l));
             }
-            linie.push_back(std::move(l));
+            e.Zamknij();
+        };
+        // The current year first; the years kept before it are looked for only when its
+        // receipts leave some of the stock uncovered.
+        const int biezacy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
+        przejdzLata(biezacy, biezacy);
+        if (doPokrycia > Dziesietna()) {
+            const std::vector<int> dostepne = DaneRoczne::dostepneLata();
+            if (!dostepne.empty() && dostepne.front() < biezacy) przejdzLata(dostepne.front(), biezacy - 1);
         }
-        e.Zamknij();
 
         std::vector<KluczNaglowka> potrzebne;
         for (const LiniaFifo& l : linie)
