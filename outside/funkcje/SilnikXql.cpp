@@ -446,11 +446,13 @@ public:
             }
         const std::uint32_t liczba = tabela_.odswiezLiczbeRekordow();
         constexpr std::uint32_t kBlok = 256;
-        std::vector<char> blok(static_cast<std::size_t>(kBlok) * dl);
+        // Left as it is: only the bytes a read puts there are looked at (a look at the mapping
+        // puts none).
+        const auto blok = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(kBlok) * dl);
         unsigned char wybrane[kBlok];
         for (std::uint32_t od = 1; od <= liczba && zwrocone_ < limit_; od += kBlok) {
             const std::uint32_t n =
-                tabela_.wybierzRekordy(od, std::min(kBlok, liczba - od + 1), zakresy, wstepny, blok.data(), wybrane);
+                tabela_.wybierzRekordy(od, std::min(kBlok, liczba - od + 1), zakresy, wstepny, blok.get(), wybrane);
             if (n == 0) break;
             for (std::uint32_t i = 0; i < n && zwrocone_ < limit_; ++i) {
                 if (!wybrane[i]) continue;

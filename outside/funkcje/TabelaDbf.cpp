@@ -210,8 +210,6 @@ bool wybierzZMapy(const char* zrodlo, std::size_t dl, std::uint32_t ile, const W
     bool poprawne = true;
     for (std::uint32_t i = 0; i < ile && poprawne; ++i) {
         const char* r = zrodlo + static_cast<std::size_t>(i) * dl;
-        // The records a few ahead asked for meanwhile (a look at an address never faults).
-        if (i + 8 < ile) __builtin_prefetch(r + 8 * dl);
         poprawne = r[0] == ' ' || r[0] == '*';
         wybrane[i] = r[0] == ' ' && wybor.wybierz(wybor.kontekst, r) ? 1 : 0;
     }
