@@ -2838,14 +2838,18 @@ void DziennikRekordow::dokonczOczekujace(std::uint32_t numer)
     if (zgodny) odnowRodowod();
 }
 
-void DziennikRekordow::naloz(std::uint32_t numer, std::uint32_t ile, std::uint64_t przesuniecie, char* bufor)
+bool DziennikRekordow::oczekujaNad(std::uint64_t przesuniecie, std::uint32_t ile)
 {
     const std::uint64_t koniec = przesuniecie + static_cast<std::uint64_t>(ile) * dlugoscRekordu_;
     std::uint64_t suma = 0;
     for (std::uint64_t o = przesuniecie >> kPrzesuniecieObszaru; o <= (koniec - 1) >> kPrzesuniecieObszaru; ++o)
         suma += licznikOczekujacych(o).load(std::memory_order_relaxed);
-    if (suma == 0) return;
-    if (zajeteOczekujace().load() == 0) return;
+    return suma != 0 && zajeteOczekujace().load() != 0;
+}
+
+void DziennikRekordow::naloz(std::uint32_t numer, std::uint32_t ile, std::uint64_t przesuniecie, char* bufor)
+{
+    if (!oczekujaNad(przesuniecie, ile)) return;
     if (liczbaMoich_.load() > 0) {
         // Only this process's: its own copies, by record (a write another program makes meanwhile
         // moves the regions' counters, and the read is made again). Counted under the lock that

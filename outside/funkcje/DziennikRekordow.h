@@ -73,6 +73,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,25 @@ public:
             const std::uint32_t n = czytaj();
             if (n > 0 && oczekujaceWidoczne()) naloz(numer, n, przesuniecie, bufor);
             if (po(numer, ile, przesuniecie, koniec, m)) return n;
+        }
+    }
+
+    // As czytajSpojnie, for a read that copies no bytes the pending writes could be laid over
+    // (it reads the records where they lie): how many czytaj() read, or none when pending writes
+    // of some of them were to be laid over what it read (the caller then reads them with
+    // czytajSpojnie).
+    template <class F>
+    std::optional<std::uint32_t> czytajSpojnieBezNalozenia(std::uint32_t numer, std::uint32_t ile,
+                                                           std::uint64_t przesuniecie, F&& czytaj)
+    {
+        if (ile == 0 || uciety_.load(std::memory_order_relaxed)) return czytaj();
+        const std::uint64_t koniec = przesuniecie + static_cast<std::uint64_t>(ile) * dlugoscRekordu_;
+        for (unsigned proba = 0;; ++proba) {
+            Migawka m;
+            if (!przed(numer, ile, przesuniecie, koniec, m, proba)) continue;
+            const std::uint32_t n = czytaj();
+            const bool nalozone = n > 0 && oczekujaceWidoczne() && oczekujaNad(przesuniecie, n);
+            if (po(numer, ile, przesuniecie, koniec, m)) return nalozone ? std::nullopt : std::optional(n);
         }
     }
 
@@ -340,6 +360,9 @@ private:
     std::atomic_ref<std::uint32_t> licznikOczekujacych(std::uint64_t obszar) const;
     // Lays the pending writes of records numer.. (ile of them, read into bufor) over them.
     void naloz(std::uint32_t numer, std::uint32_t ile, std::uint64_t przesuniecie, char* bufor);
+    // Whether pending writes may lie over the ile records from przesuniecie on (naloz has some to
+    // lay there). The pending part is mapped.
+    bool oczekujaNad(std::uint64_t przesuniecie, std::uint32_t ile);
     // Makes good the pending entries of record numer left by programs gone (the newest whole one
     // written in place over its old bytes or a mix of its old and new ones, then the table synced)
     // and gives them back. Under blokadaOczekujacych_.

@@ -222,23 +222,31 @@ std::map<KluczNaglowka, NaglowekFifo> naglowkiFifo(std::vector<KluczNaglowka> kl
                 numeryMiesiace.emplace_back(static_cast<std::int64_t>(k.numer), static_cast<std::int64_t>(k.miesiac));
         }
         std::sort(numeryMiesiace.begin(), numeryMiesiace.end());
-        PolaKlucza pola;
+        // The look at a header's bytes, where the table keeps them: it allocates nothing.
+        struct Wybor {
+            PolaKlucza pola;
+            bool calkowite;
+            double rok;
+            const std::vector<std::pair<std::int64_t, std::int64_t>>& numeryMiesiace;
+            static bool wybierz(const void* k, const char* r)
+            {
+                const auto& w = *static_cast<const Wybor*>(k);
+                if (!w.calkowite) return true;
+                // A number not plainly written is read (and refused when damaged) as the header is.
+                const auto n = PolaKlucza::liczba(r, w.pola.numer);
+                const auto m = PolaKlucza::liczba(r, w.pola.miesiac);
+                const auto y = PolaKlucza::liczba(r, w.pola.rok);
+                if (!n || !m || !y) return true;
+                if (static_cast<double>(*y) != w.rok) return false;
+                const auto od = std::lower_bound(w.numeryMiesiace.begin(), w.numeryMiesiace.end(),
+                                                 std::pair<std::int64_t, std::int64_t>{*n, *m});
+                return od != w.numeryMiesiace.end() && od->first == *n && od->second == *m;
+            }
+        } wybor{{}, calkowite, rok, numeryMiesiace};
         std::map<KluczNaglowka, double> rekordy;
         przejdzZapytanie(
             XQLPARSE(tekst, w), Argumenty{}, {"ROK", "MIESIAC", "NUMER"},
-            [&](const SilnikTabeli& t, const char* r) {
-                if (!calkowite) return true;
-                pola.dla(t);
-                // A number not plainly written is read (and refused when damaged) as the header is.
-                const auto n = PolaKlucza::liczba(r, pola.numer);
-                const auto m = PolaKlucza::liczba(r, pola.miesiac);
-                const auto y = PolaKlucza::liczba(r, pola.rok);
-                if (!n || !m || !y) return true;
-                if (static_cast<double>(*y) != rok) return false;
-                const auto od = std::lower_bound(numeryMiesiace.begin(), numeryMiesiace.end(),
-                                                 std::pair<std::int64_t, std::int64_t>{*n, *m});
-                return od != numeryMiesiace.end() && od->first == *n && od->second == *m;
-            },
+            [&](const SilnikTabeli& t) { wybor.pola.dla(t); }, WyborRekordow{&Wybor::wybierz, &wybor},
             [&](ObszarRoboczy&) {
                 const KluczNaglowka k{magazyn::liczba("ROK"), magazyn::tekst("SYMBOL"), magazyn::liczba("MIESIAC"),
                                       magazyn::liczba("NUMER")};
@@ -322,41 +330,56 @@ std::vector<PartiaFifo> FunkcjeMagazynu::stanFifo(const std::string& magazyn, co
         // quantities alone. Their documents' headers are then read together, and the batches
         // priced in the walk's order.
         std::vector<LiniaFifo> linie;
-        EnumeratorRekordow e("OBROTYT", 2, -1.0);
-        e.sql = XQLPARSE(kFifoSql, std::vector<Wartosc>{Wartosc(magazyn), Wartosc(indeks)});
-        e.seek = Wartosc(kluczTowaru(magazyn, indeks));
-        lata(e, PozycjaMagazynu{});
-        e.Otworz(false);
-        while (doPokrycia > Dziesietna() && e.Nastepny()) {
-            const double rekord = XQLRECNO();
-            if (!tenTowar(magazyn, indeks)) continue;
-            if (pozycja.rodzaj != PozycjaMagazynu::Rodzaj::Brak &&
-                poPozycji(pozycja, dataPola("DATA_DOK"), rekord, wlacznie))
-                continue;
-            LiniaFifo l;
-            l.rekord = rekord;
-            l.klucz = {magazyn::liczba("ROK"), magazyn::tekst("SYMBOL"), magazyn::liczba("MIESIAC"),
-                       magazyn::liczba("NUMER")};
-            if (wZbiorze(l.klucz.symbol, kPrzychody)) {
-                l.przychod = true;
-                const Dziesietna ilosc = magazyn::dziesietna("ILOSC");
-                l.wziete = std::min(ilosc, doPokrycia);
-                if (l.klucz.symbol == "PR " && magazyn::dziesietna("ILOSC_RZ") <= Dziesietna()) l.wziete = Dziesietna();
-                l.cena = magazyn::poRabacie(magazyn::dziesietna("CENA"), magazyn::dziesietna("RABAT"), p);
-                l.data = dataPola("DATA_DOK");
-                l.kod = magazyn::liczba("STAWKAVAT");
-                l.kodRz = magazyn::liczba("STAWKA_RZ");
-                l.nowa = magazyn::dziesietna("CENA");
-                l.stara = magazyn::dziesietna("CENA_RZ");
-                l.iloscRz = magazyn::dziesietna("ILOSC_RZ");
-                // A price-only correction: no batch of its own; the receipt it corrects is
-                // split when the walk comes to it.
-                l.nota = wZbiorze(l.klucz.symbol, "KPZ|KRR") && l.nowa != l.stara && l.wziete.zero();
-                if (!l.nota) doPokrycia = doPokrycia - l.wziete;
+        const std::string sql = XQLPARSE(kFifoSql, std::vector<Wartosc>{Wartosc(magazyn), Wartosc(indeks)});
+        const Wartosc klucz(kluczTowaru(magazyn, indeks));
+        // The walk of the years from..to, the later first, while the stock is not covered.
+        const auto przejdzLata = [&](int od, int doRoku) {
+            EnumeratorRekordow e("OBROTYT", 2, -1.0);
+            e.sql = sql;
+            e.seek = klucz;
+            e.odRoku = od;
+            e.doRoku = doRoku;
+            e.Otworz(false);
+            while (doPokrycia > Dziesietna() && e.Nastepny()) {
+                const double rekord = XQLRECNO();
+                if (!tenTowar(magazyn, indeks)) continue;
+                if (pozycja.rodzaj != PozycjaMagazynu::Rodzaj::Brak &&
+                    poPozycji(pozycja, dataPola("DATA_DOK"), rekord, wlacznie))
+                    continue;
+                LiniaFifo l;
+                l.rekord = rekord;
+                l.klucz = {magazyn::liczba("ROK"), magazyn::tekst("SYMBOL"), magazyn::liczba("MIESIAC"),
+                           magazyn::liczba("NUMER")};
+                if (wZbiorze(l.klucz.symbol, kPrzychody)) {
+                    l.przychod = true;
+                    const Dziesietna ilosc = magazyn::dziesietna("ILOSC");
+                    l.wziete = std::min(ilosc, doPokrycia);
+                    if (l.klucz.symbol == "PR " && magazyn::dziesietna("ILOSC_RZ") <= Dziesietna())
+                        l.wziete = Dziesietna();
+                    l.cena = magazyn::poRabacie(magazyn::dziesietna("CENA"), magazyn::dziesietna("RABAT"), p);
+                    l.data = dataPola("DATA_DOK");
+                    l.kod = magazyn::liczba("STAWKAVAT");
+                    l.kodRz = magazyn::liczba("STAWKA_RZ");
+                    l.nowa = magazyn::dziesietna("CENA");
+                    l.stara = magazyn::dziesietna("CENA_RZ");
+                    l.iloscRz = magazyn::dziesietna("ILOSC_RZ");
+                    // A price-only correction: no batch of its own; the receipt it corrects is
+                    // split when the walk comes to it.
+                    l.nota = wZbiorze(l.klucz.symbol, "KPZ|KRR") && l.nowa != l.stara && l.wziete.zero();
+                    if (!l.nota) doPokrycia = doPokrycia - l.wziete;
+                }
+                linie.push_back(std::move(l));
             }
-            linie.push_back(std::move(l));
+            e.Zamknij();
+        };
+        // The current year first; the years kept before it are looked for only when its
+        // receipts leave some of the stock uncovered.
+        const int biezacy = static_cast<int>(ZmiennePubliczne::pobierz("RokKsiegowy").liczbaLubZero());
+        przejdzLata(biezacy, biezacy);
+        if (doPokrycia > Dziesietna()) {
+            const std::vector<int> dostepne = DaneRoczne::dostepneLata();
+            if (!dostepne.empty() && dostepne.front() < biezacy) przejdzLata(dostepne.front(), biezacy - 1);
         }
-        e.Zamknij();
 
         std::vector<KluczNaglowka> potrzebne;
         for (const LiniaFifo& l : linie)

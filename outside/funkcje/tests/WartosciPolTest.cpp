@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -518,6 +519,53 @@ TEST(WartosciPol, ADamagedNumberIsNoneAndNamedByTableFieldAndRows)
     }
     PULAZBIOROW().zamknij(n);
     ustawRozmowce(nullptr);
+}
+
+// The plain whole number of a field's bytes, as the passes that choose rows by their bytes read
+// it: blanks, then digits to the field's end (at least one, at most 18) are the number; anything
+// else (blank, a sign, a point, an exponent, blanks after the digits or among them, other bytes)
+// is none, left to the full reading of the row.
+TEST(WartosciPol, APlainWholeNumberIsReadFromTheBytesAsThePlainReadingReadsIt)
+{
+    struct Przypadek {
+        std::string bajty;
+        std::optional<std::int64_t> liczba;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"", std::nullopt},
+        {"    ", std::nullopt},
+        {"   7", 7},
+        {"7", 7},
+        {"0", 0},
+        {"  00", 0},
+        {"0042", 42},
+        {"2026", 2026},
+        {"12345678", 12345678},
+        {"99999999", 99999999},
+        {"  -5", std::nullopt},
+        {" 1.0", std::nullopt},
+        {"1.", std::nullopt},
+        {" 1e3", std::nullopt},
+        {" 12 ", std::nullopt},
+        {"1 2", std::nullopt},
+        {"+1", std::nullopt},
+        {"  x", std::nullopt},
+        {std::string{'1', '\0'}, std::nullopt},
+        {std::string{'\0', '1'}, std::nullopt},
+        {std::string{'\x80', '1'}, std::nullopt},
+        {"/", std::nullopt},
+        {":", std::nullopt},
+        {"\t1", std::nullopt},
+        {"1234567890", 1234567890},
+        {"         1", 1},
+        {"123456789012345678", 123456789012345678},
+        {" 123456789012345678", 123456789012345678},
+        {"1234567890123456789", std::nullopt},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE("[" + p.bajty + "]");
+        EXPECT_EQ(liczbaCalkowitaPola(p.bajty), p.liczba);
+    }
 }
 
 } // namespace testy_wartosci_pol
