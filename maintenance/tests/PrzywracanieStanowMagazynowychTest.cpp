@@ -1137,7 +1137,9 @@ TEST_F(PrzywracanieStanow, SyncsGrowByAtMostOnePerHundredGoods)
             }
             const long ile = testy::liczbaSynchronizacji() - przed;
             // Nothing written, nothing to make durable: no marker was written either.
-            if (c.ponownie) EXPECT_EQ(ile, 0) << "a rebuild that changed nothing synced the disk";
+            if (c.ponownie) {
+                EXPECT_EQ(ile, 0) << "a rebuild that changed nothing synced the disk";
+            }
             EXPECT_FALSE(fs::exists(plikZnacznikaPrzywracaniaStanow()));
             for (const auto& t : towary())
                 EXPECT_NE(t[1].jakoLiczba(), 99) << t[0].jakoTekst() << " not rebuilt";

@@ -746,7 +746,9 @@ TEST(Trwalosc, TwoTablesOfAFolderWrittenAtOnceKeepTheirJournalsNamedBeforeTheirR
                         o.idzDo(n);
                         const long w = wersjaZapisu(o);
                         EXPECT_TRUE(w == 0 || w == 1) << t << ", record " << n << " reads version " << w;
-                        if (zapisano) EXPECT_EQ(w, 1) << t << ", record " << n << ": the user was told it is saved";
+                        if (zapisano) {
+                            EXPECT_EQ(w, 1) << t << ", record " << n << ": the user was told it is saved";
+                        }
                     }
                 }
                 PULAZBIOROW().zamknijWszystkie();
