@@ -164,15 +164,9 @@ public:
     std::uint32_t czytajSpojnie(std::uint32_t numer, std::uint32_t ile, std::uint64_t przesuniecie, char* bufor,
                                 F&& czytaj)
     {
-        if (ile == 0 || uciety_.load(std::memory_order_relaxed)) return czytaj();
-        const std::uint64_t koniec = przesuniecie + static_cast<std::uint64_t>(ile) * dlugoscRekordu_;
-        for (unsigned proba = 0;; ++proba) {
-            Migawka m;
-            if (!przed(numer, ile, przesuniecie, koniec, m, proba)) continue;
-            const std::uint32_t n = czytaj();
+        return czytajBezZmian(numer, ile, przesuniecie, czytaj, [&](std::uint32_t n) {
             if (n > 0 && oczekujaceWidoczne()) naloz(numer, n, przesuniecie, bufor);
-            if (po(numer, ile, przesuniecie, koniec, m)) return n;
-        }
+        });
     }
 
     // As czytajSpojnie, for a read that copies no bytes the pending writes could be laid over
@@ -183,15 +177,11 @@ public:
     std::optional<std::uint32_t> czytajSpojnieBezNalozenia(std::uint32_t numer, std::uint32_t ile,
                                                            std::uint64_t przesuniecie, F&& czytaj)
     {
-        if (ile == 0 || uciety_.load(std::memory_order_relaxed)) return czytaj();
-        const std::uint64_t koniec = przesuniecie + static_cast<std::uint64_t>(ile) * dlugoscRekordu_;
-        for (unsigned proba = 0;; ++proba) {
-            Migawka m;
-            if (!przed(numer, ile, przesuniecie, koniec, m, proba)) continue;
-            const std::uint32_t n = czytaj();
-            const bool nalozone = n > 0 && oczekujaceWidoczne() && oczekujaNad(przesuniecie, n);
-            if (po(numer, ile, przesuniecie, koniec, m)) return nalozone ? std::nullopt : std::optional(n);
-        }
+        bool nalozone = false;
+        const std::uint32_t n = czytajBezZmian(numer, ile, przesuniecie, czytaj, [&](std::uint32_t przeczytane) {
+            nalozone = przeczytane > 0 && oczekujaceWidoczne() && oczekujaNad(przesuniecie, przeczytane);
+        });
+        return nalozone ? std::nullopt : std::optional(n);
     }
 
     // Makes good the entries of writers that are gone (at an open of the table). A journal
@@ -305,6 +295,23 @@ private:
     bool przed(std::uint32_t numer, std::uint32_t ile, std::uint64_t od, std::uint64_t koniec, Migawka& m,
                unsigned proba);
     bool po(std::uint32_t numer, std::uint32_t ile, std::uint64_t od, std::uint64_t koniec, const Migawka& m);
+    // The records numer.. (ile of them, from przesuniecie) read with czytaj(), which gives how many
+    // it read, again and again until no write overlapped the read; poOdczycie(n) follows each read
+    // before the look for such a write.
+    template <class F, class G>
+    std::uint32_t czytajBezZmian(std::uint32_t numer, std::uint32_t ile, std::uint64_t przesuniecie, F&& czytaj,
+                                 G&& poOdczycie)
+    {
+        if (ile == 0 || uciety_.load(std::memory_order_relaxed)) return czytaj();
+        const std::uint64_t koniec = przesuniecie + static_cast<std::uint64_t>(ile) * dlugoscRekordu_;
+        for (unsigned proba = 0;; ++proba) {
+            Migawka m;
+            if (!przed(numer, ile, przesuniecie, koniec, m, proba)) continue;
+            const std::uint32_t n = czytaj();
+            poOdczycie(n);
+            if (po(numer, ile, przesuniecie, koniec, m)) return n;
+        }
+    }
     // Entries 0..kWpisow-1 are the journal's first part; from kWpisow on, its pending part.
     std::atomic_ref<std::uint64_t> slowo(std::size_t i) const;
     std::atomic_ref<std::uint64_t> zajete() const;

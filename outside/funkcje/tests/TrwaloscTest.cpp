@@ -545,21 +545,28 @@ std::uint32_t rekordZapisuNaGranicy(bool naGranicy)
     return 0;
 }
 
+// Each record changed to version 1 as a write of its own, the tables made durable, and then
+// the user told so (ZAPISANO.TXT in the root k); everything closed.
+void zapiszWersjePierwsze(const fs::path& k, const std::vector<std::pair<ObszarRoboczy*, std::uint32_t>>& rekordy)
+{
+    for (const auto& [o, n] : rekordy) {
+        o->idzDo(n);
+        ASSERT_TRUE(o->zablokujRekord());
+        ustawWersjeZapisu(*o, 1);
+        o->odblokujRekordy();
+    }
+    utrwalZapisaneTabele();
+    ASSERT_TRUE(zapiszPlikCaly(k / "ZAPISANO.TXT", "tak"));
+    PULAZBIOROW().zamknijWszystkie();
+    TabelaDbf::zamknijNieuzywane();
+}
+
 const bool kKrokZmianyRekordu = [] {
     // Two records changed to version 1 (one across a page of the file), the tables made
     // durable, and then the user told so: a marker written once it is.
     kroki()["zmiana-rekordu"] = [](const fs::path& k) {
         ObszarRoboczy& o = *PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / "WERSJE.DBF").string()));
-        for (std::uint32_t n : {rekordZapisuNaGranicy(true), rekordZapisuNaGranicy(false)}) {
-            o.idzDo(n);
-            ASSERT_TRUE(o.zablokujRekord());
-            ustawWersjeZapisu(o, 1);
-            o.odblokujRekordy();
-        }
-        utrwalZapisaneTabele();
-        ASSERT_TRUE(zapiszPlikCaly(k / "ZAPISANO.TXT", "tak"));
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
+        zapiszWersjePierwsze(k, {{&o, rekordZapisuNaGranicy(true)}, {&o, rekordZapisuNaGranicy(false)}});
     };
     return true;
 }();
@@ -653,17 +660,11 @@ const bool kKrokDwochTabel = [] {
         std::vector<ObszarRoboczy*> obszary;
         for (const char* t : kTabeleFolderu)
             obszary.push_back(PULAZBIOROW().obszar(OTWORZZBIOR((k / "2024" / t).string())));
+        std::vector<std::pair<ObszarRoboczy*, std::uint32_t>> rekordy;
         for (ObszarRoboczy* o : obszary)
-            for (std::uint32_t n = 1; n <= kWierszyWersji; ++n) {
-                o->idzDo(n);
-                ASSERT_TRUE(o->zablokujRekord());
-                ustawWersjeZapisu(*o, 1);
-                o->odblokujRekordy();
-            }
-        utrwalZapisaneTabele();
-        ASSERT_TRUE(zapiszPlikCaly(k / "ZAPISANO.TXT", "tak"));
-        PULAZBIOROW().zamknijWszystkie();
-        TabelaDbf::zamknijNieuzywane();
+            for (std::uint32_t n = 1; n <= kWierszyWersji; ++n)
+                rekordy.emplace_back(o, n);
+        zapiszWersjePierwsze(k, rekordy);
     };
     return true;
 }();
