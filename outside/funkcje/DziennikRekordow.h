@@ -145,6 +145,12 @@ public:
     std::chrono::steady_clock::time_point oczekujaceOd() const;
     // How many pending entries the journal has (0 before the first write).
     std::size_t pojemnosc() const;
+    // Whether any program's pending writes may lie over the ile records from przesuniecie on
+    // (readers lay them over what they read).
+    bool oczekujaWZakresie(std::uint64_t przesuniecie, std::uint32_t ile)
+    {
+        return oczekujaceWidoczne() && oczekujaNad(przesuniecie, ile);
+    }
     // This process's pending writes made durable, in the order of a rollback journal:
     // przedDziennikiem (the caller syncs what the journal's redo relies on: the memo texts, the
     // table's records appended and its lineage), the journal on the disk (its name too, the

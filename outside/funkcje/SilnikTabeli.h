@@ -222,6 +222,21 @@ public:
         zapiszRekord(numer, usuniety.data());
     }
 
+    // What a look at the storage found (dowodOdczytu): the table file's device, inode, size,
+    // modification and change times (nanoseconds) and its count of records.
+    struct DowodOdczytu {
+        std::uint64_t urzadzenie = 0, wezel = 0, rozmiar = 0;
+        std::int64_t modyfikacja = 0, zmianaStatusu = 0;
+        std::uint32_t liczba = 0;
+        bool operator==(const DowodOdczytu&) const = default;
+    };
+    // A look taken before the rows are read: two looks that give the same prove that no
+    // program changed a row between them, so what was read after the first is the rows as they
+    // stand at the second. None when a look cannot prove that: a table kept elsewhere, a write
+    // of this process under way or one of any program's pending in the record journal, the file
+    // written within its file system's timestamp step (a write then may leave the stamp as it was).
+    virtual std::optional<DowodOdczytu> dowodOdczytu() { return std::nullopt; }
+
     // The table file behind the engine, for what works on the files themselves (index
     // files); nullptr for a table kept elsewhere.
     virtual TabelaDbf* plikDbf() { return nullptr; }

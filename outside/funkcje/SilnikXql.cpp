@@ -465,6 +465,21 @@ public:
         }
     }
 
+    // The same over the records numbered in numery (ascending) alone.
+    void przejdzRekordy(ObszarRoboczy& o, const std::vector<std::uint32_t>& numery,
+                        const std::function<void(ObszarRoboczy&)>& f)
+    {
+        for (const std::uint32_t n : numery) {
+            if (zwrocone_ >= limit_) break;
+            if (n == 0 || (n > tabela_.liczbaRekordow() && n > tabela_.odswiezLiczbeRekordow())) continue;
+            if (tabela_.czytajRekordy(n, 1, rekord_.data()) != 1 || !pasuje(rekord_.data(), n)) continue;
+            o.idzDo(n, rekord_.data());
+            if (o.eof() || o.usuniety()) continue;
+            ++zwrocone_;
+            f(o);
+        }
+    }
+
     std::vector<std::uint32_t> reszta()
     {
         std::vector<std::uint32_t> w;
@@ -1329,24 +1344,16 @@ void przejdzZapytanie(std::string_view tekst, Argumenty wartosci, const std::vec
     przejdzZapytanie(tekst, wartosci, pola, [&](const SilnikTabeli& t) { w.tabela = &t; }, wybor, f);
 }
 
-void przejdzZapytanie(std::string_view tekst, Argumenty wartosci, const std::vector<std::string>& pola,
-                      const std::function<void(const SilnikTabeli&)>& dlaTabeli, const WyborRekordow& wstepny,
-                      const std::function<void(ObszarRoboczy&)>& f)
+namespace {
+
+// A pass over the one table of a query, in a work area of its own: naPliku is given the area
+// (selected) with the query; a table kept on the server, and any other text, go to jakXql. The
+// selection is as it was afterwards.
+void przejscieZapytania(std::string_view tekst, Argumenty wartosci, const std::function<void()>& jakXql,
+                        const std::function<void(ObszarRoboczy&, std::shared_ptr<const Zapytanie>)>& naPliku)
 {
     auto& pula = PulaZbiorow::biezaca();
     const int poprzedni = pula.wybranyNumer();
-    // The rows as XQL gives them, each shown to wstepny too.
-    const auto jakXql = [&] {
-        if (!XQL(tekst, wartosci)) return;
-        struct Zamkniecie {
-            ~Zamkniecie() { XQLCLOSE(); }
-        } zamkniecie;
-        while (XQLNEXT()) {
-            ObszarRoboczy& o = biezacyObszar();
-            dlaTabeli(o.tabela());
-            if (wstepny.wybierz(wstepny.kontekst, o.rekord().data())) f(o);
-        }
-    };
     const auto z = przeczytaj(tekst);
     if (z->rodzaj != Rodzaj::Wiersze || !z->porzadek.empty() || zlaczenieNaSerwerze(*z)) return jakXql();
     sprawdzDlaPlikow(*z);
@@ -1371,12 +1378,55 @@ void przejdzZapytanie(std::string_view tekst, Argumenty wartosci, const std::vec
             naSerwerze = true;
         } else {
             pula.wybierz(n);
-            dlaTabeli(o.tabela());
-            Wykonanie(Wykonanie::Przejscie{}, z, o.tabela(), wartosci).przejdz(o, pola, wstepny, f);
+            naPliku(o, z);
         }
     }
     // A table kept on the server answers its query there.
     if (naSerwerze) jakXql();
+}
+
+// The rows as XQL gives them, each handed to f.
+void wierszeJakXql(std::string_view tekst, Argumenty wartosci, const std::function<void(ObszarRoboczy&)>& f)
+{
+    if (!XQL(tekst, wartosci)) return;
+    struct Zamkniecie {
+        ~Zamkniecie() { XQLCLOSE(); }
+    } zamkniecie;
+    while (XQLNEXT())
+        f(biezacyObszar());
+}
+
+} // namespace
+
+void przejdzZapytanie(std::string_view tekst, Argumenty wartosci, const std::vector<std::string>& pola,
+                      const std::function<void(const SilnikTabeli&)>& dlaTabeli, const WyborRekordow& wstepny,
+                      const std::function<void(ObszarRoboczy&)>& f)
+{
+    przejscieZapytania(
+        tekst, wartosci,
+        [&] {
+            // Each row shown to wstepny too.
+            wierszeJakXql(tekst, wartosci, [&](ObszarRoboczy& o) {
+                dlaTabeli(o.tabela());
+                if (wstepny.wybierz(wstepny.kontekst, o.rekord().data())) f(o);
+            });
+        },
+        [&](ObszarRoboczy& o, std::shared_ptr<const Zapytanie> z) {
+            dlaTabeli(o.tabela());
+            Wykonanie(Wykonanie::Przejscie{}, std::move(z), o.tabela(), wartosci).przejdz(o, pola, wstepny, f);
+        });
+}
+
+void przejdzRekordyZapytania(std::string_view tekst, Argumenty wartosci,
+                             const std::function<std::vector<std::uint32_t>(SilnikTabeli&)>& ktore,
+                             const std::function<void(ObszarRoboczy&)>& f)
+{
+    przejscieZapytania(
+        tekst, wartosci, [&] { wierszeJakXql(tekst, wartosci, f); },
+        [&](ObszarRoboczy& o, std::shared_ptr<const Zapytanie> z) {
+            const std::vector<std::uint32_t> numery = ktore(o.tabela());
+            Wykonanie(Wykonanie::Przejscie{}, std::move(z), o.tabela(), wartosci).przejdzRekordy(o, numery, f);
+        });
 }
 
 std::vector<std::uint32_t> wierszeZapytania(std::string_view tekst, ObszarRoboczy& obszar, Argumenty wartosci)

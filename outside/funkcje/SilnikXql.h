@@ -74,6 +74,16 @@ void przejdzZapytanie(std::string_view tekst, Argumenty wartosci, const std::vec
                       const std::function<void(const SilnikTabeli&)>& dlaTabeli, const WyborRekordow& wstepny,
                       const std::function<void(ObszarRoboczy&)>& f);
 
+// The rows of a query of one table (no ORDER BY) among the records ktore names: the table is
+// opened as above and shown to ktore, which gives the numbers of the records to look at
+// (ascending; others are passed over unread); each is read whole and checked against the
+// condition, and one that passes is made the current row of the query's work area and handed to
+// f. A table kept on the server, and any other text, give every row of the query, as XQL does.
+// The selection is as it was afterwards.
+void przejdzRekordyZapytania(std::string_view tekst, Argumenty wartosci,
+                             const std::function<std::vector<std::uint32_t>(SilnikTabeli&)>& ktore,
+                             const std::function<void(ObszarRoboczy&)>& f);
+
 // Once at start-up: the query engine, then the table catalogue (a broken catalogue file
 // raises BladWykonania here rather than at some later query).
 void XQLENGINE();

@@ -3736,6 +3736,29 @@ std::optional<TabelaDbf::StempelPliku> TabelaDbf::stempelPliku() const
                         static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
 }
 
+std::optional<SilnikTabeli::DowodOdczytu> TabelaDbf::dowodOdczytu()
+{
+    const auto s = stempelPliku();
+    const std::int64_t od = czasRzeczywisty();
+    if (!s) return std::nullopt;
+    {
+        std::lock_guard l(blokadaPotwierdzenia_);
+        if (wlasneZapisy_ != 0) return std::nullopt;
+    }
+    const std::uint32_t liczba = liczbaRekordowZNaglowka();
+    // Pending writes are seen by every reader before they reach the file and move its stamp.
+    if (dziennik_ && dziennik_->oczekujaWZakresie(dlugoscNaglowka_, std::max<std::uint32_t>(liczba, 1)))
+        return std::nullopt;
+    bool drobne = false;
+    {
+        std::lock_guard l(gBlokadaDrobnych);
+        drobne = drobneCzasy().count(s->urzadzenie) != 0;
+    }
+    const std::int64_t ostatni = std::max(s->modyfikacja, s->zmianaStatusu);
+    if (ostatni > od || (!drobne && od - ostatni < ziarnoCzasuPlikow(fd_))) return std::nullopt;
+    return DowodOdczytu{s->urzadzenie, s->wezel, s->rozmiar, s->modyfikacja, s->zmianaStatusu, liczba};
+}
+
 bool TabelaDbf::indeksyPotwierdzone(std::uint64_t tagi)
 {
     const auto s = stempelPliku();

@@ -328,6 +328,7 @@ public:
         bool operator==(const StempelPliku&) const = default;
     };
     std::optional<StempelPliku> stempelPliku() const;
+    std::optional<DowodOdczytu> dowodOdczytu() override;
     // Whether the index files of the tags in tagi (bit i: the tag numbered i from 0, the tags from
     // 63 on sharing the last bit) are proved to hold every row of the file as it stands: its stamp
     // is the one recorded when they were last proved, and that one was no longer within the file

@@ -17,6 +17,9 @@
 #include "years/DaneRoczne.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <mutex>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -145,33 +148,99 @@ NaglowekFifo naglowekZObszaru()
     return n;
 }
 
-// The places of a header's key numbers in the table a pass reads, found once, and the whole
-// numbers their bytes plainly hold (none for a field the table lacks or a number not so written).
-struct PolaKlucza {
-    const SilnikTabeli* tabela = nullptr;
-    const PoleTabeli* rok = nullptr;
-    const PoleTabeli* miesiac = nullptr;
-    const PoleTabeli* numer = nullptr;
-
-    void dla(const SilnikTabeli& t)
-    {
-        if (&t == tabela) return;
-        tabela = &t;
-        rok = opisPola(t, "ROK");
-        miesiac = opisPola(t, "MIESIAC");
-        numer = opisPola(t, "NUMER");
-    }
-    static std::optional<std::int64_t> liczba(const char* rekord, const PoleTabeli* p)
-    {
-        return p ? liczbaCalkowitaPola(rekord, *p) : std::nullopt;
-    }
+// Where the live headers of a year's file lie, by their key numbers: read from the file once
+// and kept while a look at it proves that no program changed a row since (dowodOdczytu).
+struct PolozenieNaglowkow {
+    using Numery = std::array<std::int64_t, 3>; // year, month, number
+    // Each live header whose numbers are plainly written, with its record, in key order.
+    std::vector<std::pair<Numery, std::uint32_t>> klucze;
+    // Live headers with a number not plainly written: read at every look-up (and refused, when
+    // damaged, as the header is).
+    std::vector<std::uint32_t> nieczytelne;
+    std::optional<SilnikTabeli::DowodOdczytu> dowod;
 };
 
-// The headers of these documents. A year's headers have no index of their own in the files, so
-// a look-up by key reads the whole file: the files are read once a year here, only the key
-// numbers of each header first, the whole header when its key may be wanted. On the SQL server one statement reads the
-// headers of a page of documents of a year. Either way FIFO over many receipts costs a few reads, not one a receipt.
-// Where one key has two headers, the first in record order answers, as the single look-up gives it.
+std::mutex gBlokadaPolozen;
+// By the file's device and inode.
+std::map<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<const PolozenieNaglowkow>> gPolozenia;
+
+std::shared_ptr<const PolozenieNaglowkow> polozenieNaglowkow(SilnikTabeli& t)
+{
+    const auto dowod = t.dowodOdczytu();
+    if (dowod) {
+        std::lock_guard l(gBlokadaPolozen);
+        const auto it = gPolozenia.find({dowod->urzadzenie, dowod->wezel});
+        if (it != gPolozenia.end() && it->second->dowod == dowod) return it->second;
+    }
+    auto p = std::make_shared<PolozenieNaglowkow>();
+    const PoleTabeli* pola[] = {opisPola(t, "ROK"), opisPola(t, "MIESIAC"), opisPola(t, "NUMER")};
+    std::vector<std::pair<std::size_t, std::size_t>> zakresy;
+    for (const PoleTabeli* pole : pola)
+        if (pole) zakresy.emplace_back(pole->przesuniecie, static_cast<std::size_t>(pole->dlugosc));
+    const std::uint32_t liczba = t.odswiezLiczbeRekordow();
+    const std::size_t dl = t.dlugoscRekordu();
+    constexpr std::uint32_t kBlok = 256;
+    const auto blok = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(kBlok) * dl);
+    for (std::uint32_t od = 1; od <= liczba; od += kBlok) {
+        const std::uint32_t n = t.czytajZakresyRekordow(od, std::min(kBlok, liczba - od + 1), zakresy, blok.get());
+        if (n == 0) break;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const char* r = blok.get() + static_cast<std::size_t>(i) * dl;
+            if (r[0] == '*') continue;
+            PolozenieNaglowkow::Numery k{};
+            bool jasne = true;
+            for (std::size_t j = 0; j < 3 && jasne; ++j) {
+                const auto v = pola[j] ? liczbaCalkowitaPola(r, *pola[j]) : std::nullopt;
+                jasne = v.has_value();
+                if (v) k[j] = *v;
+            }
+            if (jasne)
+                p->klucze.emplace_back(k, od + i);
+            else
+                p->nieczytelne.push_back(od + i);
+        }
+    }
+    std::sort(p->klucze.begin(), p->klucze.end());
+    // Kept only when nothing changed a row during the read.
+    if (dowod && t.dowodOdczytu() == dowod) {
+        p->dowod = dowod;
+        std::lock_guard l(gBlokadaPolozen);
+        if (gPolozenia.size() >= 16) gPolozenia.clear();
+        gPolozenia[{dowod->urzadzenie, dowod->wezel}] = p;
+    }
+    return p;
+}
+
+// The records of a year's file that may be the headers of these keys, in record order.
+std::vector<std::uint32_t> rekordyNaglowkow(SilnikTabeli& t, const std::set<KluczNaglowka>& klucze)
+{
+    const auto p = polozenieNaglowkow(t);
+    std::vector<std::uint32_t> wynik = p->nieczytelne;
+    for (const KluczNaglowka& k : klucze) {
+        const double liczby[] = {k.rok, k.miesiac, k.numer};
+        PolozenieNaglowkow::Numery n{};
+        bool calkowite = true;
+        for (std::size_t j = 0; j < 3; ++j) {
+            calkowite = calkowite && liczby[j] == std::floor(liczby[j]) && std::abs(liczby[j]) < 1e15;
+            if (calkowite) n[j] = static_cast<std::int64_t>(liczby[j]);
+        }
+        // A key number no header can plainly hold finds none.
+        if (!calkowite) continue;
+        for (auto it = std::lower_bound(p->klucze.begin(), p->klucze.end(), std::pair(n, std::uint32_t{0}));
+             it != p->klucze.end() && it->first == n; ++it)
+            wynik.push_back(it->second);
+    }
+    std::sort(wynik.begin(), wynik.end());
+    wynik.erase(std::unique(wynik.begin(), wynik.end()), wynik.end());
+    return wynik;
+}
+
+// The headers of these documents. A year's headers have no index of their own in the files:
+// where each lies by its key numbers is read once and kept while the file is proved unchanged,
+// and only the records of the keys wanted are read whole. On the SQL server one statement reads
+// the headers of a page of documents of a year. Either way FIFO over many receipts costs a few
+// reads, not one a receipt. Where one key has two headers, the first in record order answers, as
+// the single look-up gives it.
 std::map<KluczNaglowka, NaglowekFifo> naglowkiFifo(std::vector<KluczNaglowka> klucze)
 {
     std::map<KluczNaglowka, NaglowekFifo> wynik;
@@ -211,42 +280,9 @@ std::map<KluczNaglowka, NaglowekFifo> naglowkiFifo(std::vector<KluczNaglowka> kl
         }
         const std::set<KluczNaglowka> strona(klucze.begin() + static_cast<std::ptrdiff_t>(i),
                                              klucze.begin() + static_cast<std::ptrdiff_t>(j));
-        // The month and number of each key wanted, for the headers' bytes: a header whose year,
-        // month and number are plainly written and are no key's is passed over unread.
-        std::vector<std::pair<std::int64_t, std::int64_t>> numeryMiesiace; // sorted by number
-        bool calkowite = rok == std::floor(rok);
-        for (const KluczNaglowka& k : strona) {
-            calkowite = calkowite && k.miesiac == std::floor(k.miesiac) && k.numer == std::floor(k.numer) &&
-                        std::abs(k.numer) < 1e15 && std::abs(k.miesiac) < 1e15;
-            if (calkowite)
-                numeryMiesiace.emplace_back(static_cast<std::int64_t>(k.numer), static_cast<std::int64_t>(k.miesiac));
-        }
-        std::sort(numeryMiesiace.begin(), numeryMiesiace.end());
-        // The look at a header's bytes, where the table keeps them: it allocates nothing.
-        struct Wybor {
-            PolaKlucza pola;
-            bool calkowite;
-            double rok;
-            const std::vector<std::pair<std::int64_t, std::int64_t>>& numeryMiesiace;
-            static bool wybierz(const void* k, const char* r)
-            {
-                const auto& w = *static_cast<const Wybor*>(k);
-                if (!w.calkowite) return true;
-                // A number not plainly written is read (and refused when damaged) as the header is.
-                const auto n = PolaKlucza::liczba(r, w.pola.numer);
-                const auto m = PolaKlucza::liczba(r, w.pola.miesiac);
-                const auto y = PolaKlucza::liczba(r, w.pola.rok);
-                if (!n || !m || !y) return true;
-                if (static_cast<double>(*y) != w.rok) return false;
-                const auto od = std::lower_bound(w.numeryMiesiace.begin(), w.numeryMiesiace.end(),
-                                                 std::pair<std::int64_t, std::int64_t>{*n, *m});
-                return od != w.numeryMiesiace.end() && od->first == *n && od->second == *m;
-            }
-        } wybor{{}, calkowite, rok, numeryMiesiace};
         std::map<KluczNaglowka, double> rekordy;
-        przejdzZapytanie(
-            XQLPARSE(tekst, w), Argumenty{}, {"ROK", "MIESIAC", "NUMER"},
-            [&](const SilnikTabeli& t) { wybor.pola.dla(t); }, WyborRekordow{&Wybor::wybierz, &wybor},
+        przejdzRekordyZapytania(
+            XQLPARSE(tekst, w), Argumenty{}, [&](SilnikTabeli& t) { return rekordyNaglowkow(t, strona); },
             [&](ObszarRoboczy&) {
                 const KluczNaglowka k{magazyn::liczba("ROK"), magazyn::tekst("SYMBOL"), magazyn::liczba("MIESIAC"),
                                       magazyn::liczba("NUMER")};

@@ -6,10 +6,14 @@
 
 #include "BladWykonania.h"
 #include "Tekst.h"
+#include "Trwalosc.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 namespace testy_tabela_dbf {
 
@@ -268,6 +272,68 @@ TEST(ObszarRoboczy, TwoAreasOfOneFileExcludeEachOthersLocks)
     ASSERT_TRUE(b.zablokujRekord()); // re-read under the lock: sees A's write
     EXPECT_EQ(RTRIM(b.pole("NAZWA").tekst()), "z obszaru A");
     b.odblokujRekordy();
+}
+
+// A look at a table file proves its rows unchanged only while no program changed one: the same
+// look again when nothing was written, another after any write (this program's, none at all while
+// it waits in the record journal; an append; another program's bytes in place).
+TEST(TabelaDbf, ALookProvesTheRowsUnchangedOnlyWhileNoProgramWroteOne)
+{
+    TymczasowyKorzen k;
+    Zamykanie z;
+    const fs::path p = nowaTabela(k);
+    const auto wiersz = [&](std::uint32_t numer, const char* nazwa) {
+        ObszarRoboczy& o = *PULAZBIOROW().obszar(PULAZBIOROW().otworz(p));
+        if (numer == 0)
+            o.dopisz();
+        else {
+            o.idzDo(numer);
+            ASSERT_TRUE(o.zablokujRekord());
+        }
+        o.ustawPole("NAZWA", Wartosc(nazwa));
+        o.odblokujRekordy();
+    };
+    for (const char* n : {"a", "b", "c"})
+        wiersz(0, n);
+    PULAZBIOROW().zamknijWszystkie();
+    const auto t = TabelaDbf::otworz(p, TrybOtwarcia::Wspolny);
+    // Past the file system's timestamp step since the last write.
+    const auto spokojny = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return t->dowodOdczytu();
+    };
+    const auto d = spokojny();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(t->dowodOdczytu(), d) << "nothing written";
+
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> zmiana;
+    };
+    const Przypadek przypadki[] = {
+        {"this program's write",
+         [&] {
+             wiersz(2, "B");
+             EXPECT_FALSE(t->dowodOdczytu()) << "while it waits in the journal";
+             PULAZBIOROW().zamknijWszystkie();
+             utrwalZapisaneTabele(); // the action's end: in place
+         }},
+        {"an append",
+         [&] {
+             wiersz(0, "d");
+             PULAZBIOROW().zamknijWszystkie();
+             utrwalZapisaneTabele();
+         }},
+        {"another program's bytes in place", [&] { testy::zepsujPole(p, 1, "NAZWA", "A"); }},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        const auto przed = spokojny();
+        ASSERT_TRUE(przed);
+        ASSERT_NO_FATAL_FAILURE(c.zmiana());
+        EXPECT_NE(t->dowodOdczytu(), przed);
+        EXPECT_NE(spokojny(), przed);
+    }
 }
 
 TEST(ObszarRoboczy, PendingWriteReachesTheFileWhenTheAreaCloses)

@@ -15,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <chrono>
 #include <functional>
+#include <thread>
+#include <tuple>
 
 namespace testy_stany {
 
@@ -202,6 +205,74 @@ TEST(Stany, FifoTakesEachReceiptsHeaderByItsKey)
             EXPECT_NE(b.tekst().find(std::string("w tabeli „OBROTYD.DBF”, pole „") + c.pole + "”"), std::string::npos)
                 << b.tekst();
         }
+    }
+}
+
+// Where a year's headers lie is kept from one look-up to the next while the file is proved
+// unchanged: a header changed between them (by another program in place, by this program,
+// deleted and entered again, its key damaged) is read as it stands at the next one.
+TEST(Stany, FifoReadsAReceiptsHeaderChangedSinceTheLastLookUp)
+{
+    const Data koniec(2022, 12, 31);
+    const std::vector<std::string> przed = {"6 10 20220201 1", "5 48 20220601 3"};
+    const auto plik = [](KorzenMagazynu& k) { return k.plik("OBROTYD", 2022); };
+    struct Przypadek {
+        const char* opis;
+        std::function<void(KorzenMagazynu&)> zmiana;
+        std::vector<std::string> partie; // empty: refused
+    };
+    const Przypadek przypadki[] = {
+        // PZ 2's header takes another number, and a later header of an invoice takes PZ 2's key.
+        {"another program's write in place",
+         [&](KorzenMagazynu& k) {
+             zepsujPole(plik(k), 3, "NUMER", "8");
+             zepsujPole(plik(k), 4, "SYMBOL", "PZ ");
+             zepsujPole(plik(k), 4, "NUMER", "2");
+         },
+         {"6 10 20220201 1", "5 108 20220701 3"}},
+        {"this program's write",
+         [&](KorzenMagazynu& k) {
+             ASSERT_GT(OTWORZZBIOR(plik(k).string(), Wartosc(0), false), 0);
+             for (const auto& [rekord, pole, w] : {std::tuple(3, "NUMER", Wartosc(8)),
+                                                  std::tuple(4, "SYMBOL", Wartosc("PZ ")),
+                                                  std::tuple(4, "NUMER", Wartosc(2))}) {
+                 biezacyObszar().idzDo(static_cast<std::uint32_t>(rekord));
+                 FORCERECLOCK();
+                 biezacyObszar().ustawPole(pole, w);
+                 RECUNLOCK();
+             }
+             ZAMKNIJZBIOR();
+         },
+         {"6 10 20220201 1", "5 108 20220701 3"}},
+        {"deleted and entered again",
+         [&](KorzenMagazynu& k) {
+             ASSERT_GT(OTWORZZBIOR(plik(k).string(), Wartosc(0), false), 0);
+             biezacyObszar().idzDo(3);
+             ASSERT_TRUE(USUNREKORD());
+             ZAMKNIJZBIOR();
+             k.tabela("OBROTYD", {naglowekRuchu(2022, "PZ ", 2, Data(2022, 6, 1), {{"WALUTA", "USD"}, {"KURS", 9}})},
+                      2022);
+         },
+         {"6 10 20220201 1", "5 108 20220601 3"}},
+        {"its number damaged", [&](KorzenMagazynu& k) { zepsujPole(plik(k), 3, "NUMER", "x"); }, {}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        KorzenMagazynu k;
+        historiaTowaru(k);
+        k.tabela("OBROTYD", {naglowekRuchu(2022, "FA ", 9, Data(2022, 7, 1), {{"WALUTA", "USD"}, {"KURS", 9}})}, 2022);
+        PULAZBIOROW().zamknijWszystkie();
+        // Past the file system's timestamp step: the first look-up's reading is kept.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(partie(wywolaj("stanFifo", {"01 ", "A", koniec, true})), przed);
+        ASSERT_NO_FATAL_FAILURE(p.zmiana(k));
+        if (p.partie.empty()) {
+            EXPECT_THROW((void)wywolaj("stanFifo", {"01 ", "A", koniec, true}), BladWykonania);
+            continue;
+        }
+        EXPECT_EQ(partie(wywolaj("stanFifo", {"01 ", "A", koniec, true})), p.partie);
+        PULAZBIOROW().zamknijWszystkie(); // the write through the journal reaches the file
+        EXPECT_EQ(partie(wywolaj("stanFifo", {"01 ", "A", koniec, true})), p.partie);
     }
 }
 
