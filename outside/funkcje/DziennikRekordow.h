@@ -73,7 +73,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,24 +169,15 @@ public:
     std::uint32_t czytajSpojnie(std::uint32_t numer, std::uint32_t ile, std::uint64_t przesuniecie, char* bufor,
                                 F&& czytaj)
     {
-        return czytajBezZmian(numer, ile, przesuniecie, czytaj, [&](std::uint32_t n) {
+        if (ile == 0 || uciety_.load(std::memory_order_relaxed)) return czytaj();
+        const std::uint64_t koniec = przesuniecie + static_cast<std::uint64_t>(ile) * dlugoscRekordu_;
+        for (unsigned proba = 0;; ++proba) {
+            Migawka m;
+            if (!przed(numer, ile, przesuniecie, koniec, m, proba)) continue;
+            const std::uint32_t n = czytaj();
             if (n > 0 && oczekujaceWidoczne()) naloz(numer, n, przesuniecie, bufor);
-        });
-    }
-
-    // As czytajSpojnie, for a read that copies no bytes the pending writes could be laid over
-    // (it reads the records where they lie): how many czytaj() read, or none when pending writes
-    // of some of them were to be laid over what it read (the caller then reads them with
-    // czytajSpojnie).
-    template <class F>
-    std::optional<std::uint32_t> czytajSpojnieBezNalozenia(std::uint32_t numer, std::uint32_t ile,
-                                                           std::uint64_t przesuniecie, F&& czytaj)
-    {
-        bool nalozone = false;
-        const std::uint32_t n = czytajBezZmian(numer, ile, przesuniecie, czytaj, [&](std::uint32_t przeczytane) {
-            nalozone = przeczytane > 0 && oczekujaceWidoczne() && oczekujaNad(przesuniecie, przeczytane);
-        });
-        return nalozone ? std::nullopt : std::optional(n);
+            if (po(numer, ile, przesuniecie, koniec, m)) return n;
+        }
     }
 
     // Makes good the entries of writers that are gone (at an open of the table). A journal
@@ -301,23 +291,6 @@ private:
     bool przed(std::uint32_t numer, std::uint32_t ile, std::uint64_t od, std::uint64_t koniec, Migawka& m,
                unsigned proba);
     bool po(std::uint32_t numer, std::uint32_t ile, std::uint64_t od, std::uint64_t koniec, const Migawka& m);
-    // The records numer.. (ile of them, from przesuniecie) read with czytaj(), which gives how many
-    // it read, again and again until no write overlapped the read; poOdczycie(n) follows each read
-    // before the look for such a write.
-    template <class F, class G>
-    std::uint32_t czytajBezZmian(std::uint32_t numer, std::uint32_t ile, std::uint64_t przesuniecie, F&& czytaj,
-                                 G&& poOdczycie)
-    {
-        if (ile == 0 || uciety_.load(std::memory_order_relaxed)) return czytaj();
-        const std::uint64_t koniec = przesuniecie + static_cast<std::uint64_t>(ile) * dlugoscRekordu_;
-        for (unsigned proba = 0;; ++proba) {
-            Migawka m;
-            if (!przed(numer, ile, przesuniecie, koniec, m, proba)) continue;
-            const std::uint32_t n = czytaj();
-            poOdczycie(n);
-            if (po(numer, ile, przesuniecie, koniec, m)) return n;
-        }
-    }
     // Entries 0..kWpisow-1 are the journal's first part; from kWpisow on, its pending part.
     std::atomic_ref<std::uint64_t> slowo(std::size_t i) const;
     std::atomic_ref<std::uint64_t> zajete() const;

@@ -88,17 +88,6 @@ std::int64_t groszeDoSumy(const ObszarRoboczy& obszar, int pozycja);
 
 enum class TrybOtwarcia { Wspolny, Wylaczny };
 
-// A choice of rows by their bytes, for a pass that keeps few of a table's rows: wybierz is shown
-// a live record's bytes (with kontekst) and says whether the row is read whole. Unless kopie is
-// set it may be shown the bytes where the engine keeps them (a file's mapping, which another
-// program may cut short under it), so it then reads only the bytes of its record, throws
-// nothing, takes no lock and allocates nothing; with kopie it is shown copies only.
-struct WyborRekordow {
-    bool (*wybierz)(const void* kontekst, const char* rekord) = nullptr;
-    const void* kontekst = nullptr;
-    bool kopie = false;
-};
-
 class SilnikTabeli {
 public:
     virtual ~SilnikTabeli() = default;
@@ -149,18 +138,6 @@ public:
     {
         (void)zakresy;
         return czytajRekordy(numer, ile, bufor);
-    }
-    // Up to ile records from numer on shown to wybor as czytajZakresyRekordow reads them (bufor
-    // as there, only the ranges sure to be the records' bytes): wybrane[i] is 1 for record
-    // numer + i when it is live and wybor keeps it, else 0. An engine that keeps its records at
-    // hand may show them where they lie, copying nothing. Gives how many were read.
-    virtual std::uint32_t wybierzRekordy(std::uint32_t numer, std::uint32_t ile,
-                                         const std::vector<std::pair<std::size_t, std::size_t>>& zakresy,
-                                         const WyborRekordow& wybor, char* bufor, unsigned char* wybrane)
-    {
-        const std::uint32_t n = czytajZakresyRekordow(numer, ile, zakresy, bufor);
-        wybierzZKopii(bufor, n, wybor, wybrane);
-        return n;
     }
     // The caller holds the record's lock (or the table's, or the table exclusively).
     virtual void zapiszRekord(std::uint32_t numer, const char* bufor) = 0;
@@ -243,17 +220,6 @@ public:
     // The table whose layout the record bytes have (wartosc, pola): this engine's file, or
     // the layout a table kept elsewhere lends its records. Never nullptr.
     virtual TabelaDbf* ukladRekordu() = 0;
-
-protected:
-    // wybrane of n records read into bufor, as wybierzRekordy gives them.
-    void wybierzZKopii(const char* bufor, std::uint32_t n, const WyborRekordow& wybor, unsigned char* wybrane) const
-    {
-        const std::size_t dl = dlugoscRekordu();
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const char* r = bufor + static_cast<std::size_t>(i) * dl;
-            wybrane[i] = r[0] != '*' && wybor.wybierz(wybor.kontekst, r) ? 1 : 0;
-        }
-    }
 };
 
 // The layout of the table's field of that name; null when the table has no such field.

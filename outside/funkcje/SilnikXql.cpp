@@ -433,7 +433,8 @@ public:
     // Every row of a table file in record order: the fields pola of each record read in blocks
     // go to wstepny; a live row it keeps is read whole and checked against the condition, and
     // one that passes becomes the area's current row (the bytes already read), handed to f.
-    void przejdz(ObszarRoboczy& o, const std::vector<std::string>& pola, const WyborRekordow& wstepny,
+    void przejdz(ObszarRoboczy& o, const std::vector<std::string>& pola,
+                 const std::function<bool(const SilnikTabeli&, const char*)>& wstepny,
                  const std::function<void(ObszarRoboczy&)>& f)
     {
         const std::size_t dl = tabela_.dlugoscRekordu();
@@ -446,16 +447,14 @@ public:
             }
         const std::uint32_t liczba = tabela_.odswiezLiczbeRekordow();
         constexpr std::uint32_t kBlok = 256;
-        // Left as it is: only the bytes a read puts there are looked at (a look at the mapping
-        // puts none).
-        const auto blok = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(kBlok) * dl);
-        unsigned char wybrane[kBlok];
+        std::vector<char> blok(static_cast<std::size_t>(kBlok) * dl);
         for (std::uint32_t od = 1; od <= liczba && zwrocone_ < limit_; od += kBlok) {
             const std::uint32_t n =
-                tabela_.wybierzRekordy(od, std::min(kBlok, liczba - od + 1), zakresy, wstepny, blok.get(), wybrane);
+                tabela_.czytajZakresyRekordow(od, std::min(kBlok, liczba - od + 1), zakresy, blok.data());
             if (n == 0) break;
             for (std::uint32_t i = 0; i < n && zwrocone_ < limit_; ++i) {
-                if (!wybrane[i]) continue;
+                const char* r = blok.data() + static_cast<std::size_t>(i) * dl;
+                if (r[0] == '*' || !wstepny(tabela_, r)) continue;
                 if (tabela_.czytajRekordy(od + i, 1, rekord_.data()) != 1 || !pasuje(rekord_.data(), od + i)) continue;
                 o.idzDo(od + i, rekord_.data());
                 if (o.eof() || o.usuniety()) continue;
@@ -1328,22 +1327,6 @@ bool XQLISKNOWN(std::string_view tekst)
     }
 }
 
-void przejdzZapytanie(std::string_view tekst, Argumenty wartosci, const std::vector<std::string>& pola,
-                      const std::function<bool(const SilnikTabeli&, const char*)>& wstepny,
-                      const std::function<void(ObszarRoboczy&)>& f)
-{
-    struct Wstepny {
-        const std::function<bool(const SilnikTabeli&, const char*)>& f;
-        const SilnikTabeli* tabela = nullptr;
-    } w{wstepny};
-    const WyborRekordow wybor{[](const void* k, const char* r) {
-                                  const auto* w = static_cast<const Wstepny*>(k);
-                                  return w->f(*w->tabela, r);
-                              },
-                              &w, true};
-    przejdzZapytanie(tekst, wartosci, pola, [&](const SilnikTabeli& t) { w.tabela = &t; }, wybor, f);
-}
-
 namespace {
 
 // A pass over the one table of a query, in a work area of its own: naPliku is given the area
@@ -1399,7 +1382,7 @@ void wierszeJakXql(std::string_view tekst, Argumenty wartosci, const std::functi
 } // namespace
 
 void przejdzZapytanie(std::string_view tekst, Argumenty wartosci, const std::vector<std::string>& pola,
-                      const std::function<void(const SilnikTabeli&)>& dlaTabeli, const WyborRekordow& wstepny,
+                      const std::function<bool(const SilnikTabeli&, const char*)>& wstepny,
                       const std::function<void(ObszarRoboczy&)>& f)
 {
     przejscieZapytania(
@@ -1407,12 +1390,10 @@ void przejdzZapytanie(std::string_view tekst, Argumenty wartosci, const std::vec
         [&] {
             // Each row shown to wstepny too.
             wierszeJakXql(tekst, wartosci, [&](ObszarRoboczy& o) {
-                dlaTabeli(o.tabela());
-                if (wstepny.wybierz(wstepny.kontekst, o.rekord().data())) f(o);
+                if (wstepny(o.tabela(), o.rekord().data())) f(o);
             });
         },
         [&](ObszarRoboczy& o, std::shared_ptr<const Zapytanie> z) {
-            dlaTabeli(o.tabela());
             Wykonanie(Wykonanie::Przejscie{}, std::move(z), o.tabela(), wartosci).przejdz(o, pola, wstepny, f);
         });
 }

@@ -20,7 +20,6 @@ namespace jx {
 
 class ObszarRoboczy;
 class SilnikTabeli;
-struct WyborRekordow;
 
 // XQL(text, values): true when a row matches; its rows are then the selected work area,
 // standing on the first. False leaves nothing open and the selection as it was. A "@"
@@ -66,12 +65,6 @@ std::vector<std::uint32_t> wierszeZapytania(std::string_view tekst, ObszarRobocz
 // too. The selection is as it was afterwards.
 void przejdzZapytanie(std::string_view tekst, Argumenty wartosci, const std::vector<std::string>& pola,
                       const std::function<bool(const SilnikTabeli&, const char*)>& wstepny,
-                      const std::function<void(ObszarRoboczy&)>& f);
-// The same with the look at the bytes made by wstepny (see WyborRekordow), which may then be
-// shown each record where the table keeps it, copying nothing; dlaTabeli is told the table
-// before its rows are shown (for its layout).
-void przejdzZapytanie(std::string_view tekst, Argumenty wartosci, const std::vector<std::string>& pola,
-                      const std::function<void(const SilnikTabeli&)>& dlaTabeli, const WyborRekordow& wstepny,
                       const std::function<void(ObszarRoboczy&)>& f);
 
 // The rows of a query of one table (no ORDER BY) among the records ktore names: the table is

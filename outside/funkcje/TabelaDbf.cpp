@@ -197,27 +197,6 @@ bool kopiujZakresyZMapy(char* cel, const char* zrodlo, std::size_t dl, std::uint
     return true;
 }
 
-// wybrane of ile records of dl bytes each as wybor chooses them where they lie in the mapping;
-// false when the file was cut short under the look, or a record's flag is neither a live nor a
-// deleted one's (the zeros of a file cut short meanwhile: the block is then read from the file).
-bool wybierzZMapy(const char* zrodlo, std::size_t dl, std::uint32_t ile, const WyborRekordow& wybor,
-                  unsigned char* wybrane)
-{
-    sigjmp_buf b;
-    if (sigsetjmp(b, 0) != 0) return false;
-    tOchronaOdczytu = &b;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    bool poprawne = true;
-    for (std::uint32_t i = 0; i < ile && poprawne; ++i) {
-        const char* r = zrodlo + static_cast<std::size_t>(i) * dl;
-        poprawne = r[0] == ' ' || r[0] == '*';
-        wybrane[i] = r[0] == ' ' && wybor.wybierz(wybor.kontekst, r) ? 1 : 0;
-    }
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    tOchronaOdczytu = nullptr;
-    return poprawne;
-}
-
 } // namespace
 
 bool kopiujZMapyPliku(void* cel, const void* zrodlo, std::size_t ile)
@@ -2337,28 +2316,6 @@ std::uint32_t TabelaDbf::czytajZakresyRekordow(std::uint32_t numer, std::uint32_
     // The pending writes are laid over whole records: over the ranges too.
     if (dziennik_) return dziennik_->czytajSpojnie(numer, ile, przesuniecieRekordu(numer), bufor, czytaj);
     return czytaj();
-}
-
-std::uint32_t TabelaDbf::wybierzRekordy(std::uint32_t numer, std::uint32_t ile,
-                                        const std::vector<std::pair<std::size_t, std::size_t>>& zakresy,
-                                        const WyborRekordow& wybor, char* bufor, unsigned char* wybrane)
-{
-    const std::uint64_t od = przesuniecieRekordu(numer);
-    const std::size_t dl = dlugoscRekordu_;
-    const MapaRekordow* m = !wybor.kopie && ile > 0 && numer >= 1 && numer + ile - 1 <= liczba_
-                                ? mapaRekordow(od + static_cast<std::uint64_t>(ile) * dl, true)
-                                : nullptr;
-    if (m) {
-        const auto czytaj = [&]() -> std::uint32_t {
-            if (wybierzZMapy(m->dane + od, dl, ile, wybor, wybrane)) return ile;
-            const std::uint32_t n = czytajRekordyZPliku(fd_, od, dl, ile, bufor);
-            wybierzZKopii(bufor, n, wybor, wybrane);
-            return n;
-        };
-        if (!dziennik_) return czytaj();
-        if (const auto n = dziennik_->czytajSpojnieBezNalozenia(numer, ile, od, czytaj)) return *n;
-    }
-    return SilnikTabeli::wybierzRekordy(numer, ile, zakresy, wybor, bufor, wybrane);
 }
 
 std::function<std::uint32_t(char*)> TabelaDbf::czytanieRekordow(std::uint32_t numer, std::uint32_t ile) const

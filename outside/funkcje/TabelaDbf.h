@@ -206,11 +206,6 @@ public:
     std::uint32_t czytajZakresyRekordow(std::uint32_t numer, std::uint32_t ile,
                                         const std::vector<std::pair<std::size_t, std::size_t>>& zakresy,
                                         char* bufor) override;
-    // On the table's mapping itself, under the journal's check, copying nothing; a block the
-    // mapping does not hold is read (whole), as is one pending writes lie over.
-    std::uint32_t wybierzRekordy(std::uint32_t numer, std::uint32_t ile,
-                                 const std::vector<std::pair<std::size_t, std::size_t>>& zakresy,
-                                 const WyborRekordow& wybor, char* bufor, unsigned char* wybrane) override;
     // A pread of the records from the descriptor, which stays open while the table lives.
     std::function<std::uint32_t(char* bufor)> czytanieRekordow(std::uint32_t numer, std::uint32_t ile) const override;
     // Writes the record bytes, then the header's date of the last change. The caller

@@ -18,11 +18,11 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
-#include <mutex>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <utility>

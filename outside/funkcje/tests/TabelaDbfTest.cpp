@@ -690,11 +690,8 @@ TEST(TabelaDbf, FileCutShortByAnotherProgramWhileMappedGivesTheReadErrorNotACras
 }
 
 // A read of a few fields of many records gives each record's deleted flag and those fields as a
-// whole read gives them, and a choice of records by their bytes (shown them where the table maps
-// them, or copies) chooses as it would over the whole read: over more records than one read
-// takes, with writes still pending in the table's journal (deleting and changing rows, one change
-// turning a row the file's bytes leave out into one chosen), and with rows appended after the
-// file was mapped.
+// whole read gives them: over more records than one read takes, with writes still pending in the
+// table's journal (deleting and changing rows), and with rows appended after the file was mapped.
 TEST(TabelaDbf, AReadOfSomeFieldsGivesThemAsAWholeReadDoes)
 {
     TymczasowyKorzen k;
@@ -727,25 +724,6 @@ TEST(TabelaDbf, AReadOfSomeFieldsGivesThemAsAWholeReadDoes)
             ASSERT_EQ(a[0], b[0]) << od + i;
             for (const auto& [z, dlugosc] : zakresy)
                 ASSERT_EQ(std::string(a + z, dlugosc), std::string(b + z, dlugosc)) << od + i;
-        }
-        // KOD a multiple of three, or not plainly written.
-        struct Kod {
-            static bool wybierz(const void* pole, const char* r)
-            {
-                const auto kod = liczbaCalkowitaPola(r, *static_cast<const PoleTabeli*>(pole));
-                return !kod || *kod % 3 == 0;
-            }
-        };
-        for (const bool kopie : {false, true}) {
-            SCOPED_TRACE(kopie ? "kopie" : "mapa");
-            std::vector<unsigned char> wybrane(ile, 7);
-            ASSERT_EQ(t->wybierzRekordy(od, ile, zakresy, WyborRekordow{&Kod::wybierz, &t->pola()[2], kopie},
-                                        czesci.data(), wybrane.data()),
-                      n);
-            for (std::uint32_t i = 0; i < n; ++i) {
-                const char* a = cale.data() + i * dl;
-                ASSERT_EQ(wybrane[i], a[0] != '*' && Kod::wybierz(&t->pola()[2], a) ? 1 : 0) << od + i;
-            }
         }
     };
     for (std::uint32_t od = 1; od <= 700; od += 256)
