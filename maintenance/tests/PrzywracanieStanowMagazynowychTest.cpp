@@ -105,6 +105,12 @@ protected:
     {
         return {{"MAGAZYN", "M1"}, {"INDEX", indeks}, {"TOWAR", jestTowarem}, {"STAN", stan}, {"CENA_WAZ", cena}};
     }
+    // The header of KWZ 1 of January 2024, correcting WZ 1 of January of rokKorygowanego.
+    static Wiersz korektaWz1(int rokKorygowanego = 2024)
+    {
+        return {{"ROK", 2024},      {"SYMBOL", "KWZ"}, {"MIESIAC", 1}, {"NUMER", 1}, {"KROK", rokKorygowanego},
+                {"KSYMBOL", "WZ "}, {"KMIESIAC", 1},   {"KNUMER", 1}};
+    }
     static Wiersz linia(const std::string& symbol, int numer, const std::string& indeks, int dzien, double ilosc,
                         double cena, Wiersz reszta = {}, int rok = 2024)
     {
@@ -172,15 +178,7 @@ TEST_F(PrzywracanieStanow, PriceCorrectionsAndEmptyStock)
 TEST_F(PrzywracanieStanow, CorrectionOfSeveralGoodsInOneDocumentGivesEachItsOwnPrice)
 {
     dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A"), towar("B")});
-    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
-                  {{{"ROK", 2024},
-                    {"SYMBOL", "KWZ"},
-                    {"MIESIAC", 1},
-                    {"NUMER", 1},
-                    {"KROK", 2024},
-                    {"KSYMBOL", "WZ "},
-                    {"KMIESIAC", 1},
-                    {"KNUMER", 1}}});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {korektaWz1()});
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
                   {linia("PZ ", 1, "A", 1, 10, 2), linia("PZ ", 1, "B", 1, 10, 7),
                    // The issue: B first, then A twice (the second after a dearer receipt).
@@ -209,15 +207,7 @@ TEST_F(PrzywracanieStanow, CorrectionOfSeveralGoodsInOneDocumentGivesEachItsOwnP
 TEST_F(PrzywracanieStanow, ACorrectionDatedBeforeItsIssueGivesTheSameStockOnEveryRun)
 {
     dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A")});
-    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
-                  {{{"ROK", 2024},
-                    {"SYMBOL", "KWZ"},
-                    {"MIESIAC", 1},
-                    {"NUMER", 1},
-                    {"KROK", 2024},
-                    {"KSYMBOL", "WZ "},
-                    {"KMIESIAC", 1},
-                    {"KNUMER", 1}}});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {korektaWz1()});
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
                   {linia("PZ ", 1, "A", 1, 10, 5), linia("KWZ", 1, "A", 2, -1, 0, {{"CENA_WAZ", 3}}),
                    linia("WZ ", 1, "A", 3, 2, 0, {{"CENA_WAZ", 7}}), linia("PZ ", 2, "A", 4, 10, 8)});
@@ -652,15 +642,7 @@ TEST_F(PrzywracanieStanow, ATableThatIsALinkIsNamedAndNothingIsWritten)
 TEST_F(PrzywracanieStanow, ACorrectionWhoseHeaderIsNotSoundLeavesItsGoodsNamed)
 {
     dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("A", true, 7, 3), towar("B", true, 7, 1)});
-    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
-                  {{{"ROK", 2024},
-                    {"SYMBOL", "KWZ"},
-                    {"MIESIAC", 1},
-                    {"NUMER", 1},
-                    {"KROK", 2024},
-                    {"KSYMBOL", "WZ "},
-                    {"KMIESIAC", 1},
-                    {"KNUMER", 1}}});
+    dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {korektaWz1()});
     dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
                   {linia("PZ ", 1, "A", 1, 10, 5), linia("WZ ", 1, "A", 2, 2, 0, {{"CENA_WAZ", 7}}),
                    linia("KWZ", 1, "A", 3, -1, 0, {{"CENA_WAZ", 3}}), linia("PZ ", 2, "B", 1, 10, 5)});
@@ -1519,15 +1501,7 @@ TEST_F(PrzywracanieStanow, ACorrectionOfLastYearsIssueIsPricedOnlyFromASoundTabl
                        linia("WZ ", 1, "G1", 3, 2, 0, {{"CENA_WAZ", 3}}, 2023),
                        linia("PZ ", 2, "G1", 4, 10, 6, {}, 2023)});
         dopiszWiersze(tabela(2024, "TOWAR"), "TOWAR", {towar("G1")});
-        dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD",
-                      {{{"ROK", 2024},
-                        {"SYMBOL", "KWZ"},
-                        {"MIESIAC", 1},
-                        {"NUMER", 1},
-                        {"KROK", 2023},
-                        {"KSYMBOL", "WZ "},
-                        {"KMIESIAC", 1},
-                        {"KNUMER", 1}}});
+        dopiszWiersze(tabela(2024, "OBROTYD"), "OBROTYD", {korektaWz1(2023)});
         dopiszWiersze(tabela(2024, "OBROTYT"), "OBROTYT",
                       {linia("BO ", 1, "G1", 1, 8, 5), linia("KWZ", 1, "G1", 2, -1, 0, {{"CENA_WAZ", 7}})});
         PULAZBIOROW().zamknijWszystkie();

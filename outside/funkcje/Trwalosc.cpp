@@ -62,22 +62,11 @@ bool utrwalOtwartyFolder(int fd, std::uint64_t od)
     return w == 0 || errno == EINVAL;
 }
 
-bool utrwalFolderOdChwili(const fs::path& folder, std::uint64_t od)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool dobrze = utrwalOtwartyFolder(fd, od);
-    const int blad = errno;
-    ::close(fd);
-    errno = blad;
-    return dobrze;
-}
-
 } // namespace
 
 bool utrwalFolder(const fs::path& folder)
 {
-    return utrwalFolderOdChwili(folder, 0);
+    return utrwalFolderOd(folder, 0);
 }
 
 std::uint64_t chwilaNazwy()
@@ -89,7 +78,13 @@ std::uint64_t chwilaNazwy()
 
 bool utrwalFolderOd(const fs::path& folder, std::uint64_t od)
 {
-    return utrwalFolderOdChwili(folder, od);
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool dobrze = utrwalOtwartyFolder(fd, od);
+    const int blad = errno;
+    ::close(fd);
+    errno = blad;
+    return dobrze;
 }
 
 namespace {
